@@ -1,0 +1,28 @@
+# jvr_library(NAME SOURCES ... [DEPS ...]): a static library of the project whose headers are
+# included by their path from the source root ("platform/db/Session.h").
+function(jvr_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  if(ARG_DEPS)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  endif()
+endfunction()
+
+# jvr_test(NAME LABELS a b SOURCES ... DEPS ... [LOCKS database mail ...] [TIMEOUT s]):
+# one GoogleTest binary whose cases CTest runs one process each. Cases that share a real
+# server (the private PostgreSQL, the loopback mail servers) name it in LOCKS, so CTest never
+# runs two of them at once.
+function(jvr_test name)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "LABELS;SOURCES;DEPS;LOCKS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} jvr_testutils GTest::gtest GTest::gmock GTest::gtest_main)
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
+  set(props LABELS "${ARG_LABELS}" TIMEOUT ${ARG_TIMEOUT})
+  if(ARG_LOCKS)
+    list(APPEND props RESOURCE_LOCK "${ARG_LOCKS}")
+  endif()
+  gtest_discover_tests(${name} PROPERTIES ${props} DISCOVERY_TIMEOUT 60)
+endfunction()

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace jvr {
+
+// An ini file read and written by the rules of the Windows profile functions: section and key
+// names compare case-insensitively, the file's order is kept, a value is the text after the first
+// "=" with surrounding blanks removed and one pair of surrounding quotes (" or ') stripped, and
+// every change is written through to the file at once. Texts are UTF-8; a file written by an
+// older program in Windows-1251 is read as such.
+class IniFile {
+ public:
+  // Loads the file when it exists; a missing file reads as empty and is created on the first write
+  // with `createMode` (files that hold secrets pass 0640).
+  explicit IniFile(std::filesystem::path file, mode_t createMode = 0644);
+
+  [[nodiscard]] const std::filesystem::path& fileName() const noexcept { return file_; }
+
+  [[nodiscard]] std::string ReadString(std::string_view section, std::string_view key,
+                                       std::string_view defaultValue = {}) const;
+  // GetPrivateProfileInt rules: leading decimal digits (with an optional sign); the default when
+  // the key is missing or holds no number.
+  [[nodiscard]] int ReadInteger(std::string_view section, std::string_view key, int defaultValue) const;
+  // A number, non-zero meaning true; "true"/"false" too; the default otherwise.
+  [[nodiscard]] bool ReadBool(std::string_view section, std::string_view key, bool defaultValue) const;
+
+  void WriteString(std::string_view section, std::string_view key, std::string_view value);
+  void WriteInteger(std::string_view section, std::string_view key, int value);
+  void WriteBool(std::string_view section, std::string_view key, bool value);
+
+  [[nodiscard]] bool SectionExists(std::string_view section) const;
+  [[nodiscard]] bool ValueExists(std::string_view section, std::string_view key) const;
+  [[nodiscard]] std::vector<std::string> ReadSections() const;
+  [[nodiscard]] std::vector<std::string> ReadSection(std::string_view section) const;  // key names
+
+  void EraseSection(std::string_view section);
+  void DeleteKey(std::string_view section, std::string_view key);
+
+  // Reads the file again (another program may have changed it).
+  void Reload();
+
+ private:
+  struct Line;
+  std::filesystem::path file_;
+  mode_t createMode_;
+  std::vector<std::string> lines_;  // the file as it stands, line by line
+
+  void Save() const;
+};
+
+}  // namespace jvr

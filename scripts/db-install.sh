@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Creates (or brings up to date) the two databases of this checkout's private cluster:
+# roles, databases in Windows-1251, the exchange schema, orafce, then every schema file of
+# db/web/ and db/yd/ in name order, each in one transaction. Safe to run again.
+set -euo pipefail
+. "$(dirname "$0")/env.sh"
+jvr_load_credentials
+
+create_side() {
+  local db=$1 role=$2 password=$3 dir=$4
+  jvr_psql_super -d postgres -v role="$role" -v password="$password" <<'SQL'
+SELECT format('CREATE ROLE %I LOGIN', :'role')
+ WHERE NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = :'role') \gexec
+ALTER ROLE :"role" LOGIN PASSWORD :'password';
+SQL
+  if ! jvr_psql_super -d postgres -tAc "SELECT 1 FROM pg_database WHERE datname = '$db'" | grep -q 1; then
+    jvr_psql_super -d postgres -c "CREATE DATABASE $db OWNER $role ENCODING 'WIN1251' \
+      LC_COLLATE 'ru_RU.CP1251' LC_CTYPE 'ru_RU.CP1251' TEMPLATE template0"
+  fi
+  jvr_psql_super -d "$db" -v schema="$JVR_SCHEMA" -v role="$role" <<'SQL'
+CREATE EXTENSION IF NOT EXISTS orafce;
+CREATE SCHEMA IF NOT EXISTS :"schema" AUTHORIZATION :"role";
+GRANT USAGE ON SCHEMA oracle TO :"role";
+SQL
+  jvr_psql_super -d postgres -c "ALTER DATABASE $db SET search_path = $JVR_SCHEMA, oracle, public"
+  local f
+  for f in "$JVR_ROOT/$dir"/*.sql; do
+    [ -e "$f" ] || continue
+    PGPASSWORD=$password "$JVR_PG_BIN/psql" -X -q -v ON_ERROR_STOP=1 -1 \
+      -h "$JVR_PG_HOST" -p "$JVR_PG_PORT" -U "$role" -d "$db" \
+      -c "SET client_min_messages = warning" -c "SET search_path = $JVR_SCHEMA, oracle, public" \
+      -f "$f" >/dev/null || { echo "db-install: $f failed" >&2; exit 1; }
+  done
+  echo "db-install: $db ready (schema $JVR_SCHEMA, role $role)"
+}
+
+create_side "$JVR_WEB_DB" "$JVR_WEB_USER" "$JVR_WEB_PASSWORD" db/web
+create_side "$JVR_YD_DB" "$JVR_YD_USER" "$JVR_YD_PASSWORD" db/yd

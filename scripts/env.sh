@@ -1,0 +1,42 @@
+# Sourced by the other scripts: where this checkout's build and private servers live.
+# The private PostgreSQL's folder and port are derived from the checkout's path, so two
+# checkouts on one machine never share a cluster.
+JVR_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+JVR_BUILD_DIR=${JVR_BUILD_DIR:-$JVR_ROOT/build}
+_jvr_hash=$(printf '%s' "$JVR_ROOT" | sha1sum | cut -c1-10)
+JVR_STATE_DIR=${JVR_STATE_DIR:-/var/tmp/jvr-$_jvr_hash}
+JVR_PG_DIR=$JVR_STATE_DIR/pg
+JVR_PG_HOST=127.0.0.1
+JVR_PG_PORT=${JVR_PG_PORT:-$((20000 + 0x${_jvr_hash:0:4} % 20000))}
+JVR_PG_BIN=/usr/lib/postgresql/15/bin
+JVR_PG_OS_USER=postgres
+JVR_WEB_DB=jvr_web
+JVR_YD_DB=jvr_yd
+JVR_SCHEMA=jvr_exch
+export JVR_ROOT JVR_BUILD_DIR JVR_STATE_DIR JVR_PG_DIR JVR_PG_HOST JVR_PG_PORT JVR_PG_BIN \
+       JVR_PG_OS_USER JVR_WEB_DB JVR_YD_DB JVR_SCHEMA
+
+# Passwords of the database roles, made once per cluster from a random source (mode 0640).
+jvr_load_credentials() {
+  local file=$JVR_STATE_DIR/credentials
+  if [ ! -f "$file" ]; then
+    mkdir -p "$JVR_STATE_DIR"
+    chmod 0755 "$JVR_STATE_DIR"
+    (umask 027
+     printf 'JVR_WEB_USER=jvr_web\nJVR_WEB_PASSWORD=%s\nJVR_YD_USER=jvr_yd\nJVR_YD_PASSWORD=%s\nJVR_PG_SUPERPASSWORD=%s\n' \
+       "$(openssl rand -hex 16)" "$(openssl rand -hex 16)" "$(openssl rand -hex 16)" > "$file")
+  fi
+  # shellcheck disable=SC1090
+  . "$file"
+  export JVR_WEB_USER JVR_WEB_PASSWORD JVR_YD_USER JVR_YD_PASSWORD JVR_PG_SUPERPASSWORD
+}
+
+# Runs a command as the operating-system owner of the cluster (initdb refuses root).
+jvr_as_pg() {
+  if [ "$(id -un)" = "$JVR_PG_OS_USER" ]; then "$@"; else runuser -u "$JVR_PG_OS_USER" -- "$@"; fi
+}
+
+# psql as the cluster's superuser over the private socket.
+jvr_psql_super() {
+  PGOPTIONS="-c client_min_messages=warning" jvr_as_pg "$JVR_PG_BIN/psql" -X -q -v ON_ERROR_STOP=1 -h "$JVR_PG_DIR/run" -p "$JVR_PG_PORT" -U postgres "$@"
+}

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Sets everything up (setup.sh) and runs every test; extra arguments go to ctest (-L db, -R name).
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+"$here/setup.sh"
+. "$here/env.sh"
+jvr_load_credentials
+[ -x "$here/mail-servers.sh" ] && "$here/mail-servers.sh" start
+cd "$JVR_BUILD_DIR"
+ctest --output-on-failure --timeout 600 -j "$(nproc)" "$@"

@@ -1,0 +1,37 @@
+#include "tests/testutils/TestDatabase.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace jvr::test {
+namespace {
+
+std::string Env(const char* name) {
+  const char* value = std::getenv(name);
+  if (!value || !*value) {
+    throw std::runtime_error(std::string("environment variable ") + name +
+                             " is not set: run the tests through scripts/run-tests.sh");
+  }
+  return value;
+}
+
+}  // namespace
+
+DatabaseTarget TestDatabase(Side side) {
+  DatabaseTarget t;
+  t.host = Env("JVR_PG_HOST");
+  t.port = Env("JVR_PG_PORT");
+  t.schema = Env("JVR_SCHEMA");
+  if (side == Side::Web) {
+    t.dbname = Env("JVR_WEB_DB");
+    t.user = Env("JVR_WEB_USER");
+    t.password = Env("JVR_WEB_PASSWORD");
+  } else {
+    t.dbname = Env("JVR_YD_DB");
+    t.user = Env("JVR_YD_USER");
+    t.password = Env("JVR_YD_PASSWORD");
+  }
+  return t;
+}
+
+}  // namespace jvr::test
