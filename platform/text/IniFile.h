@@ -3,11 +3,18 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace jvr {
+
+// A file that could not be read or written, with its path and the system's reason.
+class IniFileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 // An ini file read and written by the rules of the Windows profile functions: section and key
 // names compare case-insensitively, the file's order is kept, a value is the text after the first
@@ -17,7 +24,9 @@ namespace jvr {
 class IniFile {
  public:
   // Loads the file when it exists; a missing file reads as empty and is created on the first write
-  // with `createMode` (files that hold secrets pass 0640).
+  // with `createMode` (files that hold secrets pass 0640). An existing file keeps its own mode.
+  // Every write replaces the file atomically (a temporary file beside it, then a rename); a write
+  // that fails throws IniFileError and leaves both the file and this object unchanged.
   explicit IniFile(std::filesystem::path file, mode_t createMode = 0644);
 
   [[nodiscard]] const std::filesystem::path& fileName() const noexcept { return file_; }
@@ -46,12 +55,12 @@ class IniFile {
   void Reload();
 
  private:
-  struct Line;
   std::filesystem::path file_;
   mode_t createMode_;
-  std::vector<std::string> lines_;  // the file as it stands, line by line
+  std::vector<std::string> lines_;  // the file as it stands, line by line, as UTF-8
+  bool crlf_ = false;               // the file's lines end in CR LF
 
-  void Save() const;
+  void Save(const std::vector<std::string>& lines) const;
 };
 
 }  // namespace jvr
