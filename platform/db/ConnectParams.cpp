@@ -1,0 +1,88 @@
+#include "platform/db/ConnectParams.h"
+
+#include <fmt/format.h>
+
+#include "platform/db/DbError.h"
+
+namespace jvr::db {
+namespace {
+
+struct ServerParts {
+  std::string service, host, port, dbname;
+};
+
+// "service" or "host[:port]/dbname" ("[v6addr]:port/dbname" too).
+ServerParts SplitServer(const std::string& server) {
+  ServerParts p;
+  const auto slash = server.find('/');
+  if (slash == std::string::npos) {
+    p.service = server;
+    return p;
+  }
+  std::string hostPort = server.substr(0, slash);
+  p.dbname = server.substr(slash + 1);
+  if (!hostPort.empty() && hostPort.front() == '[') {
+    const auto close = hostPort.find(']');
+    p.host = hostPort.substr(1, close == std::string::npos ? std::string::npos : close - 1);
+    if (close != std::string::npos && close + 1 < hostPort.size() && hostPort[close + 1] == ':') {
+      p.port = hostPort.substr(close + 2);
+    }
+  } else {
+    const auto colon = hostPort.rfind(':');
+    p.host = hostPort.substr(0, colon);
+    if (colon != std::string::npos) p.port = hostPort.substr(colon + 1);
+  }
+  return p;
+}
+
+}  // namespace
+
+ConnectParams ConnectParams::ForHost(const std::string& host, const std::string& port, const std::string& dbname,
+                                     const std::string& user, const std::string& password,
+                                     const std::string& schema) {
+  ConnectParams p;
+  p.server = (host.find(':') != std::string::npos ? "[" + host + "]" : host) + ":" + port + "/" + dbname;
+  p.user = user;
+  p.password = password;
+  p.schema = schema;
+  return p;
+}
+
+void ConnectParams::ToKeywords(std::vector<std::string>& keys, std::vector<std::string>& values) const {
+  auto add = [&](const char* k, const std::string& v) {
+    if (v.empty()) return;
+    keys.emplace_back(k);
+    values.push_back(v);
+  };
+  const ServerParts parts = SplitServer(server);
+  add("service", parts.service);
+  add("host", parts.host);
+  add("port", parts.port);
+  add("dbname", parts.dbname);
+  add("user", user);
+  add("password", password);
+  add("application_name", applicationName);
+  add("connect_timeout", std::to_string(connectTimeoutSeconds > 0 ? connectTimeoutSeconds : 10));
+  add("client_encoding", "UTF8");
+  // A dead peer is noticed within about a minute instead of the system's two hours.
+  add("keepalives", "1");
+  add("keepalives_idle", "30");
+  add("keepalives_interval", "10");
+  add("keepalives_count", "3");
+}
+
+std::string ConnectParams::Redacted() const {
+  return fmt::format("server={} user={} schema={}", server, user, schema.empty() ? "(default)" : schema);
+}
+
+void ValidateSchemaName(const std::string& schema) {
+  bool ok = !schema.empty() && schema.size() <= 63 && !(schema[0] >= '0' && schema[0] <= '9');
+  for (char c : schema) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                       c == '$';
+    ok = ok && plain;
+  }
+  if (!ok) throw DbError(0, "3F000", "invalid schema name \"" + schema + "\"", false, false);
+}
+
+}  // namespace jvr::db

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace jvr::db {
+
+// Where and as whom a session connects. `server` is what Connection.ini's "Server" holds: a libpq
+// service name, or host[:port]/dbname. The password never appears in anything this class prints.
+struct ConnectParams {
+  std::string server;
+  std::string user;
+  std::string password;
+  std::string schema;              // the session's search path; empty keeps the database's default
+  std::string applicationName = "jvr";
+  int connectTimeoutSeconds = 10;
+  int statementTimeoutMs = 0;      // 0: no limit
+
+  // Builds the params for host, port and database name directly.
+  static ConnectParams ForHost(const std::string& host, const std::string& port, const std::string& dbname,
+                               const std::string& user, const std::string& password,
+                               const std::string& schema = {});
+
+  // libpq keywords and values (password included) for PQconnectdbParams.
+  void ToKeywords(std::vector<std::string>& keys, std::vector<std::string>& values) const;
+  // A description for journals and errors, with the password left out.
+  [[nodiscard]] std::string Redacted() const;
+};
+
+// The schema name checked as a plain identifier (letters, digits, "_", "$"; not starting with a
+// digit; at most 63 bytes); throws DbError otherwise.
+void ValidateSchemaName(const std::string& schema);
+
+}  // namespace jvr::db

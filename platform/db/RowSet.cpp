@@ -1,0 +1,101 @@
+#include "platform/db/RowSet.h"
+
+#include <libpq-fe.h>
+
+#include <charconv>
+#include <cstdlib>
+
+#include "platform/db/DbError.h"
+#include "platform/text/Utf8.h"
+
+namespace jvr::db {
+
+void RowSet::Deleter::operator()(pg_result* r) const noexcept { PQclear(r); }
+
+RowSet::RowSet() = default;
+RowSet::~RowSet() = default;
+RowSet::RowSet(RowSet&&) noexcept = default;
+RowSet& RowSet::operator=(RowSet&&) noexcept = default;
+
+RowSet::RowSet(pg_result* result) : result_(result) {
+  const int n = result ? PQnfields(result) : 0;
+  names_.reserve(n);
+  for (int i = 0; i < n; ++i) names_.push_back(text::AsciiUpper(PQfname(result, i)));
+}
+
+int RowSet::RowCount() const noexcept { return result_ ? PQntuples(result_.get()) : 0; }
+
+int RowSet::ColumnIndex(std::string_view name) const noexcept {
+  for (std::size_t i = 0; i < names_.size(); ++i) {
+    if (text::EqualsNoCase(names_[i], name)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+int RowSet::RequireColumn(std::string_view name) const {
+  const int i = ColumnIndex(name);
+  if (i < 0) throw DbError(904, "42703", "invalid identifier: no column " + text::AsciiUpper(name), false, false);
+  return i;
+}
+
+Field RowSet::First(std::string_view column) const {
+  const int c = RequireColumn(column);
+  if (RowCount() == 0) throw DbError(ora::kNoData, "", "no data found", false, false);
+  return Field(this, 0, c);
+}
+
+bool RowSet::IsNull(int row, int column) const { return PQgetisnull(result_.get(), row, column) != 0; }
+
+std::string_view RowSet::Text(int row, int column) const {
+  return {PQgetvalue(result_.get(), row, column), static_cast<std::size_t>(PQgetlength(result_.get(), row, column))};
+}
+
+Field Row::operator[](std::string_view column) const { return Field(rows_, row_, rows_->RequireColumn(column)); }
+
+bool Row::Has(std::string_view column) const { return rows_->ColumnIndex(column) >= 0; }
+
+bool Field::IsNull() const { return rows_->IsNull(row_, column_); }
+
+std::string_view Field::Raw() const { return rows_->Text(row_, column_); }
+
+std::string Field::AsString() const { return IsNull() ? std::string() : std::string(Raw()); }
+
+std::int64_t Field::AsInt(std::int64_t ifNull) const {
+  if (IsNull()) return ifNull;
+  const std::string_view t = Raw();
+  std::int64_t v = 0;
+  auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+  if (r.ec == std::errc() && r.ptr == t.data() + t.size()) return v;
+  // A numeric with a fraction: Oracle's conversion to an integer rounds.
+  const std::string s(t);
+  char* end = nullptr;
+  const double d = std::strtod(s.c_str(), &end);
+  if (end == s.c_str()) throw DbError(1722, "22P02", "invalid number: " + s, false, false);
+  return static_cast<std::int64_t>(d < 0 ? d - 0.5 : d + 0.5);
+}
+
+double Field::AsFloat(double ifNull) const {
+  if (IsNull()) return ifNull;
+  const std::string s(Raw());
+  char* end = nullptr;
+  const double d = std::strtod(s.c_str(), &end);  // the server always writes "." as separator
+  if (end == s.c_str()) throw DbError(1722, "22P02", "invalid number: " + s, false, false);
+  return d;
+}
+
+bool Field::AsBool(bool ifNull) const {
+  if (IsNull()) return ifNull;
+  const std::string_view t = Raw();
+  if (t == "t" || text::EqualsNoCase(t, "true")) return true;
+  if (t == "f" || text::EqualsNoCase(t, "false")) return false;
+  return AsFloat() != 0;
+}
+
+std::optional<Timestamp> Field::AsTimestamp() const {
+  if (IsNull()) return std::nullopt;
+  auto t = Timestamp::Parse(Raw());
+  if (!t) throw DbError(1861, "22007", "not a date: " + std::string(Raw()), false, false);
+  return t;
+}
+
+}  // namespace jvr::db

@@ -1,0 +1,378 @@
+#include "platform/db/Session.h"
+
+#include <libpq-fe.h>
+
+#include <fmt/format.h>
+
+#include "platform/db/RoutineSignature.h"
+#include "platform/text/Utf8.h"
+
+namespace jvr::db {
+namespace {
+
+using ResultPtr = std::unique_ptr<PGresult, decltype(&PQclear)>;
+
+std::string Trimmed(const char* message) {
+  std::string s = message ? message : "";
+  while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
+  return s;
+}
+
+std::vector<const char*> Pointers(const std::vector<std::optional<std::string>>& values) {
+  std::vector<const char*> p;
+  p.reserve(values.size());
+  for (const auto& v : values) p.push_back(v ? v->c_str() : nullptr);
+  return p;
+}
+
+// Reads a PostgreSQL text array literal of simple elements ({a,b,"c d"}).
+std::vector<std::string> ParseArray(std::string_view text) {
+  std::vector<std::string> out;
+  if (text.size() < 2) return out;
+  std::string item;
+  bool quoted = false, any = false;
+  for (std::size_t i = 1; i + 1 < text.size(); ++i) {
+    const char c = text[i];
+    if (quoted) {
+      if (c == '\\' && i + 2 < text.size()) item += text[++i];
+      else if (c == '"') quoted = false;
+      else item += c;
+    } else if (c == '"') {
+      quoted = true;
+      any = true;
+    } else if (c == ',') {
+      out.push_back(item);
+      item.clear();
+      any = false;
+    } else {
+      item += c;
+      any = true;
+    }
+  }
+  if (any || !item.empty()) out.push_back(item);
+  return out;
+}
+
+constexpr const char* kSignatureQuery = R"SQL(
+SELECT n.nspname, p.proname, p.proretset, format_type(p.prorettype, NULL), p.prokind,
+       coalesce(p.proargnames, '{}'::text[]),
+       coalesce(p.proargmodes::text[], '{}'::text[]),
+       coalesce((SELECT array_agg(format_type(t, NULL) ORDER BY i)
+                   FROM unnest(coalesce(p.proallargtypes, p.proargtypes::oid[])) WITH ORDINALITY AS u(t, i)),
+                '{}'::text[])
+  FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
+ WHERE p.proname = $1
+   AND (($2 = '' AND n.nspname = ANY (current_schemas(false))) OR n.nspname = $2)
+ ORDER BY array_position(current_schemas(false), n.nspname), p.pronargs
+)SQL";
+
+}  // namespace
+
+Field CallResult::Out(std::string_view name) const {
+  if (rows_.ColumnIndex(name) >= 0) return rows_.First(name);
+  if (name.size() > 2 && text::EqualsNoCase(name.substr(0, 2), "P_") && rows_.ColumnIndex(name.substr(2)) >= 0) {
+    return rows_.First(name.substr(2));
+  }
+  return rows_.First(name);  // throws the "no column" error
+}
+
+void Session::ConnDeleter::operator()(pg_conn* c) const noexcept { PQfinish(c); }
+
+Session::Session(ConnectParams params) : params_(std::move(params)) {}
+
+Session::~Session() { Disconnect(); }
+
+void Session::Connect() {
+  Disconnect();
+  if (!params_.schema.empty()) ValidateSchemaName(params_.schema);
+  std::vector<std::string> keys, values;
+  params_.ToKeywords(keys, values);
+  std::vector<const char*> k, v;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    k.push_back(keys[i].c_str());
+    v.push_back(values[i].c_str());
+  }
+  k.push_back(nullptr);
+  v.push_back(nullptr);
+  std::unique_ptr<pg_conn, ConnDeleter> conn(PQconnectdbParams(k.data(), v.data(), 0));
+  if (!conn) throw DbError(ora::kProtocolAdapter, "", "out of memory while connecting", true, true);
+  if (PQstatus(conn.get()) != CONNECTION_OK) {
+    throw ConnectError(PQerrorMessage(conn.get()), !params_.password.empty());
+  }
+  {
+    std::lock_guard lock(cancelMutex_);
+    conn_ = std::move(conn);
+  }
+  signatures_.clear();
+  if (!params_.schema.empty()) {
+    Execute("SELECT set_config('search_path', :path, false)",
+            Params{{"path", QuoteIdent(text::AsciiLower(params_.schema)) + ", oracle, public"}});
+  }
+  if (params_.statementTimeoutMs > 0) {
+    Execute("SELECT set_config('statement_timeout', :ms, false)",
+            Params{{"ms", std::to_string(params_.statementTimeoutMs)}});
+  }
+}
+
+void Session::Disconnect() noexcept {
+  std::lock_guard lock(cancelMutex_);
+  conn_.reset();
+  inPipeline_ = false;
+}
+
+bool Session::Connected() const noexcept { return conn_ && PQstatus(conn_.get()) == CONNECTION_OK; }
+
+bool Session::Ping() noexcept {
+  if (!Connected()) return false;
+  if (PQtransactionStatus(conn_.get()) == PQTRANS_INERROR) return true;
+  ResultPtr r(PQexec(conn_.get(), "SELECT 1"), &PQclear);
+  if (r && PQresultStatus(r.get()) == PGRES_TUPLES_OK) return true;
+  if (PQstatus(conn_.get()) != CONNECTION_OK) Disconnect();
+  return Connected();
+}
+
+pg_conn* Session::Live() {
+  if (!conn_) throw DbError(ora::kNotConnected, "", "not connected", true, true);
+  if (PQstatus(conn_.get()) != CONNECTION_OK) {
+    throw DbError(ora::kEndOfChannel, "", "end-of-file on communication channel", true, true);
+  }
+  if (inPipeline_) throw DbError(0, "", "the session is sending a pipelined batch", false, false);
+  return conn_.get();
+}
+
+bool Session::InTransaction() const noexcept {
+  if (!conn_) return false;
+  const auto s = PQtransactionStatus(conn_.get());
+  return s == PQTRANS_INTRANS || s == PQTRANS_INERROR || s == PQTRANS_ACTIVE;
+}
+
+void Session::StartTransaction() {
+  if (InTransaction()) throw DbError(0, "25001", "a unit of work is already open", false, false);
+  Run("BEGIN", {});
+}
+
+void Session::Commit() {
+  pg_conn* conn = Live();
+  if (PQtransactionStatus(conn) == PQTRANS_INERROR) {
+    Run("ROLLBACK", {});
+    throw DbError(0, "25P02", "COMMIT failed: an earlier statement of the unit of work failed; it was rolled back",
+                  false, false);
+  }
+  ResultPtr r(PQexec(conn, "COMMIT"), &PQclear);
+  if (!r || PQresultStatus(r.get()) != PGRES_COMMAND_OK) throw ErrorFromResult(r.get());
+  if (std::string_view(PQcmdStatus(r.get())) == "ROLLBACK") {
+    throw DbError(0, "25P02", "COMMIT failed: the unit of work was rolled back", false, false);
+  }
+}
+
+void Session::Rollback() {
+  if (!Connected()) throw DbError(ora::kNotConnected, "", "not connected", true, true);
+  Run("ROLLBACK", {});
+}
+
+DbError Session::ErrorFromResult(const pg_result* result) const {
+  const bool lost = !conn_ || PQstatus(conn_.get()) != CONNECTION_OK;
+  const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+  if (!state) {
+    const std::string message = Trimmed(result ? PQresultErrorMessage(result) : PQerrorMessage(conn_.get()));
+    if (lost) {
+      return DbError(ora::kEndOfChannel, "", "end-of-file on communication channel: " + message, true, true);
+    }
+    return DbError(0, "", message, false, false);
+  }
+  const char* primary = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
+  const char* detail = PQresultErrorField(result, PG_DIAG_MESSAGE_DETAIL);
+  ErrorClass c = ClassifySqlState(state, detail ? detail : "");
+  std::string message = primary ? primary : Trimmed(PQresultErrorMessage(result));
+  if (detail) message += std::string(" (") + detail + ")";
+  return DbError(c.oraCode, state, message, c.transient || lost, c.connectionLost || lost);
+}
+
+RowSet Session::Run(const std::string& sql, const std::vector<std::optional<std::string>>& values) {
+  pg_conn* conn = Live();
+  auto pointers = Pointers(values);
+  PGresult* raw = PQexecParams(conn, sql.c_str(), static_cast<int>(values.size()), nullptr, pointers.data(),
+                               nullptr, nullptr, 0);
+  RowSet rows(raw);
+  const auto status = raw ? PQresultStatus(raw) : PGRES_FATAL_ERROR;
+  if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) throw ErrorFromResult(raw);
+  return rows;
+}
+
+void Session::RunEach(const std::string& sql, const std::vector<std::optional<std::string>>& values,
+                      const RowSink& sink) {
+  pg_conn* conn = Live();
+  auto pointers = Pointers(values);
+  if (!PQsendQueryParams(conn, sql.c_str(), static_cast<int>(values.size()), nullptr, pointers.data(), nullptr,
+                         nullptr, 0)) {
+    throw ErrorFromResult(nullptr);
+  }
+  PQsetSingleRowMode(conn);
+  std::optional<DbError> failure;
+  std::exception_ptr sinkFailure;
+  while (PGresult* raw = PQgetResult(conn)) {
+    RowSet rows(raw);
+    const auto status = PQresultStatus(raw);
+    if (status == PGRES_SINGLE_TUPLE) {
+      if (sinkFailure) continue;
+      try {
+        sink(rows[0]);
+      } catch (...) {
+        // Stop the server sending the rest; the remaining answers are drained below.
+        sinkFailure = std::current_exception();
+        Cancel();
+      }
+    } else if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK && !failure && !sinkFailure) {
+      failure = ErrorFromResult(raw);
+    }
+  }
+  if (sinkFailure) std::rethrow_exception(sinkFailure);
+  if (failure) throw *failure;
+  if (PQstatus(conn) != CONNECTION_OK) throw ErrorFromResult(nullptr);
+}
+
+namespace {
+
+std::vector<std::optional<std::string>> BindValues(const PreparedText& text, const Params& params) {
+  std::vector<std::optional<std::string>> values;
+  values.reserve(text.paramNames.size());
+  for (const auto& name : text.paramNames) {
+    const Value* v = params.Find(name);
+    values.push_back(v ? ToWireText(*v) : std::nullopt);
+  }
+  return values;
+}
+
+}  // namespace
+
+RowSet Session::Query(std::string_view sql, const Params& params, const Macros& macros) {
+  const PreparedText text = PrepareText(sql, macros);
+  return Run(text.sql, BindValues(text, params));
+}
+
+void Session::QueryEach(std::string_view sql, const Params& params, const RowSink& sink, const Macros& macros) {
+  const PreparedText text = PrepareText(sql, macros);
+  RunEach(text.sql, BindValues(text, params), sink);
+}
+
+std::int64_t Session::Execute(std::string_view sql, const Params& params, const Macros& macros) {
+  const PreparedText text = PrepareText(sql, macros);
+  pg_conn* conn = Live();
+  const auto values = BindValues(text, params);
+  auto pointers = Pointers(values);
+  ResultPtr r(PQexecParams(conn, text.sql.c_str(), static_cast<int>(values.size()), nullptr, pointers.data(),
+                           nullptr, nullptr, 0),
+              &PQclear);
+  const auto status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+  if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) throw ErrorFromResult(r.get());
+  const char* tuples = PQcmdTuples(r.get());
+  return tuples && *tuples ? std::stoll(tuples) : 0;
+}
+
+const RoutineSignature& Session::Signature(std::string_view routine) {
+  const RoutineName rn = ResolveRoutineName(routine, params_.schema);
+  const std::string key = rn.schema + "." + rn.name;
+  if (auto it = signatures_.find(key); it != signatures_.end()) return *it->second;
+
+  RowSet found = Run(kSignatureQuery, {rn.name, rn.schema});
+  if (found.Empty()) {
+    throw DbError(ora::kNoSuchObject, "42883", "object " + text::AsciiUpper(routine) + " does not exist", false,
+                  false);
+  }
+  // Several routines of one name: the first in the search path with the fewest arguments.
+  const Row row = found[0];
+  auto sig = std::make_shared<RoutineSignature>();
+  sig->schema = std::string(row[0].Raw());
+  sig->name = std::string(row[1].Raw());
+  const bool retset = row[2].AsBool();
+  const std::string rettype(row[3].Raw());
+  if (row[4].Raw() != "f") {
+    throw DbError(0, "42809", text::AsciiUpper(routine) + " is not a function", false, false);
+  }
+  const auto names = ParseArray(row[5].Raw());
+  const auto modes = ParseArray(row[6].Raw());
+  const auto types = ParseArray(row[7].Raw());
+  bool hasOut = false;
+  for (std::size_t i = 0; i < types.size(); ++i) {
+    const std::string mode = i < modes.size() ? modes[i] : "i";
+    if (mode == "i" || mode == "b" || mode == "v") {
+      sig->inNames.push_back(text::AsciiUpper(i < names.size() ? names[i] : ""));
+      sig->inTypes.push_back(types[i]);
+    }
+    if (mode == "o" || mode == "b" || mode == "t") hasOut = true;
+  }
+  using Answer = RoutineSignature::Answer;
+  sig->answer = retset ? Answer::Dataset : hasOut ? Answer::OutParams : rettype == "void" ? Answer::Void
+                                                                                          : Answer::Scalar;
+  return *(signatures_[key] = std::move(sig));
+}
+
+Session::BoundCall Session::BindCall(std::string_view routine, const Params& params) {
+  const RoutineSignature& sig = Signature(routine);
+  for (const auto& [name, value] : params.Items()) {
+    bool known = false;
+    for (const auto& in : sig.inNames) known = known || in == name;
+    if (!known) {
+      throw DbError(0, "42883",
+                    fmt::format("wrong number or types of arguments in call to {}: no parameter {}",
+                                text::AsciiUpper(routine), name),
+                    false, false);
+    }
+  }
+  BoundCall call;
+  std::string args;
+  for (std::size_t i = 0; i < sig.inNames.size(); ++i) {
+    if (i) args += ", ";
+    args += fmt::format("{} => ${}::{}", QuoteIdent(text::AsciiLower(sig.inNames[i])), i + 1, sig.inTypes[i]);
+    const Value* v = params.Find(sig.inNames[i]);
+    call.values.push_back(v ? ToWireText(*v) : std::nullopt);
+  }
+  const std::string target = QuoteIdent(sig.schema) + "." + QuoteIdent(sig.name) + "(" + args + ")";
+  using Answer = RoutineSignature::Answer;
+  switch (sig.answer) {
+    case Answer::Scalar: call.sql = "SELECT " + target + " AS \"RESULT\""; break;
+    case Answer::Void: call.sql = "SELECT " + target; break;
+    case Answer::OutParams:
+    case Answer::Dataset: call.sql = "SELECT * FROM " + target; break;
+  }
+  return call;
+}
+
+CallResult Session::Call(std::string_view routine, const Params& params) {
+  const BoundCall call = BindCall(routine, params);
+  return CallResult(Run(call.sql, call.values));
+}
+
+void Session::CallEach(std::string_view routine, const Params& params, const RowSink& sink) {
+  const BoundCall call = BindCall(routine, params);
+  RunEach(call.sql, call.values, sink);
+}
+
+CallResult Session::CallGuarded(std::string_view routine, const Params& params) {
+  if (!InTransaction()) return Call(routine, params);
+  const BoundCall call = BindCall(routine, params);
+  Run("SAVEPOINT jvr_guard", {});
+  try {
+    CallResult result(Run(call.sql, call.values));
+    Run("RELEASE SAVEPOINT jvr_guard", {});
+    return result;
+  } catch (const DbError& e) {
+    if (!e.connectionLost()) {
+      Run("ROLLBACK TO SAVEPOINT jvr_guard", {});
+      Run("RELEASE SAVEPOINT jvr_guard", {});
+    }
+    throw;
+  }
+}
+
+void Session::Cancel() noexcept {
+  std::lock_guard lock(cancelMutex_);
+  if (!conn_) return;
+  if (PGcancel* cancel = PQgetCancel(conn_.get())) {
+    char err[256];
+    PQcancel(cancel, err, sizeof err);
+    PQfreeCancel(cancel);
+  }
+}
+
+}  // namespace jvr::db

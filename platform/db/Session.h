@@ -1,0 +1,109 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "platform/db/ConnectParams.h"
+#include "platform/db/DbError.h"
+#include "platform/db/RowSet.h"
+#include "platform/db/SqlText.h"
+#include "platform/db/Value.h"
+
+struct pg_conn;
+
+namespace jvr::db {
+
+class Pipeline;
+struct RoutineSignature;
+
+// The answer of a routine call. A function's value is the column RESULT; out parameters are
+// columns named after them (upper case); a routine that hands back P_DATASET gives its rows.
+class CallResult {
+ public:
+  CallResult() = default;
+  explicit CallResult(RowSet rows) : rows_(std::move(rows)) {}
+
+  [[nodiscard]] Field Result() const { return rows_.First("RESULT"); }
+  [[nodiscard]] Field Out(std::string_view name) const;  // "P_X" or "X"
+  [[nodiscard]] const RowSet& Dataset() const noexcept { return rows_; }
+
+ private:
+  RowSet rows_;
+};
+
+using RowSink = std::function<void(const Row&)>;
+
+// One connection to one database, used by one thread at a time.
+//
+// Units of work: StartTransaction ... Commit (or Rollback). Outside a unit of work every
+// statement commits on its own. A COMMIT after a failed statement is an error (DbError), never a
+// silent rollback. Every text value passes through the "\u" escape encoder on the way in.
+class Session {
+ public:
+  explicit Session(ConnectParams params);
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  void Connect();
+  void Disconnect() noexcept;
+  [[nodiscard]] bool Connected() const noexcept;
+  // Asks the server; false (and disconnected) when the connection is gone.
+  [[nodiscard]] bool Ping() noexcept;
+  [[nodiscard]] const ConnectParams& params() const noexcept { return params_; }
+
+  void StartTransaction();
+  void Commit();
+  void Rollback();
+  [[nodiscard]] bool InTransaction() const noexcept;
+
+  // Queries with ":name" parameters and "&macros".
+  [[nodiscard]] RowSet Query(std::string_view sql, const Params& params = {}, const Macros& macros = {});
+  // The same, handing rows to `sink` one at a time as they arrive (memory stays flat).
+  void QueryEach(std::string_view sql, const Params& params, const RowSink& sink, const Macros& macros = {});
+  // Runs a statement; the number of rows it touched.
+  std::int64_t Execute(std::string_view sql, const Params& params = {}, const Macros& macros = {});
+
+  // Calls a routine by its Oracle name ("JVR_UTILS.GET_X", "SCHEMA.PKG.NAME"). Every parameter
+  // of the routine that `params` does not set is passed as NULL.
+  CallResult Call(std::string_view routine, const Params& params = {});
+  // Streams the rows of a routine that hands back P_DATASET.
+  void CallEach(std::string_view routine, const Params& params, const RowSink& sink);
+  // A call after whose failure the unit of work goes on (a savepoint around it); the error is
+  // still thrown.
+  CallResult CallGuarded(std::string_view routine, const Params& params = {});
+
+  // Cancels the statement running on this session; safe from another thread.
+  void Cancel() noexcept;
+
+  // The SQL that calls a routine with these parameter names, and the values in order ($1...).
+  struct BoundCall {
+    std::string sql;
+    std::vector<std::optional<std::string>> values;
+  };
+  [[nodiscard]] BoundCall BindCall(std::string_view routine, const Params& params);
+
+ private:
+  friend class Pipeline;
+  struct ConnDeleter { void operator()(pg_conn* c) const noexcept; };
+
+  ConnectParams params_;
+  std::unique_ptr<pg_conn, ConnDeleter> conn_;
+  std::mutex cancelMutex_;
+  std::map<std::string, std::shared_ptr<RoutineSignature>> signatures_;
+  bool inPipeline_ = false;
+
+  pg_conn* Live();
+  RowSet Run(const std::string& sql, const std::vector<std::optional<std::string>>& values);
+  void RunEach(const std::string& sql, const std::vector<std::optional<std::string>>& values, const RowSink& sink);
+  [[nodiscard]] DbError ErrorFromResult(const pg_result* result) const;
+  const RoutineSignature& Signature(std::string_view routine);
+};
+
+}  // namespace jvr::db
