@@ -1,0 +1,104 @@
+-- List routines of the YD-to-web export: reference data, service points and prices, tariffs,
+-- settings and the package confirmations. Whole reference lists go out with every package.
+
+CREATE OR REPLACE FUNCTION jvr_export_out_pack__get_service_list()
+RETURNS TABLE (srv_id integer, srv_name varchar, srv_mes varchar, srv_active integer,
+               srv_is_currency integer)
+LANGUAGE sql STABLE AS $$
+  SELECT s.srv_id, s.srv_name, s.srv_mes, s.srv_active, s.srv_is_currency
+    FROM yd_service s ORDER BY s.srv_id
+$$;
+
+CREATE OR REPLACE FUNCTION jvr_export_out_pack__get_emitent_list()
+RETURNS TABLE (emt_id integer, fll_id integer, emt_name varchar, emt_active integer,
+               emt_firm_id integer)
+LANGUAGE sql STABLE AS $$
+  SELECT e.emt_id, e.fll_id, e.emt_name, e.emt_active, e.emt_firm_id
+    FROM yd_emitent e ORDER BY e.emt_id, e.fll_id
+$$;
+
+CREATE OR REPLACE FUNCTION jvr_export_out_pack__get_ad_params()
+RETURNS TABLE (active_discount integer, ad_calc_month_count integer)
+LANGUAGE sql STABLE AS $$
+  SELECT p.active_discount, p.ad_calc_month_count FROM yd_centre_params p
+$$;
+
+CREATE OR REPLACE FUNCTION jvr_export_out_pack__get_rfid_params()
+RETURNS TABLE (has_rfid integer)
+LANGUAGE sql STABLE AS $$ SELECT p.has_rfid FROM yd_centre_params p $$;
+
+CREATE OR REPLACE FUNCTION jvr_export_out_pack__get_emitent_configs_list()
+RETURNS TABLE (code varchar, value varchar)
+LANGUAGE sql STABLE AS $$ SELECT c.code, c.value FROM yd_emitent_config c ORDER BY c.code $$;
+
+-- Web packages received since the last package that was sent.
+CREATE OR REPLACE FUNCTION jvr_export_out_pack__p_get_package_confirm_list()
+RETURNS TABLE (package_id varchar, datetime_last_receipt timestamp, count_receipt integer,
+               state integer)
+LANGUAGE sql STABLE AS $$
+  SELECT r.package_id, r.datetime_last_receipt, r.count_receipt, r.state
+    FROM yd_in_package_receipt r
+   WHERE r.change_seq > jvr_out_watermark()
+   ORDER BY r.change_seq
+$$;
+
+-- Packages sent to the web side that it has not confirmed yet.
+CREATE OR REPLACE FUNCTION jvr_export_out_pack__get_unconfirmed_packages()
+RETURNS TABLE (package_id varchar)
+LANGUAGE sql STABLE AS $$
+  SELECT p.package_id FROM jvr_out_package p
+   WHERE p.date_send IS NOT NULL AND p.date_confirm IS NULL
+   ORDER BY p.reg_no
+$$;
+
+CREATE OR REPLACE FUNCTION jvr_export_out_pack__get_pos_list(p_package_id text)
+RETURNS TABLE (pos_emitent integer, pos_filial integer, pos_number integer, pos_name varchar,
+               pos_address varchar, operation_id integer)
+LANGUAGE sql STABLE AS $$
+  SELECT s.pos_emitent, s.pos_filial, s.pos_number, s.pos_name, s.pos_address,
+         CASE WHEN s.is_deleted = 1 THEN 2 ELSE 1 END
+    FROM yd_pos s JOIN jvr_out_package p ON p.package_id = p_package_id
+   WHERE s.change_seq > p.seq_from AND s.change_seq <= p.seq_to
+   ORDER BY s.change_seq
+$$;
+
+CREATE OR REPLACE FUNCTION jvr_export_out_pack__get_pos_price_list(p_package_id text)
+RETURNS TABLE (pos_id integer, service_id integer, term_price numeric, price_num integer,
+               price_start_date timestamp, status integer)
+LANGUAGE sql STABLE AS $$
+  SELECT r.pos_id, r.service_id, r.term_price, r.price_num, r.price_start_date, r.status
+    FROM yd_pos_price r JOIN jvr_out_package p ON p.package_id = p_package_id
+   WHERE r.change_seq > p.seq_from AND r.change_seq <= p.seq_to
+   ORDER BY r.change_seq
+$$;
+
+CREATE OR REPLACE FUNCTION jvr_export_out_pack__get_client_tarif_list(p_package_id text)
+RETURNS TABLE (data_id integer, id_bazovoi_gr_tarifov integer, operation_id integer)
+LANGUAGE sql STABLE AS $$
+  SELECT t.data_id, t.id_bazovoi_gr_tarifov, CASE WHEN t.is_deleted = 1 THEN 2 ELSE 1 END
+    FROM yd_tarif t JOIN jvr_out_package p ON p.package_id = p_package_id
+   WHERE t.change_seq > p.seq_from AND t.change_seq <= p.seq_to
+   ORDER BY t.change_seq
+$$;
+
+CREATE OR REPLACE FUNCTION jvr_export_out_pack__get_rates_client_tarif_list(p_package_id text)
+RETURNS TABLE (tarif_id integer, service_id integer, start_date timestamp, tzena float8,
+               operation_id integer)
+LANGUAGE sql STABLE AS $$
+  SELECT r.tarif_id, r.service_id, r.start_date, r.tzena,
+         CASE WHEN r.is_deleted = 1 THEN 2 ELSE 1 END
+    FROM yd_tarif_rate r JOIN jvr_out_package p ON p.package_id = p_package_id
+   WHERE r.change_seq > p.seq_from AND r.change_seq <= p.seq_to
+   ORDER BY r.change_seq
+$$;
+
+CREATE OR REPLACE FUNCTION jvr_export_out_pack__get_disc_client_tarif_list(p_package_id text)
+RETURNS TABLE (tarif_id integer, service_id integer, scidka float8, discount_type_id integer,
+               operation_id integer)
+LANGUAGE sql STABLE AS $$
+  SELECT d.tarif_id, d.service_id, d.scidka, d.discount_type_id,
+         CASE WHEN d.is_deleted = 1 THEN 2 ELSE 1 END
+    FROM yd_tarif_discount d JOIN jvr_out_package p ON p.package_id = p_package_id
+   WHERE d.change_seq > p.seq_from AND d.change_seq <= p.seq_to
+   ORDER BY d.change_seq
+$$;
