@@ -23,7 +23,8 @@ std::vector<const char*> Pointers(const std::vector<std::optional<std::string>>&
 // null, each sync point with one PGRES_PIPELINE_SYNC.
 struct Pipeline::Expected {
   enum class Kind { Statement, Sync } kind;
-  bool keep = false;  // the rows of this statement are wanted (guarded calls)
+  bool keep = false;        // the rows of this statement are wanted (guarded calls)
+  std::string preparedSql;  // set for a prepare: forgotten again when the server did not take it
 };
 
 Pipeline::Pipeline(Session& session) : session_(session) {
@@ -73,7 +74,7 @@ void Pipeline::Send(const std::string& sql, const std::vector<std::optional<std:
     if (!PQsendPrepare(conn, name.c_str(), sql.c_str(), static_cast<int>(values.size()), nullptr)) {
       throw session_.ErrorFromResult(nullptr);
     }
-    expected_.push_back({Expected::Kind::Statement});
+    expected_.push_back({Expected::Kind::Statement, false, sql});
     it = prepared_.emplace(sql, std::move(name)).first;
   }
   auto pointers = Pointers(values);
@@ -126,6 +127,7 @@ void Pipeline::ReadAvailable(bool block) {
     }
     const auto status = PQresultStatus(raw);
     if (status == PGRES_FATAL_ERROR && !failure_) failure_ = session_.ErrorFromResult(raw);
+    if (!next.preparedSql.empty() && status != PGRES_COMMAND_OK) prepared_.erase(next.preparedSql);
     if (next.keep && (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK)) {
       kept_ = RowSet(raw);
     } else {

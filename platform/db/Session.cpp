@@ -269,6 +269,14 @@ std::int64_t Session::Execute(std::string_view sql, const Params& params, const 
   return tuples && *tuples ? std::stoll(tuples) : 0;
 }
 
+void Session::ExecuteScript(std::string_view sql) {
+  pg_conn* conn = Live();
+  const std::string text(sql);
+  ResultPtr r(PQexec(conn, text.c_str()), &PQclear);
+  const auto status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+  if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) throw ErrorFromResult(r.get());
+}
+
 const RoutineSignature& Session::Signature(std::string_view routine) {
   const RoutineName rn = ResolveRoutineName(routine, params_.schema);
   const std::string key = rn.schema + "." + rn.name;

@@ -70,6 +70,9 @@ class Session {
   // Runs a statement; the number of rows it touched.
   std::int64_t Execute(std::string_view sql, const Params& params = {}, const Macros& macros = {});
 
+  // Runs several statements without parameters in one go (schema scripts, test set-up).
+  void ExecuteScript(std::string_view sql);
+
   // Calls a routine by its Oracle name ("JVR_UTILS.GET_X", "SCHEMA.PKG.NAME"). Every parameter
   // of the routine that `params` does not set is passed as NULL.
   CallResult Call(std::string_view routine, const Params& params = {});
