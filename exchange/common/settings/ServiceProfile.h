@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+namespace jvr::settings {
+
+// The four exchange services.
+enum class ServiceKind { WebIn, YDOut, YDIn, WebOut };
+
+// Which database a service works on.
+enum class Side { Web, YD };
+
+// How an exchange parameter's text is turned into its value.
+enum class ParamKind {
+  Flag,           // on exactly when the text is "1"
+  Integer,        // a decimal text converted strictly
+  IntegerOrZero,  // 0 for an empty or malformed text
+  Text,           // as read
+  Folder,         // a folder; a trailing "/" is added and the folder is made
+  Scrambled,      // stored as hex of the scrambled bytes
+};
+
+// One row of a service's parameter table.
+struct ParamSpec {
+  std::string_view name;
+  bool required;
+  ParamKind kind;
+  // Integer only: the number must be above 0 (an interval of 0 would be a loop without a pause).
+  bool positive = false;
+  // Integer only: converted strictly only while the flag or integer parameter named here is 1;
+  // otherwise as IntegerOrZero (a port the service does not use does not stop it).
+  std::string_view strictWhen = {};
+};
+
+// What differs between the services in reading their settings.
+struct SettingsProfile {
+  ServiceKind kind;
+  Side side;
+  std::string_view iniSection;     // CONNECTION_WEB or CONNECTION_YD
+  std::string_view logFolderKey;   // LogInPath or LogOutPath of [LOG]
+  std::string_view decryptUserError;
+  std::string_view decryptPasswordError;
+  std::string_view missingParamError;
+  std::string_view computerNameParam;  // PC_SRV_NAME_...
+  std::vector<ParamSpec> params;       // in the order of reading
+};
+
+[[nodiscard]] const SettingsProfile& ProfileOf(ServiceKind kind);
+
+}  // namespace jvr::settings

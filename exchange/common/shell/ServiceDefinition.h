@@ -1,0 +1,38 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "exchange/common/settings/ServiceProfile.h"
+
+namespace jvr {
+class TParamsStorage;
+}
+
+namespace jvr::shell {
+
+// One worker of a service: its class name and whether the settings ask for it.
+struct WorkerSlot {
+  std::string name;
+  std::function<bool(const TParamsStorage&)> wanted;  // empty: always
+};
+
+// What one exchange service is: its names, its journal texts and its workers. Each service
+// program holds one; the shell does the rest.
+struct ServiceDefinition {
+  settings::ServiceKind kind;
+  std::string serviceName;   // srvJVRWebInSrvc: the syslog identity
+  std::string displayName;   // JVRWebInSrvc: the journal file's stem
+  std::string messageName;   // JVR Web In Srvc: the name in messages
+  std::string description;
+  int separatorLength = 0;   // the run of "-" written at start
+  std::string stopMessage;
+  bool reportsRead = false;  // "Reading params from DB..." / "Params from DB read done"
+  std::vector<std::pair<std::string, std::string>> folderLines;  // label, parameter
+  std::vector<WorkerSlot> workers;  // in start order, which is also the stop order
+  std::string debugPrefix;          // the journal's stem in debug mode
+};
+
+}  // namespace jvr::shell

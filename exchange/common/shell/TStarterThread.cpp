@@ -1,0 +1,121 @@
+#include "exchange/common/shell/TStarterThread.h"
+
+#include <unistd.h>
+
+#include "exchange/common/settings/TParamsStorage.h"
+#include "exchange/common/shell/ServiceDefinition.h"
+#include "platform/service/ExitCodes.h"
+
+namespace jvr::shell {
+namespace {
+
+constexpr auto kRetryPause = std::chrono::milliseconds(2000);
+constexpr int kStatementTimeoutMs = 60'000;
+
+std::string ProgramFile() {
+  std::error_code ec;
+  const auto path = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : path.string();
+}
+
+class StarterTerminated : public std::runtime_error {
+ public:
+  StarterTerminated() : std::runtime_error("Thread terminated. Stop trying establish connection.") {}
+};
+
+}  // namespace
+
+TStarterThread::TStarterThread(const ServiceDefinition& service, TParamsStorage& params, std::filesystem::path home,
+                               LogCallback log, std::function<void()> onEnd)
+    : service_(service), params_(params), home_(std::move(home)), log_(std::move(log)), onEnd_(std::move(onEnd)) {}
+
+TStarterThread::~TStarterThread() {
+  Terminate();
+  WaitFor();
+}
+
+void TStarterThread::Start() {
+  thread_ = std::thread([this] {
+    Execute();
+    connection_.Disconnect();
+    if (onEnd_) onEnd_();
+  });
+}
+
+void TStarterThread::Terminate() noexcept {
+  {
+    std::lock_guard lock(mutex_);
+    terminated_ = true;
+  }
+  wake_.notify_all();
+  connection_.Cancel();
+}
+
+void TStarterThread::WaitFor() noexcept {
+  if (thread_.joinable()) thread_.join();
+}
+
+bool TStarterThread::Terminated() const noexcept {
+  std::lock_guard lock(mutex_);
+  return terminated_;
+}
+
+StartVerdict TStarterThread::Decide(const std::string& registeredComputer, const std::string& computer,
+                                    const std::string& dbVersion) {
+  StartVerdict v;
+  const bool sameComputer = registeredComputer == computer;
+  const bool sameVersion = dbVersion.substr(0, kServiceVersion.size()) == kServiceVersion;
+  v.mayStart = sameComputer && sameVersion;
+  if (!v.mayStart) {
+    v.reason = !sameComputer ? StartVerdict::kWrongComputer : StartVerdict::kWrongVersion;
+    v.exitCode = service::kExitRefused;
+  }
+  return v;
+}
+
+void TStarterThread::WaitConnection() {
+  while (!connection_.Connected()) {
+    if (Terminated()) throw StarterTerminated();
+    try {
+      connection_.Connect();
+    } catch (const std::exception&) {
+      const auto& kept = connection_.keptError();
+      log_.LogError(kept ? kept->message : "Connection error");
+      std::unique_lock lock(mutex_);
+      wake_.wait_for(lock, kRetryPause, [this] { return terminated_; });
+    }
+  }
+}
+
+void TStarterThread::Execute() {
+  verdict_ = StartVerdict{};
+  try {
+    if (service_.reportsRead) log_.Log("Reading params from DB...");
+    connection_.server = params_.server;
+    connection_.oraHome = params_.oraHome;
+    connection_.schema = params_.schema;
+    connection_.userName = params_.userName;
+    connection_.password = params_.password;
+    connection_.applicationName = service_.displayName;
+    connection_.statementTimeoutMs = kStatementTimeoutMs;
+    WaitConnection();
+    log_.Log("Connection: ok");
+    params_.ReadDBParams(connection_, home_, log_.logCallback());
+    if (service_.reportsRead) log_.Log("Params from DB read done");
+    const std::string& registered = params_.RegisteredComputerName();
+    StartVerdict v = Decide(registered, TParamsStorage::GetComputerName(), params_.dbVersion);
+    log_.Log("Database jvr verion = " + params_.dbVersion);
+    log_.Log("Service version = " + std::string(kServiceVersion));
+    log_.Log("Service file = " + ProgramFile());
+    log_.Log("Computer name = " + registered);
+    for (const auto& [label, param] : service_.folderLines) log_.Log(label + params_.Text(param));
+    verdict_ = std::move(v);
+  } catch (const std::exception& e) {
+    log_.LogError(e.what());
+    verdict_ = StartVerdict{};
+    verdict_.error = e.what();
+    verdict_.exitCode = dynamic_cast<const SettingsError*>(&e) ? service::kExitConfig : service::kExitFailure;
+  }
+}
+
+}  // namespace jvr::shell

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <condition_variable>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "exchange/common/log/Log.h"
+
+namespace jvr {
+class TParamsStorage;
+}
+
+namespace jvr::shell {
+
+struct ServiceDefinition;
+
+// One worker of a service as the shell sees it: started once, asked to end, waited for. The
+// shell stops the workers one by one in the service's order and destroys them only after
+// WaitFor returned.
+class ServiceWorker {
+ public:
+  virtual ~ServiceWorker() = default;
+  virtual void Start() = 0;
+  // Asks the worker to end; returns at once. Safe from any thread, also more than once.
+  virtual void Terminate() noexcept = 0;
+  // Returns when the worker has ended. Its waits must be interruptible by Terminate and its
+  // network and database calls bounded, so a stop is bounded.
+  virtual void WaitFor() noexcept = 0;
+};
+
+// What the shell hands to the workers it makes.
+struct WorkerContext {
+  const ServiceDefinition& service;
+  const TParamsStorage& params;  // Connection.ini and the exchange parameters, read and final
+  std::filesystem::path home;
+  LogCallback log;               // the journal
+  bool debug = false;
+  // Ends the service with a journal line and an exit status (service::ExitCode); safe from any
+  // thread. The shell stops every worker in order, so the caller must not wait for its own stop.
+  std::function<void(std::string reason, int exitCode)> endService;
+  // Runs a task on the main thread (the daemon's main loop).
+  std::function<void(std::function<void()>)> postToMainThread;
+};
+
+// Makes the worker named by a slot of the service; nullptr when this build has none for it.
+using WorkerFactory = std::function<std::unique_ptr<ServiceWorker>(std::string_view name, const WorkerContext&)>;
+
+// A worker on a thread of its own. Derived classes put their loop into Execute, sleep through
+// Sleep (which wakes up at once on Terminate) and test Terminated between steps. An exception
+// that leaves Execute is written as "Error: " + its message. Derived destructors must call
+// WaitFor first.
+class ThreadWorker : public ServiceWorker, public LogSource {
+ public:
+  explicit ThreadWorker(LogCallback log) : LogSource(std::move(log)) {}
+  ~ThreadWorker() override;
+
+  void Start() override;
+  void Terminate() noexcept override;
+  void WaitFor() noexcept override;
+  [[nodiscard]] bool Terminated() const noexcept;
+
+ protected:
+  virtual void Execute() = 0;
+  // Waits `duration` or until Terminate; false when terminated.
+  bool Sleep(std::chrono::milliseconds duration);
+
+ private:
+  std::thread thread_;
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;
+  bool terminated_ = false;
+};
+
+}  // namespace jvr::shell

@@ -1,0 +1,6 @@
+#include "exchange/common/shell/ServiceMain.h"
+#include "exchange/webout/WebOutService.h"
+
+int main(int argc, char** argv) {
+  return jvr::shell::RunService(jvr::webout::WebOutService(), jvr::webout::WebOutWorkers(), argc, argv);
+}
