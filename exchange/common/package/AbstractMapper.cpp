@@ -1,0 +1,98 @@
+#include "exchange/common/package/AbstractMapper.h"
+
+#include "exchange/common/package/Errors.h"
+#include "platform/db/Session.h"
+
+namespace jvr::package {
+namespace {
+
+RecordSink Into(RecordList& list) {
+  return [&list](std::unique_ptr<TPersistentObject> record) { list.push_back(std::move(record)); };
+}
+
+db::Params One(std::string_view name, db::Value value) {
+  db::Params p;
+  p.Set(name, std::move(value));
+  return p;
+}
+
+}  // namespace
+
+TAbstractMapper::TAbstractMapper(db::Session& session, LogCallback log) : LogSource(std::move(log)), session_(session) {}
+
+std::optional<RecordList> TAbstractMapper::GetListByPackage(const std::string&) { return std::nullopt; }
+std::optional<RecordList> TAbstractMapper::GetListByEmitent(int) { return std::nullopt; }
+std::optional<RecordList> TAbstractMapper::GetListByClientType(int) { return std::nullopt; }
+bool TAbstractMapper::EachByPackage(const std::string&, const RecordSink&) { return false; }
+bool TAbstractMapper::EachByEmitent(int, const RecordSink&) { return false; }
+bool TAbstractMapper::EachByClientType(int, const RecordSink&) { return false; }
+
+void TAbstractMapper::Run(const MapperQuery& query, const db::Params& params, bool ownTransaction,
+                          const RecordSink& sink) {
+  const bool started = ownTransaction && !session_.InTransaction();
+  try {
+    if (started) session_.StartTransaction();
+    const db::RowSink rows = [&](const db::Row& row) {
+      if (std::unique_ptr<TPersistentObject> record = MapRow(row)) sink(std::move(record));
+    };
+    if (!query.routine.empty()) {
+      session_.CallEach(query.routine, params, rows);
+    } else {
+      session_.QueryEach(query.sql, params, rows);
+    }
+    if (started) session_.Commit();
+  } catch (const std::exception& e) {
+    if (started && session_.Connected() && session_.InTransaction()) {
+      try {
+        session_.Rollback();
+      } catch (...) {
+      }
+    }
+    LogError(e.what());
+    throw MapperError(e.what());
+  }
+}
+
+void TAbstractMapper::EachByEmitentId(int emitentId, const MapperQuery& query, const RecordSink& sink) {
+  Run(query, One("p_jvr_emitent_id", std::int64_t{emitentId}), true, sink);
+}
+void TAbstractMapper::EachByEmitentText(const std::string& emitentId, const MapperQuery& query,
+                                        const RecordSink& sink) {
+  Run(query, One("p_jvr_emitent_id", emitentId), true, sink);
+}
+void TAbstractMapper::EachByClientTypeQuery(int clientType, const MapperQuery& query, const RecordSink& sink) {
+  Run(query, One("p_client_type", std::int64_t{clientType}), true, sink);
+}
+void TAbstractMapper::EachAll(const MapperQuery& query, const RecordSink& sink) { Run(query, {}, false, sink); }
+void TAbstractMapper::EachByPackageId(const std::string& packageId, const MapperQuery& query,
+                                      const RecordSink& sink) {
+  Run(query, One("p_package_id", packageId), true, sink);
+}
+
+RecordList TAbstractMapper::QueryByEmitentId(int emitentId, const MapperQuery& query) {
+  RecordList list;
+  EachByEmitentId(emitentId, query, Into(list));
+  return list;
+}
+RecordList TAbstractMapper::QueryByEmitentText(const std::string& emitentId, const MapperQuery& query) {
+  RecordList list;
+  EachByEmitentText(emitentId, query, Into(list));
+  return list;
+}
+RecordList TAbstractMapper::QueryByClientType(int clientType, const MapperQuery& query) {
+  RecordList list;
+  EachByClientTypeQuery(clientType, query, Into(list));
+  return list;
+}
+RecordList TAbstractMapper::QueryAll(const MapperQuery& query) {
+  RecordList list;
+  EachAll(query, Into(list));
+  return list;
+}
+RecordList TAbstractMapper::QueryByPackageId(const std::string& packageId, const MapperQuery& query) {
+  RecordList list;
+  EachByPackageId(packageId, query, Into(list));
+  return list;
+}
+
+}  // namespace jvr::package

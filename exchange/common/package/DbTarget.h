@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/db/Pipeline.h"
+#include "platform/db/Session.h"
+
+namespace jvr::package {
+
+// Where a record's store call goes: straight to a session, or into a pipelined batch of a bulk
+// import (the answer then comes later, and a failure surfaces at the batch's next sync).
+class DbTarget {
+ public:
+  explicit DbTarget(db::Session& session) noexcept : session_(session) {}
+  DbTarget(db::Session& session, db::Pipeline& pipeline) noexcept : session_(session), pipeline_(&pipeline) {}
+
+  // A store call whose answer the record does not need.
+  void Call(std::string_view routine, const db::Params& params) {
+    if (pipeline_) {
+      pipeline_->Call(routine, params);
+    } else {
+      (void)session_.Call(routine, params);
+    }
+  }
+  // A call whose answer is needed now (one round trip, also inside a batch).
+  db::CallResult CallNow(std::string_view routine, const db::Params& params) {
+    return pipeline_ ? pipeline_->CallGuarded(routine, params) : session_.Call(routine, params);
+  }
+
+  [[nodiscard]] db::Session& session() noexcept { return session_; }
+  [[nodiscard]] bool pipelined() const noexcept { return pipeline_ != nullptr; }
+
+ private:
+  db::Session& session_;
+  db::Pipeline* pipeline_ = nullptr;
+};
+
+}  // namespace jvr::package

@@ -1,0 +1,240 @@
+#include "exchange/common/package/PackageReader.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <system_error>
+#include <unistd.h>
+
+#include <fmt/format.h>
+
+#include "exchange/common/package/Errors.h"
+#include "exchange/common/package/FieldTable.h"
+#include "exchange/common/package/FloatText.h"
+
+namespace jvr::package {
+namespace {
+
+constexpr std::size_t kChunk = 1 << 20;
+constexpr std::size_t npos = static_cast<std::size_t>(-1);
+
+bool IsSpace(char c) noexcept { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+}  // namespace
+
+PackageReader::PackageReader(const std::filesystem::path& file) : file_(file) {
+  fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) throw std::system_error(errno, std::generic_category(), "Cannot open " + file.string());
+  buf_.resize(kChunk + 1);
+  ReadRoot();
+}
+
+PackageReader::~PackageReader() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void PackageReader::Fail(std::string_view what) const {
+  throw XmlFormatError(fmt::format("{}: {} at offset {}", file_.string(), what, consumedTotal_ + pos_));
+}
+
+bool PackageReader::Fill() {
+  if (eof_) return false;
+  if (buf_.size() - size_ < kChunk / 2) buf_.resize(buf_.size() + kChunk);
+  for (;;) {
+    const ssize_t n = ::read(fd_, buf_.data() + size_, buf_.size() - size_ - 1);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw std::system_error(errno, std::generic_category(), "Cannot read " + file_.string());
+    }
+    if (n == 0) {
+      eof_ = true;
+      return false;
+    }
+    size_ += static_cast<std::size_t>(n);
+    return true;
+  }
+}
+
+bool PackageReader::Ensure(std::size_t end) {
+  while (size_ < end) {
+    if (!Fill()) return false;
+  }
+  return true;
+}
+
+std::size_t PackageReader::Find(std::size_t from, char c) {
+  for (;;) {
+    if (from < size_) {
+      const void* p = std::memchr(buf_.data() + from, c, size_ - from);
+      if (p) return static_cast<std::size_t>(static_cast<const char*>(p) - buf_.data());
+      from = size_;
+    }
+    if (!Fill()) return npos;
+  }
+}
+
+std::size_t PackageReader::FindSeq(std::size_t from, std::string_view seq) {
+  for (;;) {
+    const std::size_t at = Find(from, seq.front());
+    if (at == npos) return npos;
+    if (!Ensure(at + seq.size())) return npos;
+    if (std::memcmp(buf_.data() + at, seq.data(), seq.size()) == 0) return at;
+    from = at + 1;
+  }
+}
+
+std::size_t PackageReader::SkipMarkup(std::size_t at) {
+  Ensure(at + 9);
+  const char* p = buf_.data() + at;
+  const std::size_t avail = size_ - at;
+  std::size_t end = npos;
+  if (avail >= 4 && std::memcmp(p, "<!--", 4) == 0) {
+    end = FindSeq(at + 4, "-->");
+    if (end != npos) end += 3;
+  } else if (avail >= 9 && std::memcmp(p, "<![CDATA[", 9) == 0) {
+    end = FindSeq(at + 9, "]]>");
+    if (end != npos) end += 3;
+  } else if (avail >= 2 && p[1] == '?') {
+    end = FindSeq(at + 2, "?>");
+    if (end != npos) end += 2;
+  } else {  // <!DOCTYPE ...> (an internal subset is not expected in package files)
+    end = Find(at + 2, '>');
+    if (end != npos) end += 1;
+  }
+  if (end == npos) Fail("unexpected end of file");
+  return end;
+}
+
+std::size_t PackageReader::TagEnd(std::size_t at) {
+  char quote = 0;
+  for (std::size_t i = at + 1;; ++i) {
+    if (i >= size_ && !Ensure(i + 1)) Fail("unexpected end of file");
+    const char c = buf_[i];
+    if (quote) {
+      if (c == quote) quote = 0;
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+    } else if (c == '>') {
+      return i;
+    } else if (c == '<') {
+      Fail("malformed tag");
+    }
+  }
+}
+
+void PackageReader::Compact() {
+  if (pos_ == 0) return;
+  std::memmove(buf_.data(), buf_.data() + pos_, size_ - pos_);
+  size_ -= pos_;
+  consumedTotal_ += pos_;
+  pos_ = 0;
+}
+
+void PackageReader::ReadRoot() {
+  Ensure(3);
+  if (size_ >= 3 && std::memcmp(buf_.data(), "\xEF\xBB\xBF", 3) == 0) pos_ = 3;
+  for (;;) {
+    while (pos_ < size_ || Ensure(pos_ + 1)) {
+      if (!IsSpace(buf_[pos_])) break;
+      ++pos_;
+    }
+    if (pos_ >= size_) return;  // no root: nothing to import
+    if (buf_[pos_] != '<') Fail("text before the root element");
+    if (!Ensure(pos_ + 2)) Fail("unexpected end of file");
+    const char next = buf_[pos_ + 1];
+    if (next == '?' || next == '!') {
+      pos_ = SkipMarkup(pos_);
+      continue;
+    }
+    break;
+  }
+  const std::size_t end = TagEnd(pos_);
+  std::string tag(buf_.data() + pos_, end - pos_ + 1);
+  const bool selfClosing = tag.size() >= 2 && tag[tag.size() - 2] == '/';
+  if (!selfClosing) tag.insert(tag.size() - 1, "/");
+  pugi::xml_document root;
+  const auto res = root.load_buffer(tag.data(), tag.size(), pugi::parse_default, pugi::encoding_utf8);
+  if (!res) Fail(res.description());
+  const pugi::xml_node r = root.document_element();
+  hasRoot_ = true;
+  rootName_ = r.name();
+  header_.packageId = detail::TextValue(r.attribute("PackageId").value());
+  header_.version = detail::TextValue(r.attribute("Version").value());
+  header_.emitent = XmlToInt(r.attribute("Emitent").value()).value_or(0);
+  header_.filial = XmlToInt(r.attribute("Filial").value()).value_or(0);
+  header_.created = XmlToDateTime(r.attribute("DateTimeCreate").value()).value_or(DateTime());
+  pos_ = end + 1;
+  rootClosed_ = selfClosing;
+}
+
+bool PackageReader::NextList(pugi::xml_node& list) {
+  doc_.reset();
+  if (!hasRoot_ || rootClosed_) return false;
+  Compact();
+  // Up to the next element start or the root's end tag; text and comments in between are skipped.
+  for (;;) {
+    const std::size_t lt = Find(pos_, '<');
+    if (lt == npos) Fail("unexpected end of file");
+    pos_ = lt;
+    if (!Ensure(pos_ + 2)) Fail("unexpected end of file");
+    const char next = buf_[pos_ + 1];
+    if (next == '?' || next == '!') {
+      pos_ = SkipMarkup(pos_);
+      continue;
+    }
+    if (next == '/') {
+      const std::size_t end = TagEnd(pos_);
+      std::string_view name(buf_.data() + pos_ + 2, end - pos_ - 2);
+      while (!name.empty() && IsSpace(name.back())) name.remove_suffix(1);
+      if (name != rootName_) Fail(fmt::format("end tag </{}> does not match <{}>", name, rootName_));
+      pos_ = end + 1;
+      rootClosed_ = true;
+      return false;
+    }
+    break;
+  }
+  // The extent of this element: count start and end tags down to depth 0.
+  const std::size_t start = pos_;
+  int depth = 0;
+  std::size_t at = pos_;
+  for (;;) {
+    const std::size_t lt = Find(at, '<');
+    if (lt == npos) Fail("unexpected end of file");
+    if (!Ensure(lt + 2)) Fail("unexpected end of file");
+    const char next = buf_[lt + 1];
+    if (next == '?' || next == '!') {
+      at = SkipMarkup(lt);
+      continue;
+    }
+    const std::size_t end = TagEnd(lt);
+    if (next == '/') {
+      --depth;
+    } else if (buf_[end - 1] != '/') {
+      ++depth;
+    }
+    at = end + 1;
+    if (depth <= 0) break;
+  }
+  pos_ = at;
+  const auto res = doc_.load_buffer_inplace(buf_.data() + start, at - start, pugi::parse_default, pugi::encoding_utf8);
+  if (!res) {
+    throw XmlFormatError(fmt::format("{}: {} at offset {}", file_.string(), res.description(),
+                                     consumedTotal_ + start + static_cast<std::size_t>(res.offset)));
+  }
+  list = doc_.document_element();
+  return true;
+}
+
+std::vector<std::string> ReadOrderList(const std::filesystem::path& file) {
+  std::vector<std::string> names;
+  PackageReader reader(file);
+  pugi::xml_node section;
+  while (reader.NextList(section)) {
+    for (pugi::xml_node entry = section.first_child(); entry; entry = entry.next_sibling()) {
+      if (entry.type() == pugi::node_element) names.push_back(detail::TextValue(entry.text().get()));
+    }
+  }
+  return names;
+}
+
+}  // namespace jvr::package

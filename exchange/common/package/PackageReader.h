@@ -1,0 +1,66 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "exchange/common/package/XMLGenerator.h"
+
+namespace jvr::package {
+
+// Reads a package file one list element (a child of the root) at a time, so memory stays at the
+// size of one list element however large the file. Each list element is parsed by pugixml, which
+// takes raw Windows-1251 bytes in texts as they are (field readers turn them into UTF-8).
+// A file that is no well-formed XML fails with XmlFormatError.
+class PackageReader {
+ public:
+  // Opens the file and reads up to the root's start tag. Throws std::system_error when the file
+  // cannot be read.
+  explicit PackageReader(const std::filesystem::path& file);
+  ~PackageReader();
+  PackageReader(const PackageReader&) = delete;
+  PackageReader& operator=(const PackageReader&) = delete;
+
+  // False when the file holds no root element (nothing to import).
+  [[nodiscard]] bool HasRoot() const noexcept { return hasRoot_; }
+  [[nodiscard]] const std::string& RootName() const noexcept { return rootName_; }
+  // Root attributes: texts empty, numbers 0 and the date-time 0 when missing.
+  [[nodiscard]] const PackageHeader& Header() const noexcept { return header_; }
+
+  // The next list element of the root, in document order; false after the last. The node stays
+  // valid until the next call.
+  bool NextList(pugi::xml_node& list);
+
+  [[nodiscard]] std::uint64_t BytesRead() const noexcept { return consumedTotal_ + pos_; }
+
+ private:
+  int fd_ = -1;
+  std::filesystem::path file_;
+  std::vector<char> buf_;
+  std::size_t size_ = 0;  // bytes of buf_ in use
+  std::size_t pos_ = 0;   // scan position
+  std::uint64_t consumedTotal_ = 0;
+  bool eof_ = false;
+  bool hasRoot_ = false;
+  bool rootClosed_ = false;
+  std::string rootName_;
+  PackageHeader header_;
+  pugi::xml_document doc_;
+
+  bool Fill();                                   // reads more; false at end of file
+  bool Ensure(std::size_t end);                  // at least `end` bytes in the buffer
+  std::size_t Find(std::size_t from, char c);    // npos at end of file
+  std::size_t FindSeq(std::size_t from, std::string_view seq);
+  std::size_t SkipMarkup(std::size_t at);        // comment, PI, DOCTYPE or CDATA at `at`; its end
+  std::size_t TagEnd(std::size_t at);            // the '>' of the tag starting at `at`
+  void Compact();
+  void ReadRoot();
+  [[noreturn]] void Fail(std::string_view what) const;
+};
+
+// The data file names of an order file "XmlOrderList.xml", in document order.
+[[nodiscard]] std::vector<std::string> ReadOrderList(const std::filesystem::path& file);
+
+}  // namespace jvr::package
