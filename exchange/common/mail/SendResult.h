@@ -1,0 +1,42 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <stop_token>
+#include <string>
+
+namespace jvr {
+
+enum class TSendOutcome {
+  Sent,     // the server accepted the letter
+  Refused,  // the server refused it: code and text are its answer
+  NotSent,  // it never reached the server (the session failed, or the file was missing): code 0
+};
+
+struct TSendReport {
+  TSendOutcome outcome = TSendOutcome::NotSent;
+  int code = 0;
+  std::string text;
+};
+
+// The result of one package letter, set once by the gateway thread after the letter's own handler
+// has run, and waited for by the thread that sent it.
+class TSendResult {
+ public:
+  void Set(TSendReport report);
+
+  // The result when there is one.
+  [[nodiscard]] std::optional<TSendReport> Peek() const;
+
+  // Waits until the result is set, the time is up or a stop is requested; the result when set.
+  [[nodiscard]] std::optional<TSendReport> Wait(std::chrono::milliseconds limit, std::stop_token stop = {}) const;
+
+ private:
+  mutable std::mutex mutex_;
+  mutable std::condition_variable_any changed_;
+  std::optional<TSendReport> report_;
+};
+
+}  // namespace jvr

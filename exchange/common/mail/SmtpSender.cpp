@@ -1,0 +1,110 @@
+#include "exchange/common/mail/SmtpSender.h"
+
+#include <cerrno>
+#include <system_error>
+
+#include "exchange/common/mail/SignedSubject.h"
+
+namespace jvr {
+
+namespace fs = std::filesystem;
+
+TSMTPSender::TSMTPSender(Config config, LogCallback log) : LogSource(std::move(log)), config_(std::move(config)) {}
+
+TSMTPSender::~TSMTPSender() { Stop(); }
+
+std::string TSMTPSender::MakeSignedSubject(std::string_view prefix, int issuer, int filial) const {
+  return jvr::MakeSignedSubject(prefix, issuer, filial, config_.subjectKey);
+}
+
+std::shared_ptr<TSendResult> TSMTPSender::SendPackage(const std::string& file, const std::string& recipient,
+                                                      int filial, int issuer, const std::string& packageName) {
+  auto result = std::make_shared<TSendResult>();
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) {
+    const std::string message = "File " + file + " does not exist";
+    Log(message);
+    result->Set({TSendOutcome::NotSent, 0, message});
+    return result;
+  }
+  Reap();
+
+  auto gateway = std::make_unique<TSmtpGateway>(config_.smtp);
+  gateway->SetLogCallback(logCallback());
+  gateway->SetFailureCallback([this](TLetter& letter) { SmtpError(letter); });
+  gateway->SetSentCallback([this](TLetter& letter) { SmtpSent(letter); });
+  Log("vSmtpGatewayThread create");
+
+  auto letter = std::make_unique<TLetterPackage>();
+  letter->SetPackageName(packageName);
+  letter->SetRecipient(recipient);
+  letter->SetFrom(config_.sender);
+  letter->SetFromName(config_.sender);
+  letter->SetSubject(MakeSignedSubject(config_.subjectPrefix, issuer, filial));
+  letter->SetBody({""});
+  letter->SetResult(result);
+  letter->AddAttachment(file);
+  gateway->AddLetter(std::move(letter));
+  gateway->Start();
+
+  std::lock_guard lock(gatewaysMutex_);
+  gateways_.push_back(std::move(gateway));
+  return result;
+}
+
+void TSMTPSender::SmtpSent(TLetter& letter) {
+  Log("Mail sent to the address: " + letter.recipient());
+  for (const std::string& path : letter.attachments()) MoveToBack(path);
+  if (auto* package = dynamic_cast<TLetterPackage*>(&letter); package && package->result())
+    package->result()->Set({TSendOutcome::Sent, 250, {}});
+}
+
+void TSMTPSender::SmtpError(TLetter& letter) {
+  LogError(letter.errorText());
+  if (auto* package = dynamic_cast<TLetterPackage*>(&letter); package && package->result()) {
+    const TSendOutcome outcome =
+        letter.status() == TSendStatus::Refused ? TSendOutcome::Refused : TSendOutcome::NotSent;
+    package->result()->Set({outcome, letter.errorCode(), letter.errorText()});
+  }
+}
+
+bool TSMTPSender::MoveToBack(const std::string& path) {
+  const fs::path source(path);
+  const fs::path back = config_.workFolder / "Back";
+  const std::string name = source.filename().string();
+  std::error_code ec;
+  fs::create_directories(back, ec);
+  ec.clear();
+  fs::rename(source, back / name, ec);
+  if (ec == std::errc::cross_device_link) {
+    ec.clear();
+    fs::copy_file(source, back / name, fs::copy_options::overwrite_existing, ec);
+    if (!ec) fs::remove(source, ec);
+  }
+  if (ec) {
+    LogError("Moving " + path + " file error #" + std::to_string(ec.value()));
+    return false;
+  }
+  if (config_.backLogStyle == TBackLogStyle::NoBlankWithDelimiter)
+    Log("File " + name + " moved to" + back.string() + "/", LogLevel::Detail);
+  else
+    Log("File " + name + " moved to " + back.string(), LogLevel::Detail);
+  return true;
+}
+
+void TSMTPSender::Reap() {
+  std::lock_guard lock(gatewaysMutex_);
+  std::erase_if(gateways_, [](const std::unique_ptr<TSmtpGateway>& g) { return g->Finished() && g->Join({}); });
+}
+
+void TSMTPSender::Stop() {
+  std::vector<std::unique_ptr<TSmtpGateway>> gateways;
+  {
+    std::lock_guard lock(gatewaysMutex_);
+    gateways.swap(gateways_);
+  }
+  for (auto& gateway : gateways) gateway->RequestStop();
+  gateways.clear();  // each destructor waits (bounded) and joins
+}
+
+}  // namespace jvr

@@ -1,0 +1,296 @@
+#include <gtest/gtest.h>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <vmime/vmime.hpp>
+
+#include "exchange/common/mail/Letter.h"
+#include "exchange/common/mail/SmtpGateway.h"
+#include "tests/mail/MailTestSupport.h"
+#include "tests/testutils/TempDir.h"
+
+namespace jvr::test {
+namespace {
+
+struct Outcome {
+  bool sent;
+  TSendStatus status;
+  int code;
+  std::string text;
+  std::string subject;
+};
+
+// Runs one gateway to its end and records what each handler was told.
+struct GatewayRun {
+  LogLines log;
+  std::vector<Outcome> outcomes;
+  std::mutex mutex;
+
+  void Run(TSmtpSettings settings, std::vector<std::unique_ptr<TLetter>> letters) {
+    TSmtpGateway gateway(std::move(settings));
+    gateway.SetLogCallback(log.Callback());
+    gateway.SetSentCallback([this](TLetter& l) { Record(true, l); });
+    gateway.SetFailureCallback([this](TLetter& l) { Record(false, l); });
+    for (auto& letter : letters) gateway.AddLetter(std::move(letter));
+    gateway.Start();
+    ASSERT_TRUE(gateway.Join(std::chrono::seconds(60)));
+  }
+  void Record(bool sent, TLetter& l) {
+    std::lock_guard lock(mutex);
+    outcomes.push_back({sent, l.status(), l.errorCode(), l.errorText(), l.subject()});
+  }
+};
+
+std::unique_ptr<TLetter> MakeLetter(const std::string& subject, std::vector<std::string> body = {"Hello"},
+                                    const std::string& recipient = TestMailServers().pop3Address) {
+  auto letter = std::make_unique<TLetter>();
+  letter->SetFrom("sender@jvr.test");
+  letter->SetFromName("Sender");
+  letter->SetRecipient(recipient);
+  letter->SetSubject(subject);
+  letter->SetBody(std::move(body));
+  return letter;
+}
+
+vmime::shared_ptr<vmime::message> ReadDelivered(const std::filesystem::path& file) {
+  auto message = vmime::make_shared<vmime::message>();
+  message->parse(ReadFile(file));
+  return message;
+}
+
+// The decoded text part, with the line ends that the mailbox file stores (LF).
+std::string TextOf(const vmime::shared_ptr<vmime::message>& message) {
+  vmime::messageParser parser(message);
+  std::string text;
+  vmime::utility::outputStreamStringAdapter out(text);
+  parser.getTextPartAt(0)->getText()->extract(out);
+  std::erase(text, '\r');
+  return text;
+}
+
+class SmtpGatewayTest : public ::testing::Test {
+ protected:
+  void SetUp() override { EmptyMailbox(); }
+};
+
+TEST_F(SmtpGatewayTest, DeliversLongLinesAndAttachmentWholeWithoutLoginInTheTrace) {
+  TempDir dir;
+  std::string binary;
+  for (int i = 0; i < 5000; ++i) binary += static_cast<char>((i * 7) % 256);
+  WriteFile(dir / "JVRYDExport_0000101_20140901120000123.zip", binary);
+  const std::string longLine(3000, 'x');
+  const std::string cyrillic = "Пароль: Ёжик в тумане";
+  auto letter = MakeLetter("Whole letter", {longLine, cyrillic, ""});
+  letter->AddAttachment((dir / "JVRYDExport_0000101_20140901120000123.zip").string());
+
+  GatewayRun run;
+  std::vector<std::unique_ptr<TLetter>> letters;
+  letters.push_back(std::move(letter));
+  run.Run(TestSmtp(), std::move(letters));
+
+  ASSERT_EQ(run.outcomes.size(), 1u) << run.log.Joined();
+  EXPECT_TRUE(run.outcomes[0].sent);
+  EXPECT_EQ(run.outcomes[0].status, TSendStatus::Sent);
+  EXPECT_TRUE(run.log.Has("The message has been sent to \"" + TestMailServers().pop3Address + "\"."));
+  const std::string journal = run.log.Joined();
+  EXPECT_NE(journal.find("> MAIL FROM:<sender@jvr.test>"), std::string::npos) << journal;
+  EXPECT_EQ(journal.find("> AUTH"), std::string::npos) << journal;
+  EXPECT_EQ(journal.find(TestMailServers().smtpPassword), std::string::npos);
+
+  ASSERT_TRUE(WaitForMailboxCount(1));
+  const auto message = ReadDelivered(MailboxFiles().at(0));
+  EXPECT_EQ(message->getHeader()->Subject()->getValue<vmime::text>()->getWholeBuffer(), "Whole letter");
+  EXPECT_TRUE(TextOf(message) == longLine + "\n" + cyrillic + "\n\n") << "the text did not arrive whole";
+  const auto attachments = vmime::attachmentHelper::findAttachmentsInMessage(message);
+  ASSERT_EQ(attachments.size(), 1u);
+  EXPECT_EQ(attachments[0]->getName().getBuffer(), "JVRYDExport_0000101_20140901120000123.zip");
+  std::string data;
+  vmime::utility::outputStreamStringAdapter out(data);
+  attachments[0]->getData()->extract(out);
+  EXPECT_EQ(data, binary);
+}
+
+struct SessionCase {
+  std::string name;
+  TTlsMode tls;
+  TSmtpAuth auth;
+};
+
+class SmtpSessionModesTest : public SmtpGatewayTest, public ::testing::WithParamInterface<SessionCase> {};
+
+TEST_P(SmtpSessionModesTest, SendsALetterWithTheGivenTlsModeAndLogin) {
+  const SessionCase& c = GetParam();
+  const auto& m = TestMailServers();
+  GatewayRun run;
+  std::vector<std::unique_ptr<TLetter>> letters;
+  letters.push_back(MakeLetter(c.name, {}));
+  run.Run(TestSmtp(c.tls == TTlsMode::Implicit ? m.smtpsPort : m.smtpStartTlsPort, c.tls, c.auth), std::move(letters));
+  ASSERT_EQ(run.outcomes.size(), 1u) << run.log.Joined();
+  EXPECT_TRUE(run.outcomes[0].sent) << run.log.Joined();
+  ASSERT_TRUE(WaitForMailboxCount(1));
+  EXPECT_EQ(TextOf(ReadDelivered(MailboxFiles().at(0))), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, SmtpSessionModesTest,
+                         ::testing::Values(SessionCase{"ImplicitLogin", TTlsMode::Implicit, TSmtpAuth::Login},
+                                           SessionCase{"ImplicitPlain", TTlsMode::Implicit, TSmtpAuth::Plain},
+                                           SessionCase{"StartTlsLogin", TTlsMode::StartTls, TSmtpAuth::Login}),
+                         [](const auto& info) { return info.param.name; });
+
+enum class Listener { Trusted, SelfSigned, WrongName };
+
+struct TlsCase {
+  std::string name;
+  Listener listener;
+  std::string host;
+  bool useTestCa;
+  std::string error;  // the journal line without the thread id
+};
+
+class SmtpTlsRefusalTest : public SmtpGatewayTest, public ::testing::WithParamInterface<TlsCase> {};
+
+TEST_P(SmtpTlsRefusalTest, RefusesAnUntrustedServer) {
+  const TlsCase& c = GetParam();
+  GatewayRun run;
+  std::vector<std::unique_ptr<TLetter>> letters;
+  letters.push_back(MakeLetter(c.name));
+  const auto& m = TestMailServers();
+  auto settings = TestSmtp(c.listener == Listener::SelfSigned  ? m.smtpsSelfSignedPort
+                           : c.listener == Listener::WrongName ? m.smtpsWrongNamePort
+                                                               : m.smtpsPort);
+  settings.host = c.host;
+  if (!c.useTestCa) settings.caFile.clear();
+  run.Run(settings, std::move(letters));
+  ASSERT_EQ(run.outcomes.size(), 1u);
+  EXPECT_EQ(run.outcomes[0].status, TSendStatus::NotSent);
+  EXPECT_TRUE(run.log.HasWithoutThreadId(c.error)) << run.log.Joined();
+  EXPECT_EQ(run.log.Joined().find("> MAIL FROM"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Certificates, SmtpTlsRefusalTest,
+    ::testing::Values(
+        TlsCase{"SelfSigned", Listener::SelfSigned, "localhost", true,
+                "ErrorCode = 0 TLS certificate of localhost refused: The certificate is NOT trusted. The certificate "
+                "issuer is unknown."},
+        TlsCase{"OtherHostName", Listener::WrongName, "localhost", true,
+                "ErrorCode = 0 TLS certificate of localhost refused: The certificate is NOT trusted. The name in "
+                "the certificate does not match the expected."},
+        TlsCase{"IssuerNotInSystemStore", Listener::Trusted, "localhost", false,
+                "ErrorCode = 0 TLS certificate of localhost refused: The certificate is NOT trusted. The certificate "
+                "issuer is unknown."}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(SmtpGatewayTest, AcceptsTheServerByItsAddressInTheCertificate) {
+  GatewayRun run;
+  std::vector<std::unique_ptr<TLetter>> letters;
+  letters.push_back(MakeLetter("by address", {}));
+  auto settings = TestSmtp();
+  settings.host = "127.0.0.1";
+  run.Run(settings, std::move(letters));
+  ASSERT_EQ(run.outcomes.size(), 1u);
+  EXPECT_TRUE(run.outcomes[0].sent) << run.log.Joined();
+  EXPECT_TRUE(WaitForMailboxCount(1));
+}
+
+TEST_F(SmtpGatewayTest, ARefusedLetterDoesNotStopTheNextOne) {
+  GatewayRun run;
+  std::vector<std::unique_ptr<TLetter>> letters;
+  letters.push_back(MakeLetter("first", {"a"}, "nobody@jvr.test"));
+  letters.push_back(MakeLetter("second", {"b"}));
+  run.Run(TestSmtp(), std::move(letters));
+
+  ASSERT_EQ(run.outcomes.size(), 2u) << run.log.Joined();
+  EXPECT_FALSE(run.outcomes[0].sent);
+  EXPECT_EQ(run.outcomes[0].subject, "first");
+  EXPECT_EQ(run.outcomes[0].status, TSendStatus::Refused);
+  EXPECT_EQ(run.outcomes[0].code, 550);
+  const std::string refusal =
+      "550 5.1.1 <nobody@jvr.test>: Recipient address rejected: User unknown in virtual mailbox table";
+  EXPECT_EQ(run.outcomes[0].text, refusal);
+  EXPECT_TRUE(run.log.Has("Error: " + refusal)) << run.log.Joined();
+  EXPECT_TRUE(run.outcomes[1].sent);
+  EXPECT_EQ(run.outcomes[1].subject, "second");
+  EXPECT_TRUE(WaitForMailboxCount(1));
+}
+
+// A loopback port where nothing listens.
+std::uint16_t ClosedPort() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  socklen_t len = sizeof addr;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  ::close(fd);
+  return ntohs(addr.sin_port);
+}
+
+TEST_F(SmtpGatewayTest, AFailedSessionReportsEveryQueuedLetterAsNotSent) {
+  GatewayRun run;
+  std::vector<std::unique_ptr<TLetter>> letters;
+  letters.push_back(MakeLetter("one"));
+  letters.push_back(MakeLetter("two"));
+  auto settings = TestSmtp(ClosedPort());
+  settings.host = "127.0.0.1";
+  run.Run(settings, std::move(letters));
+
+  ASSERT_EQ(run.outcomes.size(), 2u);
+  for (const Outcome& o : run.outcomes) {
+    EXPECT_FALSE(o.sent);
+    EXPECT_EQ(o.status, TSendStatus::NotSent);
+    EXPECT_EQ(o.code, 0);
+    EXPECT_EQ(o.text, "not sent: session failed");
+  }
+  EXPECT_EQ(run.outcomes[0].subject, "one");
+  EXPECT_EQ(run.outcomes[1].subject, "two");
+  const auto lines = run.log.WithoutThreadId();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("ErrorCode = "); }),
+            1)
+      << run.log.Joined();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Error: not sent: session failed"), 2);
+}
+
+TEST_F(SmtpGatewayTest, ABadLoginFailsTheSessionWithTheServersAnswer) {
+  GatewayRun run;
+  std::vector<std::unique_ptr<TLetter>> letters;
+  letters.push_back(MakeLetter("one"));
+  auto settings = TestSmtp();
+  settings.password = "wrong";
+  run.Run(settings, std::move(letters));
+  ASSERT_EQ(run.outcomes.size(), 1u);
+  EXPECT_EQ(run.outcomes[0].status, TSendStatus::NotSent);
+  EXPECT_TRUE(run.log.HasWithoutThreadId("ErrorCode = 535 535 5.7.8 Error: authentication failed: (reason unavailable)"))
+      << run.log.Joined();
+}
+
+TEST_F(SmtpGatewayTest, Port465WithoutTlsIsOnlyAWarning) {
+  GatewayRun run;
+  auto settings = TestSmtp();
+  settings.port = "465";
+  settings.host = "127.0.0.1";
+  settings.tls = TTlsMode::None;
+  run.Run(settings, {});
+  EXPECT_TRUE(run.outcomes.empty());
+  ASSERT_FALSE(run.log.WithoutThreadId().empty());
+  EXPECT_EQ(run.log.WithoutThreadId().front(), "Warning: TLS disabled");
+}
+
+TEST_F(SmtpGatewayTest, AGatewayWithoutLettersOpensAndQuits) {
+  GatewayRun run;
+  run.Run(TestSmtp(), {});
+  EXPECT_TRUE(run.outcomes.empty());
+  const std::string journal = run.log.Joined();
+  EXPECT_NE(journal.find("> QUIT"), std::string::npos) << journal;
+  EXPECT_EQ(journal.find("ErrorCode"), std::string::npos) << journal;
+}
+
+}  // namespace
+}  // namespace jvr::test
