@@ -1,0 +1,113 @@
+-- Store routines of the YD-to-web import for an emitent's own data: services, emitents, service
+-- points and their prices, parameters, settings and package receipts.
+
+CREATE OR REPLACE FUNCTION jvr_exp_utils__infoclientdata_service(
+  p_emitent_id_web integer, p_jvr_id integer, p_jvr_name varchar, p_jvr_unit varchar, p_jvr_active integer,
+  p_jvr_is_currency integer)
+RETURNS void LANGUAGE sql AS $$
+  INSERT INTO jvr_web_service (emitent_web_id, service_petrol_id, service_name, service_unit, is_active, is_currency)
+  VALUES (p_emitent_id_web, p_jvr_id, p_jvr_name, p_jvr_unit, p_jvr_active, p_jvr_is_currency)
+  ON CONFLICT (emitent_web_id, service_petrol_id) DO UPDATE SET
+      service_name = EXCLUDED.service_name, service_unit = EXCLUDED.service_unit,
+      is_active = EXCLUDED.is_active, is_currency = EXCLUDED.is_currency
+$$;
+
+CREATE OR REPLACE FUNCTION jvr_exp_utils__infoclientdata_emitent(
+  p_jvr_emitent_id_owner integer, p_jvr_filial_owner integer, p_jvr_emitent_id integer, p_jvr_filial_num integer,
+  p_jvr_name varchar, p_jvr_isactive integer, p_jvr_emt_firm_petrol_id integer)
+RETURNS void LANGUAGE sql AS $$
+  INSERT INTO jvr_web_emitent_list (emitent_id_owner, filial_owner, emitent_petrol_id, filial_num, emitent_name,
+      is_active, emt_firm_petrol_id)
+  VALUES (p_jvr_emitent_id_owner, p_jvr_filial_owner, p_jvr_emitent_id, p_jvr_filial_num, p_jvr_name,
+      p_jvr_isactive, p_jvr_emt_firm_petrol_id)
+  ON CONFLICT (emitent_id_owner, filial_owner, emitent_petrol_id, filial_num) DO UPDATE SET
+      emitent_name = EXCLUDED.emitent_name, is_active = EXCLUDED.is_active,
+      emt_firm_petrol_id = EXCLUDED.emt_firm_petrol_id
+$$;
+
+-- A service point: operation 2 marks it deleted (transactions keep referring to it), any other
+-- value stores it. The answer is the point's web id.
+CREATE OR REPLACE FUNCTION jvr_exp_utils__infoclientdata_pos(
+  p_emitent_web_id_owner integer, p_jvr_emitent_id_owner integer, p_jvr_filial_num_owner integer,
+  p_emitent_petrol_id integer, p_filial_petrol_id integer, p_jvr_pos_number integer, p_jvr_name varchar,
+  p_jvr_address varchar, p_operation_id integer)
+RETURNS integer LANGUAGE sql AS $$
+  INSERT INTO jvr_web_pos (emitent_web_id_owner, emitent_id_owner, filial_num_owner, emitent_petrol_id,
+      filial_petrol_id, pos_number, pos_name, pos_address, is_deleted)
+  VALUES (p_emitent_web_id_owner, p_jvr_emitent_id_owner, p_jvr_filial_num_owner, p_emitent_petrol_id,
+      p_filial_petrol_id, p_jvr_pos_number, p_jvr_name, p_jvr_address,
+      CASE WHEN p_operation_id = 2 THEN 1 ELSE 0 END)
+  ON CONFLICT (emitent_web_id_owner, emitent_petrol_id, filial_petrol_id, pos_number) DO UPDATE SET
+      emitent_id_owner = EXCLUDED.emitent_id_owner, filial_num_owner = EXCLUDED.filial_num_owner,
+      pos_name = EXCLUDED.pos_name, pos_address = EXCLUDED.pos_address, is_deleted = EXCLUDED.is_deleted
+  RETURNING pos_web_id
+$$;
+
+-- The start date of a price travels as text: "dd.mm.yyyy" (also "yyyy-mm-dd").
+CREATE OR REPLACE FUNCTION jvr_exp_utils__parse_price_date(p_text varchar)
+RETURNS date LANGUAGE plpgsql IMMUTABLE AS $$
+DECLARE
+  v text := btrim(coalesce(p_text, ''));
+BEGIN
+  IF v = '' THEN
+    RETURN date '1899-12-30';
+  ELSIF v ~ '^\d{1,2}\.\d{1,2}\.\d{4}$' THEN
+    RETURN to_date(v, 'DD.MM.YYYY');
+  ELSIF v ~ '^\d{4}-\d{2}-\d{2}$' THEN
+    RETURN to_date(v, 'YYYY-MM-DD');
+  END IF;
+  RAISE EXCEPTION USING ERRCODE = '22007',
+    MESSAGE = format('Price start date "%s" is neither dd.mm.yyyy nor yyyy-mm-dd', v);
+END $$;
+
+CREATE OR REPLACE FUNCTION jvr_exp_utils__infoclientdata_pos_prices(
+  p_emitent_web_id integer, p_jvr_emitent_id integer, p_jvr_filial_num integer, p_jvr_pos_id integer,
+  p_jvr_trm_num integer, p_jvr_service_id integer, p_jvr_price numeric, p_jvr_price_start_date varchar,
+  p_jvr_status integer)
+RETURNS void LANGUAGE sql AS $$
+  INSERT INTO jvr_web_pos_price (emitent_web_id, emitent_petrol_id, filial_num, pos_number, trm_num, service_id,
+      start_date, price, status)
+  VALUES (p_emitent_web_id, p_jvr_emitent_id, p_jvr_filial_num, p_jvr_pos_id, p_jvr_trm_num, p_jvr_service_id,
+      jvr_exp_utils__parse_price_date(p_jvr_price_start_date), p_jvr_price, p_jvr_status)
+  ON CONFLICT (emitent_web_id, emitent_petrol_id, filial_num, pos_number, trm_num, service_id, start_date)
+  DO UPDATE SET price = EXCLUDED.price, status = EXCLUDED.status
+$$;
+
+CREATE OR REPLACE FUNCTION jvr_exp_utils__set_ad_params(
+  p_emitent_id_web integer, p_has_active_discount integer, p_ad_calc_month_count integer)
+RETURNS void LANGUAGE sql AS $$
+  INSERT INTO jvr_web_emitent_data (emitent_web_id, has_active_discount, ad_calc_month_count)
+  VALUES (p_emitent_id_web, p_has_active_discount, p_ad_calc_month_count)
+  ON CONFLICT (emitent_web_id) DO UPDATE SET
+      has_active_discount = EXCLUDED.has_active_discount, ad_calc_month_count = EXCLUDED.ad_calc_month_count
+$$;
+
+CREATE OR REPLACE FUNCTION jvr_exp_utils__set_rfid_params(p_emitent_id_web integer, p_has_rfid integer)
+RETURNS void LANGUAGE sql AS $$
+  INSERT INTO jvr_web_emitent_data (emitent_web_id, has_rfid) VALUES (p_emitent_id_web, p_has_rfid)
+  ON CONFLICT (emitent_web_id) DO UPDATE SET has_rfid = EXCLUDED.has_rfid
+$$;
+
+CREATE OR REPLACE FUNCTION jvr_exp_utils__ins_emitent_settigs(
+  p_param_code varchar, p_emitent_web_id integer, p_param_value varchar)
+RETURNS void LANGUAGE sql AS $$
+  INSERT INTO jvr_web_emitent_settings (emitent_web_id, param_code, param_value)
+  VALUES (p_emitent_web_id, p_param_code, p_param_value)
+  ON CONFLICT (emitent_web_id, param_code) DO UPDATE SET param_value = EXCLUDED.param_value
+$$;
+
+CREATE OR REPLACE FUNCTION jvr_exp_utils__confirm_package(
+  p_package_id varchar, p_datetime_receipt timestamp(0), p_state integer)
+RETURNS void LANGUAGE sql AS $$
+  INSERT INTO jvr_web_package_confirm (package_id, datetime_receipt, state)
+  VALUES (p_package_id, p_datetime_receipt, p_state)
+  ON CONFLICT (package_id) DO UPDATE SET
+      datetime_receipt = EXCLUDED.datetime_receipt, state = EXCLUDED.state, date_update = localtimestamp(0)
+$$;
+
+CREATE OR REPLACE FUNCTION jvr_exp_utils__status_package_request(p_emitent_id_web integer, p_package_id varchar)
+RETURNS void LANGUAGE sql AS $$
+  INSERT INTO jvr_web_package_status_request (emitent_web_id, package_id)
+  VALUES (p_emitent_id_web, p_package_id)
+  ON CONFLICT (emitent_web_id, package_id) DO UPDATE SET date_request = localtimestamp(0)
+$$;
