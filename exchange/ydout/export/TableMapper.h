@@ -1,0 +1,134 @@
+#pragma once
+
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "exchange/common/package/DateTime.h"
+#include "exchange/common/package/FieldTable.h"
+#include "exchange/ydout/export/Mapper.h"
+
+namespace jvr::ydout {
+
+// A mapper whose columns fill the fields of record R by their XML names, as R's field table
+// names them. A NULL column gives the field's unset value: the table's default (-1 or 0) or 0,
+// the zero date-time, or the empty text.
+template <class R>
+class TTableMapper final : public TWebOutMapper {
+ public:
+  explicit TTableMapper(const MapperDef& def) : TWebOutMapper(def) {
+    for (const ColumnMap& c : def.columns) bindings_.push_back({c, &FindField(c.field)});
+    if (def.fixedType != 0) fixedType_ = &FindField("Type");
+  }
+
+  [[nodiscard]] std::unique_ptr<package::TPersistentObject> MapRow(const db::Row& row) const override {
+    auto record = std::make_unique<R>();
+    Fill(*record, row);
+    return record;
+  }
+
+ protected:
+  void StreamRow(const db::Row& row, const RecordSink& sink) override {
+    current_ = R();
+    Fill(current_, row);
+    sink(current_);
+  }
+
+ private:
+  using Field = package::FieldDef<R>;
+  struct Binding {
+    ColumnMap column;
+    const Field* field;
+  };
+
+  std::vector<Binding> bindings_;
+  const Field* fixedType_ = nullptr;
+  R current_;
+
+  const Field& FindField(const char* xml) const {
+    for (const Field& f : R::Def().fields) {
+      if (f.xml && std::strcmp(f.xml, xml) == 0) return f;
+    }
+    throw std::logic_error(fmt::format("{}: record {} has no field {}", Def().mapper, R::kItemTag, xml));
+  }
+
+  void Fill(R& record, const db::Row& row) const {
+    for (const Binding& b : bindings_) SetField(record, *b.field, b.column, row);
+    if (fixedType_) SetNumber(record, *fixedType_, Def().fixedType);
+  }
+
+  static void SetNumber(R& record, const Field& f, double value) {
+    std::visit(
+        [&](auto m) {
+          using M = decltype(m);
+          if constexpr (std::is_same_v<M, int R::*>) record.*m = static_cast<int>(value);
+          else if constexpr (std::is_same_v<M, double R::*>) record.*m = value;
+          else if constexpr (std::is_same_v<M, std::string R::*>) record.*m = fmt::format("{}", value);
+          else if constexpr (std::is_same_v<M, package::DateTime R::*>) record.*m = package::DateTime(value);
+        },
+        f.member);
+  }
+
+  static void SetUnset(R& record, const Field& f) {
+    std::visit(
+        [&](auto m) {
+          using M = decltype(m);
+          if constexpr (std::is_same_v<M, std::string R::*>) record.*m = std::string();
+          else if constexpr (!std::is_same_v<M, std::monostate>) SetNumber(record, f, f.defaulted ? f.numDefault : 0);
+        },
+        f.member);
+  }
+
+  void SetField(R& record, const Field& f, const ColumnMap& c, const db::Row& row) const {
+    if (c.conv == Conv::LimitKind || c.conv == Conv::CouponLimitKind) {
+      const db::Field kind = row[c.column];
+      const db::Field type = row[kLimitTypeColumn];
+      const auto combined =
+          kind.IsNull() || type.IsNull()
+              ? std::nullopt
+              : CombineLimitKind(kind.AsInt(), type.AsInt(), c.conv == Conv::CouponLimitKind);
+      if (!combined) {
+        throw MapperError(fmt::format("{}: no limit type for kind_limit {} and limit_type {}", Def().mapper,
+                                      kind.IsNull() ? "NULL" : kind.AsString(),
+                                      type.IsNull() ? "NULL" : type.AsString()));
+      }
+      SetNumber(record, f, *combined);
+      return;
+    }
+    const db::Field value = row[c.column];
+    if (value.IsNull()) {
+      SetUnset(record, f);
+      return;
+    }
+    std::visit(
+        [&](auto m) {
+          using M = decltype(m);
+          if constexpr (std::is_same_v<M, std::string R::*>) {
+            if (c.conv == Conv::DateText) record.*m = DateText(Timestamp(value, c));
+            else record.*m = std::string(value.Raw());
+          } else if constexpr (std::is_same_v<M, package::DateTime R::*>) {
+            record.*m = package::FromTimestamp(Timestamp(value, c));
+          } else if constexpr (std::is_same_v<M, int R::*>) {
+            record.*m = static_cast<int>(value.AsInt());
+          } else if constexpr (std::is_same_v<M, double R::*>) {
+            record.*m = c.conv == Conv::Int ? static_cast<double>(value.AsInt()) : value.AsFloat();
+          }
+        },
+        f.member);
+  }
+
+  db::Timestamp Timestamp(const db::Field& value, const ColumnMap& c) const {
+    const auto ts = value.AsTimestamp();
+    if (!ts) {
+      throw MapperError(fmt::format("{}: column {} holds no date: {}", Def().mapper, c.column, value.Raw()));
+    }
+    return *ts;
+  }
+};
+
+}  // namespace jvr::ydout
