@@ -1,0 +1,53 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "exchange/common/settings/ServiceProfile.h"
+#include "tests/testutils/TestDatabase.h"
+
+namespace jvr::test {
+
+// A program started by a test, with its output collected in a file; killed when the object goes
+// away and still running.
+class ChildProcess {
+ public:
+  ChildProcess(const std::string& program, const std::vector<std::string>& args, const std::filesystem::path& output);
+  ~ChildProcess();
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+  void Signal(int sig) const;
+  // The exit status; -1 when it did not end within `limit` (it is killed then), 128 + signal when
+  // a signal ended it.
+  int Wait(std::chrono::seconds limit = std::chrono::seconds(60));
+
+ private:
+  pid_t pid_ = -1;
+};
+
+// Polls `done` every 100 ms until it is true or `limit` passed; answers its last value.
+bool WaitUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(60));
+
+// The Server value of Connection.ini that reaches the private PostgreSQL of one side.
+[[nodiscard]] std::string ServerOf(const DatabaseTarget& target);
+
+// Writes <home>/Connection.ini for a service (user and password encrypted with the side's pass
+// phrase of the default site settings), with the journal under <home>/logs.
+void WriteConnectionIni(const std::filesystem::path& home, settings::ServiceKind kind, const std::string& server,
+                        const DatabaseTarget& target);
+
+// Sets exchange parameters in the side's database (each through the database's own setter).
+void SetParams(Side side, const std::map<std::string, std::string>& values);
+// Every parameter of the service, valid, with this computer registered; folders under `base`.
+[[nodiscard]] std::map<std::string, std::string> ValidParams(settings::ServiceKind kind, const std::filesystem::path& base);
+
+[[nodiscard]] Side SideOf(settings::ServiceKind kind);
+
+}  // namespace jvr::test
