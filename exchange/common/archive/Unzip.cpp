@@ -1,7 +1,9 @@
 #include <minizip/unzip.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "exchange/common/archive/ArchiveUtils.h"
+#include "exchange/common/archive/ZipCrypto.h"
 
 namespace jvr {
 namespace {
@@ -22,7 +25,9 @@ struct UnzCloser {
 using UnzPtr = std::unique_ptr<void, UnzCloser>;
 
 constexpr std::size_t kMaxName = 255;
-constexpr unsigned kChunk = 64 * 1024;
+constexpr std::size_t kChunk = 64 * 1024;
+constexpr int kStored = 0;
+constexpr int kDeflated = 8;
 
 // Entries are opened by name in the work folder: only bare file names are taken.
 bool IsBareFileName(std::string_view name) noexcept {
@@ -38,12 +43,10 @@ struct Entry {
   std::string temp;  // extracted data, not yet under its name
 };
 
-// Removes the extracted but unpublished files unless dismissed.
+// Removes the extracted but unpublished files.
 struct TempFiles {
   std::vector<Entry>& entries;
-  bool keep = false;
   ~TempFiles() {
-    if (keep) return;
     for (const Entry& entry : entries) {
       if (!entry.temp.empty()) ::unlink(entry.temp.c_str());
     }
@@ -64,40 +67,104 @@ bool ListEntries(void* unz, std::vector<Entry>& entries) {
   return !entries.empty();
 }
 
-bool ExtractCurrent(void* unz, const char* password, const fs::path& destination, Entry& entry) {
+// Writes the plain bytes to the file while counting them and their CRC.
+class Sink {
+ public:
+  Sink(int fd, ZPOS64_T limit) : fd_(fd), limit_(limit), crc_(crc32(0L, Z_NULL, 0)) {}
+
+  bool Write(const char* data, std::size_t size) {
+    total_ += size;
+    if (total_ > limit_) return false;  // more than the entry declares
+    crc_ = crc32(crc_, reinterpret_cast<const Bytef*>(data), static_cast<uInt>(size));
+    while (size > 0) {
+      const ssize_t n = ::write(fd_, data, size);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return false;
+      }
+      data += n;
+      size -= static_cast<std::size_t>(n);
+    }
+    return true;
+  }
+  [[nodiscard]] ZPOS64_T total() const noexcept { return total_; }
+  [[nodiscard]] uLong crc() const noexcept { return crc_; }
+
+ private:
+  int fd_;
+  ZPOS64_T limit_;
+  ZPOS64_T total_ = 0;
+  uLong crc_;
+};
+
+bool Inflate(std::string_view body, Sink& sink) {
+  z_stream zs{};
+  if (inflateInit2(&zs, -MAX_WBITS) != Z_OK) return false;
+  std::vector<char> buffer(kChunk);
+  std::size_t offset = 0;
+  int rc = Z_OK;
+  bool ok = true;
+  while (ok && rc != Z_STREAM_END) {
+    if (zs.avail_in == 0) {
+      if (offset == body.size()) {
+        ok = false;  // the data ends before the stream does
+        break;
+      }
+      const auto size = static_cast<uInt>(std::min(kChunk, body.size() - offset));
+      zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(body.data() + offset));
+      zs.avail_in = size;
+      offset += size;
+    }
+    zs.next_out = reinterpret_cast<Bytef*>(buffer.data());
+    zs.avail_out = static_cast<uInt>(buffer.size());
+    rc = inflate(&zs, Z_NO_FLUSH);
+    if (rc != Z_OK && rc != Z_STREAM_END) ok = false;
+    if (ok) ok = sink.Write(buffer.data(), buffer.size() - zs.avail_out);
+  }
+  inflateEnd(&zs);
+  return ok;
+}
+
+// Reads the current entry raw, decrypts and inflates it here, checks size and CRC.
+bool ExtractCurrent(void* unz, std::string_view password, const fs::path& destination, Entry& entry) {
   unz_file_info64 info{};
   if (unzGetCurrentFileInfo64(unz, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
-  if (unzOpenCurrentFilePassword(unz, password) != UNZ_OK) return false;
-  std::string temp = (destination / ".unzip-XXXXXX").string();
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) {
-    unzCloseCurrentFile(unz);
-    return false;
-  }
-  entry.temp = temp;
-  ::fchmod(fd, 0644);
+  if (info.compression_method != kStored && info.compression_method != kDeflated) return false;
+  int method = 0;
+  int level = 0;
+  if (unzOpenCurrentFile2(unz, &method, &level, 1) != UNZ_OK) return false;
+  std::string body;
   std::vector<char> buffer(kChunk);
   bool ok = true;
-  ZPOS64_T total = 0;
   for (;;) {
-    const int n = unzReadCurrentFile(unz, buffer.data(), kChunk);
-    if (n < 0) {
-      ok = false;
-      break;
-    }
-    if (n == 0) break;
-    total += static_cast<ZPOS64_T>(n);
-    for (int offset = 0; offset < n && ok;) {
-      const ssize_t written = ::write(fd, buffer.data() + offset, static_cast<std::size_t>(n - offset));
-      if (written < 0 && errno != EINTR) ok = false;
-      if (written > 0) offset += static_cast<int>(written);
-    }
-    if (!ok) break;
+    const int n = unzReadCurrentFile(unz, buffer.data(), static_cast<unsigned>(buffer.size()));
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    body.append(buffer.data(), static_cast<std::size_t>(n));
   }
-  if (::close(fd) != 0) ok = false;
-  // The CRC is checked when the whole entry was read.
   if (unzCloseCurrentFile(unz) != UNZ_OK) ok = false;
-  return ok && total == info.uncompressed_size;
+  if (!ok || body.size() != info.compressed_size) return false;
+
+  std::string_view data = body;
+  if ((info.flag & 1) != 0) {
+    if (password.empty() || body.size() < ZipCrypto::kHeaderSize) return false;
+    // The check byte is the CRC's high byte, or the time's when sizes follow the data.
+    const auto check = static_cast<std::uint8_t>((info.flag & 8) != 0 ? (info.dosDate >> 8) & 0xFF : info.crc >> 24);
+    ZipCrypto crypto(password);
+    if (!crypto.DecryptHeader(data.substr(0, ZipCrypto::kHeaderSize), check)) return false;
+    crypto.Decrypt(body.data() + ZipCrypto::kHeaderSize, body.size() - ZipCrypto::kHeaderSize);
+    data.remove_prefix(ZipCrypto::kHeaderSize);
+  }
+
+  std::string temp = (destination / ".unzip-XXXXXX").string();
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return false;
+  entry.temp = temp;
+  ::fchmod(fd, 0644);
+  Sink sink(fd, info.uncompressed_size);
+  ok = info.compression_method == kStored ? sink.Write(data.data(), data.size()) : Inflate(data, sink);
+  if (::close(fd) != 0) ok = false;
+  return ok && sink.total() == info.uncompressed_size && sink.crc() == info.crc;
 }
 
 }  // namespace
@@ -112,12 +179,10 @@ bool UnzipFiles(const fs::path& archive, const fs::path& destination, std::strin
     if (!ListEntries(unz.get(), entries)) return false;
 
     TempFiles temps{entries};
-    const std::string pass(password);
-    const char* passArg = pass.empty() ? nullptr : pass.c_str();
     std::size_t index = 0;
     for (int rc = unzGoToFirstFile(unz.get()); rc != UNZ_END_OF_LIST_OF_FILE; rc = unzGoToNextFile(unz.get())) {
       if (rc != UNZ_OK || index >= entries.size()) return false;
-      if (!ExtractCurrent(unz.get(), passArg, destination, entries[index])) return false;
+      if (!ExtractCurrent(unz.get(), password, destination, entries[index])) return false;
       ++index;
     }
     if (index != entries.size()) return false;

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace jvr::test {
+
+// Writes an archive with the given entry names and contents, so tests can make archives that
+// ZipFiles would never write (hostile names, no entries).
+void MakeZip(const std::filesystem::path& archive, const std::vector<std::pair<std::string, std::string>>& entries,
+             const char* password = nullptr);
+
+// Whether every entry of the archive carries the traditional encryption flag.
+[[nodiscard]] bool AllEntriesEncrypted(const std::filesystem::path& archive);
+[[nodiscard]] std::vector<std::string> EntryNames(const std::filesystem::path& archive);
+[[nodiscard]] std::size_t FileCount(const std::filesystem::path& folder);
+
+}  // namespace jvr::test
