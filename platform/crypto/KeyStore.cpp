@@ -73,17 +73,16 @@ void KeyStore::CreateContainer(std::string_view name) const {
   const fs::path container = ContainerPath(name);
   std::error_code ec;
   if (!fs::is_directory(folder_, ec)) {
-    if (::mkdir(folder_.c_str(), kFolderMode) != 0 && errno != EEXIST) {
-      // A store below a missing folder: make the whole path.
-      fs::create_directories(folder_, ec);
-      if (ec) ThrowSystem(folder_, ec.value());
-      ::chmod(folder_.c_str(), kFolderMode);
-    }
+    // The store itself (and the folders above it) when missing.
+    fs::create_directories(folder_, ec);
+    if (ec) ThrowSystem(folder_, ec.value());
+    ::chmod(folder_.c_str(), kFolderMode);
   }
   if (::mkdir(container.c_str(), kFolderMode) != 0) {
     if (errno == EEXIST) throw CryptoApiError(NTE_EXISTS);
     ThrowSystem(container, errno);
   }
+  ::chmod(container.c_str(), kFolderMode);
 }
 
 void KeyStore::OpenContainer(std::string_view name) const {

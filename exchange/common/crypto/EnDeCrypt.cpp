@@ -28,7 +28,6 @@ constexpr std::string_view kEncrypt = "Error CryptEncrypt: ";
 constexpr std::string_view kDecrypt = "Error CryptDecrypt: ";
 constexpr std::string_view kHashCreating = "Error of hash creating: ";
 constexpr std::string_view kDecryptHashCreating = "Error CryptCreateHash: ";
-constexpr std::string_view kVerifyContext = "Error of containger opening: ";
 
 void AppendLe32(std::string& out, std::uint32_t value) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
