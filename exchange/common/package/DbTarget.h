@@ -14,9 +14,19 @@ class DbTarget {
   explicit DbTarget(db::Session& session) noexcept : session_(session) {}
   DbTarget(db::Session& session, db::Pipeline& pipeline) noexcept : session_(session), pipeline_(&pipeline) {}
 
+  // The same target, but each call waits for its answer inside a savepoint, so a call the database
+  // refuses does not abort the unit of work (the import skips such an item and goes on).
+  [[nodiscard]] DbTarget Guarded() const noexcept {
+    DbTarget t = *this;
+    t.guarded_ = true;
+    return t;
+  }
+
   // A store call whose answer the record does not need.
   void Call(std::string_view routine, const db::Params& params) {
-    if (pipeline_) {
+    if (guarded_) {
+      (void)(pipeline_ ? pipeline_->CallGuarded(routine, params) : session_.CallGuarded(routine, params));
+    } else if (pipeline_) {
       pipeline_->Call(routine, params);
     } else {
       (void)session_.Call(routine, params);
@@ -33,6 +43,7 @@ class DbTarget {
  private:
   db::Session& session_;
   db::Pipeline* pipeline_ = nullptr;
+  bool guarded_ = false;
 };
 
 }  // namespace jvr::package

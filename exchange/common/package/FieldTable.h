@@ -271,7 +271,7 @@ class TableRecord : public Base {
     if (const char* routine = BuildCall(params)) db.Call(routine, params);
   }
   // The routine this record calls and its parameters; nullptr when it calls none.
-  [[nodiscard]] const char* BuildCall(db::Params& params) const {
+  [[nodiscard]] const char* BuildCall(db::Params& params) const override {
     const int which = Self().RoutineIndex();
     if (which < 0) return nullptr;
     return BindFields(Self(), R::Def(), which, params);

@@ -9,6 +9,10 @@ namespace pugi {
 class xml_node;
 }
 
+namespace jvr::db {
+class Params;
+}
+
 namespace jvr::package {
 
 class ItemWriter;
@@ -35,6 +39,8 @@ class TPersistentObject {
   // Throws RecordReadError when a required field is missing or malformed.
   virtual void LoadFromXml(const pugi::xml_node& item) {}
   virtual void SaveToDB(DbTarget& db) {}
+  // The routine that SaveToDB calls and its parameters; nullptr when it calls none.
+  [[nodiscard]] virtual const char* BuildCall(db::Params& params) const { return nullptr; }
 
  protected:
   explicit TPersistentObject(std::string codeName) : codeName_(std::move(codeName)) {}
