@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 
 #include "exchange/common/crypto/EnDeCrypt.h"
+#include "platform/crypto/Ciphers.h"
 #include "platform/crypto/RsaKey.h"
+#include "platform/crypto/SimpleBlob.h"
 #include "tests/crypto/CryptoFixtures.h"
 #include "tests/testutils/TempDir.h"
 
@@ -88,7 +91,17 @@ TEST_F(EnvelopeTest, OurEnvelopeHasTheCryptoApiLayoutAndDecryptsBack) {
   // SIMPLEBLOB: type 1, version 2, CALG_RC4, then CALG_RSA_KEYX of the exchange key.
   EXPECT_EQ(envelope.substr(4, 12), std::string("\x01\x02\x00\x00\x01\x68\x00\x00\x00\xA4\x00\x00", 12));
   EXPECT_EQ(envelope.substr(80, 4), Le32(0));  // no salt with a 128-bit key
-  EXPECT_NE(envelope.substr(84), plain);
+  // The blob's last 64 bytes are the PKCS#1 v1.5 block of a 16-byte key, byte-reversed; the rest of
+  // the file is that key's RC4 stream over the plain bytes.
+  const RsaKey keyA = RsaKey::FromPrivateKeyBlob(ReadFixture("key_a.priv"));
+  std::string block = envelope.substr(16, 64);
+  std::reverse(block.begin(), block.end());
+  const std::string padded = keyA.DecryptPkcs1(block);
+  ASSERT_EQ(padded.size(), 16u);
+  EXPECT_EQ(cryptoapi::OpenSimpleBlob(keyA, envelope.substr(4, 76)), padded);
+  std::string expected = plain;
+  cryptoapi::Rc4Stream(padded).Apply(expected.data(), expected.size());
+  EXPECT_EQ(envelope.substr(84), expected);
 
   std::string error;
   EXPECT_EQ(Decrypt(envelope, error), plain);
