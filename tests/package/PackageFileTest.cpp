@@ -1,0 +1,294 @@
+// Package data files and order files: the writer's layout and split, the streaming reader.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "exchange/common/package/Errors.h"
+#include "exchange/common/package/PackageReader.h"
+#include "exchange/common/package/XMLGenerator.h"
+#include "exchange/common/records/Records.h"
+#include "tests/testutils/TempDir.h"
+
+namespace jvr::package {
+namespace {
+
+using records::TEmitentConfigs;
+using records::TNewClient;
+using records::TServices;
+
+PackageHeader Header() {
+  PackageHeader h;
+  h.packageId = "{6F9619FF-8B86-D011-B42D-00C04FC964FF}";
+  h.emitent = 12345;
+  h.filial = 1;
+  h.created = EncodeDateTime(2014, 9, 5, 10, 15, 30, 123);
+  return h;
+}
+
+constexpr const char* kRoot =
+    "<RequestsData PackageId=\"{6F9619FF-8B86-D011-B42D-00C04FC964FF}\" Emitent=\"12345\" Filial=\"1\" "
+    "DateTimeCreate=\"2014-09-05T10:15:30Z\" Version=\"2.9.2.0\">\n";
+
+std::string Wrap(const std::string& body) {
+  return std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n") + kRoot + body + "</RequestsData>\n";
+}
+
+// The list elements of a file: tag and item count, in order.
+std::vector<std::pair<std::string, int>> Lists(const std::filesystem::path& file) {
+  std::vector<std::pair<std::string, int>> lists;
+  PackageReader reader(file);
+  pugi::xml_node list;
+  while (reader.NextList(list)) {
+    int n = 0;
+    for (auto item = list.first_child(); item; item = item.next_sibling()) ++n;
+    lists.emplace_back(list.name(), n);
+  }
+  return lists;
+}
+
+TEST(PackageWriter, SplitsARecordTypeIntoListsOfAThousandItems) {
+  test::TempDir dir;
+  const auto file = dir / "JVRYDExport_1234501_20140905101530123.xml";
+  RecordList services, none;
+  for (int i = 0; i < 2500; ++i) {
+    auto s = std::make_unique<TServices>();
+    s->ID = i;
+    services.push_back(std::move(s));
+  }
+  auto gen = TXMLGenerator::Create(file, Header());
+  gen->AddList("SERVICE_LIST", services);
+  gen->AddList("EMITENT_LIST", none);
+  gen->SaveToFile();
+  gen.reset();
+
+  const std::vector<std::pair<std::string, int>> expected{
+      {"SERVICE_LIST", 1000}, {"SERVICE_LIST", 1000}, {"SERVICE_LIST", 500}};
+  EXPECT_EQ(Lists(file), expected);
+
+  PackageReader reader(file);
+  EXPECT_EQ(reader.RootName(), "RequestsData");
+  EXPECT_EQ(reader.Header().packageId, Header().packageId);
+  EXPECT_EQ(reader.Header().emitent, 12345);
+  EXPECT_EQ(reader.Header().filial, 1);
+  EXPECT_EQ(DateTimeToXml(reader.Header().created), "2014-09-05T10:15:30Z");
+  EXPECT_EQ(reader.Header().version, "2.9.2.0");
+  int next = 0;
+  pugi::xml_node list;
+  TServices s;
+  while (reader.NextList(list)) {
+    for (auto item = list.first_child(); item; item = item.next_sibling()) {
+      s.LoadFromXml(item);
+      EXPECT_EQ(s.ID, next++);
+    }
+  }
+  EXPECT_EQ(next, 2500);
+  EXPECT_FALSE(std::filesystem::exists(dir / "JVRYDExport_1234501_20140905101530123.xml.part"));
+}
+
+TEST(PackageWriter, WritesTheDeclarationTheRootAndIndentedElements) {
+  auto gen = TXMLGenerator::InMemory("RequestsData", Header());
+  RecordList configs;
+  auto c = std::make_unique<TEmitentConfigs>();
+  c->Code = "A&B";
+  c->Value = "Значение";
+  configs.push_back(std::move(c));
+  gen->AddList("EMITENT_CONFIGS_LIST", configs);
+  EXPECT_EQ(gen->String(), Wrap("  <EMITENT_CONFIGS_LIST>\n"
+                                "    <EMITENT_CONFIGS>\n"
+                                "      <Code>A&amp;B</Code>\n"
+                                "      <Value>Значение</Value>\n"
+                                "    </EMITENT_CONFIGS>\n"
+                                "  </EMITENT_CONFIGS_LIST>\n"));
+}
+
+TEST(PackageWriter, WritesRawWindows1251TextsAsUtf8AndKeepsControlCharacters) {
+  test::TempDir dir;
+  const auto file = dir / "p.xml";
+  RecordList configs;
+  auto c = std::make_unique<TEmitentConfigs>();
+  c->Code = "\xC8\xE2\xE0\xED\xEE\xE2";  // "Иванов" as Windows-1251 bytes
+  c->Value = "a\r\nb\x01";
+  configs.push_back(std::move(c));
+  auto gen = TXMLGenerator::Create(file, Header());
+  gen->AddList("EMITENT_CONFIGS_LIST", configs);
+  gen->SaveToFile();
+  const std::string text = test::ReadFile(file);
+  EXPECT_NE(text.find("<Code>Иванов</Code>"), std::string::npos);
+  EXPECT_NE(text.find("<Value>a&#xD;\nb&#x1;</Value>"), std::string::npos);
+
+  PackageReader reader(file);
+  pugi::xml_node list;
+  ASSERT_TRUE(reader.NextList(list));
+  TEmitentConfigs back;
+  back.LoadFromXml(list.first_child());
+  EXPECT_EQ(back.Code, "Иванов");
+  EXPECT_EQ(back.Value, "a\r\nb\x01");
+}
+
+TEST(PackageWriter, AnUnsavedFileLeavesNothingAndSavingReplacesAnOldFile) {
+  test::TempDir dir;
+  const auto file = dir / "p.xml";
+  { auto gen = TXMLGenerator::Create(file, Header()); }
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+  test::WriteFile(file, "old");
+  auto gen = TXMLGenerator::Create(dir.path().string() + "/p.xml  ", Header());  // blanks around are trimmed
+  gen->SaveToFile();
+  EXPECT_EQ(test::ReadFile(file), Wrap(""));
+}
+
+TEST(PackageWriter, ASaveIntoAMissingFolderFailsNamingTheFile) {
+  test::TempDir dir;
+  try {
+    (void)TXMLGenerator::Create(dir / "missing/p.xml", Header());
+    FAIL();
+  } catch (const std::system_error& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("Cannot create " + (dir / "missing/p.xml.part").string(), 0), 0u);
+  }
+}
+
+TEST(OrderFile, NamesTheDataFileUnderNewData) {
+  test::TempDir dir;
+  WriteOrderFile(dir.path(), Header(), "JVRYDExport_1234501_20140905101530123.xml");
+  EXPECT_EQ(test::ReadFile(dir / "XmlOrderList.xml"),
+            std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n") +
+                "<XmlOrderList PackageId=\"{6F9619FF-8B86-D011-B42D-00C04FC964FF}\" Emitent=\"12345\" Filial=\"1\" "
+                "DateTimeCreate=\"2014-09-05T10:15:30Z\" Version=\"2.9.2.0\">\n"
+                "  <NewData>\n"
+                "    <File>JVRYDExport_1234501_20140905101530123.xml</File>\n"
+                "  </NewData>\n"
+                "</XmlOrderList>\n");
+  EXPECT_EQ(ReadOrderList(dir / "XmlOrderList.xml"),
+            std::vector<std::string>{"JVRYDExport_1234501_20140905101530123.xml"});
+}
+
+TEST(PackageReader, TakesFieldsInAnyOrderIgnoresUnknownOnesAndAcceptsRawWindows1251) {
+  test::TempDir dir;
+  const auto file = dir / "p.xml";
+  test::WriteFile(file, Wrap("  <!-- a comment between lists -->\n"
+                             "  <SERVICE_LIST>\n"
+                             "    <SERVICE><IsCurrency>1</IsCurrency><Extra>x</Extra><Unit>\xEB</Unit>"
+                             "<Name>\xC0\xC8-95</Name><Active>0</Active><ID> 95 </ID></SERVICE>\n"
+                             "  </SERVICE_LIST>\n"));
+  PackageReader reader(file);
+  pugi::xml_node list;
+  ASSERT_TRUE(reader.NextList(list));
+  TServices s;
+  s.LoadFromXml(list.first_child());
+  EXPECT_EQ(s.ID, 95);
+  EXPECT_EQ(s.Name, "АИ-95");
+  EXPECT_EQ(s.Unit, "л");
+  EXPECT_EQ(s.Active, 0);
+  EXPECT_EQ(s.IsCurrency, 1);
+  EXPECT_FALSE(reader.NextList(list));
+}
+
+TEST(PackageReader, AStrictFieldMissingOrMalformedFailsTheRecordADefaultedOneTakesItsDefault) {
+  struct Case {
+    const char* item;
+    const char* error;  // empty: reads
+  };
+  const Case cases[] = {
+      {"<SERVICE><Name/><Unit/><Active>1</Active><IsCurrency>0</IsCurrency></SERVICE>",
+       "Item \"SERVICE\": element \"ID\" is missing"},
+      {"<SERVICE><ID></ID><Name/><Unit/><Active>1</Active><IsCurrency>0</IsCurrency></SERVICE>",
+       "Item \"SERVICE\": '' in element \"ID\" is not a valid integer"},
+      {"<SERVICE><ID>9x</ID><Name/><Unit/><Active>1</Active><IsCurrency>0</IsCurrency></SERVICE>",
+       "Item \"SERVICE\": '9x' in element \"ID\" is not a valid integer"},
+      {"<SERVICE><ID>1</ID><Unit/><Active>1</Active><IsCurrency>0</IsCurrency></SERVICE>",
+       "Item \"SERVICE\": element \"Name\" is missing"},
+      {"<SERVICE><ID>1</ID><Name></Name><Unit/><Active>1</Active><IsCurrency>0</IsCurrency></SERVICE>", ""},
+  };
+  for (const auto& c : cases) {
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(c.item));
+    TServices s;
+    if (*c.error) {
+      try {
+        s.LoadFromXml(doc.first_child());
+        ADD_FAILURE() << c.item;
+      } catch (const RecordReadError& e) {
+        EXPECT_STREQ(e.what(), c.error);
+      }
+    } else {
+      EXPECT_NO_THROW(s.LoadFromXml(doc.first_child()));
+    }
+  }
+  // Defaulted fields with empty text or missing take their defaults on a reused record.
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_string("<DR_STATE><Request_State_ID></Request_State_ID><Price>x</Price></DR_STATE>"));
+  records::TDRResult r;
+  r.DR_Request_ID = 5;
+  r.Price = 7;
+  r.LoadFromXml(doc.first_child());
+  EXPECT_EQ(r.DR_Request_ID, -1);
+  EXPECT_EQ(r.Request_State_ID, -1);
+  EXPECT_EQ(r.Price, -1);
+}
+
+TEST(PackageReader, NewClientTakesPhoneOnlyForLoyaltyTypesAndReadsTextsAsWritten) {
+  TNewClient c;
+  c.ClientId = 1;
+  c.ClientType = 2;
+  c.Name = "Пётр";
+  c.EMail = "пётр@почта.рф";
+  c.Phone = "+7 телефон";
+  auto gen = TXMLGenerator::InMemory("RequestsData", Header());
+  ListWriter list = gen->BeginList("NEW_CLIENT_LIST_YD");
+  list.Add(c);
+  c.ClientType = 4;
+  list.Add(c);
+  list.End();
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_string(gen->String().c_str()));
+  auto item = doc.first_child().first_child().first_child();
+  TNewClient back;
+  back.LoadFromXml(item);
+  EXPECT_EQ(back.EMail, "пётр@почта.рф");
+  EXPECT_EQ(back.Phone, "");
+  back.LoadFromXml(item.next_sibling());
+  EXPECT_EQ(back.Phone, "+7 телефон");
+}
+
+TEST(PackageReader, AFileWithoutRootHasNothingToImport) {
+  test::TempDir dir;
+  for (const char* content : {"", "<?xml version=\"1.0\"?>\n", "\xEF\xBB\xBF  \n"}) {
+    test::WriteFile(dir / "p.xml", content);
+    PackageReader reader(dir / "p.xml");
+    EXPECT_FALSE(reader.HasRoot());
+    pugi::xml_node list;
+    EXPECT_FALSE(reader.NextList(list));
+  }
+}
+
+TEST(PackageReader, MalformedDocumentsFailWithAFormatError) {
+  test::TempDir dir;
+  const auto file = dir / "p.xml";
+  struct Case {
+    std::string content;
+    std::string error;
+  };
+  const std::string path = file.string();
+  const Case cases[] = {
+      {std::string(kRoot) + "  <SERVICE_LIST>\n    <SERVICE><ID>1</ID>\n", path + ": unexpected end of file at offset"},
+      {std::string(kRoot) + "  <SERVICE_LIST><SERVICE></ITEM></SERVICE_LIST>\n</RequestsData>",
+       path + ": Start-end tags mismatch at offset"},
+      {std::string(kRoot) + "</Other>", path + ": end tag </Other> does not match <RequestsData> at offset"},
+      {"garbage", path + ": text before the root element at offset"},
+  };
+  for (const auto& c : cases) {
+    test::WriteFile(file, c.content);
+    try {
+      PackageReader reader(file);
+      pugi::xml_node list;
+      while (reader.NextList(list)) {
+      }
+      ADD_FAILURE() << c.content;
+    } catch (const XmlFormatError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(c.error, 0), 0u) << e.what();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace jvr::package
