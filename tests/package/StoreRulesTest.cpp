@@ -1,0 +1,187 @@
+// The store rules that the import relies on: client lookup, operation dispatch, archived coupons,
+// reused records, price start dates and the pipelined batch.
+#include <fmt/format.h>
+
+#include "exchange/common/package/Errors.h"
+#include "exchange/common/records/ClientFinder.h"
+#include "exchange/common/records/Records.h"
+#include "tests/package/StoreTestSupport.h"
+
+namespace jvr::records {
+namespace {
+
+using package::DbTarget;
+using test::LoadItem;
+
+class StoreRules : public test::WebStoreTest {
+ protected:
+  // A client of the test emitent; its web id.
+  int AddClient(int petrolId, int type) {
+    TNewClient c;
+    LoadItem(c, fmt::format("<NEW_CLIENT><ID>{}</ID><Type>{}</Type><Name>Клиент</Name><RptName/><EMail/>"
+                            "<InBL>0</InBL><MaxCrdNum/><SLALFlag>0</SLALFlag><SLINFlag>0</SLINFlag>"
+                            "<MLALFlag>0</MLALFlag><MLINFlag>0</MLINFlag><Phone/><TrnCount>1</TrnCount></NEW_CLIENT>",
+                            petrolId, type));
+    c.OwnerEmitentWebId = kEmitentWebId;
+    c.SetLoginSettings(true, true, false, false, 1, true);
+    DbTarget db(*session_);
+    c.SaveToDB(db);
+    TClientFinder finder(kEmitentWebId);
+    return finder.FindClientWebId(petrolId, type, db);
+  }
+  std::string E() const { return std::to_string(kEmitentWebId); }
+};
+
+TEST_F(StoreRules, TheFinderAsksLoyaltyClientsAsFirmOrPersonWithTheFlagAndRemembersTheLastAnswer) {
+  const int loyal = AddClient(700, 4);
+  const int plain = AddClient(700, 2);
+  EXPECT_NE(loyal, plain);
+  EXPECT_EQ(Row("SELECT client_petrol_type, is_tqn, generate_login, card_or_email, password_num_crd "
+                "FROM jvr_web_client WHERE client_web_id = " + std::to_string(loyal)),
+            "2|1|1|1|1");
+  DbTarget db(*session_);
+  TClientFinder finder(kEmitentWebId);
+  EXPECT_EQ(finder.FindClientWebId(700, 4, db), loyal);
+  session_->Execute("DELETE FROM jvr_web_client WHERE client_web_id = " + std::to_string(loyal));
+  EXPECT_EQ(finder.FindClientWebId(700, 4, db), loyal);  // no second question for the same pair
+  EXPECT_EQ(finder.FindClientWebId(700, 2, db), plain);
+}
+
+TEST_F(StoreRules, AClientTheWebDatabaseDoesNotKnowIsAnErrorNamingItsIdAndType) {
+  DbTarget db(*session_);
+  TClientFinder finder(kEmitentWebId);
+  try {
+    (void)finder.FindClientWebId(424242, 3, db);
+    FAIL();
+  } catch (const db::DbError& e) {
+    EXPECT_EQ(e.oraCode(), db::ora::kNoData);
+    EXPECT_STREQ(e.what(), ("ORA-01403: Web client not found: ClientPetrolID = 424242 TypeClient = 3 EmitentWebID = " +
+                            E()).c_str());
+  }
+}
+
+TEST_F(StoreRules, OperationOneStoresTwoDeletesAndAnyOtherMakesNoCall) {
+  DbTarget db(*session_);
+  TOnlCard card;
+  const std::string item = "<ONL_CARDS><onl_client_id>ONL-1</onl_client_id><Card_Number>C-1</Card_Number>"
+                           "<days>1111111</days><time_from>0</time_from><time_to>1440</time_to><card_type>1</card_type>"
+                           "<plate_num/><Operation_Id>{}</Operation_Id></ONL_CARDS>";
+  const std::string count = "SELECT count(*) FROM jvr_web_onl_card WHERE card_num = 'C-1'";
+  LoadItem(card, fmt::format(fmt::runtime(item), 1));
+  card.SaveToDB(db);
+  EXPECT_EQ(Count(count), 1);
+  LoadItem(card, fmt::format(fmt::runtime(item), 3));
+  db::Params none;
+  EXPECT_EQ(card.BuildCall(none), nullptr);
+  card.SaveToDB(db);
+  EXPECT_EQ(Count(count), 1);
+  LoadItem(card, fmt::format(fmt::runtime(item), 2));
+  card.SaveToDB(db);
+  EXPECT_EQ(Count(count), 0);
+
+  TClientTarifPrices price;
+  price.OwnerEmitentWebId = kEmitentWebId;
+  const std::string priceItem = "<CLIENT_TARIFS_PRICES><Tarif_Id>1</Tarif_Id><Service_Id>95</Service_Id>"
+                                "<Stert_Date>2014-09-01T00:00:00Z</Stert_Date><Price>50</Price>"
+                                "<Operation_Id>{}</Operation_Id></CLIENT_TARIFS_PRICES>";
+  LoadItem(price, fmt::format(fmt::runtime(priceItem), 1));
+  price.SaveToDB(db);
+  LoadItem(price, fmt::format(fmt::runtime(priceItem), 2));
+  price.SaveToDB(db);
+  EXPECT_EQ(Count("SELECT count(*) FROM jvr_web_client_tarif_price WHERE emitent_web_id = " + E()), 0);
+}
+
+TEST_F(StoreRules, AReusedCouponRecordStoresAMissingServiceDateAsNull) {
+  DbTarget db(*session_);
+  TCoupons coupon;
+  const std::string item = "<COUPONS><VCGuid>{}</VCGuid><GroupGuid>G</GroupGuid><VCState>1</VCState>"
+                           "<VCNumberView>N</VCNumberView><DateCreate>2014-09-01T09:00:00Z</DateCreate>{}"
+                           "<Price>100</Price><CardNumber>C</CardNumber></COUPONS>";
+  LoadItem(coupon, fmt::format(fmt::runtime(item), "VC-1", "<DateService>2014-09-02T09:00:00Z</DateService>"));
+  coupon.SaveToDB(db);
+  LoadItem(coupon, fmt::format(fmt::runtime(item), "VC-2", ""));
+  coupon.SaveToDB(db);
+  EXPECT_EQ(Row("SELECT string_agg(vc_guid || '=' || coalesce(date_service::text, 'NULL'), ';' ORDER BY vc_guid) "
+                "FROM jvr_web_coupon WHERE vc_guid IN ('VC-1', 'VC-2')"),
+            "VC-1=2014-09-02 09:00:00;VC-2=NULL");
+}
+
+TEST_F(StoreRules, AnArchivedCouponIsRefusedWithTheParentKeyError) {
+  session_->Execute("INSERT INTO jvr_web_coupon_archive (vc_guid) VALUES ('VC-ARCH')");
+  DbTarget db(*session_);
+  TCoupons coupon;
+  LoadItem(coupon, "<COUPONS><VCGuid>VC-ARCH</VCGuid><GroupGuid>G</GroupGuid><VCState>2</VCState><VCNumberView>N"
+                   "</VCNumberView><DateCreate>2014-09-01T09:00:00Z</DateCreate><Price>1</Price><CardNumber/></COUPONS>");
+  try {
+    coupon.SaveToDB(db);
+    FAIL();
+  } catch (const db::DbError& e) {
+    EXPECT_EQ(e.oraCode(), db::ora::kParentKeyMissing);
+    EXPECT_STREQ(e.what(), "ORA-02291: Coupon VC-ARCH is placed in the archive");
+  }
+}
+
+TEST_F(StoreRules, PriceStartDatesAreTakenInBothFormsAndAnyOtherIsRefused) {
+  DbTarget db(*session_);
+  TPosPrices price;
+  price.OwnerEmitentWebId = kEmitentWebId;
+  price.OwnerEmitent = 12345;
+  price.OwnerFilial = 1;
+  price.POS_Number = 1;
+  price.ServiceID = 95;
+  price.Price_On_POS = 50;
+  price.PosPriceStartDate = PriceStartDateText(package::EncodeDateTime(2014, 9, 5));
+  EXPECT_EQ(price.PosPriceStartDate, "05.09.2014");
+  price.SaveToDB(db);
+  price.PosPriceStartDate = "2014-09-06";
+  price.SaveToDB(db);
+  EXPECT_EQ(Row("SELECT string_agg(start_date::text, ';' ORDER BY start_date) FROM jvr_web_pos_price "
+                "WHERE emitent_web_id = " + E()),
+            "2014-09-05;2014-09-06");
+  price.PosPriceStartDate = "09/05/2014";
+  try {
+    price.SaveToDB(db);
+    FAIL();
+  } catch (const db::DbError& e) {
+    EXPECT_STREQ(e.what(), "SQLSTATE 22007: Price start date \"09/05/2014\" is neither dd.mm.yyyy nor yyyy-mm-dd");
+  }
+}
+
+TEST_F(StoreRules, IbsLinesOfOneTransactionAreReplacedAfterClearing) {
+  DbTarget db(*session_);
+  TIbsTrn line;
+  line.IBS139GUID = "T-1";
+  for (const char* id : {"L-1", "L-2"}) {
+    line.IBSGUID = id;
+    line.SaveToDB(db);
+  }
+  line.ClearTransactions(db);
+  line.IBSGUID = "L-3";
+  line.SaveToDB(db);
+  EXPECT_EQ(Row("SELECT string_agg(ibs_guid, ';') FROM jvr_web_trn_goods WHERE guid_139 = 'T-1'"), "L-3");
+}
+
+TEST_F(StoreRules, RecordsGoThroughAPipelinedBatchAsThroughDirectCalls) {
+  const int client = AddClient(800, 1);
+  {
+    db::Pipeline batch(*session_);
+    DbTarget db(*session_, batch);
+    TClientFinder finder(kEmitentWebId);
+    TAccount account;
+    account.OwnerEmitentWebId = kEmitentWebId;
+    account.ClientId = 800;
+    account.ClientType = 1;
+    for (int service = 1; service <= 50; ++service) {
+      account.ClientWebId = finder.FindClientWebId(800, 1, db);
+      account.ServiceID = service;
+      account.Balance = service * 1.5;
+      account.SaveToDB(db);
+    }
+    batch.Sync();
+  }
+  EXPECT_EQ(Row("SELECT count(*), sum(balance) FROM jvr_web_account WHERE client_web_id = " + std::to_string(client)),
+            "50|1912.5");
+}
+
+}  // namespace
+}  // namespace jvr::records
