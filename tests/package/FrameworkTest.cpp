@@ -1,0 +1,165 @@
+// The job, mapper and login rules of the package framework.
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "exchange/common/package/AbstractMapper.h"
+#include "exchange/common/package/Errors.h"
+#include "exchange/common/package/FileDataFactory.h"
+#include "exchange/common/records/Records.h"
+#include "tests/package/StoreTestSupport.h"
+#include "tests/testutils/TempDir.h"
+
+namespace jvr::package {
+namespace {
+
+TEST(FileDataFactory, AJobFreedWithTheFlagSetRemovesItsFileAndAGoneFileIsNoError) {
+  test::TempDir dir;
+  test::WriteFile(dir / "a.xml", "x");
+  std::vector<std::string> lines;
+  {
+    TFileDataFactory job(dir.path(), "a.xml");
+    job.SetLogCallback([&](std::string_view m, LogLevel) { lines.emplace_back(m); });
+    EXPECT_EQ(job.GetFullFileName(), dir / "a.xml");
+    job.Import();
+    job.Export();
+    job.LogWarning("w");
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "a.xml"));
+  EXPECT_EQ(lines, (std::vector<std::string>{"TFileDataFactory.Import", "TFileDataFactory.Export", "Warning: w"}));
+  { TFileDataFactory gone(dir.path(), "a.xml"); }
+  test::WriteFile(dir / "b.xml", "x");
+  {
+    TFileDataFactory kept(dir.path(), "b.xml");
+    kept.SetDeleteOnFree(false);
+  }
+  EXPECT_TRUE(std::filesystem::exists(dir / "b.xml"));
+}
+
+TEST(LoginSettings, NewClientsGetTheFlagsOfTheirKind) {
+  struct Case {
+    int type;
+    int trnCount;
+    bool generateLogin, checkTrn, cardToLoginFirm, generateForFirm;
+    int passwordIsLogin;
+    bool cardToLogin;
+    int generate, cardOrEmail, passwordIsCard;
+  };
+  const Case cases[] = {
+      {2, 0, true, true, false, false, 1, true, 0, 1, 0},   // no transactions yet: no login
+      {2, 5, true, true, false, false, 1, true, 1, 1, 1},
+      {4, 0, true, false, false, false, 1, true, 1, 1, 1},  // transactions not checked
+      {2, 5, true, true, false, false, 0, true, 1, 1, 0},
+      {1, 5, true, true, true, false, 1, true, 0, 1, 0},    // firms follow the firm settings
+      {3, 0, false, false, false, true, 1, false, 1, 0, 0},
+  };
+  for (const auto& c : cases) {
+    records::TNewClient client;
+    client.ClientType = c.type;
+    client.TrnCount = c.trnCount;
+    client.SetLoginSettings(c.generateLogin, c.checkTrn, c.cardToLoginFirm, c.generateForFirm, c.passwordIsLogin,
+                            c.cardToLogin);
+    EXPECT_EQ(client.GenerateLogin, c.generate) << c.type << "/" << c.trnCount;
+    EXPECT_EQ(client.CardOrEmail, c.cardOrEmail) << c.type;
+    EXPECT_EQ(client.PasswordIsCard, c.passwordIsCard) << c.type;
+  }
+}
+
+// A mapper over a query text: one service record per row.
+class ServiceMapper : public TAbstractMapper {
+ public:
+  ServiceMapper(db::Session& s, LogCallback log, std::string sql) : TAbstractMapper(s, std::move(log)), sql_(std::move(sql)) {}
+  std::unique_ptr<TPersistentObject> MapRow(const db::Row& row) override {
+    auto r = std::make_unique<records::TServices>();
+    r->ID = static_cast<int>(row["srv_id"].AsInt());
+    return r;
+  }
+  std::optional<RecordList> GetListByPackage(const std::string& id) override {
+    return QueryByPackageId(id, MapperQuery{{}, sql_});
+  }
+  bool EachByPackage(const std::string& id, const RecordSink& sink) override {
+    EachByPackageId(id, MapperQuery{{}, sql_}, sink);
+    return true;
+  }
+
+ private:
+  std::string sql_;
+};
+
+class Framework : public test::WebStoreTest {};
+
+TEST_F(Framework, AMapperHandsRowsOneAtATimeOrAsAList) {
+  session_->Rollback();  // the mapper runs its own unit of work
+  ServiceMapper mapper(*session_, {}, "SELECT g AS srv_id FROM generate_series(1, length(:p_package_id)) g");
+  std::vector<int> ids;
+  EXPECT_TRUE(mapper.EachByPackage("abc", [&](std::unique_ptr<TPersistentObject> r) {
+    ids.push_back(static_cast<records::TServices&>(*r).ID);
+  }));
+  EXPECT_EQ(ids, (std::vector<int>{1, 2, 3}));
+  auto list = mapper.GetListByPackage("ab");
+  ASSERT_TRUE(list.has_value());
+  EXPECT_EQ(list->size(), 2u);
+  EXPECT_FALSE(session_->InTransaction());
+  EXPECT_FALSE(mapper.GetListByClientType(1).has_value());  // no list of that kind
+}
+
+TEST_F(Framework, AMapperWhoseQueryFailsStopsTheExportWithOneErrorLine) {
+  session_->Rollback();
+  std::vector<std::string> lines;
+  ServiceMapper mapper(*session_, [&](std::string_view m, LogLevel) { lines.emplace_back(m); },
+                       "SELECT srv_id FROM no_such_table WHERE :p_package_id IS NOT NULL");
+  try {
+    (void)mapper.GetListByPackage("x");
+    FAIL();
+  } catch (const MapperError& e) {
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], std::string("Error: ") + e.what());
+    EXPECT_EQ(std::string(e.what()).rfind("ORA-00942: ", 0), 0u) << e.what();
+  }
+  EXPECT_FALSE(session_->InTransaction());
+}
+
+TEST_F(Framework, RollbackAndRaiseRollsBackAndRaisesADataErrorAsPermanent) {
+  session_->Execute("CREATE TEMP TABLE rr (x int) ON COMMIT DROP");
+  session_->Execute("INSERT INTO rr VALUES (1)");
+  try {
+    session_->Execute("SELECT 1/0");
+    FAIL();
+  } catch (const db::DbError& failed) {
+    try {
+      RollbackAndRaise(*session_, failed);
+    } catch (const StepFailed& e) {
+      EXPECT_STREQ(e.what(), failed.what());
+      EXPECT_FALSE(e.transient());
+    }
+  }
+  EXPECT_FALSE(session_->InTransaction());
+  EXPECT_TRUE(session_->Connected());
+  // Without an open unit of work nothing is rolled back, and the failure is still raised.
+  const db::DbError data(0, "22012", "division by zero", false, false);
+  EXPECT_THROW(RollbackAndRaise(*session_, data), StepFailed);
+}
+
+TEST_F(Framework, RollbackAndRaiseKeepsThePackageQueuedWhenTheFailureIsTransient) {
+  const db::DbError deadlock(db::ora::kDeadlock, "40P01", "deadlock detected", true, false);
+  try {
+    RollbackAndRaise(*session_, deadlock);
+    FAIL();
+  } catch (const StepFailed& e) {
+    EXPECT_TRUE(e.transient());
+    EXPECT_STREQ(e.what(), deadlock.what());
+  }
+  EXPECT_FALSE(session_->InTransaction());
+  session_->Disconnect();
+  const std::runtime_error lost("server closed the connection unexpectedly");
+  try {
+    RollbackAndRaise(*session_, lost);
+    FAIL();
+  } catch (const StepFailed& e) {
+    EXPECT_TRUE(e.transient());
+    EXPECT_STREQ(e.what(), "server closed the connection unexpectedly");
+  }
+}
+
+}  // namespace
+}  // namespace jvr::package
