@@ -256,6 +256,26 @@ TEST_F(ServiceProgram, AWorkerEndsTheServiceWithItsReasonAndStatus) {
   EXPECT_EQ(Journal(kWebOut).back(), "Utility \"JVR Web Out Srvc\" finished...");
 }
 
+TEST_F(ServiceProgram, DebugModeEchoesTheJournalAndKeepsItInAFileOfItsOwn) {
+  for (const auto& [program, prefix] : {std::pair{&kWebOut, "WEB_OUT_DEBUG_"}, std::pair{&kYDOut, "JVR_YD_OUT_DEBUG_"}}) {
+    fs::remove_all(home / "logs");
+    fs::remove(home / "standin.log");
+    fs::remove(home / "output.txt");
+    Prepare(*program);
+    ChildProcess child(JVR_STANDIN_EXE, {program->standIn, "/debug", "--home", home.path().string()}, home / "output.txt");
+    ASSERT_TRUE(WaitUntil([&] { return !Record().empty(); }));
+    child.Signal(SIGINT);
+    EXPECT_EQ(child.Wait(), service::kExitOk);
+    std::vector<std::string> files;
+    for (const auto& e : fs::directory_iterator(home / "logs")) files.push_back(e.path().filename().string());
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_TRUE(files[0].starts_with(prefix)) << files[0];
+    const std::string output = ReadFile(home / "output.txt");
+    EXPECT_NE(output.find("] Connection: ok\n"), std::string::npos) << output;
+    EXPECT_NE(ReadFile(home / "logs" / files[0]).find("] Connection: ok\r\n"), std::string::npos);
+  }
+}
+
 TEST_F(ServiceProgram, RefusesASecondInstanceOnTheSameHomeFolder) {
   Prepare(kWebIn, {}, true);
   auto first = Run(kWebIn);
