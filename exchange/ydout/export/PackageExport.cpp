@@ -1,0 +1,171 @@
+#include "exchange/ydout/export/PackageExport.h"
+
+#include <cstdio>
+#include <ctime>
+#include <random>
+
+#include <fmt/format.h>
+
+#include "exchange/common/archive/PackageNames.h"
+#include "exchange/common/package/XMLGenerator.h"
+#include "exchange/common/records/TypeRequestEnum.h"
+#include "exchange/ydout/export/Mapper.h"
+#include "platform/db/Session.h"
+
+namespace jvr::ydout {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+package::DateTime LocalDateTime(std::chrono::system_clock::time_point t) {
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(t);
+  std::tm tm{};
+  localtime_r(&seconds, &tm);
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count() % 1000;
+  return package::EncodeDateTime(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
+                                 static_cast<int>(ms < 0 ? ms + 1000 : ms));
+}
+
+// Runs one registry routine in a unit of work of its own.
+void CallInUnitOfWork(db::Session& session, const char* routine, const db::Params& params) {
+  session.StartTransaction();
+  try {
+    session.Call(routine, params);
+    session.Commit();
+  } catch (...) {
+    try {
+      if (session.InTransaction()) session.Rollback();
+    } catch (const std::exception&) {
+      // The connection is gone; the first error tells why.
+    }
+    throw;
+  }
+}
+
+}  // namespace
+
+TEmitentPackageExport::TEmitentPackageExport(const ExportContext& context)
+    : TEmitentPackageExport(context, NewPackageId()) {}
+
+TEmitentPackageExport::TEmitentPackageExport(const ExportContext& context, std::string packageId)
+    : LogSource(context.log),
+      context_(context),
+      packageId_(std::move(packageId)),
+      created_(std::chrono::system_clock::now()),
+      createdLocal_(LocalDateTime(created_)) {
+  const ExportSettings& s = context_.settings;
+  fileName_ = GetPackageFileName();
+  dataFile_ = s.exportFolder / fileName_;
+  orderFile_ = s.exportFolder / std::string(kXmlOrderListName);
+  outbox_ = s.exportFolder / "Outbox";
+  fs::create_directories(outbox_);
+}
+
+TEmitentPackageExport::~TEmitentPackageExport() {
+  std::error_code ignored;
+  fs::remove(dataFile_, ignored);
+}
+
+std::string TEmitentPackageExport::GetPackageFileName() const {
+  return PackageFileName(PackageDirection::YDToWeb, context_.settings.issuer, context_.settings.filial, created_, ".xml");
+}
+
+std::string TEmitentPackageExport::NewPackageId() noexcept {
+  try {
+    std::random_device random;
+    unsigned char b[16];
+    for (int i = 0; i < 16; i += 4) {
+      const unsigned int v = random();
+      for (int k = 0; k < 4; ++k) b[i + k] = static_cast<unsigned char>(v >> (8 * k));
+    }
+    b[6] = static_cast<unsigned char>((b[6] & 0x0F) | 0x40);
+    b[8] = static_cast<unsigned char>((b[8] & 0x3F) | 0x80);
+    return fmt::format("{{{:02X}{:02X}{:02X}{:02X}-{:02X}{:02X}-{:02X}{:02X}-{:02X}{:02X}-{:02X}{:02X}{:02X}{:02X}{:02X}{:02X}}}",
+                       b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14],
+                       b[15]);
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+void TEmitentPackageExport::AddEntriesToPackage() {
+  try {
+    if (packageId_.empty()) throw ExportError("No package id could be made");
+    CallInUnitOfWork(context_.session, "JVR_EXPORT_OUT_PACK.ADD_ENTRIES_TO_PACKAGE",
+                     db::Params{{"P_PACKAGE_ID", packageId_}, {"P_DATETIME_CREATE", package::ToTimestamp(createdLocal_)}});
+  } catch (const std::exception& e) {
+    LogError("Packageid = " + packageId_);
+    LogError(e.what());
+    throw;
+  }
+  Log("Packageid = " + packageId_);
+}
+
+void TEmitentPackageExport::AddSendDateToPackage() {
+  CallInUnitOfWork(context_.session, "JVR_EXPORT_OUT_PACK.ADD_SEND_DATE_TO_PACKAGE",
+                   db::Params{{"P_PACKAGE_ID", packageId_}});
+}
+
+std::int64_t TEmitentPackageExport::ExportSection(package::TXMLGenerator& generator, int type) {
+  if (!context_.session.Connected()) throw ExportError("connect err");
+  const std::string& tag = records::TTypeRequestEnum::GetListName(type);
+  Log(tag);
+  const std::unique_ptr<TWebOutMapper> mapper = TMapperFactory::CreateMapper(type);
+  if (!mapper || !mapper->Answers(context_.settings.clientType)) return 0;
+  package::ListWriter list = generator.BeginList(tag);
+  const std::int64_t count =
+      mapper->ExportList(context_.session, ListRequest{packageId_, context_.settings.clientType},
+                         [&list](const package::TPersistentObject& record) { list.Add(record); });
+  list.End();
+  return count;
+}
+
+void TEmitentPackageExport::WriteAndDeliver(const std::vector<int>& sections) {
+  const ExportSettings& s = context_.settings;
+  const package::PackageHeader header{packageId_, s.issuer, s.filial, createdLocal_};
+  package::WriteOrderFile(s.exportFolder, header, fileName_);
+  {
+    const std::unique_ptr<package::TXMLGenerator> data = package::TXMLGenerator::Create(dataFile_, header);
+    for (const int type : sections) ExportSection(*data, type);
+    data->SaveToFile();
+  }
+  const bool delivered = s.byMail ? SendByMail() : SendToSharedFolder();
+  if (!delivered) {
+    LogError("Package " + packageId_ + " was not delivered; it stays to be sent again");
+    return;
+  }
+  AddSendDateToPackage();
+}
+
+void TEmitentPackageExport::Export() {
+  AddEntriesToPackage();
+  Log("New data PackageID =  " + packageId_ + " PackageName = " + fileName_);
+  WriteAndDeliver(NewPackageSections(context_.settings.source, context_.settings.exportDqv));
+  Log("-----------------------");
+}
+
+TRepeatedPackageExport::TRepeatedPackageExport(const ExportContext& context, std::string packageId)
+    : TEmitentPackageExport(context, std::move(packageId)) {}
+
+void TRepeatedPackageExport::Export() {
+  if (packageId_.empty()) throw ExportError("A repeated package has no package id");
+  Log("Repeated Export PackageID =  " + packageId_ + " PackageName = " + fileName_);
+  WriteAndDeliver(RepeatedPackageSections(context_.settings.source, context_.settings.exportDqv));
+}
+
+std::vector<std::unique_ptr<TRepeatedPackageExport>> GetRepeatedPackages(const ExportContext& context) {
+  std::vector<std::unique_ptr<TRepeatedPackageExport>> packages;
+  try {
+    const db::RowSet rows = context.session.Query("select * from V_JVR_PACKAGE_LIST_REPEATED t");
+    for (const db::Row row : rows) {
+      packages.push_back(std::make_unique<TRepeatedPackageExport>(context, row["package_id"].AsString()));
+    }
+  } catch (const std::exception& e) {
+    jvr::LogError(context.log, std::string("Repeated packages: ") + e.what());
+    packages.clear();
+  }
+  return packages;
+}
+
+}  // namespace jvr::ydout

@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "exchange/common/crypto/EnDeCrypt.h"
+#include "exchange/common/crypto/Encoding.h"
+#include "exchange/ydout/export/Mapper.h"
+#include "exchange/ydout/export/PackageExport.h"
+#include "platform/crypto/KeyStore.h"
+#include "platform/db/Session.h"
+#include "tests/testutils/TempDir.h"
+#include "tests/ydout/YdTestDatabase.h"
+
+namespace jvr::ydout {
+namespace {
+
+namespace fs = std::filesystem;
+using jvr::test::ReadFile;
+using jvr::test::RunCommand;
+using jvr::test::TempDir;
+
+constexpr const char* kPassword = "ydout-test-pw";
+
+class PackageExportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    session_ = test::ConnectYd();
+    test::SeedAndResetPackages(*session_);
+    fs::create_directories(dir_ / "export");
+    fs::create_directories(dir_ / "sharing");
+    jvr::test::WriteFile(dir_ / "jvr.ini", "[KEYS]\nKeyStore=" + (dir_ / "keys").string() + "\n");
+    setenv("JVR_SETTINGS", (dir_ / "jvr.ini").c_str(), 1);
+    settings_.issuer = 12345;
+    settings_.filial = 1;
+    settings_.exportFolder = dir_ / "export";
+    settings_.sharingFolder = dir_ / "sharing";
+    settings_.archivePassword = kPassword;
+  }
+  void TearDown() override {
+    session_->ExecuteScript("DELETE FROM yd_coupon_limit WHERE customers_id = 'TEST-2'");
+    unsetenv("JVR_SETTINGS");
+  }
+
+  ExportContext Context() {
+    return ExportContext{*session_, settings_, nullptr, {}, [this](std::string_view m, LogLevel) {
+                           journal_.emplace_back(m);
+                         }};
+  }
+
+  std::vector<fs::path> Shared() const {
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(dir_ / "sharing")) files.push_back(e.path());
+    return files;
+  }
+
+  // The send date of a package, or "" when it has none.
+  std::string SendDate(const std::string& id) {
+    return session_->Query("select date_send from jvr_out_package where package_id = :id", db::Params{{"id", id}})
+        .First("DATE_SEND")
+        .AsString();
+  }
+
+  std::vector<std::string> Repeated() {
+    std::vector<std::string> ids;
+    for (const db::Row row : session_->Query("select package_id from v_jvr_package_list_repeated")) {
+      ids.push_back(row["package_id"].AsString());
+    }
+    return ids;
+  }
+
+  // Unzips an archive with the Info-ZIP program; the folder it went to.
+  fs::path Unzip(const fs::path& archive, const std::string& into) {
+    const fs::path out = dir_ / into;
+    EXPECT_EQ(RunCommand("unzip -q -P " + std::string(kPassword) + " -o '" + archive.string() + "' -d '" + out.string() + "'"), 0);
+    return out;
+  }
+
+  TempDir dir_{"ydout-export"};
+  std::unique_ptr<db::Session> session_;
+  ExportSettings settings_;
+  std::vector<std::string> journal_;
+};
+
+TEST_F(PackageExportTest, PackageReachesTheSharedFolderWithItsEntriesAndIsMarkedSent) {
+  std::string id, name;
+  {
+    TEmitentPackageExport exportJob(Context());
+    id = exportJob.PackageId();
+    name = exportJob.FileName();
+    exportJob.Export();
+  }
+  EXPECT_TRUE(std::regex_match(id, std::regex(R"(\{[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}\})")));
+  EXPECT_TRUE(std::regex_match(name, std::regex(R"(JVRYDExport_1234501_\d{17}\.xml)"))) << name;
+  const std::vector<fs::path> shared = Shared();
+  ASSERT_EQ(shared.size(), 1U);
+  EXPECT_EQ(shared[0].filename(), fs::path(name).replace_extension(".zip").filename().string() + "");
+  const fs::path out = Unzip(shared[0], "unzipped");
+  const std::string order = ReadFile(out / "XmlOrderList.xml");
+  EXPECT_NE(order.find(name), std::string::npos);
+  const std::string data = ReadFile(out / name);
+  EXPECT_NE(data.find(id), std::string::npos);
+  EXPECT_NE(data.find("<Trn_GUID>{7A1E0C52-0001-4000-8000-000000000001}</Trn_GUID>"), std::string::npos);
+  EXPECT_NE(data.find("<Name>ООО \"Ромашка\"</Name>"), std::string::npos);
+  EXPECT_NE(SendDate(id), "");
+  // Nothing is left behind in the work folder but the empty outbox.
+  EXPECT_FALSE(fs::exists(dir_ / "export" / name));
+  EXPECT_FALSE(fs::exists(dir_ / "export" / "XmlOrderList.xml"));
+  EXPECT_FALSE(fs::exists(dir_ / "export" / fs::path(name).replace_extension(".zip")));
+  EXPECT_EQ(journal_.front(), "Packageid = " + id);
+  EXPECT_EQ(journal_.back(), "-----------------------");
+}
+
+TEST_F(PackageExportTest, BackupKeepsTheDeliveredArchiveUnderBack) {
+  settings_.saveToBackup = true;
+  TEmitentPackageExport exportJob(Context());
+  exportJob.Export();
+  const fs::path archive = fs::path(exportJob.FileName()).replace_extension(".zip");
+  EXPECT_TRUE(fs::exists(dir_ / "export" / "Back" / archive));
+  EXPECT_TRUE(fs::exists(dir_ / "sharing" / archive));
+}
+
+TEST_F(PackageExportTest, SealedPackageOpensWithTheWebSideKey) {
+  std::string blob;
+  {
+    TEnDeCrypt web(cryptoapi::KeyStore(dir_ / "webkeys"));
+    blob = web.GenerateExchangeKey("JVR_WEB_IMPORT");
+    ASSERT_FALSE(blob.empty()) << web.ErrorText();
+  }
+  settings_.encrypt = true;
+  settings_.publicKeyHex = BinToHexStr(blob);
+  TEmitentPackageExport exportJob(Context());
+  exportJob.Export();
+  const std::vector<fs::path> shared = Shared();
+  ASSERT_EQ(shared.size(), 1U);
+  EXPECT_EQ(shared[0].extension(), ".dat");
+  std::string error;
+  ASSERT_TRUE(DecryptPackageFile(cryptoapi::KeyStore(dir_ / "webkeys"), shared[0], dir_ / "opened.zip",
+                                 "JVR_WEB_IMPORT", error))
+      << error;
+  const fs::path out = Unzip(dir_ / "opened.zip", "opened");
+  EXPECT_TRUE(fs::exists(out / exportJob.FileName()));
+  EXPECT_NE(SendDate(exportJob.PackageId()), "");
+  EXPECT_NE(std::find(journal_.begin(), journal_.end(), "Exchange data files crypted"), journal_.end());
+}
+
+TEST_F(PackageExportTest, FailedDeliveryLeavesThePackageUnsentAndTheNextCycleSendsItAgain) {
+  settings_.encrypt = true;
+  settings_.publicKeyHex = "00";  // no usable key of the web side
+  std::string failed;
+  {
+    TEmitentPackageExport exportJob(Context());
+    failed = exportJob.PackageId();
+    exportJob.Export();
+  }
+  EXPECT_TRUE(Shared().empty());
+  EXPECT_EQ(SendDate(failed), "");
+  EXPECT_NE(std::find(journal_.begin(), journal_.end(),
+                      "Error: Package " + failed + " was not delivered; it stays to be sent again"),
+            journal_.end());
+  EXPECT_TRUE(std::any_of(journal_.begin(), journal_.end(),
+                          [](const std::string& l) { return l.rfind("Error: Cannot crypt data: ", 0) == 0; }));
+  // Not repeated in the cycle that made it.
+  EXPECT_TRUE(Repeated().empty());
+
+  // The next cycle: a new package, then the failed one from the repeat view.
+  settings_.encrypt = false;
+  {
+    TEmitentPackageExport next(Context());
+    next.Export();
+  }
+  EXPECT_EQ(Repeated(), std::vector<std::string>{failed});
+  auto repeated = GetRepeatedPackages(Context());
+  ASSERT_EQ(repeated.size(), 1U);
+  EXPECT_EQ(repeated[0]->PackageId(), failed);
+  repeated[0]->Export();
+  EXPECT_NE(SendDate(failed), "");
+  EXPECT_TRUE(Repeated().empty());
+  EXPECT_EQ(Shared().size(), 2U);
+  EXPECT_EQ(session_->Query("select count(*) n from jvr_out_package").First("N").AsInt(), 2);
+}
+
+TEST_F(PackageExportTest, RepeatedPackageCarriesTheRowsOfItsOwnRangeWithTheShorterSectionSet) {
+  std::string id;
+  settings_.publicKeyHex = "00";
+  settings_.encrypt = true;
+  {
+    TEmitentPackageExport first(Context());
+    id = first.PackageId();
+    first.Export();
+  }
+  session_->Call("JVR_EXPORT_OUT_PACK.REQUEST_PACKAGE_REPEAT", db::Params{{"P_PACKAGE_ID", id}});
+  settings_.encrypt = false;
+  auto repeated = GetRepeatedPackages(Context());
+  ASSERT_EQ(repeated.size(), 1U);
+  repeated[0]->Export();
+  const std::vector<fs::path> shared = Shared();
+  ASSERT_EQ(shared.size(), 1U);
+  const fs::path out = Unzip(shared[0], "repeated");
+  const std::string data = ReadFile(out / repeated[0]->FileName());
+  EXPECT_NE(data.find("<TRN_YD_LIST>"), std::string::npos);
+  EXPECT_NE(data.find(id), std::string::npos);
+  EXPECT_EQ(data.find("<CARD_YD_LIST>"), std::string::npos);
+  EXPECT_EQ(data.find("<PACKAGE_CONFIRM_LIST>"), std::string::npos);
+}
+
+TEST_F(PackageExportTest, FailingMapperAbortsThePackageBeforeAnythingIsDelivered) {
+  session_->ExecuteScript(
+      "INSERT INTO yd_coupon_limit (customers_id, services_id, kind_limit, limit_type) VALUES ('TEST-2', 1, 0, 2)");
+  TEmitentPackageExport exportJob(Context());
+  try {
+    exportJob.Export();
+    FAIL() << "no error";
+  } catch (const MapperError& e) {
+    EXPECT_STREQ(e.what(), "TCouponLimitMapper: no limit type for kind_limit 0 and limit_type 2");
+  }
+  EXPECT_TRUE(Shared().empty());
+  EXPECT_EQ(SendDate(exportJob.PackageId()), "");
+}
+
+TEST_F(PackageExportTest, GuardedListsOfTheOtherClientTypeAreLeftOutWithoutFailure) {
+  settings_.clientType = 1;
+  TEmitentPackageExport exportJob(Context());
+  exportJob.Export();
+  const std::vector<fs::path> shared = Shared();
+  ASSERT_EQ(shared.size(), 1U);
+  const std::string data = ReadFile(Unzip(shared[0], "firms") / exportJob.FileName());
+  EXPECT_EQ(data.find("<AD_CLIENT_PARAMS_LIST>"), std::string::npos);
+  EXPECT_NE(data.find("<MIFARE_CLN_LIST>"), std::string::npos);
+  EXPECT_NE(SendDate(exportJob.PackageId()), "");
+}
+
+TEST_F(PackageExportTest, RepeatedPackageWithoutIdIsRefused) {
+  TRepeatedPackageExport exportJob(Context(), "");
+  try {
+    exportJob.Export();
+    FAIL() << "no error";
+  } catch (const ExportError& e) {
+    EXPECT_STREQ(e.what(), "A repeated package has no package id");
+  }
+}
+
+}  // namespace
+}  // namespace jvr::ydout
