@@ -1,0 +1,20 @@
+#include "exchange/common/mail/EMailExchange.h"
+
+#include "exchange/common/mail/Pop3Gateway.h"
+
+namespace jvr {
+
+TEMailExchange::TEMailExchange(std::filesystem::path saveFolder, TPop3Settings settings, std::string subjectKey,
+                               LogCallback log, std::string prefix)
+    : saveFolder_(std::move(saveFolder)),
+      settings_(std::move(settings)),
+      subjectKey_(std::move(subjectKey)),
+      log_(std::move(log)),
+      prefix_(std::move(prefix)) {}
+
+void TEMailExchange::DoExchange() {
+  TPop3Gateway gateway(saveFolder_, settings_, subjectKey_, log_);
+  lastResult_ = gateway.Receive(prefix_, stop_);
+}
+
+}  // namespace jvr

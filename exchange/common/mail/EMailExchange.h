@@ -1,0 +1,44 @@
+#pragma once
+
+#include <filesystem>
+#include <stop_token>
+#include <string>
+
+#include "exchange/common/log/Log.h"
+#include "exchange/common/mail/MailSettings.h"
+#include "exchange/common/mail/SignedSubject.h"
+
+namespace jvr {
+
+// One exchange pass of a receiving service.
+class TBaseExchange {
+ public:
+  virtual ~TBaseExchange() = default;
+  virtual void DoExchange() = 0;
+};
+
+// Receives the YD-to-web package letters: every pass makes a new POP3 gateway (so its memory of
+// subjects lasts one pass), receives with the prefix "YDExport" and frees it.
+class TEMailExchange : public TBaseExchange {
+ public:
+  TEMailExchange(std::filesystem::path saveFolder, TPop3Settings settings, std::string subjectKey, LogCallback log,
+                 std::string prefix = std::string(kYDExportPrefix));
+
+  // Ends the waits of a running pass.
+  void SetStopToken(std::stop_token stop) { stop_ = std::move(stop); }
+
+  void DoExchange() override;
+  // The result of the last pass: true when a letter was accepted.
+  [[nodiscard]] bool lastResult() const noexcept { return lastResult_; }
+
+ private:
+  std::filesystem::path saveFolder_;
+  TPop3Settings settings_;
+  std::string subjectKey_;
+  LogCallback log_;
+  std::string prefix_;
+  std::stop_token stop_;
+  bool lastResult_ = false;
+};
+
+}  // namespace jvr

@@ -1,0 +1,225 @@
+#include "exchange/common/mail/Pop3Gateway.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include <vmime/vmime.hpp>
+
+#include "exchange/common/mail/AttachmentSaver.h"
+#include "exchange/common/mail/Pop3Session.h"
+#include "exchange/common/mail/SignedSubject.h"
+
+namespace jvr {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Trim(std::string text) {
+  auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
+  text.erase(text.begin(), std::find_if_not(text.begin(), text.end(), blank));
+  text.erase(std::find_if_not(text.rbegin(), text.rend(), blank).base(), text.end());
+  return text;
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+           return std::tolower(x) == std::tolower(y);
+         });
+}
+
+const vmime::charset& Utf8() {
+  static const vmime::charset utf8(vmime::charsets::UTF_8);
+  return utf8;
+}
+
+std::string SubjectOf(const vmime::message& message) {
+  const auto header = message.getHeader();
+  if (!header->hasField(vmime::fields::SUBJECT)) return {};
+  return Trim(header->Subject()->getValue<vmime::text>()->getConvertedText(Utf8()));
+}
+
+void SenderOf(const vmime::message& message, std::string& address, std::string& name) {
+  const auto header = message.getHeader();
+  if (!header->hasField(vmime::fields::FROM)) return;
+  const auto from = header->From()->getValue<vmime::mailbox>();
+  address = from->getEmail().toString();
+  name = from->getName().getConvertedText(Utf8());
+}
+
+}  // namespace
+
+TPop3Gateway::TPop3Gateway(fs::path saveFolder, TPop3Settings settings, std::string subjectKey, LogCallback log)
+    : LogSource(std::move(log)),
+      saveFolder_(std::move(saveFolder)),
+      settings_(std::move(settings)),
+      subjectKey_(std::move(subjectKey)) {}
+
+TPop3Gateway::~TPop3Gateway() = default;
+
+bool TPop3Gateway::Remembered(std::string_view subject) const {
+  return std::any_of(remembered_.begin(), remembered_.end(),
+                     [&](const std::string& known) { return SameIgnoringCase(known, subject); });
+}
+
+bool TPop3Gateway::AcceptSubject(std::string_view subject, std::string_view prefix) const {
+  return !Remembered(subject) && SubjectSignatureValid(subject, prefix, subjectKey_);
+}
+
+bool TPop3Gateway::Receive(std::string_view prefix, std::stop_token stop) {
+  const char* missing = settings_.host.empty()       ? "Host pop3 is not set"
+                        : settings_.user.empty()     ? "Username is not set"
+                        : settings_.password.empty() ? "Password is not set"
+                                                     : nullptr;
+  if (missing) {
+    LogError(std::string("ERROR on MailRead (") + missing + ")");
+    return false;
+  }
+
+  auto stopFlag = std::make_shared<std::atomic<bool>>(stop.stop_requested());
+  std::stop_callback onStop(stop, [stopFlag] { stopFlag->store(true); });
+  TPop3Session session(settings_, stopFlag);
+  try {
+    session.Connect();
+  } catch (const std::exception& e) {
+    LogError(std::string("Error POP3: Unsuccessful connecting to server. Error: \"") + e.what() + "\"");
+    LogError(std::string("ERROR on MailRead (") + e.what() + ")");
+    session.Abandon();
+    return false;
+  }
+
+  bool result = false;
+  try {
+    std::vector<std::string> savedUids;
+    bool retry = false;
+    int received = 0;
+    const std::size_t count = session.Count();
+    if (count > 0) Log("Count of letters: " + std::to_string(count));
+    for (std::size_t i = 1; i <= count; ++i) {
+      Log("------------------------------------------", LogLevel::Detail);
+      std::string raw;
+      try {
+        raw = session.Retrieve(i);
+      } catch (const std::exception& e) {
+        LogError(std::string(e.what()) + "email #" + std::to_string(i));
+        if (!session.Connected()) session.Connect();
+        retry = true;
+        continue;
+      }
+      if (HandleLetter(session, i, raw, prefix, savedUids) == TLetterResult::Received) ++received;
+    }
+    if (retry && !savedUids.empty()) RepeatDelete(savedUids, session);
+    if (received > 0) {
+      Log("Total received " + std::to_string(received) + ".");
+      result = true;
+    }
+    session.Disconnect();
+  } catch (const std::exception& e) {
+    Log(std::string("Error POP3: \"") + e.what() + "\"");
+    LogError(std::string("ERROR on MailRead (") + e.what() + ")");
+    session.Abandon();
+    return false;
+  }
+  return result;
+}
+
+TPop3Gateway::TLetterResult TPop3Gateway::HandleLetter(TPop3Session& session, std::size_t number,
+                                                       const std::string& raw, std::string_view prefix,
+                                                       std::vector<std::string>& savedUids) {
+  auto message = vmime::make_shared<vmime::message>();
+  message->parse(raw);
+  const std::string subject = SubjectOf(*message);
+  const std::string n = std::to_string(number);
+  Log("Subject of letter # " + n + " : \"" + subject + "\"");
+
+  if (Remembered(subject)) {
+    // Its files were saved from an earlier letter; only its deletion was lost.
+    savedUids.push_back(session.Uid(number));
+    session.Delete(number);
+    Log("    POP3: Letter already received was deleted.");
+    return TLetterResult::Deleted;
+  }
+  if (!AcceptSubject(subject, prefix)) return TLetterResult::Left;
+
+  Log("This letter contain data for import");
+  std::error_code ec;
+  fs::create_directories(saveFolder_, ec);
+  std::string address, name;
+  SenderOf(*message, address, name);
+  Log("-------------------------");
+  Log("  POP3: Letter received :");
+  Log("  From:   " + address + " <" + name + ">");
+
+  const auto attachments = vmime::attachmentHelper::findAttachmentsInMessage(message);
+  std::vector<TAttachmentFile> files;
+  bool refused = false;
+  for (const auto& attachment : attachments) {
+    TAttachmentFile file;
+    file.name = attachment->getName().getConvertedText(Utf8());
+    if (!AttachmentNameAllowed(file.name, prefix)) {
+      LogError("Attachment name refused: \"" + file.name + "\" (letter # " + n + ")");
+      refused = true;
+      continue;
+    }
+    vmime::utility::outputStreamStringAdapter out(file.data);
+    attachment->getData()->extract(out);
+    files.push_back(std::move(file));
+  }
+
+  bool saved = false;
+  if (!refused) {
+    const TSaveOutcome outcome = SaveAttachments(saveFolder_, files);
+    switch (outcome.result) {
+      case TSaveResult::Saved:
+        for (const fs::path& path : outcome.paths) Log("    File formed: " + path.string());
+        saved = true;
+        break;
+      case TSaveResult::Exists:
+        LogError("File already exists: " + outcome.paths.at(0).string() + " (letter # " + n + ")");
+        break;
+      case TSaveResult::Failed:
+        Log("    Error while saving included file");
+        LogError(outcome.detail);
+        break;
+    }
+  }
+
+  if (saved) {
+    savedUids.push_back(session.Uid(number));
+    remembered_.push_back(subject);
+    session.Delete(number);
+    Log(attachments.empty() ? "    POP3: Letter without attachment was deleted."
+                            : "    POP3: Letter was deleted from server. Attachment saved.");
+  } else {
+    Log("    POP3: Saved 0 of " + std::to_string(attachments.size()) +
+        " message attachments. Not saved files keeped on mail server.");
+  }
+  return TLetterResult::Received;
+}
+
+void TPop3Gateway::RepeatDelete(const std::vector<std::string>& savedUids, TPop3Session& session) {
+  try {
+    if (!session.Connected()) session.Connect();
+    const std::size_t count = session.Count();
+    for (std::size_t j = 1; j <= count; ++j) {
+      std::string uid;
+      try {
+        uid = session.Uid(j);
+      } catch (const std::exception& e) {
+        LogError(e.what());
+        continue;
+      }
+      if (std::find(savedUids.begin(), savedUids.end(), uid) == savedUids.end()) continue;
+      Log("Repeated remove UIN:" + uid);
+      try {
+        session.Delete(j);
+      } catch (const std::exception& e) {
+        LogError(e.what());
+      }
+    }
+  } catch (const std::exception&) {
+    // Nothing more can be done in this pass; the letters are seen again at the next one.
+  }
+}
+
+}  // namespace jvr

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <stop_token>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "exchange/common/log/Log.h"
+#include "exchange/common/mail/MailSettings.h"
+
+namespace jvr {
+
+class TPop3Session;
+
+// The receiving side of package mail: reads the mailbox over POP3, accepts the letters whose
+// subject is signed with the subject key for the expected direction, saves their package files
+// into the save folder (all or nothing, never over an existing file) and deletes them from the
+// server. Letters with a foreign or forged subject are left alone. The subjects of accepted
+// letters are remembered for the life of the gateway; a letter arriving again with such a subject
+// is deleted without saving anything.
+class TPop3Gateway : public LogSource {
+ public:
+  TPop3Gateway(std::filesystem::path saveFolder, TPop3Settings settings, std::string subjectKey, LogCallback log);
+  ~TPop3Gateway();
+
+  // One pass; true when at least one letter was accepted. A stop request ends every wait of the
+  // pass at once (the pass then fails and is logged like any other failure).
+  bool Receive(std::string_view prefix, std::stop_token stop = {});
+
+  // Whether a letter's subject is accepted: signed for this direction and not remembered.
+  [[nodiscard]] bool AcceptSubject(std::string_view subject, std::string_view prefix) const;
+  [[nodiscard]] bool Remembered(std::string_view subject) const;
+
+  // Deletes again, in a new session, the letters whose files were saved in a session that broke
+  // off: matched by their unique ids.
+  void RepeatDelete(const std::vector<std::string>& savedUids, TPop3Session& session);
+
+ private:
+  enum class TLetterResult { Left, Received, Deleted };
+  TLetterResult HandleLetter(TPop3Session& session, std::size_t number, const std::string& raw,
+                             std::string_view prefix, std::vector<std::string>& savedUids);
+
+  std::filesystem::path saveFolder_;
+  TPop3Settings settings_;
+  std::string subjectKey_;
+  std::vector<std::string> remembered_;
+};
+
+}  // namespace jvr

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include <vmime/vmime.hpp>
+
+#include "exchange/common/mail/MailSettings.h"
+
+namespace jvr {
+
+// One POP3 connection on VMime, with the mailbox open. Letters are numbered from 1 as the server
+// numbers them in this session. Deletions take effect when the session ends with QUIT; a session
+// that breaks off deletes nothing.
+class TPop3Session {
+ public:
+  // The stop flag ends any wait of the session at once.
+  TPop3Session(TPop3Settings settings, std::shared_ptr<const std::atomic<bool>> stop);
+  ~TPop3Session();
+  TPop3Session(const TPop3Session&) = delete;
+  TPop3Session& operator=(const TPop3Session&) = delete;
+
+  void Connect();
+  [[nodiscard]] bool Connected() const;
+  // QUIT: the server applies the deletions of this session.
+  void Disconnect();
+  // Ends the session, with QUIT when the connection still stands; never throws.
+  void Abandon() noexcept;
+
+  [[nodiscard]] std::size_t Count();
+  // The unique id (UIDL) of a letter.
+  [[nodiscard]] std::string Uid(std::size_t number);
+  // The whole letter (RETR).
+  [[nodiscard]] std::string Retrieve(std::size_t number);
+  void Delete(std::size_t number);
+
+ private:
+  TPop3Settings settings_;
+  std::shared_ptr<const std::atomic<bool>> stop_;
+  vmime::shared_ptr<vmime::net::session> session_;
+  vmime::shared_ptr<vmime::net::store> store_;
+  vmime::shared_ptr<vmime::net::folder> inbox_;
+};
+
+}  // namespace jvr
