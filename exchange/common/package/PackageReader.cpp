@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <malloc.h>
+#include <mutex>
 #include <system_error>
 #include <unistd.h>
 
@@ -23,6 +25,12 @@ bool IsSpace(char c) noexcept { return c == ' ' || c == '\t' || c == '\r' || c =
 }  // namespace
 
 PackageReader::PackageReader(const std::filesystem::path& file) : file_(file) {
+  // Each list element is parsed into the same few megabytes of nodes. With the C library's
+  // default trim threshold that memory goes back to the system after every list and is faulted
+  // in again page by page for the next one, which costs most of the reading time. Keeping up to
+  // 64 MB of freed memory in the process (once, process-wide) lets the lists reuse it.
+  static std::once_flag trimOnce;
+  std::call_once(trimOnce, [] { mallopt(M_TRIM_THRESHOLD, 64 << 20); });
   fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd_ < 0) throw std::system_error(errno, std::generic_category(), "Cannot open " + file.string());
   buf_.resize(kChunk + 1);

@@ -99,6 +99,14 @@ bool TParamsStorage::ReadConnectionIni(const std::filesystem::path& home, const 
   return true;
 }
 
+void TParamsStorage::SetupConnection(TdmConnection& connection) const {
+  connection.server = server;
+  connection.oraHome = oraHome;
+  connection.schema = schema;
+  connection.userName = userName;
+  connection.password = password;
+}
+
 std::string TParamsStorage::GetParam(std::string_view name, TdmConnection& connection, bool required) const {
   std::string value;
   if (profile_->side == Side::Web) {

@@ -36,31 +36,83 @@ TExchangeService::~TExchangeService() {
   }
 }
 
-void TExchangeService::Start() {
+void TExchangeService::ReadConnectionIni() {
   try {
     if (!params_.ReadConnectionIni(home_)) throw StartFailure(std::string(kIniUnusable), service::kExitConfig);
-  } catch (const SettingsError& e) {
-    throw StartFailure(e.what(), service::kExitConfig);
+  } catch (const StartFailure&) {
+    throw;
   } catch (const std::exception& e) {
     throw StartFailure(e.what(), service::kExitConfig);
   }
   journal_.SetExtendedLog(params_.extendedLog);
+}
+
+void TExchangeService::OpenJournal() {
   try {
     journal_.Open(params_.logFolder);
   } catch (const JournalError& e) {
     throw StartFailure("Error. Init on \"" + service_.messageName + "\": " + e.what(), service::kExitConfig);
   }
-  journal_.Write("");
-  journal_.Write(std::string(static_cast<std::size_t>(service_.separatorLength), '-'));
-  journal_.Write("Utility \"" + service_.messageName + "\" started...");
+}
+
+void TExchangeService::WriteConnectionLines() {
   journal_.Write("Server = " + params_.server);
   journal_.Write("OraHome = " + std::to_string(params_.oraHome));
   journal_.Write("Scheme = " + params_.schema);
   journal_.Write("UserName = " + params_.userName);
   journal_.Write("Log path = " + params_.logFolderSetting);
+}
+
+void TExchangeService::Start() {
+  if (debug_) {
+    DebugStart();
+  } else {
+    ReadConnectionIni();
+    OpenJournal();
+    journal_.Write("");
+    journal_.Write(std::string(static_cast<std::size_t>(service_.separatorLength), '-'));
+    journal_.Write("Utility \"" + service_.messageName + "\" started...");
+    WriteConnectionLines();
+  }
   starter_ = std::make_unique<TStarterThread>(service_, params_, home_, journal_.Callback(),
                                               [this] { loop_.Post([this] { StarterTerminate(); }); });
   starter_->Start();
+}
+
+// The debug run's own sequence. Its journal folder is known only once Connection.ini is read, so
+// the lines before that reach the terminal only.
+void TExchangeService::DebugStart() {
+  const std::string started = "Utility \"" + service_.messageName + "\" started...";
+  if (service_.kind == settings::ServiceKind::YDOut) {
+    ReadConnectionIni();
+    OpenJournal();
+    journal_.Write("");
+    journal_.Write("");
+    journal_.Write(started);
+    journal_.Write("Folder log = " + params_.logFolder.string());
+    return;
+  }
+  journal_.Write("");
+  if (service_.kind == settings::ServiceKind::YDIn) {
+    journal_.Write("");
+  } else {
+    journal_.Write(std::string(static_cast<std::size_t>(service_.separatorLength), '-'));
+  }
+  journal_.Write(started);
+  journal_.Write("Reading data from config file...");
+  try {
+    ReadConnectionIni();
+  } catch (const StartFailure& e) {
+    journal_.Write(std::string("Error: ") + e.what());
+    throw;
+  }
+  WriteConnectionLines();
+  try {
+    OpenJournal();
+  } catch (const StartFailure& e) {
+    if (service_.kind != settings::ServiceKind::YDIn) throw;
+    journal_.Write(std::string("Error: ") + e.what());  // YD-in goes on with the terminal alone
+  }
 }
 
 void TExchangeService::StarterTerminate() {

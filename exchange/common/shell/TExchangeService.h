@@ -62,6 +62,10 @@ class TExchangeService {
   std::vector<std::pair<std::string, std::unique_ptr<ServiceWorker>>> workers_;
   bool stopping_ = false;
 
+  void ReadConnectionIni();
+  void OpenJournal();
+  void WriteConnectionLines();
+  void DebugStart();
   void StarterTerminate();
   void StartWorkers();
   void Refuse(const std::string& message, int exitCode);

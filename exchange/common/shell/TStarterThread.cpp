@@ -91,11 +91,7 @@ void TStarterThread::Execute() {
   verdict_ = StartVerdict{};
   try {
     if (service_.reportsRead) log_.Log("Reading params from DB...");
-    connection_.server = params_.server;
-    connection_.oraHome = params_.oraHome;
-    connection_.schema = params_.schema;
-    connection_.userName = params_.userName;
-    connection_.password = params_.password;
+    params_.SetupConnection(connection_);
     connection_.applicationName = service_.displayName;
     connection_.statementTimeoutMs = kStatementTimeoutMs;
     WaitConnection();
