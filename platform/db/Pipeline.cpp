@@ -68,14 +68,14 @@ void Pipeline::ThrowFailure() {
 
 void Pipeline::Send(const std::string& sql, const std::vector<std::optional<std::string>>& values, bool keep) {
   pg_conn* conn = Conn();
-  auto it = prepared_.find(sql);
-  if (it == prepared_.end()) {
-    std::string name = "jvr_p" + std::to_string(prepared_.size() + 1);
+  auto it = session_.prepared_.find(sql);
+  if (it == session_.prepared_.end()) {
+    std::string name = "jvr_p" + std::to_string(++session_.preparedCount_);
     if (!PQsendPrepare(conn, name.c_str(), sql.c_str(), static_cast<int>(values.size()), nullptr)) {
       throw session_.ErrorFromResult(nullptr);
     }
     expected_.push_back({Expected::Kind::Statement, false, sql});
-    it = prepared_.emplace(sql, std::move(name)).first;
+    it = session_.prepared_.emplace(sql, std::move(name)).first;
   }
   auto pointers = Pointers(values);
   if (!PQsendQueryPrepared(conn, it->second.c_str(), static_cast<int>(values.size()), pointers.data(), nullptr,
@@ -127,7 +127,7 @@ void Pipeline::ReadAvailable(bool block) {
     }
     const auto status = PQresultStatus(raw);
     if (status == PGRES_FATAL_ERROR && !failure_) failure_ = session_.ErrorFromResult(raw);
-    if (!next.preparedSql.empty() && status != PGRES_COMMAND_OK) prepared_.erase(next.preparedSql);
+    if (!next.preparedSql.empty() && status != PGRES_COMMAND_OK) session_.prepared_.erase(next.preparedSql);
     if (next.keep && (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK)) {
       kept_ = RowSet(raw);
     } else {

@@ -42,7 +42,6 @@ class Pipeline {
   };
 
   Session& session_;
-  std::map<std::string, std::string> prepared_;  // SQL -> statement name
   std::map<std::string, CachedCall> calls_;      // routine -> how it is called
   std::deque<Expected> expected_;
   std::int64_t sent_ = 0;

@@ -104,6 +104,7 @@ void Session::Connect() {
     conn_ = std::move(conn);
   }
   signatures_.clear();
+  prepared_.clear();
   if (!params_.schema.empty()) {
     Execute("SELECT set_config('search_path', :path, false)",
             Params{{"path", QuoteIdent(text::AsciiLower(params_.schema)) + ", oracle, public"}});

@@ -100,6 +100,8 @@ class Session {
   std::unique_ptr<pg_conn, ConnDeleter> conn_;
   std::mutex cancelMutex_;
   std::map<std::string, std::shared_ptr<RoutineSignature>> signatures_;
+  std::map<std::string, std::string> prepared_;  // SQL -> name of the server's prepared statement
+  int preparedCount_ = 0;
   bool inPipeline_ = false;
 
   pg_conn* Live();

@@ -67,6 +67,20 @@ TEST_F(PipelineTest, GuardedCallFailureSkipsOnlyThatCall) {
   EXPECT_EQ(Count("child"), 1);
 }
 
+TEST_F(PipelineTest, LaterBatchesOnTheSameSessionReuseItsStatements) {
+  for (int round = 0; round < 3; ++round) {
+    session->StartTransaction();
+    {
+      Pipeline batch(*session);
+      batch.Call("TEST_PACK.PUT_NOTE", Params{{"P_ID", round}, {"P_BODY", "x"}});
+      if (round == 1) EXPECT_THROW(batch.CallGuarded("TEST_PACK.ADD_CHILD", Params{{"P_ID", 9}, {"P_PARENT", 9}}), DbError);
+      batch.Sync();
+    }
+    session->Commit();
+  }
+  EXPECT_EQ(Count("note"), 3);
+}
+
 TEST_F(PipelineTest, SessionWorksNormallyAfterTheBatch) {
   {
     Pipeline batch(*session);

@@ -1,0 +1,183 @@
+#include "exchange/webin/import/EmitentPackageImport.h"
+
+#include <fmt/format.h>
+
+#include <pugixml.hpp>
+
+#include "exchange/common/package/DbTarget.h"
+#include "exchange/common/package/Errors.h"
+#include "exchange/common/package/PackageReader.h"
+#include "exchange/common/records/ClientFinder.h"
+#include "exchange/common/records/Records.h"
+#include "exchange/common/records/TypeRequestEnum.h"
+#include "exchange/common/settings/TdmConnection.h"
+#include "exchange/webin/import/PackageFailure.h"
+#include "platform/db/Pipeline.h"
+
+namespace jvr::webin {
+
+// What the loop over the lists carries from item to item.
+class ListState {
+ public:
+  explicit ListState(int emitentWebId) : finder(emitentWebId) {}
+  records::TClientFinder finder;
+  bool emitentCleared = false;
+  std::string lastIbsTransaction;
+};
+
+TEmitentPackageImport::TEmitentPackageImport(long expectedEmitent, std::string fileName,
+                                             std::filesystem::path workFolder, int expectedFilial,
+                                             TdmConnection& connection, records::LoginSettings login)
+    : TFileDataFactory(std::move(workFolder), std::move(fileName)),
+      expectedEmitent_(expectedEmitent),
+      expectedFilial_(expectedFilial),
+      connection_(connection),
+      login_(login) {}
+
+void TEmitentPackageImport::Import() {
+  const std::filesystem::path file = GetFullFileName();
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) throw EFatalError("File " + file.string() + " not found ");
+
+  package::PackageReader reader(file);
+  if (!reader.HasRoot()) throw EFatalError("File " + file.string() + " holds no package data");
+
+  const package::PackageHeader& header = reader.Header();
+  packageId_ = header.packageId;
+  Log("Process PackageId = " + packageId_);
+  version_ = header.version;
+  created_ = header.created;
+  if (version_ != package::kPackageVersion) {
+    throw EFatalError("Version of the package and services are not the same. Service version = 2.9.2.0 "
+                      "Package version = " + version_);
+  }
+  if (header.emitent != expectedEmitent_ || header.filial != expectedFilial_) {
+    throw EFatalError(fmt::format("Package to other issuers EmitentPetrolId = {} FilialPetrolId = {}",
+                                  header.emitent, header.filial));
+  }
+
+  InsertOwnerEmitent();
+  AddNewPackageImport();
+
+  db::Session& session = connection_.session();
+  try {
+    session.StartTransaction();
+    ListState state(emitentWebId_);
+    {
+      db::Pipeline batch(session);
+      package::DbTarget target(session, batch);
+      pugi::xml_node list;
+      while (reader.NextList(list)) StoreList(list, target, state);
+      batch.Call("JVR_EXP_UTILS.SET_STATUS_IMPORTED", db::Params{{"P_PACKAGE_ID", packageId_}});
+      batch.Call("JVR_EXP_UTILS.SET_LAST_UPDATE", db::Params{{"P_EMITENT_ID_WEB", emitentWebId_}});
+      batch.Sync();
+    }
+    Log("Set date of last update");
+    session.Commit();
+  } catch (const std::exception& e) {
+    LogError(e.what());
+    LogError("Package " + packageId_ + " rollback");
+    package::RollbackAndRaise(session, e);
+  }
+  Log("RequestsPackage end");
+}
+
+void TEmitentPackageImport::InsertOwnerEmitent() {
+  emitentWebId_ = static_cast<int>(connection_.session()
+                                       .Call("JVR_EXP_UTILS.INS_EMITENT_OWNER_DATA",
+                                             db::Params{{"PEMITENT", static_cast<std::int64_t>(expectedEmitent_)},
+                                                        {"PFILIAL", expectedFilial_}})
+                                       .Out("P_JVR_EMITENT_ID")
+                                       .AsInt());
+}
+
+void TEmitentPackageImport::AddNewPackageImport() {
+  db::Session& session = connection_.session();
+  try {
+    session.StartTransaction();
+    (void)session.Call("JVR_EXP_UTILS.ADD_NEW_PACKAGE_IMPORT",
+                       db::Params{{"P_PACKAGE_ID", packageId_},
+                                  {"P_EMITENT_ID_WEB", emitentWebId_},
+                                  {"P_DATETIME_CREATE", package::ToTimestamp(created_)}});
+    session.Commit();
+  } catch (const std::exception& e) {
+    LogError("Packageid = " + packageId_);
+    LogError(e.what());
+    package::RollbackAndRaise(session, e);
+  }
+}
+
+void TEmitentPackageImport::ClearDataOnEmitent(package::DbTarget& db) {
+  Log("-----------------------", LogLevel::Detail);
+  Log("    ClearDataOnEmitent begin", LogLevel::Detail);
+  db.Call("JVR_EXP_UTILS.CLEAR_DATE_ON_EMITENT", db::Params{{"P_EMITENT_ID_WEB", emitentWebId_}});
+  Log("    ClearDataOnEmitent end", LogLevel::Detail);
+  Log("-----------------------", LogLevel::Detail);
+}
+
+void TEmitentPackageImport::StoreList(const pugi::xml_node& list, package::DbTarget& db, ListState& state) {
+  Log(list.name());
+  const int type = records::TTypeRequestEnum::GetTypeByListName(list.name());
+  state.lastIbsTransaction.clear();
+  std::unique_ptr<package::TPersistentObject> record = records::TPersistentObjectFactory::CreateObject(type);
+  Log("CodeName = " + record->CodeName(), LogLevel::Detail);
+
+  if (dynamic_cast<records::TEmitent*>(record.get()) && !state.emitentCleared) {
+    ClearDataOnEmitent(db);
+    state.emitentCleared = true;
+  }
+  auto* newClient = dynamic_cast<records::TNewClient*>(record.get());
+  auto* clientData = dynamic_cast<records::TClientData*>(record.get());
+  auto* ibs = dynamic_cast<records::TIbsTrn*>(record.get());
+  auto* coupon = dynamic_cast<records::TCoupons*>(record.get());
+  auto* account = dynamic_cast<records::TAccount*>(record.get());
+
+  for (pugi::xml_node item = list.first_child(); item; item = item.next_sibling()) {
+    if (item.type() != pugi::node_element) continue;
+    record->LoadFromXml(item);
+    record->OwnerEmitentWebId = emitentWebId_;
+    record->OwnerEmitent = static_cast<int>(expectedEmitent_);
+    record->OwnerFilial = expectedFilial_;
+    if (newClient) newClient->SetLoginSettings(login_);
+    try {
+      if (clientData) clientData->ClientWebId = state.finder.FindClientWebId(clientData->ClientId, clientData->ClientType, db);
+      if (ibs && ibs->IBS139GUID != state.lastIbsTransaction) {
+        ibs->ClearTransactions(db);
+        state.lastIbsTransaction = ibs->IBS139GUID;
+      }
+      if (coupon) {
+        // A coupon the web side refuses (archived, for one) is skipped; the package goes on.
+        package::DbTarget guarded = db.Guarded();
+        record->SaveToDB(guarded);
+      } else {
+        record->SaveToDB(db);
+      }
+    } catch (const db::DbError& e) {
+      if (clientData) {
+        Log(fmt::format("ClientPetrolID = {}TypeClient ={}ClientWebID ={}", clientData->ClientId,
+                        clientData->ClientType, clientData->ClientWebId));
+      }
+      if (account) Log(fmt::format("ServicePetrolID = {}", account->ServiceID));
+      if (coupon && !e.transient()) {
+        if (e.oraCode() == db::ora::kParentKeyMissing) {
+          LogWarning("Coupon can't be updated, because it's placed in the archive (VCGuid = " + coupon->VCGuid + ")");
+        }
+        continue;
+      }
+      throw;
+    }
+  }
+  Log("-----------------------", LogLevel::Detail);
+}
+
+std::unique_ptr<ImportJob> MakeEmitentPackageImport(long emitent, const std::string& fileName,
+                                                    const std::filesystem::path& workFolder, int filial,
+                                                    TdmConnection& connection, const records::LoginSettings& login,
+                                                    LogCallback log) {
+  auto job = std::make_unique<TEmitentPackageImport>(emitent, fileName, workFolder, filial, connection, login);
+  job->SetLogCallback(std::move(log));
+  job->SetSession(&connection.session());
+  return job;
+}
+
+}  // namespace jvr::webin

@@ -1,0 +1,104 @@
+#include "exchange/webin/import/MainDataModule.h"
+
+#include <mutex>
+#include <stdexcept>
+
+#include "exchange/common/archive/PackageNames.h"
+#include "exchange/common/package/DateTime.h"
+#include "exchange/common/settings/TdmConnection.h"
+#include "exchange/common/transfer/ReceivedPackageName.h"
+#include "platform/db/Session.h"
+
+namespace jvr {
+namespace {
+
+std::mutex& RegistrationLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+void RollbackQuietly(db::Session& session) noexcept {
+  try {
+    if (session.InTransaction()) session.Rollback();
+  } catch (...) {
+  }
+}
+
+// Runs one call in a unit of work of its own; a failure is rolled back and raised with `prefix`.
+template <typename Step>
+auto InUnitOfWork(TdmConnection& connection, const char* prefix, Step step) {
+  db::Session& session = connection.session();
+  try {
+    session.StartTransaction();
+    auto result = step(session);
+    session.Commit();
+    return result;
+  } catch (const std::exception& e) {
+    RollbackQuietly(session);
+    throw std::runtime_error(std::string(prefix) + e.what());
+  }
+}
+
+}  // namespace
+
+bool TdmMainDataModule::AddFileToOrderList(TdmConnection& connection, const std::filesystem::path& fullFileName) {
+  const ReceivedPackageName name =
+      ParseReceivedPackageName(fullFileName.filename().string(), kYDExportPrefix);
+  std::lock_guard lock(RegistrationLock());
+  if (!connection.Connected()) connection.Connect();
+  const bool queued = InUnitOfWork(connection, "Error building order list: ", [&](db::Session& session) {
+    return session
+               .Call("JVR_EXP_UTILS.ADD_FILE_TO_ORDER_LIST",
+                     db::Params{{"P_FULL_FILE_NAME", fullFileName.string()},
+                                {"P_EMITENT_NUM", static_cast<std::int64_t>(name.emitent)},
+                                {"P_FILIAL_NUM", name.filial},
+                                {"P_FILE_DATE", package::ToTimestamp(name.created)}})
+               .Result()
+               .AsInt() == 1;
+  });
+  // The owner of the connection opens it again at its next pass.
+  connection.Disconnect();
+  return queued;
+}
+
+void TdmMainDataModule::DelFileFromOrderList(TdmConnection& connection, const std::string& fullFileName) {
+  InUnitOfWork(connection, "Error clearing order list: ", [&](db::Session& session) {
+    (void)session.Call("JVR_EXP_UTILS.DEL_FILE_FROM_ORDER_LIST", db::Params{{"P_FULL_FILE_NAME", fullFileName}});
+    return 0;
+  });
+}
+
+std::string TdmMainDataModule::GetFirstFileFromOrderList(TdmConnection& connection) {
+  return connection.session().Call("JVR_EXP_UTILS.GET_FIRST_FILE_FROM_ORDER_LIST").Result().AsString();
+}
+
+int TdmMainDataModule::GetEmitentDownloadOrder(TdmConnection& connection, long emitent, int filial) {
+  return static_cast<int>(connection.session()
+                              .Call("JVR_EXP_UTILS.GET_EMITENT_DOWNLOAD_ORDER",
+                                    db::Params{{"P_EMITENT_NUM_OWNER", static_cast<std::int64_t>(emitent)},
+                                               {"P_FILIAL_NUM_OWNER", filial}})
+                              .Result()
+                              .AsInt());
+}
+
+int TdmMainDataModule::PostponeFile(TdmConnection& connection, const std::string& fullFileName,
+                                    const std::string& error) {
+  return InUnitOfWork(connection, "Error updating order list: ", [&](db::Session& session) {
+    return static_cast<int>(session
+                                .Call("JVR_EXP_UTILS.POSTPONE_FILE_IN_ORDER_LIST",
+                                      db::Params{{"P_FULL_FILE_NAME", fullFileName}, {"P_ERROR", error}})
+                                .Result()
+                                .AsInt());
+  });
+}
+
+void TdmMainDataModule::SetFileError(TdmConnection& connection, const std::string& fullFileName,
+                                     const std::string& error) {
+  InUnitOfWork(connection, "Error updating order list: ", [&](db::Session& session) {
+    (void)session.Call("JVR_EXP_UTILS.SET_FILE_ERROR_IN_ORDER_LIST",
+                       db::Params{{"P_FULL_FILE_NAME", fullFileName}, {"P_ERROR", error}});
+    return 0;
+  });
+}
+
+}  // namespace jvr

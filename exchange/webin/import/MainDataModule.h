@@ -1,0 +1,33 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace jvr {
+
+class TdmConnection;
+
+// The order list of received package files, kept in the web database: the sharing-folder thread
+// registers every file it places in the import folder, the package thread asks which file comes
+// next. The database decides the order.
+class TdmMainDataModule {
+ public:
+  // Reads emitent, filial and creation time from the file name (a name that cannot be read fails
+  // here, before anything is registered), then queues the file on `connection`; true when the
+  // database queued it. Registrations of the whole process run one at a time. Failures:
+  // "Error building order list: " + message.
+  static bool AddFileToOrderList(TdmConnection& connection, const std::filesystem::path& fullFileName);
+  // Failures: "Error clearing order list: " + message.
+  static void DelFileFromOrderList(TdmConnection& connection, const std::string& fullFileName);
+  // The full file name of the next package to process, or empty when none waits.
+  [[nodiscard]] static std::string GetFirstFileFromOrderList(TdmConnection& connection);
+  [[nodiscard]] static int GetEmitentDownloadOrder(TdmConnection& connection, long emitent, int filial);
+
+  // A failure that a retry may cure: the entry waits with a growing pause. Answers the number of
+  // failed attempts so far.
+  static int PostponeFile(TdmConnection& connection, const std::string& fullFileName, const std::string& error);
+  // The package was filed under "Error": the entry keeps the reason and is not offered again.
+  static void SetFileError(TdmConnection& connection, const std::string& fullFileName, const std::string& error);
+};
+
+}  // namespace jvr

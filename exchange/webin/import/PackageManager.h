@@ -1,0 +1,46 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+
+#include "exchange/common/log/Log.h"
+#include "exchange/common/records/ClientRecords.h"
+
+namespace jvr {
+class TdmConnection;
+}
+
+namespace jvr::webin {
+
+// Takes the queued packages of the import folder through import one at a time, in the order the
+// web database gives.
+class TPackageManager : public LogSource {
+ public:
+  // After this many failed attempts that a retry might have cured, a package is filed under
+  // "Error" all the same.
+  static constexpr int kRetryLimit = 8;
+
+  TPackageManager(std::filesystem::path importFolder, records::LoginSettings login, LogCallback log);
+
+  // Once, when the package thread starts: removes the work folders ("$Temp_*") that an earlier run
+  // left behind.
+  void CleanupTempDirs();
+  // Every pass: returns package files that an interrupted run left in "Temp" to the import folder,
+  // where their still-queued entries find them again.
+  void RecoverTemp();
+  // Processes the next queued package; false when none waits.
+  bool ProcessNext(TdmConnection& connection);
+
+  // How long a file must be left alone before it counts as complete (tests shorten it).
+  void SetSettleTime(std::chrono::milliseconds quiet) noexcept { settle_ = quiet; }
+
+ private:
+  std::filesystem::path importFolder_;
+  records::LoginSettings login_;
+  std::chrono::milliseconds settle_{2000};
+
+  void FileUnderError(TdmConnection& connection, const std::string& entry, class TPackage& package,
+                      const std::string& reason);
+};
+
+}  // namespace jvr::webin

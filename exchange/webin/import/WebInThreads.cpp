@@ -1,0 +1,217 @@
+#include "exchange/webin/import/WebInThreads.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "exchange/common/archive/PackageNames.h"
+#include "exchange/common/settings/TParamsStorage.h"
+#include "exchange/common/transfer/FileMoves.h"
+#include "exchange/common/transfer/ReceivedPackageName.h"
+#include "exchange/webin/import/MainDataModule.h"
+#include "exchange/webin/import/PackageManager.h"
+#include "platform/text/Utf8.h"
+
+namespace jvr::webin {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string WithSlash(const fs::path& folder) {
+  std::string s = folder.string();
+  if (s.empty() || s.back() != '/') s += '/';
+  return s;
+}
+
+// The package files of a folder: first the archives, then the envelopes, each in name order.
+std::vector<fs::path> PackageFiles(const fs::path& folder) {
+  std::vector<fs::path> zips, dats;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    if (!entry.is_regular_file(ec)) continue;
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(kYDExportPrefix, 0) != 0) continue;
+    const std::string ext = entry.path().extension().string();
+    if (text::EqualsNoCase(ext, ".zip")) zips.push_back(entry.path());
+    if (text::EqualsNoCase(ext, ".dat")) dats.push_back(entry.path());
+  }
+  std::sort(zips.begin(), zips.end());
+  std::sort(dats.begin(), dats.end());
+  zips.insert(zips.end(), dats.begin(), dats.end());
+  return zips;
+}
+
+}  // namespace
+
+WebInSettings WebInSettings::From(const TParamsStorage& params) {
+  WebInSettings s;
+  s.sharingFolder = params.Text("FolderSharing");
+  s.importFolder = params.Text("FolderWebImport");
+  s.mailIntervalSeconds = params.Integer("IntervalWebInSrvc");
+  s.pop3Enable = params.Flag("Pop3Enable");
+  s.mailThreadSeparate = params.Flag("CheckEmailThreadSeparate");
+  s.login.generateLogin = params.Flag("GenerateLogin");
+  s.login.checkTrnExists = params.Flag("CheckTrnExists");
+  s.login.cardGrNumToLoginFirm = params.Flag("CardGrNumToLoginFirm");
+  s.login.generateLoginForFirm = params.Flag("GenerateLoginForFirm");
+  s.login.passwordIsLogin = params.Integer("PasswordIsLogin");
+  s.login.cardGrNumToLogin = params.Flag("CardGrNumToLogin");
+  s.server = params.server;
+  s.schema = params.schema;
+  s.userName = params.userName;
+  s.password = params.password;
+  return s;
+}
+
+void WebInSettings::ApplyTo(TdmConnection& connection) const {
+  connection.server = server;
+  connection.schema = schema;
+  connection.userName = userName;
+  connection.password = password;
+  connection.applicationName = "JVRWebInSrvc";
+}
+
+bool WebInThread::WaitConnection(TdmConnection& connection) {
+  while (!connection.Connected()) {
+    if (Terminated()) return false;
+    settings_.ApplyTo(connection);
+    try {
+      connection.Connect();
+    } catch (const std::exception& e) {
+      LogError(connection.keptError() ? connection.keptError()->message : std::string("Connection error: ") + e.what());
+      if (!Sleep(2000ms)) return false;
+    }
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------- sharing folder
+
+TCheckerSharingFolder::TCheckerSharingFolder(WebInSettings settings, LogCallback log)
+    : WebInThread(std::move(settings), std::move(log)) {}
+
+TCheckerSharingFolder::~TCheckerSharingFolder() { WaitFor(); }
+
+void TCheckerSharingFolder::Queue(TdmConnection& connection, const fs::path& file) {
+  try {
+    if (TdmMainDataModule::AddFileToOrderList(connection, file)) Log(file.string() + " queued");
+  } catch (const PackageNameError& e) {
+    // A name that cannot be read can never be imported: filed under "Error" at once, so it
+    // does not hold up the files after it.
+    LogError(e.what());
+    const fs::path errorFolder = settings_.importFolder / "Error";
+    std::error_code ec;
+    fs::create_directories(errorFolder, ec);
+    if (!ec) ec = MoveFileReplacing(file, errorFolder / file.filename());
+    if (ec) {
+      LogError(fmt::format("Moving {} file error #{}", file.filename().string(), ErrorNumber(ec)));
+    } else {
+      Log("File " + file.filename().string() + " moved to " + WithSlash(errorFolder), LogLevel::Detail);
+    }
+  }
+}
+
+void TCheckerSharingFolder::ScanImportFolder(TdmConnection& connection) {
+  for (const fs::path& file : PackageFiles(settings_.importFolder)) {
+    if (FileIsSettled(file, settings_.settleTime)) Queue(connection, file);
+  }
+}
+
+void TCheckerSharingFolder::MoveSharedFiles(TdmConnection& connection) {
+  for (const fs::path& file : PackageFiles(settings_.sharingFolder)) {
+    if (!FileIsSettled(file, settings_.settleTime)) continue;  // still being written: next pass
+    const fs::path target = settings_.importFolder / file.filename();
+    const std::error_code ec = MoveFileReplacing(file, target);
+    if (ec) {
+      LogError(fmt::format("Moving file error #{}", ErrorNumber(ec)));
+      continue;
+    }
+    Log(file.string() + " moved to " + WithSlash(settings_.importFolder));
+    Queue(connection, target);
+  }
+}
+
+void TCheckerSharingFolder::Execute() {
+  TdmConnection connection;
+  if (!WaitConnection(connection)) return;
+  try {
+    ScanImportFolder(connection);
+  } catch (const std::exception& e) {
+    LogError(e.what());
+  }
+  while (!Terminated()) {
+    if (!WaitConnection(connection)) return;
+    try {
+      MoveSharedFiles(connection);
+    } catch (const std::exception& e) {
+      LogError(e.what());
+    }
+    Sleep(1000ms);
+  }
+}
+
+// ---------------------------------------------------------------- package thread
+
+TManagerPackageThread::TManagerPackageThread(WebInSettings settings, LogCallback log,
+                                             std::unique_ptr<MailReceiver> mail)
+    : WebInThread(std::move(settings), std::move(log)), mail_(std::move(mail)) {}
+
+TManagerPackageThread::~TManagerPackageThread() {
+  WaitFor();
+}
+
+void TManagerPackageThread::Execute() {
+  if (!WaitConnection(connection_)) return;
+  Log("Connection: ok");
+  TPackageManager manager(settings_.importFolder, settings_.login, logCallback());
+  manager.SetSettleTime(settings_.settleTime);
+  manager.CleanupTempDirs();
+  auto lastMail = std::chrono::steady_clock::now();
+  bool firstPass = true;
+  while (!Terminated()) {
+    if (!WaitConnection(connection_)) return;
+    if (mail_ && (firstPass || std::chrono::steady_clock::now() - lastMail >
+                                   std::chrono::seconds(settings_.mailIntervalSeconds))) {
+      try {
+        Log("Start checking mail");
+        mail_->Receive();
+        Log("Mail completed");
+      } catch (const std::exception& e) {
+        LogError(e.what());
+      }
+      lastMail = std::chrono::steady_clock::now();
+      firstPass = false;
+    }
+    try {
+      manager.RecoverTemp();
+      while (manager.ProcessNext(connection_)) {
+        if (Terminated()) throw std::runtime_error("Terminated");
+      }
+    } catch (const std::exception& e) {
+      LogError(e.what());
+    }
+    Sleep(1000ms);
+  }
+}
+
+// ---------------------------------------------------------------- mail thread
+
+TExchangeChecker::TExchangeChecker(WebInSettings settings, LogCallback log, std::unique_ptr<MailReceiver> mail)
+    : WebInThread(std::move(settings), std::move(log)), mail_(std::move(mail)) {}
+
+TExchangeChecker::~TExchangeChecker() { WaitFor(); }
+
+void TExchangeChecker::Execute() {
+  if (!Sleep(1000ms)) return;
+  while (!Terminated()) {
+    try {
+      mail_->Receive();
+    } catch (const std::exception& e) {
+      LogError(e.what());
+    }
+    if (!Sleep(std::chrono::seconds(std::max(settings_.mailIntervalSeconds, 1)))) return;
+  }
+}
+
+}  // namespace jvr::webin

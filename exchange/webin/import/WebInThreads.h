@@ -1,0 +1,103 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "exchange/common/records/ClientRecords.h"
+#include "exchange/common/settings/TdmConnection.h"
+#include "exchange/common/shell/Worker.h"
+
+namespace jvr {
+class TParamsStorage;
+}
+
+namespace jvr::webin {
+
+class MailReceiver;
+
+// What the web-in threads need of the service's settings, read once at start.
+struct WebInSettings {
+  std::filesystem::path sharingFolder;  // FolderSharing
+  std::filesystem::path importFolder;   // FolderWebImport
+  int mailIntervalSeconds = 0;          // IntervalWebInSrvc
+  bool pop3Enable = false;
+  bool mailThreadSeparate = false;      // CheckEmailThreadSeparate
+  records::LoginSettings login;
+  std::chrono::milliseconds settleTime{2000};  // how long an arriving file must be left alone
+
+  // Also the connection data of TdmConnection.
+  std::string server, schema, userName, password;
+
+  [[nodiscard]] static WebInSettings From(const TParamsStorage& params);
+  void ApplyTo(TdmConnection& connection) const;
+};
+
+// A thread of the web-in service.
+class WebInThread : public shell::ThreadWorker {
+ public:
+  WebInThread(WebInSettings settings, LogCallback log) : ThreadWorker(std::move(log)), settings_(std::move(settings)) {}
+
+ protected:
+  // Opens `connection` unless it is open, trying every 2 seconds; false when the thread was asked
+  // to end meanwhile. Each failed attempt writes one journal line.
+  bool WaitConnection(TdmConnection& connection);
+
+  WebInSettings settings_;
+};
+
+// Moves package files that arrive in the sharing folder into the import folder and queues each in
+// the order list; at its start it queues the files already lying in the import folder.
+class TCheckerSharingFolder : public WebInThread {
+ public:
+  TCheckerSharingFolder(WebInSettings settings, LogCallback log);
+  ~TCheckerSharingFolder() override;
+
+  // One pass over the sharing folder (also used by the tests).
+  void MoveSharedFiles(TdmConnection& connection);
+  void ScanImportFolder(TdmConnection& connection);
+
+ protected:
+  void Execute() override;
+
+ private:
+  void Queue(TdmConnection& connection, const std::filesystem::path& file);
+};
+
+// Keeps the service's shared connection, receives mail when no separate mail thread does, and
+// takes the queued packages through import one by one.
+class TManagerPackageThread : public WebInThread {
+ public:
+  TManagerPackageThread(WebInSettings settings, LogCallback log, std::unique_ptr<MailReceiver> mail);
+  ~TManagerPackageThread() override;
+
+ protected:
+  void Execute() override;
+
+ private:
+  std::unique_ptr<MailReceiver> mail_;
+  TdmConnection connection_;
+};
+
+// Receives mail on a thread of its own, one pass every IntervalWebInSrvc seconds.
+class TExchangeChecker : public WebInThread {
+ public:
+  TExchangeChecker(WebInSettings settings, LogCallback log, std::unique_ptr<MailReceiver> mail);
+  ~TExchangeChecker() override;
+
+ protected:
+  void Execute() override;
+
+ private:
+  std::unique_ptr<MailReceiver> mail_;
+};
+
+// One mail pass: accepted package letters' attachments saved into the sharing folder.
+class MailReceiver {
+ public:
+  virtual ~MailReceiver() = default;
+  virtual void Receive() = 0;
+};
+
+}  // namespace jvr::webin

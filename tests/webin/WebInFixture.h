@@ -1,0 +1,67 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "exchange/common/log/Log.h"
+#include "exchange/common/package/DateTime.h"
+#include "exchange/common/package/XMLGenerator.h"
+#include "exchange/common/settings/TdmConnection.h"
+#include "tests/testutils/TempDir.h"
+
+namespace jvr::webin::test {
+
+// Issuers the web-in tests own in the web database; their rows are removed before each test.
+inline constexpr int kEmitent = 77001;
+inline constexpr int kOtherEmitent = 77002;
+inline constexpr int kFilial = 1;
+
+// How a test package is made; every field has the value of a good package.
+struct PackageSpec {
+  int emitent = kEmitent;
+  int filial = kFilial;
+  std::string fileEmitent;  // the issuer and filial digits of the file name; empty: from the above
+  package::DateTime created = package::EncodeDateTime(2024, 5, 6, 7, 8, 9, 123);
+  std::string version = "2.9.2.0";
+  int services = 3;           // SERVICE items
+  int emitents = 2;           // EMITENT items
+  bool encrypt = false;       // a ".dat" for the container of the issuer's web id
+  std::string container;      // the envelope's key: empty for the issuer's own container
+  // Changes made to the unpacked files before they are zipped (the data file, the order file).
+  std::function<void(const std::filesystem::path& dataFile, const std::filesystem::path& orderFile)> tamper;
+  bool corruptArchive = false;
+};
+
+// Folders, site settings with a key store of the test's own, and a connection to the web database.
+class WebInFixture : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Writes a package into `folder` (the import folder by default) and answers its path.
+  std::filesystem::path MakePackage(const PackageSpec& spec, const std::filesystem::path& folder = {});
+  // The issuer's row with its web id; with encryption a key container "JVR_WEB_<id>" with a key.
+  int RegisterEmitent(int emitent, bool useImportCrypt);
+
+  [[nodiscard]] std::string OrderListStatus(const std::filesystem::path& file);
+  [[nodiscard]] long long Count(const std::string& sql);
+  [[nodiscard]] std::vector<std::string> FilesIn(const std::filesystem::path& folder) const;
+
+  // The journal lines written so far.
+  std::vector<std::string> journal;
+  [[nodiscard]] LogCallback Log();
+  [[nodiscard]] bool JournalHas(const std::string& text) const;
+  [[nodiscard]] std::string JournalText() const;
+
+  jvr::test::TempDir dir{"jvr-webin"};
+  std::filesystem::path importFolder;
+  std::filesystem::path sharingFolder;
+  std::filesystem::path keyStore;
+  TdmConnection connection;
+};
+
+}  // namespace jvr::webin::test
