@@ -10,14 +10,13 @@
 #include <string>
 #include <vector>
 
-#include <vmime/vmime.hpp>
-
 #include "exchange/common/mail/EMailExchange.h"
 #include "exchange/common/mail/Pop3Gateway.h"
 #include "exchange/common/mail/SignedSubject.h"
 #include "exchange/common/mail/SmtpGateway.h"
 #include "exchange/common/mail/SmtpSender.h"
 #include "tests/mail/MailTestSupport.h"
+#include "tests/mail/RawLetter.h"
 #include "tests/testutils/TempDir.h"
 
 namespace jvr::test {
@@ -75,15 +74,7 @@ class PackageMailTest : public ::testing::Test {
   // Puts a letter whose attachment has the given name straight into the mailbox: no sender of
   // ours writes such a name, so the letter is made here and handed to the mailbox as Postfix would.
   void DeliverWithName(const std::string& subject, const std::string& attachmentName) {
-    vmime::messageBuilder builder;
-    builder.setExpeditor(vmime::mailbox("ydout@jvr.test"));
-    builder.getRecipients().appendAddress(vmime::make_shared<vmime::mailbox>(TestMailServers().pop3Address));
-    builder.setSubject(vmime::text(subject));
-    builder.getTextPart()->setText(vmime::make_shared<vmime::stringContentHandler>("\r\n"));
-    builder.appendAttachment(vmime::make_shared<vmime::fileAttachment>(
-        vmime::make_shared<vmime::stringContentHandler>("data"), vmime::word(attachmentName),
-        vmime::mediaType("application/octet-stream")));
-    const std::string raw = builder.construct()->generate();
+    const std::string raw = MakeRawLetter(subject, {{attachmentName, "data"}});
     const fs::path maildir = TestMailServers().maildir;
     static int counter = 0;
     const std::string name = std::to_string(::time(nullptr)) + ".jvrtest" + std::to_string(::getpid()) + "_" +

@@ -12,11 +12,14 @@
 
 #include "exchange/common/mail/Letter.h"
 #include "exchange/common/mail/SmtpGateway.h"
+#include "exchange/common/mail/SmtpSender.h"
 #include "tests/mail/MailTestSupport.h"
 #include "tests/testutils/TempDir.h"
 
 namespace jvr::test {
 namespace {
+
+namespace fs = std::filesystem;
 
 struct Outcome {
   bool sent;
@@ -290,6 +293,56 @@ TEST_F(SmtpGatewayTest, AGatewayWithoutLettersOpensAndQuits) {
   const std::string journal = run.log.Joined();
   EXPECT_NE(journal.find("> QUIT"), std::string::npos) << journal;
   EXPECT_EQ(journal.find("ErrorCode"), std::string::npos) << journal;
+}
+
+// A loopback listener that takes connections and never says a word.
+class SilentServer {
+ public:
+  SilentServer() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    ::listen(fd_, 4);
+    socklen_t len = sizeof addr;
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+    port_ = ntohs(addr.sin_port);
+  }
+  ~SilentServer() { ::close(fd_); }
+  [[nodiscard]] std::uint16_t port() const { return port_; }
+
+ private:
+  int fd_;
+  std::uint16_t port_;
+};
+
+TEST_F(SmtpGatewayTest, TheSenderStopsAGatewayThatTheServerKeepsWaiting) {
+  SilentServer silent;
+  TempDir work;
+  WriteFile(work / "JVRYDExport_0000101_20140901120000123.zip", "data");
+  TSMTPSender::Config config;
+  config.smtp = TestSmtp(silent.port(), TTlsMode::None, TSmtpAuth::None);
+  config.smtp.host = "127.0.0.1";
+  config.smtp.timeoutSeconds = 3600;
+  config.sender = "ydout@jvr.test";
+  config.workFolder = work.path();
+  config.subjectKey = "StopKey123";
+  LogLines log;
+  std::shared_ptr<TSendResult> result;
+  {
+    TSMTPSender sender(config, log.Callback());
+    result = sender.SendPackage((work / "JVRYDExport_0000101_20140901120000123.zip").string(), "a@jvr.test", 1, 1,
+                                "p.xml");
+  }  // the sender asks its gateway to stop and joins it
+  const auto report = result->Peek();
+  ASSERT_TRUE(report.has_value());
+  EXPECT_EQ(report->outcome, TSendOutcome::NotSent);
+  EXPECT_EQ(report->code, 0);
+  EXPECT_EQ(report->text, "not sent: session failed");
+  EXPECT_TRUE(fs::exists(work / "JVRYDExport_0000101_20140901120000123.zip"));
+  EXPECT_TRUE(log.Has("Error: not sent: session failed. Not sent the package: p.xml to the address a@jvr.test"))
+      << log.Joined();
 }
 
 }  // namespace

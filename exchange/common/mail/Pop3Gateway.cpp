@@ -90,7 +90,8 @@ bool TPop3Gateway::Receive(std::string_view prefix, std::stop_token stop) {
 
   bool result = false;
   try {
-    std::vector<std::string> savedUids;
+    std::vector<std::string> savedUids;  // saved in the current session
+    std::vector<std::string> lostUids;   // saved in a session that broke off: their deletion was lost
     bool retry = false;
     int received = 0;
     const std::size_t count = session.Count();
@@ -102,13 +103,17 @@ bool TPop3Gateway::Receive(std::string_view prefix, std::stop_token stop) {
         raw = session.Retrieve(i);
       } catch (const std::exception& e) {
         LogError(std::string(e.what()) + "email #" + std::to_string(i));
-        if (!session.Connected()) session.Connect();
+        if (!session.Connected()) {
+          lostUids.insert(lostUids.end(), savedUids.begin(), savedUids.end());
+          savedUids.clear();
+          session.Connect();
+        }
         retry = true;
         continue;
       }
       if (HandleLetter(session, i, raw, prefix, savedUids) == TLetterResult::Received) ++received;
     }
-    if (retry && !savedUids.empty()) RepeatDelete(savedUids, session);
+    if (retry && !lostUids.empty()) RepeatDelete(lostUids, session);
     if (received > 0) {
       Log("Total received " + std::to_string(received) + ".");
       result = true;
@@ -202,6 +207,7 @@ void TPop3Gateway::RepeatDelete(const std::vector<std::string>& savedUids, TPop3
     if (!session.Connected()) session.Connect();
     const std::size_t count = session.Count();
     for (std::size_t j = 1; j <= count; ++j) {
+      if (session.Deleted(j)) continue;
       std::string uid;
       try {
         uid = session.Uid(j);

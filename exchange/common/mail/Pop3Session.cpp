@@ -11,6 +11,7 @@ TPop3Session::~TPop3Session() { Abandon(); }
 
 void TPop3Session::Connect() {
   Abandon();
+  deleted_.clear();
   mail::EnsureVmimePlatform();
   session_ = vmime::net::session::create();
   store_ = session_->getStore(settings_.tls == TTlsMode::Implicit ? "pop3s" : "pop3");
@@ -68,6 +69,9 @@ std::string TPop3Session::Retrieve(std::size_t number) {
   return raw;
 }
 
-void TPop3Session::Delete(std::size_t number) { inbox_->deleteMessages(vmime::net::messageSet::byNumber(number)); }
+void TPop3Session::Delete(std::size_t number) {
+  inbox_->deleteMessages(vmime::net::messageSet::byNumber(number));
+  deleted_.insert(number);
+}
 
 }  // namespace jvr

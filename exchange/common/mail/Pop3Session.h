@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstddef>
 #include <memory>
+#include <set>
 #include <string>
 
 #include <vmime/vmime.hpp>
@@ -35,6 +36,8 @@ class TPop3Session {
   // The whole letter (RETR).
   [[nodiscard]] std::string Retrieve(std::size_t number);
   void Delete(std::size_t number);
+  // Whether the letter was deleted in this session.
+  [[nodiscard]] bool Deleted(std::size_t number) const { return deleted_.contains(number); }
 
  private:
   TPop3Settings settings_;
@@ -42,6 +45,7 @@ class TPop3Session {
   vmime::shared_ptr<vmime::net::session> session_;
   vmime::shared_ptr<vmime::net::store> store_;
   vmime::shared_ptr<vmime::net::folder> inbox_;
+  std::set<std::size_t> deleted_;
 };
 
 }  // namespace jvr

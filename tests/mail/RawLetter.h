@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace jvr::test {
+
+// A whole MIME letter from ydout@jvr.test with the given subject and attachments (name, bytes);
+// the names are written as they stand, whatever they hold.
+[[nodiscard]] std::string MakeRawLetter(const std::string& subject,
+                                        const std::vector<std::pair<std::string, std::string>>& attachments);
+
+}  // namespace jvr::test
