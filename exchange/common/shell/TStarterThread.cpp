@@ -5,6 +5,7 @@
 #include "exchange/common/settings/TParamsStorage.h"
 #include "exchange/common/shell/ServiceDefinition.h"
 #include "platform/service/ExitCodes.h"
+#include "platform/service/SystemNotify.h"
 
 namespace jvr::shell {
 namespace {
@@ -80,7 +81,9 @@ void TStarterThread::WaitConnection() {
       connection_.Connect();
     } catch (const std::exception&) {
       const auto& kept = connection_.keptError();
-      log_.LogError(kept ? kept->message : "Connection error");
+      const std::string message = kept ? kept->message : "Connection error";
+      log_.LogError(message);
+      service::NotifyStatus("Waiting for the database: " + message);
       std::unique_lock lock(mutex_);
       wake_.wait_for(lock, kRetryPause, [this] { return terminated_; });
     }
