@@ -1,11 +1,33 @@
+#include "exchange/common/settings/TParamsStorage.h"
 #include "exchange/webin/WebInService.h"
+#include "exchange/webin/import/WebInMail.h"
+#include "exchange/webin/import/WebInThreads.h"
 
 namespace jvr::webin {
 
-// The workers of the service (TCheckerSharingFolder, TExchangeChecker, TManagerPackageThread) are not part of this build yet: the shell
-// refuses to start without them and says so in the journal.
+// The service's threads: the sharing-folder checker, the separate mail checker (when POP3 is on and
+// mail has a thread of its own) and the package thread, which receives mail itself otherwise.
 shell::WorkerFactory WebInWorkers() {
-  return [](std::string_view, const shell::WorkerContext&) -> std::unique_ptr<shell::ServiceWorker> { return nullptr; };
+  return [](std::string_view name, const shell::WorkerContext& context) -> std::unique_ptr<shell::ServiceWorker> {
+    const WebInSettings settings = WebInSettings::From(context.params);
+    const TPop3Settings pop3 = Pop3SettingsFrom(context.params);
+    if (name == "TCheckerSharingFolder") return std::make_unique<TCheckerSharingFolder>(settings, context.log);
+    if (name == "TExchangeChecker") {
+      return std::make_unique<TExchangeChecker>(settings, context.log, [=, log = context.log](std::stop_token stop) {
+        return MakeExchangeMailReceiver(settings, pop3, log, std::move(stop));
+      });
+    }
+    if (name == "TManagerPackageThread") {
+      MailReceiverFactory mail;
+      if (settings.pop3Enable && !settings.mailThreadSeparate) {
+        mail = [=, log = context.log](std::stop_token stop) {
+          return MakeThreadMailReceiver(settings, pop3, log, std::move(stop));
+        };
+      }
+      return std::make_unique<TManagerPackageThread>(settings, context.log, std::move(mail));
+    }
+    return nullptr;
+  };
 }
 
 }  // namespace jvr::webin

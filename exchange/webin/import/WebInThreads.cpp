@@ -153,9 +153,8 @@ void TCheckerSharingFolder::Execute() {
 
 // ---------------------------------------------------------------- package thread
 
-TManagerPackageThread::TManagerPackageThread(WebInSettings settings, LogCallback log,
-                                             std::unique_ptr<MailReceiver> mail)
-    : WebInThread(std::move(settings), std::move(log)), mail_(std::move(mail)) {}
+TManagerPackageThread::TManagerPackageThread(WebInSettings settings, LogCallback log, MailReceiverFactory mail)
+    : WebInThread(std::move(settings), std::move(log)), makeMail_(std::move(mail)) {}
 
 TManagerPackageThread::~TManagerPackageThread() {
   WaitFor();
@@ -164,6 +163,7 @@ TManagerPackageThread::~TManagerPackageThread() {
 void TManagerPackageThread::Execute() {
   if (!WaitConnection(connection_)) return;
   Log("Connection: ok");
+  std::unique_ptr<MailReceiver> mail = makeMail_ ? makeMail_(stop_.get_token()) : nullptr;
   TPackageManager manager(settings_.importFolder, settings_.login, logCallback());
   manager.SetSettleTime(settings_.settleTime);
   manager.CleanupTempDirs();
@@ -171,11 +171,11 @@ void TManagerPackageThread::Execute() {
   bool firstPass = true;
   while (!Terminated()) {
     if (!WaitConnection(connection_)) return;
-    if (mail_ && (firstPass || std::chrono::steady_clock::now() - lastMail >
+    if (mail && (firstPass || std::chrono::steady_clock::now() - lastMail >
                                    std::chrono::seconds(settings_.mailIntervalSeconds))) {
       try {
         Log("Start checking mail");
-        mail_->Receive();
+        mail->Receive();
         Log("Mail completed");
       } catch (const std::exception& e) {
         LogError(e.what());
@@ -197,16 +197,17 @@ void TManagerPackageThread::Execute() {
 
 // ---------------------------------------------------------------- mail thread
 
-TExchangeChecker::TExchangeChecker(WebInSettings settings, LogCallback log, std::unique_ptr<MailReceiver> mail)
-    : WebInThread(std::move(settings), std::move(log)), mail_(std::move(mail)) {}
+TExchangeChecker::TExchangeChecker(WebInSettings settings, LogCallback log, MailReceiverFactory mail)
+    : WebInThread(std::move(settings), std::move(log)), makeMail_(std::move(mail)) {}
 
 TExchangeChecker::~TExchangeChecker() { WaitFor(); }
 
 void TExchangeChecker::Execute() {
   if (!Sleep(1000ms)) return;
+  std::unique_ptr<MailReceiver> mail = makeMail_(stop_.get_token());
   while (!Terminated()) {
     try {
-      mail_->Receive();
+      mail->Receive();
     } catch (const std::exception& e) {
       LogError(e.what());
     }

@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <stop_token>
 #include <string>
 
 #include "exchange/common/records/ClientRecords.h"
@@ -16,6 +18,9 @@ class TParamsStorage;
 namespace jvr::webin {
 
 class MailReceiver;
+
+// Makes the mail side of a thread; the token ends the waits of a running mail pass at a stop.
+using MailReceiverFactory = std::function<std::unique_ptr<MailReceiver>(std::stop_token)>;
 
 // What the web-in threads need of the service's settings, read once at start.
 struct WebInSettings {
@@ -39,12 +44,18 @@ class WebInThread : public shell::ThreadWorker {
  public:
   WebInThread(WebInSettings settings, LogCallback log) : ThreadWorker(std::move(log)), settings_(std::move(settings)) {}
 
+  void Terminate() noexcept override {
+    stop_.request_stop();
+    ThreadWorker::Terminate();
+  }
+
  protected:
   // Opens `connection` unless it is open, trying every 2 seconds; false when the thread was asked
   // to end meanwhile. Each failed attempt writes one journal line.
   bool WaitConnection(TdmConnection& connection);
 
   WebInSettings settings_;
+  std::stop_source stop_;
 };
 
 // Moves package files that arrive in the sharing folder into the import folder and queues each in
@@ -69,28 +80,29 @@ class TCheckerSharingFolder : public WebInThread {
 // takes the queued packages through import one by one.
 class TManagerPackageThread : public WebInThread {
  public:
-  TManagerPackageThread(WebInSettings settings, LogCallback log, std::unique_ptr<MailReceiver> mail);
+  // `mail` is empty when this thread receives no mail.
+  TManagerPackageThread(WebInSettings settings, LogCallback log, MailReceiverFactory mail);
   ~TManagerPackageThread() override;
 
  protected:
   void Execute() override;
 
  private:
-  std::unique_ptr<MailReceiver> mail_;
+  MailReceiverFactory makeMail_;
   TdmConnection connection_;
 };
 
 // Receives mail on a thread of its own, one pass every IntervalWebInSrvc seconds.
 class TExchangeChecker : public WebInThread {
  public:
-  TExchangeChecker(WebInSettings settings, LogCallback log, std::unique_ptr<MailReceiver> mail);
+  TExchangeChecker(WebInSettings settings, LogCallback log, MailReceiverFactory mail);
   ~TExchangeChecker() override;
 
  protected:
   void Execute() override;
 
  private:
-  std::unique_ptr<MailReceiver> mail_;
+  MailReceiverFactory makeMail_;
 };
 
 // One mail pass: accepted package letters' attachments saved into the sharing folder.

@@ -1,0 +1,59 @@
+#include "exchange/webin/import/WebInMail.h"
+
+#include "exchange/common/mail/EMailExchange.h"
+#include "exchange/common/mail/Pop3Gateway.h"
+#include "exchange/common/settings/TParamsStorage.h"
+#include "platform/settings/SiteSettings.h"
+
+namespace jvr::webin {
+namespace {
+
+constexpr std::string_view kSubjectPrefix = "YDExport";
+
+class ThreadMailReceiver : public MailReceiver {
+ public:
+  ThreadMailReceiver(const WebInSettings& settings, const TPop3Settings& pop3, LogCallback log, std::stop_token stop)
+      : gateway_(settings.sharingFolder, pop3, SiteSettings().SubjectKey(), std::move(log)), stop_(std::move(stop)) {}
+  void Receive() override { gateway_.Receive(kSubjectPrefix, stop_); }
+
+ private:
+  TPop3Gateway gateway_;
+  std::stop_token stop_;
+};
+
+class ExchangeMailReceiver : public MailReceiver {
+ public:
+  ExchangeMailReceiver(const WebInSettings& settings, const TPop3Settings& pop3, LogCallback log, std::stop_token stop)
+      : exchange_(settings.sharingFolder, pop3, SiteSettings().SubjectKey(), std::move(log), std::string(kSubjectPrefix)) {
+    exchange_.SetStopToken(std::move(stop));
+  }
+  void Receive() override { exchange_.DoExchange(); }
+
+ private:
+  TEMailExchange exchange_;
+};
+
+}  // namespace
+
+TPop3Settings Pop3SettingsFrom(const TParamsStorage& params) {
+  TPop3Settings s;
+  s.host = params.Text("POP3Server");
+  s.port = static_cast<std::uint16_t>(params.Has("POP3Port") ? params.Integer("POP3Port") : 0);
+  s.tls = params.Flag("POP3Ssl") ? TTlsMode::Implicit : TTlsMode::None;
+  s.user = params.Text("POP3Login");
+  s.password = params.Text("POP3Pass");
+  s.caFile = SiteSettings().Read("MAIL", "CAFile");
+  return s;
+}
+
+std::unique_ptr<MailReceiver> MakeThreadMailReceiver(const WebInSettings& settings, const TPop3Settings& pop3,
+                                                     LogCallback log, std::stop_token stop) {
+  return std::make_unique<ThreadMailReceiver>(settings, pop3, std::move(log), std::move(stop));
+}
+
+std::unique_ptr<MailReceiver> MakeExchangeMailReceiver(const WebInSettings& settings, const TPop3Settings& pop3,
+                                                       LogCallback log, std::stop_token stop) {
+  return std::make_unique<ExchangeMailReceiver>(settings, pop3, std::move(log), std::move(stop));
+}
+
+}  // namespace jvr::webin

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+#include <stop_token>
+
+#include "exchange/common/log/Log.h"
+#include "exchange/common/mail/MailSettings.h"
+#include "exchange/webin/import/WebInThreads.h"
+
+namespace jvr {
+class TParamsStorage;
+}
+
+namespace jvr::webin {
+
+// The POP3 account of the service's settings (POP3Server, POP3Port, POP3Login, POP3Pass, POP3Ssl
+// for TLS from the first byte) with the CA file of the site settings ([MAIL] CAFile; empty: the
+// system's CA store).
+[[nodiscard]] TPop3Settings Pop3SettingsFrom(const TParamsStorage& params);
+
+// Mail received on the package thread: one gateway for the thread's whole life, which remembers
+// the subjects it accepted.
+[[nodiscard]] std::unique_ptr<MailReceiver> MakeThreadMailReceiver(const WebInSettings& settings,
+                                                                  const TPop3Settings& pop3, LogCallback log,
+                                                                  std::stop_token stop);
+// Mail received on a thread of its own: a fresh gateway every pass.
+[[nodiscard]] std::unique_ptr<MailReceiver> MakeExchangeMailReceiver(const WebInSettings& settings,
+                                                                    const TPop3Settings& pop3, LogCallback log,
+                                                                    std::stop_token stop);
+
+}  // namespace jvr::webin
