@@ -107,6 +107,45 @@ TEST_P(GoldenRecord, ReadsTheHandWrittenItemBindsItsCallAndWritesTheSameText) {
 INSTANTIATE_TEST_SUITE_P(Records, GoldenRecord, ::testing::ValuesIn(GoldenFiles()),
                          [](const auto& info) { return info.param.stem().string(); });
 
+// The value a missing defaulted element leaves in its parameter.
+TEST(RecordBinding, MissingDefaultedElementsBindAsNullOrTheirDefault) {
+  struct Case {
+    int type;
+    const char* item;
+    const char* param;
+    const char* bound;
+  };
+  const Case cases[] = {
+      {17, "<CARD_TQN><ID>1</ID><Type>3</Type><Num>N</Num><State>1</State><CardHolder/></CARD_TQN>",
+       "P_JVR_TQN_TYPES_ID", "NULL"},
+      {17, "<CARD_TQN><ID>1</ID><Type>3</Type><Num>N</Num><State>1</State><CardHolder/></CARD_TQN>",
+       "P_JVR_CURRENT_BONUS", "NULL"},
+      {17, "<CARD_TQN><ID>1</ID><Type>3</Type><Num>N</Num><State>1</State><CardHolder/></CARD_TQN>",
+       "P_JVR_DISCONT_PERCENT", "NULL"},
+      {15, "<ACCOUNT><ID>1</ID><Type>1</Type><ServiceID>95</ServiceID><Balance>1</Balance><DLInformBarrier>0"
+           "</DLInformBarrier><DLAlarmBarrier>0</DLAlarmBarrier><MLInformBarrier>0</MLInformBarrier>"
+           "<MLAlarmBarrier>0</MLAlarmBarrier></ACCOUNT>",
+       "P_JVR_VC_SUM", "0"},
+      {19, "<DR_STATE><DR_Request_ID>9</DR_Request_ID><Request_State_ID>2</Request_State_ID></DR_STATE>",
+       "P_CANCEL_CAUSE_ID", "NULL"},
+      {19, "<DR_STATE><DR_Request_ID>9</DR_Request_ID><Request_State_ID>2</Request_State_ID></DR_STATE>",
+       "P_DATE_END", "NULL"},
+      {5, "<AD_PARAMS><HasActiveDiscount>1</HasActiveDiscount></AD_PARAMS>", "P_AD_CALC_MONTH_COUNT", "NULL"},
+      {7, "<RFID_PARAMS/>", "P_HAS_RFID", "0"},
+  };
+  for (const auto& c : cases) {
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(c.item));
+    auto record = TPersistentObjectFactory::CreateObject(c.type);
+    record->LoadFromXml(doc.first_child());
+    db::Params params;
+    ASSERT_TRUE(record->BuildCall(params));
+    const db::Value* v = params.Find(c.param);
+    ASSERT_NE(v, nullptr) << c.param;
+    EXPECT_EQ(db::ToWireText(*v).value_or("NULL"), c.bound) << c.item << " " << c.param;
+  }
+}
+
 TEST(RecordTypes, EveryNumberHasAListTagAndARecordOfItsItemTag) {
   for (int type = 0; type < kRecordTypeCount; ++type) {
     const std::string& tag = TTypeRequestEnum::GetListName(type);

@@ -1,6 +1,8 @@
 // The text forms of package values, checked in the C locale and again under a German locale
 // (decimal comma), which must change nothing.
 #include <clocale>
+#include <cstdlib>
+#include <ctime>
 #include <locale>
 #include <string>
 
@@ -93,6 +95,20 @@ TEST_P(ValueForms, DateTimesAreLocalWallClockWithTheLetterZ) {
   ASSERT_TRUE(back.has_value());
   EXPECT_EQ(DecodeDateTime(*back), (DateTimeParts{2014, 9, 5, 10, 15, 30, 0}));
   EXPECT_EQ(DateTimeToXml(DateTime(0)), "1899-12-30T00:00:00Z");
+}
+
+TEST_P(ValueForms, DateTimesAreTheSameTextInEveryTimeZone) {
+  const char* old = std::getenv("TZ");
+  const std::string saved = old ? old : "";
+  for (const char* zone : {"UTC", "Europe/Moscow", "America/New_York", "Asia/Kolkata"}) {
+    setenv("TZ", zone, 1);
+    tzset();
+    const auto v = XmlToDateTime("2014-09-05T10:15:30Z");
+    ASSERT_TRUE(v.has_value());
+    EXPECT_EQ(DateTimeToXml(*v), "2014-09-05T10:15:30Z") << zone;
+  }
+  if (old) setenv("TZ", saved.c_str(), 1); else unsetenv("TZ");
+  tzset();
 }
 
 TEST_P(ValueForms, ADateFieldReadsBackAsMidnightOfThatDay) {
