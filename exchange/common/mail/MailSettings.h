@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace jvr {
 
@@ -38,5 +39,9 @@ struct TPop3Settings {
   std::string caFile;  // as for SMTP
   int timeoutSeconds = 30;
 };
+
+// A port setting as text: empty means the protocol's default port (0); otherwise a decimal number
+// from 1 to 65535. Anything else throws std::invalid_argument("Invalid port \"<text>\"").
+[[nodiscard]] std::uint16_t ParseMailPort(std::string_view text);
 
 }  // namespace jvr

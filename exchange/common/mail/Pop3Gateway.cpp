@@ -8,6 +8,7 @@
 #include "exchange/common/mail/AttachmentSaver.h"
 #include "exchange/common/mail/Pop3Session.h"
 #include "exchange/common/mail/SignedSubject.h"
+#include "platform/settings/SiteSettings.h"
 
 namespace jvr {
 
@@ -53,7 +54,9 @@ TPop3Gateway::TPop3Gateway(fs::path saveFolder, TPop3Settings settings, std::str
     : LogSource(std::move(log)),
       saveFolder_(std::move(saveFolder)),
       settings_(std::move(settings)),
-      subjectKey_(std::move(subjectKey)) {}
+      subjectKey_(std::move(subjectKey)) {
+  if (subjectKey_.empty()) subjectKey_ = SiteSettings().SubjectKey();
+}
 
 TPop3Gateway::~TPop3Gateway() = default;
 

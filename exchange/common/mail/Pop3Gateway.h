@@ -23,6 +23,7 @@ class TPop3Session;
 // is deleted without saving anything.
 class TPop3Gateway : public LogSource {
  public:
+  // An empty subject key means the SubjectKey of the site settings.
   TPop3Gateway(std::filesystem::path saveFolder, TPop3Settings settings, std::string subjectKey, LogCallback log);
   ~TPop3Gateway();
 

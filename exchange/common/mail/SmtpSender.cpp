@@ -4,12 +4,15 @@
 #include <system_error>
 
 #include "exchange/common/mail/SignedSubject.h"
+#include "platform/settings/SiteSettings.h"
 
 namespace jvr {
 
 namespace fs = std::filesystem;
 
-TSMTPSender::TSMTPSender(Config config, LogCallback log) : LogSource(std::move(log)), config_(std::move(config)) {}
+TSMTPSender::TSMTPSender(Config config, LogCallback log) : LogSource(std::move(log)), config_(std::move(config)) {
+  if (config_.subjectKey.empty()) config_.subjectKey = SiteSettings().SubjectKey();
+}
 
 TSMTPSender::~TSMTPSender() { Stop(); }
 

@@ -29,7 +29,7 @@ class TSMTPSender : public LogSource {
     std::string sender;                  // From and sender name
     std::filesystem::path workFolder;    // the folder under which "Back" lies
     std::string subjectPrefix = "YDExport";
-    std::string subjectKey;              // of the site settings
+    std::string subjectKey;              // empty: the SubjectKey of the site settings
     TBackLogStyle backLogStyle = TBackLogStyle::Plain;
   };
 
