@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -343,6 +348,68 @@ TEST_F(SmtpGatewayTest, TheSenderStopsAGatewayThatTheServerKeepsWaiting) {
   EXPECT_TRUE(fs::exists(work / "JVRYDExport_0000101_20140901120000123.zip"));
   EXPECT_TRUE(log.Has("Error: not sent: session failed. Not sent the package: p.xml to the address a@jvr.test"))
       << log.Joined();
+}
+
+// "openssl s_server" with the test certificate, speaking only TLS 1.1 (an old server).
+class OldTlsServer {
+ public:
+  OldTlsServer() : port_(ClosedPort()) {
+    const fs::path pki = fs::path(TestMailServers().caFile).parent_path();
+    const std::string accept = "127.0.0.1:" + std::to_string(port_);
+    const std::string cert = (pki / "localhost.crt").string();
+    const std::string key = (pki / "localhost.key").string();
+    std::vector<const char*> argv = {"openssl", "s_server", "-accept", accept.c_str(), "-cert", cert.c_str(), "-key",
+                                     key.c_str(), "-tls1_1", "-cipher", "DEFAULT:@SECLEVEL=0", "-quiet", nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const int rc = posix_spawnp(&pid_, "openssl", &actions, nullptr, const_cast<char* const*>(argv.data()), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) pid_ = -1;
+  }
+  ~OldTlsServer() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGTERM);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+  // Waits until the server accepts connections.
+  [[nodiscard]] bool Ready() const {
+    for (int i = 0; i < 100 && pid_ > 0; ++i) {
+      const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+      sockaddr_in addr{};
+      addr.sin_family = AF_INET;
+      addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      addr.sin_port = htons(port_);
+      const bool up = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+      ::close(fd);
+      if (up) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+  }
+  [[nodiscard]] std::uint16_t port() const { return port_; }
+
+ private:
+  std::uint16_t port_;
+  pid_t pid_ = -1;
+};
+
+TEST_F(SmtpGatewayTest, RefusesAServerBelowTls12) {
+  OldTlsServer old;
+  ASSERT_TRUE(old.Ready());
+  GatewayRun run;
+  std::vector<std::unique_ptr<TLetter>> letters;
+  letters.push_back(MakeLetter("old"));
+  auto settings = TestSmtp(old.port());
+  run.Run(settings, std::move(letters));
+  ASSERT_EQ(run.outcomes.size(), 1u);
+  EXPECT_EQ(run.outcomes[0].status, TSendStatus::NotSent);
+  EXPECT_TRUE(run.log.HasWithoutThreadId(
+      "ErrorCode = 0 gnutls_handshake() returned code fffffff4: A TLS fatal alert has been received."))
+      << run.log.Joined();
 }
 
 }  // namespace
