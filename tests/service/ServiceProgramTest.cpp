@@ -88,10 +88,10 @@ class ServiceProgram : public ::testing::Test {
   }
 };
 
-TEST_F(ServiceProgram, WritesItsStartLinesAndRefusesToRunWithoutItsWorkers) {
-  Prepare(kWebIn);
+TEST_F(ServiceProgram, WritesItsStartLinesAndItsRefusalOfAnotherComputer) {
+  Prepare(kWebIn, {{"PC_SRV_NAME_WEB_IN", "OTHER-PC"}});
   auto child = Run(kWebIn);
-  EXPECT_EQ(child->Wait(), service::kExitWorkersMissing);
+  EXPECT_EQ(child->Wait(), service::kExitRefused);
   const auto t = TestDatabase(Side::Web);
   const std::string work = (home / "work").string();
   EXPECT_EQ(Journal(kWebIn),
@@ -110,11 +110,10 @@ TEST_F(ServiceProgram, WritesItsStartLinesAndRefusesToRunWithoutItsWorkers) {
                 "Database jvr verion = 2.9.2.0",
                 "Service version = 2.9.2.0",
                 "Service file = " + fs::canonical(JVR_WEBIN_EXE).string(),
-                "Computer name = " + service::ComputerName(),
+                "Computer name = OTHER-PC",
                 "Folder import = " + work + "/FolderWebImport/",
                 "Folder sharing = " + work + "/FolderSharing/",
-                "Error! Cannot start service. This build of \"JVR Web In Srvc\" has no worker TCheckerSharingFolder, "
-                "TManagerPackageThread",
+                "Error! Cannot start service. Service registered on computer OTHER-PC",
                 "Utility \"JVR Web In Srvc\" finished...",
             }));
   EXPECT_EQ(ReadFile(home / "logs" / fs::directory_iterator(home / "logs")->path().filename()).find(t.password),
@@ -154,7 +153,7 @@ TEST_P(ServiceRefusal, WritesTheReasonAndExitsWithTheRefusalStatus) {
     s.Execute("INSERT INTO jvr_db_version (version, installed) VALUES (:v, timestamp '2999-01-01 00:00:00')",
               db::Params{{"v", std::string(r.version)}});
   }
-  auto child = Run(*r.program, true);
+  auto child = Run(*r.program);
   EXPECT_EQ(child->Wait(), service::kExitRefused);
   const auto lines = Journal(*r.program);
   ASSERT_GE(lines.size(), 2u);
@@ -165,7 +164,7 @@ TEST_P(ServiceRefusal, WritesTheReasonAndExitsWithTheRefusalStatus) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ServiceRefusal,
     ::testing::Values(
-        Refusal{"another computer", &kWebIn, {{"PC_SRV_NAME_WEB_IN", "OTHER-PC"}}, nullptr,
+        Refusal{"another computer", &kWebOut, {{"PC_SRV_NAME_WEB_OUT", "OTHER-PC"}}, nullptr,
                 "Error! Cannot start service. Service registered on computer OTHER-PC"},
         Refusal{"own name in lower case", &kYDIn, {{"PC_SRV_NAME_YD_IN", "lower-" + service::ComputerName()}}, nullptr,
                 "Error! Cannot start service. Service registered on computer lower-" + service::ComputerName()},
@@ -184,7 +183,7 @@ TEST_F(ServiceProgram, TellsSystemdItIsReadyAndWhyItRefusedToRun) {
   ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0);
   Prepare(kWebIn, {{"PC_SRV_NAME_WEB_IN", "OTHER-PC"}});
   setenv("NOTIFY_SOCKET", socketPath.c_str(), 1);
-  auto child = Run(kWebIn, true);
+  auto child = Run(kWebIn);
   unsetenv("NOTIFY_SOCKET");
   EXPECT_EQ(child->Wait(), service::kExitRefused);
   std::vector<std::string> messages;
@@ -210,7 +209,7 @@ TEST_F(ServiceProgram, WithoutConnectionIniFailsAsAConfigurationError) {
 
 TEST_F(ServiceProgram, AMissingRequiredParameterEndsTheStartAsAConfigurationError) {
   Prepare(kYDOut, {{"SOURCE_DATA", ""}});
-  auto child = Run(kYDOut, true);
+  auto child = Run(kYDOut);
   EXPECT_EQ(child->Wait(), service::kExitConfig);
   const auto lines = Journal(kYDOut);
   ASSERT_GE(lines.size(), 2u);
@@ -221,7 +220,7 @@ TEST_F(ServiceProgram, AMissingRequiredParameterEndsTheStartAsAConfigurationErro
 
 TEST_F(ServiceProgram, StopsCleanlyOnSigtermWhileTheStarterRetriesADeadServer) {
   Prepare(kWebIn, {}, true);
-  auto child = Run(kWebIn, true);
+  auto child = Run(kWebIn);
   ASSERT_TRUE(WaitUntil([&] {
     const auto lines = Journal(kWebIn);
     return std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("Error: "); }) >= 2;
@@ -282,6 +281,19 @@ TEST_F(ServiceProgram, AWorkerEndsTheServiceWithItsReasonAndStatus) {
                                                 "stop TConfirmThread"}));
   EXPECT_TRUE(JournalHas(kWebOut, "Error: stand-in worker TConfirmThread ends the service"));
   EXPECT_EQ(Journal(kWebOut).back(), "Utility \"JVR Web Out Srvc\" finished...");
+}
+
+TEST_F(ServiceProgram, RefusesToRunWithoutItsWorkers) {
+  Prepare(kYDIn);
+  setenv("JVR_STANDIN_MISSING", "TManagerPackageThread", 1);
+  auto child = Run(kYDIn, true);
+  unsetenv("JVR_STANDIN_MISSING");
+  EXPECT_EQ(child->Wait(), service::kExitWorkersMissing);
+  const auto lines = Journal(kYDIn);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2],
+            "Error! Cannot start service. This build of \"JVR YD In Srvc\" has no worker TManagerPackageThread");
+  EXPECT_TRUE(Record().empty());  // nothing runs rather than a part of the service
 }
 
 TEST_F(ServiceProgram, DebugModeEchoesTheJournalAndKeepsItInAFileOfItsOwn) {

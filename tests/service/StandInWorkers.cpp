@@ -51,6 +51,8 @@ class StandInWorker final : public shell::ThreadWorker {
 
 shell::WorkerFactory StandInWorkers() {
   return [](std::string_view name, const shell::WorkerContext& context) -> std::unique_ptr<shell::ServiceWorker> {
+    const char* missing = std::getenv("JVR_STANDIN_MISSING");
+    if (missing && name == missing) return nullptr;
     return std::make_unique<StandInWorker>(std::string(name), context);
   };
 }
