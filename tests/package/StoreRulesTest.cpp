@@ -1,10 +1,16 @@
 // The store rules that the import relies on: client lookup, operation dispatch, archived coupons,
 // reused records, price start dates and the pipelined batch.
+#include <algorithm>
+#include <map>
+#include <set>
+
 #include <fmt/format.h>
 
 #include "exchange/common/package/Errors.h"
 #include "exchange/common/records/ClientFinder.h"
 #include "exchange/common/records/Records.h"
+#include "exchange/common/records/TypeRequestEnum.h"
+#include "platform/text/Utf8.h"
 #include "tests/package/StoreTestSupport.h"
 
 namespace jvr::records {
@@ -31,6 +37,46 @@ class StoreRules : public test::WebStoreTest {
   }
   std::string E() const { return std::to_string(kEmitentWebId); }
 };
+
+// The routine's input parameter names, upper case, sorted and joined.
+std::string RoutineInputs(db::Session& session, const std::string& routine) {
+  const std::string name = text::AsciiLower("jvr_exp_utils__" + routine.substr(routine.find('.') + 1));
+  return std::string(session
+                         .Query("SELECT string_agg(upper(a.n), ',' ORDER BY upper(a.n)) FROM pg_proc p "
+                                "JOIN pg_namespace s ON s.oid = p.pronamespace, "
+                                "unnest(p.proargnames, coalesce(p.proargmodes::text[], "
+                                "array_fill('i'::text, ARRAY[cardinality(p.proargnames)]))) AS a(n, m) "
+                                "WHERE s.nspname = current_schema() AND p.proname = :name AND a.m IN ('i', 'b')",
+                                {{"name", name}})[0][0]
+                         .Raw());
+}
+
+// Two records may share a routine (cards, transactions): its parameters are those that its
+// records bind, together.
+TEST_F(StoreRules, EveryRoutineTakesExactlyTheParametersItsRecordsBind) {
+  std::map<std::string, std::set<std::string>> bound;
+  for (int type = 0; type < kRecordTypeCount; ++type) {
+    for (int operation : {1, 2}) {
+      auto record = TPersistentObjectFactory::CreateObject(type);
+      if (auto* r = dynamic_cast<TOnlCard*>(record.get())) r->Operation_Id = operation;
+      if (auto* r = dynamic_cast<TOnlCardLimit*>(record.get())) r->Operation_Id = operation;
+      if (auto* r = dynamic_cast<TClientTarif*>(record.get())) r->Operation_Id = operation;
+      if (auto* r = dynamic_cast<TClientTarifPrices*>(record.get())) r->Operation_Id = operation;
+      if (auto* r = dynamic_cast<TClientTarifDiscounts*>(record.get())) r->Operation_Id = operation;
+      db::Params params;
+      const char* routine = record->BuildCall(params);
+      ASSERT_NE(routine, nullptr) << type;
+      for (const auto& [name, value] : params.Items()) bound[routine].insert(name);
+    }
+  }
+  bound["JVR_EXP_UTILS.IBS_CLEAR"] = {"P_TRN_QUID"};
+  bound["JVR_EXP_UTILS.GET_CLIENT_ID_WEB"] = {"P_CLIENT_PETROL_ID", "P_CLIENT_PETROL_TYPE", "P_EMITENT_ID_WEB", "P_IS_TQN"};
+  for (const auto& [routine, names] : bound) {
+    std::string joined;
+    for (const auto& n : names) joined += (joined.empty() ? "" : ",") + n;
+    EXPECT_EQ(RoutineInputs(*session_, routine), joined) << routine;
+  }
+}
 
 TEST_F(StoreRules, TheFinderAsksLoyaltyClientsAsFirmOrPersonWithTheFlagAndRemembersTheLastAnswer) {
   const int loyal = AddClient(700, 4);
