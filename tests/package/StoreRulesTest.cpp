@@ -107,34 +107,45 @@ TEST_F(StoreRules, AClientTheWebDatabaseDoesNotKnowIsAnErrorNamingItsIdAndType) 
 }
 
 TEST_F(StoreRules, OperationOneStoresTwoDeletesAndAnyOtherMakesNoCall) {
+  struct Case {
+    int type;
+    const char* item;  // {} is the operation
+    const char* table;
+  };
+  const Case cases[] = {
+      {29, "<ONL_CARDS><onl_client_id>ONL-1</onl_client_id><Card_Number>C-1</Card_Number><days>1111111</days>"
+           "<time_from>0</time_from><time_to>1440</time_to><card_type>1</card_type><plate_num/>"
+           "<Operation_Id>{}</Operation_Id></ONL_CARDS>",
+       "jvr_web_onl_card WHERE card_num = 'C-1'"},
+      {30, "<ONL_CARD_LIM><Card_Number>C-1</Card_Number><limit_type>1</limit_type><service_id>95</service_id>"
+           "<daily_limit>1</daily_limit><weekly_limit>2</weekly_limit><monthly_limit>3</monthly_limit>"
+           "<active>1</active><ind_limit>0</ind_limit><Operation_Id>{}</Operation_Id></ONL_CARD_LIM>",
+       "jvr_web_onl_card_limit WHERE emitent_web_id = 990007"},
+      {32, "<CLIENT_TARIFS><Tarif_Id>1</Tarif_Id><Base_Tarif_Id>0</Base_Tarif_Id><Operation_Id>{}</Operation_Id>"
+           "</CLIENT_TARIFS>",
+       "jvr_web_client_tarif WHERE emitent_web_id = 990007"},
+      {33, "<CLIENT_TARIFS_PRICES><Tarif_Id>1</Tarif_Id><Service_Id>95</Service_Id><Stert_Date>2014-09-01T00:00:00Z"
+           "</Stert_Date><Price>50</Price><Operation_Id>{}</Operation_Id></CLIENT_TARIFS_PRICES>",
+       "jvr_web_client_tarif_price WHERE emitent_web_id = 990007"},
+      {34, "<CLIENT_TARIFS_DISCOUNTS><Tarif_Id>1</Tarif_Id><Service_Id>95</Service_Id><Discount>2</Discount>"
+           "<Discount_Type>1</Discount_Type><Operation_Id>{}</Operation_Id></CLIENT_TARIFS_DISCOUNTS>",
+       "jvr_web_client_tarif_discount WHERE emitent_web_id = 990007"},
+  };
   DbTarget db(*session_);
-  TOnlCard card;
-  const std::string item = "<ONL_CARDS><onl_client_id>ONL-1</onl_client_id><Card_Number>C-1</Card_Number>"
-                           "<days>1111111</days><time_from>0</time_from><time_to>1440</time_to><card_type>1</card_type>"
-                           "<plate_num/><Operation_Id>{}</Operation_Id></ONL_CARDS>";
-  const std::string count = "SELECT count(*) FROM jvr_web_onl_card WHERE card_num = 'C-1'";
-  LoadItem(card, fmt::format(fmt::runtime(item), 1));
-  card.SaveToDB(db);
-  EXPECT_EQ(Count(count), 1);
-  LoadItem(card, fmt::format(fmt::runtime(item), 3));
-  db::Params none;
-  EXPECT_EQ(card.BuildCall(none), nullptr);
-  card.SaveToDB(db);
-  EXPECT_EQ(Count(count), 1);
-  LoadItem(card, fmt::format(fmt::runtime(item), 2));
-  card.SaveToDB(db);
-  EXPECT_EQ(Count(count), 0);
-
-  TClientTarifPrices price;
-  price.OwnerEmitentWebId = kEmitentWebId;
-  const std::string priceItem = "<CLIENT_TARIFS_PRICES><Tarif_Id>1</Tarif_Id><Service_Id>95</Service_Id>"
-                                "<Stert_Date>2014-09-01T00:00:00Z</Stert_Date><Price>50</Price>"
-                                "<Operation_Id>{}</Operation_Id></CLIENT_TARIFS_PRICES>";
-  LoadItem(price, fmt::format(fmt::runtime(priceItem), 1));
-  price.SaveToDB(db);
-  LoadItem(price, fmt::format(fmt::runtime(priceItem), 2));
-  price.SaveToDB(db);
-  EXPECT_EQ(Count("SELECT count(*) FROM jvr_web_client_tarif_price WHERE emitent_web_id = " + E()), 0);
+  for (const auto& c : cases) {
+    auto record = TPersistentObjectFactory::CreateObject(c.type);
+    record->OwnerEmitentWebId = kEmitentWebId;
+    const std::string count = std::string("SELECT count(*) FROM ") + c.table;
+    for (const auto& [operation, rows] : {std::pair{1, 1}, std::pair{3, 1}, std::pair{0, 1}, std::pair{2, 0}}) {
+      pugi::xml_document doc;
+      ASSERT_TRUE(doc.load_string(fmt::format(fmt::runtime(c.item), operation).c_str()));
+      record->LoadFromXml(doc.first_child());
+      db::Params params;
+      EXPECT_EQ(record->BuildCall(params) == nullptr, operation != 1 && operation != 2) << c.type;
+      record->SaveToDB(db);
+      EXPECT_EQ(Count(count), rows) << c.type << " operation " << operation;
+    }
+  }
 }
 
 TEST_F(StoreRules, AReusedCouponRecordStoresAMissingServiceDateAsNull) {
