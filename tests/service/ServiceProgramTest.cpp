@@ -207,6 +207,15 @@ TEST_F(ServiceProgram, WithoutConnectionIniFailsAsAConfigurationError) {
             std::string::npos);
 }
 
+TEST_F(ServiceProgram, AHomeFolderThatDoesNotExistIsAConfigurationError) {
+  const auto missing = home / "missing";
+  ChildProcess child(JVR_WEBOUT_EXE, {"--home", missing.string()}, home / "output.txt");
+  EXPECT_EQ(child.Wait(), service::kExitConfig);
+  EXPECT_EQ(ReadFile(home / "output.txt"), "Error. Init on \"JVR Web Out Srvc\": Cannot open the lock file " +
+                                               (missing / ".JVRWebOutSrvc.lock").string() +
+                                               ": No such file or directory\n");
+}
+
 TEST_F(ServiceProgram, AMissingRequiredParameterEndsTheStartAsAConfigurationError) {
   Prepare(kYDOut, {{"SOURCE_DATA", ""}});
   auto child = Run(kYDOut);

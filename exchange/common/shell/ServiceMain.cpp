@@ -91,6 +91,11 @@ int RunService(const ServiceDefinition& service, const WorkerFactory& workers, i
       ReportError("Error. Init on \"" + service.messageName + "\": " + e.what());
       service::NotifyStatus(e.what());
       return service::kExitAlreadyRunning;
+    } catch (const std::exception& e) {
+      // No usable home folder: a restart cannot cure it.
+      ReportError("Error. Init on \"" + service.messageName + "\": " + e.what());
+      service::NotifyStatus(e.what());
+      return service::kExitConfig;
     }
     TExchangeService object(service, workers, loop, home, options.debug);
     try {
