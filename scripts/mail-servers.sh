@@ -202,6 +202,12 @@ service auth {
     group = postfix
   }
 }
+# Failed logins of the tests must not slow down the logins that follow them.
+service anvil {
+  unix_listener anvil-auth-penalty {
+    mode = 0
+  }
+}
 service imap-login {
   inet_listener imap {
     port = 0
@@ -232,14 +238,20 @@ wait_port() {  # port: until something accepts connections there (10 s at most)
 }
 
 start_postfix() {
-  postfix_running && return 0
+  if postfix_running; then
+    postfix -c "$postfix_etc" reload >/dev/null 2>&1  # picks up a changed configuration
+    return 0
+  fi
   postfix -c "$postfix_etc" start >/dev/null 2>&1
   wait_port "$smtps_port"
   wait_port "$wrongname_port"
 }
 
 start_dovecot() {
-  dovecot_running && return 0
+  if dovecot_running; then
+    dovecot -c "$dovecot_conf" reload
+    return 0
+  fi
   dovecot -c "$dovecot_conf"
   wait_port "$pop3s_port"
   wait_port "$pop3_port"

@@ -175,7 +175,9 @@ TPop3Gateway::TLetterResult TPop3Gateway::HandleLetter(TPop3Session& session, st
   }
 
   bool saved = false;
+  std::string uid;
   if (!refused) {
+    uid = session.Uid(number);  // before saving: once the files are there, the letter must go
     const TSaveOutcome outcome = SaveAttachments(saveFolder_, files);
     switch (outcome.result) {
       case TSaveResult::Saved:
@@ -193,7 +195,7 @@ TPop3Gateway::TLetterResult TPop3Gateway::HandleLetter(TPop3Session& session, st
   }
 
   if (saved) {
-    savedUids.push_back(session.Uid(number));
+    savedUids.push_back(uid);
     remembered_.push_back(subject);
     session.Delete(number);
     Log(attachments.empty() ? "    POP3: Letter without attachment was deleted."
