@@ -196,6 +196,29 @@ TEST(IniFile, AFailedWriteThrowsAndChangesNothing) {
   EXPECT_FALSE(ini.ValueExists("S", "K"));
 }
 
+TEST(IniFile, RefusesNamesAndValuesThatWouldChangeOtherEntries) {
+  TempDir dir;
+  WriteFile(dir / "a.ini", "[S]\nK=1\n");
+  IniFile ini(dir / "a.ini");
+  struct Case {
+    const char* section;
+    const char* key;
+    const char* value;
+  };
+  for (const Case& c : {Case{"S", "K", "x\n[Other]\nY=1"}, Case{"S", "A=B", "v"}, Case{"S", "[T]", "v"},
+                        Case{"S", ";K", "v"}, Case{"S]", "K", "v"}, Case{"S", "", "v"}, Case{"", "K", "v"},
+                        Case{"S", "K\r", "v"}}) {
+    try {
+      ini.WriteString(c.section, c.key, c.value);
+      ADD_FAILURE() << "written: [" << c.section << "] " << c.key;
+    } catch (const IniFileError& e) {
+      EXPECT_EQ(std::string(e.what()), std::string("Cannot write [") + c.section + "] " + c.key + " into " +
+                                           (dir / "a.ini").string() + ": the name or value does not fit an ini line");
+    }
+  }
+  EXPECT_EQ(ReadFile(dir / "a.ini"), "[S]\nK=1\n");
+}
+
 TEST(IniFile, ReloadSeesAnotherProgramsChange) {
   TempDir dir;
   WriteFile(dir / "a.ini", "[S]\nK=1\n");
