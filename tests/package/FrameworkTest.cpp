@@ -103,6 +103,29 @@ TEST_F(Framework, AMapperHandsRowsOneAtATimeOrAsAList) {
   EXPECT_FALSE(mapper.GetListByClientType(1).has_value());  // no list of that kind
 }
 
+TEST_F(Framework, AMapperFillsRecordFieldsByTheirXmlNamesFromColumns) {
+  const db::RowSet rows = session_->Query(
+      "SELECT 501 AS client_id, 'Пётр' AS client_name, 12.5::numeric AS amount, NULL::integer AS in_bl, "
+      "timestamp '2014-09-05 10:15:30' AS date_of, NULL::timestamp AS expiry");
+  const db::Row row = rows[0];
+  records::TNewClient client;
+  client.InBL = 7;
+  EXPECT_TRUE(client.SetField("ID", row["client_id"]));
+  EXPECT_TRUE(client.SetField("Name", row["client_name"]));
+  EXPECT_TRUE(client.SetField("InBL", row["in_bl"]));
+  EXPECT_FALSE(client.SetField("NoSuchField", row["client_id"]));
+  EXPECT_EQ(client.ClientId, 501);
+  EXPECT_EQ(client.Name, "Пётр");
+  EXPECT_EQ(client.InBL, 0);
+  records::TCardTqn card;
+  EXPECT_TRUE(card.SetField("Current_Bonus", row["amount"]));
+  EXPECT_TRUE(card.SetField("Expiry_Date", row["expiry"]));
+  EXPECT_TRUE(card.SetField("Ad_begin_of_period", row["date_of"]));
+  EXPECT_EQ(card.Current_Bonus, 12.5);
+  EXPECT_TRUE(card.Expiry_Date.IsZero());
+  EXPECT_EQ(DateTimeToXml(card.Ad_begin_of_period), "2014-09-05T10:15:30Z");
+}
+
 TEST_F(Framework, AMapperWhoseQueryFailsStopsTheExportWithOneErrorLine) {
   session_->Rollback();
   std::vector<std::string> lines;

@@ -13,6 +13,7 @@
 #include "exchange/common/package/DbTarget.h"
 #include "exchange/common/package/ItemWriter.h"
 #include "exchange/common/package/PersistentObject.h"
+#include "platform/db/RowSet.h"
 #include "platform/db/Value.h"
 
 namespace jvr::package {
@@ -256,6 +257,31 @@ const char* BindFields(const R& rec, const RecordDef<R>& def, int which, db::Par
   return def.routines[static_cast<std::size_t>(which)];
 }
 
+// Sets a field by its XML name from a column value; false when there is none of that name.
+template <class R>
+bool AssignField(R& rec, const RecordDef<R>& def, std::string_view xmlName, const db::Field& value) {
+  for (const FieldDef<R>& f : def.fields) {
+    if (!f.xml || xmlName != f.xml) continue;
+    std::visit(
+        [&](auto m) {
+          using M = decltype(m);
+          if constexpr (std::is_same_v<M, int R::*>) {
+            rec.*m = static_cast<int>(value.AsInt());
+          } else if constexpr (std::is_same_v<M, double R::*>) {
+            rec.*m = value.AsFloat();
+          } else if constexpr (std::is_same_v<M, std::string R::*>) {
+            rec.*m = value.AsString();
+          } else if constexpr (std::is_same_v<M, DateTime R::*>) {
+            const auto ts = value.AsTimestamp();
+            rec.*m = ts ? FromTimestamp(*ts) : DateTime();
+          }
+        },
+        f.member);
+    return true;
+  }
+  return false;
+}
+
 // A record whose writing, reading and binding all follow its table (R::Def()). A record picks
 // its routine with RoutineIndex(): 0, 1, or -1 for no call.
 template <class R, class Base = TPersistentObject>
@@ -265,6 +291,9 @@ class TableRecord : public Base {
   void LoadFromXml(const pugi::xml_node& item) override {
     ReadFields(Self(), R::Def(), item);
     Self().AfterLoad();
+  }
+  bool SetField(std::string_view xmlName, const db::Field& value) override {
+    return AssignField(Self(), R::Def(), xmlName, value);
   }
   void SaveToDB(DbTarget& db) override {
     db::Params params;

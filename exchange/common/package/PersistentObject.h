@@ -11,6 +11,7 @@ class xml_node;
 
 namespace jvr::db {
 class Params;
+class Field;
 }
 
 namespace jvr::package {
@@ -41,6 +42,10 @@ class TPersistentObject {
   virtual void SaveToDB(DbTarget& db) {}
   // The routine that SaveToDB calls and its parameters; nullptr when it calls none.
   [[nodiscard]] virtual const char* BuildCall(db::Params& params) const { return nullptr; }
+  // Sets the field whose XML name is `xmlName` from a column value (the exporters' mappers): a
+  // number, a text or a date-time as the field's kind is; NULL gives 0, empty or the zero date.
+  // False when the record has no such field.
+  virtual bool SetField(std::string_view xmlName, const db::Field& value) { return false; }
 
  protected:
   explicit TPersistentObject(std::string codeName) : codeName_(std::move(codeName)) {}
