@@ -13,4 +13,11 @@ for f in "$JVR_ROOT"/db/yd/seed/*.sql; do
     -c "SET client_min_messages = warning" -c "SET search_path = $JVR_SCHEMA, oracle, public" \
     -f "$f" >/dev/null || { echo "seed-yd: $f failed" >&2; exit 1; }
 done
+# This computer runs the demo's YD-out service (the upper-case short host name).
+computer=$(hostname | cut -d. -f1 | tr '[:lower:]' '[:upper:]')
+PGPASSWORD=$JVR_YD_PASSWORD "$JVR_PG_BIN/psql" -X -q -v ON_ERROR_STOP=1 \
+  -h "$JVR_PG_HOST" -p "$JVR_PG_PORT" -U "$JVR_YD_USER" -d "$JVR_YD_DB" -v computer="$computer" >/dev/null <<SQL
+SET search_path = $JVR_SCHEMA, oracle, public;
+SELECT jvr_export_out_pack__set_jvr_param('PC_SRV_NAME_YD_OUT', :'computer');
+SQL
 echo "seed-yd: $JVR_YD_DB seeded"

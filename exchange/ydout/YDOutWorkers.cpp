@@ -1,11 +1,14 @@
 #include "exchange/ydout/YDOutService.h"
+#include "exchange/ydout/export/ManagerThread.h"
 
 namespace jvr::ydout {
 
-// The workers of the service (TManagerThread) are not part of this build yet: the shell
-// refuses to start without them and says so in the journal.
+// The one worker of the service: the manager thread of the export.
 shell::WorkerFactory YDOutWorkers() {
-  return [](std::string_view, const shell::WorkerContext&) -> std::unique_ptr<shell::ServiceWorker> { return nullptr; };
+  return [](std::string_view name, const shell::WorkerContext& context) -> std::unique_ptr<shell::ServiceWorker> {
+    if (name == "TManagerThread") return MakeManagerThread(context);
+    return nullptr;
+  };
 }
 
 }  // namespace jvr::ydout

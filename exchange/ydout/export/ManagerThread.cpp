@@ -1,0 +1,166 @@
+#include "exchange/ydout/export/ManagerThread.h"
+
+#include <fmt/format.h>
+
+#include "exchange/common/settings/TParamsStorage.h"
+#include "exchange/common/shell/ServiceDefinition.h"
+#include "exchange/ydout/export/PackageExport.h"
+#include "platform/db/Session.h"
+#include "platform/service/ExitCodes.h"
+
+namespace jvr::ydout {
+
+namespace {
+
+constexpr std::chrono::milliseconds kConnectionRetry{2000};
+constexpr std::chrono::milliseconds kScheduleCheck{5000};
+
+// Ends a wait or a cycle when the service stops.
+struct StopRequested : std::runtime_error {
+  StopRequested() : std::runtime_error("Service is stopped") {}
+};
+
+const char* SourceText(SourceData source) {
+  switch (source) {
+    case SourceData::YD: return "YD";
+    case SourceData::Tqn: return "Tqn";
+    default: return "All";
+  }
+}
+
+const char* ClientTypeText(int type) {
+  switch (type) {
+    case 1: return "Firm";
+    case 2: return "Private person";
+    default: return "All";
+  }
+}
+
+}  // namespace
+
+TManagerThread::TManagerThread(const shell::WorkerContext& context)
+    : ThreadWorker(context.log), context_(context) {
+  const TParamsStorage& p = context.params;
+  connection_.server = p.server;
+  connection_.oraHome = p.oraHome;
+  connection_.schema = p.schema;
+  connection_.userName = p.userName;
+  connection_.password = p.password;
+  connection_.applicationName = "JVRYDOutSrvc";
+}
+
+TManagerThread::~TManagerThread() {
+  Terminate();
+  WaitFor();
+  if (sender_) sender_->Stop();
+}
+
+void TManagerThread::Terminate() noexcept {
+  stop_.request_stop();
+  ThreadWorker::Terminate();
+}
+
+bool TManagerThread::WaitConnection() {
+  while (!connection_.Connected()) {
+    try {
+      connection_.Connect();
+    } catch (const std::exception& e) {
+      if (Terminated()) return false;
+      const auto& kept = connection_.keptError();
+      LogError(kept && !kept->message.empty() ? kept->message : std::string("Connection error: ") + e.what());
+      if (!Sleep(kConnectionRetry)) return false;
+    }
+  }
+  return true;
+}
+
+bool TManagerThread::WaitNextRun() {
+  if (schedule_) {
+    while (!Terminated()) {
+      if (schedule_->IsTime(LocalNow())) return true;
+      if (!Sleep(kScheduleCheck)) return false;
+    }
+    return false;
+  }
+  return Sleep(std::chrono::seconds(plan_->waitSeconds));
+}
+
+void TManagerThread::Setup() {
+  db::Session& session = connection_.session();
+  const db::RowSet own = session.Query("select * from v_jvr_emitent_params t");
+  if (own.Empty()) throw WorkerSetupError("The own issuer is not set: v_jvr_emitent_params has no row");
+  const int issuer = static_cast<int>(own.First("ID_EMITENT").AsInt());
+  const int filial = static_cast<int>(own.First("ID_FILIAL").AsInt());
+  Log(fmt::format("Emitent = {} Filial = {}", issuer, filial));
+
+  // The exchange parameters are read again here, and everything is built from this reading.
+  TParamsStorage params = context_.params;
+  params.ReadDBParams(connection_, context_.home, logCallback());
+  plan_ = MakeManagerPlan(params, issuer, filial, context_.home);
+
+  Log(fmt::format("Schedule type = {}", plan_->scheduleType));
+  if (plan_->scheduleType != 0) {
+    Log("Schedule time list = " + plan_->timeList);
+    schedule_.emplace(plan_->timeList, LocalNow());
+  } else {
+    Log(fmt::format("Export interval = {} sec", plan_->waitSeconds));
+  }
+  Log(fmt::format("Run after start = {}", params.Integer("IsAutoStart")));
+  Log(std::string("Source data = ") + SourceText(plan_->exportSettings.source));
+  Log(std::string("Client type exchange = ") + ClientTypeText(plan_->exportSettings.clientType));
+
+  std::filesystem::create_directories(plan_->exportSettings.exportFolder);
+  std::filesystem::create_directories(plan_->exportSettings.sharingFolder);
+  if (plan_->mail) sender_ = std::make_unique<TSMTPSender>(*plan_->mail, logCallback());
+}
+
+void TManagerThread::RunCycle() {
+  const ExportContext context{connection_.session(), plan_->exportSettings, sender_.get(), stop_.get_token(),
+                              logCallback()};
+  {
+    TEmitentPackageExport exportJob(context);
+    exportJob.Export();
+  }
+  for (const auto& repeated : GetRepeatedPackages(context)) {
+    if (Terminated()) throw StopRequested();
+    repeated->Export();
+  }
+}
+
+void TManagerThread::Execute() {
+  if (!WaitConnection()) {
+    Log("Service is stopped");
+    return;
+  }
+  Log("Connection: ok");
+  try {
+    Setup();
+  } catch (const std::exception& e) {
+    // The service ends with the reason as its journal line ("Error: " + message).
+    if (context_.endService) context_.endService(std::string("Error: ") + e.what(), service::kExitConfig);
+    else LogError(e.what());
+    return;
+  }
+  Log("-----------------------");
+
+  bool runFirst = plan_->runFirst;
+  while (!Terminated()) {
+    try {
+      if (!WaitConnection()) throw StopRequested();
+      if (!runFirst && !WaitNextRun()) throw StopRequested();
+      if (Terminated()) throw StopRequested();
+      runFirst = false;
+      RunCycle();
+    } catch (const StopRequested& e) {
+      Log(e.what());
+    } catch (const std::exception& e) {
+      LogError(e.what());
+    }
+  }
+}
+
+std::unique_ptr<shell::ServiceWorker> MakeManagerThread(const shell::WorkerContext& context) {
+  return std::make_unique<TManagerThread>(context);
+}
+
+}  // namespace jvr::ydout
