@@ -36,6 +36,7 @@ std::string PackageBytes() {
 class PackageMailTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    lock_ = std::make_unique<MailboxLock>();
     EmptyMailbox();
     fs::create_directories(work.path() / "Outbox");
     fs::create_directories(sharing.path());
@@ -91,6 +92,9 @@ class PackageMailTest : public ::testing::Test {
 
   std::string Subject() const { return MakeSignedSubject("YDExport", 1, 1, kKey); }
 
+  void TearDown() override { lock_.reset(); }
+
+  std::unique_ptr<MailboxLock> lock_;
   TempDir work{"jvr-mail-work"};
   TempDir sharing{"jvr-mail-sharing"};
   LogLines log;

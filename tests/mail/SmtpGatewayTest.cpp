@@ -84,7 +84,14 @@ std::string TextOf(const vmime::shared_ptr<vmime::message>& message) {
 
 class SmtpGatewayTest : public ::testing::Test {
  protected:
-  void SetUp() override { EmptyMailbox(); }
+  void SetUp() override {
+    lock_ = std::make_unique<MailboxLock>();
+    EmptyMailbox();
+  }
+  void TearDown() override { lock_.reset(); }
+
+ private:
+  std::unique_ptr<MailboxLock> lock_;
 };
 
 TEST_F(SmtpGatewayTest, DeliversLongLinesAndAttachmentWholeWithoutLoginInTheTrace) {

@@ -1,5 +1,10 @@
 #include "tests/testutils/MailServers.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -54,6 +59,18 @@ MailServers Load() {
 const MailServers& TestMailServers() {
   static const MailServers servers = Load();
   return servers;
+}
+
+MailboxLock::MailboxLock() {
+  const std::filesystem::path file = TestMailServers().maildir.parent_path().parent_path().parent_path() / "tests.lock";
+  fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd_ < 0) throw std::runtime_error("cannot open " + file.string());
+  while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+  }
+}
+
+MailboxLock::~MailboxLock() {
+  if (fd_ >= 0) ::close(fd_);  // releases the lock
 }
 
 void EmptyMailbox() {

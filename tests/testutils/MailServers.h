@@ -31,6 +31,19 @@ struct MailServers {
 // scripts/mail-servers.sh start with scripts/env.sh sourced).
 [[nodiscard]] const MailServers& TestMailServers();
 
+// Holds the test mailbox for one test: tests of other test processes (another build folder's
+// ctest on the same checkout) wait until it is released.
+class MailboxLock {
+ public:
+  MailboxLock();
+  ~MailboxLock();
+  MailboxLock(const MailboxLock&) = delete;
+  MailboxLock& operator=(const MailboxLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
 // Removes every letter from the test mailbox.
 void EmptyMailbox();
 
