@@ -4,8 +4,10 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "exchange/common/mail/MailSettings.h"
+#include "exchange/common/mail/SendResult.h"
 #include "exchange/common/mail/SignedSubject.h"
 #include "exchange/common/mail/SmtpSender.h"
 #include "tests/mail/MailTestSupport.h"
@@ -96,6 +98,22 @@ TEST(SubjectKeySettingTest, AnEmptyKeyMeansTheSiteSettingsKey) {
   const std::string subject = sender.MakeSignedSubject("YDExport", 5, 1);
   ::unsetenv("JVR_SETTINGS");
   EXPECT_TRUE(SubjectSignatureValid(subject, "YDExport", "SiteKey456"));
+}
+
+TEST(SendResultTest, AWaitEndsWhenTheResultIsSetOrAStopIsRequested) {
+  TSendResult result;
+  std::stop_source stop;
+  stop.request_stop();
+  EXPECT_FALSE(result.Wait(std::chrono::hours(1), stop.get_token()).has_value());
+
+  std::jthread setter([&result] { result.Set({TSendOutcome::Refused, 550, "550 no"}); });
+  const auto report = result.Wait(std::chrono::hours(1));
+  ASSERT_TRUE(report.has_value());
+  EXPECT_EQ(report->outcome, TSendOutcome::Refused);
+  EXPECT_EQ(report->code, 550);
+  EXPECT_EQ(report->text, "550 no");
+  result.Set({TSendOutcome::Sent, 250, {}});  // the first result stays
+  EXPECT_EQ(result.Peek()->outcome, TSendOutcome::Refused);
 }
 
 }  // namespace

@@ -2,8 +2,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
 #include <stdexcept>
 
 #include <fmt/format.h>
@@ -150,6 +148,7 @@ void TSmtpGateway::SetFailureCallback(TLetterHandler handler) { state_->failure 
 
 void TSmtpGateway::AddLetter(std::unique_ptr<TLetter> letter) {
   if (!letter) return;
+  if (thread_.joinable()) throw std::logic_error("TSmtpGateway::AddLetter after Start");
   std::weak_ptr<State> weak = state_;
   letter->SetLogCallback([weak](std::string_view message, LogLevel level) {
     if (auto state = weak.lock()) state->LogPlain(message, level);
@@ -211,13 +210,8 @@ void TSmtpGateway::Execute(const std::shared_ptr<State>& state) {
         auth = vmime::make_shared<vmime::security::defaultAuthenticator>();
       transport = session->getTransport(cfg.tls == TTlsMode::Implicit ? "smtps" : "smtp", auth);
       transport->setProperty("server.address", cfg.host);
-      if (!cfg.port.empty()) {
-        const int port = std::all_of(cfg.port.begin(), cfg.port.end(), ::isdigit) ? std::stoi(cfg.port)
-                         : cfg.port == "smtp"                                     ? 25
-                                                                                  : -1;
-        if (port <= 0 || port > 65535) throw std::invalid_argument("Invalid SMTP port \"" + cfg.port + "\"");
-        transport->setProperty("server.port", port);
-      }
+      const int port = cfg.port == "smtp" ? 25 : ParseMailPort(cfg.port);  // 0: the protocol's default
+      if (port != 0) transport->setProperty("server.port", port);
       transport->setProperty("connection.tls", cfg.tls == TTlsMode::StartTls);
       transport->setProperty("connection.tls.required", cfg.tls == TTlsMode::StartTls);
       transport->setProperty("options.need-authentication", cfg.auth != TSmtpAuth::None);
