@@ -87,5 +87,22 @@ TEST(Pop3FaultTest, AnUnreachableServerEndsThePassWithTheConnectionMessages) {
   EXPECT_TRUE(lines[1].starts_with("Error: ERROR on MailRead ("));
 }
 
+TEST(Pop3FaultTest, AServerWithoutStlsNeverSeesTheLoginWhenTlsIsRequired) {
+  ScriptedPop3Server server({{"uid-1", MakeRawLetter(MakeSignedSubject("YDExport", 1, 1, kKey), {{Name(1), "x"}})}});
+  TempDir sharing;
+  LogLines log;
+  TPop3Settings settings = Scripted(server.port());
+  settings.tls = TTlsMode::StartTls;
+  TPop3Gateway gateway(sharing.path(), settings, std::string(kKey), log.Callback());
+  EXPECT_FALSE(gateway.Receive("YDExport"));
+  for (const std::string& command : server.Commands()) {
+    EXPECT_FALSE(command.starts_with("1: USER")) << command;
+    EXPECT_FALSE(command.starts_with("1: PASS")) << command;
+  }
+  EXPECT_TRUE(fs::is_empty(sharing.path()));
+  ASSERT_FALSE(log.Lines().empty());
+  EXPECT_TRUE(log.Lines()[0].starts_with("Error: Error POP3: Unsuccessful connecting to server. Error: \"")) << log.Joined();
+}
+
 }  // namespace
 }  // namespace jvr::test

@@ -82,6 +82,21 @@ std::string TextOf(const vmime::shared_ptr<vmime::message>& message) {
   return text;
 }
 
+std::string Base64(const std::string& data) {
+  static const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  for (size_t i = 0; i < data.size(); i += 3) {
+    const unsigned n = (static_cast<unsigned char>(data[i]) << 16) |
+                       (i + 1 < data.size() ? static_cast<unsigned char>(data[i + 1]) << 8 : 0) |
+                       (i + 2 < data.size() ? static_cast<unsigned char>(data[i + 2]) : 0);
+    out += alphabet[(n >> 18) & 63];
+    out += alphabet[(n >> 12) & 63];
+    out += i + 1 < data.size() ? alphabet[(n >> 6) & 63] : '=';
+    out += i + 2 < data.size() ? alphabet[n & 63] : '=';
+  }
+  return out;
+}
+
 class SmtpGatewayTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -148,6 +163,10 @@ TEST_P(SmtpSessionModesTest, SendsALetterWithTheGivenTlsModeAndLogin) {
   run.Run(TestSmtp(c.tls == TTlsMode::Implicit ? m.smtpsPort : m.smtpStartTlsPort, c.tls, c.auth), std::move(letters));
   ASSERT_EQ(run.outcomes.size(), 1u) << run.log.Joined();
   EXPECT_TRUE(run.outcomes[0].sent) << run.log.Joined();
+  const std::string journal = run.log.Joined();
+  for (const std::string& secret :
+       {m.smtpPassword, Base64(m.smtpPassword), Base64(m.smtpUser), Base64(std::string(1, '\0') + m.smtpUser + '\0' + m.smtpPassword)})
+    EXPECT_EQ(journal.find(secret), std::string::npos) << secret << "\n" << journal;
   ASSERT_TRUE(WaitForMailboxCount(1));
   EXPECT_EQ(TextOf(ReadDelivered(MailboxFiles().at(0))), "");
 }
