@@ -9,6 +9,7 @@
 #include "exchange/common/crypto/EnDeCrypt.h"
 #include "exchange/common/mail/SmtpSender.h"
 #include "exchange/ydout/export/PackageExport.h"
+#include "exchange/ydout/export/StreamZip.h"
 
 namespace jvr::ydout {
 
@@ -32,8 +33,7 @@ std::string TEmitentPackageExport::FolderText(const fs::path& folder) const {
 
 fs::path TEmitentPackageExport::MakeDeliveryFile(const fs::path& archiveFolder, bool uniqueEnvelope) const {
   const ExportSettings& s = context_.settings;
-  fs::path archive;
-  ZipFiles({dataFile_, orderFile_}, archiveFolder, archive, s.archivePassword);
+  const fs::path archive = ZipFilesStreamed({dataFile_, orderFile_}, archiveFolder, s.archivePassword);
   if (archive.empty()) {
     LogError("Cannot make the archive of " + fileName_);
     return {};
