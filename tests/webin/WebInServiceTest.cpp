@@ -3,7 +3,10 @@
 #include <fmt/format.h>
 #include <signal.h>
 
+#include "exchange/common/crypto/XorScramble.h"
+#include "exchange/common/mail/SmtpSender.h"
 #include "exchange/common/settings/TdmConnection.h"
+#include "tests/mail/MailTestSupport.h"
 #include "tests/service/ServiceTestSupport.h"
 #include "tests/webin/WebInFixture.h"
 
@@ -35,6 +38,27 @@ class WebInServiceTest : public WebInFixture {
                                           dir / "service.out");
   }
 
+  // The service's journal files and its terminal output, for failure messages.
+  std::string ServiceOutput() const {
+    std::string all = jvr::test::ReadFile(dir / "service.out");
+    std::error_code ec;
+    for (const auto& e : fs::recursive_directory_iterator(home, ec)) {
+      if (e.path().extension() == ".log") all += jvr::test::ReadFile(e.path());
+    }
+    return all;
+  }
+
+  static std::string MailboxSubjects() {
+    std::string all;
+    for (const auto& letter : jvr::test::MailboxFiles()) {
+      const std::string text = jvr::test::ReadFile(letter);
+      const auto at = text.find("Subject:");
+      all += "letter " + letter.filename().string() + ": " +
+             (at == std::string::npos ? "(no subject)" : text.substr(at, text.find('\n', at) - at)) + "\n";
+    }
+    return all;
+  }
+
   long long ServicesOf(int emitent) {
     return Count(fmt::format("SELECT count(*) c FROM jvr_web_service s JOIN jvr_emitent e "
                              "ON e.emitent_id_web = s.emitent_web_id WHERE e.emitent_num_owner = {}", emitent));
@@ -48,7 +72,7 @@ TEST_F(WebInServiceTest, PackageDroppedIntoTheSharingFolderEndsUnderBackWithItsR
   const fs::path file = MakePackage({.services = 5, .encrypt = true}, sharingFolder);
   auto service = Start();
   EXPECT_TRUE(WaitUntil([&] { return fs::exists(importFolder / "Back" / file.filename()); }, 60s))
-      << jvr::test::ReadFile(dir / "service.out");
+      << ServiceOutput();
   EXPECT_EQ(ServicesOf(kEmitent), 5);
   EXPECT_EQ(OrderListStatus(importFolder / file.filename()), "(none)");
   service->Signal(SIGTERM);
@@ -74,7 +98,7 @@ TEST_F(WebInServiceTest, ImportKilledHalfwayIsImportedExactlyOnceAfterTheRestart
     return Count("SELECT count(*) c FROM pg_stat_activity WHERE application_name = 'JVRWebInSrvc' "
                  "AND wait_event_type = 'Lock'") > 0;
   };
-  ASSERT_TRUE(WaitUntil(waitingImport, 60s)) << jvr::test::ReadFile(dir / "service.out");
+  ASSERT_TRUE(WaitUntil(waitingImport, 60s)) << ServiceOutput();
   service->Signal(SIGKILL);
   EXPECT_EQ(service->Wait(30s), 128 + SIGKILL);
   blocker.session().Rollback();
@@ -83,7 +107,7 @@ TEST_F(WebInServiceTest, ImportKilledHalfwayIsImportedExactlyOnceAfterTheRestart
 
   auto again = Start();
   EXPECT_TRUE(WaitUntil([&] { return fs::exists(importFolder / "Back" / file.filename()); }, 60s))
-      << jvr::test::ReadFile(dir / "service.out");
+      << ServiceOutput();
   EXPECT_EQ(ServicesOf(kEmitent), 40);
   EXPECT_EQ(Count(fmt::format("SELECT count(*) c FROM jvr_package_import p JOIN jvr_emitent e ON "
                               "e.emitent_id_web = p.emitent_id_web WHERE e.emitent_num_owner = {} AND p.status = 1",
@@ -92,6 +116,55 @@ TEST_F(WebInServiceTest, ImportKilledHalfwayIsImportedExactlyOnceAfterTheRestart
   again->Signal(SIGTERM);
   EXPECT_EQ(again->Wait(30s), 0);
 }
+
+// The same package by mail: a signed letter to the POP3 mailbox, received by the package thread or
+// by the separate mail thread.
+class WebInMailTest : public WebInServiceTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(WebInMailTest, PackageLetterIsReceivedSavedAndImported) {
+  const bool separateThread = GetParam();
+  const auto& mail = jvr::test::TestMailServers();
+  jvr::test::EmptyMailbox();
+  jvr::test::WriteFile(dir / "jvr.ini",
+                       "[KEYS]\nKeyStore=" + keyStore.string() + "\n[MAIL]\nCAFile=" + mail.caFile + "\n");
+  jvr::test::SetParams(jvr::test::Side::Web,
+                       {{"Pop3Enable", "1"},
+                        {"CheckEmailThreadSeparate", separateThread ? "1" : "0"},
+                        {"IntervalWebInSrvc", "1"},
+                        {"POP3Server", mail.hostName},
+                        {"POP3Port", std::to_string(mail.pop3sPort)},
+                        {"POP3Ssl", "1"},
+                        {"POP3Login", ScrambleToHex(mail.pop3User)},
+                        {"POP3Pass", ScrambleToHex(mail.pop3Password)}});
+  RegisterEmitent(kEmitent, true);
+  const fs::path outbox = dir / "outbox";
+  fs::create_directories(outbox);
+  const fs::path file = MakePackage({.services = 4, .encrypt = true}, outbox);
+  {
+    TSMTPSender::Config config;
+    config.smtp = jvr::test::TestSmtp();
+    config.sender = "ydout@jvr.test";
+    config.workFolder = outbox;
+    TSMTPSender sender(config, {});
+    auto result = sender.SendPackage(file.string(), mail.pop3Address, kFilial, kEmitent,
+                                     file.filename().replace_extension(".xml").string());
+    const auto report = result->Wait(std::chrono::seconds(60));
+    ASSERT_TRUE(report.has_value());
+    ASSERT_EQ(report->outcome, TSendOutcome::Sent) << report->text;
+  }
+  ASSERT_TRUE(jvr::test::WaitForMailboxCount(1));
+
+  auto service = Start();
+  EXPECT_TRUE(WaitUntil([&] { return fs::exists(importFolder / "Back" / file.filename()); }, 90s))
+      << ServiceOutput() << MailboxSubjects();
+  EXPECT_EQ(ServicesOf(kEmitent), 4);
+  EXPECT_TRUE(WaitUntil([] { return jvr::test::MailboxCount() == 0; }, 30s)) << "the letter is deleted";
+  service->Signal(SIGTERM);
+  EXPECT_EQ(service->Wait(30s), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, WebInMailTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "SeparateMailThread" : "PackageThread"; });
 
 }  // namespace
 }  // namespace jvr::webin::test
