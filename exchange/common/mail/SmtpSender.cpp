@@ -30,8 +30,6 @@ std::shared_ptr<TSendResult> TSMTPSender::SendPackage(const std::string& file, c
     result->Set({TSendOutcome::NotSent, 0, message});
     return result;
   }
-  Reap();
-
   auto gateway = std::make_unique<TSmtpGateway>(config_.smtp);
   gateway->SetLogCallback(logCallback());
   gateway->SetFailureCallback([this](TLetter& letter) { SmtpError(letter); });
@@ -48,10 +46,7 @@ std::shared_ptr<TSendResult> TSMTPSender::SendPackage(const std::string& file, c
   letter->SetResult(result);
   letter->AddAttachment(file);
   gateway->AddLetter(std::move(letter));
-  gateway->Start();
-
-  std::lock_guard lock(gatewaysMutex_);
-  gateways_.push_back(std::move(gateway));
+  gateways_.Start(std::move(gateway));
   return result;
 }
 
@@ -95,19 +90,6 @@ bool TSMTPSender::MoveToBack(const std::string& path) {
   return true;
 }
 
-void TSMTPSender::Reap() {
-  std::lock_guard lock(gatewaysMutex_);
-  std::erase_if(gateways_, [](const std::unique_ptr<TSmtpGateway>& g) { return g->Finished() && g->Join({}); });
-}
-
-void TSMTPSender::Stop() {
-  std::vector<std::unique_ptr<TSmtpGateway>> gateways;
-  {
-    std::lock_guard lock(gatewaysMutex_);
-    gateways.swap(gateways_);
-  }
-  for (auto& gateway : gateways) gateway->RequestStop();
-  gateways.clear();  // each destructor waits (bounded) and joins
-}
+void TSMTPSender::Stop() { gateways_.StopAll(); }
 
 }  // namespace jvr

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "exchange/common/mail/MailSettings.h"
 #include "exchange/common/mail/SendResult.h"
 #include "exchange/common/mail/SmtpGateway.h"
+#include "exchange/common/mail/SmtpGatewayList.h"
 
 namespace jvr {
 
@@ -62,11 +62,8 @@ class TSMTPSender : public LogSource {
   void Stop();
 
  private:
-  void Reap();
-
   Config config_;
-  std::mutex gatewaysMutex_;
-  std::vector<std::unique_ptr<TSmtpGateway>> gateways_;
+  TSmtpGatewayList gateways_;  // last: stopped before the rest goes
 };
 
 }  // namespace jvr
