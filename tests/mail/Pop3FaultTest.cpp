@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -102,6 +105,31 @@ TEST(Pop3FaultTest, AServerWithoutStlsNeverSeesTheLoginWhenTlsIsRequired) {
   EXPECT_TRUE(fs::is_empty(sharing.path()));
   ASSERT_FALSE(log.Lines().empty());
   EXPECT_TRUE(log.Lines()[0].starts_with("Error: Error POP3: Unsuccessful connecting to server. Error: \"")) << log.Joined();
+}
+
+TEST(Pop3FaultTest, AStopRequestEndsAPassThatTheServerKeepsWaiting) {
+  ScriptedPop3Server server({{"uid-1", MakeRawLetter(MakeSignedSubject("YDExport", 1, 1, kKey), {{Name(1), "x"}})}});
+  server.StallDuringRetr(1, 1);
+  TempDir sharing;
+  LogLines log;
+  TPop3Settings settings = Scripted(server.port());
+  settings.timeoutSeconds = 3600;
+  TPop3Gateway gateway(sharing.path(), settings, std::string(kKey), log.Callback());
+  std::stop_source stop;
+  std::atomic<bool> done{false};
+  bool result = true;
+  std::thread receiver([&] {
+    result = gateway.Receive("YDExport", stop.get_token());
+    done = true;
+  });
+  for (int i = 0; i < 600 && !server.Stalled(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_TRUE(server.Stalled());
+  EXPECT_FALSE(done);
+  stop.request_stop();
+  receiver.join();
+  EXPECT_FALSE(result);
+  EXPECT_TRUE(fs::is_empty(sharing.path()));
+  EXPECT_TRUE(log.Has("Error: ERROR on MailRead (Operation timed out.)")) << log.Joined();
 }
 
 }  // namespace

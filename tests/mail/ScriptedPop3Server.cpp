@@ -77,6 +77,13 @@ void ScriptedPop3Server::DropDuringRetr(int session, std::size_t number) {
   dropNumber_ = number;
 }
 
+void ScriptedPop3Server::StallDuringRetr(int session, std::size_t number) {
+  std::lock_guard lock(mutex_);
+  dropSession_ = session;
+  dropNumber_ = number;
+  stall_ = true;
+}
+
 void ScriptedPop3Server::BeforeSession(int session, std::function<void(std::vector<Letter>&)> change) {
   std::lock_guard lock(mutex_);
   changeSession_ = session;
@@ -153,12 +160,22 @@ void ScriptedPop3Server::Session(int fd, int number) {
       }
       const std::string body = DotStuffed(box[arg - 1].raw);
       bool drop = false;
+      bool stall = false;
       {
         std::lock_guard lock(mutex_);
         drop = dropSession_ == number && dropNumber_ == arg;
+        stall = stall_;
       }
       if (drop) {
         SendAll(fd, "+OK\r\n" + body.substr(0, body.size() / 2));
+        if (stall) {
+          stalled_ = true;
+          char byte;
+          while (!stop_) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 50) > 0 && ::recv(fd, &byte, 1, MSG_PEEK) <= 0) break;  // the client left
+          }
+        }
         return;
       }
       SendAll(fd, "+OK\r\n" + body + ".\r\n");

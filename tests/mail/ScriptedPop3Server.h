@@ -29,6 +29,11 @@ class ScriptedPop3Server {
 
   // In session 1 (counted from 1), "RETR n" sends half of the letter and closes the connection.
   void DropDuringRetr(int session, std::size_t number);
+  // In that session, "RETR n" sends half of the letter and then says nothing more until the
+  // client goes away or the server is destroyed.
+  void StallDuringRetr(int session, std::size_t number);
+  [[nodiscard]] bool Stalled() const noexcept { return stalled_; }
+
   // Runs before the given session starts (another client changing the mailbox).
   void BeforeSession(int session, std::function<void(std::vector<Letter>&)> change);
 
@@ -46,6 +51,8 @@ class ScriptedPop3Server {
   std::vector<std::string> commands_;
   int dropSession_ = 0;
   std::size_t dropNumber_ = 0;
+  bool stall_ = false;
+  std::atomic<bool> stalled_{false};
   int changeSession_ = 0;
   std::function<void(std::vector<Letter>&)> change_;
   int listener_ = -1;

@@ -105,6 +105,7 @@ bool TPop3Gateway::Receive(std::string_view prefix, std::stop_token stop) {
       try {
         raw = session.Retrieve(i);
       } catch (const std::exception& e) {
+        if (stopFlag->load()) throw;  // the service is stopping: end the pass here
         LogError(std::string(e.what()) + "email #" + std::to_string(i));
         if (!session.Connected()) {
           lostUids.insert(lostUids.end(), savedUids.begin(), savedUids.end());
