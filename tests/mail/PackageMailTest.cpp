@@ -237,6 +237,16 @@ INSTANTIATE_TEST_SUITE_P(
                                    "Error: ERROR on MailRead (Password is not set)"}),
     [](const auto& info) { return info.param.name; });
 
+TEST_F(PackageMailTest, AWrongPop3PasswordEndsThePassWithTheServersAnswer) {
+  TPop3Settings settings = TestPop3();
+  settings.password = "wrong";
+  TPop3Gateway gateway(sharing.path(), settings, std::string(kKey), log.Callback());
+  EXPECT_FALSE(gateway.Receive("YDExport"));
+  EXPECT_EQ(log.Lines(),
+            (std::vector<std::string>{"Error: Error POP3: Unsuccessful connecting to server. Error: \"Authentication error.\"",
+                                      "Error: ERROR on MailRead (Authentication error.)"}));
+}
+
 TEST_F(PackageMailTest, AMissingPackageFileSendsNoLetter) {
   LogLines senderLog;
   TSMTPSender sender(SenderConfig(), senderLog.Callback());
