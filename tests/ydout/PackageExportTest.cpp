@@ -232,6 +232,29 @@ TEST_F(PackageExportTest, GuardedListsOfTheOtherClientTypeAreLeftOutWithoutFailu
   EXPECT_NE(SendDate(exportJob.PackageId()), "");
 }
 
+TEST_F(PackageExportTest, TakenNameInTheSharedFolderGivesTheNextFreeNameAndReplacesNothing) {
+  TEmitentPackageExport exportJob(Context());
+  const std::string stem = fs::path(exportJob.FileName()).stem().string();
+  jvr::test::WriteFile(dir_ / "sharing" / (stem + ".zip"), "an earlier package");
+  exportJob.Export();
+  EXPECT_EQ(ReadFile(dir_ / "sharing" / (stem + ".zip")), "an earlier package");
+  EXPECT_TRUE(fs::exists(dir_ / "sharing" / (stem + "1.zip")));
+  EXPECT_NE(SendDate(exportJob.PackageId()), "");
+}
+
+TEST_F(PackageExportTest, UnreadableRepeatListIsLoggedAndGivesNoPackage) {
+  db::ConnectParams params = test::YdParams();
+  params.schema = "pg_catalog";  // the view is not on this search path
+  db::Session elsewhere(params);
+  elsewhere.Connect();
+  const ExportContext context{elsewhere, settings_, nullptr, {}, [this](std::string_view m, LogLevel) {
+                                journal_.emplace_back(m);
+                              }};
+  EXPECT_TRUE(GetRepeatedPackages(context).empty());
+  ASSERT_EQ(journal_.size(), 1U);
+  EXPECT_EQ(journal_[0].rfind("Error: Repeated packages: ", 0), 0U) << journal_[0];
+}
+
 TEST_F(PackageExportTest, RepeatedPackageWithoutIdIsRefused) {
   TRepeatedPackageExport exportJob(Context(), "");
   try {

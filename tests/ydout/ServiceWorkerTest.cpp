@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "exchange/common/crypto/XorScramble.h"
+#include "exchange/common/mail/SmtpSender.h"
+#include "exchange/ydout/export/PackageExport.h"
 #include "platform/db/Session.h"
 #include "platform/service/ExitCodes.h"
 #include "platform/service/HostName.h"
@@ -173,6 +175,45 @@ TEST_F(YDOutServiceTest, PackageByMailReachesTheMailboxAndIsMarkedSentAfterTheSe
   // The mailed archive is kept under Back once the server took the letter.
   ASSERT_TRUE(fs::is_directory(home_ / "export" / "Back"));
   EXPECT_FALSE(fs::is_empty(home_ / "export" / "Back"));
+}
+
+// The exporter with a mail sender whose login the server refuses: no send date, the package stays
+// to be repeated.
+TEST_F(YDOutServiceTest, RefusedLetterLeavesThePackageWithoutSendDate) {
+  const auto& mail = jvr::test::TestMailServers();
+  TSMTPSender::Config config;
+  config.smtp.host = mail.hostName;
+  config.smtp.port = std::to_string(mail.smtpsPort);
+  config.smtp.tls = TTlsMode::Implicit;
+  config.smtp.auth = TSmtpAuth::Login;
+  config.smtp.user = mail.smtpUser;
+  config.smtp.password = "not-the-password";
+  config.smtp.caFile = mail.caFile;
+  config.sender = "ydout@" + mail.hostName;
+  config.workFolder = home_ / "export";
+  std::vector<std::string> journal;
+  const LogCallback log = [&journal](std::string_view m, LogLevel) { journal.emplace_back(m); };
+  TSMTPSender sender(config, log);
+
+  ExportSettings settings;
+  settings.issuer = 12345;
+  settings.filial = 1;
+  settings.exportFolder = home_ / "export";
+  settings.sharingFolder = home_ / "sharing";
+  settings.archivePassword = kPassword;
+  settings.byMail = true;
+  settings.recipient = mail.pop3Address;
+  fs::create_directories(settings.exportFolder);
+  const ExportContext context{*session_, settings, &sender, {}, log};
+  TEmitentPackageExport exportJob(context);
+  exportJob.Export();
+  EXPECT_EQ(SentPackages(), 0);
+  EXPECT_NE(std::find(journal.begin(), journal.end(),
+                      "Error: Package " + exportJob.PackageId() + " was not delivered; it stays to be sent again"),
+            journal.end());
+  EXPECT_TRUE(std::any_of(journal.begin(), journal.end(), [](const std::string& l) {
+    return l.rfind("Error: The mail server did not accept package ", 0) == 0;
+  }));
 }
 
 }  // namespace
