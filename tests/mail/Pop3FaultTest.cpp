@@ -75,19 +75,14 @@ TEST(Pop3FaultTest, ALostConnectionInRetrDeletesTheSavedLettersAgainByTheirUniqu
 }
 
 TEST(Pop3FaultTest, AnUnreachableServerEndsThePassWithTheConnectionMessages) {
-  ScriptedPop3Server server({});
-  const std::uint16_t port = server.port();
   TempDir sharing;
   LogLines log;
-  TPop3Settings settings = Scripted(port);
-  settings.host = "127.0.0.1";
-  settings.port = 1;  // nothing listens on port 1
+  TPop3Settings settings = Scripted(1);  // nothing listens on port 1
   TPop3Gateway gateway(sharing.path(), settings, std::string(kKey), log.Callback());
   EXPECT_FALSE(gateway.Receive("YDExport"));
-  const auto lines = log.Lines();
-  ASSERT_EQ(lines.size(), 2u) << log.Joined();
-  EXPECT_TRUE(lines[0].starts_with("Error: Error POP3: Unsuccessful connecting to server. Error: \""));
-  EXPECT_TRUE(lines[1].starts_with("Error: ERROR on MailRead ("));
+  EXPECT_EQ(log.Lines(), (std::vector<std::string>{
+                             "Error: Error POP3: Unsuccessful connecting to server. Error: \"Error while connecting socket.\"",
+                             "Error: ERROR on MailRead (Error while connecting socket.)"}));
 }
 
 TEST(Pop3FaultTest, AServerWithoutStlsNeverSeesTheLoginWhenTlsIsRequired) {
