@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <pugixml.hpp>
+
 #include <cstdlib>
 #include <regex>
 #include <string>
@@ -254,6 +256,47 @@ TEST_F(PackageExportTest, UnreadableRepeatListIsLoggedAndGivesNoPackage) {
   ASSERT_EQ(journal_.size(), 1U);
   EXPECT_EQ(journal_[0].rfind("Error: Repeated packages: ", 0), 0U) << journal_[0];
 }
+
+struct OrderCase {
+  const char* name;
+  SourceData source;
+  bool dqv;
+  std::vector<std::string> lists;  // the non-empty lists of the seeded data, in file order
+};
+
+void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
+
+class PackageSectionOrderTest : public PackageExportTest, public ::testing::WithParamInterface<OrderCase> {};
+
+TEST_P(PackageSectionOrderTest, DataFileHoldsTheListsInTheirOrder) {
+  settings_.source = GetParam().source;
+  settings_.exportDqv = GetParam().dqv;
+  TEmitentPackageExport exportJob(Context());
+  exportJob.Export();
+  const std::vector<fs::path> shared = Shared();
+  ASSERT_EQ(shared.size(), 1U);
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_file((Unzip(shared[0], "order") / exportJob.FileName()).c_str()));
+  std::vector<std::string> lists;
+  for (const pugi::xml_node list : doc.document_element().children()) {
+    if (lists.empty() || lists.back() != list.name()) lists.emplace_back(list.name());
+  }
+  EXPECT_EQ(lists, GetParam().lists);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PackageSectionOrderTest,
+    ::testing::Values(
+        OrderCase{"PartnerOption", SourceData::All, true,
+                  {"PACKAGE_CONFIRM_LIST", "EMITENT_CONFIGS_LIST", "COUPON_REQUEST_STATE_LIST", "COUPON_SETTING_LIST",
+                   "COUPON_LIMIT_LIST", "COUPON_LIST"}},
+        OrderCase{"LoyaltyOnly", SourceData::Tqn, false,
+                  {"PACKAGE_CONFIRM_LIST", "NEW_CLIENT_LIST_TQN", "SERVICE_LIST", "EMITENT_LIST",
+                   "EMITENT_CONFIGS_LIST", "POS_LIST", "CLIENT_TARIF_LIST", "CLIENT_TARIF_PRICE_LIST",
+                   "CLIENT_TARIF_DISCOUNT_LIST", "AD_PARAMS_LIST", "POS_PRICES_LIST", "RFID_PARAMS_LIST",
+                   "CLIENT_EXPORT_TQN_LIST", "HOLDER_TQN_LIST", "CARD_TQN_LIST", "AD_CLIENT_PARAMS_LIST",
+                   "TRN_TQN_LIST", "IBS_TRN_TQN_LIST"}}),
+    [](const ::testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PackageExportTest, RepeatedPackageWithoutIdIsRefused) {
   TRepeatedPackageExport exportJob(Context(), "");
