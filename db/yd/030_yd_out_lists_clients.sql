@@ -21,7 +21,7 @@ LANGUAGE sql STABLE AS $$
            WHERE k.client_id = c.cln_id)
     FROM yd_client c
    WHERE c.source = p_source AND yd_client_type_ok(c.cln_type, p_client_type)
-     AND c.created_seq > jvr_out_watermark()
+     AND c.created_seq > (SELECT jvr_out_watermark())
    ORDER BY c.cln_id
 $$;
 
@@ -84,7 +84,7 @@ LANGUAGE sql STABLE AS $$
   SELECT DISTINCT c.cln_id, c.cln_type + 2 * (c.source - 1), k.crd_holder
     FROM yd_card k JOIN yd_client c ON c.cln_id = k.client_id
    WHERE c.source = p_source AND yd_client_type_ok(c.cln_type, p_client_type)
-     AND k.crd_holder IS NOT NULL AND k.change_seq > jvr_out_watermark()
+     AND k.crd_holder IS NOT NULL AND k.change_seq > (SELECT jvr_out_watermark())
    ORDER BY 1, 3
 $$;
 
@@ -102,7 +102,7 @@ RETURNS TABLE (client_id integer, client_type integer, birth timestamp, sex varc
 LANGUAGE sql STABLE AS $$
   SELECT c.cln_id, c.cln_type + 2, c.birth, c.sex
     FROM yd_client c
-   WHERE c.source = 2 AND c.cln_type = 2 AND c.change_seq > jvr_out_watermark()
+   WHERE c.source = 2 AND c.cln_type = 2 AND c.change_seq > (SELECT jvr_out_watermark())
    ORDER BY c.cln_id
 $$;
 
@@ -117,7 +117,7 @@ LANGUAGE sql STABLE AS $$
          a.vc_sum
     FROM yd_account a JOIN yd_client c ON c.cln_id = a.client_id
    WHERE c.source = 1 AND yd_client_type_ok(c.cln_type, p_client_type)
-     AND a.change_seq > jvr_out_watermark()
+     AND a.change_seq > (SELECT jvr_out_watermark())
    ORDER BY a.client_id, a.srv_id
 $$;
 
@@ -131,7 +131,7 @@ LANGUAGE sql STABLE AS $$
          k.prs_bonus_size, k.prs_bonus_quota, k.max_consumption, k.petroltank, k.is_vc_card
     FROM yd_card k JOIN yd_client c ON c.cln_id = k.client_id
    WHERE c.source = 1 AND yd_client_type_ok(c.cln_type, p_client_type)
-     AND k.change_seq > jvr_out_watermark()
+     AND k.change_seq > (SELECT jvr_out_watermark())
    ORDER BY k.crd_graphnum
 $$;
 
@@ -146,7 +146,7 @@ LANGUAGE sql STABLE AS $$
          k.ad_begin_of_period
     FROM yd_card k JOIN yd_client c ON c.cln_id = k.client_id
    WHERE c.source = 2 AND yd_client_type_ok(c.cln_type, p_client_type)
-     AND k.change_seq > jvr_out_watermark()
+     AND k.change_seq > (SELECT jvr_out_watermark())
    ORDER BY k.crd_graphnum
 $$;
 
@@ -160,7 +160,7 @@ LANGUAGE sql STABLE AS $$
     FROM yd_purse s JOIN yd_card k ON k.crd_graphnum = s.card_num
     JOIN yd_client c ON c.cln_id = k.client_id
    WHERE c.source = 1 AND yd_client_type_ok(c.cln_type, p_client_type)
-     AND s.change_seq > jvr_out_watermark()
+     AND s.change_seq > (SELECT jvr_out_watermark())
    ORDER BY s.card_num, s.srv_id
 $$;
 
@@ -173,7 +173,7 @@ LANGUAGE sql STABLE AS $$
          m.time_to, m.petroltank, m.vehicle_name, m.vehicle_number
     FROM yd_mifare m JOIN yd_client c ON c.cln_id = m.client_id
    WHERE m.card_num IS NOT NULL AND c.source = 1 AND yd_client_type_ok(c.cln_type, p_client_type)
-     AND m.change_seq > jvr_out_watermark()
+     AND m.change_seq > (SELECT jvr_out_watermark())
    ORDER BY m.mifare_num
 $$;
 
@@ -187,6 +187,6 @@ LANGUAGE sql STABLE AS $$
          m.petroltank, m.vehicle_name, m.vehicle_number
     FROM yd_mifare m JOIN yd_client c ON c.cln_id = m.client_id
    WHERE m.card_num IS NULL AND c.source = 1 AND c.cln_type = 1
-     AND m.change_seq > jvr_out_watermark()
+     AND m.change_seq > (SELECT jvr_out_watermark())
    ORDER BY m.mifare_num
 $$;

@@ -38,7 +38,7 @@ RETURNS TABLE (package_id varchar, datetime_last_receipt timestamp, count_receip
 LANGUAGE sql STABLE AS $$
   SELECT r.package_id, r.datetime_last_receipt, r.count_receipt, r.state
     FROM yd_in_package_receipt r
-   WHERE r.change_seq > jvr_out_watermark()
+   WHERE r.change_seq > (SELECT jvr_out_watermark())
    ORDER BY r.change_seq
 $$;
 
