@@ -90,15 +90,19 @@ BEGIN
 END $$;
 
 CREATE OR REPLACE FUNCTION jvr_exp_utils__infoclientdata_holder(p_client_web_id integer, p_jvr_holder_name varchar)
-RETURNS void LANGUAGE sql AS $$
+RETURNS void LANGUAGE plpgsql AS $$
+BEGIN
   UPDATE jvr_web_client SET holder_name = p_jvr_holder_name, date_update = localtimestamp(0)
-   WHERE client_web_id = p_client_web_id
+   WHERE client_web_id = p_client_web_id;
+END
 $$;
 
 CREATE OR REPLACE FUNCTION jvr_exp_utils__set_ad_client_params(p_client_web_id integer, p_birth date, p_sex varchar)
-RETURNS void LANGUAGE sql AS $$
+RETURNS void LANGUAGE plpgsql AS $$
+BEGIN
   UPDATE jvr_web_client SET birth = p_birth, sex = p_sex, date_update = localtimestamp(0)
-   WHERE client_web_id = p_client_web_id
+   WHERE client_web_id = p_client_web_id;
+END
 $$;
 
 CREATE OR REPLACE FUNCTION jvr_exp_utils__infoclientdata_account(
@@ -106,7 +110,8 @@ CREATE OR REPLACE FUNCTION jvr_exp_utils__infoclientdata_account(
   p_jvr_dl_inf_barrier numeric, p_jvr_dl_alrm_barrier numeric, p_jvr_ml_inf_barrier numeric,
   p_jvr_ml_alrm_barrier numeric, p_jvr_time_credit numeric, p_jvr_overdraft numeric,
   p_jvr_limit_overdraft numeric, p_jvr_vc_sum numeric)
-RETURNS void LANGUAGE sql AS $$
+RETURNS void LANGUAGE plpgsql AS $$
+BEGIN
   INSERT INTO jvr_web_account (client_web_id, service_petrol_id, emitent_web_id, balance, dl_inf_barrier,
       dl_alrm_barrier, ml_inf_barrier, ml_alrm_barrier, time_credit, overdraft, limit_overdraft, vc_sum)
   VALUES (p_client_web_id, p_jvr_service_petrol_id, p_emitent_web_id, p_jvr_balance, p_jvr_dl_inf_barrier,
@@ -117,7 +122,8 @@ RETURNS void LANGUAGE sql AS $$
       dl_inf_barrier = EXCLUDED.dl_inf_barrier, dl_alrm_barrier = EXCLUDED.dl_alrm_barrier,
       ml_inf_barrier = EXCLUDED.ml_inf_barrier, ml_alrm_barrier = EXCLUDED.ml_alrm_barrier,
       time_credit = EXCLUDED.time_credit, overdraft = EXCLUDED.overdraft,
-      limit_overdraft = EXCLUDED.limit_overdraft, vc_sum = EXCLUDED.vc_sum, date_update = localtimestamp(0)
+      limit_overdraft = EXCLUDED.limit_overdraft, vc_sum = EXCLUDED.vc_sum, date_update = localtimestamp(0);
+END
 $$;
 
 CREATE OR REPLACE FUNCTION jvr_exp_utils__infoclientdata_card(
@@ -158,7 +164,8 @@ CREATE OR REPLACE FUNCTION jvr_exp_utils__infoclientdata_purse(
   p_emitent_web_id integer, p_jvr_card_num varchar, p_jvr_service_petrol_id integer, p_jvr_balance numeric,
   p_jvr_balance_quota numeric, p_jvr_quota numeric, p_jvr_quota_type integer, p_jvr_quota_kind integer,
   p_jvr_schema_number integer)
-RETURNS void LANGUAGE sql AS $$
+RETURNS void LANGUAGE plpgsql AS $$
+BEGIN
   INSERT INTO jvr_web_purse (emitent_web_id, card_num, service_petrol_id, balance, balance_quota, quota,
       quota_type, quota_kind, schema_number)
   VALUES (p_emitent_web_id, p_jvr_card_num, p_jvr_service_petrol_id, p_jvr_balance, p_jvr_balance_quota,
@@ -166,7 +173,8 @@ RETURNS void LANGUAGE sql AS $$
   ON CONFLICT (emitent_web_id, card_num, service_petrol_id) DO UPDATE SET
       balance = EXCLUDED.balance, balance_quota = EXCLUDED.balance_quota, quota = EXCLUDED.quota,
       quota_type = EXCLUDED.quota_type, quota_kind = EXCLUDED.quota_kind,
-      schema_number = EXCLUDED.schema_number, date_update = localtimestamp(0)
+      schema_number = EXCLUDED.schema_number, date_update = localtimestamp(0);
+END
 $$;
 
 CREATE OR REPLACE FUNCTION jvr_exp_utils__infoclientdata_trn(
@@ -179,7 +187,8 @@ CREATE OR REPLACE FUNCTION jvr_exp_utils__infoclientdata_trn(
   p_jvr_pos_delta_cost numeric, p_jvr_schema_number integer, p_jvr_trn_number integer,
   p_jvr_acc_trn_comment varchar, p_odometr numeric, p_rfid_num numeric, p_jvr_discount_value numeric,
   p_jvr_discount_type integer, p_jvr_trn_bonus numeric, p_jvr_current_bonus numeric)
-RETURNS void LANGUAGE sql AS $$
+RETURNS void LANGUAGE plpgsql AS $$
+BEGIN
   INSERT INTO jvr_web_transaction (trn_guid, emitent_web_id, emitent_id_owner, filial_num_owner, client_web_id,
       emitent_petrol_id, filial_petrol_id, pos_id, terminal_id, card_number, date_of, service_id, currency_id,
       amount, cost_on_pos, cost_client, price_on_pos, price_client, delta_price, delta_cost, pos_delta_price,
@@ -204,28 +213,34 @@ RETURNS void LANGUAGE sql AS $$
       schema_number = EXCLUDED.schema_number, trn_number = EXCLUDED.trn_number,
       acc_trn_comment = EXCLUDED.acc_trn_comment, odometr = EXCLUDED.odometr, rfid_num = EXCLUDED.rfid_num,
       discount_value = EXCLUDED.discount_value, discount_type = EXCLUDED.discount_type,
-      trn_bonus = EXCLUDED.trn_bonus, current_bonus = EXCLUDED.current_bonus
+      trn_bonus = EXCLUDED.trn_bonus, current_bonus = EXCLUDED.current_bonus;
+END
 $$;
 
 CREATE OR REPLACE FUNCTION jvr_exp_utils__ibs_clear(p_trn_quid varchar)
-RETURNS void LANGUAGE sql AS $$
-  DELETE FROM jvr_web_trn_goods WHERE guid_139 = p_trn_quid
+RETURNS void LANGUAGE plpgsql AS $$
+BEGIN
+  DELETE FROM jvr_web_trn_goods WHERE guid_139 = p_trn_quid;
+END
 $$;
 
 CREATE OR REPLACE FUNCTION jvr_exp_utils__add_ibs(
   p_ibs_quid varchar, p_guid_139 varchar, p_gdscode varchar, p_gdsname varchar, p_amount numeric, p_price numeric)
-RETURNS void LANGUAGE sql AS $$
+RETURNS void LANGUAGE plpgsql AS $$
+BEGIN
   INSERT INTO jvr_web_trn_goods (guid_139, ibs_guid, gds_code, gds_name, amount, price)
   VALUES (p_guid_139, p_ibs_quid, p_gdscode, p_gdsname, p_amount, p_price)
   ON CONFLICT (guid_139, ibs_guid) DO UPDATE SET
-      gds_code = EXCLUDED.gds_code, gds_name = EXCLUDED.gds_name, amount = EXCLUDED.amount, price = EXCLUDED.price
+      gds_code = EXCLUDED.gds_code, gds_name = EXCLUDED.gds_name, amount = EXCLUDED.amount, price = EXCLUDED.price;
+END
 $$;
 
 CREATE OR REPLACE FUNCTION jvr_exp_utils__infoclientdata_mifare(
   p_jvr_card_num varchar, p_mifare_card_num varchar, p_mifare_serial_num varchar, p_mifare_days varchar,
   p_mifare_time_from integer, p_mifare_time_to integer, p_petroltank integer, p_vehicle_name varchar,
   p_vehicle_number varchar)
-RETURNS void LANGUAGE sql AS $$
+RETURNS void LANGUAGE plpgsql AS $$
+BEGIN
   INSERT INTO jvr_web_card_mifare (card_num, mifare_card_num, mifare_serial_num, mifare_days, mifare_time_from,
       mifare_time_to, petroltank, vehicle_name, vehicle_number)
   VALUES (p_jvr_card_num, p_mifare_card_num, p_mifare_serial_num, p_mifare_days, p_mifare_time_from,
@@ -234,14 +249,16 @@ RETURNS void LANGUAGE sql AS $$
       mifare_card_num = EXCLUDED.mifare_card_num, mifare_serial_num = EXCLUDED.mifare_serial_num,
       mifare_days = EXCLUDED.mifare_days, mifare_time_from = EXCLUDED.mifare_time_from,
       mifare_time_to = EXCLUDED.mifare_time_to, petroltank = EXCLUDED.petroltank,
-      vehicle_name = EXCLUDED.vehicle_name, vehicle_number = EXCLUDED.vehicle_number
+      vehicle_name = EXCLUDED.vehicle_name, vehicle_number = EXCLUDED.vehicle_number;
+END
 $$;
 
 CREATE OR REPLACE FUNCTION jvr_exp_utils__infoclientdata_client_mifare(
   p_client_web_id integer, p_mifare_card_num varchar, p_mifare_serial_num varchar, p_mifare_days varchar,
   p_mifare_time_from integer, p_mifare_time_to integer, p_petroltank integer, p_vehicle_name varchar,
   p_vehicle_number varchar)
-RETURNS void LANGUAGE sql AS $$
+RETURNS void LANGUAGE plpgsql AS $$
+BEGIN
   INSERT INTO jvr_web_client_mifare (client_web_id, mifare_card_num, mifare_serial_num, mifare_days,
       mifare_time_from, mifare_time_to, petroltank, vehicle_name, vehicle_number)
   VALUES (p_client_web_id, coalesce(p_mifare_card_num, ''), p_mifare_serial_num, p_mifare_days,
@@ -250,5 +267,6 @@ RETURNS void LANGUAGE sql AS $$
       mifare_serial_num = EXCLUDED.mifare_serial_num, mifare_days = EXCLUDED.mifare_days,
       mifare_time_from = EXCLUDED.mifare_time_from, mifare_time_to = EXCLUDED.mifare_time_to,
       petroltank = EXCLUDED.petroltank, vehicle_name = EXCLUDED.vehicle_name,
-      vehicle_number = EXCLUDED.vehicle_number
+      vehicle_number = EXCLUDED.vehicle_number;
+END
 $$;

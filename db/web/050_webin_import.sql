@@ -91,10 +91,12 @@ $$;
 
 -- The file was filed under "Error": its row stays with the reason and is never offered again.
 CREATE OR REPLACE FUNCTION jvr_exp_utils__set_file_error_in_order_list(p_full_file_name varchar, p_error varchar)
-RETURNS void LANGUAGE sql AS $$
+RETURNS void LANGUAGE plpgsql AS $$
+BEGIN
   UPDATE jvr_import_order_list
      SET status = 'ERROR', next_attempt = NULL, last_error = substr(p_error, 1, 2000)
-   WHERE full_file_name = p_full_file_name
+   WHERE full_file_name = p_full_file_name;
+END
 $$;
 
 CREATE OR REPLACE FUNCTION jvr_exp_utils__get_emitent_download_order(
@@ -162,4 +164,14 @@ LANGUAGE sql AS $$
    USING jvr_emitent e
    WHERE e.emitent_id_web = p_emitent_id_web
      AND l.emitent_id_owner = e.emitent_num_owner AND l.filial_owner = e.filial_num_owner
+$$;
+
+-- The web ids of an emitent's clients in one answer, so an import need not ask for each record:
+-- the same answers as get_client_id_web for every client that exists.
+CREATE OR REPLACE FUNCTION jvr_exp_utils__get_client_map(p_emitent_id_web integer)
+RETURNS TABLE (client_petrol_id integer, client_petrol_type integer, is_tqn integer, client_web_id integer)
+LANGUAGE sql STABLE AS $$
+  SELECT c.client_petrol_id, c.client_petrol_type, c.is_tqn::integer, c.client_web_id
+    FROM jvr_web_client c
+   WHERE c.emitent_web_id = p_emitent_id_web
 $$;
