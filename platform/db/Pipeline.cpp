@@ -10,6 +10,8 @@
 namespace jvr::db {
 namespace {
 
+constexpr std::int64_t kFlushEvery = 64;
+
 std::vector<const char*> Pointers(const std::vector<std::optional<std::string>>& values) {
   std::vector<const char*> p;
   p.reserve(values.size());
@@ -84,8 +86,12 @@ void Pipeline::Send(const std::string& sql, const std::vector<std::optional<std:
   }
   expected_.push_back({Expected::Kind::Statement, keep});
   ++sent_;
-  Flush();
-  ReadAvailable(false);
+  // Statements gather in libpq's buffer and go out together; the answers that came meanwhile are
+  // read now and then, so neither side's buffers fill up.
+  if (keep || sent_ % kFlushEvery == 0) {
+    Flush();
+    ReadAvailable(false);
+  }
 }
 
 void Pipeline::Flush() {

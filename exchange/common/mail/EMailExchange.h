@@ -22,7 +22,7 @@ class TBaseExchange {
 class TEMailExchange : public TBaseExchange {
  public:
   TEMailExchange(std::filesystem::path saveFolder, TPop3Settings settings, std::string subjectKey, LogCallback log,
-                 std::string prefix = std::string(kYDExportPrefix));
+                 std::string prefix = std::string(kYDExportSubjectPrefix));
 
   // Ends the waits of a running pass.
   void SetStopToken(std::stop_token stop) { stop_ = std::move(stop); }

@@ -7,8 +7,8 @@
 namespace jvr {
 
 // Subject prefixes of the two directions.
-inline constexpr std::string_view kYDExportPrefix = "YDExport";    // letters from the YD-out service
-inline constexpr std::string_view kWebExportPrefix = "WebExport";  // letters from the web-out service
+inline constexpr std::string_view kYDExportSubjectPrefix = "YDExport";    // letters from the YD-out service
+inline constexpr std::string_view kWebExportSubjectPrefix = "WebExport";  // letters from the web-out service
 
 // Length of the random tag: 38 hexadecimal digits of "YYYYMMDDHHMMSS" and five random characters.
 inline constexpr std::size_t kSubjectTagLength = 38;

@@ -1,10 +1,16 @@
 #pragma once
 
+#include <cstdint>
+#include <unordered_map>
+
 #include "exchange/common/package/DbTarget.h"
 
 namespace jvr::records {
 
-// Finds the web id of a client of one emitent, remembering the last answer.
+// Finds the web id of a client of one emitent. The emitent's clients are read in one answer at the
+// first lookup, so an import does not wait for the database at every record; a client the map
+// does not hold (new since, or unknown) is asked for singly, which also gives the database's error
+// for a client that does not exist.
 class TClientFinder {
  public:
   explicit TClientFinder(int emitentWebId) noexcept : emitentWebId_(emitentWebId) {}
@@ -16,7 +22,15 @@ class TClientFinder {
   [[nodiscard]] int emitentWebId() const noexcept { return emitentWebId_; }
 
  private:
+  static std::uint64_t Key(int clientId, int type, int loyalty) noexcept {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(clientId)) << 8) |
+           static_cast<std::uint64_t>((type & 0x7F) << 1 | (loyalty & 1));
+  }
+  void LoadMap(package::DbTarget& db);
+
   int emitentWebId_;
+  bool mapLoaded_ = false;
+  std::unordered_map<std::uint64_t, int> map_;
   bool cached_ = false;
   int lastId_ = 0;
   int lastType_ = 0;

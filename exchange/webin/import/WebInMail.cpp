@@ -2,13 +2,14 @@
 
 #include "exchange/common/mail/EMailExchange.h"
 #include "exchange/common/mail/Pop3Gateway.h"
+#include "exchange/common/mail/SignedSubject.h"
 #include "exchange/common/settings/TParamsStorage.h"
 #include "platform/settings/SiteSettings.h"
 
 namespace jvr::webin {
 namespace {
 
-constexpr std::string_view kSubjectPrefix = "YDExport";
+constexpr std::string_view kSubjectPrefix = kYDExportSubjectPrefix;
 
 class ThreadMailReceiver : public MailReceiver {
  public:
