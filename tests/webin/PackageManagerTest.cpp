@@ -163,14 +163,7 @@ TEST_F(PackageManagerTest, TransientFailureKeepsThePackageQueuedUntilRetriesRunO
   ASSERT_TRUE(TdmMainDataModule::AddFileToOrderList(connection, file));
   // Another session holds the table the import writes to; the import's statements time out,
   // which the database marks as a failure that a retry can cure.
-  TdmConnection blocker;
-  blocker.server = connection.server;
-  blocker.userName = connection.userName;
-  blocker.password = connection.password;
-  blocker.schema = connection.schema;
-  blocker.Connect();
-  blocker.session().StartTransaction();
-  blocker.session().Execute("LOCK TABLE jvr_web_service IN ACCESS EXCLUSIVE MODE");
+  auto blocker = LockTable("jvr_web_service");
 
   connection.Disconnect();
   connection.statementTimeoutMs = 300;
@@ -191,7 +184,7 @@ TEST_F(PackageManagerTest, TransientFailureKeepsThePackageQueuedUntilRetriesRunO
   const std::string status = OrderListStatus(file);
   EXPECT_NE(status.find("; retries exhausted"), std::string::npos) << status;
   EXPECT_TRUE(JournalHas("; retries exhausted"));
-  blocker.session().Rollback();
+  blocker->session().Rollback();
 }
 
 TEST_F(PackageManagerTest, PackageInBackOffHoldsBackOnlyItsOwnIssuer) {

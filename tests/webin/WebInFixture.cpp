@@ -165,6 +165,18 @@ fs::path WebInFixture::MakePackage(const PackageSpec& spec, const fs::path& fold
   return result;
 }
 
+std::unique_ptr<TdmConnection> WebInFixture::LockTable(const std::string& table) {
+  auto blocker = std::make_unique<TdmConnection>();
+  blocker->server = connection.server;
+  blocker->userName = connection.userName;
+  blocker->password = connection.password;
+  blocker->schema = connection.schema;
+  blocker->Connect();
+  blocker->session().StartTransaction();
+  blocker->session().Execute("LOCK TABLE " + table + " IN ACCESS EXCLUSIVE MODE");
+  return blocker;
+}
+
 std::string WebInFixture::OrderListStatus(const fs::path& file) {
   const db::RowSet rows = connection.session().Query(
       "SELECT status || coalesce(': ' || last_error, '') AS s FROM jvr_import_order_list WHERE full_file_name = :f",

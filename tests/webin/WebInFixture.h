@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,10 @@ class WebInFixture : public ::testing::Test {
   std::filesystem::path MakePackage(const PackageSpec& spec, const std::filesystem::path& folder = {});
   // The issuer's row with its web id; with encryption a key container "JVR_WEB_<id>" with a key.
   int RegisterEmitent(int emitent, bool useImportCrypt);
+
+  // Another session that holds `table` locked in an open unit of work until it goes away (or rolls
+  // back), so an import that writes to the table stands still.
+  [[nodiscard]] std::unique_ptr<TdmConnection> LockTable(const std::string& table);
 
   [[nodiscard]] std::string OrderListStatus(const std::filesystem::path& file);
   [[nodiscard]] long long Count(const std::string& sql);

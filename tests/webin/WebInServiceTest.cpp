@@ -84,14 +84,7 @@ TEST_F(WebInServiceTest, ImportKilledHalfwayIsImportedExactlyOnceAfterTheRestart
   const fs::path file = MakePackage({.services = 40, .encrypt = true}, sharingFolder);
 
   // Another session holds a table the import writes to, so the import stands still half done.
-  TdmConnection blocker;
-  blocker.server = connection.server;
-  blocker.userName = connection.userName;
-  blocker.password = connection.password;
-  blocker.schema = connection.schema;
-  blocker.Connect();
-  blocker.session().StartTransaction();
-  blocker.session().Execute("LOCK TABLE jvr_web_service IN ACCESS EXCLUSIVE MODE");
+  auto blocker = LockTable("jvr_web_service");
 
   auto service = Start();
   const auto waitingImport = [&] {
@@ -101,7 +94,7 @@ TEST_F(WebInServiceTest, ImportKilledHalfwayIsImportedExactlyOnceAfterTheRestart
   ASSERT_TRUE(WaitUntil(waitingImport, 60s)) << ServiceOutput();
   service->Signal(SIGKILL);
   EXPECT_EQ(service->Wait(30s), 128 + SIGKILL);
-  blocker.session().Rollback();
+  blocker->session().Rollback();
   EXPECT_EQ(ServicesOf(kEmitent), 0);
   EXPECT_FALSE(fs::exists(importFolder / "Back" / file.filename()));
 

@@ -12,13 +12,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool LoadEntry(const fs::path& file, ZipEntry& entry) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  entry.name = file.filename().string();
-  entry.data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) return false;
+// The entry of one file; its bytes are read while the archive is written.
+bool DescribeEntry(const fs::path& file, ZipEntry& entry) {
   std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) return false;
+  entry.name = file.filename().string();
+  entry.file = file;
   const auto modified = fs::last_write_time(file, ec);
   entry.modified = ec ? std::time(nullptr)
                       : std::chrono::system_clock::to_time_t(std::chrono::file_clock::to_sys(modified));
@@ -33,7 +32,7 @@ fs::path MakeArchive(const std::vector<fs::path>& files, const fs::path& targetF
 
   std::vector<ZipEntry> entries(files.size());
   for (std::size_t i = 0; i < files.size(); ++i) {
-    if (!LoadEntry(files[i], entries[i])) return {};
+    if (!DescribeEntry(files[i], entries[i])) return {};
   }
   // Written beside its final name and published only when complete.
   const fs::path part = PartFileName(chosen);

@@ -57,18 +57,12 @@ WebInSettings WebInSettings::From(const TParamsStorage& params) {
   s.login.generateLoginForFirm = params.Flag("GenerateLoginForFirm");
   s.login.passwordIsLogin = params.Integer("PasswordIsLogin");
   s.login.cardGrNumToLogin = params.Flag("CardGrNumToLogin");
-  s.server = params.server;
-  s.schema = params.schema;
-  s.userName = params.userName;
-  s.password = params.password;
+  s.params = &params;
   return s;
 }
 
 void WebInSettings::ApplyTo(TdmConnection& connection) const {
-  connection.server = server;
-  connection.schema = schema;
-  connection.userName = userName;
-  connection.password = password;
+  params->SetupConnection(connection);
   connection.applicationName = "JVRWebInSrvc";
 }
 

@@ -32,8 +32,8 @@ struct WebInSettings {
   records::LoginSettings login;
   std::chrono::milliseconds settleTime{2000};  // how long an arriving file must be left alone
 
-  // Also the connection data of TdmConnection.
-  std::string server, schema, userName, password;
+  // The service's settings, which outlive its threads: the connection data of every TdmConnection.
+  const TParamsStorage* params = nullptr;
 
   [[nodiscard]] static WebInSettings From(const TParamsStorage& params);
   void ApplyTo(TdmConnection& connection) const;

@@ -9,7 +9,6 @@
 #include "exchange/common/crypto/EnDeCrypt.h"
 #include "exchange/common/mail/SmtpSender.h"
 #include "exchange/ydout/export/PackageExport.h"
-#include "exchange/ydout/export/StreamZip.h"
 
 namespace jvr::ydout {
 
@@ -33,7 +32,8 @@ std::string TEmitentPackageExport::FolderText(const fs::path& folder) const {
 
 fs::path TEmitentPackageExport::MakeDeliveryFile(const fs::path& archiveFolder, bool uniqueEnvelope) const {
   const ExportSettings& s = context_.settings;
-  const fs::path archive = ZipFilesStreamed({dataFile_, orderFile_}, archiveFolder, s.archivePassword);
+  fs::path archive;
+  ZipFiles({dataFile_, orderFile_}, archiveFolder, archive, s.archivePassword);
   if (archive.empty()) {
     LogError("Cannot make the archive of " + fileName_);
     return {};
