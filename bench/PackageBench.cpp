@@ -12,54 +12,13 @@
 
 #include "exchange/common/package/PackageReader.h"
 #include "exchange/common/package/XMLGenerator.h"
+#include "bench/BenchSupport.h"
 #include "exchange/common/records/Records.h"
 
 namespace {
 
 using namespace jvr;
 using Clock = std::chrono::steady_clock;
-
-// Peak resident memory since the last reset, in MB.
-double PeakMb() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
-  }
-  return 0;
-}
-
-void ResetPeak() {
-  std::ofstream clear("/proc/self/clear_refs");
-  clear << "5";
-}
-
-records::TTrnYD Sample(int i) {
-  records::TTrnYD t;
-  t.ClientId = 100000 + i % 5000;
-  t.ClientType = 1 + i % 2;
-  t.Trn_GUID = fmt::format("{{AAAAAAAA-0000-0000-0000-{:012}}}", i);
-  t.EmitentID = 12345;
-  t.FilialNum = 1;
-  t.POSID = i % 300;
-  t.TerminalID = i % 4;
-  t.Card_Number = fmt::format("70050010{:08}", i % 100000);
-  t.Date_Of = package::DateTime(41887.4273 + i * 0.0001);
-  t.ServiceID = 95;
-  t.CurrencyID = 643;
-  t.Amount = 40.25 + i % 17;
-  t.Cost_On_POS = 2107.09;
-  t.Cost_Client = 2087.25;
-  t.Price_On_POS = 52.35;
-  t.Price_Client = 51.86;
-  t.Delta_Price = 0.49;
-  t.Delta_Cost = 19.84;
-  t.Trn_Number = i;
-  t.AccTrnComment = i % 3 == 0 ? "Заправка по карте" : "";
-  t.Odometr = 120000 + i;
-  t.RfidNum = 3735928559.0;
-  return t;
-}
 
 void Run(int count, const std::string& folder) {
   const std::string file = folder + "/bench_package.xml";
@@ -69,22 +28,22 @@ void Run(int count, const std::string& folder) {
   header.filial = 1;
   header.created = package::Now();
 
-  ResetPeak();
-  const double baseWrite = PeakMb();
+  bench::ResetPeak();
+  const double baseWrite = bench::PeakMb();
   auto start = Clock::now();
   std::uint64_t bytes = 0;
   {
     auto gen = package::TXMLGenerator::Create(file, header);
     package::ListWriter list = gen->BeginList("TRN_YD_LIST");
-    for (int i = 0; i < count; ++i) list.Add(Sample(i));
+    for (int i = 0; i < count; ++i) list.Add(bench::SampleTransaction(i, 12345));
     list.End();
     gen->SaveToFile();
     bytes = gen->BytesWritten();
   }
   const double writeSec = std::chrono::duration<double>(Clock::now() - start).count();
-  const double writePeak = PeakMb();
+  const double writePeak = bench::PeakMb();
 
-  ResetPeak();
+  bench::ResetPeak();
   start = Clock::now();
   long long read = 0;
   double checksum = 0;
@@ -101,7 +60,7 @@ void Run(int count, const std::string& folder) {
     }
   }
   const double readSec = std::chrono::duration<double>(Clock::now() - start).count();
-  const double readPeak = PeakMb();
+  const double readPeak = bench::PeakMb();
   std::remove(file.c_str());
 
   const double mb = static_cast<double>(bytes) / (1024.0 * 1024.0);

@@ -16,6 +16,7 @@
 
 #include <fmt/format.h>
 
+#include "bench/BenchSupport.h"
 #include "exchange/common/archive/ArchiveUtils.h"
 #include "exchange/common/archive/PackageNames.h"
 #include "exchange/common/crypto/EnDeCrypt.h"
@@ -63,33 +64,6 @@ records::TNewClient Client(int i) {
   return c;
 }
 
-records::TTrnYD Transaction(int i) {
-  records::TTrnYD t;
-  t.ClientId = 100000 + i % kClients;
-  t.ClientType = 1 + (i % kClients) % 2;
-  t.Trn_GUID = fmt::format("{{BBBBBBBB-0000-0000-0000-{:012}}}", i);
-  t.EmitentID = kEmitent;
-  t.FilialNum = kFilial;
-  t.POSID = i % 300;
-  t.TerminalID = i % 4;
-  t.Card_Number = fmt::format("70050010{:08}", i % 100000);
-  t.Date_Of = package::DateTime(41887.4273 + i * 0.0001);
-  t.ServiceID = 95;
-  t.CurrencyID = 643;
-  t.Amount = 40.25 + i % 17;
-  t.Cost_On_POS = 2107.09;
-  t.Cost_Client = 2087.25;
-  t.Price_On_POS = 52.35;
-  t.Price_Client = 51.86;
-  t.Delta_Price = 0.49;
-  t.Delta_Cost = 19.84;
-  t.Trn_Number = i;
-  t.AccTrnComment = i % 3 == 0 ? "Заправка по карте" : "";
-  t.Odometr = 120000 + i;
-  t.RfidNum = 3735928559.0;
-  return t;
-}
-
 void Clean(TdmConnection& c) {
   auto& s = c.session();
   s.Execute("DELETE FROM jvr_import_order_list WHERE emitent_num = :e", db::Params{{"e", kEmitent}});
@@ -116,7 +90,7 @@ fs::path MakePackage(int records, const fs::path& work, const fs::path& importFo
     }
     {
       package::ListWriter list = gen->BeginList("TRN_YD_LIST");
-      for (int i = 0; i < records - kClients; ++i) list.Add(Transaction(i));
+      for (int i = 0; i < records - kClients; ++i) list.Add(bench::SampleTransaction(i, kEmitent, kClients));
     }
     gen->SaveToFile();
   }

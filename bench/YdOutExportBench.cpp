@@ -17,6 +17,7 @@
 
 #include "exchange/common/crypto/EnDeCrypt.h"
 #include "exchange/common/crypto/Encoding.h"
+#include "bench/BenchSupport.h"
 #include "exchange/ydout/export/PackageExport.h"
 #include "platform/crypto/KeyStore.h"
 #include "platform/db/Session.h"
@@ -26,20 +27,6 @@ namespace {
 using namespace jvr;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-double PeakMb() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
-  }
-  return 0;
-}
-
-void ResetPeak() {
-  std::ofstream clear("/proc/self/clear_refs");
-  clear << "5";
-}
 
 std::string Env(const char* name) {
   const char* v = std::getenv(name);
@@ -88,7 +75,7 @@ Result CopyRows(const db::ConnectParams& params, const std::string& packageId) {
   std::unique_ptr<PGconn, decltype(&PQfinish)> conn(PQconnectdbParams(k.data(), v.data(), 0), &PQfinish);
   if (PQstatus(conn.get()) != CONNECTION_OK) throw std::runtime_error(PQerrorMessage(conn.get()));
   PQclear(PQexec(conn.get(), ("SET search_path = " + params.schema + ", oracle, public").c_str()));
-  ResetPeak();
+  bench::ResetPeak();
   const auto start = Clock::now();
   const std::string sql = "COPY (SELECT * FROM jvr_export_out_pack__get_trn_yd_list('" + packageId + "')) TO STDOUT";
   PGresult* r = PQexec(conn.get(), sql.c_str());
@@ -103,7 +90,7 @@ Result CopyRows(const db::ConnectParams& params, const std::string& packageId) {
   }
   while ((r = PQgetResult(conn.get()))) PQclear(r);
   result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  result.peakMb = PeakMb();
+  result.peakMb = bench::PeakMb();
   return result;
 }
 
@@ -135,7 +122,7 @@ int main(int argc, char** argv) {
       settings.publicKeyHex = BinToHexStr(web.GenerateExchangeKey("BENCH_WEB"));
     }
 
-    ResetPeak();
+    bench::ResetPeak();
     const auto start = Clock::now();
     std::string packageId;
     {
@@ -146,7 +133,7 @@ int main(int argc, char** argv) {
     }
     Result exported;
     exported.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    exported.peakMb = PeakMb();
+    exported.peakMb = bench::PeakMb();
     exported.rows = records;
     std::uintmax_t sealed = 0;
     for (const auto& e : fs::directory_iterator(dir / "sharing")) sealed += fs::file_size(e.path());

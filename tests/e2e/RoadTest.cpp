@@ -144,7 +144,9 @@ TEST_P(RoadTest, PackageTravelsFromTheYDDatabaseIntoTheWebDatabase) {
   EXPECT_EQ(Count("SELECT count(*) c FROM jvr_package_import WHERE emitent_id_web = :id AND status = 1"), 1);
   const auto sent = yd->Query("SELECT count(*) c FROM jvr_out_package WHERE date_send IS NOT NULL").First("C").AsInt();
   EXPECT_EQ(sent, 1);
-  if (GetParam().mail) EXPECT_EQ(MailboxCount(), 0) << "the letter was taken off the server";
+  if (GetParam().mail) {
+    EXPECT_EQ(MailboxCount(), 0) << "the letter was taken off the server";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, RoadTest,

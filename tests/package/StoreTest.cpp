@@ -71,7 +71,7 @@ class Store : public test::WebStoreTest {
         {"services", "SELECT concat_ws(',', service_petrol_id, service_name, service_unit, is_active, is_currency) "
                      "FROM jvr_web_service WHERE emitent_web_id = " + e},
         {"emitents", "SELECT concat_ws(',', emitent_id_owner, filial_owner, emitent_petrol_id, filial_num, emitent_name) "
-                     "FROM jvr_web_emitent_list WHERE emitent_id_owner = 12345 AND filial_num = 2"},
+                     "FROM jvr_web_emitent_list WHERE emitent_id_owner = 12345 AND emitent_petrol_id = 12345 AND filial_num = 2"},
         {"pos", "SELECT concat_ws(',', emitent_id_owner, pos_number, pos_name, pos_address, is_deleted) "
                 "FROM jvr_web_pos WHERE emitent_web_id_owner = " + e},
         {"prices", "SELECT concat_ws(',', pos_number, trm_num, service_id, start_date, price, status) "
