@@ -218,5 +218,35 @@ TEST_F(PackageManagerTest, InterruptedPackageInTempIsRecoveredAndImported) {
   EXPECT_FALSE(fs::exists(importFolder / "$Temp_20240101000000000"));
 }
 
+// The import folder on a file system of a few inodes: the package fits, its work folder does not.
+TEST_F(PackageManagerTest, WorkFolderThatCannotBeMadeLeavesTheImportFolderUntouched) {
+  const fs::path small = dir / "small";
+  fs::create_directories(small);
+  if (jvr::test::RunCommand("mount -t tmpfs -o size=4m,nr_inodes=4 jvr-test '" + small.string() + "' 2>/dev/null") != 0) {
+    GTEST_SKIP() << "no tmpfs can be mounted here";
+  }
+  struct Unmount {
+    fs::path at;
+    ~Unmount() { (void)jvr::test::RunCommand("umount '" + at.string() + "'"); }
+  } unmount{small};
+  const fs::path package = MakePackage({});
+  const fs::path queued = small / package.filename();
+  fs::copy_file(package, queued);
+  fs::last_write_time(queued, fs::file_time_type::clock::now() - std::chrono::seconds(10));
+  jvr::test::WriteFile(small / "keep.txt", "not a package");
+  ASSERT_TRUE(TdmMainDataModule::AddFileToOrderList(connection, queued));
+  connection.Connect();
+
+  TPackageManager manager(small, {}, Log());
+  manager.SetSettleTime(std::chrono::milliseconds(0));
+  EXPECT_TRUE(manager.ProcessNext(connection));
+  EXPECT_EQ(FilesIn(small), (std::vector<std::string>{package.filename().string(), "Temp", "keep.txt"}));
+  EXPECT_EQ(jvr::test::ReadFile(small / "keep.txt"), "not a package");
+  EXPECT_EQ(jvr::test::ReadFile(queued), jvr::test::ReadFile(package));
+  const std::string status = OrderListStatus(queued);
+  EXPECT_EQ(status.rfind("QUEUED: Cannot create Temp dir! ", 0), 0u) << status;
+  EXPECT_EQ(ServicesOf(kEmitent), 0);
+}
+
 }  // namespace
 }  // namespace jvr::webin::test

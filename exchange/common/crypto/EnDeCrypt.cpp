@@ -99,9 +99,8 @@ bool TEnDeCrypt::OpenOrCreate(std::string_view container) {
   return ok;
 }
 
-std::string TEnDeCrypt::EncryptStream(std::string_view plain, std::string_view publicKeyBlob,
-                                      std::string_view container) {
-  std::string out;
+TEnDeCrypt::EnvelopeStart TEnDeCrypt::BeginEnvelope(std::string_view publicKeyBlob, std::string_view container) {
+  EnvelopeStart start;
   bool ok = OpenOrCreate(container);
   std::optional<RsaKey> receiver;
   if (ok) JVR_STEP(kImport, receiver.emplace(RsaKey::FromPublicKeyBlob(publicKeyBlob)));
@@ -113,14 +112,24 @@ std::string TEnDeCrypt::EncryptStream(std::string_view plain, std::string_view p
     AddError(kExport, ERROR_MORE_DATA);
     ok = false;
   }
-  if (!ok) return out;
-  AppendLe32(out, static_cast<std::uint32_t>(blob.size()));
-  out += blob;
-  AppendLe32(out, 0);  // a 128-bit key has no salt
-  const std::size_t start = out.size();
+  if (ok) JVR_STEP(kEncrypt, start.cipher.emplace(sessionKey));
+  if (!ok) return start;
+  AppendLe32(start.head, static_cast<std::uint32_t>(blob.size()));
+  start.head += blob;
+  AppendLe32(start.head, 0);  // a 128-bit key has no salt
+  return start;
+}
+
+std::string TEnDeCrypt::EncryptStream(std::string_view plain, std::string_view publicKeyBlob,
+                                      std::string_view container) {
+  EnvelopeStart start = BeginEnvelope(publicKeyBlob, container);
+  if (!start.cipher) return {};
+  std::string out = std::move(start.head);
+  const std::size_t body = out.size();
   out.append(plain);
-  JVR_STEP(kEncrypt, Rc4Stream(sessionKey).Apply(out.data() + start, plain.size()));
-  if (!ok) out.resize(start);
+  bool ok = true;
+  JVR_STEP(kEncrypt, start.cipher->Apply(out.data() + body, plain.size()));
+  if (!ok) out.resize(body);
   return out;
 }
 

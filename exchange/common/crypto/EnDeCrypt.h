@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "exchange/common/crypto/Encoding.h"
 #include "exchange/common/crypto/Md5.h"
 #include "exchange/common/crypto/RandomString.h"
+#include "platform/crypto/Ciphers.h"
 #include "platform/crypto/KeyStore.h"
 
 namespace jvr {
@@ -40,6 +42,15 @@ class TEnDeCrypt {
   // (it is made when missing); its keys are not used.
   [[nodiscard]] std::string EncryptStream(std::string_view plain, std::string_view publicKeyBlob,
                                           std::string_view container);
+  // The same in two steps, for data that is never held whole: the envelope's head (session key
+  // blob and salt) and the cipher that then runs over the data, in any pieces. No head when a step
+  // failed (the error text says which).
+  struct EnvelopeStart {
+    std::string head;
+    std::optional<cryptoapi::Rc4Stream> cipher;
+  };
+  [[nodiscard]] EnvelopeStart BeginEnvelope(std::string_view publicKeyBlob, std::string_view container);
+
   // The plain data of an envelope, with the key-exchange key of the container. A missing container
   // is an error ("Error CryptAcquireContext: NTE_BAD_KEYSET"); nothing is created.
   [[nodiscard]] std::string DecryptStream(std::string_view envelope, std::string_view container);

@@ -28,29 +28,52 @@ std::string ReadWholeFile(const fs::path& file) {
   return data.str();
 }
 
-// Writes a temporary file beside the destination and moves it onto the destination, so no reader
-// ever sees half a file.
+// A file written under a temporary name beside its destination and moved onto the destination when
+// complete, so no reader ever sees half a file. Abandoned, it removes the temporary file.
+class AtomicFile {
+ public:
+  explicit AtomicFile(fs::path file) : file_(std::move(file)), temp_(file_.string() + ".XXXXXX") {
+    fd_ = ::mkstemp(temp_.data());
+    if (fd_ < 0) Fail(errno);
+    ::fchmod(fd_, 0640);
+  }
+  ~AtomicFile() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!done_) ::unlink(temp_.c_str());
+  }
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+
+  void Write(std::string_view data) {
+    std::size_t offset = 0;
+    while (offset < data.size()) {
+      const ssize_t n = ::write(fd_, data.data() + offset, data.size() - offset);
+      if (n < 0 && errno != EINTR) Fail(errno);
+      if (n > 0) offset += static_cast<std::size_t>(n);
+    }
+  }
+  void Commit() {
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) Fail(errno);
+    if (::rename(temp_.c_str(), file_.c_str()) != 0) Fail(errno);
+    done_ = true;
+  }
+
+ private:
+  [[noreturn]] void Fail(int error) const {
+    throw FileError("Cannot create file \"" + file_.string() + "\". " + std::strerror(error));
+  }
+  fs::path file_;
+  std::string temp_;
+  int fd_ = -1;
+  bool done_ = false;
+};
+
 void WriteWholeFile(const fs::path& file, std::string_view data) {
-  std::string temp = file.string() + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  auto fail = [&](int error) {
-    throw FileError("Cannot create file \"" + file.string() + "\". " + std::strerror(error));
-  };
-  if (fd < 0) fail(errno);
-  ::fchmod(fd, 0640);
-  std::size_t offset = 0;
-  int error = 0;
-  while (offset < data.size() && error == 0) {
-    const ssize_t n = ::write(fd, data.data() + offset, data.size() - offset);
-    if (n < 0 && errno != EINTR) error = errno;
-    if (n > 0) offset += static_cast<std::size_t>(n);
-  }
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && ::rename(temp.c_str(), file.c_str()) != 0) error = errno;
-  if (error != 0) {
-    ::unlink(temp.c_str());
-    fail(error);
-  }
+  AtomicFile out(file);
+  out.Write(data);
+  out.Commit();
 }
 
 }  // namespace
@@ -59,11 +82,25 @@ bool EncryptFileForEmitent(const cryptoapi::KeyStore& store, const fs::path& sou
                            std::string_view publicKeyHex, std::string& errorText, std::string_view container) {
   errorText.clear();
   try {
-    const std::string plain = ReadWholeFile(source);
+    // The archive is read and sealed piece by piece, so memory stays flat whatever its size.
+    std::ifstream in(source, std::ios::binary);
+    if (!in) throw FileError("Cannot open file \"" + source.string() + "\". " + std::strerror(errno));
     TEnDeCrypt crypt(store);
-    const std::string envelope = crypt.EncryptStream(plain, HexStrToBin(publicKeyHex), container);
+    TEnDeCrypt::EnvelopeStart start = crypt.BeginEnvelope(HexStrToBin(publicKeyHex), container);
     errorText = crypt.ErrorText();
-    if (errorText.empty()) WriteWholeFile(destination, envelope);
+    if (errorText.empty()) {
+      AtomicFile out(destination);
+      out.Write(start.head);
+      std::string buffer(1 << 20, '\0');
+      while (in) {
+        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        if (in.bad()) throw FileError("Cannot read file \"" + source.string() + "\". " + std::strerror(errno));
+        const auto n = static_cast<std::size_t>(in.gcount());
+        start.cipher->Apply(buffer.data(), n);
+        out.Write(std::string_view(buffer.data(), n));
+      }
+      out.Commit();
+    }
   } catch (const std::exception& e) {
     errorText = e.what();
   }
