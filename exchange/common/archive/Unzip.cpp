@@ -97,64 +97,87 @@ class Sink {
   uLong crc_;
 };
 
-bool Inflate(std::string_view body, Sink& sink) {
-  z_stream zs{};
-  if (inflateInit2(&zs, -MAX_WBITS) != Z_OK) return false;
-  std::vector<char> buffer(kChunk);
-  std::size_t offset = 0;
-  int rc = Z_OK;
-  bool ok = true;
-  while (ok && rc != Z_STREAM_END) {
-    if (zs.avail_in == 0) {
-      if (offset == body.size()) {
-        ok = false;  // the data ends before the stream does
-        break;
-      }
-      const auto size = static_cast<uInt>(std::min(kChunk, body.size() - offset));
-      zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(body.data() + offset));
-      zs.avail_in = size;
-      offset += size;
-    }
-    zs.next_out = reinterpret_cast<Bytef*>(buffer.data());
-    zs.avail_out = static_cast<uInt>(buffer.size());
-    rc = inflate(&zs, Z_NO_FLUSH);
-    if (rc != Z_OK && rc != Z_STREAM_END) ok = false;
-    if (ok) ok = sink.Write(buffer.data(), buffer.size() - zs.avail_out);
+// The plain bytes of one entry, made from its raw bytes as they are read: deciphered when the entry
+// is encrypted, inflated when it is deflated, then handed to the sink.
+class EntryDecoder {
+ public:
+  EntryDecoder(Sink& sink, bool deflated, std::string_view password, bool encrypted, std::uint8_t check)
+      : sink_(sink), deflated_(deflated), crypto_(password), encrypted_(encrypted), check_(check) {
+    if (deflated_) ready_ = inflateInit2(&zs_, -MAX_WBITS) == Z_OK;
   }
-  inflateEnd(&zs);
-  return ok;
-}
+  ~EntryDecoder() {
+    if (deflated_ && ready_) inflateEnd(&zs_);
+  }
+  EntryDecoder(const EntryDecoder&) = delete;
+  EntryDecoder& operator=(const EntryDecoder&) = delete;
 
-// Reads the current entry raw, decrypts and inflates it here, checks size and CRC.
+  bool Take(char* data, std::size_t size) {
+    if (!ready_) return false;
+    if (encrypted_ && header_.size() < ZipCrypto::kHeaderSize) {
+      const std::size_t n = std::min(size, ZipCrypto::kHeaderSize - header_.size());
+      header_.append(data, n);
+      data += n;
+      size -= n;
+      if (header_.size() == ZipCrypto::kHeaderSize && !crypto_.DecryptHeader(header_, check_)) return false;
+    }
+    if (size == 0) return true;
+    if (encrypted_) crypto_.Decrypt(data, size);
+    return deflated_ ? Inflate(data, size) : sink_.Write(data, size);
+  }
+
+  // True when every byte came and, for a deflated entry, the stream ended.
+  [[nodiscard]] bool Complete() const {
+    return ready_ && (!encrypted_ || header_.size() == ZipCrypto::kHeaderSize) && (!deflated_ || ended_);
+  }
+
+ private:
+  bool Inflate(char* data, std::size_t size) {
+    if (ended_) return false;  // bytes after the end of the stream
+    zs_.next_in = reinterpret_cast<Bytef*>(data);
+    zs_.avail_in = static_cast<uInt>(size);
+    while (zs_.avail_in > 0 && !ended_) {
+      zs_.next_out = reinterpret_cast<Bytef*>(buffer_.data());
+      zs_.avail_out = static_cast<uInt>(buffer_.size());
+      const int rc = inflate(&zs_, Z_NO_FLUSH);
+      if (rc != Z_OK && rc != Z_STREAM_END) return false;
+      ended_ = rc == Z_STREAM_END;
+      if (!sink_.Write(buffer_.data(), buffer_.size() - zs_.avail_out)) return false;
+    }
+    // Output still held back by inflate once the input is used up.
+    while (!ended_ && zs_.avail_out == 0) {
+      zs_.next_out = reinterpret_cast<Bytef*>(buffer_.data());
+      zs_.avail_out = static_cast<uInt>(buffer_.size());
+      const int rc = inflate(&zs_, Z_NO_FLUSH);
+      if (rc == Z_BUF_ERROR) break;
+      if (rc != Z_OK && rc != Z_STREAM_END) return false;
+      ended_ = rc == Z_STREAM_END;
+      if (!sink_.Write(buffer_.data(), buffer_.size() - zs_.avail_out)) return false;
+    }
+    return zs_.avail_in == 0;
+  }
+
+  Sink& sink_;
+  bool deflated_;
+  ZipCrypto crypto_;
+  bool encrypted_;
+  std::uint8_t check_;
+  std::string header_;
+  z_stream zs_{};
+  bool ready_ = true;
+  bool ended_ = false;
+  std::vector<char> buffer_ = std::vector<char>(kChunk);
+};
+
+// Reads the current entry raw, piece by piece, deciphers and inflates it here, checks size and
+// CRC: memory stays flat whatever the entry's size.
 bool ExtractCurrent(void* unz, std::string_view password, const fs::path& destination, Entry& entry) {
   unz_file_info64 info{};
   if (unzGetCurrentFileInfo64(unz, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
   if (info.compression_method != kStored && info.compression_method != kDeflated) return false;
-  int method = 0;
-  int level = 0;
-  if (unzOpenCurrentFile2(unz, &method, &level, 1) != UNZ_OK) return false;
-  std::string body;
-  std::vector<char> buffer(kChunk);
-  bool ok = true;
-  for (;;) {
-    const int n = unzReadCurrentFile(unz, buffer.data(), static_cast<unsigned>(buffer.size()));
-    if (n < 0) ok = false;
-    if (n <= 0) break;
-    body.append(buffer.data(), static_cast<std::size_t>(n));
-  }
-  if (unzCloseCurrentFile(unz) != UNZ_OK) ok = false;
-  if (!ok || body.size() != info.compressed_size) return false;
-
-  std::string_view data = body;
-  if ((info.flag & 1) != 0) {
-    if (password.empty() || body.size() < ZipCrypto::kHeaderSize) return false;
-    // The check byte is the CRC's high byte, or the time's when sizes follow the data.
-    const auto check = static_cast<std::uint8_t>((info.flag & 8) != 0 ? (info.dosDate >> 8) & 0xFF : info.crc >> 24);
-    ZipCrypto crypto(password);
-    if (!crypto.DecryptHeader(data.substr(0, ZipCrypto::kHeaderSize), check)) return false;
-    crypto.Decrypt(body.data() + ZipCrypto::kHeaderSize, body.size() - ZipCrypto::kHeaderSize);
-    data.remove_prefix(ZipCrypto::kHeaderSize);
-  }
+  const bool encrypted = (info.flag & 1) != 0;
+  if (encrypted && password.empty()) return false;
+  // The check byte is the CRC's high byte, or the time's when sizes follow the data.
+  const auto check = static_cast<std::uint8_t>((info.flag & 8) != 0 ? (info.dosDate >> 8) & 0xFF : info.crc >> 24);
 
   std::string temp = (destination / ".unzip-XXXXXX").string();
   const int fd = ::mkstemp(temp.data());
@@ -162,7 +185,30 @@ bool ExtractCurrent(void* unz, std::string_view password, const fs::path& destin
   entry.temp = temp;
   ::fchmod(fd, 0644);
   Sink sink(fd, info.uncompressed_size);
-  ok = info.compression_method == kStored ? sink.Write(data.data(), data.size()) : Inflate(data, sink);
+  bool ok = true;
+  {
+    EntryDecoder decoder(sink, info.compression_method == kDeflated, password, encrypted, check);
+    int method = 0;
+    int level = 0;
+    if (unzOpenCurrentFile2(unz, &method, &level, 1) != UNZ_OK) {
+      ::close(fd);
+      return false;
+    }
+    std::vector<char> buffer(kChunk);
+    ZPOS64_T raw = 0;
+    for (;;) {
+      const int n = unzReadCurrentFile(unz, buffer.data(), static_cast<unsigned>(buffer.size()));
+      if (n < 0) ok = false;
+      if (n <= 0) break;
+      raw += static_cast<ZPOS64_T>(n);
+      if (!decoder.Take(buffer.data(), static_cast<std::size_t>(n))) {
+        ok = false;
+        break;
+      }
+    }
+    if (unzCloseCurrentFile(unz) != UNZ_OK) ok = false;
+    ok = ok && raw == info.compressed_size && decoder.Complete();
+  }
   if (::close(fd) != 0) ok = false;
   return ok && sink.total() == info.uncompressed_size && sink.crc() == info.crc;
 }

@@ -133,48 +133,57 @@ std::string TEnDeCrypt::EncryptStream(std::string_view plain, std::string_view p
   return out;
 }
 
-std::string TEnDeCrypt::DecryptStream(std::string_view envelope, std::string_view container) {
-  std::string out;
+TEnDeCrypt::EnvelopeOpening TEnDeCrypt::OpenEnvelope(std::string_view envelope, std::string_view container) {
+  EnvelopeOpening opening;
   bool ok = true;
   // A missing container is not made here: opening it fails.
   JVR_STEP(kAcquire, keyStore_.OpenContainer(container));
   std::optional<RsaKey> exchangeKey;
   if (ok) JVR_STEP(kGetUserKey, exchangeKey.emplace(keyStore_.ExchangeKey(container)));
-  if (!ok) return out;
+  if (!ok) return opening;
 
   constexpr std::string_view kTruncated = "the file ends inside the envelope header";
   if (envelope.size() < 4) {
     AddError(kImport, NTE_BAD_DATA, kTruncated);
-    return out;
+    return opening;
   }
   const std::int32_t blobLength = ReadLe32(envelope, 0);
   if (blobLength <= 12 || blobLength > 12 + kMaxSessionBlobLength) {
     AddError(kImport, NTE_BAD_DATA, "session key length " + std::to_string(blobLength) + " out of range");
-    return out;
+    return opening;
   }
   const auto n = static_cast<std::size_t>(blobLength);
   if (envelope.size() < 4 + n + 4) {
     AddError(kImport, NTE_BAD_DATA, kTruncated);
-    return out;
+    return opening;
   }
   std::string sessionKey;
   JVR_STEP(kImport, sessionKey = OpenSimpleBlob(*exchangeKey, envelope.substr(4, n)));
-  if (!ok) return out;
+  if (!ok) return opening;
 
   const std::int32_t saltLength = ReadLe32(envelope, 4 + n);
   if (saltLength < 0 || saltLength > kMaxSaltLength) {
     AddError(kSetKeyParam, NTE_BAD_DATA, "salt length " + std::to_string(saltLength) + " out of range");
-    return out;
+    return opening;
   }
   const auto m = static_cast<std::size_t>(saltLength);
   if (envelope.size() < 8 + n + m) {
     AddError(kSetKeyParam, NTE_BAD_DATA, kTruncated);
-    return out;
+    return opening;
   }
   // The RC4 key is the session key followed by its salt.
   sessionKey.append(envelope.substr(8 + n, m));
-  out.assign(envelope.substr(8 + n + m));
-  JVR_STEP(kDecrypt, Rc4Stream(sessionKey).Apply(out.data(), out.size()));
+  JVR_STEP(kDecrypt, opening.cipher.emplace(sessionKey));
+  opening.dataOffset = 8 + n + m;
+  return opening;
+}
+
+std::string TEnDeCrypt::DecryptStream(std::string_view envelope, std::string_view container) {
+  EnvelopeOpening opening = OpenEnvelope(envelope, container);
+  if (!opening.cipher) return {};
+  std::string out(envelope.substr(opening.dataOffset));
+  bool ok = true;
+  JVR_STEP(kDecrypt, opening.cipher->Apply(out.data(), out.size()));
   if (!ok) out.clear();
   return out;
 }

@@ -51,6 +51,15 @@ class TEnDeCrypt {
   };
   [[nodiscard]] EnvelopeStart BeginEnvelope(std::string_view publicKeyBlob, std::string_view container);
 
+  // The cipher of an envelope whose head `start` holds (at least kMaxEnvelopeHead bytes of the file,
+  // or all of it), and where the data begins. No cipher when a step failed (the error text says
+  // which); DecryptStream's checks and errors are these.
+  struct EnvelopeOpening {
+    std::optional<cryptoapi::Rc4Stream> cipher;
+    std::size_t dataOffset = 0;
+  };
+  [[nodiscard]] EnvelopeOpening OpenEnvelope(std::string_view start, std::string_view container);
+
   // The plain data of an envelope, with the key-exchange key of the container. A missing container
   // is an error ("Error CryptAcquireContext: NTE_BAD_KEYSET"); nothing is created.
   [[nodiscard]] std::string DecryptStream(std::string_view envelope, std::string_view container);
@@ -85,6 +94,8 @@ class TEnDeCrypt {
 // Exact size limits of the envelope reader.
 inline constexpr std::int32_t kMaxSessionBlobLength = 2048;
 inline constexpr std::int32_t kMaxSaltLength = 512;
+// The longest head an envelope can have: blob length, blob, salt length, salt.
+inline constexpr std::size_t kMaxEnvelopeHead = 4 + 12 + kMaxSessionBlobLength + 4 + kMaxSaltLength;
 
 // Loads the source file, decodes the hex key, runs EncryptStream and writes the envelope to the
 // destination only when no error was recorded. A source that cannot be read gives an error text

@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 
 #include "exchange/common/crypto/EnDeCrypt.h"
 
@@ -18,15 +17,6 @@ class FileError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
-
-std::string ReadWholeFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw FileError("Cannot open file \"" + file.string() + "\". " + std::strerror(errno));
-  std::ostringstream data;
-  data << in.rdbuf();
-  if (in.bad()) throw FileError("Cannot read file \"" + file.string() + "\". " + std::strerror(errno));
-  return data.str();
-}
 
 // A file written under a temporary name beside its destination and moved onto the destination when
 // complete, so no reader ever sees half a file. Abandoned, it removes the temporary file.
@@ -70,11 +60,6 @@ class AtomicFile {
   bool done_ = false;
 };
 
-void WriteWholeFile(const fs::path& file, std::string_view data) {
-  AtomicFile out(file);
-  out.Write(data);
-  out.Commit();
-}
 
 }  // namespace
 
@@ -111,11 +96,30 @@ bool DecryptPackageFile(const cryptoapi::KeyStore& store, const fs::path& source
                         std::string_view container, std::string& errorText) {
   errorText.clear();
   try {
-    const std::string envelope = ReadWholeFile(source);
+    // The head is read first; the data is then deciphered piece by piece.
+    std::ifstream in(source, std::ios::binary);
+    if (!in) throw FileError("Cannot open file \"" + source.string() + "\". " + std::strerror(errno));
+    std::string head(kMaxEnvelopeHead, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    if (in.bad()) throw FileError("Cannot read file \"" + source.string() + "\". " + std::strerror(errno));
+    head.resize(static_cast<std::size_t>(in.gcount()));
     TEnDeCrypt crypt(store);
-    const std::string plain = crypt.DecryptStream(envelope, container);
+    TEnDeCrypt::EnvelopeOpening opening = crypt.OpenEnvelope(head, container);
     errorText = crypt.ErrorText();
-    if (errorText.empty()) WriteWholeFile(destination, plain);
+    if (errorText.empty()) {
+      AtomicFile out(destination);
+      std::string piece = head.substr(opening.dataOffset);
+      std::string buffer(1 << 20, '\0');
+      while (true) {
+        opening.cipher->Apply(piece.data(), piece.size());
+        out.Write(piece);
+        if (!in) break;
+        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        if (in.bad()) throw FileError("Cannot read file \"" + source.string() + "\". " + std::strerror(errno));
+        piece.assign(buffer.data(), static_cast<std::size_t>(in.gcount()));
+      }
+      out.Commit();
+    }
   } catch (const std::exception& e) {
     errorText = e.what();
   }
