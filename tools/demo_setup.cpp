@@ -77,8 +77,8 @@ void SetWebParams(db::Session& web, const fs::path& demo) {
       {"CardGrNumToLogin", "0"}, {"GenerateLoginForFirm", "1"}, {"CardGrNumToLoginFirm", "0"},
       {"CheckTrnExists", "0"}, {"POP3Port", ""}, {"POP3Server", ""}, {"POP3Login", ""}, {"POP3Pass", ""},
       {"CheckEmailThreadSeparate", "0"}, {"PC_SRV_NAME_WEB_IN", service::ComputerName()}, {"POP3Ssl", "0"}};
-  for (const auto& spec : settings::ProfileOf(settings::ServiceKind::WebIn).params) {
-    if (!values.count(std::string(spec.name))) throw std::runtime_error("no demo value for " + std::string(spec.name));
+  for (const auto& param : settings::ProfileOf(settings::ServiceKind::WebIn).params) {
+    if (!values.count(std::string(param.name))) throw std::runtime_error("no demo value for " + std::string(param.name));
   }
   for (const auto& [name, value] : values) {
     web.Call("JVR_UTILS.SET_JVR_CONFIGS", db::Params{{"P_PARAM_NAME", name}, {"P_PARAM_VAL", value}});

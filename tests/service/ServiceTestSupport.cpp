@@ -110,17 +110,17 @@ void SetParams(Side side, const std::map<std::string, std::string>& values) {
 
 std::map<std::string, std::string> ValidParams(ServiceKind kind, const std::filesystem::path& base) {
   std::map<std::string, std::string> values;
-  for (const auto& spec : settings::ProfileOf(kind).params) {
+  for (const auto& param : settings::ProfileOf(kind).params) {
     std::string v;
-    switch (spec.kind) {
+    switch (param.kind) {
       case settings::ParamKind::Flag: v = "0"; break;
       case settings::ParamKind::Integer: v = "1"; break;
       case settings::ParamKind::IntegerOrZero: v = "110"; break;
       case settings::ParamKind::Text: v = "text"; break;
-      case settings::ParamKind::Folder: v = (base / std::string(spec.name)).string(); break;
+      case settings::ParamKind::Folder: v = (base / std::string(param.name)).string(); break;
       case settings::ParamKind::Scrambled: v = ""; break;
     }
-    values[std::string(spec.name)] = v;
+    values[std::string(param.name)] = v;
   }
   values[std::string(settings::ProfileOf(kind).computerNameParam)] = service::ComputerName();
   return values;

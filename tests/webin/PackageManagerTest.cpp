@@ -69,7 +69,7 @@ TEST_F(PackageManagerTest, SamePackageImportedTwiceLeavesTheSameRows) {
 struct FailureCase {
   const char* name;
   bool encrypted;          // the issuer expects ".dat" packages
-  PackageSpec spec;
+  PackageSpec wanted;
   const char* reason;      // what the journal and the queue say
   friend void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 };
@@ -79,15 +79,15 @@ class PackageFailureTest : public PackageManagerTest, public ::testing::WithPara
 TEST_P(PackageFailureTest, PackageThatCanNeverBeImportedIsFiledUnderError) {
   const FailureCase& c = GetParam();
   if (c.encrypted) RegisterEmitent(kEmitent, true);
-  PackageSpec spec = c.spec;
-  if (spec.encrypt && !c.encrypted) {
+  PackageSpec wanted = c.wanted;
+  if (wanted.encrypt && !c.encrypted) {
     // An envelope for an issuer that expects none: made with a container of the test's own.
     RegisterEmitent(kOtherEmitent, true);
-    spec.container = "JVR_WEB_" + std::to_string(Count(fmt::format(
+    wanted.container = "JVR_WEB_" + std::to_string(Count(fmt::format(
                                       "SELECT emitent_id_web c FROM jvr_emitent WHERE emitent_num_owner = {}",
                                       kOtherEmitent)));
   }
-  const fs::path file = MakePackage(spec);
+  const fs::path file = MakePackage(wanted);
   QueueAndProcess(file);
 
   EXPECT_EQ(FilesIn(importFolder / "Error"), std::vector<std::string>{file.filename().string()});

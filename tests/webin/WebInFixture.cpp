@@ -82,28 +82,28 @@ int WebInFixture::RegisterEmitent(int emitent, bool useImportCrypt) {
   return id;
 }
 
-fs::path WebInFixture::MakePackage(const PackageSpec& spec, const fs::path& folder) {
+fs::path WebInFixture::MakePackage(const PackageSpec& wanted, const fs::path& folder) {
   const fs::path target = folder.empty() ? importFolder : folder;
   jvr::test::TempDir work("jvr-webin-pkg");
-  const std::string owner = spec.fileEmitent.empty() ? fmt::format("{:05}{:02}", spec.emitent, spec.filial)
-                                                     : spec.fileEmitent;
-  const auto parts = package::DecodeDateTime(spec.created);
+  const std::string owner = wanted.fileEmitent.empty() ? fmt::format("{:05}{:02}", wanted.emitent, wanted.filial)
+                                                     : wanted.fileEmitent;
+  const auto parts = package::DecodeDateTime(wanted.created);
   const std::string base = fmt::format("JVRYDExport_{}_{:04}{:02}{:02}{:02}{:02}{:02}{:03}", owner, parts.year,
                                        parts.month, parts.day, parts.hour, parts.minute, parts.second,
                                        parts.millisecond);
   package::PackageHeader header;
-  header.packageId = fmt::format("{{00000000-0000-0000-0000-{:012}}}", spec.emitent * 1000 + parts.millisecond);
-  header.emitent = spec.emitent;
-  header.filial = spec.filial;
-  header.created = spec.created;
-  header.version = spec.version;
+  header.packageId = fmt::format("{{00000000-0000-0000-0000-{:012}}}", wanted.emitent * 1000 + parts.millisecond);
+  header.emitent = wanted.emitent;
+  header.filial = wanted.filial;
+  header.created = wanted.created;
+  header.version = wanted.version;
 
   const fs::path dataFile = work / (base + ".xml");
   {
     auto gen = package::TXMLGenerator::Create(dataFile, header);
     {
       auto list = gen->BeginList("SERVICE_LIST");
-      for (int i = 1; i <= spec.services; ++i) {
+      for (int i = 1; i <= wanted.services; ++i) {
         records::TServices s;
         s.ID = i;
         s.Name = fmt::format("Бензин АИ-{}", 90 + i);
@@ -114,9 +114,9 @@ fs::path WebInFixture::MakePackage(const PackageSpec& spec, const fs::path& fold
     }
     {
       auto list = gen->BeginList("EMITENT_LIST");
-      for (int i = 1; i <= spec.emitents; ++i) {
+      for (int i = 1; i <= wanted.emitents; ++i) {
         records::TEmitent e;
-        e.ID = spec.emitent + i;
+        e.ID = wanted.emitent + i;
         e.FilialNum = 1;
         e.Name = fmt::format("Эмитент {}", i);
         e.IsActive = 1;
@@ -127,7 +127,7 @@ fs::path WebInFixture::MakePackage(const PackageSpec& spec, const fs::path& fold
   }
   package::WriteOrderFile(work.path(), header, dataFile.filename().string());
   const fs::path orderFile = work / std::string(package::kOrderFileName);
-  if (spec.tamper) spec.tamper(dataFile, orderFile);
+  if (wanted.tamper) wanted.tamper(dataFile, orderFile);
 
   fs::path archive;
   std::vector<fs::path> files;
@@ -135,19 +135,19 @@ fs::path WebInFixture::MakePackage(const PackageSpec& spec, const fs::path& fold
   if (fs::exists(orderFile)) files.push_back(orderFile);
   ZipFiles(files, work.path(), archive, ArchivePassword(PackageDirection::YDToWeb));
   EXPECT_FALSE(archive.empty());
-  if (spec.corruptArchive) {
+  if (wanted.corruptArchive) {
     std::string bytes = jvr::test::ReadFile(archive);
     for (std::size_t i = 40; i < bytes.size() && i < 200; ++i) bytes[i] = static_cast<char>(bytes[i] ^ 0x5A);
     jvr::test::WriteFile(archive, bytes);
   }
   fs::path result = target / (base + ".zip");
-  if (spec.encrypt) {
+  if (wanted.encrypt) {
     result = target / (base + ".dat");
-    std::string container = spec.container;
+    std::string container = wanted.container;
     if (container.empty()) {
       const int id = static_cast<int>(connection.session()
                                           .Query("SELECT emitent_id_web FROM jvr_emitent WHERE emitent_num_owner = :e",
-                                                 db::Params{{"e", spec.emitent}})
+                                                 db::Params{{"e", wanted.emitent}})
                                           .First("EMITENT_ID_WEB")
                                           .AsInt());
       container = fmt::format("JVR_WEB_{}", id);

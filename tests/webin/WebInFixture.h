@@ -21,7 +21,7 @@ inline constexpr int kEmitent = 77001;
 inline constexpr int kOtherEmitent = 77002;
 inline constexpr int kFilial = 1;
 
-// How a test package is made; every field has the value of a good package.
+// How a test package is package; every field has the value of a good package.
 struct PackageSpec {
   int emitent = kEmitent;
   int filial = kFilial;
@@ -32,7 +32,7 @@ struct PackageSpec {
   int emitents = 2;           // EMITENT items
   bool encrypt = false;       // a ".dat" for the container of the issuer's web id
   std::string container;      // the envelope's key: empty for the issuer's own container
-  // Changes made to the unpacked files before they are zipped (the data file, the order file).
+  // Changes package to the unpacked files before they are zipped (the data file, the order file).
   std::function<void(const std::filesystem::path& dataFile, const std::filesystem::path& orderFile)> tamper;
   bool corruptArchive = false;
 };
@@ -44,7 +44,7 @@ class WebInFixture : public ::testing::Test {
   void TearDown() override;
 
   // Writes a package into `folder` (the import folder by default) and answers its path.
-  std::filesystem::path MakePackage(const PackageSpec& spec, const std::filesystem::path& folder = {});
+  std::filesystem::path MakePackage(const PackageSpec& wanted, const std::filesystem::path& folder = {});
   // The issuer's row with its web id; with encryption a key container "JVR_WEB_<id>" with a key.
   int RegisterEmitent(int emitent, bool useImportCrypt);
 

@@ -134,10 +134,10 @@ std::string TParamsStorage::GetComputerName() { return service::ComputerName(); 
 
 void TParamsStorage::ReadDBParams(TdmConnection& connection, const std::filesystem::path& home, const LogCallback& log) {
   std::vector<std::filesystem::path> folders;
-  for (const auto& spec : profile_->params) {
-    const std::string text = GetParam(spec.name, connection, spec.required);
+  for (const auto& param : profile_->params) {
+    const std::string text = GetParam(param.name, connection, param.required);
     Value value{text, 0};
-    switch (spec.kind) {
+    switch (param.kind) {
       case ParamKind::Flag:
         value.integer = text == "1" ? 1 : 0;
         break;
@@ -145,22 +145,22 @@ void TParamsStorage::ReadDBParams(TdmConnection& connection, const std::filesyst
         value.integer = ParseInteger(text).value_or(0);
         break;
       case ParamKind::Integer:
-        if (!spec.strictWhen.empty() && Find(spec.strictWhen).integer != 1) {
+        if (!param.strictWhen.empty() && Find(param.strictWhen).integer != 1) {
           value.integer = ParseInteger(text).value_or(0);
           break;
         }
         value.integer = StrictInteger(text);
-        if (spec.positive && value.integer <= 0) {
-          throw SettingsError("Exchange parameter " + std::string(spec.name) + " must be 1 or more, not " + text);
+        if (param.positive && value.integer <= 0) {
+          throw SettingsError("Exchange parameter " + std::string(param.name) + " must be 1 or more, not " + text);
         }
         break;
       case ParamKind::Text:
         break;
       case ParamKind::Folder: {
         if (text.empty()) {
-          throw SettingsError("Exchange parameter " + std::string(spec.name) + " names no folder; the service needs one");
+          throw SettingsError("Exchange parameter " + std::string(param.name) + " names no folder; the service needs one");
         }
-        const auto path = ResolveFolderSetting(spec.name, text, home);
+        const auto path = ResolveFolderSetting(param.name, text, home);
         folders.push_back(path);
         value.text = path.string();
         if (value.text.back() != '/') value.text += '/';
@@ -170,11 +170,11 @@ void TParamsStorage::ReadDBParams(TdmConnection& connection, const std::filesyst
         try {
           value.text = text::Cp1251ToUtf8(UnscrambleHex(text));
         } catch (const ScrambledValueError& e) {
-          throw SettingsError("Exchange parameter " + std::string(spec.name) + ": " + e.what());
+          throw SettingsError("Exchange parameter " + std::string(param.name) + ": " + e.what());
         }
         break;
     }
-    values_.insert_or_assign(std::string(spec.name), std::move(value));
+    values_.insert_or_assign(std::string(param.name), std::move(value));
   }
   dbVersion = GetDBVersion(connection);
   if (profile_->kind == settings::ServiceKind::YDOut && Integer("ScheduleType") == 0 && Integer("Interval") <= 0) {
