@@ -78,10 +78,10 @@ std::string EncodeUnicodeEscapes(std::string_view utf8) {
 std::string DecodeUnicodeEscapes(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  std::optional<unsigned> pendingHigh;  // a high surrogate waiting for its low half
+  unsigned pendingHigh = 0;  // a high surrogate waiting for its low half; 0 when none
   auto flushPending = [&] {
-    if (pendingHigh) text::AppendUtf8(out, 0xFFFD);
-    pendingHigh.reset();
+    if (pendingHigh != 0) text::AppendUtf8(out, 0xFFFD);
+    pendingHigh = 0;
   };
   std::size_t pos = 0;
   while (pos < text.size()) {
@@ -92,9 +92,9 @@ std::string DecodeUnicodeEscapes(std::string_view text) {
         flushPending();
         pendingHigh = code;
       } else if (IsLowSurrogate(code)) {
-        if (pendingHigh) {
-          text::AppendUtf8(out, 0x10000 + ((*pendingHigh - 0xD800) << 10) + (code - 0xDC00));
-          pendingHigh.reset();
+        if (pendingHigh != 0) {
+          text::AppendUtf8(out, 0x10000 + ((pendingHigh - 0xD800) << 10) + (code - 0xDC00));
+          pendingHigh = 0;
         } else {
           text::AppendUtf8(out, 0xFFFD);
         }

@@ -25,6 +25,7 @@
 #include "exchange/common/settings/TdmConnection.h"
 #include "exchange/webin/import/MainDataModule.h"
 #include "exchange/webin/import/PackageManager.h"
+#include "platform/db/ConnectParams.h"
 
 namespace {
 
@@ -145,11 +146,11 @@ void CopyIn(PGconn* conn, const std::string& table, const std::string& data) {
 
 // The rows the import stored, copied out, removed and copied in again by COPY ... FROM.
 CopyFigures CopySameRows(int webId) {
-  const std::string conninfo = fmt::format("host={} port={} dbname={} user={} password={} options='-c search_path={}'",
-                                           Env("JVR_PG_HOST"), Env("JVR_PG_PORT"), Env("JVR_WEB_DB"),
-                                           Env("JVR_WEB_USER"), Env("JVR_WEB_PASSWORD"), Env("JVR_SCHEMA"));
-  PGconn* conn = PQconnectdb(conninfo.c_str());
+  const db::PgConnPtr owned = db::OpenPgConnection(db::ConnectParams::ForHost(
+      Env("JVR_PG_HOST"), Env("JVR_PG_PORT"), Env("JVR_WEB_DB"), Env("JVR_WEB_USER"), Env("JVR_WEB_PASSWORD")));
+  PGconn* conn = owned.get();
   if (PQstatus(conn) != CONNECTION_OK) throw std::runtime_error(PQerrorMessage(conn));
+  PQclear(PQexec(conn, ("SET search_path = " + Env("JVR_SCHEMA") + ", oracle, public").c_str()));
   CopyFigures f;
   const std::string clients = CopyOut(conn, fmt::format("SELECT * FROM jvr_web_client WHERE emitent_web_id = {}", webId), f.rows);
   const std::string trns = CopyOut(conn, fmt::format("SELECT * FROM jvr_web_transaction WHERE emitent_web_id = {}", webId), f.rows);
@@ -160,7 +161,6 @@ CopyFigures CopySameRows(int webId) {
   CopyIn(conn, "jvr_web_transaction", trns);
   PQclear(PQexec(conn, "COMMIT"));
   f.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  PQfinish(conn);
   return f;
 }
 

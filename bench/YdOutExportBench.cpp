@@ -63,16 +63,7 @@ struct Result {
 };
 
 Result CopyRows(const db::ConnectParams& params, const std::string& packageId) {
-  std::vector<std::string> keys, values;
-  params.ToKeywords(keys, values);
-  std::vector<const char*> k, v;
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    k.push_back(keys[i].c_str());
-    v.push_back(values[i].c_str());
-  }
-  k.push_back(nullptr);
-  v.push_back(nullptr);
-  std::unique_ptr<PGconn, decltype(&PQfinish)> conn(PQconnectdbParams(k.data(), v.data(), 0), &PQfinish);
+  const db::PgConnPtr conn = db::OpenPgConnection(params);
   if (PQstatus(conn.get()) != CONNECTION_OK) throw std::runtime_error(PQerrorMessage(conn.get()));
   PQclear(PQexec(conn.get(), ("SET search_path = " + params.schema + ", oracle, public").c_str()));
   bench::ResetPeak();

@@ -1,6 +1,7 @@
 #include "platform/db/ConnectParams.h"
 
 #include <fmt/format.h>
+#include <libpq-fe.h>
 
 #include "platform/db/DbError.h"
 
@@ -73,6 +74,21 @@ void ConnectParams::ToKeywords(std::vector<std::string>& keys, std::vector<std::
 
 std::string ConnectParams::Redacted() const {
   return fmt::format("server={} user={} schema={}", server, user, schema.empty() ? "(default)" : schema);
+}
+
+void PgConnDeleter::operator()(pg_conn* conn) const noexcept { PQfinish(conn); }
+
+PgConnPtr OpenPgConnection(const ConnectParams& params) {
+  std::vector<std::string> keys, values;
+  params.ToKeywords(keys, values);
+  std::vector<const char*> k, v;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    k.push_back(keys[i].c_str());
+    v.push_back(values[i].c_str());
+  }
+  k.push_back(nullptr);
+  v.push_back(nullptr);
+  return PgConnPtr(PQconnectdbParams(k.data(), v.data(), 0));
 }
 
 void ValidateSchemaName(const std::string& schema) {

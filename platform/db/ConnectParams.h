@@ -1,7 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
+
+struct pg_conn;
 
 namespace jvr::db {
 
@@ -26,6 +29,15 @@ struct ConnectParams {
   // A description for journals and errors, with the password left out.
   [[nodiscard]] std::string Redacted() const;
 };
+
+struct PgConnDeleter {
+  void operator()(pg_conn* conn) const noexcept;
+};
+using PgConnPtr = std::unique_ptr<pg_conn, PgConnDeleter>;
+
+// A libpq connection made with these params, as libpq answered (check PQstatus); for the session
+// and for tools that speak libpq themselves (COPY).
+[[nodiscard]] PgConnPtr OpenPgConnection(const ConnectParams& params);
 
 // The schema name checked as a plain identifier (letters, digits, "_", "$"; not starting with a
 // digit; at most 63 bytes); throws DbError otherwise.

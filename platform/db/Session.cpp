@@ -76,8 +76,6 @@ Field CallResult::Out(std::string_view name) const {
   return rows_.First(name);  // throws the "no column" error
 }
 
-void Session::ConnDeleter::operator()(pg_conn* c) const noexcept { PQfinish(c); }
-
 Session::Session(ConnectParams params) : params_(std::move(params)) {}
 
 Session::~Session() { Disconnect(); }
@@ -85,16 +83,7 @@ Session::~Session() { Disconnect(); }
 void Session::Connect() {
   Disconnect();
   if (!params_.schema.empty()) ValidateSchemaName(params_.schema);
-  std::vector<std::string> keys, values;
-  params_.ToKeywords(keys, values);
-  std::vector<const char*> k, v;
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    k.push_back(keys[i].c_str());
-    v.push_back(values[i].c_str());
-  }
-  k.push_back(nullptr);
-  v.push_back(nullptr);
-  std::unique_ptr<pg_conn, ConnDeleter> conn(PQconnectdbParams(k.data(), v.data(), 0));
+  PgConnPtr conn = OpenPgConnection(params_);
   if (!conn) throw DbError(ora::kProtocolAdapter, "", "out of memory while connecting", true, true);
   if (PQstatus(conn.get()) != CONNECTION_OK) {
     throw ConnectError(PQerrorMessage(conn.get()), !params_.password.empty());

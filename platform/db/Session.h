@@ -94,10 +94,8 @@ class Session {
 
  private:
   friend class Pipeline;
-  struct ConnDeleter { void operator()(pg_conn* c) const noexcept; };
-
   ConnectParams params_;
-  std::unique_ptr<pg_conn, ConnDeleter> conn_;
+  PgConnPtr conn_;
   std::mutex cancelMutex_;
   std::map<std::string, std::shared_ptr<RoutineSignature>> signatures_;
   std::map<std::string, std::string> prepared_;  // SQL -> name of the server's prepared statement

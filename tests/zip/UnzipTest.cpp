@@ -17,8 +17,8 @@ using test::RunCommand;
 using test::TempDir;
 using test::WriteFile;
 
-constexpr const char* kYDPassword = "KRM_TX_VAL";
-constexpr const char* kWebPassword = "KQZ_MAR_LIX";
+using test::kWebPassword;
+using test::kYDPassword;
 
 class UnzipTest : public ::testing::Test {
  protected:

@@ -7,6 +7,10 @@
 
 namespace jvr::test {
 
+// The archive passwords of the two directions when the site settings name none.
+inline constexpr const char* kYDPassword = "KRM_TX_VAL";
+inline constexpr const char* kWebPassword = "KQZ_MAR_LIX";
+
 // Writes an archive with the given entry names and contents, so tests can make archives that
 // ZipFiles would never write (hostile names, no entries).
 void MakeZip(const std::filesystem::path& archive, const std::vector<std::pair<std::string, std::string>>& entries,

@@ -1,5 +1,7 @@
 #include "exchange/common/shell/Worker.h"
 
+#include "exchange/common/settings/TdmConnection.h"
+
 namespace jvr::shell {
 
 ThreadWorker::~ThreadWorker() {
@@ -20,6 +22,7 @@ void ThreadWorker::Start() {
 }
 
 void ThreadWorker::Terminate() noexcept {
+  stop_.request_stop();
   {
     std::lock_guard lock(mutex_);
     terminated_ = true;
@@ -39,6 +42,20 @@ bool ThreadWorker::Terminated() const noexcept {
 bool ThreadWorker::Sleep(std::chrono::milliseconds duration) {
   std::unique_lock lock(mutex_);
   return !wake_.wait_for(lock, duration, [this] { return terminated_; });
+}
+
+bool ThreadWorker::WaitConnection(TdmConnection& connection) {
+  while (!connection.Connected()) {
+    if (Terminated()) return false;
+    try {
+      connection.Connect();
+    } catch (const std::exception& e) {
+      const auto& kept = connection.keptError();
+      LogError(kept && !kept->message.empty() ? kept->message : std::string("Connection error: ") + e.what());
+      if (!Sleep(std::chrono::milliseconds(2000))) return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace jvr::shell

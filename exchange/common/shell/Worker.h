@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -13,6 +14,7 @@
 
 namespace jvr {
 class TParamsStorage;
+class TdmConnection;
 }
 
 namespace jvr::shell {
@@ -68,12 +70,19 @@ class ThreadWorker : public ServiceWorker, public LogSource {
   virtual void Execute() = 0;
   // Waits `duration` or until Terminate; false when terminated.
   bool Sleep(std::chrono::milliseconds duration);
+  // Ended by Terminate: for waits inside longer calls (a mail pass, a send result).
+  [[nodiscard]] std::stop_token StopToken() const noexcept { return stop_.get_token(); }
+  // Opens the connection (its connection data set by the caller) unless it is open, trying every
+  // 2 seconds; each failed attempt writes "Error: " with the database's kept error, or with
+  // "Connection error: " and the failure. False when the worker was asked to end meanwhile.
+  bool WaitConnection(TdmConnection& connection);
 
  private:
   std::thread thread_;
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   bool terminated_ = false;
+  std::stop_source stop_;
 };
 
 }  // namespace jvr::shell

@@ -66,26 +66,15 @@ void WebInSettings::ApplyTo(TdmConnection& connection) const {
   connection.applicationName = "JVRWebInSrvc";
 }
 
-bool WebInThread::WaitConnection(TdmConnection& connection) {
-  while (!connection.Connected()) {
-    if (Terminated()) return false;
-    settings_.ApplyTo(connection);
-    try {
-      connection.Connect();
-    } catch (const std::exception& e) {
-      LogError(connection.keptError() ? connection.keptError()->message : std::string("Connection error: ") + e.what());
-      if (!Sleep(2000ms)) return false;
-    }
-  }
-  return true;
-}
-
 // ---------------------------------------------------------------- sharing folder
 
 TCheckerSharingFolder::TCheckerSharingFolder(WebInSettings settings, LogCallback log)
     : WebInThread(std::move(settings), std::move(log)) {}
 
-TCheckerSharingFolder::~TCheckerSharingFolder() { WaitFor(); }
+TCheckerSharingFolder::~TCheckerSharingFolder() {
+  Terminate();
+  WaitFor();
+}
 
 void TCheckerSharingFolder::Queue(TdmConnection& connection, const fs::path& file) {
   try {
@@ -128,6 +117,7 @@ void TCheckerSharingFolder::MoveSharedFiles(TdmConnection& connection) {
 
 void TCheckerSharingFolder::Execute() {
   TdmConnection connection;
+  settings_.ApplyTo(connection);
   if (!WaitConnection(connection)) return;
   try {
     ScanImportFolder(connection);
@@ -151,13 +141,15 @@ TManagerPackageThread::TManagerPackageThread(WebInSettings settings, LogCallback
     : WebInThread(std::move(settings), std::move(log)), makeMail_(std::move(mail)) {}
 
 TManagerPackageThread::~TManagerPackageThread() {
+  Terminate();
   WaitFor();
 }
 
 void TManagerPackageThread::Execute() {
+  settings_.ApplyTo(connection_);
   if (!WaitConnection(connection_)) return;
   Log("Connection: ok");
-  std::unique_ptr<MailReceiver> mail = makeMail_ ? makeMail_(stop_.get_token()) : nullptr;
+  std::unique_ptr<MailReceiver> mail = makeMail_ ? makeMail_(StopToken()) : nullptr;
   TPackageManager manager(settings_.importFolder, settings_.login, logCallback());
   manager.SetSettleTime(settings_.settleTime);
   manager.CleanupTempDirs();
@@ -194,11 +186,14 @@ void TManagerPackageThread::Execute() {
 TExchangeChecker::TExchangeChecker(WebInSettings settings, LogCallback log, MailReceiverFactory mail)
     : WebInThread(std::move(settings), std::move(log)), makeMail_(std::move(mail)) {}
 
-TExchangeChecker::~TExchangeChecker() { WaitFor(); }
+TExchangeChecker::~TExchangeChecker() {
+  Terminate();
+  WaitFor();
+}
 
 void TExchangeChecker::Execute() {
   if (!Sleep(1000ms)) return;
-  std::unique_ptr<MailReceiver> mail = makeMail_(stop_.get_token());
+  std::unique_ptr<MailReceiver> mail = makeMail_(StopToken());
   while (!Terminated()) {
     try {
       mail->Receive();

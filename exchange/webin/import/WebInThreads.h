@@ -44,18 +44,8 @@ class WebInThread : public shell::ThreadWorker {
  public:
   WebInThread(WebInSettings settings, LogCallback log) : ThreadWorker(std::move(log)), settings_(std::move(settings)) {}
 
-  void Terminate() noexcept override {
-    stop_.request_stop();
-    ThreadWorker::Terminate();
-  }
-
  protected:
-  // Opens `connection` unless it is open, trying every 2 seconds; false when the thread was asked
-  // to end meanwhile. Each failed attempt writes one journal line.
-  bool WaitConnection(TdmConnection& connection);
-
   WebInSettings settings_;
-  std::stop_source stop_;
 };
 
 // Moves package files that arrive in the sharing folder into the import folder and queues each in

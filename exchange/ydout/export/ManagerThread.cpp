@@ -12,7 +12,6 @@ namespace jvr::ydout {
 
 namespace {
 
-constexpr std::chrono::milliseconds kConnectionRetry{2000};
 constexpr std::chrono::milliseconds kScheduleCheck{5000};
 
 // Ends a wait or a cycle when the service stops.
@@ -40,12 +39,7 @@ const char* ClientTypeText(int type) {
 
 TManagerThread::TManagerThread(const shell::WorkerContext& context)
     : ThreadWorker(context.log), context_(context) {
-  const TParamsStorage& p = context.params;
-  connection_.server = p.server;
-  connection_.oraHome = p.oraHome;
-  connection_.schema = p.schema;
-  connection_.userName = p.userName;
-  connection_.password = p.password;
+  context.params.SetupConnection(connection_);
   connection_.applicationName = "JVRYDOutSrvc";
 }
 
@@ -53,25 +47,6 @@ TManagerThread::~TManagerThread() {
   Terminate();
   WaitFor();
   if (sender_) sender_->Stop();
-}
-
-void TManagerThread::Terminate() noexcept {
-  stop_.request_stop();
-  ThreadWorker::Terminate();
-}
-
-bool TManagerThread::WaitConnection() {
-  while (!connection_.Connected()) {
-    try {
-      connection_.Connect();
-    } catch (const std::exception& e) {
-      if (Terminated()) return false;
-      const auto& kept = connection_.keptError();
-      LogError(kept && !kept->message.empty() ? kept->message : std::string("Connection error: ") + e.what());
-      if (!Sleep(kConnectionRetry)) return false;
-    }
-  }
-  return true;
 }
 
 bool TManagerThread::WaitNextRun() {
@@ -115,7 +90,7 @@ void TManagerThread::Setup() {
 }
 
 void TManagerThread::RunCycle() {
-  const ExportContext context{connection_.session(), plan_->exportSettings, sender_.get(), stop_.get_token(),
+  const ExportContext context{connection_.session(), plan_->exportSettings, sender_.get(), StopToken(),
                               logCallback()};
   {
     TEmitentPackageExport exportJob(context);
@@ -128,7 +103,7 @@ void TManagerThread::RunCycle() {
 }
 
 void TManagerThread::Execute() {
-  if (!WaitConnection()) {
+  if (!WaitConnection(connection_)) {
     Log("Service is stopped");
     return;
   }
@@ -146,7 +121,7 @@ void TManagerThread::Execute() {
   bool runFirst = plan_->runFirst;
   while (!Terminated()) {
     try {
-      if (!WaitConnection()) throw StopRequested();
+      if (!WaitConnection(connection_)) throw StopRequested();
       if (!runFirst && !WaitNextRun()) throw StopRequested();
       if (Terminated()) throw StopRequested();
       runFirst = false;

@@ -48,21 +48,16 @@ class TManagerThread final : public shell::ThreadWorker {
   explicit TManagerThread(const shell::WorkerContext& context);
   ~TManagerThread() override;
 
-  void Terminate() noexcept override;
-
  protected:
   void Execute() override;
 
  private:
   const shell::WorkerContext context_;  // a copy: the shell's own is gone after the start
   TdmConnection connection_;
-  std::stop_source stop_;
   std::optional<ManagerPlan> plan_;
   std::optional<TSchedule> schedule_;
   std::unique_ptr<TSMTPSender> sender_;
 
-  // False when the thread was terminated while waiting.
-  bool WaitConnection();
   bool WaitNextRun();
   void Setup();
   void RunCycle();
