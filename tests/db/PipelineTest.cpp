@@ -73,7 +73,9 @@ TEST_F(PipelineTest, LaterBatchesOnTheSameSessionReuseItsStatements) {
     {
       Pipeline batch(*session);
       batch.Call("TEST_PACK.PUT_NOTE", Params{{"P_ID", round}, {"P_BODY", "x"}});
-      if (round == 1) EXPECT_THROW(batch.CallGuarded("TEST_PACK.ADD_CHILD", Params{{"P_ID", 9}, {"P_PARENT", 9}}), DbError);
+      if (round == 1) {
+        EXPECT_THROW(batch.CallGuarded("TEST_PACK.ADD_CHILD", Params{{"P_ID", 9}, {"P_PARENT", 9}}), DbError);
+      }
       batch.Sync();
     }
     session->Commit();
