@@ -150,6 +150,47 @@ TEST_F(RequestStore, EachTypeLeavesItsRowAndStoringItTwiceLeavesTheSameRows) {
   EXPECT_EQ(Rows("SELECT count(*) FROM jvr_yd_ilo_card_request WHERE request_id BETWEEN 900081 AND 900084"), "4");
 }
 
+// The requests window lists the four kinds that wait for a decision from one select over the
+// request views, filtered by the date of the request.
+TEST_F(RequestStore, TheRequestsWindowsSelectListsEveryKindThatWaitsForADecision) {
+  session_->Execute("INSERT INTO yd_service (srv_id, srv_name) VALUES (900095, 'ДТ') ON CONFLICT DO NOTHING");
+  const std::string created = "<DateCreate>2024-03-01T12:00:00Z</DateCreate>";
+  const std::string payment = "<ClientId>17</ClientId><ClientType>2</ClientType><CardNumber>7826</CardNumber>"
+                              "<Amount>10.5</Amount><ServiceId>900095</ServiceId>" + created;
+  Store(*Read(0, "<RECHARGE><Id>900061</Id>" + payment + "</RECHARGE>"));
+  Store(*Read(1, "<DEBIT><Id>900062</Id>" + payment + "</DEBIT>"));
+  Store(*Read(2, "<CHANGE_LIMIT><Id>900063</Id>" + payment +
+                     "<DateBegin>2024-03-02T00:00:00Z</DateBegin><CurrentLimitType>1</CurrentLimitType>"
+                     "<CurrentLimitKind>0</CurrentLimitKind><CurrentLimitAmount>5</CurrentLimitAmount>"
+                     "<CurrentLimitService/></CHANGE_LIMIT>"));
+  Store(*Read(8, OnlineLimit(900064, 2)));
+  Store(*Read(0, "<RECHARGE><Id>900065</Id>" + payment.substr(0, payment.find("<DateCreate>")) +
+                     "<DateCreate>2024-02-29T00:00:00Z</DateCreate></RECHARGE>"));
+  const std::string select =
+      "SELECT * FROM ("
+      "SELECT 0 AS type_change, dr_request_id AS request_id, client_id, client_type, card_number, service_name, "
+      "to_char(amount) AS amount, date_begin, date_end, request_state_id, cancel_cause_id, date_of, send_state "
+      "FROM v_jvr_yd_dr_request WHERE date_of > :pBeginDate AND date_of <= :pEndDate "
+      "UNION ALL SELECT 1, dd_request_id, client_id, client_type, card_number, service_name, to_char(amount), "
+      "date_begin, date_end, request_state_id, cancel_cause_id, date_of, send_state FROM v_jvr_yd_dd_request "
+      "WHERE date_of > :pBeginDate AND date_of <= :pEndDate "
+      "UNION ALL SELECT 2, oil_request_id, client_id, client_type, card_number, service_name, to_char(amount), "
+      "date_begin, date_end, request_state_id, cancel_cause_id, date_of, 0 FROM v_jvr_yd_oil_request "
+      "WHERE date_of > :pBeginDate AND date_of <= :pEndDate "
+      "UNION ALL SELECT 3, request_id, client_id, client_type, card_number, "
+      "decode(limit_type, 2, service_name, 0, 'quantity', 1, 'sum', 'unknown'), "
+      "daily_limit || '/' || weekly_limit || '/' || monthly_limit, NULL, NULL, request_state_id, cancel_cause_id, "
+      "date_of, 0 FROM v_jvr_yd_ilo_card_request WHERE date_of > :pBeginDate AND date_of <= :pEndDate"
+      ") l WHERE request_id BETWEEN 900061 AND 900065 ORDER BY request_id";
+  const db::Params period{{"pBeginDate", db::Timestamp{2024, 2, 29, 0, 0, 0}},
+                          {"pEndDate", db::Timestamp{2024, 3, 1, 23, 59, 59}}};
+  EXPECT_EQ(Rows(select, period),
+            "0|900061|17|2|7826|ДТ|10.5|NULL|NULL|0|NULL|2024-03-01 12:00:00|0\n"
+            "1|900062|17|2|7826|ДТ|10.5|NULL|NULL|0|NULL|2024-03-01 12:00:00|0\n"
+            "2|900063|17|2|7826|ДТ|10.5|2024-03-02 00:00:00|NULL|0|NULL|2024-03-01 12:00:00|0\n"
+            "3|900064|9|1|7826|quantity|100.25/0.1/1e+20|NULL|NULL|0|NULL|2024-02-29 23:59:58|0");
+}
+
 // The window's decision is kept when the package comes again; the answer goes out once.
 TEST_F(RequestStore, AnAnsweredRequestStoredAgainKeepsItsAnswer) {
   auto record = Read(0, Payment("RECHARGE", 900021));
