@@ -191,19 +191,50 @@ TEST_F(RequestStore, TheRequestsWindowsSelectListsEveryKindThatWaitsForADecision
             "3|900064|9|1|7826|quantity|100.25/0.1/1e+20|NULL|NULL|0|NULL|2024-02-29 23:59:58|0");
 }
 
-// The window's decision is kept when the package comes again; the answer goes out once.
-TEST_F(RequestStore, AnAnsweredRequestStoredAgainKeepsItsAnswer) {
-  auto record = Read(0, Payment("RECHARGE", 900021));
-  Store(*record);
-  session_->Execute("UPDATE jvr_yd_payment_request SET request_state_id = 2, cancel_cause_id = 5 "
-                    "WHERE kind = 'DR' AND request_id = 900021");
-  const std::string answer = "SELECT kind, request_id, request_state_id, cancel_cause_id FROM yd_request_result "
-                             "WHERE request_id = 900021";
-  EXPECT_EQ(Rows(answer), "DR|900021|2|5");
-  dynamic_cast<TRechargeRequest&>(*record).Amount = 99;
-  Store(*record);
-  EXPECT_EQ(Rows("SELECT amount, request_state_id FROM jvr_yd_payment_request WHERE request_id = 900021"), "1234.5|2");
-  EXPECT_EQ(Rows(answer), "DR|900021|2|5");
+// The window's decision goes out through yd_request_result with the request's kind; it is kept
+// when the package comes again, and the answer is not sent a second time.
+TEST_F(RequestStore, AnAnsweredRequestGoesOutOnceAndStoringItAgainKeepsTheAnswer) {
+  const std::string payment = "<ClientId>17</ClientId><ClientType>2</ClientType><CardNumber>7826</CardNumber>"
+                              "<Amount>10.5</Amount><ServiceId>95</ServiceId>" + std::string(kCreated);
+  const struct {
+    int type;
+    std::string item;
+    const char* decide;
+    const char* answer;
+  } cases[] = {
+      {0, "<RECHARGE><Id>900021</Id>" + payment + "</RECHARGE>",
+       "UPDATE jvr_yd_payment_request SET request_state_id = 1, date_begin = '2024-03-01', date_end = '2024-04-01', "
+       "price = 49.5 WHERE kind = 'DR' AND request_id = 900021",
+       "DR|900021|1|NULL|2024-03-01 00:00:00|2024-04-01 00:00:00|49.5|NULL"},
+      {1, "<DEBIT><Id>900021</Id>" + payment + "</DEBIT>",
+       "UPDATE jvr_yd_payment_request SET request_state_id = 2, cancel_cause_id = 11 "
+       "WHERE kind = 'DD' AND request_id = 900021",
+       "DD|900021|2|11|NULL|NULL|NULL|NULL"},
+      {2,
+       "<CHANGE_LIMIT><Id>900021</Id>" + payment +
+           "<DateBegin>2024-03-02T00:00:00Z</DateBegin><CurrentLimitType>1</CurrentLimitType><CurrentLimitKind>0"
+           "</CurrentLimitKind><CurrentLimitAmount>5</CurrentLimitAmount><CurrentLimitService/></CHANGE_LIMIT>",
+       "UPDATE jvr_yd_oil_request SET request_state_id = 1, guid = '{OIL-1}' WHERE oil_request_id = 900021",
+       "OIL|900021|1|NULL|2024-03-02 00:00:00|NULL|NULL|{OIL-1}"},
+      {8, OnlineLimit(900021, 1),
+       "UPDATE jvr_yd_ilo_card_request SET request_state_id = 2, cancel_cause_id = 14 WHERE request_id = 900021",
+       "ONL_LIM|900021|2|14|NULL|NULL|NULL|NULL"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    Store(*Read(c.type, c.item));
+    session_->Execute(c.decide);
+    const std::string answer = "SELECT kind, request_id, request_state_id, cancel_cause_id, date_begin, date_end, "
+                               "price, guid, change_seq FROM yd_request_result WHERE request_id = 900021 AND kind = '" +
+                               std::string(c.answer).substr(0, std::string(c.answer).find('|')) + "'";
+    const std::string sent = Rows(answer);
+    EXPECT_EQ(sent.substr(0, sent.rfind('|')), c.answer);
+    Store(*Read(c.type, c.item));
+    EXPECT_EQ(Rows(answer), sent);
+  }
+  EXPECT_EQ(Rows("SELECT amount, request_state_id FROM jvr_yd_payment_request WHERE request_id = 900021 "
+                 "ORDER BY kind"),
+            "10.5|2\n10.5|1");
 }
 
 TEST_F(RequestStore, FleetManagersAndCardDetailsFollowTheOperationAndExportDqv) {
