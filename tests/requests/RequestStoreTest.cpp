@@ -9,10 +9,13 @@
 #include <fmt/format.h>
 
 #include "exchange/common/requests/Requests.h"
+#include "platform/db/Pipeline.h"
 #include "tests/requests/YdStoreFixture.h"
 
 namespace jvr::requests {
 namespace {
+
+using package::DbTarget;
 
 constexpr const char* kCreated = "<DateCreate>2024-02-29T23:59:58Z</DateCreate>";
 
@@ -235,6 +238,48 @@ TEST_F(RequestStore, AnAnsweredRequestGoesOutOnceAndStoringItAgainKeepsTheAnswer
   EXPECT_EQ(Rows("SELECT amount, request_state_id FROM jvr_yd_payment_request WHERE request_id = 900021 "
                  "ORDER BY kind"),
             "10.5|2\n10.5|1");
+}
+
+// A bulk import sends its calls in a pipelined batch: the records that need an answer (block
+// card, coupons) get it there too, and a refused block-card request leaves the batch usable.
+TEST_F(RequestStore, ItemsGoThroughAPipelinedBatchAsThroughDirectCalls) {
+  {
+    db::Pipeline batch(*session_);
+    DbTarget db(*session_, batch);
+    TRechargeRequest recharge;
+    recharge.ClientId = 17, recharge.ClientType = 2, recharge.ServiceId = 95;
+    for (int id = 900700; id < 900900; ++id) {
+      recharge.Id = id;
+      recharge.Amount = 0.5;
+      recharge.SaveToDB(db);
+    }
+    TCreateCouponRequest create;
+    create.Id = 900901, create.TypeVCRequestId = 1, create.GroupId = "{G-PIPE}", create.ClientId = 17;
+    create.ClientType = 2, create.DeclaredAmount = 3;
+    create.SaveToDB(db);
+    create.GenerateCoupons(db);
+    EXPECT_EQ(create.ErrorCode, kCouponOk);
+    create.SetCouponRequestStatus(db);
+
+    TBlockCardRequest block;
+    block.Id = 900902, block.ClientId = 17, block.ClientType = 2;
+    block.SaveToDB(db);
+    batch.Execute("UPDATE yd_centre_params SET lost_card_requests = 0 WHERE id = 1");
+    batch.Execute("INSERT INTO yd_centre_params (id, lost_card_requests) SELECT 1, 0 "
+                  "WHERE NOT EXISTS (SELECT 1 FROM yd_centre_params WHERE id = 1)");
+    block.Id = 900903;
+    EXPECT_THROW(block.SaveToDB(db), BlockCardNotSupported);
+    recharge.Id = 900900;
+    recharge.SaveToDB(db);
+    batch.Sync();
+  }
+  EXPECT_EQ(Rows("SELECT count(*), sum(amount) FROM jvr_yd_payment_request WHERE request_id BETWEEN 900700 AND 900900"),
+            "201|100.5");
+  EXPECT_EQ(Rows("SELECT count(*) FROM yd_coupon WHERE vc_group_id = '{G-PIPE}'"), "3");
+  EXPECT_EQ(Rows("SELECT kind, request_state_id FROM yd_request_result WHERE request_id = 900901"), "COUPON|1");
+  EXPECT_EQ(Rows("SELECT string_agg(lost_card_req_id::text, ',') FROM jvr_yd_lost_card_request "
+                 "WHERE lost_card_req_id IN (900902, 900903)"),
+            "900902");
 }
 
 TEST_F(RequestStore, FleetManagersAndCardDetailsFollowTheOperationAndExportDqv) {
