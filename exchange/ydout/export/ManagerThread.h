@@ -10,6 +10,7 @@
 #include "exchange/common/mail/SmtpSender.h"
 #include "exchange/common/settings/TdmConnection.h"
 #include "exchange/common/shell/Worker.h"
+#include "exchange/ydout/export/ExportCycle.h"
 #include "exchange/ydout/export/ExportSettings.h"
 #include "exchange/ydout/export/Schedule.h"
 
@@ -57,6 +58,7 @@ class TManagerThread final : public shell::ThreadWorker {
   std::optional<ManagerPlan> plan_;
   std::optional<TSchedule> schedule_;
   std::unique_ptr<TSMTPSender> sender_;
+  TDeliveryBackoff backoff_;
 
   bool WaitNextRun();
   void Setup();
