@@ -43,7 +43,8 @@ struct ManagerPlan {
                                           const std::filesystem::path& home);
 
 // The worker of JVRYDOutSrvc: waits for the schedule or the interval and runs one new package
-// and the repeated packages in every cycle, on a database connection of its own.
+// and the repeated packages in every cycle (backing off while deliveries fail), on a database
+// connection of its own.
 class TManagerThread final : public shell::ThreadWorker {
  public:
   explicit TManagerThread(const shell::WorkerContext& context);
