@@ -27,20 +27,26 @@ package::DateTime LocalDateTime(std::chrono::system_clock::time_point t) {
                                  static_cast<int>(ms < 0 ? ms + 1000 : ms));
 }
 
-// Runs one registry routine in a unit of work of its own.
-void CallInUnitOfWork(db::Session& session, const char* routine, const db::Params& params) {
+// Runs `work` in a unit of work of its own: committed when it returns, rolled back when it throws.
+template <class Work>
+void InUnitOfWork(db::Session& session, Work&& work) {
   session.StartTransaction();
   try {
-    session.Call(routine, params);
+    work();
     session.Commit();
   } catch (...) {
     try {
-      if (session.InTransaction()) session.Rollback();
+      if (session.Connected() && session.InTransaction()) session.Rollback();
     } catch (const std::exception&) {
       // The connection is gone; the first error tells why.
     }
     throw;
   }
+}
+
+// Runs one registry routine in a unit of work of its own.
+void CallInUnitOfWork(db::Session& session, const char* routine, const db::Params& params) {
+  InUnitOfWork(session, [&] { session.Call(routine, params); });
 }
 
 }  // namespace
@@ -124,20 +130,11 @@ std::int64_t TEmitentPackageExport::ExportSection(package::TXMLGenerator& genera
 
 void TEmitentPackageExport::WriteSections(package::TXMLGenerator& generator, const std::vector<int>& sections) {
   db::Session& session = context_.session;
-  session.StartTransaction();
-  try {
+  InUnitOfWork(session, [&] {
     session.Execute("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY");
     session.Call("JVR_EXPORT_OUT_PACK.USE_PACKAGE", db::Params{{"P_PACKAGE_ID", packageId_}});
     for (const int type : sections) ExportSection(generator, type);
-    session.Commit();
-  } catch (...) {
-    try {
-      if (session.Connected() && session.InTransaction()) session.Rollback();
-    } catch (const std::exception&) {
-      // The connection is gone; the first error tells why.
-    }
-    throw;
-  }
+  });
 }
 
 void TEmitentPackageExport::RemoveLeftovers() noexcept {
