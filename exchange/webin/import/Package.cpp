@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 
 #include "exchange/common/archive/ArchiveUtils.h"
 #include "exchange/common/archive/PackageNames.h"
@@ -159,12 +161,21 @@ void TPackage::DecryptAndUnzip() {
     zipFile_ = workFolder_ / fs::path(fileName_).replace_extension(".zip");
     std::string error;
     const std::string container = fmt::format("JVR_WEB_{}", settings_->emitentId());
+    errno = 0;
     if (!DecryptPackageFile(currentFolder_ / fileName_, zipFile_, container, error)) {
-      throw PackageFailure(Kind::Permanent, "Cannot decrypt data from file \"" + fileName_ + "\" : " + error);
+      // A full disk is no fault of the package: it waits for room.
+      throw PackageFailure(IsDiskFull(errno) ? Kind::Transient : Kind::Permanent,
+                           "Cannot decrypt data from file \"" + fileName_ + "\" : " + error);
     }
     Log("File was decrypted");
   }
+  errno = 0;
   if (!UnzipFiles(zipFile_, workFolder_, ArchivePassword(PackageDirection::YDToWeb))) {
+    const int failure = errno;
+    if (IsDiskFull(failure)) {
+      throw PackageFailure(Kind::Transient,
+                           "Error while unpack file \"" + fileName_ + "\": " + std::strerror(failure));
+    }
     throw PackageFailure(Kind::Permanent, "Error while unpack file \"" + fileName_ + "\"");
   }
   Log("File " + fileName_ + " unpacked in: " + WithSlash(workFolder_), LogLevel::Detail);
@@ -203,16 +214,9 @@ void TPackage::RunImports() {
 }
 
 bool TPackage::MoveTo(const char* folderName) {
-  const std::string target = Folder(folderName);
-  std::error_code ec;
-  fs::create_directories(target, ec);
-  if (!ec) ec = MoveFileReplacing(currentFolder_ / fileName_, fs::path(target) / fileName_);
-  if (ec) {
-    LogError(fmt::format("Moving {} file error #{}", fileName_, ErrorNumber(ec)));
-    return false;
-  }
-  Log("File " + fileName_ + " moved to " + target, LogLevel::Detail);
-  currentFolder_ = target;
+  const auto filed = FileUnder(currentFolder_ / fileName_, importFolder_, folderName, logCallback());
+  if (!filed) return false;
+  currentFolder_ = WithSlash(filed->parent_path());
   return true;
 }
 
