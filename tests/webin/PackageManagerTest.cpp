@@ -289,7 +289,12 @@ TEST_P(DiskFullTest, FullDiskKeepsThePackageQueuedForARetry) {
   const fs::path file = importFolder / made.filename();
   fs::copy_file(made, file);
   fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::seconds(10));
-  QueueAndProcess(file);
+  // Even past the retries that other transient failures get, a full disk never files it under "Error".
+  ASSERT_TRUE(TdmMainDataModule::AddFileToOrderList(connection, file));
+  connection.Connect();
+  connection.session().Execute("UPDATE jvr_import_order_list SET attempts = :a WHERE full_file_name = :f",
+                               db::Params{{"a", TPackageManager::kRetryLimit}, {"f", file.string()}});
+  ProcessQueued();
 
   EXPECT_TRUE(fs::exists(file)) << JournalText();
   EXPECT_FALSE(fs::exists(importFolder / "Error" / file.filename()));

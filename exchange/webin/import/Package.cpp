@@ -41,6 +41,9 @@ bool IsDataFileName(const std::string& name) {
          text::EqualsNoCase(std::string_view(name).substr(name.size() - 4), ".xml");
 }
 
+// A failure of the file system is transient; for want of room it waits however long that lasts.
+Kind FileSystemKind(const std::error_code& ec) { return IsDiskFull(ec) ? Kind::DiskFull : Kind::Transient; }
+
 }  // namespace
 
 TPackage::TPackage(fs::path folder, std::string fileName, fs::path importFolder, records::LoginSettings login,
@@ -110,10 +113,10 @@ void TPackage::MoveToTemp() {
   const std::string temp = Folder("Temp");
   std::error_code ec;
   fs::create_directories(temp, ec);
-  if (ec) throw PackageFailure(Kind::Transient, "Cannot create folder " + temp + ": " + ec.message());
+  if (ec) throw PackageFailure(FileSystemKind(ec), "Cannot create folder " + temp + ": " + ec.message());
   ec = MoveFileReplacing(currentFolder_ / fileName_, fs::path(temp) / fileName_);
   if (ec) {
-    throw PackageFailure(Kind::Transient, fmt::format("Moving {} file error #{}", fileName_, ErrorNumber(ec)));
+    throw PackageFailure(FileSystemKind(ec), fmt::format("Moving {} file error #{}", fileName_, ErrorNumber(ec)));
   }
   Log("File " + fileName_ + " moved to " + WithSlash(importFolder_) + "Temp", LogLevel::Detail);
   currentFolder_ = temp;
@@ -130,7 +133,7 @@ void TPackage::MakeWorkFolder() {
       return;
     }
     if (ec) {
-      throw PackageFailure(Kind::Transient, "Cannot create Temp dir! " + WithSlash(folder) + ": " + ec.message());
+      throw PackageFailure(FileSystemKind(ec), "Cannot create Temp dir! " + WithSlash(folder) + ": " + ec.message());
     }
   }
   throw PackageFailure(Kind::Transient, "Cannot create Temp dir! " + WithSlash(importFolder_) + "$Temp_");
@@ -164,7 +167,7 @@ void TPackage::DecryptAndUnzip() {
     errno = 0;
     if (!DecryptPackageFile(currentFolder_ / fileName_, zipFile_, container, error)) {
       // A full disk is no fault of the package: it waits for room.
-      throw PackageFailure(IsDiskFull(errno) ? Kind::Transient : Kind::Permanent,
+      throw PackageFailure(IsDiskFull(errno) ? Kind::DiskFull : Kind::Permanent,
                            "Cannot decrypt data from file \"" + fileName_ + "\" : " + error);
     }
     Log("File was decrypted");
@@ -173,7 +176,7 @@ void TPackage::DecryptAndUnzip() {
   if (!UnzipFiles(zipFile_, workFolder_, ArchivePassword(PackageDirection::YDToWeb))) {
     const int failure = errno;
     if (IsDiskFull(failure)) {
-      throw PackageFailure(Kind::Transient,
+      throw PackageFailure(Kind::DiskFull,
                            "Error while unpack file \"" + fileName_ + "\": " + std::strerror(failure));
     }
     throw PackageFailure(Kind::Permanent, "Error while unpack file \"" + fileName_ + "\"");

@@ -96,7 +96,7 @@ bool TPackageManager::ProcessNext(TdmConnection& connection) {
     package.ReturnToImportFolder();
     if (!connection.Connected()) throw;
     const int attempts = TdmMainDataModule::PostponeFile(connection, entry, failure.what());
-    if (attempts >= kRetryLimit) {
+    if (attempts >= kRetryLimit && failure.kind() != PackageFailure::Kind::DiskFull) {
       FileUnderError(connection, entry, package, std::string(failure.what()) + "; retries exhausted");
     } else {
       LogError(fmt::format("{}; package {} is tried again later (attempt {} of {})", failure.what(),
