@@ -50,8 +50,9 @@ std::vector<fs::path> TCheckerSharingFolder::PackageFiles(const fs::path& folder
     (zip ? zips : dats).push_back(entry.path());
   }
   // Remembered while it stays, so the journal is not filled with the same line every pass.
+  const fs::path base = (folder / "x").parent_path();
   for (auto it = refused_.begin(); it != refused_.end();) {
-    it = it->parent_path() == folder && !refused.count(*it) ? refused_.erase(it) : std::next(it);
+    it = it->parent_path() == base && !refused.count(*it) ? refused_.erase(it) : std::next(it);
   }
   refused_.insert(refused.begin(), refused.end());
   std::sort(zips.begin(), zips.end());
