@@ -27,7 +27,8 @@ class PipelineError : public DbError {
 // Calls sent to the server without waiting for each answer (libpq pipeline mode), so that a
 // record of a bulk import costs no round trip. Use it inside a unit of work: the first failure
 // aborts the unit, and Sync() (or the next Call after the failure came back) throws it as a
-// PipelineError naming the failed statement. A lost connection throws a plain DbError.
+// PipelineError naming the failed statement. A failure of the connection itself, which names no
+// statement, throws a plain DbError.
 class Pipeline {
  public:
   explicit Pipeline(Session& session);
