@@ -237,8 +237,11 @@ TEST_F(PackageMailTest, AnUndecodableLetterIsLeftOnTheServerAndTheLettersAroundI
 }
 
 TEST_F(PackageMailTest, ALetterWhoseDeletionWasLostIsNotSavedAgainByTheNextPass) {
-  SendRaw(Subject(), {{kPackage, "once"}});
-  ASSERT_TRUE(WaitForMailboxCount(1));
+  // Put straight into the mailbox: this process must not have used the resolver before the fork
+  // (the child's asynchronous name lookup would wait for the parent's helper threads). CTest runs
+  // every case in a process of its own.
+  DeliverRaw(MakeRawLetter(Subject(), {{kPackage, "once"}}));
+  ASSERT_EQ(MailboxCount(), 1);
   const fs::path accepted = TAcceptedLetters::FileIn(work.path(), "YDExport");
   // The first pass dies after deleting the letter, before the closing QUIT: the server keeps it.
   const pid_t child = ::fork();
