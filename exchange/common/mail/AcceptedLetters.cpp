@@ -2,43 +2,23 @@
 
 #include <algorithm>
 
+#include "exchange/common/crypto/Encoding.h"
 #include "platform/text/IniFile.h"
+#include "platform/text/Utf8.h"
 
 namespace jvr {
 namespace {
 
-constexpr char kHexDigits[] = "0123456789abcdef";
 constexpr std::string_view kSection = "ACCEPTED";
 
 // Ini keys compare without regard to case and may not hold every sign a unique id may hold:
 // the key is the id's bytes in hexadecimal (the value shows the id to a reader of the file).
-std::string KeyOf(std::string_view uid) {
-  std::string key;
-  key.reserve(uid.size() * 2);
-  for (unsigned char c : uid) {
-    key.push_back(kHexDigits[c >> 4]);
-    key.push_back(kHexDigits[c & 0xF]);
-  }
-  return key;
-}
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
+std::string KeyOf(std::string_view uid) { return BinToHexStr(uid); }
 
 // The id of a key; empty when the key is no id of ours.
 std::string IdOf(std::string_view key) {
-  std::string uid;
-  if (key.size() % 2 != 0) return {};
-  for (std::size_t i = 0; i < key.size(); i += 2) {
-    const int high = HexValue(key[i]), low = HexValue(key[i + 1]);
-    if (high < 0 || low < 0) return {};
-    uid.push_back(static_cast<char>(high * 16 + low));
-  }
-  return uid;
+  std::string uid = HexStrToBin(key);
+  return text::EqualsNoCase(KeyOf(uid), key) ? uid : std::string();
 }
 
 }  // namespace
