@@ -12,6 +12,8 @@ create_side() {
 SELECT format('CREATE ROLE %I LOGIN', :'role')
  WHERE NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = :'role') \gexec
 ALTER ROLE :"role" LOGIN PASSWORD :'password';
+-- Sessions set their messages to English whatever the server's language.
+GRANT SET ON PARAMETER lc_messages TO :"role";
 SQL
   if ! jvr_psql_super -d postgres -tAc "SELECT 1 FROM pg_database WHERE datname = '$db'" | grep -q 1; then
     jvr_psql_super -d postgres -c "CREATE DATABASE $db OWNER $role ENCODING 'WIN1251' \

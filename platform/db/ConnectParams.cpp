@@ -2,6 +2,12 @@
 
 #include <fmt/format.h>
 #include <libpq-fe.h>
+#include <poll.h>
+
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <locale.h>
 
 #include "platform/db/DbError.h"
 
@@ -34,6 +40,36 @@ ServerParts SplitServer(const std::string& server) {
     if (colon != std::string::npos) p.port = hostPort.substr(colon + 1);
   }
   return p;
+}
+
+// libpq's own texts in English while it connects, whatever locale the program runs in (its
+// failures are told apart by them). The thread's locale only: other threads are not touched.
+class EnglishMessages {
+ public:
+  EnglishMessages() {
+    static const locale_t english = newlocale(LC_ALL_MASK, "C", nullptr);
+    if (english) previous_ = uselocale(english);
+  }
+  ~EnglishMessages() {
+    if (previous_) uselocale(previous_);
+  }
+  EnglishMessages(const EnglishMessages&) = delete;
+  EnglishMessages& operator=(const EnglishMessages&) = delete;
+
+ private:
+  locale_t previous_ = nullptr;
+};
+
+// Waits until the connection's socket can be read (or written); false at the deadline.
+bool WaitForSocket(pg_conn* conn, bool forReading, std::chrono::steady_clock::time_point deadline) {
+  pollfd fd{PQsocket(conn), static_cast<short>(forReading ? POLLIN : POLLOUT), 0};
+  if (fd.fd < 0) return true;  // PQconnectPoll reports the failure
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    const int n = ::poll(&fd, 1, static_cast<int>(left.count()));
+    if (n > 0 || (n < 0 && errno != EINTR)) return true;
+  }
 }
 
 }  // namespace
@@ -88,7 +124,24 @@ PgConnPtr OpenPgConnection(const ConnectParams& params) {
   }
   k.push_back(nullptr);
   v.push_back(nullptr);
-  return PgConnPtr(PQconnectdbParams(k.data(), v.data(), 0));
+  const EnglishMessages english;
+  PgConnPtr conn(PQconnectStartParams(k.data(), v.data(), 0));
+  if (!conn || PQstatus(conn.get()) == CONNECTION_BAD) return conn;
+  // A server's refusal then carries its SQLSTATE in the message: libpq hands out no other trace
+  // of it for a connection that failed.
+  PQsetErrorVerbosity(conn.get(), PQERRORS_VERBOSE);
+  const auto deadline = std::chrono::steady_clock::now() +
+                        std::chrono::seconds(params.connectTimeoutSeconds > 0 ? params.connectTimeoutSeconds : 10);
+  PostgresPollingStatusType state = PGRES_POLLING_WRITING;
+  while (state != PGRES_POLLING_OK && state != PGRES_POLLING_FAILED) {
+    if (!WaitForSocket(conn.get(), state == PGRES_POLLING_READING, deadline)) {
+      throw DbError(ora::kProtocolAdapter, "", "timeout expired while connecting to " + params.Redacted(), true,
+                    true);
+    }
+    state = PQconnectPoll(conn.get());
+  }
+  PQsetErrorVerbosity(conn.get(), PQERRORS_DEFAULT);
+  return conn;
 }
 
 void ValidateSchemaName(const std::string& schema) {

@@ -36,7 +36,9 @@ struct PgConnDeleter {
 using PgConnPtr = std::unique_ptr<pg_conn, PgConnDeleter>;
 
 // A libpq connection made with these params, as libpq answered (check PQstatus); for the session
-// and for tools that speak libpq themselves (COPY).
+// and for tools that speak libpq themselves (COPY). A failed connection's PQerrorMessage is in the
+// verbose form that ConnectError reads; no answer within the connect timeout throws DbError
+// (transient).
 [[nodiscard]] PgConnPtr OpenPgConnection(const ConnectParams& params);
 
 // The schema name checked as a plain identifier (letters, digits, "_", "$"; not starting with a

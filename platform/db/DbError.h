@@ -49,15 +49,21 @@ class DbError : public std::runtime_error {
   bool connectionLost_;
 };
 
-// How one SQLSTATE (with the server's detail text) is seen by the callers.
+// How one SQLSTATE is seen by the callers. `detail` and `table` are the server's detail text and
+// the table the error names (PG_DIAG_TABLE_NAME): a foreign-key failure is told apart by them.
+// Nothing here depends on the language of the server's messages.
 struct ErrorClass {
   int oraCode = 0;
   bool transient = false;
   bool connectionLost = false;
 };
-[[nodiscard]] ErrorClass ClassifySqlState(std::string_view sqlState, std::string_view detail);
+[[nodiscard]] ErrorClass ClassifySqlState(std::string_view sqlState, std::string_view detail,
+                                          std::string_view table = {});
 
-// The failure of a connection attempt, classified by libpq's message.
-[[nodiscard]] DbError ConnectError(std::string_view libpqMessage, bool passwordGiven);
+// The failure of a connection attempt. `libpqMessage` is libpq's message made with verbose errors
+// (a server's refusal reads "FATAL:  28P01: ..." followed by a "LOCATION:" line) and with libpq's
+// own texts in English; `passwordNeeded` is what PQconnectionNeedsPassword answered. The error's
+// message is the text without the SQLSTATE and the location.
+[[nodiscard]] DbError ConnectError(std::string_view libpqMessage, bool passwordNeeded);
 
 }  // namespace jvr::db

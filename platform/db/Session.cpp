@@ -86,8 +86,12 @@ void Session::Connect() {
   PgConnPtr conn = OpenPgConnection(params_);
   if (!conn) throw DbError(ora::kProtocolAdapter, "", "out of memory while connecting", true, true);
   if (PQstatus(conn.get()) != CONNECTION_OK) {
-    throw ConnectError(PQerrorMessage(conn.get()), !params_.password.empty());
+    throw ConnectError(PQerrorMessage(conn.get()), PQconnectionNeedsPassword(conn.get()) == 1);
   }
+  // Texts of the server in English whatever its language, as every journal line of ours. A role
+  // that may not set lc_messages (PostgreSQL 15: GRANT SET ON PARAMETER) keeps the server's
+  // language; errors are classified without reading their texts either way.
+  ResultPtr english(PQexec(conn.get(), "SET lc_messages TO 'C'"), &PQclear);
   {
     std::lock_guard lock(cancelMutex_);
     conn_ = std::move(conn);
@@ -172,7 +176,8 @@ DbError Session::ErrorFromResult(const pg_result* result) const {
   }
   const char* primary = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
   const char* detail = PQresultErrorField(result, PG_DIAG_MESSAGE_DETAIL);
-  ErrorClass c = ClassifySqlState(state, detail ? detail : "");
+  const char* table = PQresultErrorField(result, PG_DIAG_TABLE_NAME);
+  ErrorClass c = ClassifySqlState(state, detail ? detail : "", table ? table : "");
   std::string message = primary ? primary : Trimmed(PQresultErrorMessage(result));
   if (detail) message += std::string(" (") + detail + ")";
   return DbError(c.oraCode, state, message, c.transient || lost, c.connectionLost || lost);

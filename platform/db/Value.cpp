@@ -4,7 +4,7 @@
 
 #include <charconv>
 
-#include "ComUnits/LangUtils.h"
+#include "platform/text/UnicodeEscapes.h"
 #include "platform/text/Utf8.h"
 
 namespace jvr::db {
@@ -85,7 +85,7 @@ std::optional<std::string> ToWireText(const Value& value) {
     std::optional<std::string> operator()(double d) const { return fmt::format("{}", d); }
     std::optional<std::string> operator()(const std::string& s) const {
       if (s.empty()) return std::nullopt;
-      return EncodeUnicodeEscapes(s);
+      return text::EncodeUnicodeEscapes(s);
     }
     std::optional<std::string> operator()(const Timestamp& t) const { return t.ToString(); }
   };

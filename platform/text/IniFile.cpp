@@ -208,10 +208,12 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
   std::vector<std::string> lines = lines_;
   const std::string_view sec = Trim(section);
   const std::string_view k = Trim(key);
-  // What the file cannot hold would change other entries when read back.
+  // What the file cannot hold would change other entries when read back. A name that is not
+  // UTF-8 would come back read as Windows-1251, another name than the one written.
   const auto hasBreak = [](std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; };
   if (hasBreak(section) || hasBreak(key) || hasBreak(value) || sec.empty() || sec.find(']') != std::string_view::npos ||
-      k.empty() || k.find('=') != std::string_view::npos || k.front() == '[' || k.front() == ';') {
+      k.empty() || k.find('=') != std::string_view::npos || k.front() == '[' || k.front() == ';' ||
+      !text::IsValidUtf8(sec) || !text::IsValidUtf8(k)) {
     throw IniFileError("Cannot write [" + std::string(section) + "] " + std::string(key) + " into " + file_.string() +
                        ": the name or value does not fit an ini line");
   }

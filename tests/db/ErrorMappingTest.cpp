@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <clocale>
 #include <functional>
+#include <memory>
+#include <thread>
+#include <tuple>
 
 #include "platform/db/Session.h"
 #include "tests/db/DbTestSchema.h"
@@ -24,36 +29,103 @@ void ConnectWith(const std::function<void(ConnectParams&)>& change) {
   s.Connect();
 }
 
-class ErrorMappingTest : public ::testing::TestWithParam<ErrorCase> {
+// The language the whole server speaks (what a new server process starts with).
+std::string ServerLanguage() {
+  auto session = test::Connect();
+  return session->Query("select reset_val from pg_settings where name = 'lc_messages'").First("RESET_VAL").AsString();
+}
+
+void SetServerLanguage(const std::string& locale) {
+  test::RunAsSuperuser(locale.empty() ? "ALTER SYSTEM RESET lc_messages"
+                                      : "ALTER SYSTEM SET lc_messages = '" + locale + "'");
+  test::RunAsSuperuser("SELECT pg_reload_conf()");
+  const std::string expected = locale.empty() ? "C" : locale;
+  for (int i = 0; i < 100 && ServerLanguage() != expected; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+}
+
+// The server speaks German while this lives.
+class GermanServer {
+ public:
+  GermanServer() { SetServerLanguage("de_DE.UTF-8"); }
+  ~GermanServer() {
+    try {
+      SetServerLanguage("");
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << "the server's language was not set back: " << e.what();
+    }
+  }
+  GermanServer(const GermanServer&) = delete;
+  GermanServer& operator=(const GermanServer&) = delete;
+};
+
+enum class Language { English, German };
+
+// With German: the server's messages German (as at a German site, for every new connection) and
+// this process's locale German (libpq's own messages), until the test ends.
+class ErrorMappingTest : public ::testing::TestWithParam<std::tuple<Language, ErrorCase>> {
  protected:
   static void SetUpTestSuite() {
     test::RunAsSuperuser(
         "DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'jvr_dbtest_locked') THEN "
         "CREATE ROLE jvr_dbtest_locked NOLOGIN PASSWORD 'locked-pass'; END IF; END $$");
   }
+
+  void SetUp() override {
+    german_ = std::get<Language>(GetParam()) == Language::German;
+    if (!german_) return;
+    server_ = std::make_unique<GermanServer>();
+    ASSERT_EQ(ServerLanguage(), "de_DE.UTF-8");
+    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "locale de_DE.UTF-8 is not installed";
+  }
+
+  void TearDown() override {
+    server_.reset();
+    std::setlocale(LC_ALL, "C");
+  }
+
+  // A session on the test schema; with German its messages stay German (the server's default,
+  // as for a role that may not set lc_messages).
+  std::unique_ptr<Session> Connect() const {
+    auto session = test::Connect();
+    if (german_) {
+      session->Execute("RESET lc_messages");
+      try {
+        (void)session->Query("select 1/0");
+      } catch (const DbError& e) {
+        EXPECT_STREQ(e.what(), "SQLSTATE 22012: Division durch Null");
+      }
+    }
+    return session;
+  }
+
+  bool german_ = false;
+  std::unique_ptr<GermanServer> server_;
 };
 
 TEST_P(ErrorMappingTest, ServerErrorCarriesItsOracleNumber) {
-  auto session = test::Connect();
+  const ErrorCase& c = std::get<ErrorCase>(GetParam());
+  auto session = Connect();
   session->Execute("TRUNCATE note, child, parent");
   session->Execute("insert into parent values (1, 'p')");
   session->Execute("insert into child values (1, 1)");
   try {
-    GetParam().provoke(*session);
+    c.provoke(*session);
     FAIL() << "no error";
   } catch (const DbError& e) {
-    EXPECT_EQ(e.oraCode(), GetParam().oraCode) << e.what();
-    EXPECT_EQ(e.transient(), GetParam().transient) << e.what();
+    EXPECT_EQ(e.oraCode(), c.oraCode) << e.what();
+    EXPECT_EQ(e.transient(), c.transient) << e.what();
     const std::string message = e.what();
     EXPECT_EQ(message.find("wrong-pass"), std::string::npos) << message;
     EXPECT_EQ(message.find("locked-pass"), std::string::npos) << message;
     EXPECT_EQ(message.find(test::TestParams().password), std::string::npos) << message;
+    // The SQLSTATE and the server's source location are read, not shown.
+    EXPECT_EQ(message.find("LOCATION"), std::string::npos) << message;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ErrorMappingTest,
-    ::testing::Values(
+    ::testing::Combine(::testing::Values(Language::English, Language::German), ::testing::Values(
         ErrorCase{"UniqueKey", 1, false, [](Session& s) { s.Execute("insert into parent values (1, 'x')"); }},
         ErrorCase{"NoSuchTable", 942, false, [](Session& s) { (void)s.Query("select * from no_such_table"); }},
         ErrorCase{"NotNull", 1400, false, [](Session& s) { s.Execute("insert into parent values (2, null)"); }},
@@ -87,8 +159,11 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"UnknownHost", 12545, false,
                   [](Session&) { ConnectWith([](ConnectParams& p) { p.server = "no-such-host.invalid:5432/db"; }); }},
         ErrorCase{"NothingListening", 12560, true,
-                  [](Session&) { ConnectWith([](ConnectParams& p) { p.server = "127.0.0.1:9/db"; }); }}),
-    [](const auto& info) { return info.param.name; });
+                  [](Session&) { ConnectWith([](ConnectParams& p) { p.server = "127.0.0.1:9/db"; }); }})),
+    [](const auto& info) {
+      return std::string(std::get<ErrorCase>(info.param).name) +
+             (std::get<Language>(info.param) == Language::German ? "_German" : "_English");
+    });
 
 TEST(ErrorMapping, UnknownStateKeepsItsSqlState) {
   auto session = test::Connect();
@@ -97,6 +172,18 @@ TEST(ErrorMapping, UnknownStateKeepsItsSqlState) {
     FAIL() << "no error";
   } catch (const DbError& e) {
     EXPECT_EQ(e.oraCode(), 0);
+    EXPECT_STREQ(e.what(), "SQLSTATE 22012: division by zero");
+  }
+}
+
+TEST(ErrorMapping, ASessionSpeaksEnglishOnAGermanServer) {
+  const GermanServer german;
+  ASSERT_EQ(ServerLanguage(), "de_DE.UTF-8");
+  auto session = test::Connect();
+  try {
+    (void)session->Query("select 1/0");
+    ADD_FAILURE() << "no error";
+  } catch (const DbError& e) {
     EXPECT_STREQ(e.what(), "SQLSTATE 22012: division by zero");
   }
 }

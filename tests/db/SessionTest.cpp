@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ComUnits/LangUtils.h"
+#include "platform/text/UnicodeEscapes.h"
 #include "platform/db/Session.h"
 #include "tests/db/DbTestSchema.h"
 
@@ -71,7 +71,7 @@ TEST_F(SessionTest, WideTextIsStoredEscapedAndDecodesToTheOriginal) {
   session->Call("TEST_PACK.PUT_NOTE", Params{{"P_ID", 2}, {"P_BODY", original}});
   const std::string stored = session->Query("select body from note where id = 2").First("BODY").AsString();
   EXPECT_EQ(stored, "Привет Ёж, caf\\u00E9 \\u00C4 § \\u20AC \\u03A9 \\uD83D\\uDE00 \\ end");
-  EXPECT_EQ(DecodeUnicodeEscapes(stored), original);
+  EXPECT_EQ(text::DecodeUnicodeEscapes(stored), original);
 }
 
 TEST_F(SessionTest, DatesAreWholeSecondsTruncated) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <ctime>
 
 #include <filesystem>
@@ -10,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "exchange/common/mail/AcceptedLetters.h"
 #include "exchange/common/mail/EMailExchange.h"
 #include "exchange/common/mail/Pop3Gateway.h"
 #include "exchange/common/mail/SignedSubject.h"
@@ -75,7 +78,10 @@ class PackageMailTest : public ::testing::Test {
   // Puts a letter whose attachment has the given name straight into the mailbox: no sender of
   // ours writes such a name, so the letter is made here and handed to the mailbox as Postfix would.
   void DeliverWithName(const std::string& subject, const std::string& attachmentName) {
-    const std::string raw = MakeRawLetter(subject, {{attachmentName, "data"}});
+    DeliverRaw(MakeRawLetter(subject, {{attachmentName, "data"}}));
+  }
+
+  void DeliverRaw(const std::string& raw) {
     const fs::path maildir = TestMailServers().maildir;
     static int counter = 0;
     const std::string name = std::to_string(::time(nullptr)) + ".jvrtest" + std::to_string(::getpid()) + "_" +
@@ -209,6 +215,63 @@ TEST_F(PackageMailTest, TheMailExchangeReceivesOverStartTls) {
   EXPECT_TRUE(exchange.lastResult()) << log.Joined();
   EXPECT_EQ(ReadFile(sharing.path() / kPackage), "via exchange");
   EXPECT_EQ(MailboxCount(), 0);
+}
+
+TEST_F(PackageMailTest, AnUndecodableLetterIsLeftOnTheServerAndTheLettersAroundItAreReceived) {
+  DeliverRaw(MakeUndecodableLetter(Subject(), "JVRYDExport_0000101_20140901120000001.zip"));
+  DeliverRaw(MakeRawLetter(Subject(), {{kPackage, "good"}}));
+  DeliverRaw(MakeUndecodableLetter(Subject(), "JVRYDExport_0000101_20140901120000002.zip"));
+  ASSERT_EQ(MailboxCount(), 3);
+  auto receiver = Receiver();
+  EXPECT_TRUE(receiver->Receive("YDExport")) << log.Joined();
+  EXPECT_EQ(ReadFile(sharing.path() / kPackage), "good");
+  EXPECT_EQ(std::distance(fs::directory_iterator(sharing.path()), fs::directory_iterator()), 1);
+  EXPECT_EQ(MailboxCount(), 2) << log.Joined();
+  const auto lines = log.Lines();
+  const auto refused = std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.find("cannot be received (No encoder available: 'x-jvr-unknown'.); it stays on the server") !=
+           std::string::npos;
+  });
+  EXPECT_EQ(refused, 2) << log.Joined();
+  EXPECT_TRUE(log.Has("Total received 1.")) << log.Joined();
+}
+
+TEST_F(PackageMailTest, ALetterWhoseDeletionWasLostIsNotSavedAgainByTheNextPass) {
+  // Put straight into the mailbox: this process must not have used the resolver before the fork
+  // (the child's asynchronous name lookup would wait for the parent's helper threads). CTest runs
+  // every case in a process of its own.
+  DeliverRaw(MakeRawLetter(Subject(), {{kPackage, "once"}}));
+  ASSERT_EQ(MailboxCount(), 1);
+  const fs::path accepted = TAcceptedLetters::FileIn(work.path(), "YDExport");
+  // The first pass dies after deleting the letter, before the closing QUIT: the server keeps it.
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const LogCallback dieAfterDeleting = [](std::string_view line, LogLevel) {
+      if (line == "    POP3: Letter was deleted from server. Attachment saved.") ::_exit(0);
+    };
+    TEMailExchange exchange(sharing.path(), TestPop3(), std::string(kKey), dieAfterDeleting, "YDExport", accepted);
+    exchange.DoExchange();
+    ::_exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_EQ(MailboxCount(), 1);
+  // The sharing-folder thread takes the package away to be imported.
+  fs::rename(sharing.path() / kPackage, work.path() / kPackage);
+
+  // The separate mail thread makes a new exchange for every pass.
+  TEMailExchange next(sharing.path(), TestPop3(), std::string(kKey), log.Callback(), "YDExport", accepted);
+  next.DoExchange();
+  EXPECT_FALSE(fs::exists(sharing.path() / kPackage)) << log.Joined();
+  EXPECT_EQ(MailboxCount(), 0) << log.Joined();
+  EXPECT_TRUE(log.Has("    POP3: Letter already received was deleted.")) << log.Joined();
+  EXPECT_EQ(TAcceptedLetters(accepted).Ids().size(), 1u);
+
+  // Once the server has deleted the letter its id is forgotten.
+  TEMailExchange(sharing.path(), TestPop3(), std::string(kKey), log.Callback(), "YDExport", accepted).DoExchange();
+  EXPECT_TRUE(TAcceptedLetters(accepted).Ids().empty());
 }
 
 struct SettingsCase {

@@ -21,4 +21,24 @@ std::string MakeRawLetter(const std::string& subject,
   return builder.construct()->generate();
 }
 
+std::string MakeUndecodableLetter(const std::string& subject, const std::string& attachmentName) {
+  return "From: ydout@jvr.test\r\n"
+         "To: jvrpop@jvr.test\r\n"
+         "Subject: " + subject + "\r\n"
+         "MIME-Version: 1.0\r\n"
+         "Content-Type: multipart/mixed; boundary=\"=_jvr_part\"\r\n"
+         "\r\n"
+         "--=_jvr_part\r\n"
+         "Content-Type: text/plain; charset=us-ascii\r\n"
+         "\r\n"
+         "\r\n"
+         "--=_jvr_part\r\n"
+         "Content-Type: application/octet-stream; name=\"" + attachmentName + "\"\r\n"
+         "Content-Disposition: attachment; filename=\"" + attachmentName + "\"\r\n"
+         "Content-Transfer-Encoding: x-jvr-unknown\r\n"
+         "\r\n"
+         "UEsDBBQAAAAIAA==\r\n"
+         "--=_jvr_part--\r\n";
+}
+
 }  // namespace jvr::test

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "ComUnits/LangUtils.h"
+#include "platform/text/UnicodeEscapes.h"
 
-namespace jvr {
+namespace jvr::text {
 namespace {
 
 struct EncodeCase {
@@ -35,7 +35,13 @@ INSTANTIATE_TEST_SUITE_P(
         EncodeCase{"CyrillicOutsideCp1251IsEscaped", "\u0462", "\\u0462"},
         EncodeCase{"GreekIsEscaped", "\u03a9", "\\u03A9"},
         EncodeCase{"AboveBmpIsSurrogatePair", "\U0001F600", "\\uD83D\\uDE00"},
-        EncodeCase{"EmptyStaysEmpty", "", ""}),
+        EncodeCase{"EmptyStaysEmpty", "", ""},
+        // A typed backslash that readers would take for the start of an escape is escaped itself.
+        EncodeCase{"TypedPathKeepsItsBackslash", "C:\\users", "C:\\u005Cusers"},
+        EncodeCase{"TypedEscapeComesBackAsTyped", "\\u00E9", "\\u005Cu00E9"},
+        EncodeCase{"OnlyTheBackslashBeforeUIsEscaped", "\\\\u", "\\\\u005Cu"},
+        EncodeCase{"BackslashBeforeEscapedCharacterStays", "\\\u00e9", "\\\\u00E9"},
+        EncodeCase{"TrailingBackslashStays", "dir\\", "dir\\"}),
     [](const auto& info) { return info.param.name; });
 
 struct DecodeCase {
@@ -63,11 +69,6 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"RawCp1251BytesAreRead", "\xcf\xf0\xe8", "При"}),
     [](const auto& info) { return info.param.name; });
 
-TEST(UnicodeEscapes, UsersOwnEscapeSequenceDoesNotSurviveRoundTrip) {
-  // The coding cannot tell a typed "\u00E9" from an escape: it comes back as the character.
-  EXPECT_EQ(DecodeUnicodeEscapes(EncodeUnicodeEscapes("\\u00E9")), "\u00e9");
-}
-
 TEST(HexToIntDef, ReadsHexOrGivesZero) {
   EXPECT_EQ(HexToIntDef("00E9"), 0xE9);
   EXPECT_EQ(HexToIntDef("$ff"), 0xFF);
@@ -77,4 +78,4 @@ TEST(HexToIntDef, ReadsHexOrGivesZero) {
 }
 
 }  // namespace
-}  // namespace jvr
+}  // namespace jvr::text

@@ -5,15 +5,16 @@
 namespace jvr {
 
 TEMailExchange::TEMailExchange(std::filesystem::path saveFolder, TPop3Settings settings, std::string subjectKey,
-                               LogCallback log, std::string prefix)
+                               LogCallback log, std::string prefix, std::filesystem::path acceptedFile)
     : saveFolder_(std::move(saveFolder)),
       settings_(std::move(settings)),
       subjectKey_(std::move(subjectKey)),
       log_(std::move(log)),
-      prefix_(std::move(prefix)) {}
+      prefix_(std::move(prefix)),
+      acceptedFile_(std::move(acceptedFile)) {}
 
 void TEMailExchange::DoExchange() {
-  TPop3Gateway gateway(saveFolder_, settings_, subjectKey_, log_);
+  TPop3Gateway gateway(saveFolder_, settings_, subjectKey_, log_, acceptedFile_);
   lastResult_ = gateway.Receive(prefix_, stop_);
 }
 

@@ -18,11 +18,13 @@ class TBaseExchange {
 };
 
 // Receives the YD-to-web package letters: every pass makes a new POP3 gateway (so its memory of
-// subjects lasts one pass), receives with the prefix "YDExport" and frees it.
+// subjects lasts one pass), receives with the prefix "YDExport" and frees it. The ids of accepted
+// letters outlive the pass in `acceptedFile` (TAcceptedLetters::FileIn the service's home), so a
+// letter whose deletion was lost is not saved again.
 class TEMailExchange : public TBaseExchange {
  public:
   TEMailExchange(std::filesystem::path saveFolder, TPop3Settings settings, std::string subjectKey, LogCallback log,
-                 std::string prefix = std::string(kYDExportSubjectPrefix));
+                 std::string prefix = std::string(kYDExportSubjectPrefix), std::filesystem::path acceptedFile = {});
 
   // Ends the waits of a running pass.
   void SetStopToken(std::stop_token stop) { stop_ = std::move(stop); }
@@ -37,6 +39,7 @@ class TEMailExchange : public TBaseExchange {
   std::string subjectKey_;
   LogCallback log_;
   std::string prefix_;
+  std::filesystem::path acceptedFile_;
   std::stop_token stop_;
   bool lastResult_ = false;
 };

@@ -5,6 +5,7 @@
 
 #include <vmime/vmime.hpp>
 
+#include "exchange/common/mail/AcceptedLetters.h"
 #include "exchange/common/mail/AttachmentSaver.h"
 #include "exchange/common/mail/Pop3Session.h"
 #include "exchange/common/mail/SignedSubject.h"
@@ -50,11 +51,13 @@ void SenderOf(const vmime::message& message, std::string& address, std::string& 
 
 }  // namespace
 
-TPop3Gateway::TPop3Gateway(fs::path saveFolder, TPop3Settings settings, std::string subjectKey, LogCallback log)
+TPop3Gateway::TPop3Gateway(fs::path saveFolder, TPop3Settings settings, std::string subjectKey, LogCallback log,
+                           fs::path acceptedFile)
     : LogSource(std::move(log)),
       saveFolder_(std::move(saveFolder)),
       settings_(std::move(settings)),
-      subjectKey_(std::move(subjectKey)) {
+      subjectKey_(std::move(subjectKey)),
+      acceptedFile_(std::move(acceptedFile)) {
   if (subjectKey_.empty()) subjectKey_ = SiteSettings().SubjectKey();
 }
 
@@ -97,10 +100,20 @@ bool TPop3Gateway::Receive(std::string_view prefix, std::stop_token stop) {
     std::vector<std::string> lostUids;   // saved in a session that broke off: their deletion was lost
     bool retry = false;
     int received = 0;
+    if (!accepted_) accepted_ = std::make_unique<TAcceptedLetters>(acceptedFile_);
+    std::vector<std::string> uids = session.Uids();
+    accepted_->KeepOnly(uids);  // the others the server has deleted
     const std::size_t count = session.Count();
     if (count > 0) Log("Count of letters: " + std::to_string(count));
     for (std::size_t i = 1; i <= count; ++i) {
       Log("------------------------------------------", LogLevel::Detail);
+      if (i <= uids.size() && accepted_->Contains(uids[i - 1])) {
+        // Its files were saved at an earlier pass; only its deletion was lost.
+        savedUids.push_back(uids[i - 1]);
+        session.Delete(i);
+        Log("    POP3: Letter already received was deleted.");
+        continue;
+      }
       std::string raw;
       try {
         raw = session.Retrieve(i);
@@ -111,11 +124,19 @@ bool TPop3Gateway::Receive(std::string_view prefix, std::stop_token stop) {
           lostUids.insert(lostUids.end(), savedUids.begin(), savedUids.end());
           savedUids.clear();
           session.Connect();
+          uids = session.Uids();
         }
         retry = true;
         continue;
       }
-      if (HandleLetter(session, i, raw, prefix, savedUids) == TLetterResult::Received) ++received;
+      try {
+        if (HandleLetter(session, i, raw, prefix, savedUids) == TLetterResult::Received) ++received;
+      } catch (const std::exception& e) {
+        if (stopFlag->load() || !session.Connected()) throw;
+        // A letter that cannot be decoded (an attachment in an unknown transfer encoding, say)
+        // fails again at every pass: it must not keep the letters behind it from being received.
+        LogError("Letter # " + std::to_string(i) + " cannot be received (" + e.what() + "); it stays on the server");
+      }
     }
     if (retry && !lostUids.empty()) RepeatDelete(lostUids, session);
     if (received > 0) {
@@ -197,6 +218,7 @@ TPop3Gateway::TLetterResult TPop3Gateway::HandleLetter(TPop3Session& session, st
 
   if (saved) {
     savedUids.push_back(uid);
+    RememberAccepted(uid);
     remembered_.push_back(subject);
     session.Delete(number);
     Log(attachments.empty() ? "    POP3: Letter without attachment was deleted."
@@ -206,6 +228,15 @@ TPop3Gateway::TLetterResult TPop3Gateway::HandleLetter(TPop3Session& session, st
         " message attachments. Not saved files keeped on mail server.");
   }
   return TLetterResult::Received;
+}
+
+void TPop3Gateway::RememberAccepted(const std::string& uid) {
+  try {
+    accepted_->Add(uid);
+  } catch (const std::exception& e) {
+    // The files are saved: the letter is deleted all the same, as it always was.
+    LogError(std::string("Cannot keep the id of the received letter: ") + e.what());
+  }
 }
 
 void TPop3Gateway::RepeatDelete(const std::vector<std::string>& savedUids, TPop3Session& session) {

@@ -13,6 +13,7 @@
 
 namespace jvr {
 
+class TAcceptedLetters;
 class TPop3Session;
 
 // The receiving side of package mail: reads the mailbox over POP3, accepts the letters whose
@@ -20,11 +21,17 @@ class TPop3Session;
 // into the save folder (all or nothing, never over an existing file) and deletes them from the
 // server. Letters with a foreign or forged subject are left alone. The subjects of accepted
 // letters are remembered for the life of the gateway; a letter arriving again with such a subject
-// is deleted without saving anything.
+// is deleted without saving anything. The unique ids of accepted letters are kept in
+// `acceptedFile` (see TAcceptedLetters) until the server has deleted them: a letter whose
+// deletion was lost is deleted at a later pass, of this gateway or another, without saving its
+// files again. A letter that cannot be decoded is journalled and left on the server; the letters
+// behind it are received.
 class TPop3Gateway : public LogSource {
  public:
-  // An empty subject key means the SubjectKey of the site settings.
-  TPop3Gateway(std::filesystem::path saveFolder, TPop3Settings settings, std::string subjectKey, LogCallback log);
+  // An empty subject key means the SubjectKey of the site settings; an empty `acceptedFile` keeps
+  // the ids for the life of the gateway only.
+  TPop3Gateway(std::filesystem::path saveFolder, TPop3Settings settings, std::string subjectKey, LogCallback log,
+               std::filesystem::path acceptedFile = {});
   ~TPop3Gateway();
 
   // One pass; true when at least one letter was accepted. A stop request ends every wait of the
@@ -43,11 +50,14 @@ class TPop3Gateway : public LogSource {
   enum class TLetterResult { Left, Received, Deleted };
   TLetterResult HandleLetter(TPop3Session& session, std::size_t number, const std::string& raw,
                              std::string_view prefix, std::vector<std::string>& savedUids);
+  void RememberAccepted(const std::string& uid);
 
   std::filesystem::path saveFolder_;
   TPop3Settings settings_;
   std::string subjectKey_;
   std::vector<std::string> remembered_;
+  std::filesystem::path acceptedFile_;
+  std::unique_ptr<TAcceptedLetters> accepted_;  // read at the first pass
 };
 
 }  // namespace jvr

@@ -61,6 +61,16 @@ std::string TPop3Session::Uid(std::size_t number) {
   return message->getUID();
 }
 
+std::vector<std::string> TPop3Session::Uids() {
+  std::vector<std::string> uids;
+  const std::size_t count = Count();
+  if (count == 0) return uids;
+  auto messages = inbox_->getMessages(vmime::net::messageSet::byNumber(1, count));
+  inbox_->fetchMessages(messages, vmime::net::fetchAttributes(vmime::net::fetchAttributes::UID));
+  for (const auto& message : messages) uids.push_back(message->getUID());
+  return uids;
+}
+
 std::string TPop3Session::Retrieve(std::size_t number) {
   auto message = inbox_->getMessage(number);
   std::string raw;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <vmime/vmime.hpp>
 
@@ -33,6 +34,8 @@ class TPop3Session {
   [[nodiscard]] std::size_t Count();
   // The unique id (UIDL) of a letter.
   [[nodiscard]] std::string Uid(std::size_t number);
+  // The unique ids of all letters, in the order of their numbers (one UIDL command).
+  [[nodiscard]] std::vector<std::string> Uids();
   // The whole letter (RETR).
   [[nodiscard]] std::string Retrieve(std::size_t number);
   void Delete(std::size_t number);

@@ -67,6 +67,7 @@ bool TParamsStorage::ReadConnectionIni(const std::filesystem::path& home) {
 }
 
 bool TParamsStorage::ReadConnectionIni(const std::filesystem::path& home, const SiteSettings& site) {
+  this->home = home;
   const auto file = home / kConnectionIni;
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) return false;

@@ -40,6 +40,7 @@ class TParamsStorage {
   bool ReadConnectionIni(const std::filesystem::path& home, const SiteSettings& site);
   bool ReadConnectionIni(const std::filesystem::path& home);  // the site settings of JVR_SETTINGS
 
+  std::filesystem::path home;  // the folder of Connection.ini: the service's home
   std::string server;
   int oraHome = -1;
   std::string schema;

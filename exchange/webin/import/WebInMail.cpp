@@ -1,5 +1,6 @@
 #include "exchange/webin/import/WebInMail.h"
 
+#include "exchange/common/mail/AcceptedLetters.h"
 #include "exchange/common/mail/EMailExchange.h"
 #include "exchange/common/mail/Pop3Gateway.h"
 #include "exchange/common/mail/SignedSubject.h"
@@ -11,10 +12,18 @@ namespace {
 
 constexpr std::string_view kSubjectPrefix = kYDExportSubjectPrefix;
 
+// The ids of accepted letters are kept in the service's home folder (the mail thread has no
+// database connection); without a home (no Connection.ini read) for the receiver's life.
+std::filesystem::path AcceptedFile(const WebInSettings& settings) {
+  if (!settings.params || settings.params->home.empty()) return {};
+  return TAcceptedLetters::FileIn(settings.params->home, kSubjectPrefix);
+}
+
 class ThreadMailReceiver : public MailReceiver {
  public:
   ThreadMailReceiver(const WebInSettings& settings, const TPop3Settings& pop3, LogCallback log, std::stop_token stop)
-      : gateway_(settings.sharingFolder, pop3, SiteSettings().SubjectKey(), std::move(log)), stop_(std::move(stop)) {}
+      : gateway_(settings.sharingFolder, pop3, SiteSettings().SubjectKey(), std::move(log), AcceptedFile(settings)),
+        stop_(std::move(stop)) {}
   void Receive() override { gateway_.Receive(kSubjectPrefix, stop_); }
 
  private:
@@ -25,7 +34,8 @@ class ThreadMailReceiver : public MailReceiver {
 class ExchangeMailReceiver : public MailReceiver {
  public:
   ExchangeMailReceiver(const WebInSettings& settings, const TPop3Settings& pop3, LogCallback log, std::stop_token stop)
-      : exchange_(settings.sharingFolder, pop3, SiteSettings().SubjectKey(), std::move(log), std::string(kSubjectPrefix)) {
+      : exchange_(settings.sharingFolder, pop3, SiteSettings().SubjectKey(), std::move(log), std::string(kSubjectPrefix),
+                  AcceptedFile(settings)) {
     exchange_.SetStopToken(std::move(stop));
   }
   void Receive() override { exchange_.DoExchange(); }
