@@ -126,6 +126,10 @@ class DataSet : public QObject {
   [[nodiscard]] bool ReadOnly() const noexcept { return readOnly_; }
   void SetReadOnly(bool readOnly) noexcept { readOnly_ = readOnly; }
 
+  // A one-time second chance for the next Open: when it fails, `retry` runs (unless `context` is
+  // gone) and, when it answers true (it changed what failed), Open tries once more.
+  void SetOpenRetry(QObject* context, std::function<bool()> retry);
+
   // --- Fields -----------------------------------------------------------------------------------
   [[nodiscard]] int FieldCount() const noexcept { return static_cast<int>(fields_.size()); }
   [[nodiscard]] const FieldDef& Field(int index) const { return fields_.at(static_cast<std::size_t>(index)); }
@@ -319,6 +323,9 @@ class DataSet : public QObject {
 
   int controlsDisabled_ = 0;
   bool pendingChange_ = false;
+
+  QPointer<QObject> retryContext_;
+  std::function<bool()> openRetry_;
 
   RoutineBinding postRoutine_;
   RoutineBinding deleteRoutine_;

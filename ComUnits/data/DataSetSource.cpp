@@ -208,9 +208,23 @@ void DataSet::Install(Loaded loaded) {
   insertedAt_ = -1;
 }
 
+void DataSet::SetOpenRetry(QObject* context, std::function<bool()> retry) {
+  retryContext_ = context;
+  openRetry_ = std::move(retry);
+}
+
 void DataSet::Open() {
   if (IsActive()) return;
-  Loaded loaded = Fetch();
+  Loaded loaded;
+  try {
+    loaded = Fetch();
+  } catch (...) {
+    auto retry = std::move(openRetry_);
+    openRetry_ = nullptr;
+    if (!retry || !retryContext_ || !retry()) throw;
+    loaded = Fetch();
+  }
+  openRetry_ = nullptr;
   emit rowsAboutToReset();
   Install(std::move(loaded));
   current_ = -1;
