@@ -104,7 +104,8 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int 
   if (role != Qt::DisplayRole || !dataSet_) return QAbstractTableModel::headerData(section, orientation, role);
   if (orientation == Qt::Horizontal) {
     if (section < 0 || section >= columns_ || section >= dataSet_->FieldCount()) return {};
-    return dataSet_->Field(section).DisplayLabel();
+    // "Group~Title": a group title over the column's own, on two lines.
+    return dataSet_->Field(section).DisplayLabel().replace('~', '\n');
   }
   return section + 1;
 }
