@@ -33,3 +33,38 @@ TEST(UILanguage, ChooseLangTextTakesRussianOnARussianSystemOrWhenEnglishIsEmpty)
 
 }  // namespace
 }  // namespace jvr
+
+#include "ComUnits/period/ScrollDateTime.h"
+
+namespace jvr {
+namespace {
+
+TEST(PeriodSelector, UnitsStepBackAndForwardByWholeUnits) {
+  TScrollDateTime period;
+  period.SetSource(145, "Квартал!");
+  EXPECT_EQ(period.unit->itemText(3), "Квартал!");
+  period.SetPeriod(QDateTime(QDate(2024, 2, 14), QTime(10, 0)), QDateTime(QDate(2024, 2, 20), QTime(10, 0)));
+  const struct {
+    TScrollDateTime::Unit unit;
+    int steps;
+    const char* begin;
+    const char* end;
+  } cases[] = {
+      {TScrollDateTime::Unit::Month, 0, "2024-02-01 00:00:00", "2024-02-29 23:59:59"},
+      {TScrollDateTime::Unit::Month, 1, "2024-03-01 00:00:00", "2024-03-31 23:59:59"},
+      {TScrollDateTime::Unit::Quarter, -1, "2023-10-01 00:00:00", "2023-12-31 23:59:59"},
+      {TScrollDateTime::Unit::Year, 1, "2024-01-01 00:00:00", "2024-12-31 23:59:59"},
+      {TScrollDateTime::Unit::Day, -1, "2023-12-31 00:00:00", "2023-12-31 23:59:59"},
+  };
+  for (const auto& c : cases) {
+    period.SetUnit(c.unit);
+    period.Align();
+    if (c.steps > 0) period.next->click();
+    if (c.steps < 0) period.prior->click();
+    EXPECT_EQ(period.Begin().toString("yyyy-MM-dd hh:mm:ss"), c.begin);
+    EXPECT_EQ(period.End().toString("yyyy-MM-dd hh:mm:ss"), c.end);
+  }
+}
+
+}  // namespace
+}  // namespace jvr
