@@ -68,3 +68,21 @@ TEST(PeriodSelector, UnitsStepBackAndForwardByWholeUnits) {
 
 }  // namespace
 }  // namespace jvr
+
+#include "ComUnits/glyphs/Glyphs.h"
+
+namespace jvr {
+namespace {
+
+TEST(Glyphs, EveryIdHasATwoStateBitmap) {
+  EXPECT_TRUE(ResLibLoaded());
+  for (const int id : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 51, 52, 53, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110}) {
+    const QPixmap p = LoadGlyph(id);
+    EXPECT_EQ(p.size(), QSize(32, 16)) << id;
+    EXPECT_FALSE(GlyphIcon(id).isNull()) << id;
+  }
+  EXPECT_TRUE(LoadGlyph(13).isNull());
+}
+
+}  // namespace
+}  // namespace jvr
