@@ -158,6 +158,10 @@ class DataSet : public QObject {
 
   // --- Rows and cursor ------------------------------------------------------------------------
   [[nodiscard]] int RecordCount() const noexcept { return static_cast<int>(view_.size()); }
+  // Bytes that hold the rows: the store's blocks and the row and view lists.
+  [[nodiscard]] std::size_t RowBytes() const noexcept {
+    return store_.BytesReserved() + rows_.capacity() * sizeof(Entry) + view_.capacity() * sizeof(int);
+  }
   [[nodiscard]] bool IsEmpty() const noexcept { return view_.empty(); }
   [[nodiscard]] int CurrentRow() const noexcept { return current_; }  // index in the view, -1 when empty
   [[nodiscard]] int RecNo() const noexcept { return current_ + 1; }   // 1-based, 0 when empty
