@@ -19,14 +19,7 @@ namespace {
 using namespace jvr;
 using Clock = std::chrono::steady_clock;
 
-std::string Env(const char* name) {
-  const char* v = std::getenv(name);
-  if (!v || !*v) {
-    std::fprintf(stderr, "%s is not set: source scripts/env.sh and run jvr_load_credentials\n", name);
-    std::exit(2);
-  }
-  return v;
-}
+using bench::Env;
 
 constexpr const char* kQuery = R"SQL(
 SELECT g AS id, 'Клиент ' || g AS client_name, g % 7 AS client_type, (g * 1.25)::numeric(12, 2) AS amount,

@@ -338,6 +338,7 @@ class DataSet : public QObject {
   struct Loaded;
   [[nodiscard]] Loaded Fetch();
   void Install(Loaded loaded);
+  void ShowFetched(Loaded loaded);
   void ApplyColumns(Loaded& into, const db::RowSet& columns) const;
   [[nodiscard]] db::RowSet DescribeColumns();
   void FillCalculated(const std::vector<FieldDef>& fields, const std::vector<CalcSlot>& calc,

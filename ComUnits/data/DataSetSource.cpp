@@ -225,6 +225,11 @@ void DataSet::Open() {
     loaded = Fetch();
   }
   openRetry_ = nullptr;
+  ShowFetched(std::move(loaded));
+}
+
+// Puts fetched rows in place, on the first row, and tells views and handlers as after an open.
+void DataSet::ShowFetched(Loaded loaded) {
   emit rowsAboutToReset();
   Install(std::move(loaded));
   current_ = -1;
@@ -314,17 +319,7 @@ void DataSet::FollowMaster() {
   }
   if (IsActive()) {
     if (IsEditing()) Cancel();
-    Loaded loaded = Fetch();
-    emit rowsAboutToReset();
-    Install(std::move(loaded));
-    RebuildView(0);
-    current_ = IsEmpty() ? -1 : 0;
-    bof_ = true;
-    eof_ = IsEmpty();
-    emit rowsReset();
-    emit afterOpen();
-    emit afterScroll();
-    NotifyCurrent();
+    ShowFetched(Fetch());
   } else {
     Open();
   }

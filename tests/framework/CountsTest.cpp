@@ -30,11 +30,7 @@ class CountsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     session = test::ConnectFramework();
-    clients.setObjectName("qryClients");
-    clients.SetSession(session.get());
-    clients.SetSql("SELECT * FROM client\n&ORDER &FIELD");
-    clients.SetMacro("ORDER", "ORDER BY");
-    clients.SetMacro("FIELD", "ID");
+    test::SetUpClientQuery(clients, *session);
     logins.SetSession(session.get());
     logins.SetSql("SELECT id, login FROM login WHERE client_id = :client_id");
     logins.SetMaster(&clients, {{"ID", "CLIENT_ID"}});

@@ -23,11 +23,7 @@ class DataSetTest : public ::testing::Test {
  protected:
   void SetUp() override {
     session = test::ConnectFramework();
-    clients.setObjectName("qryClients");
-    clients.SetSession(session.get());
-    clients.SetSql("SELECT * FROM client\n&ORDER &FIELD");
-    clients.SetMacro("ORDER", "ORDER BY");
-    clients.SetMacro("FIELD", "ID");
+    test::SetUpClientQuery(clients, *session);
   }
   std::unique_ptr<db::Session> session;
   DataSet clients;

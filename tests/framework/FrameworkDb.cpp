@@ -1,5 +1,6 @@
 #include "tests/framework/FrameworkDb.h"
 
+#include "ComUnits/data/DataSet.h"
 #include "tests/testutils/TestDatabase.h"
 
 namespace jvr::test {
@@ -58,6 +59,14 @@ void ResetFrameworkRows(db::Session& session) {
       "INSERT INTO login VALUES (1, 1, 'ivanov'), (2, 1, 'ivanov2'), (3, 2, 'obrien'), (4, 10, 'abr');"
       "INSERT INTO req_dr VALUES (5, 'Иванов', '2024-01-01'), (7, 'O''Brien', '2024-01-03');"
       "INSERT INTO req_oil VALUES (6, 'Иванов', '2024-01-02'), (8, 'Zeta', '2024-01-04');");
+}
+
+void SetUpClientQuery(data::DataSet& query, db::Session& session) {
+  query.setObjectName("qryClients");
+  query.SetSession(&session);
+  query.SetSql("SELECT * FROM client\n&ORDER &FIELD");
+  query.SetMacro("ORDER", "ORDER BY");
+  query.SetMacro("FIELD", "ID");
 }
 
 std::unique_ptr<db::Session> ConnectFramework() {

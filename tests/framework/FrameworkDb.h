@@ -4,6 +4,10 @@
 
 #include "platform/db/Session.h"
 
+namespace jvr::data {
+class DataSet;
+}
+
 namespace jvr::test {
 
 // The small schema of the framework tests (jvr_fwtest in the web database): clients with every
@@ -16,5 +20,9 @@ inline constexpr const char* kFrameworkSchema = "jvr_fwtest";
 
 // The seed clients, by ID: 1 "Иванов", 2 "O'Brien", 3 "Ωmega", 10 "Абрамов", 11 "Zeta".
 void ResetFrameworkRows(db::Session& session);
+
+// The clients query of the tests: "SELECT * FROM client &ORDER &FIELD" ordered by ID, named
+// qryClients, on `session`, not opened.
+void SetUpClientQuery(data::DataSet& query, db::Session& session);
 
 }  // namespace jvr::test

@@ -35,11 +35,7 @@ class GridTest : public ::testing::Test {
   void SetUp() override {
     session = test::ConnectFramework();
     clients = new data::DataSet(&window);
-    clients->setObjectName("qryClients");
-    clients->SetSession(session.get());
-    clients->SetSql("SELECT * FROM client\n&ORDER &FIELD");
-    clients->SetMacro("ORDER", "ORDER BY");
-    clients->SetMacro("FIELD", "ID");
+    test::SetUpClientQuery(*clients, *session);
     grid = new DBGrid(&window);
     grid->setObjectName("dbgClients");
     grid->resize(600, 300);
