@@ -2,6 +2,7 @@
 
 // What the benchmark programs share: peak memory and the transaction record they write.
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -11,6 +12,16 @@
 #include "exchange/common/records/Records.h"
 
 namespace jvr::bench {
+
+// A variable of the environment that scripts/env.sh exports; ends the program when it is missing.
+inline std::string Env(const char* name) {
+  const char* v = std::getenv(name);
+  if (!v || !*v) {
+    std::fprintf(stderr, "%s is not set: source scripts/env.sh and run jvr_load_credentials\n", name);
+    std::exit(2);
+  }
+  return v;
+}
 
 // Peak resident memory of this process since the last ResetPeak, in MB.
 inline double PeakMb() {

@@ -37,14 +37,7 @@ constexpr int kEmitent = 99001;
 constexpr int kFilial = 1;
 constexpr int kClients = 5000;
 
-std::string Env(const char* name) {
-  const char* v = std::getenv(name);
-  if (!v || !*v) {
-    std::fprintf(stderr, "%s is not set: source scripts/env.sh and run jvr_load_credentials\n", name);
-    std::exit(2);
-  }
-  return v;
-}
+using bench::Env;
 
 void Connect(TdmConnection& c) {
   c.server = Env("JVR_PG_HOST") + ":" + Env("JVR_PG_PORT") + "/" + Env("JVR_WEB_DB");

@@ -28,11 +28,7 @@ using namespace jvr;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-std::string Env(const char* name) {
-  const char* v = std::getenv(name);
-  if (!v || !*v) throw std::runtime_error(fmt::format("{} is not set: source scripts/env.sh and run jvr_load_credentials", name));
-  return v;
-}
+using bench::Env;
 
 db::ConnectParams YdParams() {
   return db::ConnectParams::ForHost(Env("JVR_PG_HOST"), Env("JVR_PG_PORT"), Env("JVR_YD_DB"), Env("JVR_YD_USER"),

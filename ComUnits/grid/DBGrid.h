@@ -1,0 +1,56 @@
+#pragma once
+
+#include <functional>
+
+#include <QPointer>
+#include <QTableView>
+
+#include "ComUnits/data/DataSet.h"
+#include "ComUnits/data/DataSetModel.h"
+
+namespace jvr {
+
+// The one data grid of the administration windows (the plain, the Unicode and the InfoPower grids
+// alike): a table view over a dataset's shared model that keeps the dataset's cursor and the
+// current row together, hides invisible fields, draws the check field as a check box, and tells
+// its interface object (IDBGrid) about clicks, keys and cells to draw.
+class DBGrid : public QTableView {
+  Q_OBJECT
+
+ public:
+  explicit DBGrid(QWidget* parent = nullptr);
+
+  void SetDataSet(data::DataSet* dataSet);
+  [[nodiscard]] data::DataSet* GetDataSet() const noexcept { return dataSet_; }
+  [[nodiscard]] data::DataSetModel* Model() const noexcept { return model_; }
+
+  void SetCheckFieldName(const QString& name);
+  [[nodiscard]] const QString& CheckFieldName() const noexcept { return checkField_; }
+
+  // The field index of a column (-1 when none).
+  [[nodiscard]] int FieldOfColumn(int column) const noexcept { return column; }
+  // Columns sized to their fields' display widths (in characters of the grid's font).
+  void ApplyFieldLayout();
+
+  // Hooks the interface object installs.
+  std::function<void(int field)> onCellClick;
+  std::function<bool(QKeyEvent* event)> onKeyDown;  // true: handled
+  std::function<void()> onResize;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+ private:
+  QPointer<data::DataSet> dataSet_;
+  QPointer<data::DataSetModel> model_;
+  QString checkField_ = "RCHECK";
+  bool following_ = false;
+
+  void FollowCursor(int row);
+};
+
+}  // namespace jvr

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTableWidget>
+
+namespace jvr::data {
+class DataSet;
+}
+
+namespace jvr {
+
+// The dialogs behind the Gridmesk functions; their controls are public so tests can fill them.
+// Each offers only fields with a tag (SetFieldTags runs before each showing).
+
+class SortDialog : public QDialog {
+  Q_OBJECT
+ public:
+  SortDialog(data::DataSet& dataSet, const QString& hint, int langId, QWidget* parent = nullptr);
+  QListWidget* available;  // field names (item data: the field name)
+  QListWidget* chosen;     // in order; checked items sort descending
+  void Choose(const QString& field, bool descending);
+};
+
+class FindDialog : public QDialog {
+  Q_OBJECT
+ public:
+  FindDialog(data::DataSet& dataSet, const QString& hint, int fieldIndex, int langId, QWidget* parent = nullptr);
+  QComboBox* field;  // item data: the field index
+  QLineEdit* text;
+  QCheckBox* partial;
+  QCheckBox* caseInsensitive;
+};
+
+class FilterDialog : public QDialog {
+  Q_OBJECT
+ public:
+  FilterDialog(data::DataSet& dataSet, const QString& hint, int langId, QWidget* parent = nullptr);
+  QTableWidget* rows;  // field (combo), operator (combo), value (text)
+  QRadioButton* matchAll;
+  QRadioButton* matchAny;
+  void AddRow(const QString& field, int op, const QString& value);
+
+ private:
+  data::DataSet& dataSet_;
+  int langId_;
+};
+
+class ReportDialog : public QDialog {
+  Q_OBJECT
+ public:
+  ReportDialog(data::DataSet& dataSet, data::DataSet* detail, const QString& hint, int langId, QWidget* parent = nullptr);
+  QListWidget* columns;        // checked: in the report (item data: field index)
+  QListWidget* detailColumns;  // the same for the detail
+  QLineEdit* pdfFile;          // written when not empty
+  QLineEdit* csvFile;          // written when not empty
+  QCheckBox* preview;          // print preview on OK
+};
+
+}  // namespace jvr

@@ -1,0 +1,1 @@
+../web/060_temp_select.sql
