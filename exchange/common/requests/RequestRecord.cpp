@@ -1,6 +1,6 @@
 #include "exchange/common/requests/RequestRecord.h"
 
-#include "ComUnits/LangUtils.h"
+#include "platform/text/UnicodeEscapes.h"
 #include "platform/text/Utf8.h"
 
 namespace jvr::requests {
@@ -13,8 +13,10 @@ AnsiColumnText FitAnsiColumn(std::string_view utf8, std::size_t limit) {
     char32_t cp = 0;
     std::size_t width = 1;  // a byte that is no UTF-8 is taken as one Windows-1251 character
     if (text::NextUtf8(utf8, next, cp)) {
-      const std::string coded = EncodeUnicodeChar(cp);
+      const std::string coded = text::EncodeUnicodeChar(cp);
       width = coded.size() > 1 && coded[0] == '\\' ? coded.size() : 1;
+      // A backslash that would start an escape is itself written as one.
+      if (cp == U'\\' && next < utf8.size() && utf8[next] == 'u') width = 6;
     } else {
       next = pos + 1;
     }
