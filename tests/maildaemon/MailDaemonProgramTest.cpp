@@ -94,10 +94,16 @@ TEST_F(MailDaemonProgram, TellsSystemdItIsReadyAndStopsOnSigterm) {
   EXPECT_EQ(messages.back(), "STOPPING=1\nSTATUS=Stopping");
   const auto lines = Journal();
   ASSERT_GE(lines.size(), 6u);
-  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 5),
-            (std::vector<std::string>{"Starting JVR Mail Daemon service...", "Execute", "clients load",
-                                      "Mail Daemon thread started...", "JVR Mail Daemon started..."}))
+  // The service's own lines, in order; the mail thread writes its first lines meanwhile.
+  std::vector<std::string> service;
+  for (const auto& line : lines)
+    if (line.find("Mail Daemon") != std::string::npos) service.push_back(line);
+  EXPECT_EQ(service, (std::vector<std::string>{"Starting JVR Mail Daemon service...", "Mail Daemon thread started...",
+                                               "JVR Mail Daemon started...", "Mail Daemon thread stopped...",
+                                               "JVR Mail Daemon stopped..."}))
       << JournalText();
+  EXPECT_EQ(Count("Execute"), 1);
+  EXPECT_EQ(Count("clients load"), 1);
   EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()),
             (std::vector<std::string>{"Mail Daemon thread stopped...", "JVR Mail Daemon stopped..."}));
   EXPECT_EQ(JournalText().find(TestDatabase(Side::Web).password), std::string::npos);
@@ -154,9 +160,10 @@ TEST_F(MailDaemonProgram, ALoginIsNotMailedTwiceAfterACrashBetweenSendAndRecord)
   child->Signal(SIGKILL);
   EXPECT_EQ(child->Wait(), 128 + SIGKILL);
   holder->Rollback();
-  fs::remove(home / "output.txt");
+  const long passes = Count("start");
   auto again = Run();
-  ASSERT_TRUE(WaitUntil([&] { return Count("start") >= 3; })) << JournalText();
+  // Two passes of the new run: its start and at least one whole pass.
+  ASSERT_TRUE(WaitUntil([&] { return Count("start") >= passes + 2; })) << JournalText();
   again->Signal(SIGTERM);
   EXPECT_EQ(again->Wait(), service::kExitOk);
   EXPECT_EQ(LettersTo(address).size(), 1u);

@@ -41,6 +41,13 @@ std::vector<ReceivedLetter> ReceivedLetters() {
       vmime::charset::convert(raw, converted, part->getCharset(), vmime::charsets::UTF_8);
       letter.body += converted;
     }
+    // The mailbox keeps lines ended by LF: a quoted-printable text comes back that way.
+    std::string crlf;
+    for (std::size_t i = 0; i < letter.body.size(); ++i) {
+      if (letter.body[i] == '\n' && (i == 0 || letter.body[i - 1] != '\r')) crlf += '\r';
+      crlf += letter.body[i];
+    }
+    letter.body = std::move(crlf);
     letters.push_back(std::move(letter));
   }
   return letters;

@@ -14,7 +14,7 @@ namespace jvr::test {
 struct ReceivedLetter {
   std::string to;       // the recipient address
   std::string subject;  // UTF-8
-  std::string body;     // the text part, UTF-8, as sent (CR LF line ends)
+  std::string body;     // the text part, UTF-8, lines ended by CR LF
 };
 
 // Every letter of the test mailbox.

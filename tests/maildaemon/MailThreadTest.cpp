@@ -108,6 +108,7 @@ TEST_F(MailThread, MailsEachLoginOnceToEachAddressAndRecordsTheResult) {
   const int none = fixture.AddClient("ИП Без логина", b, 2);
   fixture.Request(two);
   fixture.Request(none);
+  settings.debug = 1;  // the SMTP dialogue in the journal, without the login
   Start();
   ASSERT_TRUE(WaitDone(two)) << Journal();
   ASSERT_TRUE(WaitDone(none)) << Journal();
@@ -129,7 +130,10 @@ TEST_F(MailThread, MailsEachLoginOnceToEachAddressAndRecordsTheResult) {
   EXPECT_EQ(fixture.MailStatus(none), (std::map<int, int>{{0, 3}}));
   EXPECT_TRUE(Logged("Письмо по адресу \"" + a1 + "\" отправлено. Тема: \"Приглашение - JVR\". ID=" + std::to_string(two)))
       << Journal();
-  EXPECT_EQ(Journal().find(settings.authPassword), std::string::npos);
+  const std::string journal = Journal();
+  EXPECT_NE(journal.find("> RCPT TO:<" + a1 + ">"), std::string::npos) << journal;
+  EXPECT_EQ(journal.find(settings.authPassword), std::string::npos);
+  EXPECT_EQ(journal.find("> AUTH"), std::string::npos) << journal;
 }
 
 TEST_F(MailThread, AdvancedSecurityStoresOneTemporaryPasswordPerRow) {

@@ -81,7 +81,7 @@ TEST_F(SessionPool, ASchemaThatDoesNotExistIsNotUsed) {
   params.schema = "bad;name";
   TOraSessionPool bad(params, 4, Log());
   EXPECT_EQ(bad.AcquireOraSession(), nullptr);
-  EXPECT_EQ(lines.back(), "Database Error. Get Database. Set Current Schema Failed. Message=invalid schema name \"bad;name\"");
+  EXPECT_EQ(lines.back(), "Database Error. Get Database. Set Current Schema Failed. Message=SQLSTATE 3F000: invalid schema name \"bad;name\"");
 }
 
 TEST_F(SessionPool, ASessionGivenBackInsideATransactionIsRolledBack) {
