@@ -248,9 +248,7 @@ void TJVRThread::SendInvitation(const std::string& address, const std::string& t
   gateways_.Start(std::move(gateway));
 }
 
-void TJVRThread::MarkMailSent(TLetter& letter) {
-  auto* invitation = dynamic_cast<TInvitation*>(&letter);
-  if (!invitation) return;
+void TJVRThread::RecordResult(std::string_view routine, const db::Params& params) {
   TPooledSession session(c_.pool);
   if (!session) {
     Log(std::string("Error. Set Send Mail Result: ") + kNoSession);
@@ -258,12 +256,19 @@ void TJVRThread::MarkMailSent(TLetter& letter) {
   }
   try {
     session->StartTransaction();
-    session->Call("JVR_UTILS.UPD_STATUS", db::Params{{"P_CLIENT_ID", std::int64_t{invitation->clientId()}},
-                                                     {"P_LOGIN_ID", LoginKey(invitation->loginId())}});
+    session->Call(routine, params);
     session->Commit();
   } catch (const std::exception& e) {
+    // The pool rolls the unit of work back when the session comes back.
     Log(std::string("Error. Set Send Mail Result: ") + e.what());
   }
+}
+
+void TJVRThread::MarkMailSent(TLetter& letter) {
+  auto* invitation = dynamic_cast<TInvitation*>(&letter);
+  if (!invitation) return;
+  RecordResult("JVR_UTILS.UPD_STATUS", db::Params{{"P_CLIENT_ID", std::int64_t{invitation->clientId()}},
+                                                  {"P_LOGIN_ID", LoginKey(invitation->loginId())}});
 }
 
 void TJVRThread::MarkMailError(TLetter& letter) {
@@ -275,20 +280,9 @@ void TJVRThread::MarkMailError(TLetter& letter) {
     sessionFailed_.store(true);
     return;
   }
-  TPooledSession session(c_.pool);
-  if (!session) {
-    Log(std::string("Error. Set Send Mail Result: ") + kNoSession);
-    return;
-  }
-  try {
-    session->StartTransaction();
-    session->Call("JVR_UTILS.UPD_ERROR_MAIL", db::Params{{"P_CODE_ERR", std::int64_t{letter.errorCode()}},
-                                                         {"P_CLIENT_ID", std::int64_t{invitation->clientId()}},
-                                                         {"P_LOGIN_ID", LoginKey(invitation->loginId())}});
-    session->Commit();
-  } catch (const std::exception& e) {
-    Log(std::string("Error. Set Send Mail Result: ") + e.what());
-  }
+  RecordResult("JVR_UTILS.UPD_ERROR_MAIL", db::Params{{"P_CODE_ERR", std::int64_t{letter.errorCode()}},
+                                                      {"P_CLIENT_ID", std::int64_t{invitation->clientId()}},
+                                                      {"P_LOGIN_ID", LoginKey(invitation->loginId())}});
 }
 
 }  // namespace jvr::maildaemon

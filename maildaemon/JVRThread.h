@@ -75,6 +75,8 @@ class TJVRThread : public service::StoppableThread, public LogSource {
   bool MarkPending(const TLoginRow& row);
   void DropPending(int clientId, std::optional<int> loginId);
   void SendInvitation(const std::string& address, const std::string& text, const TLoginRow& row);
+  // Runs the result routine in a unit of work of its own and commits it.
+  void RecordResult(std::string_view routine, const db::Params& params);
   void MarkMailSent(TLetter& letter);
   void MarkMailError(TLetter& letter);
   bool WaitGatewaySlot();

@@ -1,5 +1,7 @@
 #include "maildaemon/MailDaemonSettings.h"
 
+#include <variant>
+
 #include "platform/settings/SiteSettings.h"
 #include "platform/text/IniFile.h"
 #include "platform/text/Utf8.h"
@@ -17,27 +19,60 @@ std::string TMailDaemonSettings::DatabasePassword() const {
   return SiteSettings().Read(SiteSettings::kSecrets, "MailDaemonPassword", kDefaultDatabasePassword);
 }
 
+namespace {
+
+using IntKey = int TMailDaemonSettings::*;
+using TextKey = std::string TMailDaemonSettings::*;
+using YesNoKey = bool TMailDaemonSettings::*;  // "YES" in any letter case is true; written "YES" or "NO"
+
+// The keys of JVRMD.ini in the order they are written; `written` is false for the two that the
+// file only gives to the daemon.
+struct Key {
+  const char* section;
+  const char* name;
+  std::variant<IntKey, TextKey, YesNoKey> member;
+  bool written = true;
+};
+
+const Key kKeys[] = {
+    {"ORACLE", "OraHome", &TMailDaemonSettings::oraHome},
+    {"ORACLE", "TNS", &TMailDaemonSettings::tns},
+    {"ORACLE", "CurrentSchema", &TMailDaemonSettings::currentSchema},
+    {"ORACLE", "User", &TMailDaemonSettings::user},
+    {"ORACLE", "Password", &TMailDaemonSettings::password},
+    {"Management", "IdleDelay", &TMailDaemonSettings::idleDelay},
+    {"Management", "IdleBetweenMailDelay", &TMailDaemonSettings::idleBetweenMailDelay},
+    {"Management", "Debug", &TMailDaemonSettings::debug},
+    {"Journal", "FileName", &TMailDaemonSettings::journalFile},
+    {"Journal", "LangID", &TMailDaemonSettings::langId, false},
+    {"Mail", "AuthRequired", &TMailDaemonSettings::authRequired},
+    {"Mail", "AuthUser", &TMailDaemonSettings::authUser},
+    {"Mail", "AuthPassword", &TMailDaemonSettings::authPassword},
+    {"Mail", "MailSender", &TMailDaemonSettings::mailSender},
+    {"Mail", "MailSubject", &TMailDaemonSettings::mailSubject, false},
+    {"Mail", "SMTPHost", &TMailDaemonSettings::smtpHost},
+    {"Mail", "SMTPPort", &TMailDaemonSettings::smtpPort},
+    {"Mail", "Tls", &TMailDaemonSettings::tls},
+    {"Management", "MDEnabled", &TMailDaemonSettings::mdEnabled},
+};
+
+}  // namespace
+
 void ReadSettings(const std::filesystem::path& iniFile, const std::filesystem::path& home, TMailDaemonSettings& s) {
   const IniFile ini(iniFile, 0640);
-  s.oraHome = ini.ReadInteger("ORACLE", "OraHome", s.oraHome);
-  s.tns = ini.ReadString("ORACLE", "TNS", s.tns);
-  s.currentSchema = ini.ReadString("ORACLE", "CurrentSchema", s.currentSchema);
-  s.user = ini.ReadString("ORACLE", "User", s.user);
-  s.password = ini.ReadString("ORACLE", "Password", s.password);
-  s.journalFile = ini.ReadString("Journal", "FileName", (home / "JVRMD.jrn").string());
-  s.langId = ini.ReadInteger("Journal", "LangID", 25);
-  s.authRequired = text::AsciiUpper(ini.ReadString("Mail", "AuthRequired", "NO")) == "YES";
-  s.authUser = ini.ReadString("Mail", "AuthUser", s.authUser);
-  s.authPassword = ini.ReadString("Mail", "AuthPassword", s.authPassword);
-  s.mailSender = ini.ReadString("Mail", "MailSender", s.mailSender);
-  s.mailSubject = ini.ReadString("Mail", "MailSubject", s.mailSubject);
-  s.smtpHost = ini.ReadString("Mail", "SMTPHost", s.smtpHost);
-  s.smtpPort = ini.ReadInteger("Mail", "SMTPPort", s.smtpPort);
-  s.tls = ini.ReadInteger("Mail", "Tls", s.tls);
-  s.mdEnabled = ini.ReadInteger("Management", "MDEnabled", s.mdEnabled);
-  s.idleDelay = ini.ReadInteger("Management", "IdleDelay", s.idleDelay);
-  s.idleBetweenMailDelay = ini.ReadInteger("Management", "IdleBetweenMailDelay", s.idleBetweenMailDelay);
-  s.debug = ini.ReadInteger("Management", "Debug", s.debug);
+  // Defaults that do not come from the current values.
+  s.journalFile = (home / "JVRMD.jrn").string();
+  s.langId = 25;
+  for (const Key& key : kKeys) {
+    if (const auto* number = std::get_if<IntKey>(&key.member)) {
+      s.*(*number) = ini.ReadInteger(key.section, key.name, s.*(*number));
+    } else if (const auto* str = std::get_if<TextKey>(&key.member)) {
+      s.*(*str) = ini.ReadString(key.section, key.name, s.*(*str));
+    } else {
+      const auto flag = std::get<YesNoKey>(key.member);
+      s.*flag = text::AsciiUpper(ini.ReadString(key.section, key.name, s.*flag ? "YES" : "NO")) == "YES";
+    }
+  }
 
   if (std::filesystem::path(s.journalFile).parent_path().empty()) s.journalFile = (home / s.journalFile).string();
   if (s.idleDelay == 0) s.idleDelay = 1;
@@ -45,23 +80,15 @@ void ReadSettings(const std::filesystem::path& iniFile, const std::filesystem::p
 
 void WriteSettings(const std::filesystem::path& iniFile, const TMailDaemonSettings& s) {
   IniFile ini(iniFile, 0640);
-  ini.WriteInteger("ORACLE", "OraHome", s.oraHome);
-  ini.WriteString("ORACLE", "TNS", s.tns);
-  ini.WriteString("ORACLE", "CurrentSchema", s.currentSchema);
-  ini.WriteString("ORACLE", "User", s.user);
-  ini.WriteString("ORACLE", "Password", s.password);
-  ini.WriteInteger("Management", "IdleDelay", s.idleDelay);
-  ini.WriteInteger("Management", "IdleBetweenMailDelay", s.idleBetweenMailDelay);
-  ini.WriteInteger("Management", "Debug", s.debug);
-  ini.WriteString("Journal", "FileName", s.journalFile);
-  ini.WriteString("Mail", "AuthRequired", s.authRequired ? "YES" : "NO");
-  ini.WriteString("Mail", "AuthUser", s.authUser);
-  ini.WriteString("Mail", "AuthPassword", s.authPassword);
-  ini.WriteString("Mail", "MailSender", s.mailSender);
-  ini.WriteString("Mail", "SMTPHost", s.smtpHost);
-  ini.WriteInteger("Mail", "SMTPPort", s.smtpPort);
-  ini.WriteInteger("Mail", "Tls", s.tls);
-  ini.WriteInteger("Management", "MDEnabled", s.mdEnabled);
+  for (const Key& key : kKeys) {
+    if (!key.written) continue;
+    if (const auto* number = std::get_if<IntKey>(&key.member))
+      ini.WriteInteger(key.section, key.name, s.*(*number));
+    else if (const auto* str = std::get_if<TextKey>(&key.member))
+      ini.WriteString(key.section, key.name, s.*(*str));
+    else
+      ini.WriteString(key.section, key.name, s.*std::get<YesNoKey>(key.member) ? "YES" : "NO");
+  }
 }
 
 }  // namespace jvr::maildaemon

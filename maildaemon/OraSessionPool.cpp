@@ -69,31 +69,25 @@ db::Session* TOraSessionPool::AcquireOraSession() {
     busy_.push_back(std::move(free_.front()));
     free_.erase(free_.begin());
     Entry& entry = busy_.back();
-    try {
-      if (!entry.session->Connected() || entry.session->Query("select 1 from dual").Empty()) Reconnect(*entry.session);
-    } catch (const db::DbError& e) {
-      if (!e.connectionLost()) {
-        Log(std::string("Database Error. Get Database. ") + e.what());
-        entry.broken = true;
-        free_.push_back(std::move(entry));
-        busy_.pop_back();
-        return nullptr;
-      }
-      try {
-        Reconnect(*entry.session);
-      } catch (const std::exception& again) {
-        Log(std::string("Database Error. Get Database. ") + again.what());
-        entry.broken = true;
-        free_.push_back(std::move(entry));
-        busy_.pop_back();
-        return nullptr;
-      }
-    } catch (const std::exception& e) {
+    // A failed session is marked broken and given back; the next acquisition drops it.
+    const auto giveUp = [&](const std::exception& e) -> db::Session* {
       Log(std::string("Database Error. Get Database. ") + e.what());
       entry.broken = true;
       free_.push_back(std::move(entry));
       busy_.pop_back();
       return nullptr;
+    };
+    try {
+      if (!entry.session->Connected() || entry.session->Query("select 1 from dual").Empty()) Reconnect(*entry.session);
+    } catch (const db::DbError& e) {
+      if (!e.connectionLost()) return giveUp(e);
+      try {
+        Reconnect(*entry.session);
+      } catch (const std::exception& again) {
+        return giveUp(again);
+      }
+    } catch (const std::exception& e) {
+      return giveUp(e);
     }
     return entry.session.get();
   }

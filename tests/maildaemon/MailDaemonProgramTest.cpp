@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -72,23 +70,12 @@ class MailDaemonProgram : public ::testing::Test {
 TEST_F(MailDaemonProgram, TellsSystemdItIsReadyAndStopsOnSigterm) {
   WriteIni();
   WriteTemplates();
-  const auto socketPath = home / "notify.sock";
-  const int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-  ASSERT_GE(fd, 0);
-  sockaddr_un addr{};
-  addr.sun_family = AF_UNIX;
-  std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", socketPath.c_str());
-  ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0);
-  setenv("NOTIFY_SOCKET", socketPath.c_str(), 1);
+  NotifySocket notify(home / "notify.sock");
   auto child = Run();
-  unsetenv("NOTIFY_SOCKET");
   ASSERT_TRUE(WaitUntil([&] { return Count("start") >= 2; })) << JournalText();
   child->Signal(SIGTERM);
   EXPECT_EQ(child->Wait(), service::kExitOk);
-  std::vector<std::string> messages;
-  char buf[4096];
-  for (ssize_t n; (n = ::recv(fd, buf, sizeof buf, MSG_DONTWAIT)) > 0;) messages.emplace_back(buf, static_cast<std::size_t>(n));
-  ::close(fd);
+  const auto messages = notify.Messages();
   ASSERT_GE(messages.size(), 2u);
   EXPECT_TRUE(messages.front().starts_with("READY=1\n")) << messages.front();
   EXPECT_EQ(messages.back(), "STOPPING=1\nSTATUS=Stopping");
