@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <thread>
 
 #include <fmt/format.h>
 
@@ -25,6 +26,11 @@ TJVRThread::~TJVRThread() {
 }
 
 void TJVRThread::StopGateways() noexcept {
+  // Letters on their way are let finish and record their result (each session's network waits are
+  // bounded); only what still runs after that has its database wait cut and is stopped.
+  const auto end = std::chrono::steady_clock::now() + c_.stopWait;
+  while (gateways_.Running() > 0 && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   c_.pool.CancelBusy();
   gateways_.StopAll();
 }

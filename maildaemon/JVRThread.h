@@ -29,6 +29,7 @@ struct TMailThreadContext {
   std::size_t maxGateways = 4;                 // mail gateways running at once
   std::chrono::milliseconds firstBackOff{1000};
   std::chrono::milliseconds maxBackOff{60000};
+  std::chrono::milliseconds stopWait{20000};      // for letters on their way at the stop
 };
 
 // The mail thread: loads the logins to mail from v_jvr_logins_for_mail, sends each one its letter
@@ -47,8 +48,9 @@ class TJVRThread : public service::StoppableThread, public LogSource {
   using StoppableThread::Terminate;
   using StoppableThread::Terminated;
   using StoppableThread::WaitFor;
-  // After WaitFor: cuts the database waits of the callbacks and stops the gateways (each joined
-  // with a bounded wait), so no callback outlives the pool.
+  // After WaitFor: lets the letters on their way finish (bounded), then cuts the database waits of
+  // the callbacks and stops the gateways (each joined with a bounded wait), so no callback
+  // outlives the pool.
   void StopGateways() noexcept;
 
   [[nodiscard]] std::size_t RunningGateways() { return gateways_.Running(); }

@@ -227,6 +227,33 @@ TEST_F(MailThread, WithoutADatabaseItRetriesAndStopsOnRequest) {
   EXPECT_FALSE(fatal);
 }
 
+TEST_F(MailThread, APasswordThatCannotBeGeneratedSendsNoLetterAndTheLoginWaits) {
+  fixture.SetConfig("ADV_PASS_SECUR", "1");
+  const int client = fixture.AddClient("ООО Без пароля", TaggedAddress("nopass"));
+  const int login = fixture.AddLogin(client, "bezparolya");
+  fixture.Request(client);
+  const auto digest = fixture.PasswordDigest(login);
+  fixture.session().Execute("ALTER FUNCTION jvr_utils__generate_new_password() RENAME TO jvr_utils__generate_new_password_off");
+  struct Restore {
+    db::Session& s;
+    ~Restore() {
+      s.Execute("ALTER FUNCTION jvr_utils__generate_new_password_off() RENAME TO jvr_utils__generate_new_password");
+    }
+  } restore{fixture.session()};
+  Start();
+  ASSERT_TRUE(WaitUntil([&] {
+    std::lock_guard lock(mutex);
+    return std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("No letter without"); }) >= 2;
+  })) << Journal();
+  Stop();
+  const std::string journal = Journal();
+  EXPECT_NE(journal.find("Error in generating new password: "), std::string::npos) << journal;
+  EXPECT_NE(journal.find("No letter without a new password. ID: WebId = " + std::to_string(client)), std::string::npos);
+  EXPECT_EQ(fixture.MailStatus(client), (std::map<int, int>{{login, 1}}));  // tried again at the next load
+  EXPECT_EQ(fixture.PasswordDigest(login), digest);
+  EXPECT_EQ(MailboxCount(), 0);
+}
+
 TEST_F(MailThread, TheWholeLetterArrivesUnshortened) {
   const std::string longLine(3000, 'x');
   templates.header = "Начало " + longLine + "\r\n";
