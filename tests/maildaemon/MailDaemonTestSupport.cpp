@@ -78,13 +78,14 @@ LoginFixture::LoginFixture() : session_(WebSession()) {
   session_->Execute("DELETE FROM jvr_web_login_mail");
   session_->Execute(
       "INSERT INTO jvr_emitent (emitent_id_web, emitent_number, filial_number, emitent_num_owner, filial_num_owner, "
-      "emitent_name) VALUES (:id, 7, 1, 7, 1, 'mail daemon test') ON CONFLICT DO NOTHING",
+      "emitent_name) VALUES (:id, 9900, 99, 9900, 99, 'mail daemon test') ON CONFLICT DO NOTHING",
       db::Params{{"id", std::int64_t{kEmitent}}});
 }
 
 LoginFixture::~LoginFixture() {
   try {
     Clean();
+    session_->Execute("DELETE FROM jvr_emitent WHERE emitent_id_web = :e", db::Params{{"e", std::int64_t{kEmitent}}});
     for (const auto& name : configs_)
       session_->Execute("DELETE FROM jvr_exchange_params WHERE param_name = :n", db::Params{{"n", name}});
   } catch (...) {

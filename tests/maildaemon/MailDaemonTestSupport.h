@@ -29,7 +29,7 @@ struct ReceivedLetter {
 [[nodiscard]] std::unique_ptr<db::Session> WebSession();
 
 // Clients and logins of the web database for one test: made with client_petrol_id from 990001 on
-// (an emitent of their own), removed again with everything the daemon recorded for them. Every
+// (an emitent of their own, numbers 9900 and 99), removed again with everything the daemon recorded for them. Every
 // letter asked for before is dropped, so the daemon sees only these.
 class LoginFixture {
  public:

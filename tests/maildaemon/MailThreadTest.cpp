@@ -179,7 +179,7 @@ TEST_F(MailThread, ARefusedAddressIsRecordedWith550AndNotMailedAgain) {
   EXPECT_EQ(fixture.Results(client), (std::vector<int>{550}));
   const std::string journal = Journal();
   EXPECT_NE(journal.find("Error. 550 5.1.1 <" + unknown + ">"), std::string::npos) << journal;
-  EXPECT_NE(journal.find("Invalid address: " + unknown + "  WebId = " + std::to_string(client) + " Emitent = (7, 1)"),
+  EXPECT_NE(journal.find("Invalid address: " + unknown + "  WebId = " + std::to_string(client) + " Emitent = (9900, 99)"),
             std::string::npos)
       << journal;
 }
