@@ -20,7 +20,7 @@ constexpr std::size_t kMaxSessions = kMaxGateways + 2;
 }  // namespace
 
 TJVRMDService::TJVRMDService(std::filesystem::path home, service::MainLoop& loop)
-    : home_(std::move(home)), loop_(loop) {}
+    : home_(std::move(home)), loop_(loop), startFailureCode_(service::kExitConfig) {}
 
 TJVRMDService::~TJVRMDService() { StopMailThread(); }
 
@@ -66,6 +66,7 @@ bool TJVRMDService::StartMailThread() {
   } catch (const std::exception& e) {
     WriteJournal(std::string("InitJVRThread. Init error. Msg: ") + e.what());
     thread_.reset();
+    startFailureCode_ = service::kExitFailure;
     return false;
   }
 }
@@ -169,7 +170,7 @@ int RunMailDaemon(int argc, char** argv) {
     if (!daemon.ServiceStart()) {
       service::NotifyStatus("Not started: see the journal");
       std::fprintf(stderr, "JVR Mail Daemon not started: see the journal\n");
-      return service::kExitConfig;
+      return daemon.startFailureCode();
     }
     service::NotifyReady("Running");
     return daemon.ServiceExecute();

@@ -36,6 +36,9 @@ class TJVRMDService {
   void StopMailThread();
 
   [[nodiscard]] TMailJournal& journal() noexcept { return journal_; }
+  // The exit status of a start that failed: a configuration error, or a failure a restart may
+  // cure (the mail thread could not start).
+  [[nodiscard]] int startFailureCode() const noexcept { return startFailureCode_; }
 
  private:
   std::filesystem::path home_;
@@ -47,6 +50,7 @@ class TJVRMDService {
   std::unique_ptr<TOraSessionPool> pool_;
   std::unique_ptr<TJVRThread> thread_;  // after the pool: it goes first
   bool stopping_ = false;
+  int startFailureCode_;
 
   void WriteJournal(std::string_view message) noexcept { journal_.Write(message); }
   void EndService(std::string reason);
