@@ -3,6 +3,7 @@
 #   Postfix: SMTP with implicit TLS and with STARTTLS, both with a login (Dovecot's SASL), delivering
 #            into the maildir of a test mailbox; two more implicit-TLS listeners show certificates
 #            that must be refused (a self-signed one, and one issued for another host name).
+#            The test mailbox also takes "<user>+<tag>@jvr.test"; unknown addresses get 550.
 #   Dovecot: POP3 with implicit TLS and with STARTTLS over that same mailbox.
 # Everything listens on 127.0.0.1 only, on ports derived from the checkout's path. The test CA,
 # the certificates, the configurations and the mailbox live under $JVR_STATE_DIR/mail; what the
@@ -104,6 +105,11 @@ alias_maps =
 alias_database =
 relayhost =
 smtputf8_enable = no
+# "user+tag@jvr.test" reaches user's mailbox (tests tell their letters apart by the tag); an
+# address the mailbox table does not know is refused at RCPT with 550.
+recipient_delimiter = +
+smtpd_reject_unlisted_recipient = yes
+unknown_virtual_mailbox_reject_code = 550
 virtual_mailbox_domains = jvr.test
 virtual_mailbox_base = $dir/home
 virtual_mailbox_maps = texthash:$etc/vmailbox

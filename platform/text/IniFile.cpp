@@ -13,6 +13,7 @@
 #include <optional>
 #include <system_error>
 
+#include "platform/text/Cp1251.h"
 #include "platform/text/Utf8.h"
 
 namespace jvr {
@@ -243,6 +244,10 @@ void IniFile::WriteBool(std::string_view section, std::string_view key, bool val
   WriteString(section, key, value ? "1" : "0");
 }
 
+void IniFile::WriteQuotedString(std::string_view section, std::string_view key, std::string_view value) {
+  WriteString(section, key, "\"" + std::string(value) + "\"");
+}
+
 bool IniFile::SectionExists(std::string_view section) const { return FindSection(lines_, section) != kNone; }
 
 bool IniFile::ValueExists(std::string_view section, std::string_view key) const {
@@ -323,6 +328,7 @@ void IniFile::Save(const std::vector<std::string>& lines) const {
     content += line;
     content += crlf_ ? "\r\n" : "\n";
   }
+  if (encoding_ == IniEncoding::Cp1251) content = text::Utf8ToCp1251(content);
 
   std::string temp = target.string() + ".XXXXXX";
   FdCloser fd{::mkstemp(temp.data())};

@@ -16,6 +16,9 @@ class IniFileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// How a file is written: UTF-8, or Windows-1251 for files that older programs read.
+enum class IniEncoding { Utf8, Cp1251 };
+
 // An ini file read and written by the rules of the Windows profile functions: section and key
 // names compare case-insensitively, the file's order is kept, a value is the text after the first
 // "=" with surrounding blanks removed and one pair of surrounding quotes (" or ') stripped, and
@@ -45,6 +48,13 @@ class IniFile {
   void WriteString(std::string_view section, std::string_view key, std::string_view value);
   void WriteInteger(std::string_view section, std::string_view key, int value);
   void WriteBool(std::string_view section, std::string_view key, bool value);
+  // The value between double quotes, so that its leading and trailing blanks (and quotes of its
+  // own at both ends) survive reading: a reader strips exactly that one pair.
+  void WriteQuotedString(std::string_view section, std::string_view key, std::string_view value);
+
+  // The encoding of every later write; UTF-8 unless set. Windows-1251 writes a character that the
+  // code page lacks as "?".
+  void SetWriteEncoding(IniEncoding encoding) noexcept { encoding_ = encoding; }
 
   [[nodiscard]] bool SectionExists(std::string_view section) const;
   [[nodiscard]] bool ValueExists(std::string_view section, std::string_view key) const;
@@ -62,6 +72,7 @@ class IniFile {
   mode_t createMode_;
   std::vector<std::string> lines_;  // the file as it stands, line by line, as UTF-8
   bool crlf_ = false;               // the file's lines end in CR LF
+  IniEncoding encoding_ = IniEncoding::Utf8;
 
   void Save(const std::vector<std::string>& lines) const;
 };

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -174,22 +172,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "Error! Cannot start service. Service version \"2.9.2.0\" and DB version \"2.9.1.0\" are different"}));
 
 TEST_F(ServiceProgram, TellsSystemdItIsReadyAndWhyItRefusedToRun) {
-  const auto socketPath = home / "notify.sock";
-  const int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-  ASSERT_GE(fd, 0);
-  sockaddr_un addr{};
-  addr.sun_family = AF_UNIX;
-  std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", socketPath.c_str());
-  ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0);
   Prepare(kWebIn, {{"PC_SRV_NAME_WEB_IN", "OTHER-PC"}});
-  setenv("NOTIFY_SOCKET", socketPath.c_str(), 1);
-  auto child = Run(kWebIn);
-  unsetenv("NOTIFY_SOCKET");
-  EXPECT_EQ(child->Wait(), service::kExitRefused);
   std::vector<std::string> messages;
-  char buf[4096];
-  for (ssize_t n; (n = ::recv(fd, buf, sizeof buf, MSG_DONTWAIT)) > 0;) messages.emplace_back(buf, static_cast<std::size_t>(n));
-  ::close(fd);
+  {
+    NotifySocket notify(home / "notify.sock");
+    auto child = Run(kWebIn);
+    EXPECT_EQ(child->Wait(), service::kExitRefused);
+    messages = notify.Messages();
+  }
   ASSERT_GE(messages.size(), 2u);
   EXPECT_TRUE(messages.front().starts_with("READY=1\n")) << messages.front();
   EXPECT_NE(std::find(messages.begin(), messages.end(),

@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -61,6 +63,31 @@ int ChildProcess::Wait(std::chrono::seconds limit) {
   pid_ = -1;
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   return 128 + WTERMSIG(status);
+}
+
+NotifySocket::NotifySocket(const std::filesystem::path& path) {
+  fd_ = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  if (fd_ < 0) throw std::runtime_error("cannot make a socket");
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
+  if (::bind(fd_, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) {
+    ::close(fd_);
+    throw std::runtime_error("cannot bind " + path.string());
+  }
+  setenv("NOTIFY_SOCKET", path.c_str(), 1);
+}
+
+NotifySocket::~NotifySocket() {
+  unsetenv("NOTIFY_SOCKET");
+  ::close(fd_);
+}
+
+std::vector<std::string> NotifySocket::Messages() const {
+  std::vector<std::string> messages;
+  char buf[4096];
+  for (ssize_t n; (n = ::recv(fd_, buf, sizeof buf, MSG_DONTWAIT)) > 0;) messages.emplace_back(buf, static_cast<std::size_t>(n));
+  return messages;
 }
 
 bool WaitUntil(const std::function<bool()>& done, std::chrono::seconds limit) {

@@ -32,6 +32,22 @@ class ChildProcess {
   pid_t pid_ = -1;
 };
 
+// A datagram socket in place of systemd's notification socket: the child processes started while
+// it lives get its path in NOTIFY_SOCKET.
+class NotifySocket {
+ public:
+  explicit NotifySocket(const std::filesystem::path& path);
+  ~NotifySocket();
+  NotifySocket(const NotifySocket&) = delete;
+  NotifySocket& operator=(const NotifySocket&) = delete;
+
+  // The messages received so far, in order.
+  [[nodiscard]] std::vector<std::string> Messages() const;
+
+ private:
+  int fd_ = -1;
+};
+
 // Polls `done` every 100 ms until it is true or `limit` passed; answers its last value.
 bool WaitUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(60));
 

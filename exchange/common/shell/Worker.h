@@ -1,16 +1,13 @@
 #pragma once
 
-#include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <stop_token>
 #include <string>
 #include <string_view>
-#include <thread>
 
 #include "exchange/common/log/Log.h"
+#include "platform/service/StoppableThread.h"
 
 namespace jvr {
 class TParamsStorage;
@@ -52,37 +49,26 @@ struct WorkerContext {
 // Makes the worker named by a slot of the service; nullptr when this build has none for it.
 using WorkerFactory = std::function<std::unique_ptr<ServiceWorker>(std::string_view name, const WorkerContext&)>;
 
-// A worker on a thread of its own. Derived classes put their loop into Execute, sleep through
-// Sleep (which wakes up at once on Terminate) and test Terminated between steps. An exception
-// that leaves Execute is written as "Error: " + its message. Derived destructors must call
-// WaitFor first.
-class ThreadWorker : public ServiceWorker, public LogSource {
+// A worker on a thread of its own (service::StoppableThread). Derived classes put their loop into
+// Execute, sleep through Sleep (which wakes up at once on Terminate) and test Terminated between
+// steps. An exception that leaves Execute is written as "Error: " + its message. Derived
+// destructors must call WaitFor first.
+class ThreadWorker : public ServiceWorker, public LogSource, protected service::StoppableThread {
  public:
   explicit ThreadWorker(LogCallback log) : LogSource(std::move(log)) {}
   ~ThreadWorker() override;
 
-  void Start() override;
-  void Terminate() noexcept override;
-  void WaitFor() noexcept override;
-  [[nodiscard]] bool Terminated() const noexcept;
+  void Start() override { StoppableThread::Start(); }
+  void Terminate() noexcept override { StoppableThread::Terminate(); }
+  void WaitFor() noexcept override { StoppableThread::WaitFor(); }
+  [[nodiscard]] bool Terminated() const noexcept { return StoppableThread::Terminated(); }
 
  protected:
-  virtual void Execute() = 0;
-  // Waits `duration` or until Terminate; false when terminated.
-  bool Sleep(std::chrono::milliseconds duration);
-  // Ended by Terminate: for waits inside longer calls (a mail pass, a send result).
-  [[nodiscard]] std::stop_token StopToken() const noexcept { return stop_.get_token(); }
+  void Failed(std::string_view what) noexcept override { LogError(what); }
   // Opens the connection (its connection data set by the caller) unless it is open, trying every
   // 2 seconds; each failed attempt writes "Error: " with the database's kept error, or with
   // "Connection error: " and the failure. False when the worker was asked to end meanwhile.
   bool WaitConnection(TdmConnection& connection);
-
- private:
-  std::thread thread_;
-  mutable std::mutex mutex_;
-  std::condition_variable wake_;
-  bool terminated_ = false;
-  std::stop_source stop_;
 };
 
 }  // namespace jvr::shell

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "exchange/common/mail/Letter.h"
+#include "maildaemon/MailTexts.h"
+#include "platform/db/Value.h"
+
+namespace jvr::db {
+class Row;
+}
+
+namespace jvr::maildaemon {
+
+// One row of v_jvr_logins_for_mail.
+struct TLoginRow {
+  int clientId = 0;
+  int emitentNumber = 0;
+  int filialNumber = 0;
+  int petrolId = 0;
+  int petrolTypeId = 0;  // 1 firm, 2 private person
+  int clientIsTqn = 0;
+  int clientIsBonus = 0;
+  std::string email;   // trimmed
+  std::string login;   // empty: the client has no login
+  std::string pass;    // the current password, when the database knows it
+  std::string name;
+  int passUnknown = 0;
+  std::optional<db::Timestamp> describeDateEnd;  // the block date
+  std::optional<int> loginId;
+
+  [[nodiscard]] static TLoginRow From(const db::Row& row);
+};
+
+// "WebId = 5 Emitent = (7, 1) PetrolId = 1234 PetrolClientType = Firm SourceType = YD".
+[[nodiscard]] std::string DescribeRow(const TLoginRow& row);
+
+// A block date as the letters show it: "dd.mm.yyyy", with " h:nn:ss" when it is not midnight,
+// whatever the machine's locale.
+[[nodiscard]] std::string BlockDateText(const db::Timestamp& date);
+
+// What BuildLetterText needs besides the row.
+struct TLetterContext {
+  const TMailTexts& texts;
+  std::string_view invalidFooter;  // the template put after the name of a row without login
+  int blockDateMode = -1;          // TYPE_BLOCK_DESCRIBE; -1: no block dates
+  bool advanced = false;           // ADV_PASS_SECUR: a new temporary password per row
+};
+
+// The text of the letter of a row. With advanced password security `newPassword` is the
+// temporary password made for the row (stored before the letter goes).
+[[nodiscard]] std::string BuildLetterText(const TLoginRow& row, const TLetterContext& context,
+                                          std::string_view newPassword = {});
+
+// The addresses of an e-mail field: ",", ";" and blanks separate them; empty pieces are dropped;
+// when none is left, the field as it stands is the one address.
+[[nodiscard]] std::vector<std::string> SplitAddresses(std::string_view field);
+
+// A login letter: knows its client (and login) and reports as the journal wants it.
+class TInvitation : public TLetter {
+ public:
+  TInvitation(int clientId, std::optional<int> loginId, std::string description, std::string sentText);
+
+  // "Error. <error text> Invalid address: <recipient>  <row description>"
+  void ReportFailure() override;
+  // The text rstrLetterSent filled with the recipient, the subject and the client id.
+  void ReportSuccess() override;
+
+  [[nodiscard]] int clientId() const noexcept { return clientId_; }
+  [[nodiscard]] std::optional<int> loginId() const noexcept { return loginId_; }
+  [[nodiscard]] const std::string& description() const noexcept { return description_; }
+
+ private:
+  int clientId_;
+  std::optional<int> loginId_;
+  std::string description_;
+  std::string sentText_;
+};
+
+}  // namespace jvr::maildaemon

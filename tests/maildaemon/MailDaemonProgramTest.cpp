@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/service/ExitCodes.h"
+#include "tests/maildaemon/MailDaemonTestSupport.h"
+#include "tests/service/ServiceTestSupport.h"
+#include "tests/testutils/MailServers.h"
+#include "tests/testutils/TempDir.h"
+#include "tests/testutils/TestDatabase.h"
+
+namespace jvr::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The program JVRMD as systemd runs it, against the private web database and mail servers.
+class MailDaemonProgram : public ::testing::Test {
+ protected:
+  TempDir home{"jvrmd"};
+
+  void SetUp() override {
+    WriteFile(home / "jvr.ini", "[MAIL]\nCAFile=" + TestMailServers().caFile + "\n");
+    setenv("JVR_SETTINGS", (home / "jvr.ini").c_str(), 1);
+  }
+
+  void WriteIni(const std::string& management = "MDEnabled=1\nIdleDelay=50\nDebug=1\n") {
+    const auto t = TestDatabase(Side::Web);
+    const MailServers& m = TestMailServers();
+    WriteFile(home / "JVRMD.ini",
+              "[ORACLE]\nTNS=" + ServerOf(t) + "\nCurrentSchema=" + t.schema + "\nUser=" + t.user + "\nPassword=" +
+                  t.password + "\n[Mail]\nAuthRequired=yes\nAuthUser=" + m.smtpUser + "\nAuthPassword=" +
+                  m.smtpPassword + "\nMailSender=jvrmd@jvr.test\nSMTPHost=" + m.hostName +
+                  "\nSMTPPort=" + std::to_string(m.smtpsPort) + "\nTls=1\n[Management]\n" + management);
+  }
+  void WriteTemplates() {
+    WriteFile(home / "jvrmdmailheader.txt", "Добрый день!\n");
+    WriteFile(home / "jvrmdmailfooter.txt", "С уважением\n");
+    WriteFile(home / "jvrmdmailinvalidfooter.txt", "Обратитесь к администратору\n");
+  }
+
+  [[nodiscard]] std::unique_ptr<ChildProcess> Run() {
+    return std::make_unique<ChildProcess>(JVR_JVRMD_EXE, std::vector<std::string>{"--home", home.path().string()},
+                                          home / "output.txt");
+  }
+
+  // The journal's lines without their time stamps.
+  [[nodiscard]] std::vector<std::string> Journal() const {
+    std::vector<std::string> lines;
+    if (!fs::exists(home / "JVRMD.jrn")) return lines;
+    std::istringstream in(ReadFile(home / "JVRMD.jrn"));
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      lines.push_back(line.size() >= 25 ? line.substr(25) : line);
+    }
+    return lines;
+  }
+  [[nodiscard]] long Count(const std::string& line) const {
+    const auto lines = Journal();
+    return std::count(lines.begin(), lines.end(), line);
+  }
+  [[nodiscard]] std::string JournalText() const { return fs::exists(home / "JVRMD.jrn") ? ReadFile(home / "JVRMD.jrn") : ""; }
+};
+
+TEST_F(MailDaemonProgram, TellsSystemdItIsReadyAndStopsOnSigterm) {
+  WriteIni();
+  WriteTemplates();
+  NotifySocket notify(home / "notify.sock");
+  auto child = Run();
+  ASSERT_TRUE(WaitUntil([&] { return Count("start") >= 2; })) << JournalText();
+  child->Signal(SIGTERM);
+  EXPECT_EQ(child->Wait(), service::kExitOk);
+  const auto messages = notify.Messages();
+  ASSERT_GE(messages.size(), 2u);
+  EXPECT_TRUE(messages.front().starts_with("READY=1\n")) << messages.front();
+  EXPECT_EQ(messages.back(), "STOPPING=1\nSTATUS=Stopping");
+  const auto lines = Journal();
+  ASSERT_GE(lines.size(), 6u);
+  // The service's own lines, in order; the mail thread writes its first lines meanwhile.
+  std::vector<std::string> service;
+  for (const auto& line : lines)
+    if (line.find("Mail Daemon") != std::string::npos) service.push_back(line);
+  EXPECT_EQ(service, (std::vector<std::string>{"Starting JVR Mail Daemon service...", "Mail Daemon thread started...",
+                                               "JVR Mail Daemon started...", "Mail Daemon thread stopped...",
+                                               "JVR Mail Daemon stopped..."}))
+      << JournalText();
+  EXPECT_EQ(Count("Execute"), 1);
+  EXPECT_EQ(Count("clients load"), 1);
+  EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()),
+            (std::vector<std::string>{"Mail Daemon thread stopped...", "JVR Mail Daemon stopped..."}));
+  EXPECT_EQ(JournalText().find(TestDatabase(Side::Web).password), std::string::npos);
+  EXPECT_TRUE(fs::exists(home / "JVRMDLang_ru.ini"));
+}
+
+TEST_F(MailDaemonProgram, DisabledItRunsWithoutMailingAndStopsNormally) {
+  WriteIni("MDEnabled=0\n");  // no templates needed either
+  auto child = Run();
+  ASSERT_TRUE(WaitUntil([&] { return Count("JVR Mail Daemon started...") == 1; })) << JournalText();
+  child->Signal(SIGTERM);
+  EXPECT_EQ(child->Wait(), service::kExitOk);
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"Starting JVR Mail Daemon service...",
+                                                 "Mail Daemon service disabled [MDEnabled = 0]...",
+                                                 "JVR Mail Daemon started...", "JVR Mail Daemon stopped..."}));
+}
+
+TEST_F(MailDaemonProgram, AMissingTemplateFailsTheStartAsAConfigurationError) {
+  WriteIni();
+  auto child = Run();
+  EXPECT_EQ(child->Wait(), service::kExitConfig);
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"Starting JVR Mail Daemon service...",
+                                                 "Error. Init JVR Mail Daemon. Error proccessing jvrmdmailheader.txt. "
+                                                 "Cannot open file " +
+                                                     (fs::canonical(home.path()) / "jvrmdmailheader.txt").string()}));
+}
+
+TEST_F(MailDaemonProgram, AJournalThatCannotBeOpenedFailsTheStart) {
+  WriteIni();
+  WriteTemplates();
+  WriteFile(home / "JVRMD.ini", ReadFile(home / "JVRMD.ini") + "[Journal]\nFileName=" + (home / "no" / "x.jrn").string() + "\n");
+  auto child = Run();
+  EXPECT_EQ(child->Wait(), service::kExitConfig);
+  EXPECT_NE(ReadFile(home / "output.txt").find("JVR Mail Daemon not started"), std::string::npos);
+}
+
+TEST_F(MailDaemonProgram, ALoginIsNotMailedTwiceAfterACrashBetweenSendAndRecord) {
+  MailboxLock mailboxLock;
+  EmptyMailbox();
+  LoginFixture fixture;
+  const std::string address = TaggedAddress("crash");
+  const int client = fixture.AddClient("ООО Сбой", address);
+  fixture.AddLogin(client, "sboy");
+  fixture.Request(client);
+  // A test session holds up the recording of every result.
+  auto holder = WebSession();
+  holder->StartTransaction();
+  holder->Execute("LOCK TABLE jvr_web_mail_result IN SHARE MODE");
+  WriteIni();
+  WriteTemplates();
+  auto child = Run();
+  ASSERT_TRUE(WaitForMailboxCount(1)) << JournalText();
+  ASSERT_TRUE(WaitUntil([&] { return fixture.MailStatus(client) == std::map<int, int>{{fixture.MailStatus(client).begin()->first, 2}}; }));
+  child->Signal(SIGKILL);
+  EXPECT_EQ(child->Wait(), 128 + SIGKILL);
+  holder->Rollback();
+  const long passes = Count("start");
+  auto again = Run();
+  // Two passes of the new run: its start and at least one whole pass.
+  ASSERT_TRUE(WaitUntil([&] { return Count("start") >= passes + 2; })) << JournalText();
+  again->Signal(SIGTERM);
+  EXPECT_EQ(again->Wait(), service::kExitOk);
+  EXPECT_EQ(LettersTo(address).size(), 1u);
+  EXPECT_EQ(MailboxCount(), 1);
+  EXPECT_TRUE(fixture.Results(client).empty());
+  const std::string journal = JournalText();
+  EXPECT_NE(journal.find("Letter of an earlier run without result, not mailed again: WebId = " + std::to_string(client)),
+            std::string::npos)
+      << journal;
+}
+
+}  // namespace
+}  // namespace jvr::test

@@ -1,0 +1,164 @@
+#include "tests/maildaemon/MailDaemonTestSupport.h"
+
+#include <vmime/vmime.hpp>
+
+#include "exchange/common/mail/MailPlatform.h"
+#include "tests/testutils/MailServers.h"
+#include "tests/testutils/TempDir.h"
+#include "tests/testutils/TestDatabase.h"
+
+namespace jvr::test {
+
+namespace {
+constexpr int kEmitent = 990000;
+}
+
+std::vector<ReceivedLetter> ReceivedLetters() {
+  mail::EnsureVmimePlatform();
+  std::vector<ReceivedLetter> letters;
+  for (const auto& file : MailboxFiles()) {
+    vmime::message message;
+    message.parse(ReadFile(file));
+    ReceivedLetter letter;
+    const auto to = message.getHeader()->findField("To");
+    if (to) {
+      const auto list = vmime::dynamicCast<vmime::addressList>(to->getValue());
+      if (list && list->getAddressCount() > 0) {
+        if (const auto box = vmime::dynamicCast<vmime::mailbox>(list->getAddressAt(0)))
+          letter.to = box->getEmail().toString();
+      }
+    }
+    if (const auto subject = message.getHeader()->findField("Subject")) {
+      letter.subject = vmime::dynamicCast<vmime::text>(subject->getValue())->getConvertedText(vmime::charsets::UTF_8);
+    }
+    vmime::messageParser parser(vmime::make_shared<vmime::message>(message));
+    for (std::size_t i = 0; i < parser.getTextPartCount(); ++i) {
+      const auto part = parser.getTextPartAt(i);
+      vmime::string raw;
+      vmime::utility::outputStreamStringAdapter out(raw);
+      part->getText()->extract(out);
+      vmime::string converted;
+      vmime::charset::convert(raw, converted, part->getCharset(), vmime::charsets::UTF_8);
+      letter.body += converted;
+    }
+    // The mailbox keeps lines ended by LF: a quoted-printable text comes back that way.
+    std::string crlf;
+    for (std::size_t i = 0; i < letter.body.size(); ++i) {
+      if (letter.body[i] == '\n' && (i == 0 || letter.body[i - 1] != '\r')) crlf += '\r';
+      crlf += letter.body[i];
+    }
+    letter.body = std::move(crlf);
+    letters.push_back(std::move(letter));
+  }
+  return letters;
+}
+
+std::vector<ReceivedLetter> LettersTo(const std::string& address) {
+  std::vector<ReceivedLetter> out;
+  for (auto& letter : ReceivedLetters())
+    if (letter.to == address) out.push_back(std::move(letter));
+  return out;
+}
+
+std::string TaggedAddress(const std::string& tag) {
+  const std::string& box = TestMailServers().pop3Address;
+  const auto at = box.find('@');
+  return box.substr(0, at) + "+" + tag + box.substr(at);
+}
+
+std::unique_ptr<db::Session> WebSession() {
+  const auto t = TestDatabase(Side::Web);
+  auto s = std::make_unique<db::Session>(db::ConnectParams::ForHost(t.host, t.port, t.dbname, t.user, t.password, t.schema));
+  s->Connect();
+  return s;
+}
+
+LoginFixture::LoginFixture() : session_(WebSession()) {
+  Clean();
+  session_->Execute("DELETE FROM jvr_web_login_mail");
+  session_->Execute(
+      "INSERT INTO jvr_emitent (emitent_id_web, emitent_number, filial_number, emitent_num_owner, filial_num_owner, "
+      "emitent_name) VALUES (:id, 9900, 99, 9900, 99, 'mail daemon test') ON CONFLICT DO NOTHING",
+      db::Params{{"id", std::int64_t{kEmitent}}});
+}
+
+LoginFixture::~LoginFixture() {
+  try {
+    Clean();
+    session_->Execute("DELETE FROM jvr_emitent WHERE emitent_id_web = :e", db::Params{{"e", std::int64_t{kEmitent}}});
+    for (const auto& name : configs_)
+      session_->Execute("DELETE FROM jvr_exchange_params WHERE param_name = :n", db::Params{{"n", name}});
+  } catch (...) {
+  }
+}
+
+void LoginFixture::Clean() {
+  session_->Execute(
+      "DELETE FROM jvr_web_mail_result WHERE client_web_id IN (SELECT client_web_id FROM jvr_web_client WHERE "
+      "emitent_web_id = :e)",
+      db::Params{{"e", std::int64_t{kEmitent}}});
+  session_->Execute("DELETE FROM jvr_web_client WHERE emitent_web_id = :e", db::Params{{"e", std::int64_t{kEmitent}}});
+}
+
+int LoginFixture::AddClient(const std::string& name, const std::string& email, int petrolType) {
+  return static_cast<int>(
+      session_
+          ->Query("INSERT INTO jvr_web_client (emitent_web_id, client_petrol_id, client_petrol_type, client_name, email) "
+                  "SELECT :e, coalesce(max(client_petrol_id), 990000) + 1, :t, :n, :m FROM jvr_web_client "
+                  "WHERE emitent_web_id = :e RETURNING client_web_id",
+                  db::Params{{"e", std::int64_t{kEmitent}}, {"t", std::int64_t{petrolType}}, {"n", name}, {"m", email}})
+          .First("CLIENT_WEB_ID")
+          .AsInt());
+}
+
+int LoginFixture::AddLogin(int clientId, const std::string& login, bool unknownPassword, bool clientIdPassword) {
+  const std::string password = unknownPassword ? "secret-" + login : clientIdPassword ? std::to_string(clientId) + login : login;
+  return static_cast<int>(
+      session_
+          ->Query("INSERT INTO jvr_web_login (client_web_id, wbl_login, wbl_password_md5) "
+                  "VALUES (:c, :l, jvr_utils__calc_md5(:p)) RETURNING wbl_id",
+                  db::Params{{"c", std::int64_t{clientId}}, {"l", login}, {"p", password}})
+          .First("WBL_ID")
+          .AsInt());
+}
+
+void LoginFixture::AddDescribe(int clientId, const std::string& dateEnd) {
+  session_->Execute("INSERT INTO jvr_web_describe (client_web_id, date_end) VALUES (:c, CAST(:d AS timestamp))",
+                    db::Params{{"c", std::int64_t{clientId}}, {"d", dateEnd}});
+}
+
+void LoginFixture::Request(int clientId) {
+  session_->Call("JVR_UTILS.REQUEST_LOGIN_MAIL", db::Params{{"P_CLIENT_ID", std::int64_t{clientId}}});
+}
+
+void LoginFixture::SetConfig(const std::string& name, const std::string& value) {
+  session_->Call("JVR_UTILS.SET_JVR_CONFIGS", db::Params{{"P_PARAM_NAME", name}, {"P_PARAM_VAL", value}});
+  configs_.push_back(name);
+}
+
+std::map<int, int> LoginFixture::MailStatus(int clientId) {
+  std::map<int, int> out;
+  for (const db::Row& row : session_->Query(
+           "SELECT login_key, mail_status FROM jvr_web_login_mail WHERE client_web_id = :c",
+           db::Params{{"c", std::int64_t{clientId}}}))
+    out[static_cast<int>(row["LOGIN_KEY"].AsInt())] = static_cast<int>(row["MAIL_STATUS"].AsInt());
+  return out;
+}
+
+std::vector<int> LoginFixture::Results(int clientId) {
+  std::vector<int> out;
+  for (const db::Row& row : session_->Query(
+           "SELECT result_code FROM jvr_web_mail_result WHERE client_web_id = :c ORDER BY result_id",
+           db::Params{{"c", std::int64_t{clientId}}}))
+    out.push_back(static_cast<int>(row["RESULT_CODE"].AsInt()));
+  return out;
+}
+
+std::optional<std::string> LoginFixture::PasswordDigest(int loginId) {
+  const auto rows = session_->Query("SELECT wbl_password_md5 FROM jvr_web_login WHERE wbl_id = :id",
+                                    db::Params{{"id", std::int64_t{loginId}}});
+  if (rows.Empty() || rows.First("WBL_PASSWORD_MD5").IsNull()) return std::nullopt;
+  return rows.First("WBL_PASSWORD_MD5").AsString();
+}
+
+}  // namespace jvr::test

@@ -1,0 +1,275 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "maildaemon/JVRThread.h"
+#include "tests/maildaemon/MailDaemonTestSupport.h"
+#include "tests/service/ServiceTestSupport.h"
+#include "tests/testutils/MailServers.h"
+#include "tests/testutils/TestDatabase.h"
+
+namespace jvr::test {
+namespace {
+
+using namespace jvr::maildaemon;
+
+// The mail thread against the private web database, the real Postfix (TLS and login) and the
+// Dovecot mailbox.
+class MailThread : public ::testing::Test {
+ protected:
+  MailboxLock mailboxLock;
+  LoginFixture fixture;
+  TMailDaemonSettings settings;
+  TMailTexts texts;
+  TMailTemplates templates{"Добрый день!\r\n", "С уважением, JVR\r\n", "Для входа обратитесь к администратору.\r\n"};
+  std::mutex mutex;
+  std::vector<std::string> lines;
+  std::unique_ptr<TOraSessionPool> pool;
+  std::unique_ptr<TJVRThread> thread;
+  bool fatal = false;
+
+  void SetUp() override {
+    EmptyMailbox();
+    const MailServers& m = TestMailServers();
+    settings.smtpHost = m.hostName;
+    settings.smtpPort = m.smtpsPort;
+    settings.tls = 1;
+    settings.authRequired = true;
+    settings.authUser = m.smtpUser;
+    settings.authPassword = m.smtpPassword;
+    settings.mailSender = "jvrmd@jvr.test";
+    const auto t = TestDatabase(Side::Web);
+    settings.tns = t.host + ":" + t.port + "/" + t.dbname;
+    settings.user = t.user;
+    settings.password = t.password;
+    settings.currentSchema = t.schema;
+  }
+
+  void TearDown() override { Stop(); }
+
+  LogCallback Log() {
+    return [this](std::string_view m, LogLevel) {
+      std::lock_guard lock(mutex);
+      lines.emplace_back(m);
+    };
+  }
+  bool Logged(const std::string& line) {
+    std::lock_guard lock(mutex);
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  }
+  std::string Journal() {
+    std::lock_guard lock(mutex);
+    std::string all;
+    for (const auto& l : lines) all += l + "\n";
+    return all;
+  }
+
+  void Start(std::size_t maxGateways = 4) {
+    db::ConnectParams params = db::ConnectParams::ForHost("", "", "", settings.user, settings.password, settings.currentSchema);
+    params.server = settings.tns;
+    pool = std::make_unique<TOraSessionPool>(params, maxGateways + 2, Log());
+    TMailThreadContext context{settings, texts, templates, *pool, Log(), TestMailServers().caFile,
+                               [this](std::string) { fatal = true; }};
+    context.maxGateways = maxGateways;
+    context.firstBackOff = std::chrono::milliseconds(200);
+    context.maxBackOff = std::chrono::milliseconds(800);
+    thread = std::make_unique<TJVRThread>(std::move(context));
+    thread->Start();
+  }
+  void Stop() {
+    if (!thread) return;
+    thread->Terminate();
+    thread->WaitFor();
+    thread->StopGateways();
+    thread.reset();
+    pool.reset();
+  }
+  // Until every letter row of the client has left "to send" and "pending".
+  bool WaitDone(int clientId) {
+    return WaitUntil([&] {
+      for (const auto& [login, status] : fixture.MailStatus(clientId))
+        if (status < 3) return false;
+      return true;
+    });
+  }
+};
+
+TEST_F(MailThread, MailsEachLoginOnceToEachAddressAndRecordsTheResult) {
+  fixture.SetConfig("TYPE_BLOCK_DESCRIBE", "1");
+  const std::string a1 = TaggedAddress("a1"), a2 = TaggedAddress("a2"), b = TaggedAddress("b");
+  const int two = fixture.AddClient("ООО Два адреса", a1 + ", " + a2);
+  const int login = fixture.AddLogin(two, "dva");
+  fixture.AddDescribe(two, "2026-03-01 00:00:00");
+  const int none = fixture.AddClient("ИП Без логина", b, 2);
+  fixture.Request(two);
+  fixture.Request(none);
+  settings.debug = 1;  // the SMTP dialogue in the journal, without the login
+  Start();
+  ASSERT_TRUE(WaitDone(two)) << Journal();
+  ASSERT_TRUE(WaitDone(none)) << Journal();
+  ASSERT_TRUE(WaitForMailboxCount(3));
+  Stop();
+  for (const std::string& address : {a1, a2}) {
+    const auto letters = LettersTo(address);
+    ASSERT_EQ(letters.size(), 1u) << address;
+    EXPECT_EQ(letters[0].subject, "Приглашение - JVR");
+    EXPECT_EQ(letters[0].body, "Добрый день!\r\n Наименование клиента: ООО Два адреса \r\n Ваш логин dva \r\n Пароль " +
+                                   std::to_string(two) + "dva  Дата блокировки: 01.03.2026\r\nС уважением, JVR\r\n\r\n");
+  }
+  const auto noLogin = LettersTo(b);
+  ASSERT_EQ(noLogin.size(), 1u);
+  EXPECT_EQ(noLogin[0].body, "Добрый день!\r\nНаименование клиента: ИП Без логина\r\nДля входа обратитесь к администратору.\r\n"
+                             "С уважением, JVR\r\n\r\n");
+  EXPECT_EQ(fixture.MailStatus(two), (std::map<int, int>{{login, 3}}));
+  EXPECT_EQ(fixture.Results(two), (std::vector<int>{0, 0}));
+  EXPECT_EQ(fixture.MailStatus(none), (std::map<int, int>{{0, 3}}));
+  EXPECT_TRUE(Logged("Письмо по адресу \"" + a1 + "\" отправлено. Тема: \"Приглашение - JVR\". ID=" + std::to_string(two)))
+      << Journal();
+  const std::string journal = Journal();
+  EXPECT_NE(journal.find("> RCPT TO:<" + a1 + ">"), std::string::npos) << journal;
+  EXPECT_EQ(journal.find(settings.authPassword), std::string::npos);
+  EXPECT_EQ(journal.find("> AUTH"), std::string::npos) << journal;
+}
+
+TEST_F(MailThread, AdvancedSecurityStoresOneTemporaryPasswordPerRow) {
+  fixture.SetConfig("ADV_PASS_SECUR", "1");
+  const std::string a1 = TaggedAddress("adv1"), a2 = TaggedAddress("adv2");
+  const int client = fixture.AddClient("ООО Временный", a1 + "; " + a2);
+  const int login = fixture.AddLogin(client, "vremya");
+  fixture.Request(client);
+  Start();
+  ASSERT_TRUE(WaitDone(client)) << Journal();
+  ASSERT_TRUE(WaitForMailboxCount(2));
+  Stop();
+  const auto first = LettersTo(a1), second = LettersTo(a2);
+  ASSERT_EQ(first.size(), 1u);
+  ASSERT_EQ(second.size(), 1u);
+  EXPECT_EQ(first[0].body, second[0].body);
+  const std::string marker = " Пароль ";
+  const auto at = first[0].body.find(marker);
+  ASSERT_NE(at, std::string::npos);
+  const std::string password = first[0].body.substr(at + marker.size(), 10);
+  EXPECT_EQ(first[0].body.substr(at + marker.size() + 10, 2), "\r\n");
+  const auto digest = fixture.session().Query("SELECT jvr_utils__calc_md5(:p) AS d", db::Params{{"p", password}}).First("D").AsString();
+  EXPECT_EQ(fixture.PasswordDigest(login), digest);
+  EXPECT_EQ(fixture.session()
+                .Query("SELECT wbl_temp_password FROM jvr_web_login WHERE wbl_id = :id", db::Params{{"id", std::int64_t{login}}})
+                .First("WBL_TEMP_PASSWORD")
+                .AsInt(),
+            1);
+}
+
+TEST_F(MailThread, ARefusedAddressIsRecordedWith550AndNotMailedAgain) {
+  const std::string unknown = "nobody-here@jvr.test";
+  const int client = fixture.AddClient("ООО Нет адреса", unknown);
+  fixture.AddLogin(client, "netadresa");
+  fixture.Request(client);
+  Start();
+  ASSERT_TRUE(WaitDone(client)) << Journal();
+  EXPECT_EQ(fixture.Results(client), (std::vector<int>{550}));
+  ASSERT_TRUE(WaitUntil([&] { return Logged("found new login: 1"); }));
+  // Another pass: the refused login stays out of the list.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  Stop();
+  EXPECT_EQ(fixture.Results(client), (std::vector<int>{550}));
+  const std::string journal = Journal();
+  EXPECT_NE(journal.find("Error. 550 5.1.1 <" + unknown + ">"), std::string::npos) << journal;
+  EXPECT_NE(journal.find("Invalid address: " + unknown + "  WebId = " + std::to_string(client) + " Emitent = (9900, 99)"),
+            std::string::npos)
+      << journal;
+}
+
+TEST_F(MailThread, WithTheServerDownNothingIsRecordedGatewaysStayBoundedAndTheLetterGoesLater) {
+  std::vector<int> clients;
+  for (int i = 0; i < 6; ++i) {
+    const int c = fixture.AddClient("Клиент " + std::to_string(i), TaggedAddress("down" + std::to_string(i)));
+    fixture.AddLogin(c, "down" + std::to_string(i));
+    fixture.Request(c);
+    clients.push_back(c);
+  }
+  const std::uint16_t port = TestMailServers().smtpsPort;
+  settings.smtpPort = 1;  // nothing listens there
+  Start(2);
+  std::size_t most = 0;
+  ASSERT_TRUE(WaitUntil([&] {
+    most = std::max(most, thread->RunningGateways());
+    std::lock_guard lock(mutex);
+    return std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("ErrorCode = 0") != std::string::npos; }) >= 4;
+  })) << Journal();
+  Stop();
+  EXPECT_LE(most, 2u);
+  for (int c : clients) {
+    EXPECT_TRUE(fixture.Results(c).empty());
+    for (const auto& [login, status] : fixture.MailStatus(c)) EXPECT_EQ(status, 1) << c;  // to send again
+  }
+  EXPECT_EQ(MailboxCount(), 0);
+  settings.smtpPort = port;
+  Start(2);
+  for (int c : clients) ASSERT_TRUE(WaitDone(c)) << Journal();
+  ASSERT_TRUE(WaitForMailboxCount(6));
+  Stop();
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(LettersTo(TaggedAddress("down" + std::to_string(i))).size(), 1u);
+}
+
+TEST_F(MailThread, WithoutADatabaseItRetriesAndStopsOnRequest) {
+  settings.password = "wrong";
+  Start();
+  ASSERT_TRUE(WaitUntil([&] {
+    std::lock_guard lock(mutex);
+    return std::count(lines.begin(), lines.end(), "Oracle Session object not available") >= 2;
+  })) << Journal();
+  Stop();
+  EXPECT_FALSE(fatal);
+}
+
+TEST_F(MailThread, APasswordThatCannotBeGeneratedSendsNoLetterAndTheLoginWaits) {
+  fixture.SetConfig("ADV_PASS_SECUR", "1");
+  const int client = fixture.AddClient("ООО Без пароля", TaggedAddress("nopass"));
+  const int login = fixture.AddLogin(client, "bezparolya");
+  fixture.Request(client);
+  const auto digest = fixture.PasswordDigest(login);
+  fixture.session().Execute("ALTER FUNCTION jvr_utils__generate_new_password() RENAME TO jvr_utils__generate_new_password_off");
+  struct Restore {
+    db::Session& s;
+    ~Restore() {
+      s.Execute("ALTER FUNCTION jvr_utils__generate_new_password_off() RENAME TO jvr_utils__generate_new_password");
+    }
+  } restore{fixture.session()};
+  Start();
+  ASSERT_TRUE(WaitUntil([&] {
+    std::lock_guard lock(mutex);
+    return std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("No letter without"); }) >= 2;
+  })) << Journal();
+  Stop();
+  const std::string journal = Journal();
+  EXPECT_NE(journal.find("Error in generating new password: "), std::string::npos) << journal;
+  EXPECT_NE(journal.find("No letter without a new password. ID: WebId = " + std::to_string(client)), std::string::npos);
+  EXPECT_EQ(fixture.MailStatus(client), (std::map<int, int>{{login, 1}}));  // tried again at the next load
+  EXPECT_EQ(fixture.PasswordDigest(login), digest);
+  EXPECT_EQ(MailboxCount(), 0);
+}
+
+TEST_F(MailThread, TheWholeLetterArrivesUnshortened) {
+  const std::string longLine(3000, 'x');
+  templates.header = "Начало " + longLine + "\r\n";
+  const std::string address = TaggedAddress("long");
+  const int client = fixture.AddClient(std::string(300, 'N'), address);
+  fixture.AddLogin(client, "dlinny");
+  fixture.Request(client);
+  Start();
+  ASSERT_TRUE(WaitDone(client)) << Journal();
+  ASSERT_TRUE(WaitForMailboxCount(1));
+  Stop();
+  const auto letters = LettersTo(address);
+  ASSERT_EQ(letters.size(), 1u);
+  EXPECT_TRUE(letters[0].body.starts_with("Начало " + longLine + "\r\n Наименование клиента: " + std::string(300, 'N')));
+  EXPECT_TRUE(letters[0].body.ends_with(std::to_string(client) + "dlinnyС уважением, JVR\r\n\r\n")) << letters[0].body;
+}
+
+}  // namespace
+}  // namespace jvr::test
