@@ -1,0 +1,1 @@
+#include "ComUnits/data/DataField.h"

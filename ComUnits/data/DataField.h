@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+#include "ComUnits/data/FieldType.h"
+
+namespace jvr::data {
+
+// Where a field's value comes from: a column of the rows, a value a handler computes after each
+// fetch and post (the "_ANSI" decodings), or a value looked up in another dataset by a key field.
+enum class FieldKind { Data, Calculated, Lookup };
+
+// The description of one field of a dataset. Names are upper case; a dataset finds fields by
+// name in any letter case.
+struct FieldDef {
+  QString name;
+  QString serverName;     // the column's name as the server spells it (data fields)
+  TypeOid type = oid::kText;
+  QString label;          // the column title; the name when empty
+  int width = 0;          // display width in characters; 0 lets the view choose
+  bool visible = true;
+  FieldKind kind = FieldKind::Data;
+  bool readOnly = false;
+  int tag = 0;            // the grid dialogs' flags (what may be sorted, filtered, found)
+
+  // Calculated fields filled by the dataset itself: the field whose "\u" escapes this one shows
+  // decoded (the "_ANSI" fields).
+  QString decodes;
+
+  // Lookup fields: the value of `lookupResult` in the row of `lookupDataSet` whose
+  // `lookupKey` equals this dataset's `keyField`.
+  QString keyField;
+  QString lookupKey;
+  QString lookupResult;
+
+  [[nodiscard]] QString DisplayLabel() const { return label.isEmpty() ? name : label; }
+};
+
+}  // namespace jvr::data
