@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QPainter>
 #include <QPixmap>
 #include <QTextStream>
 #include <QWidget>
@@ -19,12 +20,35 @@ std::vector<Stop>& Stops() {
 
 void Shooter::Shoot(QWidget& window, const std::string& program, const std::string& name, const std::string& caption) {
   window.ensurePolished();
-  if (window.layout()) window.adjustSize();
+  // A window that set its own size keeps it (grown to what its contents need); others take their
+  // size hint.
+  if (window.testAttribute(Qt::WA_Resized)) {
+    window.resize(window.size().expandedTo(window.sizeHint()).expandedTo(window.minimumSizeHint()));
+  } else {
+    window.adjustSize();
+  }
   window.show();
   QApplication::processEvents();
   const QString folder = QString::fromStdString(out_ + "/" + program);
   QDir().mkpath(folder);
-  const QPixmap picture = window.grab();
+  // The offscreen platform draws no window frame: a title bar is drawn above the window so that
+  // its caption can be checked too.
+  const QPixmap content = window.grab();
+  const int bar = window.isWindow() ? QFontMetrics(QApplication::font()).height() + 10 : 0;
+  QPixmap picture(content.width(), content.height() + bar);
+  picture.fill(QColor(0x2b, 0x57, 0x9a));
+  {
+    QPainter painter(&picture);
+    painter.drawPixmap(0, bar, content);
+    if (bar > 0) {
+      painter.setPen(Qt::white);
+      QFont font = QApplication::font();
+      font.setBold(true);
+      painter.setFont(font);
+      painter.drawText(QRect(8, 0, content.width() - 16, bar), Qt::AlignVCenter | Qt::AlignLeft,
+                       window.windowTitle());
+    }
+  }
   const QString file = folder + "/" + QString::fromStdString(name) + ".png";
   if (!picture.save(file, "PNG")) throw std::runtime_error("Cannot save " + file.toStdString());
   pictures_.push_back({program, name, caption.empty() ? window.windowTitle().toStdString() : caption,
