@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "ComUnits/forms/Glyphs.h"
+#include "ComUnits/texts/ComResources.h"
 
 namespace jvr {
 
@@ -31,11 +32,11 @@ TDesignForm::TDesignForm(QWidget* parent) : TComBaseForm(parent) {
   auto* row = new QHBoxLayout;
   row->setContentsMargins(6, 4, 6, 4);
   row->addStretch();
-  OkBtn = new QPushButton("Применить", pnlButtons);
+  OkBtn = new QPushButton(comres::kApply, pnlButtons);
   OkBtn->setObjectName("OkBtn");
   OkBtn->setFixedSize(100, 30);
   OkBtn->setDefault(true);
-  CancelBtn = new QPushButton("Отменить", pnlButtons);
+  CancelBtn = new QPushButton(comres::kCancel, pnlButtons);
   CancelBtn->setObjectName("CancelBtn");
   CancelBtn->setFixedSize(100, 30);
   row->addWidget(OkBtn);
@@ -48,8 +49,8 @@ TDesignForm::TDesignForm(QWidget* parent) : TComBaseForm(parent) {
 
 void TDesignForm::LoadGlyphs() {
   TComBaseForm::LoadGlyphs();
-  SetButtonDefaults(OkBtn, "Применить", 51);
-  SetButtonDefaults(CancelBtn, "Отменить", 52);
+  SetButtonDefaults(OkBtn, comres::kApply, 51);
+  SetButtonDefaults(CancelBtn, comres::kCancel, 52);
 }
 
 void TDesignForm::SetTexts() {

@@ -9,6 +9,7 @@
 #include "ComUnits/forms/FormFactory.h"
 #include "ComUnits/forms/MessageDlgLang.h"
 #include "ComUnits/forms/ModalRun.h"
+#include "ComUnits/texts/ComResources.h"
 #include "ComUnits/forms/DialogTexts.h"
 
 namespace jvr {
@@ -27,7 +28,7 @@ TfmEditString::TfmEditString(QWidget* parent) : TDesignForm(parent) {
   edName->setFont(f);
   edName->setMaxLength(50);
   layout->addWidget(edName);
-  acOk = new QAction("Применить", this);
+  acOk = new QAction(comres::kApply, this);
   acOk->setObjectName("acOk");
   connect(acOk, &QAction::triggered, this, &TfmEditString::acOkExecute);
   disconnect(OkBtn, &QPushButton::clicked, this, &QDialog::accept);
