@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -10,6 +11,7 @@
 #include "ComUnits/forms/DesignForm.h"
 #include "ComUnits/forms/EditString.h"
 #include "ComUnits/forms/FormFactory.h"
+#include "ComUnits/forms/Guard.h"
 #include "ComUnits/forms/JvrBaseForm.h"
 #include "ComUnits/forms/MessageDlgLang.h"
 #include "ComUnits/forms/ServiceHelpers.h"
@@ -104,6 +106,25 @@ TEST(EditStringDialog, OkStaysDisabledForBlanksAndCancelKeepsTheText) {
   std::string text = "old";
   EXPECT_EQ(EditStringDialog("x", 50, text), mrCancel);
   EXPECT_EQ(text, "old");
+}
+
+TEST(Guard, AnExceptionInASlotIsShownInAnErrorBoxAndGoesNoFurther) {
+  ModalScript script;
+  std::string caption, text;
+  script.steps.push_back([&](QDialog& d) {
+    caption = d.windowTitle().toStdString();
+    text = d.findChild<QLabel*>("Message")->text().toStdString();
+    return int(mrOk);
+  });
+  QPushButton button;
+  bool after = false;
+  QObject::connect(&button, &QPushButton::clicked, [&] {
+    if (Guard(&button, [] { throw std::runtime_error("Нет связи с базой данных"); })) after = true;
+  });
+  button.click();
+  EXPECT_EQ(caption, "Ошибка");
+  EXPECT_EQ(text, "Нет связи с базой данных");
+  EXPECT_FALSE(after);
 }
 
 TEST(ServiceHelpers, ComputerNameIsTheUpperCaseShortHostName) {
