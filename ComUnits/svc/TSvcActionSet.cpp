@@ -6,7 +6,16 @@ namespace jvr {
 
 using namespace jvr::svcctl;
 
-TSvcActionSet::TSvcActionSet(QObject* owner) : QObject(owner) {}
+TSvcActionSet::TSvcActionSet(QObject* owner) : QObject(owner) {
+  // Made on the owner of a controller that has no action set yet: it serves that controller.
+  if (!owner) return;
+  for (auto* controler : owner->findChildren<TSvcControler*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (!controler->Actions()) {
+      controler->SetActions(this);
+      break;
+    }
+  }
+}
 
 void TSvcActionSet::SetAction(Index index, QAction* action) {
   if (actions_[index]) QObject::disconnect(bound_[index]);

@@ -127,6 +127,19 @@ TEST(Guard, AnExceptionInASlotIsShownInAnErrorBoxAndGoesNoFurther) {
   EXPECT_FALSE(after);
 }
 
+TEST(ModalRun, FileDialogsAreAnsweredByTheTestsAnswerer) {
+  std::vector<std::string> asked;
+  SetFileAnswerer([&](const QString& caption, const QString& folder, const QString& filter, bool save) {
+    asked.push_back(caption.toStdString() + "|" + folder.toStdString() + "|" + filter.toStdString() +
+                    (save ? "|save" : "|open"));
+    return save ? QString("/tmp/out.csv") : QString();
+  });
+  EXPECT_EQ(GetOpenFileNameJ(nullptr, "Открыть", "/tmp", "*.ini"), "");
+  EXPECT_EQ(GetSaveFileNameJ(nullptr, "Сохранить", "/var", "*.csv"), "/tmp/out.csv");
+  SetFileAnswerer({});
+  EXPECT_EQ(asked, (std::vector<std::string>{"Открыть|/tmp|*.ini|open", "Сохранить|/var|*.csv|save"}));
+}
+
 TEST(ServiceHelpers, ComputerNameIsTheUpperCaseShortHostName) {
   const std::string name = GetLocalComputerName();
   EXPECT_FALSE(name.empty());

@@ -15,6 +15,7 @@
 #include "ComUnits/svc/TSvcControler.h"
 #include "ComUnits/svc/TWaitThread.h"
 #include "platform/svcctl/ProcessBackend.h"
+#include "platform/svcctl/SvcManager.h"
 #include "tests/service/ServiceTestSupport.h"
 #include "tests/testutils/TempDir.h"
 
@@ -120,6 +121,20 @@ TEST_F(SvcControlerFake, ActionsAreEnabledByStateAcceptedControlsAndStartType) {
   }
 }
 
+TEST_F(SvcControlerFake, AnActionSetMadeOnTheSameOwnerServesTheControlerAndADestroyedActionIsForgotten) {
+  Set(svsStopped, srtManual);
+  auto c = Make();
+  auto* actions = new TSvcActionSet(&owner);
+  EXPECT_EQ(c->Actions(), actions);
+  EXPECT_EQ(actions->Controler(), c.get());
+  auto* start = new QAction(&owner);
+  actions->SetAction(TSvcActionSet::kStart, start);
+  EXPECT_TRUE(start->isEnabled());
+  delete start;
+  EXPECT_EQ(actions->Start(), nullptr);
+  c->UpdateStatus();
+}
+
 TEST_F(SvcControlerFake, ComboAndLabelFollowStartTypeStateAndLabelSet) {
   Set(svsStarted, srtManual, {scaStop});
   auto c = Make();
@@ -190,6 +205,23 @@ TEST_F(SvcControlerFake, PauseIsRefusedAndReported) {
   EXPECT_EQ(errors, std::vector<std::string>{"The service \"srvJVRWebInSrvc\" does not accept pause"});
 }
 
+// Leaves no service of a test running: stopped through the process backend, killed when it does
+// not end.
+void StopService(const fs::path& units, const fs::path& home) {
+  ProcessBackend backend(units);
+  const auto running = [&] {
+    const auto state = backend.Query("srvJVRWebInSrvc");
+    return state && state->status != svsStopped && state->status != svsNotInstalled;
+  };
+  if (!running()) return;
+  try {
+    backend.Stop("srvJVRWebInSrvc");
+  } catch (const SvcError&) {
+  }
+  if (QTest::qWaitFor([&] { return !running(); }, 30000)) return;
+  if (const pid_t pid = LockHolder(home / ".JVRWebInSrvc.lock"); pid > 0) ::kill(pid, SIGKILL);
+}
+
 // The real JVRWebInSrvc under the process backend.
 class SvcControlerProcess : public ::testing::Test {
  protected:
@@ -212,8 +244,7 @@ class SvcControlerProcess : public ::testing::Test {
   }
   void TearDown() override {
     SetSvcBackendFactory({});
-    const pid_t pid = LockHolder(home / ".JVRWebInSrvc.lock");
-    if (pid > 0) ::kill(pid, SIGKILL);
+    StopService(dir / "units", home);
   }
   std::unique_ptr<TSvcControler> Make() {
     auto c = std::make_unique<TSvcControler>();
@@ -269,6 +300,10 @@ TEST_F(SvcControlerProcess, AControlerDestroyedMidCommandStopsWaitingAndLeavesNo
   QTest::qWait(50);
   EXPECT_TRUE(window.isNull() || !window->isVisible());
   EXPECT_TRUE(errors.empty()) << "a stopped command reports nothing";
+  // The service itself was started and goes on; stopped here.
+  ProcessBackend backend(dir / "units");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return backend.Query("srvJVRWebInSrvc")->status == svsStarted; }, 30000));
+  EXPECT_TRUE(SvcStop(backend, "", "srvJVRWebInSrvc"));
 }
 
 }  // namespace

@@ -70,8 +70,18 @@ class ProcessBackendTest : public ::testing::TestWithParam<Program> {
   TSvcStatus StatusOf(const Program& p) { return backend.Query(p.serviceName).value().status; }
 
   void TearDown() override {
-    // A failed test leaves nothing running.
+    // A failed test leaves nothing running: stopped, or killed when it does not end.
     for (const Program& p : {kWebIn, kYDOut}) {
+      const auto running = [&] {
+        const auto state = backend.Query(p.serviceName);
+        return state && state->status != svsStopped && state->status != svsNotInstalled;
+      };
+      if (!running()) continue;
+      try {
+        backend.Stop(p.serviceName);
+      } catch (const SvcError&) {
+      }
+      if (jvr::test::WaitUntil([&] { return !running(); }, std::chrono::seconds(30))) continue;
       const pid_t pid = LockHolder(dir / (std::string(p.stem) + "-home") / ("." + std::string(p.stem) + ".lock"));
       if (pid > 0) ::kill(pid, SIGKILL);
     }
