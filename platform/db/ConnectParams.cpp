@@ -1,11 +1,20 @@
 #include "platform/db/ConnectParams.h"
 
+#include <cerrno>
+
 #include <fmt/format.h>
 #include <libpq-fe.h>
 
 #include "platform/db/DbError.h"
+#include "platform/db/SqlText.h"
 
 namespace jvr::db {
+
+std::string ProgramApplicationName() {
+  const char* name = program_invocation_short_name;
+  return name && *name ? std::string(name).substr(0, 63) : std::string("jvr");
+}
+
 namespace {
 
 struct ServerParts {
@@ -92,13 +101,7 @@ PgConnPtr OpenPgConnection(const ConnectParams& params) {
 }
 
 void ValidateSchemaName(const std::string& schema) {
-  bool ok = !schema.empty() && schema.size() <= 63 && !(schema[0] >= '0' && schema[0] <= '9');
-  for (char c : schema) {
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                       c == '$';
-    ok = ok && plain;
-  }
-  if (!ok) throw DbError(0, "3F000", "invalid schema name \"" + schema + "\"", false, false);
+  if (!IsPlainIdentifier(schema)) throw DbError(0, "3F000", "invalid schema name \"" + schema + "\"", false, false);
 }
 
 }  // namespace jvr::db

@@ -8,6 +8,9 @@ struct pg_conn;
 
 namespace jvr::db {
 
+// The running program's file name (at most 63 bytes), as the server shows it in pg_stat_activity.
+[[nodiscard]] std::string ProgramApplicationName();
+
 // Where and as whom a session connects. `server` is what Connection.ini's "Server" holds: a libpq
 // service name, or host[:port]/dbname. The password never appears in anything this class prints.
 struct ConnectParams {
@@ -15,7 +18,7 @@ struct ConnectParams {
   std::string user;
   std::string password;
   std::string schema;              // the session's search path; empty keeps the database's default
-  std::string applicationName = "jvr";
+  std::string applicationName = ProgramApplicationName();
   int connectTimeoutSeconds = 10;
   int statementTimeoutMs = 0;      // 0: no limit
 

@@ -25,6 +25,15 @@ RowSet::RowSet(pg_result* result) : result_(result) {
 
 int RowSet::RowCount() const noexcept { return result_ ? PQntuples(result_.get()) : 0; }
 
+unsigned RowSet::ColumnType(int column) const noexcept {
+  return result_ ? static_cast<unsigned>(PQftype(result_.get(), column)) : 0;
+}
+
+std::string RowSet::SourceName(int column) const {
+  const char* name = result_ ? PQfname(result_.get(), column) : nullptr;
+  return name ? std::string(name) : std::string();
+}
+
 int RowSet::ColumnIndex(std::string_view name) const noexcept {
   for (std::size_t i = 0; i < names_.size(); ++i) {
     if (text::EqualsNoCase(names_[i], name)) return static_cast<int>(i);

@@ -43,6 +43,8 @@ class Row {
   [[nodiscard]] Field operator[](int column) const { return Field(rows_, row_, column); }
   [[nodiscard]] bool Has(std::string_view column) const;
   [[nodiscard]] int index() const noexcept { return row_; }
+  // The row set the row belongs to (column names and types).
+  [[nodiscard]] const RowSet& Set() const noexcept { return *rows_; }
 
  private:
   const RowSet* rows_;
@@ -61,6 +63,9 @@ class RowSet {
   [[nodiscard]] int RowCount() const noexcept;
   [[nodiscard]] int ColumnCount() const noexcept { return static_cast<int>(names_.size()); }
   [[nodiscard]] const std::vector<std::string>& ColumnNames() const noexcept { return names_; }  // upper case
+  // The server's type of a column (PostgreSQL type OID) and its name as the server spells it.
+  [[nodiscard]] unsigned ColumnType(int column) const noexcept;
+  [[nodiscard]] std::string SourceName(int column) const;
   // -1 when there is no such column.
   [[nodiscard]] int ColumnIndex(std::string_view name) const noexcept;
   // Throws DbError (904, invalid identifier) when there is no such column.

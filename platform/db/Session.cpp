@@ -259,6 +259,18 @@ std::int64_t Session::Execute(std::string_view sql, const Params& params, const 
   return tuples && *tuples ? std::stoll(tuples) : 0;
 }
 
+RowSet Session::Describe(std::string_view sql, const Macros& macros) {
+  const PreparedText text = PrepareText(sql, macros);
+  pg_conn* conn = Live();
+  // The unnamed statement: it lives until the next one and never clashes with the named ones.
+  ResultPtr prepared(PQprepare(conn, "", text.sql.c_str(), 0, nullptr), &PQclear);
+  if (!prepared || PQresultStatus(prepared.get()) != PGRES_COMMAND_OK) throw ErrorFromResult(prepared.get());
+  PGresult* raw = PQdescribePrepared(conn, "");
+  RowSet columns(raw);
+  if (!raw || PQresultStatus(raw) != PGRES_COMMAND_OK) throw ErrorFromResult(raw);
+  return columns;
+}
+
 void Session::ExecuteScript(std::string_view sql) {
   pg_conn* conn = Live();
   const std::string text(sql);

@@ -70,6 +70,11 @@ class Session {
   // Runs a statement; the number of rows it touched.
   std::int64_t Execute(std::string_view sql, const Params& params = {}, const Macros& macros = {});
 
+  // The columns a query would answer, without running it (the statement is prepared and described,
+  // not executed): a row set with no rows. Fails as preparing fails, e.g. on a parameter whose type
+  // the server cannot infer.
+  [[nodiscard]] RowSet Describe(std::string_view sql, const Macros& macros = {});
+
   // Runs several statements without parameters in one go (schema scripts, test set-up).
   void ExecuteScript(std::string_view sql);
 

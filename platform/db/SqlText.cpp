@@ -53,6 +53,35 @@ std::size_t SkipOpaque(std::string_view sql, std::size_t pos) {
 
 }  // namespace
 
+std::vector<MacroRef> FindMacros(std::string_view sql) {
+  std::vector<MacroRef> refs;
+  std::size_t pos = 0;
+  while (pos < sql.size()) {
+    if (const std::size_t n = SkipOpaque(sql, pos)) {
+      pos += n;
+      continue;
+    }
+    if (sql[pos] == '&' && pos + 1 < sql.size() && IsIdentStart(sql[pos + 1])) {
+      std::size_t end = pos + 1;
+      while (end < sql.size() && IsIdentChar(sql[end])) ++end;
+      refs.push_back(MacroRef{text::AsciiUpper(sql.substr(pos + 1, end - pos - 1)), pos, end - pos});
+      pos = end;
+      continue;
+    }
+    ++pos;
+  }
+  return refs;
+}
+
+bool IsPlainIdentifier(std::string_view name) noexcept {
+  if (name.empty() || name.size() > 63 || (name[0] >= '0' && name[0] <= '9')) return false;
+  for (const char c : name) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$';
+    if (!plain) return false;
+  }
+  return true;
+}
+
 std::string SubstituteMacros(std::string_view sql, const Macros& macros) {
   if (macros.empty()) return std::string(sql);
   std::string out;

@@ -19,6 +19,18 @@ struct PreparedText {
   std::vector<std::string> paramNames;  // upper case, index n-1 for "$n"
 };
 
+// One "&name" of a query text outside literals and comments: the name upper case, where the "&"
+// stands and how long the reference is.
+struct MacroRef {
+  std::string name;
+  std::size_t position = 0;
+  std::size_t length = 0;
+};
+[[nodiscard]] std::vector<MacroRef> FindMacros(std::string_view sql);
+
+// A plain SQL identifier: letters, digits, "_", "$"; not starting with a digit; 1 to 63 bytes.
+[[nodiscard]] bool IsPlainIdentifier(std::string_view name) noexcept;
+
 [[nodiscard]] std::string SubstituteMacros(std::string_view sql, const Macros& macros);
 [[nodiscard]] PreparedText PrepareText(std::string_view sql, const Macros& macros = {});
 

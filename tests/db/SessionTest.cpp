@@ -74,6 +74,26 @@ TEST_F(SessionTest, WideTextIsStoredEscapedAndDecodesToTheOriginal) {
   EXPECT_EQ(DecodeUnicodeEscapes(stored), original);
 }
 
+TEST_F(SessionTest, DescribeGivesColumnsAndTypesWithoutRunningTheQuery) {
+  const RowSet columns = session->Describe("select id, name, :p::integer + 1 AS \"Next\" from &tab where id = 1/0",
+                                           {{"TAB", "parent"}});
+  EXPECT_TRUE(columns.Empty());
+  EXPECT_EQ(columns.ColumnNames(), (std::vector<std::string>{"ID", "NAME", "NEXT"}));
+  EXPECT_EQ(columns.SourceName(2), "Next");
+  EXPECT_EQ(columns.ColumnType(0), 23u);    // integer
+  EXPECT_EQ(columns.ColumnType(1), 1043u);  // varchar
+  try {
+    (void)session->Describe("select * from parent where :v is null");
+    FAIL() << "no error";
+  } catch (const DbError& e) {
+    EXPECT_STREQ(e.what(), "SQLSTATE 42P18: could not determine data type of parameter $1");
+  }
+}
+
+TEST_F(SessionTest, TheServerSeesTheProgramsName) {
+  EXPECT_EQ(session->Query("select current_setting('application_name') AS n").First("N").AsString(), "db_session_tests");
+}
+
 TEST_F(SessionTest, DatesAreWholeSecondsTruncated) {
   session->Call("TEST_PACK.PUT_NOTE", Params{{"P_ID", 4}, {"P_STAMP", Timestamp{2024, 2, 29, 23, 59, 59}}});
   EXPECT_EQ(session->Query("select stamp from note where id = 4").First("STAMP").AsTimestamp()->ToString(),

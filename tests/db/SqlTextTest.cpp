@@ -60,5 +60,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, ResolveRoutineNameTest,
                                            NameCase{"jvr_exch.some_proc", "jvr_exch", "some_proc"},
                                            NameCase{"SOME_PROC", "", "some_proc"}));
 
+TEST(FindMacrosTest, ListsMacroReferencesOutsideLiteralsAndComments) {
+  const std::string sql = "select * from &shema.v_x where a = '&no' -- &nor\n&ORDER &field";
+  const auto refs = FindMacros(sql);
+  ASSERT_EQ(refs.size(), 3u);
+  EXPECT_EQ(refs[0].name, "SHEMA");
+  EXPECT_EQ(refs[1].name, "ORDER");
+  EXPECT_EQ(sql.substr(refs[1].position, refs[1].length), "&ORDER");
+  EXPECT_EQ(refs[2].name, "FIELD");
+}
+
+TEST(IsPlainIdentifierTest, AcceptsOnlyPlainNames) {
+  for (const char* good : {"ID", "client_id", "A$1", "_x"}) EXPECT_TRUE(IsPlainIdentifier(good)) << good;
+  for (const char* bad : {"", "1A", "A B", "A;B", "A\"B", "ID--", "ЯИД"}) EXPECT_FALSE(IsPlainIdentifier(bad)) << bad;
+  EXPECT_FALSE(IsPlainIdentifier(std::string(64, 'a')));
+}
+
 }  // namespace
 }  // namespace jvr::db

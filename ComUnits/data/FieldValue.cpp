@@ -1,0 +1,142 @@
+#include "ComUnits/data/FieldValue.h"
+
+#include <charconv>
+#include <cmath>
+
+#include <QDateTime>
+
+#include "platform/db/Value.h"
+
+namespace jvr::data {
+namespace {
+
+QDateTime ToDateTime(const db::Timestamp& t) {
+  return QDateTime(QDate(t.year, t.month, t.day), QTime(t.hour, t.minute, t.second));
+}
+
+std::optional<double> ParseDouble(std::string_view text) {
+  bool ok = false;
+  const double d = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).trimmed().toDouble(&ok);
+  if (!ok) return std::nullopt;
+  return d;
+}
+
+}  // namespace
+
+QVariant FromWire(std::string_view text, TypeOid type) {
+  switch (ClassOf(type)) {
+    case TypeClass::Integer: {
+      long long v = 0;
+      const auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+      if (ec != std::errc() || p != text.data() + text.size()) return {};
+      return QVariant(static_cast<qlonglong>(v));
+    }
+    case TypeClass::Float: {
+      const auto d = ParseDouble(text);
+      return d ? QVariant(*d) : QVariant();
+    }
+    case TypeClass::Boolean:
+      return QVariant(text == "t" || text == "true" || text == "1" || text == "T" || text == "TRUE");
+    case TypeClass::DateTime: {
+      const auto t = db::Timestamp::Parse(text);
+      return t ? QVariant(ToDateTime(*t)) : QVariant();
+    }
+    case TypeClass::Text:
+      break;
+  }
+  return QVariant(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+std::optional<std::string> ToWire(const QVariant& value, TypeOid type) {
+  if (!value.isValid() || value.isNull()) return std::nullopt;
+  switch (ClassOf(type)) {
+    case TypeClass::Integer: {
+      bool ok = false;
+      const qlonglong v = value.toLongLong(&ok);
+      if (!ok) {
+        const double d = value.toDouble(&ok);
+        if (!ok || d != std::trunc(d)) return std::nullopt;
+        return std::to_string(static_cast<long long>(d));
+      }
+      return std::to_string(v);
+    }
+    case TypeClass::Float: {
+      bool ok = false;
+      const double d = value.toDouble(&ok);
+      if (!ok) return std::nullopt;
+      return QString::number(d, 'g', 17).toStdString();
+    }
+    case TypeClass::Boolean: {
+      if (value.typeId() == QMetaType::QString) {
+        const QString s = value.toString().trimmed().toLower();
+        return std::string(s == "t" || s == "true" || s == "1" || s == "+" ? "t" : "f");
+      }
+      return std::string(value.toBool() ? "t" : "f");
+    }
+    case TypeClass::DateTime: {
+      const QDateTime dt = value.toDateTime();
+      if (!dt.isValid()) return std::nullopt;
+      return dt.toString("yyyy-MM-dd hh:mm:ss").toStdString();
+    }
+    case TypeClass::Text:
+      break;
+  }
+  std::string text = value.toString().toStdString();
+  if (text.empty()) return std::nullopt;
+  return text;
+}
+
+db::Value ToDbValue(const std::optional<std::string_view>& text, TypeOid type) {
+  if (!text) return db::Null{};
+  const QVariant v = FromWire(*text, type);
+  if (!v.isValid()) return std::string(*text);
+  switch (ClassOf(type)) {
+    case TypeClass::Integer: return static_cast<std::int64_t>(v.toLongLong());
+    case TypeClass::Float: return v.toDouble();
+    case TypeClass::Boolean: return v.toBool();
+    case TypeClass::DateTime: {
+      const auto t = db::Timestamp::Parse(*text);
+      if (t) return *t;
+      break;
+    }
+    case TypeClass::Text: break;
+  }
+  return std::string(*text);
+}
+
+QString DisplayText(std::string_view text, TypeOid type) {
+  if (ClassOf(type) == TypeClass::DateTime) {
+    const auto t = db::Timestamp::Parse(text);
+    if (!t) return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    const QDateTime dt = ToDateTime(*t);
+    return dt.toString(type == oid::kDate ? "dd.MM.yyyy" : "dd.MM.yyyy hh:mm:ss");
+  }
+  if (ClassOf(type) == TypeClass::Boolean) return FromWire(text, type).toBool() ? "True" : "False";
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+int CompareValues(const QVariant& a, const QVariant& b, TypeOid type, bool caseInsensitive) {
+  auto sign = [](auto x, auto y) { return x < y ? -1 : (y < x ? 1 : 0); };
+  switch (ClassOf(type)) {
+    case TypeClass::Integer:
+    case TypeClass::Float:
+    case TypeClass::Boolean: {
+      bool okA = false, okB = false;
+      const double x = a.toDouble(&okA);
+      const double y = b.toDouble(&okB);
+      if (okA && okB) return sign(x, y);
+      break;
+    }
+    case TypeClass::DateTime: {
+      const QDateTime x = a.toDateTime(), y = b.toDateTime();
+      if (x.isValid() && y.isValid()) return sign(x, y);
+      break;
+    }
+    case TypeClass::Text:
+      break;
+  }
+  const int c = QString::compare(a.toString(), b.toString(), caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
+  return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+}  // namespace jvr::data

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <QString>
+#include <QVariant>
+
+#include "ComUnits/data/FieldType.h"
+#include "platform/db/Value.h"
+
+namespace jvr::data {
+
+// A dataset keeps every value as the text the server sent (NULL apart); these functions turn
+// that text into a typed value and back, compare values and give the text a grid shows.
+
+// The typed value of a text as the server writes it: qlonglong, double, bool, QDateTime (local
+// wall-clock time) or QString. An unreadable number or date gives an invalid QVariant.
+[[nodiscard]] QVariant FromWire(std::string_view text, TypeOid type);
+[[nodiscard]] inline QVariant FromWire(const std::optional<std::string_view>& text, TypeOid type) {
+  return text ? FromWire(*text, type) : QVariant();
+}
+
+// The text a typed value is kept as; nullopt for a null value and, as the databases treat it,
+// for an empty text.
+[[nodiscard]] std::optional<std::string> ToWire(const QVariant& value, TypeOid type);
+
+// The value bound for a kept text (a routine's parameter from a field).
+[[nodiscard]] db::Value ToDbValue(const std::optional<std::string_view>& text, TypeOid type);
+
+// What a grid shows: dates as "dd.MM.yyyy" (with " hh:mm:ss" for a date-time), other values as
+// their text.
+[[nodiscard]] QString DisplayText(std::string_view text, TypeOid type);
+
+// Orders two non-null values of one field type: numbers as numbers, dates as dates, texts by code
+// point (or ignoring letter case). The other side may be any QVariant that converts.
+[[nodiscard]] int CompareValues(const QVariant& a, const QVariant& b, TypeOid type, bool caseInsensitive = false);
+
+}  // namespace jvr::data
