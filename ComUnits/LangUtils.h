@@ -13,3 +13,23 @@ namespace jvr {
 [[nodiscard]] std::string DecodeUnicodeEscapes(std::string_view text);
 
 }  // namespace jvr
+
+// Language files.
+#include <vector>
+
+namespace jvr {
+
+// One language file: "<program>_*.ini" with a [TITLE] section.
+struct TLangRecord {
+  std::string LangFile;  // file name without folder
+  std::string LangName;  // [TITLE] rstrLangName
+  int LangId = 0;        // [TITLE] rstrLangId, 0 when missing
+};
+using TLangList = std::vector<TLangRecord>;
+
+// The language files matching Mask ("<folder>/<program>_*.ini"; "*" and "?" in the file name part,
+// matched regardless of case), sorted by file name regardless of case. A matching file without a
+// [TITLE] section is no language file and is left out.
+void GetLanguageFiles(const std::string& Mask, TLangList& List);
+
+}  // namespace jvr

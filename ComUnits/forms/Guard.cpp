@@ -1,0 +1,17 @@
+#include "ComUnits/forms/Guard.h"
+
+#include <cstdio>
+
+#include "ComUnits/forms/MessageDlgLang.h"
+
+namespace jvr {
+
+void ShowGuardError(QWidget* parent, const std::string& text) noexcept {
+  try {
+    (void)MessageDlgLang(text, mtError, kMbOK, 0, parent);
+  } catch (...) {
+    std::fprintf(stderr, "%s\n", text.c_str());
+  }
+}
+
+}  // namespace jvr

@@ -1,0 +1,15 @@
+#include "ComUnits/forms/JvrApplication.h"
+
+#include <QWidget>
+
+#include "ComUnits/forms/Guard.h"
+
+namespace jvr {
+
+bool TJvrApplication::notify(QObject* receiver, QEvent* event) {
+  bool handled = false;
+  Guard(qobject_cast<QWidget*>(receiver), [&] { handled = QApplication::notify(receiver, event); });
+  return handled;
+}
+
+}  // namespace jvr

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QApplication>
+
+namespace jvr {
+
+// The application object of the administration programs: an exception that escaped every guard
+// is shown and the event it came from dropped, instead of ending the program.
+class TJvrApplication : public QApplication {
+ public:
+  TJvrApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+  bool notify(QObject* receiver, QEvent* event) override;
+};
+
+}  // namespace jvr

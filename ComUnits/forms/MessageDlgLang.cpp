@@ -1,0 +1,108 @@
+#include "ComUnits/forms/MessageDlgLang.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "ComUnits/forms/DialogTexts.h"
+#include "ComUnits/forms/ModalRun.h"
+
+namespace jvr {
+namespace {
+
+struct ButtonInfo {
+  TMsgDlgBtn bit;
+  TModalResult result;
+  std::string TDialogTexts::*text;
+};
+
+constexpr ButtonInfo kButtons[] = {
+    {mbYes, mrYes, &TDialogTexts::yes},          {mbNo, mrNo, &TDialogTexts::no},
+    {mbOK, mrOk, &TDialogTexts::ok},             {mbCancel, mrCancel, &TDialogTexts::cancel},
+    {mbAbort, mrAbort, &TDialogTexts::abort},    {mbRetry, mrRetry, &TDialogTexts::retry},
+    {mbIgnore, mrIgnore, &TDialogTexts::ignore}, {mbAll, mrAll, &TDialogTexts::all},
+    {mbNoToAll, mrNoToAll, &TDialogTexts::noToAll}, {mbYesToAll, mrYesToAll, &TDialogTexts::yesToAll},
+};
+
+QString Caption(int type) {
+  const TDialogTexts& t = DialogTexts();
+  switch (type) {
+    case mtWarning:
+      return QString::fromStdString(t.warning);
+    case mtError:
+      return QString::fromStdString(t.error);
+    case mtConfirmation:
+      return QString::fromStdString(t.confirmation);
+    default:
+      return QString::fromStdString(t.message);
+  }
+}
+
+QStyle::StandardPixmap IconOf(int type) {
+  switch (type) {
+    case mtWarning:
+      return QStyle::SP_MessageBoxWarning;
+    case mtError:
+      return QStyle::SP_MessageBoxCritical;
+    case mtConfirmation:
+      return QStyle::SP_MessageBoxQuestion;
+    default:
+      return QStyle::SP_MessageBoxInformation;
+  }
+}
+
+}  // namespace
+
+int MessageDlgLang(const std::string& Text, int DlgType, TMsgDlgButtons Buttons, int, QWidget* parent) {
+  return MessageDlgCaption(Text, Caption(DlgType).toStdString(), DlgType, Buttons, parent);
+}
+
+int MessageDlgCaption(const std::string& Text, const std::string& Caption, int DlgType, TMsgDlgButtons Buttons,
+                      QWidget* parent) {
+  QDialog dialog(parent ? parent : QApplication::activeWindow());
+  dialog.setObjectName("MessageDlgLang");
+  dialog.setWindowTitle(QString::fromStdString(Caption));
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* row = new QHBoxLayout;
+  if (DlgType != mtCustom) {
+    auto* icon = new QLabel(&dialog);
+    icon->setPixmap(dialog.style()->standardIcon(IconOf(DlgType)).pixmap(32, 32));
+    icon->setAlignment(Qt::AlignTop);
+    row->addWidget(icon);
+  }
+  auto* text = new QLabel(QString::fromStdString(Text), &dialog);
+  text->setObjectName("Message");
+  text->setTextFormat(Qt::PlainText);
+  text->setWordWrap(true);
+  text->setMinimumWidth(260);
+  row->addWidget(text, 1);
+  layout->addLayout(row);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  int escape = mrNone;
+  bool first = true;
+  for (const auto& b : kButtons) {
+    if (!(Buttons & (1u << b.bit))) continue;
+    auto* button = new QPushButton(QString::fromStdString(DialogTexts().*b.text), &dialog);
+    button->setObjectName(QString("Button%1").arg(b.result));
+    const int result = b.result;
+    QObject::connect(button, &QPushButton::clicked, &dialog, [&dialog, result] { dialog.done(result); });
+    if (first) button->setDefault(true);
+    first = false;
+    buttons->addWidget(button);
+    if (b.result == mrCancel) escape = mrCancel;
+    if (b.result == mrNo && escape != mrCancel) escape = mrNo;
+    if (b.result == mrOk && escape == mrNone) escape = mrOk;
+  }
+  buttons->addStretch();
+  layout->addLayout(buttons);
+  const int result = ExecModal(dialog);
+  return result == QDialog::Rejected ? escape : result;
+}
+
+}  // namespace jvr

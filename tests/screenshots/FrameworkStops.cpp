@@ -1,0 +1,138 @@
+// The framework's own windows and dialogs.
+#include <QAction>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QTimer>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "ComUnits/forms/ConnectDialog.h"
+#include "ComUnits/forms/DesignForm.h"
+#include "ComUnits/forms/EditString.h"
+#include "ComUnits/forms/FormFactory.h"
+#include "ComUnits/forms/MessageDlgLang.h"
+#include "ComUnits/forms/ShemaForm.h"
+#include "ComUnits/svc/SvcBackendFactory.h"
+#include "ComUnits/svc/TSvcActionSet.h"
+#include "ComUnits/svc/TSvcControler.h"
+#include "ComUnits/svc/TfmWait.h"
+#include "platform/text/IniFile.h"
+#include "tests/screenshots/Tour.h"
+
+namespace jvr::tour {
+namespace {
+
+constexpr const char* kProgram = "framework";
+
+const AddStop messages("messages", [](Shooter& s) {
+  struct Box {
+    const char* name;
+    const char* text;
+    int type;
+    TMsgDlgButtons buttons;
+  };
+  for (const Box& b : {Box{"MessageDlgLang_warning", "Сохранить изменения перед закрытием окна?", mtWarning, kMbOKCancel},
+                       Box{"MessageDlgLang_error", "ORA-01017: неверное имя пользователя или пароль", mtError, kMbOK},
+                       Box{"MessageDlgLang_information", "Данные сохранены.", mtInformation, kMbOK},
+                       Box{"MessageDlgLang_confirmation", "Удалить выбранную запись?", mtConfirmation, kMbYesNo}}) {
+    ShootModal(s, kProgram, {b.name}, mrCancel, [&] { (void)MessageDlgLang(b.text, b.type, b.buttons); });
+  }
+});
+
+const AddStop schemes("schemes", [](Shooter& s) {
+  QTemporaryDir dir;
+  const std::string ini = (dir.path() + "/JVRAdmin.ini").toStdString();
+  {
+    IniFile file(ini);
+    file.WriteString("SCHEMES", "KELMARIX5", "0");
+    file.WriteString("SCHEMES", "JVR_WEB", "1");
+    file.WriteString("SCHEMES", "JVR_TEST", "0");
+  }
+  ShootModal(s, kProgram, {"frmShemaForm"}, mrOk, [&] { (void)ShowShemaForm(ini, TShemaFormTexts{}); });
+  std::string name = "JVR_NEW";
+  ShootModal(s, kProgram, {"InputSchemeName"}, 0, [&] { (void)InputSchemeName("Новая схема", "Название", name); });
+});
+
+const AddStop editString("editString", [](Shooter& s) {
+  std::string text = "\\u0422естовая строка";
+  ShootModal(s, kProgram, {"fmEditString"}, mrCancel, [&] { (void)EditStringDialog("Название", 50, text); });
+  auto design = MakeForm<TDesignForm>();
+  design->setWindowTitle("Диалог");
+  design->resize(320, 160);
+  s.Shoot(*design, kProgram, "DesignForm");
+});
+
+const AddStop connect("connect", [](Shooter& s) {
+  TConnectDialog dialog;
+  dialog.Caption = "Соединение по схеме \"KELMARIX5\"";
+  dialog.ServerList = {"jvrweb", "jvryd", "localhost:5432/jvr_web"};
+  dialog.Params.server = "jvrweb";
+  dialog.Params.user = "jvr_admin";
+  ShootModal(s, kProgram, {"fmPlainConnect"}, 0, [&] { (void)dialog.Execute(); });
+});
+
+// The service-control widgets over a service that runs.
+class ShownService : public svcctl::SvcBackend {
+ public:
+  std::optional<svcctl::SvcState> Query(const std::string&) override {
+    svcctl::SvcState st;
+    st.status = svcctl::svsStarted;
+    st.runType = svcctl::srtAuto;
+    st.accesses.Include(svcctl::scaStop);
+    st.displayName = "JVR Web In Srvc";
+    st.home = "/opt/jvr/exchange/web";
+    st.program = "JVRWebInSrvc";
+    return st;
+  }
+  void Start(const std::string&) override {}
+  void Stop(const std::string&) override {}
+  void SetRunType(const std::string&, svcctl::TSvcRunType) override {}
+};
+
+const AddStop service("service", [](Shooter& s) {
+  SetSvcBackendFactory([] { return std::make_unique<ShownService>(); });
+  {
+    QDialog panel;
+    panel.setWindowTitle("Служба импорта");
+    auto* form = new QFormLayout(&panel);
+    auto* label = new QLabel(&panel);
+    auto* combo = new QComboBox(&panel);
+    auto* actions = new TSvcActionSet(&panel);
+    auto* buttons = new QHBoxLayout;
+    const char* captions[] = {"Запустить", "Перезапустить", "Остановить", "Приостановить"};
+    for (int i = 0; i < 4; ++i) {
+      auto* action = new QAction(captions[i], &panel);
+      actions->SetAction(static_cast<TSvcActionSet::Index>(i), action);
+      auto* b = new QToolButton(&panel);
+      b->setDefaultAction(action);
+      buttons->addWidget(b);
+    }
+    auto* controler = new TSvcControler(&panel);
+    controler->SetServiceLabel(label);
+    controler->SetComboRunType(combo);
+    controler->SetRunTypeInLabel(true);
+    controler->SetActions(actions);
+    controler->SetServiceName("srvJVRWebInSrvc");
+    form->addRow("Состояние:", label);
+    form->addRow("Тип запуска:", combo);
+    form->addRow(buttons);
+    s.Shoot(panel, kProgram, "SvcControler", "TSvcControler, TSvcActionSet");
+  }
+  SetSvcBackendFactory({});
+  TfmWait wait("JVR Web In Srvc", 30000, svcctl::svsStartPending, svcctl::slsRussian);
+  wait.tmWait->stop();
+  wait.pbWait->setValue(12000);
+  s.Shoot(wait, kProgram, "fmWait");
+  TfmWait waitEn("JVR YD Out Srvc", 120000, svcctl::svsStopPending, svcctl::slsEnglish);
+  waitEn.tmWait->stop();
+  waitEn.pbWait->setValue(30000);
+  s.Shoot(waitEn, kProgram, "fmWait_english");
+});
+
+}  // namespace
+}  // namespace jvr::tour

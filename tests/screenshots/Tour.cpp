@@ -1,0 +1,97 @@
+#include "tests/screenshots/Tour.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QPixmap>
+#include <QTextStream>
+#include <QWidget>
+
+#include "ComUnits/forms/ModalRun.h"
+
+namespace jvr::tour {
+
+std::vector<Stop>& Stops() {
+  static std::vector<Stop> stops;
+  return stops;
+}
+
+void Shooter::Shoot(QWidget& window, const std::string& program, const std::string& name, const std::string& caption) {
+  window.ensurePolished();
+  // A window that set its own size keeps it (grown to what its contents need); others take their
+  // size hint.
+  if (window.testAttribute(Qt::WA_Resized)) {
+    window.resize(window.size().expandedTo(window.sizeHint()).expandedTo(window.minimumSizeHint()));
+  } else {
+    window.adjustSize();
+  }
+  window.show();
+  QApplication::processEvents();
+  const QString folder = QString::fromStdString(out_ + "/" + program);
+  QDir().mkpath(folder);
+  // The offscreen platform draws no window frame: a title bar is drawn above the window so that
+  // its caption can be checked too.
+  const QPixmap content = window.grab();
+  const int bar = window.isWindow() ? QFontMetrics(QApplication::font()).height() + 10 : 0;
+  QPixmap picture(content.width(), content.height() + bar);
+  picture.fill(QColor(0x2b, 0x57, 0x9a));
+  {
+    QPainter painter(&picture);
+    painter.drawPixmap(0, bar, content);
+    if (bar > 0) {
+      painter.setPen(Qt::white);
+      QFont font = QApplication::font();
+      font.setBold(true);
+      painter.setFont(font);
+      painter.drawText(QRect(8, 0, content.width() - 16, bar), Qt::AlignVCenter | Qt::AlignLeft,
+                       window.windowTitle());
+    }
+  }
+  const QString file = folder + "/" + QString::fromStdString(name) + ".png";
+  if (!picture.save(file, "PNG")) throw std::runtime_error("Cannot save " + file.toStdString());
+  pictures_.push_back({program, name, caption.empty() ? window.windowTitle().toStdString() : caption,
+                       picture.width(), picture.height()});
+}
+
+void Shooter::WriteIndex() const {
+  QFile file(QString::fromStdString(out_ + "/index.html"));
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw std::runtime_error("Cannot write the index");
+  QTextStream html(&file);
+  html << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Windows of the administration programs</title>"
+          "<style>body{font-family:sans-serif} figure{display:inline-block;margin:12px;vertical-align:top}"
+          "img{border:1px solid #888}</style></head><body>\n";
+  std::string program;
+  for (const auto& p : pictures_) {
+    if (p.program != program) {
+      program = p.program;
+      html << "<h2>" << QString::fromStdString(program).toHtmlEscaped() << "</h2>\n";
+    }
+    const QString src = QString::fromStdString(p.program + "/" + p.name + ".png");
+    html << "<figure><img src=\"" << src.toHtmlEscaped() << "\" width=\"" << p.width << "\" height=\"" << p.height
+         << "\"><figcaption>" << QString::fromStdString(p.name).toHtmlEscaped() << ": "
+         << QString::fromStdString(p.caption).toHtmlEscaped() << "</figcaption></figure>\n";
+  }
+  html << "</body></html>\n";
+}
+
+void ShootModal(Shooter& shooter, const std::string& program, const std::vector<std::string>& names, int answer,
+                const std::function<void()>& call) {
+  std::size_t next = 0;
+  SetModalAnswerer([&](QDialog& dialog) {
+    const std::string name = next < names.size() ? names[next] : dialog.objectName().toStdString();
+    ++next;
+    shooter.Shoot(dialog, program, name);
+    return answer;
+  });
+  try {
+    call();
+  } catch (...) {
+    SetModalAnswerer({});
+    throw;
+  }
+  SetModalAnswerer({});
+}
+
+}  // namespace jvr::tour

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace jvr::tour {
+
+// Saves pictures of windows into <out>/<program>/<window>.png and lists them for the index page.
+class Shooter {
+ public:
+  explicit Shooter(std::string outFolder) : out_(std::move(outFolder)) {}
+
+  // Lays the window out, shows it offscreen and saves its picture (frame excluded).
+  void Shoot(QWidget& window, const std::string& program, const std::string& name, const std::string& caption = {});
+  // Writes <out>/index.html with every picture taken.
+  void WriteIndex() const;
+
+  struct Picture {
+    std::string program;
+    std::string name;
+    std::string caption;
+    int width = 0;
+    int height = 0;
+  };
+  [[nodiscard]] const std::vector<Picture>& pictures() const noexcept { return pictures_; }
+
+ private:
+  std::string out_;
+  std::vector<Picture> pictures_;
+};
+
+// One stop of the tour: makes its windows and shoots them.
+struct Stop {
+  std::string name;
+  std::function<void(Shooter&)> run;
+};
+
+// The stops, in the order they were added; each program's file adds its own.
+std::vector<Stop>& Stops();
+struct AddStop {
+  AddStop(std::string name, std::function<void(Shooter&)> run) { Stops().push_back({std::move(name), std::move(run)}); }
+};
+
+// Shoots the next modal dialog(s) of `call` instead of running them for a person: each is shot
+// under its object name (or the names given, in order) and answered with `answer`.
+void ShootModal(Shooter& shooter, const std::string& program, const std::vector<std::string>& names, int answer,
+                const std::function<void()>& call);
+
+}  // namespace jvr::tour
