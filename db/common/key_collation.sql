@@ -53,6 +53,8 @@ BEGIN
       FROM jvr_key_todo t GROUP BY t.relname ORDER BY t.relname
   LOOP
     EXECUTE format('ALTER TABLE %I %s', v_table.relname, v_table.alters);
+    -- A change of type drops the column's statistics; the planner needs them back at once.
+    EXECUTE format('ANALYZE %I', v_table.relname);
     v_count := v_count + v_table.n;
   END LOOP;
 
