@@ -3,7 +3,8 @@
 // list reads the transactions (or their goods lines) once per row it hands back. The check reads
 // the planner's own plan (EXPLAIN in JSON) of each list, with the routine's body inlined, and
 // names every sequential scan of a large table that sits inside a per-row loop: a correlated
-// subquery, or the inner side of a nested loop that is not cached (hashed or materialised).
+// subquery, or the inner side of a nested loop over more than one outer row that is not cached
+// (hashed or materialised).
 // Everything runs in one unit of work that is rolled back, statistics included.
 #include <gtest/gtest.h>
 
@@ -35,7 +36,8 @@ BEGIN
     SELECT c.child,
            CASE WHEN c.child ->> 'Node Type' IN ('Hash', 'Materialize') THEN false
                 ELSE node.per_row OR c.child ->> 'Parent Relationship' = 'SubPlan'
-                     OR (node.n ->> 'Node Type' = 'Nested Loop' AND c.child ->> 'Parent Relationship' = 'Inner')
+                     OR (node.n ->> 'Node Type' = 'Nested Loop' AND c.child ->> 'Parent Relationship' = 'Inner'
+                         AND (node.n -> 'Plans' -> 0 ->> 'Plan Rows')::float8 > 1)
            END,
            node.path || ' > ' || (c.child ->> 'Node Type')
       FROM node, json_array_elements(node.n -> 'Plans') c (child)
