@@ -1,11 +1,15 @@
 #pragma once
 
-// What the benchmark programs share: peak memory and the transaction record they write.
+// What the benchmark programs share: the environment, peak memory, the machine's load, medians,
+// and the transaction record they write.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -13,13 +17,10 @@
 
 namespace jvr::bench {
 
-// A variable of the environment that scripts/env.sh exports; ends the program when it is missing.
+// A variable of the environment that scripts/env.sh exports (with jvr_load_credentials).
 inline std::string Env(const char* name) {
   const char* v = std::getenv(name);
-  if (!v || !*v) {
-    std::fprintf(stderr, "%s is not set: source scripts/env.sh and run jvr_load_credentials\n", name);
-    std::exit(2);
-  }
+  if (!v || !*v) throw std::runtime_error(fmt::format("{} is not set: source scripts/env.sh and run jvr_load_credentials", name));
   return v;
 }
 
@@ -37,6 +38,24 @@ inline void ResetPeak() {
   std::ofstream clear("/proc/self/clear_refs");
   clear << "5";
 }
+
+// The load averages of the machine over 1, 5 and 15 minutes, as the kernel gives them.
+inline std::string LoadAverage() {
+  std::ifstream file("/proc/loadavg");
+  std::string one, five, fifteen;
+  file >> one >> five >> fifteen;
+  return one + " " + five + " " + fifteen;
+}
+
+inline double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// How many rounds each benchmark runs in one invocation; its figures are the medians.
+inline constexpr int kRounds = 3;
 
 // The i-th transaction of an issuer whose `clients` clients (ids from 100000 on) take turns.
 inline records::TTrnYD SampleTransaction(int i, int emitent, int clients = 5000) {

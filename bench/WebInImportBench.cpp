@@ -1,8 +1,10 @@
 // Imports a sealed YD-to-web package of transaction records into the web database with the web-in
-// package manager (decrypt, unzip, parse, store, commit) and reports records per second and the
-// import's peak memory, beside PostgreSQL's own COPY ... FROM of the same rows in the same run.
+// package manager (decrypt, unzip, parse, store, commit), beside PostgreSQL's own COPY ... FROM of
+// the same rows into the same tables and into plain tables of the same columns (no indexes, no
+// keys), in 3 rounds; prints the medians.
 //   webin_import_bench [records ...]   (default: 200000)
-// The connection comes from the environment that scripts/env.sh exports.
+// Each measurement starts from the same table state: the bench issuer's rows removed and the
+// tables vacuumed. The connection comes from the environment that scripts/env.sh exports.
 #include <libpq-fe.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -13,10 +15,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <fmt/format.h>
 
 #include "bench/BenchSupport.h"
+#include "bench/PgCopy.h"
 #include "exchange/common/archive/ArchiveUtils.h"
 #include "exchange/common/archive/PackageNames.h"
 #include "exchange/common/crypto/EnDeCrypt.h"
@@ -36,16 +40,22 @@ using Clock = std::chrono::steady_clock;
 constexpr int kEmitent = 99001;
 constexpr int kFilial = 1;
 constexpr int kClients = 5000;
-
-using bench::Env;
+constexpr const char* kPackagePrefix = "{6F9619FF-8B86-D011-B42D-00C04FC965";
 
 void Connect(TdmConnection& c) {
-  c.server = Env("JVR_PG_HOST") + ":" + Env("JVR_PG_PORT") + "/" + Env("JVR_WEB_DB");
-  c.userName = Env("JVR_WEB_USER");
-  c.password = Env("JVR_WEB_PASSWORD");
-  c.schema = Env("JVR_SCHEMA");
+  c.server = bench::Env("JVR_PG_HOST") + ":" + bench::Env("JVR_PG_PORT") + "/" + bench::Env("JVR_WEB_DB");
+  c.userName = bench::Env("JVR_WEB_USER");
+  c.password = bench::Env("JVR_WEB_PASSWORD");
+  c.schema = bench::Env("JVR_SCHEMA");
   c.statementTimeoutMs = 0;
   c.Connect();
+}
+
+db::PgConnPtr OpenWeb() {
+  return bench::OpenCopyConnection(
+      db::ConnectParams::ForHost(bench::Env("JVR_PG_HOST"), bench::Env("JVR_PG_PORT"), bench::Env("JVR_WEB_DB"),
+                                 bench::Env("JVR_WEB_USER"), bench::Env("JVR_WEB_PASSWORD")),
+      bench::Env("JVR_SCHEMA"));
 }
 
 records::TNewClient Client(int i) {
@@ -58,18 +68,19 @@ records::TNewClient Client(int i) {
   return c;
 }
 
-void Clean(TdmConnection& c) {
-  auto& s = c.session();
-  s.Execute("DELETE FROM jvr_import_order_list WHERE emitent_num = :e", db::Params{{"e", kEmitent}});
-  s.Execute("DELETE FROM jvr_web_client WHERE emitent_web_id IN "
-            "(SELECT emitent_id_web FROM jvr_emitent WHERE emitent_num_owner = :e)",
-            db::Params{{"e", kEmitent}});
+// The bench issuer's rows gone (its transactions go with its clients), the tables vacuumed: the
+// state every measurement starts from.
+void Clean(PGconn* conn, int webId) {
+  bench::Exec(conn, fmt::format("DELETE FROM jvr_import_order_list WHERE emitent_num = {}", kEmitent));
+  bench::Exec(conn, fmt::format("DELETE FROM jvr_package_import WHERE package_id LIKE '{}%'", kPackagePrefix));
+  bench::Exec(conn, fmt::format("DELETE FROM jvr_web_client WHERE emitent_web_id = {}", webId));
+  bench::Exec(conn, "VACUUM ANALYZE jvr_web_client, jvr_web_transaction, jvr_web_card");
 }
 
 // The sealed package in the import folder: 5,000 new clients, then transactions.
-fs::path MakePackage(int records, const fs::path& work, const fs::path& importFolder, int webId) {
+fs::path MakePackage(int records, int round, const fs::path& work, const fs::path& importFolder, int webId) {
   package::PackageHeader header;
-  header.packageId = "{6F9619FF-8B86-D011-B42D-00C04FC96500}";
+  header.packageId = fmt::format("{}{:02}}}", kPackagePrefix, round);
   header.emitent = kEmitent;
   header.filial = kFilial;
   header.created = package::Now();
@@ -98,87 +109,19 @@ fs::path MakePackage(int records, const fs::path& work, const fs::path& importFo
   const std::string publicKey = BinToHexStr(crypt.GenerateExchangeKey(container));
   std::string error;
   if (!EncryptFileForEmitent(archive, sealed, publicKey, error, "JVR_YD_EXPORT")) throw std::runtime_error(error);
+  fs::remove(archive);
+  fs::remove(data);
   fs::last_write_time(sealed, fs::file_time_type::clock::now() - std::chrono::seconds(10));
   return sealed;
 }
 
-struct CopyFigures {
-  long rows = 0;
+struct Import {
   double seconds = 0;
+  double peakMb = 0;
 };
 
-std::string CopyOut(PGconn* conn, const std::string& query, long& rows) {
-  PGresult* r = PQexec(conn, ("COPY (" + query + ") TO STDOUT").c_str());
-  if (PQresultStatus(r) != PGRES_COPY_OUT) throw std::runtime_error(PQerrorMessage(conn));
-  PQclear(r);
-  std::string data;
-  char* line = nullptr;
-  int n;
-  while ((n = PQgetCopyData(conn, &line, 0)) > 0) {
-    data.append(line, static_cast<std::size_t>(n));
-    PQfreemem(line);
-    ++rows;
-  }
-  PQclear(PQgetResult(conn));
-  return data;
-}
-
-void CopyIn(PGconn* conn, const std::string& table, const std::string& data) {
-  PGresult* r = PQexec(conn, ("COPY " + table + " FROM STDIN").c_str());
-  if (PQresultStatus(r) != PGRES_COPY_IN) throw std::runtime_error(PQerrorMessage(conn));
-  PQclear(r);
-  constexpr std::size_t kChunk = 1 << 16;
-  for (std::size_t at = 0; at < data.size(); at += kChunk) {
-    PQputCopyData(conn, data.data() + at, static_cast<int>(std::min(kChunk, data.size() - at)));
-  }
-  PQputCopyEnd(conn, nullptr);
-  r = PQgetResult(conn);
-  if (PQresultStatus(r) != PGRES_COMMAND_OK) throw std::runtime_error(PQerrorMessage(conn));
-  PQclear(r);
-}
-
-// The rows the import stored, copied out, removed and copied in again by COPY ... FROM.
-CopyFigures CopySameRows(int webId) {
-  const db::PgConnPtr owned = db::OpenPgConnection(db::ConnectParams::ForHost(
-      Env("JVR_PG_HOST"), Env("JVR_PG_PORT"), Env("JVR_WEB_DB"), Env("JVR_WEB_USER"), Env("JVR_WEB_PASSWORD")));
-  PGconn* conn = owned.get();
-  if (PQstatus(conn) != CONNECTION_OK) throw std::runtime_error(PQerrorMessage(conn));
-  PQclear(PQexec(conn, ("SET search_path = " + Env("JVR_SCHEMA") + ", oracle, public").c_str()));
-  CopyFigures f;
-  const std::string clients = CopyOut(conn, fmt::format("SELECT * FROM jvr_web_client WHERE emitent_web_id = {}", webId), f.rows);
-  const std::string trns = CopyOut(conn, fmt::format("SELECT * FROM jvr_web_transaction WHERE emitent_web_id = {}", webId), f.rows);
-  PQclear(PQexec(conn, fmt::format("DELETE FROM jvr_web_client WHERE emitent_web_id = {}", webId).c_str()));
-  const auto start = Clock::now();
-  PQclear(PQexec(conn, "BEGIN"));
-  CopyIn(conn, "jvr_web_client", clients);
-  CopyIn(conn, "jvr_web_transaction", trns);
-  PQclear(PQexec(conn, "COMMIT"));
-  f.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  return f;
-}
-
-void Run(int records, const fs::path& root) {
-  const fs::path importFolder = root / fmt::format("import-{}", records);
-  const fs::path work = root / fmt::format("work-{}", records);
-  fs::create_directories(importFolder);
-  fs::create_directories(work);
-
-  TdmConnection connection;
-  Connect(connection);
-  Clean(connection);
-  const int webId = static_cast<int>(connection.session()
-                                         .Call("JVR_EXP_UTILS.INS_EMITENT_OWNER_DATA",
-                                               db::Params{{"PEMITENT", kEmitent}, {"PFILIAL", kFilial}})
-                                         .Out("P_JVR_EMITENT_ID")
-                                         .AsInt());
-  connection.session().Execute("UPDATE jvr_emitent SET use_import_crypt = 1 WHERE emitent_id_web = :id",
-                               db::Params{{"id", webId}});
-  const fs::path sealed = MakePackage(records, work, importFolder, webId);
-  const double packageMb = static_cast<double>(fs::file_size(sealed)) / (1024.0 * 1024.0);
-  TdmMainDataModule::AddFileToOrderList(connection, sealed);
-  connection.Disconnect();
-
-  // The import runs in a child process of its own, so its peak memory is the import's alone.
+// The import runs in a child process of its own, so its peak memory is the import's alone.
+Import ImportPackage(const fs::path& importFolder, const fs::path& sealed) {
   const auto start = Clock::now();
   const pid_t child = fork();
   if (child == 0) {
@@ -194,21 +137,111 @@ void Run(int records, const fs::path& root) {
   int status = 0;
   rusage usage{};
   wait4(child, &status, 0, &usage);
-  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  Import result;
+  result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("the import failed");
-  const double peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  result.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  return result;
+}
 
-  const CopyFigures copy = CopySameRows(webId);
-  const double importRate = records / seconds;
-  const double copyRate = copy.rows / copy.seconds;
-  std::printf("%-34s %10s %12s %14s %10s\n", "", "records", "seconds", "records/s", "peak MB");
-  std::printf("%-34s %10d %12.3f %14.0f %10.1f   (package %.1f MB sealed)\n", "web-in import (whole package)",
-              records, seconds, importRate, peakMb, packageMb);
-  std::printf("%-34s %10ld %12.3f %14.0f\n", "COPY ... FROM of the same rows", copy.rows, copy.seconds, copyRate);
-  std::printf("ratio import/COPY: %.3f (target at least 0.18; peak memory target under 128 MB)\n\n",
-              importRate / copyRate);
-  Connect(connection);
-  Clean(connection);
+// Rows of the bench issuer in COPY's text form, as the import stored them.
+struct StoredRows {
+  std::string clients, transactions;
+  long rows = 0;
+};
+
+StoredRows CopyStored(PGconn* conn, int webId) {
+  StoredRows s;
+  s.rows += bench::CopyOut(conn, fmt::format("SELECT * FROM jvr_web_client WHERE emitent_web_id = {}", webId),
+                           [&s](const char* d, std::size_t n) { s.clients.append(d, n); });
+  s.rows += bench::CopyOut(conn, fmt::format("SELECT * FROM jvr_web_transaction WHERE emitent_web_id = {}", webId),
+                           [&s](const char* d, std::size_t n) { s.transactions.append(d, n); });
+  return s;
+}
+
+double TimedCopyIn(PGconn* conn, const std::string& clientTable, const std::string& trnTable, const StoredRows& s) {
+  const auto start = Clock::now();
+  bench::Exec(conn, "BEGIN");
+  bench::CopyIn(conn, clientTable, s.clients);
+  bench::CopyIn(conn, trnTable, s.transactions);
+  bench::Exec(conn, "COMMIT");
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void Run(int records, const fs::path& root) {
+  int webId = 0;
+  {
+    TdmConnection connection;
+    Connect(connection);
+    webId = static_cast<int>(connection.session()
+                                 .Call("JVR_EXP_UTILS.INS_EMITENT_OWNER_DATA",
+                                       db::Params{{"PEMITENT", kEmitent}, {"PFILIAL", kFilial}})
+                                 .Out("P_JVR_EMITENT_ID")
+                                 .AsInt());
+    connection.session().Execute("UPDATE jvr_emitent SET use_import_crypt = 1 WHERE emitent_id_web = :id",
+                                 db::Params{{"id", webId}});
+  }
+  const db::PgConnPtr owned = OpenWeb();
+  PGconn* conn = owned.get();
+  bench::Exec(conn, "DROP TABLE IF EXISTS bench_plain_client, bench_plain_transaction");
+  bench::Exec(conn, "CREATE TABLE bench_plain_client (LIKE jvr_web_client)");
+  bench::Exec(conn, "CREATE TABLE bench_plain_transaction (LIKE jvr_web_transaction)");
+
+  std::printf("records: %d (%d new clients, %d transactions); load average before: %s\n", records, kClients,
+              records - kClients, bench::LoadAverage().c_str());
+  std::printf("%-6s %12s %10s %12s %14s %10s\n", "round", "import s", "peak MB", "COPY s", "COPY-plain s",
+              "package MB");
+  std::vector<double> importRates, copyRates, plainRates, importSeconds, copySeconds, plainSeconds;
+  double peak = 0;
+  for (int round = 0; round < bench::kRounds; ++round) {
+    const fs::path importFolder = root / fmt::format("import-{}-{}", records, round);
+    const fs::path work = root / fmt::format("work-{}-{}", records, round);
+    fs::create_directories(importFolder);
+    fs::create_directories(work);
+    Clean(conn, webId);
+    const fs::path sealed = MakePackage(records, round, work, importFolder, webId);
+    const double packageMb = static_cast<double>(fs::file_size(sealed)) / (1024.0 * 1024.0);
+    {
+      TdmConnection connection;
+      Connect(connection);
+      TdmMainDataModule::AddFileToOrderList(connection, sealed);
+    }
+    const Import imported = ImportPackage(importFolder, sealed);
+    const StoredRows stored = CopyStored(conn, webId);
+    if (stored.rows != records) {
+      throw std::runtime_error(fmt::format("the import stored {} rows of {}", stored.rows, records));
+    }
+
+    Clean(conn, webId);
+    const double copy = TimedCopyIn(conn, "jvr_web_client", "jvr_web_transaction", stored);
+    Clean(conn, webId);
+    bench::Exec(conn, "TRUNCATE bench_plain_client, bench_plain_transaction");
+    bench::Exec(conn, "VACUUM ANALYZE bench_plain_client, bench_plain_transaction");
+    const double plain = TimedCopyIn(conn, "bench_plain_client", "bench_plain_transaction", stored);
+
+    std::printf("%-6d %12.3f %10.1f %12.3f %14.3f %10.1f\n", round + 1, imported.seconds, imported.peakMb, copy,
+                plain, packageMb);
+    importRates.push_back(records / imported.seconds);
+    copyRates.push_back(stored.rows / copy);
+    plainRates.push_back(stored.rows / plain);
+    importSeconds.push_back(imported.seconds);
+    copySeconds.push_back(copy);
+    plainSeconds.push_back(plain);
+    peak = std::max(peak, imported.peakMb);
+    fs::remove_all(importFolder);
+    fs::remove_all(work);
+  }
+  Clean(conn, webId);
+  bench::Exec(conn, "DROP TABLE IF EXISTS bench_plain_client, bench_plain_transaction");
+
+  const double importRate = bench::Median(importRates);
+  std::printf("median import: %.3f s, %.0f records/s\n", bench::Median(importSeconds), importRate);
+  std::printf("median COPY ... FROM: %.3f s, %.0f records/s\n", bench::Median(copySeconds), bench::Median(copyRates));
+  std::printf("median COPY-plain: %.3f s, %.0f records/s\n", bench::Median(plainSeconds), bench::Median(plainRates));
+  std::printf("load average: %s\n", bench::LoadAverage().c_str());
+  std::printf("ratio import/COPY: %.3f\n", importRate / bench::Median(copyRates));
+  std::printf("ratio import/COPY-plain: %.3f\n", importRate / bench::Median(plainRates));
+  std::printf("peak MB: %.1f\n\n", peak);
 }
 
 }  // namespace

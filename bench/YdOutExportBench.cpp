@@ -1,7 +1,13 @@
-// Exports a package of N transaction records (default 200000) from the YD database into a sealed
-// ".dat" in a shared folder, and copies the same rows with PostgreSQL's COPY ... TO in the same
-// run; prints records per second and peak memory of each, and the ratio of the two rates.
-//   ydout_export_bench [records]
+// Exports packages from the YD database into sealed ".dat" files in a shared folder, beside
+// PostgreSQL's COPY ... TO of the same package's transaction list, in 3 rounds; prints the medians.
+//   ydout_export_bench [records]   (transactions per package, default 200000)
+// The bench's own issuer holds clients and cards in the shape of a large processing centre (per
+// 1,000,000 transactions: 50,000 clients, 100,000 cards, 5,000 of the clients new in the
+// package). Old clients and cards are made once and covered by a package that counts as sent and
+// confirmed; each round adds its new clients and the transactions, exports one package (which the
+// shared folder delivers, so the next round's package covers only the next round's changes),
+// counts the transactions in the sealed package itself, and removes its rows again. The package
+// registry is left as the export leaves it.
 // Needs the private PostgreSQL (scripts/pg-cluster.sh start, scripts/db-install.sh) and the
 // environment of scripts/env.sh with jvr_load_credentials.
 #include <chrono>
@@ -11,13 +17,15 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <fmt/format.h>
 #include <libpq-fe.h>
 
+#include "bench/BenchSupport.h"
+#include "bench/PgCopy.h"
 #include "exchange/common/crypto/EnDeCrypt.h"
 #include "exchange/common/crypto/Encoding.h"
-#include "bench/BenchSupport.h"
 #include "exchange/ydout/export/PackageExport.h"
 #include "platform/crypto/KeyStore.h"
 #include "platform/db/Session.h"
@@ -28,123 +36,213 @@ using namespace jvr;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-using bench::Env;
+constexpr int kIssuer = 99002;
+constexpr int kFilial = 1;
+constexpr long kOldClientBase = 99000000;  // the bench's clients: old from here, new per round above
+constexpr long kNewClientBase = 99500000;
+constexpr const char* kWebContainer = "BENCH_WEB";
 
 db::ConnectParams YdParams() {
-  return db::ConnectParams::ForHost(Env("JVR_PG_HOST"), Env("JVR_PG_PORT"), Env("JVR_YD_DB"), Env("JVR_YD_USER"),
-                                    Env("JVR_YD_PASSWORD"), Env("JVR_SCHEMA"));
+  return db::ConnectParams::ForHost(bench::Env("JVR_PG_HOST"), bench::Env("JVR_PG_PORT"), bench::Env("JVR_YD_DB"),
+                                    bench::Env("JVR_YD_USER"), bench::Env("JVR_YD_PASSWORD"), bench::Env("JVR_SCHEMA"));
 }
 
-// The bench rows: transactions of one seeded card, each with a new change number.
-void Prepare(db::Session& session, long records) {
-  session.ExecuteScript(
-      "DELETE FROM yd_transaction WHERE trn_guid LIKE 'BENCH-%';"
-      "DELETE FROM jvr_out_package;"
-      "INSERT INTO yd_client (cln_id, cln_type, cln_name) VALUES (990001, 1, 'Bench firm') ON CONFLICT DO NOTHING;"
-      "INSERT INTO yd_card (crd_graphnum, client_id) VALUES ('7899000000000001', 990001) ON CONFLICT DO NOTHING;");
+struct Shape {
+  long transactions, clients, cards, newClients;
+};
+
+Shape ShapeFor(long transactions) {
+  const long clients = std::max(2L, transactions / 20);
+  return {transactions, clients, 2 * clients, std::max(1L, transactions / 200)};
+}
+
+// Removes every row the bench made (transactions of its cards, its cards and clients).
+void RemoveBenchRows(db::Session& session) {
+  session.ExecuteScript(fmt::format(
+      "DELETE FROM yd_transaction WHERE card_num IN (SELECT crd_graphnum FROM yd_card WHERE client_id >= {0} AND client_id < {0} + 1000000);"
+      "DELETE FROM yd_card WHERE client_id >= {0} AND client_id < {0} + 1000000;"
+      "DELETE FROM yd_client WHERE cln_id >= {0} AND cln_id < {0} + 1000000;",
+      kOldClientBase));
+}
+
+// The old clients and their cards, covered by a package that was sent and confirmed.
+void SeedOldClients(db::Session& session, const Shape& shape) {
+  const long old = shape.clients - shape.newClients;
+  session.ExecuteScript(fmt::format(
+      "INSERT INTO yd_client (cln_id, source, cln_type, cln_name)"
+      " SELECT {0} + i, 1, 1 + i % 2, 'Bench client ' || i FROM generate_series(0, {1} - 1) i;"
+      "INSERT INTO yd_card (crd_graphnum, client_id, crd_holder)"
+      " SELECT '7899' || lpad(i::text, 12, '0'), {0} + i % {1}, 'Holder ' || i FROM generate_series(0, {2} - 1) i;",
+      kOldClientBase, old, old * 2));
+  const std::string id = ydout::TEmitentPackageExport::NewPackageId();
+  session.Call("JVR_EXPORT_OUT_PACK.ADD_ENTRIES_TO_PACKAGE",
+               db::Params{{"P_PACKAGE_ID", id}, {"P_DATETIME_CREATE", db::Timestamp{2026, 1, 1, 0}}});
+  session.Call("JVR_EXPORT_OUT_PACK.ADD_SEND_DATE_TO_PACKAGE", db::Params{{"P_PACKAGE_ID", id}});
+  session.Call("JVR_EXPORT_OUT_PACK.CONFIRM_OUT_PACKAGE",
+               db::Params{{"P_PACKAGE_ID", id}, {"P_DATETIME_CONFIRM", db::Timestamp{2026, 1, 1, 0}}});
+}
+
+// One round's new clients with two cards each, then the transactions over all the bench's cards.
+void SeedRound(db::Session& session, const Shape& shape, int round) {
+  const long old = shape.clients - shape.newClients;
+  const long firstNew = kNewClientBase + round * 100000L;
+  session.ExecuteScript(fmt::format(
+      "INSERT INTO yd_client (cln_id, source, cln_type, cln_name)"
+      " SELECT {0} + i, 1, 1 + i % 2, 'Bench new client ' || i FROM generate_series(0, {1} - 1) i;"
+      "INSERT INTO yd_card (crd_graphnum, client_id)"
+      " SELECT '78{2}' || lpad(i::text, 12, '0'), {0} + i % {1} FROM generate_series(0, 2 * {1} - 1) i;",
+      firstNew, shape.newClients, 90 + round));
   session.ExecuteScript(fmt::format(
       "INSERT INTO yd_transaction (trn_guid, card_num, emt_pos, fil_pos, pos_num, term_num, dateof, srv_id, amount,"
       " cost_on_pos, cost_client, price_on_pos, price_client, schema_num, trn_type, acc_comment)"
-      " SELECT 'BENCH-' || lpad(i::text, 10, '0'), '7899000000000001', 12345, 1, 7, i % 4,"
-      " timestamp '2026-03-01 00:00:00' + i * interval '1 second', 1 + i % 3, (i % 60) + 0.25,"
-      " (i % 60) * 52.35, (i % 60) * 51.9, 52.35, 51.9, 1, 1, 'Заправка №' || i"
-      " FROM generate_series(1, {}) i",
-      records));
+      " SELECT format('{{BENCH-%s-%s}}', {0}, lpad(i::text, 10, '0')),"
+      "  CASE WHEN i % 20 = 0 THEN '78{0}' || lpad((i / 20 % (2 * {1}))::text, 12, '0')"
+      "       ELSE '7899' || lpad((i % {2})::text, 12, '0') END,"
+      "  {3}, {4}, 7, i % 4, timestamp '2026-03-01 00:00:00' + i * interval '1 second', 1 + i % 3, (i % 60) + 0.25,"
+      "  (i % 60) * 52.35, (i % 60) * 51.9, 52.35, 51.9, 1, 1, 'Заправка №' || i"
+      " FROM generate_series(1, {5}) i",
+      90 + round, shape.newClients, 2 * old, kIssuer, kFilial, shape.transactions));
 }
 
-struct Result {
-  long rows = 0;
-  double seconds = 0;
+// The round's own rows: its transactions, new clients and their cards.
+void RemoveRound(db::Session& session, int round) {
+  const long firstNew = kNewClientBase + round * 100000L;
+  session.ExecuteScript(fmt::format(
+      "DELETE FROM yd_transaction WHERE trn_guid LIKE '{{BENCH-{0}-%';"
+      "DELETE FROM yd_card WHERE client_id >= {1} AND client_id < {1} + 100000;"
+      "DELETE FROM yd_client WHERE cln_id >= {1} AND cln_id < {1} + 100000;",
+      90 + round, firstNew));
+}
+
+// How many transaction records the sealed package holds: opened with the web side's key and the
+// archive password (Info-ZIP's unzip), the data file's <TRN_YD> elements counted.
+long CountExportedTransactions(const fs::path& sealed, const fs::path& webKeys, const fs::path& work) {
+  const fs::path archive = work / "opened.zip";
+  std::string error;
+  if (!DecryptPackageFile(cryptoapi::KeyStore(webKeys), sealed, archive, kWebContainer, error)) {
+    throw std::runtime_error("the sealed package does not open: " + error);
+  }
+  const std::string command = fmt::format("unzip -p -P bench '{}' '*.xml'", archive.string());
+  std::FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) throw std::runtime_error("unzip does not start");
+  const std::string tag = "<TRN_YD>";
+  std::string carry;
+  std::vector<char> buffer(1 << 20);
+  long count = 0;
+  std::size_t n;
+  while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
+    std::string chunk = carry + std::string(buffer.data(), n);
+    for (std::size_t at = chunk.find(tag); at != std::string::npos; at = chunk.find(tag, at + tag.size())) ++count;
+    carry = chunk.size() >= tag.size() ? chunk.substr(chunk.size() - tag.size() + 1) : chunk;
+  }
+  if (pclose(pipe) != 0) throw std::runtime_error("unzip could not read " + archive.string());
+  fs::remove(archive);
+  return count;
+}
+
+struct Round {
+  long exported = 0;
+  double exportSeconds = 0;
   double peakMb = 0;
+  long copied = 0;
+  double copySeconds = 0;
+  double sealedMb = 0;
 };
 
-Result CopyRows(const db::ConnectParams& params, const std::string& packageId) {
-  const db::PgConnPtr conn = db::OpenPgConnection(params);
-  if (PQstatus(conn.get()) != CONNECTION_OK) throw std::runtime_error(PQerrorMessage(conn.get()));
-  PQclear(PQexec(conn.get(), ("SET search_path = " + params.schema + ", oracle, public").c_str()));
+Round RunRound(db::Session& session, const ydout::ExportSettings& settings, const Shape& shape, int round,
+               const fs::path& dir) {
+  SeedRound(session, shape, round);
+  Round r;
   bench::ResetPeak();
   const auto start = Clock::now();
-  const std::string sql = "COPY (SELECT * FROM jvr_export_out_pack__get_trn_yd_list('" + packageId + "')) TO STDOUT";
-  PGresult* r = PQexec(conn.get(), sql.c_str());
-  if (PQresultStatus(r) != PGRES_COPY_OUT) throw std::runtime_error(PQerrorMessage(conn.get()));
-  PQclear(r);
-  Result result;
-  char* line = nullptr;
-  int n;
-  while ((n = PQgetCopyData(conn.get(), &line, 0)) > 0) {
-    ++result.rows;
-    PQfreemem(line);
+  std::string packageId;
+  {
+    const ydout::ExportContext context{session, settings, nullptr, {}, {}};
+    ydout::TEmitentPackageExport exportJob(context);
+    exportJob.Export();
+    if (!exportJob.Delivered()) throw std::runtime_error("the package was not delivered");
+    packageId = exportJob.PackageId();
   }
-  while ((r = PQgetResult(conn.get()))) PQclear(r);
-  result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  result.peakMb = bench::PeakMb();
-  return result;
+  r.exportSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+  r.peakMb = bench::PeakMb();
+
+  for (const auto& e : fs::directory_iterator(settings.sharingFolder)) {
+    r.sealedMb += static_cast<double>(fs::file_size(e.path())) / 1048576.0;
+    r.exported += CountExportedTransactions(e.path(), dir / "webkeys", dir);
+    fs::remove(e.path());
+  }
+
+  const db::PgConnPtr conn = bench::OpenCopyConnection(YdParams(), bench::Env("JVR_SCHEMA"));
+  const auto copyStart = Clock::now();
+  r.copied = bench::CopyOut(conn.get(), "SELECT * FROM jvr_export_out_pack__get_trn_yd_list('" + packageId + "')",
+                            [](const char*, std::size_t) {});
+  r.copySeconds = std::chrono::duration<double>(Clock::now() - copyStart).count();
+  RemoveRound(session, round);
+  return r;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  const fs::path dir = fs::temp_directory_path() / fmt::format("ydout-bench-{}", getpid());
+  int code = 0;
   try {
     const long records = argc > 1 ? std::atol(argv[1]) : 200000;
-    const fs::path dir = fs::temp_directory_path() / fmt::format("ydout-bench-{}", getpid());
+    const Shape shape = ShapeFor(records);
     fs::create_directories(dir / "export");
     fs::create_directories(dir / "sharing");
     { std::ofstream(dir / "jvr.ini") << "[KEYS]\nKeyStore=" << (dir / "keys").string() << "\n"; }
     setenv("JVR_SETTINGS", (dir / "jvr.ini").c_str(), 1);
 
-    const db::ConnectParams params = YdParams();
-    db::Session session(params);
+    db::Session session(YdParams());
     session.Connect();
-    Prepare(session, records);
+    RemoveBenchRows(session);
+    SeedOldClients(session, shape);
 
     ydout::ExportSettings settings;
-    settings.issuer = 12345;
-    settings.filial = 1;
+    settings.issuer = kIssuer;
+    settings.filial = kFilial;
     settings.exportFolder = dir / "export";
     settings.sharingFolder = dir / "sharing";
     settings.archivePassword = "bench";
     settings.encrypt = true;
     {
       TEnDeCrypt web(cryptoapi::KeyStore(dir / "webkeys"));
-      settings.publicKeyHex = BinToHexStr(web.GenerateExchangeKey("BENCH_WEB"));
+      settings.publicKeyHex = BinToHexStr(web.GenerateExchangeKey(kWebContainer));
     }
 
-    bench::ResetPeak();
-    const auto start = Clock::now();
-    std::string packageId;
-    {
-      const ydout::ExportContext context{session, settings, nullptr, {}, {}};
-      ydout::TEmitentPackageExport exportJob(context);
-      packageId = exportJob.PackageId();
-      exportJob.Export();
+    std::printf("shape: %ld transactions, %ld clients (%ld new), %ld cards; load average before: %s\n",
+                shape.transactions, shape.clients, shape.newClients, shape.cards, bench::LoadAverage().c_str());
+    std::printf("%-6s %12s %12s %10s %12s %12s %12s\n", "round", "exported", "export s", "peak MB", "COPY rows",
+                "COPY s", "sealed MB");
+    std::vector<double> exportRates, copyRates, exportSeconds, copySeconds;
+    double peak = 0;
+    for (int round = 0; round < bench::kRounds; ++round) {
+      const Round r = RunRound(session, settings, shape, round, dir);
+      std::printf("%-6d %12ld %12.3f %10.1f %12ld %12.3f %12.1f\n", round + 1, r.exported, r.exportSeconds, r.peakMb,
+                  r.copied, r.copySeconds, r.sealedMb);
+      if (r.exported != r.copied) {
+        std::printf("note: the package holds %ld transactions, its list %ld\n", r.exported, r.copied);
+      }
+      exportRates.push_back(r.exported / r.exportSeconds);
+      copyRates.push_back(r.copied / r.copySeconds);
+      exportSeconds.push_back(r.exportSeconds);
+      copySeconds.push_back(r.copySeconds);
+      peak = std::max(peak, r.peakMb);
     }
-    Result exported;
-    exported.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    exported.peakMb = bench::PeakMb();
-    exported.rows = records;
-    std::uintmax_t sealed = 0;
-    for (const auto& e : fs::directory_iterator(dir / "sharing")) sealed += fs::file_size(e.path());
+    RemoveBenchRows(session);
 
-    const Result copied = CopyRows(params, packageId);
-
-    const double exportRate = exported.rows / exported.seconds;
-    const double copyRate = copied.rows / copied.seconds;
-    std::printf("%-34s %10s %12s %14s %10s\n", "stage", "records", "seconds", "records/s", "peak MB");
-    std::printf("%-34s %10ld %12.3f %14.0f %10.1f\n", "export (read, XML, zip, envelope)", exported.rows,
-                exported.seconds, exportRate, exported.peakMb);
-    std::printf("%-34s %10ld %12.3f %14.0f %10.1f\n", "COPY ... TO of the same rows", copied.rows, copied.seconds,
-                copyRate, copied.peakMb);
-    std::printf("sealed package: %.1f MB\n", sealed / 1048576.0);
-    std::printf("ratio export/COPY: %.3f (target at least 0.12; peak memory target under 64 MB)\n",
-                exportRate / copyRate);
-
-    session.ExecuteScript(
-        "DELETE FROM yd_transaction WHERE trn_guid LIKE 'BENCH-%'; DELETE FROM yd_card WHERE client_id = 990001;"
-        "DELETE FROM yd_client WHERE cln_id = 990001; DELETE FROM jvr_out_package;");
-    fs::remove_all(dir);
-    return 0;
+    const double exportRate = bench::Median(exportRates);
+    const double copyRate = bench::Median(copyRates);
+    std::printf("median export: %.3f s, %.0f records/s\n", bench::Median(exportSeconds), exportRate);
+    std::printf("median COPY ... TO: %.3f s, %.0f records/s\n", bench::Median(copySeconds), copyRate);
+    std::printf("load average: %s\n", bench::LoadAverage().c_str());
+    std::printf("ratio export/COPY: %.3f\n", exportRate / copyRate);
+    std::printf("peak MB: %.1f\n", peak);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "ydout_export_bench: %s\n", e.what());
-    return 1;
+    code = 1;
   }
+  fs::remove_all(dir);
+  return code;
 }
