@@ -4,6 +4,7 @@
 
 #include <pugixml.hpp>
 
+#include "exchange/common/import/PackageFailure.h"
 #include "exchange/common/package/DbTarget.h"
 #include "exchange/common/package/Errors.h"
 #include "exchange/common/package/PackageReader.h"
@@ -11,11 +12,12 @@
 #include "exchange/common/records/Records.h"
 #include "exchange/common/records/TypeRequestEnum.h"
 #include "exchange/common/settings/TdmConnection.h"
-#include "exchange/webin/import/PackageFailure.h"
 #include "exchange/webin/import/SentRecords.h"
 #include "platform/db/Pipeline.h"
 
 namespace jvr::webin {
+
+using importer::EFatalError;
 
 // What the loop over the lists carries from item to item.
 class ListState {
