@@ -85,6 +85,36 @@ TEST_F(YDInPackageManager, WhatCanNeverBeImportedGoesUnderErrorAtOnce) {
   }
 }
 
+// A failure that a retry may cure (a table held by another session) keeps the package in the import
+// folder with a pause before its next attempt; the later packages wait behind it.
+TEST_F(YDInPackageManager, TransientFailureKeepsThePackageAndTheLaterOnesWait) {
+  connection.Disconnect();
+  connection.statementTimeoutMs = 1500;
+  connection.Connect();
+  TdmConnection holder;
+  (void)ConnectYdTestDatabase(holder);
+  holder.session().StartTransaction();
+  holder.session().Execute("LOCK TABLE jvr_yd_payment_request IN ACCESS EXCLUSIVE MODE");
+
+  const fs::path first = Package(Name(), Name() + ".xml", Xml(8));
+  const fs::path later = Package(Name(-1, "20260306101113000"), Name(-1, "20260306101113000") + ".xml", Xml(9));
+  auto manager = Manager();
+  manager.ScanImportFolder();
+  EXPECT_TRUE(manager.ProcessNext());
+  EXPECT_NE(journal.find("; package " + first.filename().string() + " is tried again later (attempt 1 of 8)\n"),
+            std::string::npos)
+      << journal;
+  manager.ScanImportFolder();
+  EXPECT_FALSE(manager.ProcessNext()) << "the later package waits behind the first";
+  EXPECT_EQ(Where(first), "import");
+  EXPECT_EQ(Where(later), "import");
+  EXPECT_EQ(manager.Queued(), 2u);
+  holder.session().Rollback();
+  EXPECT_EQ(Stored(), "0");
+  EXPECT_FALSE(fs::exists(import / "Back"));
+  EXPECT_FALSE(fs::exists(import / "Error"));
+}
+
 TEST_F(YDInPackageManager, SamePackageTwiceLeavesTheSameRows) {
   for (int round = 0; round < 2; ++round) {
     const fs::path file = Package(Name(), Name() + ".xml", Xml(5));
