@@ -1,10 +1,9 @@
 #include "exchange/webin/import/EmitentPackageImport.h"
 
-#include <fmt/format.h>
-
 #include <pugixml.hpp>
 
 #include "exchange/common/import/PackageFailure.h"
+#include "exchange/common/import/PackageHeaderCheck.h"
 #include "exchange/common/package/DbTarget.h"
 #include "exchange/common/package/Errors.h"
 #include "exchange/common/package/PackageReader.h"
@@ -51,14 +50,7 @@ void TEmitentPackageImport::Import() {
   Log("Process PackageId = " + packageId_);
   version_ = header.version;
   created_ = header.created;
-  if (version_ != package::kPackageVersion) {
-    throw EFatalError("Version of the package and services are not the same. Service version = 2.9.2.0 "
-                      "Package version = " + version_);
-  }
-  if (header.emitent != expectedEmitent_ || header.filial != expectedFilial_) {
-    throw EFatalError(fmt::format("Package to other issuers EmitentPetrolId = {} FilialPetrolId = {}",
-                                  header.emitent, header.filial));
-  }
+  importer::CheckPackageHeader(header, expectedEmitent_, expectedFilial_);
 
   if (ImportedAlready()) {
     // Imported before the service could file it (a stop or crash between the commit and the

@@ -1,10 +1,9 @@
 #include "exchange/ydin/import/EmitentPackageImport.h"
 
-#include <fmt/format.h>
-
 #include <pugixml.hpp>
 
 #include "exchange/common/import/PackageFailure.h"
+#include "exchange/common/import/PackageHeaderCheck.h"
 #include "exchange/common/package/DbTarget.h"
 #include "exchange/common/package/PackageReader.h"
 #include "exchange/common/requests/CardRequests.h"
@@ -65,14 +64,7 @@ void TEmitentPackageImport::ReadPackageHeader(const package::PackageHeader& head
   Log("Process PackageId = " + packageId_);
   created_ = header.created;
   version_ = header.version;
-  if (version_ != package::kPackageVersion) {
-    throw EFatalError("Version of the package and services are not the same. Service version = 2.9.2.0 "
-                      "Package version = " + version_);
-  }
-  if (header.emitent != ownEmitent_ || header.filial != ownFilial_) {
-    throw EFatalError(fmt::format("Package to other issuers EmitentPetrolId = {} FilialPetrolId = {}",
-                                  header.emitent, header.filial));
-  }
+  importer::CheckPackageHeader(header, ownEmitent_, ownFilial_);
   db::Session& session = connection_.session();
   try {
     session.StartTransaction();
