@@ -1,9 +1,9 @@
 #include "exchange/webin/import/EmitentPackageImport.h"
 
-#include <fmt/format.h>
-
 #include <pugixml.hpp>
 
+#include "exchange/common/import/PackageFailure.h"
+#include "exchange/common/import/PackageHeaderCheck.h"
 #include "exchange/common/package/DbTarget.h"
 #include "exchange/common/package/Errors.h"
 #include "exchange/common/package/PackageReader.h"
@@ -11,11 +11,12 @@
 #include "exchange/common/records/Records.h"
 #include "exchange/common/records/TypeRequestEnum.h"
 #include "exchange/common/settings/TdmConnection.h"
-#include "exchange/webin/import/PackageFailure.h"
 #include "exchange/webin/import/SentRecords.h"
 #include "platform/db/Pipeline.h"
 
 namespace jvr::webin {
+
+using importer::EFatalError;
 
 // What the loop over the lists carries from item to item.
 class ListState {
@@ -49,14 +50,7 @@ void TEmitentPackageImport::Import() {
   Log("Process PackageId = " + packageId_);
   version_ = header.version;
   created_ = header.created;
-  if (version_ != package::kPackageVersion) {
-    throw EFatalError("Version of the package and services are not the same. Service version = 2.9.2.0 "
-                      "Package version = " + version_);
-  }
-  if (header.emitent != expectedEmitent_ || header.filial != expectedFilial_) {
-    throw EFatalError(fmt::format("Package to other issuers EmitentPetrolId = {} FilialPetrolId = {}",
-                                  header.emitent, header.filial));
-  }
+  importer::CheckPackageHeader(header, expectedEmitent_, expectedFilial_);
 
   if (ImportedAlready()) {
     // Imported before the service could file it (a stop or crash between the commit and the

@@ -2,13 +2,10 @@
 
 #include <fmt/format.h>
 
-#include <cerrno>
 #include <chrono>
-#include <cstring>
 
-#include "exchange/common/archive/ArchiveUtils.h"
 #include "exchange/common/archive/PackageNames.h"
-#include "exchange/common/crypto/EnDeCrypt.h"
+#include "exchange/common/import/PackageFailure.h"
 #include "exchange/common/package/PackageReader.h"
 #include "exchange/common/settings/TTimeCounter.h"
 #include "exchange/common/settings/TdmConnection.h"
@@ -16,12 +13,13 @@
 #include "exchange/common/transfer/ReceivedPackageName.h"
 #include "exchange/webin/import/ImportJob.h"
 #include "exchange/webin/import/MainDataModule.h"
-#include "exchange/webin/import/PackageFailure.h"
 #include "platform/text/Utf8.h"
 
 namespace jvr::webin {
 namespace {
 
+using importer::ClassifyFailure;
+using importer::PackageFailure;
 using Kind = PackageFailure::Kind;
 namespace fs = std::filesystem;
 
@@ -54,7 +52,7 @@ TPackage::TPackage(fs::path folder, std::string fileName, fs::path importFolder,
       importFolder_(std::move(importFolder)),
       login_(login) {}
 
-TPackage::~TPackage() { RemoveWorkFolder(); }
+TPackage::~TPackage() = default;
 
 std::string TPackage::Folder(const char* name) const { return WithSlash(importFolder_) + name + "/"; }
 
@@ -122,30 +120,9 @@ void TPackage::MoveToTemp() {
   currentFolder_ = temp;
 }
 
-void TPackage::MakeWorkFolder() {
-  // A folder of this package's own: only what it created is ever removed again.
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const fs::path folder = WithSlash(importFolder_) + "$Temp_" + PackageTimeStamp(std::chrono::system_clock::now());
-    std::error_code ec;
-    if (fs::create_directory(folder, ec)) {
-      workFolder_ = folder;
-      Log("Temp dir created " + WithSlash(workFolder_), LogLevel::Detail);
-      return;
-    }
-    if (ec) {
-      throw PackageFailure(FileSystemKind(ec), "Cannot create Temp dir! " + WithSlash(folder) + ": " + ec.message());
-    }
-  }
-  throw PackageFailure(Kind::Transient, "Cannot create Temp dir! " + WithSlash(importFolder_) + "$Temp_");
-}
+void TPackage::MakeWorkFolder() { workFolder_.emplace(importFolder_, logCallback()); }
 
-void TPackage::RemoveWorkFolder() noexcept {
-  if (workFolder_.empty()) return;
-  std::error_code ec;
-  fs::remove_all(workFolder_, ec);
-  if (ec) LogError("Error cannot delete dir " + WithSlash(workFolder_) + ": " + ec.message());
-  workFolder_.clear();
-}
+void TPackage::RemoveWorkFolder() noexcept { workFolder_.reset(); }
 
 void TPackage::DecryptAndUnzip() {
   const bool encrypted = text::EqualsNoCase(fs::path(fileName_).extension().string(), ".dat");
@@ -161,31 +138,15 @@ void TPackage::DecryptAndUnzip() {
     Log("Decripting file");
     // The envelope stays where it is until the package is filed, so an interrupted import finds
     // it again under the one name the order list knows.
-    zipFile_ = workFolder_ / fs::path(fileName_).replace_extension(".zip");
-    std::string error;
-    const std::string container = fmt::format("JVR_WEB_{}", settings_->emitentId());
-    errno = 0;
-    if (!DecryptPackageFile(currentFolder_ / fileName_, zipFile_, container, error)) {
-      // A full disk is no fault of the package: it waits for room.
-      throw PackageFailure(IsDiskFull(errno) ? Kind::DiskFull : Kind::Permanent,
-                           "Cannot decrypt data from file \"" + fileName_ + "\" : " + error);
-    }
+    zipFile_ = workFolder_->Decrypt(currentFolder_ / fileName_, fmt::format("JVR_WEB_{}", settings_->emitentId()));
     Log("File was decrypted");
   }
-  errno = 0;
-  if (!UnzipFiles(zipFile_, workFolder_, ArchivePassword(PackageDirection::YDToWeb))) {
-    const int failure = errno;
-    if (IsDiskFull(failure)) {
-      throw PackageFailure(Kind::DiskFull,
-                           "Error while unpack file \"" + fileName_ + "\": " + std::strerror(failure));
-    }
-    throw PackageFailure(Kind::Permanent, "Error while unpack file \"" + fileName_ + "\"");
-  }
-  Log("File " + fileName_ + " unpacked in: " + WithSlash(workFolder_), LogLevel::Detail);
+  workFolder_->Unzip(zipFile_, ArchivePassword(PackageDirection::YDToWeb), fileName_);
+  Log("File " + fileName_ + " unpacked in: " + WithSlash(workFolder_->path()), LogLevel::Detail);
 }
 
 void TPackage::ReadOrderList(TdmConnection& connection) {
-  const fs::path orderFile = workFolder_ / kXmlOrderListName;
+  const fs::path orderFile = workFolder_->path() / kXmlOrderListName;
   if (!fs::exists(orderFile)) {
     throw PackageFailure(Kind::Permanent, "In file " + WithSlash(currentFolder_) + fileName_ + " not found " +
                                               std::string(kXmlOrderListName));
@@ -201,7 +162,7 @@ void TPackage::ReadOrderList(TdmConnection& connection) {
         throw PackageFailure(Kind::Permanent,
                              "The order file of " + fileName_ + " names \"" + name + "\", which is no data file name");
       }
-      jobs_.push_back(MakeEmitentPackageImport(emitent_, name, workFolder_, filial_, connection, login_, logCallback()));
+      jobs_.push_back(MakeEmitentPackageImport(emitent_, name, workFolder_->path(), filial_, connection, login_, logCallback()));
     }
   }
   std::error_code ec;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "exchange/common/import/WorkFolder.h"
 #include "exchange/common/log/Log.h"
 #include "exchange/common/records/ClientRecords.h"
 #include "exchange/common/settings/TEmitentParamStorage.h"
@@ -52,7 +53,7 @@ class TPackage : public LogSource {
   std::filesystem::path currentFolder_;
   std::filesystem::path importFolder_;
   records::LoginSettings login_;
-  std::filesystem::path workFolder_;  // empty until made
+  std::optional<importer::TWorkFolder> workFolder_;  // none until made
   std::filesystem::path zipFile_;     // the archive to unpack
   long emitent_ = 0;
   int filial_ = 0;

@@ -2,15 +2,18 @@
 
 #include <fmt/format.h>
 
+#include "exchange/common/import/PackageFailure.h"
 #include "exchange/common/archive/PackageNames.h"
 #include "exchange/common/settings/TdmConnection.h"
+#include "exchange/common/import/WorkFolder.h"
 #include "exchange/common/transfer/FileMoves.h"
 #include "exchange/webin/import/MainDataModule.h"
 #include "exchange/webin/import/Package.h"
-#include "exchange/webin/import/PackageFailure.h"
 
 namespace jvr::webin {
 namespace {
+
+using importer::PackageFailure;
 
 namespace fs = std::filesystem;
 
@@ -32,32 +35,9 @@ bool IsPackageFile(const std::string& name) {
 TPackageManager::TPackageManager(fs::path importFolder, records::LoginSettings login, LogCallback log)
     : LogSource(std::move(log)), importFolder_(std::move(importFolder)), login_(login) {}
 
-void TPackageManager::CleanupTempDirs() {
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(importFolder_, ec)) {
-    const std::string name = entry.path().filename().string();
-    if (name.rfind("$Temp_", 0) != 0) continue;
-    std::error_code removeError;
-    fs::remove_all(entry.path(), removeError);
-    if (removeError) LogError("Error cannot delete dir " + entry.path().string() + ": " + removeError.message());
-  }
-}
+void TPackageManager::CleanupTempDirs() { importer::CleanupWorkFolders(importFolder_, logCallback()); }
 
-void TPackageManager::RecoverTemp() {
-  const fs::path temp = importFolder_ / "Temp";
-  std::error_code ec;
-  if (!fs::is_directory(temp, ec)) return;
-  for (const auto& entry : fs::directory_iterator(temp, ec)) {
-    const std::string name = entry.path().filename().string();
-    if (!IsPackageFile(name) || !FileIsSettled(entry.path(), settle_)) continue;  // links are never settled
-    const std::error_code moveError = MoveFileReplacing(entry.path(), importFolder_ / name);
-    if (moveError) {
-      LogError(fmt::format("Moving file error #{}", ErrorNumber(moveError)));
-    } else {
-      Log(" File " + name + " moved to " + importFolder_.string() + "/");
-    }
-  }
-}
+void TPackageManager::RecoverTemp() { importer::RecoverTemp(importFolder_, IsPackageFile, settle_, logCallback()); }
 
 void TPackageManager::FileUnderError(TdmConnection& connection, const std::string& entry, TPackage& package,
                                      const std::string& reason) {
@@ -96,7 +76,7 @@ bool TPackageManager::ProcessNext(TdmConnection& connection) {
     package.ReturnToImportFolder();
     if (!connection.Connected()) throw;
     const int attempts = TdmMainDataModule::PostponeFile(connection, entry, failure.what());
-    if (attempts >= kRetryLimit && failure.kind() != PackageFailure::Kind::DiskFull) {
+    if (attempts >= importer::kRetryLimit && failure.kind() != PackageFailure::Kind::DiskFull) {
       FileUnderError(connection, entry, package, std::string(failure.what()) + "; retries exhausted");
     } else {
       LogError(fmt::format("{}; package {} is tried again later (attempt {} of {})", failure.what(),

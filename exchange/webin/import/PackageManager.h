@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "exchange/common/import/PackageFailure.h"
 #include "exchange/common/log/Log.h"
 #include "exchange/common/records/ClientRecords.h"
 
@@ -16,9 +17,7 @@ namespace jvr::webin {
 // web database gives.
 class TPackageManager : public LogSource {
  public:
-  // After this many failed attempts that a retry might have cured, a package is filed under
-  // "Error" all the same; a full disk is waited out however long it lasts.
-  static constexpr int kRetryLimit = 8;
+  static constexpr int kRetryLimit = importer::kRetryLimit;
 
   TPackageManager(std::filesystem::path importFolder, records::LoginSettings login, LogCallback log);
 

@@ -12,7 +12,6 @@
 #include "exchange/common/transfer/ReceivedPackageName.h"
 #include "exchange/webin/import/MainDataModule.h"
 #include "exchange/webin/import/PackageManager.h"
-#include "platform/service/ExitCodes.h"
 #include "platform/text/Utf8.h"
 
 namespace jvr::webin {
@@ -81,32 +80,6 @@ WebInSettings WebInSettings::From(const TParamsStorage& params) {
 void WebInSettings::ApplyTo(TdmConnection& connection) const {
   params->SetupConnection(connection);
   connection.applicationName = "JVRWebInSrvc";
-}
-
-// ---------------------------------------------------------------- every thread
-
-bool WebInThread::StartUp(const std::function<void()>& steps) {
-  try {
-    steps();
-    return true;
-  } catch (const std::exception& e) {
-    // Without this thread the service cannot do its work: it ends with the reason rather than
-    // running on without it.
-    if (endService_) endService_(std::string("Error: ") + e.what(), service::kExitConfig);
-    else LogError(e.what());
-    return false;
-  }
-}
-
-void WebInThread::MakeFolders() const {
-  for (const fs::path& folder : {settings_.sharingFolder, settings_.importFolder}) {
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec || !fs::is_directory(folder, ec)) {
-      throw std::runtime_error("Cannot create folder " + folder.string() + ": " +
-                               (ec ? ec.message() : std::string("a file of that name is in the way")));
-    }
-  }
 }
 
 // ---------------------------------------------------------------- sharing folder

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "exchange/common/import/ImportThread.h"
 #include "exchange/common/records/ClientRecords.h"
 #include "exchange/common/settings/TdmConnection.h"
 #include "exchange/common/shell/Worker.h"
@@ -42,26 +43,15 @@ struct WebInSettings {
 };
 
 // A thread of the web-in service.
-class WebInThread : public shell::ThreadWorker {
+class WebInThread : public importer::ImportThread {
  public:
-  WebInThread(WebInSettings settings, LogCallback log) : ThreadWorker(std::move(log)), settings_(std::move(settings)) {}
-
-  // How the thread ends the service when it cannot start (the shell's WorkerContext::endService).
-  void SetEndService(std::function<void(std::string reason, int exitCode)> endService) {
-    endService_ = std::move(endService);
-  }
+  WebInThread(WebInSettings settings, LogCallback log) : ImportThread(std::move(log)), settings_(std::move(settings)) {}
 
  protected:
   WebInSettings settings_;
 
-  // Runs what the thread needs before its loop. A failure ends the service with "Error: " + the
-  // reason and exit code 78 (service::kExitConfig); false then, and the thread ends.
-  bool StartUp(const std::function<void()>& steps);
   // The sharing and the import folder, made when missing.
-  void MakeFolders() const;
-
- private:
-  std::function<void(std::string, int)> endService_;
+  void MakeFolders() const { ImportThread::MakeFolders({settings_.sharingFolder, settings_.importFolder}); }
 };
 
 // Moves package files that arrive in the sharing folder into the import folder and queues each in

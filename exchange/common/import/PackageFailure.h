@@ -1,10 +1,11 @@
 #pragma once
 
+#include <chrono>
 #include <exception>
 #include <stdexcept>
 #include <string>
 
-namespace jvr::webin {
+namespace jvr::importer {
 
 // Why a package could not be taken through. Permanent: it can never be imported as it stands
 // (bad name, bad archive, wrong key, encryption flag mismatch, malformed or empty XML, a missing
@@ -35,4 +36,12 @@ class EFatalError : public std::runtime_error {
 // transient and file-system failures are transient.
 [[nodiscard]] PackageFailure ClassifyFailure(std::exception_ptr failure);
 
-}  // namespace jvr::webin
+// After this many failed attempts that a retry might have cured, a package is filed under "Error"
+// all the same ("; retries exhausted"); a full disk is waited out however long it lasts.
+inline constexpr int kRetryLimit = 8;
+
+// How long a package waits after its `attempts`-th transient failure: 30 s, doubling, at most an
+// hour (the web side's order list keeps the same rule in its postponing routine).
+[[nodiscard]] std::chrono::seconds RetryDelay(int attempts) noexcept;
+
+}  // namespace jvr::importer

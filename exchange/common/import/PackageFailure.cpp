@@ -1,4 +1,4 @@
-#include "exchange/webin/import/PackageFailure.h"
+#include "exchange/common/import/PackageFailure.h"
 
 #include <filesystem>
 
@@ -6,7 +6,7 @@
 #include "exchange/common/transfer/FileMoves.h"
 #include "platform/db/DbError.h"
 
-namespace jvr::webin {
+namespace jvr::importer {
 
 PackageFailure ClassifyFailure(std::exception_ptr failure) {
   using Kind = PackageFailure::Kind;
@@ -27,4 +27,10 @@ PackageFailure ClassifyFailure(std::exception_ptr failure) {
   }
 }
 
-}  // namespace jvr::webin
+std::chrono::seconds RetryDelay(int attempts) noexcept {
+  const int doublings = attempts <= 1 ? 0 : (attempts - 1 > 10 ? 10 : attempts - 1);
+  const std::chrono::seconds delay(30LL << doublings);
+  return delay < std::chrono::hours(1) ? delay : std::chrono::seconds(std::chrono::hours(1));
+}
+
+}  // namespace jvr::importer

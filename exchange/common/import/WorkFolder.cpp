@@ -1,0 +1,108 @@
+#include "exchange/common/import/WorkFolder.h"
+
+#include <fmt/format.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "exchange/common/archive/ArchiveUtils.h"
+#include "exchange/common/archive/PackageNames.h"
+#include "exchange/common/crypto/EnDeCrypt.h"
+#include "exchange/common/import/PackageFailure.h"
+#include "exchange/common/transfer/FileMoves.h"
+
+namespace jvr::importer {
+namespace {
+
+namespace fs = std::filesystem;
+using Kind = PackageFailure::Kind;
+
+std::string WithSlash(const fs::path& folder) {
+  std::string s = folder.string();
+  if (s.empty() || s.back() != '/') s += '/';
+  return s;
+}
+
+Kind FileSystemKind(const std::error_code& ec) { return IsDiskFull(ec) ? Kind::DiskFull : Kind::Transient; }
+
+}  // namespace
+
+TWorkFolder::TWorkFolder(const fs::path& base, LogCallback log) : LogSource(std::move(log)) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const fs::path folder = WithSlash(base) + "$Temp_" + PackageTimeStamp(std::chrono::system_clock::now());
+    std::error_code ec;
+    if (fs::create_directory(folder, ec)) {
+      path_ = folder;
+      Log("Temp dir created " + WithSlash(path_), LogLevel::Detail);
+      return;
+    }
+    if (ec) {
+      throw PackageFailure(FileSystemKind(ec), "Cannot create Temp dir! " + WithSlash(folder) + ": " + ec.message());
+    }
+  }
+  throw PackageFailure(Kind::Transient, "Cannot create Temp dir! " + WithSlash(base) + "$Temp_");
+}
+
+TWorkFolder::~TWorkFolder() { Remove(); }
+
+void TWorkFolder::Remove() noexcept {
+  if (path_.empty()) return;
+  std::error_code ec;
+  fs::remove_all(path_, ec);
+  if (ec) LogError("Error cannot delete dir " + WithSlash(path_) + ": " + ec.message());
+  path_.clear();
+}
+
+fs::path TWorkFolder::Decrypt(const fs::path& envelope, std::string_view container) {
+  const std::string name = envelope.filename().string();
+  const fs::path archive = path_ / fs::path(name).replace_extension(".zip");
+  std::string error;
+  errno = 0;
+  if (!DecryptPackageFile(envelope, archive, container, error)) {
+    throw PackageFailure(IsDiskFull(errno) ? Kind::DiskFull : Kind::Permanent,
+                         "Cannot decrypt data from file \"" + name + "\" : " + error);
+  }
+  return archive;
+}
+
+void TWorkFolder::Unzip(const fs::path& archive, std::string_view password, const std::string& displayName) {
+  errno = 0;
+  if (!UnzipFiles(archive, path_, password)) {
+    const int failure = errno;
+    if (IsDiskFull(failure)) {
+      throw PackageFailure(Kind::DiskFull,
+                           "Error while unpack file \"" + displayName + "\": " + std::strerror(failure));
+    }
+    throw PackageFailure(Kind::Permanent, "Error while unpack file \"" + displayName + "\"");
+  }
+}
+
+void CleanupWorkFolders(const fs::path& base, const LogCallback& log) {
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(base, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("$Temp_", 0) != 0) continue;
+    std::error_code removeError;
+    fs::remove_all(entry.path(), removeError);
+    if (removeError) LogError(log, "Error cannot delete dir " + entry.path().string() + ": " + removeError.message());
+  }
+}
+
+void RecoverTemp(const fs::path& importFolder, const std::function<bool(const std::string&)>& isPackageFile,
+                 std::chrono::milliseconds quiet, const LogCallback& log) {
+  const fs::path temp = importFolder / "Temp";
+  std::error_code ec;
+  if (!fs::is_directory(temp, ec)) return;
+  for (const auto& entry : fs::directory_iterator(temp, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (!isPackageFile(name) || !FileIsSettled(entry.path(), quiet)) continue;  // links are never settled
+    const std::error_code moveError = MoveFileReplacing(entry.path(), importFolder / name);
+    if (moveError) {
+      LogError(log, fmt::format("Moving file error #{}", ErrorNumber(moveError)));
+    } else {
+      LogMessage(log, " File " + name + " moved to " + importFolder.string() + "/");
+    }
+  }
+}
+
+}  // namespace jvr::importer

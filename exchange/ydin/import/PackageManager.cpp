@@ -1,0 +1,153 @@
+#include "exchange/ydin/import/PackageManager.h"
+
+#include <fmt/format.h>
+
+#include "exchange/common/archive/PackageNames.h"
+#include "exchange/common/import/PackageFailure.h"
+#include "exchange/common/import/WorkFolder.h"
+#include "exchange/common/transfer/FileMoves.h"
+#include "exchange/ydin/import/EmitentPackageImport.h"
+#include "platform/text/Utf8.h"
+
+namespace jvr::ydin {
+namespace {
+
+namespace fs = std::filesystem;
+using importer::PackageFailure;
+
+std::string WithSlash(const fs::path& folder) {
+  std::string s = folder.string();
+  if (s.empty() || s.back() != '/') s += '/';
+  return s;
+}
+
+// The unpacked archive must hold exactly the data file its name promises, and nothing else.
+void CheckArchiveEntries(const fs::path& workFolder, const fs::path& decrypted, const std::string& packageName,
+                         const std::string& dataFile) {
+  int entries = 0;
+  bool found = false;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(workFolder, ec)) {
+    if (entry.path() == decrypted) continue;
+    ++entries;
+    if (entry.path().filename() == dataFile) found = IsRegularFile(entry.path());
+  }
+  if (!found || entries != 1) {
+    throw PackageFailure(PackageFailure::Kind::Permanent,
+                         "In file " + packageName + " not found " + dataFile + " as its one entry");
+  }
+}
+
+}  // namespace
+
+TPackageManager::TPackageManager(PackageManagerSettings settings, TdmConnection& connection, int ownFilial,
+                                 int ownEmitent, LogCallback log)
+    : LogSource(std::move(log)),
+      settings_(std::move(settings)),
+      connection_(connection),
+      ownFilial_(ownFilial),
+      ownEmitent_(ownEmitent) {
+  Log("Set DecimalSeparator: .", LogLevel::Detail);
+}
+
+void TPackageManager::CleanupTempDirs() { importer::CleanupWorkFolders(settings_.importFolder, logCallback()); }
+
+bool TPackageManager::IsPackageFile(const std::string& name) const {
+  if (name.rfind(kWebExportPrefix, 0) != 0 || name.size() < 4) return false;
+  return text::EqualsNoCase(std::string_view(name).substr(name.size() - 4), settings_.encrypted ? ".dat" : ".zip");
+}
+
+void TPackageManager::ScanImportFolder() {
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(settings_.importFolder, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (!IsPackageFile(name) || queue_.Contains(name)) continue;
+    if (!FileIsSettled(entry.path(), settings_.settleTime)) continue;  // still being written, or a link
+    auto package = std::make_unique<TPackage>(name);
+    try {
+      package->ParseName(ownEmitent_, ownFilial_);
+    } catch (const std::exception& e) {
+      // A name that does not read or names another issuer can never be imported here.
+      LogError(e.what());
+      FileUnder(name, "Error");
+      continue;
+    }
+    queue_.AddAndSort(std::move(package));
+  }
+  if (ec) LogError("Cannot read folder " + settings_.importFolder.string() + ": " + ec.message());
+}
+
+bool TPackageManager::ProcessNext() {
+  std::unique_ptr<TPackage> package = queue_.Take();
+  if (!package) return false;
+  const auto retry = retries_.find(package->fileName());
+  if (retry != retries_.end() && std::chrono::steady_clock::now() < retry->second.notBefore) {
+    // It waits for its next attempt, and the packages after it wait with it.
+    queue_.AddAndSort(std::move(package));
+    return false;
+  }
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(settings_.importFolder / package->fileName(), ec))) {
+    retries_.erase(package->fileName());
+    return true;  // taken away meanwhile
+  }
+  try {
+    Process(*package);
+  } catch (...) {
+    const PackageFailure failure = importer::ClassifyFailure(std::current_exception());
+    if (!failure.transient()) {
+      LogError(failure.what());
+      retries_.erase(package->fileName());
+      FileUnder(package->fileName(), "Error");
+      return true;
+    }
+    Retry& r = retries_[package->fileName()];
+    ++r.attempts;
+    if (r.attempts >= importer::kRetryLimit && failure.kind() != PackageFailure::Kind::DiskFull) {
+      LogError(std::string(failure.what()) + "; retries exhausted");
+      retries_.erase(package->fileName());
+      FileUnder(package->fileName(), "Error");
+      return true;
+    }
+    r.notBefore = std::chrono::steady_clock::now() + importer::RetryDelay(r.attempts);
+    LogError(fmt::format("{}; package {} is tried again later (attempt {} of {})", failure.what(),
+                         package->fileName(), r.attempts, importer::kRetryLimit));
+    queue_.AddAndSort(std::move(package));
+    return true;
+  }
+  retries_.erase(package->fileName());
+  FileUnder(package->fileName(), "Back");
+  return true;
+}
+
+void TPackageManager::Process(const TPackage& package) {
+  const std::string& name = package.fileName();
+  Log("-----------------------");
+  Log("Processing of the packet " + name + " started");
+  const fs::path file = settings_.importFolder / name;
+  importer::TWorkFolder work(settings_.importFolder, logCallback());
+  fs::path archive = file;
+  fs::path decrypted;
+  if (settings_.encrypted) {
+    Log("Decrypting exchange data files", LogLevel::Detail);
+    decrypted = archive = work.Decrypt(file, kYDInContainer);
+    Log("Exchange data files decrypted", LogLevel::Detail);
+  }
+  work.Unzip(archive, ArchivePassword(PackageDirection::WebToYD), name);
+  Log("File " + name + " successfully unpacked in: " + WithSlash(work.path()), LogLevel::Detail);
+  std::error_code ignored;
+  if (!decrypted.empty()) fs::remove(decrypted, ignored);
+  CheckArchiveEntries(work.path(), decrypted, name, package.dataFileName());
+  Log(WithSlash(work.path()) + package.dataFileName());
+
+  TEmitentPackageImport job(ownEmitent_, connection_, package.dataFileName(), work.path(), ownFilial_,
+                            settings_.options);
+  job.SetLogCallback(logCallback());
+  job.Import();
+}
+
+void TPackageManager::FileUnder(const std::string& fileName, const char* folder) {
+  (void)jvr::FileUnder(settings_.importFolder / fileName, settings_.importFolder, folder, logCallback());
+}
+
+}  // namespace jvr::ydin

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "exchange/common/log/Log.h"
+#include "exchange/common/requests/RequestRecord.h"
+#include "exchange/ydin/import/PackageQueue.h"
+
+namespace jvr {
+class TdmConnection;
+}
+
+namespace jvr::ydin {
+
+// The key container of the web-to-YD envelopes.
+inline constexpr std::string_view kYDInContainer = "HYP_VT_SSTQJL";
+
+struct PackageManagerSettings {
+  std::filesystem::path importFolder;            // CFolderYDImport
+  bool encrypted = false;                        // EnableImportEncrypt: ".dat" envelopes, else ".zip"
+  std::chrono::milliseconds settleTime{2000};    // how long an arriving file must be left alone
+  requests::RequestOptions options;              // the records' journal and ExportDQV
+};
+
+// Takes the received packages of the import folder through import, the oldest first. A package
+// stays in the import folder until it is filed: under "Back" once imported, under "Error" at once
+// when it can never be imported, with its reason in the journal. A failure that a retry may cure
+// keeps it queued with a growing pause; the later packages wait behind it (each builds on the
+// ones before), and at the retry limit it is filed under "Error" ("; retries exhausted").
+class TPackageManager : public LogSource {
+ public:
+  TPackageManager(PackageManagerSettings settings, TdmConnection& connection, int ownFilial, int ownEmitent,
+                  LogCallback log);
+
+  // Removes the work folders ("$Temp_*") that an earlier run left in the import folder.
+  void CleanupTempDirs();
+  // Queues the settled package files now in the import folder.
+  void ScanImportFolder();
+  // Processes the oldest queued package; false when none is due (the queue is empty, or its oldest
+  // package waits for its next attempt).
+  bool ProcessNext();
+
+  [[nodiscard]] std::size_t Queued() const noexcept { return queue_.Count(); }
+
+ private:
+  struct Retry {
+    int attempts = 0;
+    std::chrono::steady_clock::time_point notBefore;
+  };
+
+  PackageManagerSettings settings_;
+  TdmConnection& connection_;
+  int ownFilial_;
+  int ownEmitent_;
+  TPackageList queue_;
+  std::map<std::string, Retry> retries_;  // file name -> failed attempts that a retry may cure
+
+  [[nodiscard]] bool IsPackageFile(const std::string& name) const;
+  void Process(const TPackage& package);
+  void FileUnder(const std::string& fileName, const char* folder);
+};
+
+}  // namespace jvr::ydin

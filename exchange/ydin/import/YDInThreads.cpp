@@ -1,0 +1,129 @@
+#include "exchange/ydin/import/YDInThreads.h"
+
+#include <fmt/format.h>
+
+#include <stdexcept>
+
+#include "exchange/common/settings/TParamsStorage.h"
+#include "exchange/common/transfer/FileMoves.h"
+#include "exchange/ydin/import/PackageManager.h"
+#include "exchange/ydin/import/YDInDataModule.h"
+#include "platform/text/Utf8.h"
+
+namespace jvr::ydin {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string WithSlash(const fs::path& folder) {
+  std::string s = folder.string();
+  if (s.empty() || s.back() != '/') s += '/';
+  return s;
+}
+
+}  // namespace
+
+YDInSettings YDInSettings::From(const TParamsStorage& params) {
+  YDInSettings s;
+  s.sharingFolder = params.Text("FolderSharingYDIn");
+  s.importFolder = params.Text("CFolderYDImport");
+  s.encrypted = params.Flag("EnableImportEncrypt");
+  s.exportDqv = params.Has("ExportDQV") && params.Flag("ExportDQV");
+  s.pop3Enable = params.Has("Pop3EnableYDIn") && params.Flag("Pop3EnableYDIn");
+  if (params.Has("CIntervalYDInSrvc")) s.mailIntervalSeconds = params.Integer("CIntervalYDInSrvc");
+  s.params = &params;
+  return s;
+}
+
+void YDInSettings::ApplyTo(TdmConnection& connection) const {
+  params->SetupConnection(connection);
+  connection.applicationName = "JVRYDInSrvc";
+}
+
+TCheckerSharingFolder::TCheckerSharingFolder(YDInSettings settings, LogCallback log)
+    : YDInThread(std::move(settings), std::move(log)) {}
+
+TCheckerSharingFolder::~TCheckerSharingFolder() {
+  Terminate();
+  WaitFor();
+}
+
+void TCheckerSharingFolder::MoveSharedFiles() {
+  const std::string_view ext = settings_.encrypted ? ".dat" : ".zip";
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(settings_.sharingFolder, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(kWebExportPrefix, 0) != 0 || name.size() < ext.size() ||
+        !text::EqualsNoCase(std::string_view(name).substr(name.size() - ext.size()), ext)) {
+      continue;
+    }
+    if (!FileIsSettled(entry.path(), settings_.settleTime)) continue;  // still being written: next cycle
+    const fs::path target = settings_.importFolder / name;
+    const std::error_code moveError = MoveFileReplacing(entry.path(), target);
+    if (moveError) {
+      LogError(fmt::format("Moving file error #{}", ErrorNumber(moveError)));
+      continue;
+    }
+    Log(WithSlash(settings_.sharingFolder) + name + " moved to folder " + target.string());
+  }
+  if (ec) throw std::runtime_error("Cannot read folder " + settings_.sharingFolder.string() + ": " + ec.message());
+}
+
+void TCheckerSharingFolder::Execute() {
+  if (!StartUp([this] { MakeFolders(); })) return;
+  while (!Terminated()) {
+    try {
+      MoveSharedFiles();
+    } catch (const std::exception& e) {
+      LogError(e.what());
+    }
+    Sleep(1000ms);
+  }
+}
+
+TManagerPackageThread::TManagerPackageThread(YDInSettings settings, LogCallback log)
+    : YDInThread(std::move(settings), std::move(log)) {}
+
+TManagerPackageThread::~TManagerPackageThread() {
+  Terminate();
+  WaitFor();
+}
+
+void TManagerPackageThread::Execute() {
+  settings_.ApplyTo(connection_);
+  if (!WaitConnection(connection_)) return;
+  Log("Connection: ok");
+  SelfEmitent self;
+  try {
+    self = TdmYDInDataModule::GetSelfEmitent(connection_.session());
+  } catch (const std::exception& e) {
+    LogError(e.what());
+    return;
+  }
+  Log(fmt::format("Emitent = {} Filial = {}", self.emitent, self.filial));
+  PackageManagerSettings managerSettings;
+  managerSettings.importFolder = settings_.importFolder;
+  managerSettings.encrypted = settings_.encrypted;
+  managerSettings.settleTime = settings_.settleTime;
+  managerSettings.options = requests::RequestOptions{logCallback(), settings_.exportDqv};
+  TPackageManager manager(managerSettings, connection_, self.filial, self.emitent, logCallback());
+  if (!StartUp([&] {
+        MakeFolders();
+        manager.CleanupTempDirs();
+      })) {
+    return;
+  }
+  while (!Terminated()) {
+    if (!WaitConnection(connection_)) return;
+    try {
+      manager.ScanImportFolder();
+      while (!Terminated() && manager.ProcessNext()) manager.ScanImportFolder();
+    } catch (const std::exception& e) {
+      LogError(e.what());
+    }
+    Sleep(1000ms);
+  }
+}
+
+}  // namespace jvr::ydin

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "exchange/common/import/ImportThread.h"
+#include "exchange/common/settings/TdmConnection.h"
+#include "exchange/common/shell/Worker.h"
+
+namespace jvr {
+class TParamsStorage;
+}
+
+namespace jvr::ydin {
+
+// What the YD-in threads need of the service's settings, read once at start.
+struct YDInSettings {
+  std::filesystem::path sharingFolder;  // FolderSharingYDIn
+  std::filesystem::path importFolder;   // CFolderYDImport
+  bool encrypted = false;               // EnableImportEncrypt: ".dat" envelopes, else ".zip" archives
+  bool exportDqv = false;               // ExportDQV
+  bool pop3Enable = false;              // Pop3EnableYDIn
+  int mailIntervalSeconds = 300;        // CIntervalYDInSrvc, in seconds as the administration program writes it
+  std::chrono::milliseconds settleTime{2000};  // how long an arriving file must be left alone
+
+  const TParamsStorage* params = nullptr;  // the connection data
+
+  [[nodiscard]] static YDInSettings From(const TParamsStorage& params);
+  void ApplyTo(TdmConnection& connection) const;
+};
+
+// A thread of the YD-in service.
+class YDInThread : public importer::ImportThread {
+ public:
+  YDInThread(YDInSettings settings, LogCallback log) : ImportThread(std::move(log)), settings_(std::move(settings)) {}
+
+ protected:
+  YDInSettings settings_;
+
+  // The sharing and the import folder, made when missing.
+  void MakeFolders() const { ImportThread::MakeFolders({settings_.sharingFolder, settings_.importFolder}); }
+};
+
+// Moves the package files that arrive in the sharing folder into the import folder once they are
+// complete, every second.
+class TCheckerSharingFolder : public YDInThread {
+ public:
+  TCheckerSharingFolder(YDInSettings settings, LogCallback log);
+  ~TCheckerSharingFolder() override;
+  void MoveSharedFiles();
+
+ protected:
+  void Execute() override;
+};
+
+// Keeps the service's connection and takes the received packages through import, oldest first.
+class TManagerPackageThread : public YDInThread {
+ public:
+  TManagerPackageThread(YDInSettings settings, LogCallback log);
+  ~TManagerPackageThread() override;
+
+ protected:
+  void Execute() override;
+
+ private:
+  TdmConnection connection_;
+};
+
+}  // namespace jvr::ydin

@@ -1,0 +1,105 @@
+// What both importers share: the retry back-off, the package's own work folder with decryption and
+// unpacking into it, the clean-up of work folders left behind and the recovery of "Temp".
+#include <gtest/gtest.h>
+
+#include "exchange/common/archive/ArchiveUtils.h"
+#include "exchange/common/import/PackageFailure.h"
+#include "exchange/common/import/WorkFolder.h"
+#include "tests/testutils/TempDir.h"
+
+namespace jvr::importer {
+namespace {
+
+namespace fs = std::filesystem;
+using jvr::test::TempDir;
+using jvr::test::WriteFile;
+using namespace std::chrono_literals;
+
+TEST(RetryDelay, DoublesFromHalfAMinuteUpToAnHour) {
+  const struct {
+    int attempts;
+    std::chrono::seconds delay;
+  } cases[] = {{1, 30s}, {2, 60s}, {3, 120s}, {7, 1920s}, {8, 3600s}, {50, 3600s}};
+  for (const auto& c : cases) EXPECT_EQ(RetryDelay(c.attempts), c.delay) << c.attempts;
+}
+
+TEST(WorkFolder, MadeUnderTheImportFolderAndRemovedWithAllItHolds) {
+  TempDir dir;
+  fs::path made;
+  {
+    TWorkFolder folder(dir.path(), {});
+    made = folder.path();
+    EXPECT_EQ(made.parent_path(), dir.path());
+    EXPECT_EQ(made.filename().string().rfind("$Temp_", 0), 0u) << made;
+    WriteFile(made / "data.xml", "<a/>");
+    TWorkFolder second(dir.path(), {});
+    EXPECT_NE(second.path(), made) << "each package gets a folder of its own";
+  }
+  EXPECT_FALSE(fs::exists(made));
+}
+
+TEST(WorkFolder, UnpacksIntoItselfAndLeavesTheArchiveWhereItIs) {
+  TempDir dir;
+  WriteFile(dir / "JVRWebExport_0000101_20260306101112000.xml", "<Package/>");
+  fs::path archive;
+  ZipFiles({dir / "JVRWebExport_0000101_20260306101112000.xml"}, dir.path(), archive, "secret");
+  ASSERT_FALSE(archive.empty());
+  TWorkFolder folder(dir.path(), {});
+  folder.Unzip(archive, "secret", archive.filename().string());
+  EXPECT_TRUE(fs::exists(folder.path() / "JVRWebExport_0000101_20260306101112000.xml"));
+  EXPECT_TRUE(fs::exists(archive));
+}
+
+// Failures that no retry cures, with the journal's text.
+TEST(WorkFolder, ArchiveOrEnvelopeThatDoesNotOpenIsPermanent) {
+  TempDir dir;
+  WriteFile(dir / "JVRWebExport_0000101_20260306101112000.zip", "no archive");
+  WriteFile(dir / "JVRWebExport_0000101_20260306101112000.dat", "no envelope");
+  TWorkFolder folder(dir.path(), {});
+  try {
+    folder.Unzip(dir / "JVRWebExport_0000101_20260306101112000.zip", "secret", "JVRWebExport_0000101_20260306101112000.zip");
+    FAIL() << "unpacked";
+  } catch (const PackageFailure& e) {
+    EXPECT_EQ(e.kind(), PackageFailure::Kind::Permanent);
+    EXPECT_STREQ(e.what(), "Error while unpack file \"JVRWebExport_0000101_20260306101112000.zip\"");
+  }
+  try {
+    (void)folder.Decrypt(dir / "JVRWebExport_0000101_20260306101112000.dat", "HYP_VT_SSTQJL");
+    FAIL() << "decrypted";
+  } catch (const PackageFailure& e) {
+    EXPECT_EQ(e.kind(), PackageFailure::Kind::Permanent);
+    EXPECT_EQ(std::string(e.what()).rfind("Cannot decrypt data from file \"JVRWebExport_0000101_20260306101112000.dat\" : ", 0),
+              0u)
+        << e.what();
+  }
+  EXPECT_TRUE(fs::exists(dir / "JVRWebExport_0000101_20260306101112000.dat")) << "the envelope stays queued";
+  EXPECT_FALSE(fs::exists(folder.path() / "JVRWebExport_0000101_20260306101112000.zip")) << "no half-written archive";
+}
+
+TEST(WorkFolder, CleanupRemovesOnlyWorkFolders) {
+  TempDir dir;
+  fs::create_directories(dir / "$Temp_20260306101112000" / "sub");
+  WriteFile(dir / "$Temp_20260306101112000" / "sub" / "x.xml", "x");
+  fs::create_directories(dir / "Temp");
+  fs::create_directories(dir / "Back");
+  WriteFile(dir / "JVRWebExport_0000101_20260306101112000.dat", "queued");
+  CleanupWorkFolders(dir.path(), {});
+  EXPECT_FALSE(fs::exists(dir / "$Temp_20260306101112000"));
+  EXPECT_TRUE(fs::exists(dir / "Temp"));
+  EXPECT_TRUE(fs::exists(dir / "Back"));
+  EXPECT_TRUE(fs::exists(dir / "JVRWebExport_0000101_20260306101112000.dat"));
+}
+
+TEST(RecoverTemp, ReturnsSettledPackageFilesOnly) {
+  TempDir dir;
+  fs::create_directories(dir / "Temp");
+  WriteFile(dir / "Temp" / "JVRWebExport_0000101_20260306101112000.dat", "p");
+  WriteFile(dir / "Temp" / "notes.txt", "n");
+  RecoverTemp(
+      dir.path(), [](const std::string& name) { return name.rfind("JVRWebExport_", 0) == 0; }, 0ms, {});
+  EXPECT_TRUE(fs::exists(dir / "JVRWebExport_0000101_20260306101112000.dat"));
+  EXPECT_TRUE(fs::exists(dir / "Temp" / "notes.txt"));
+}
+
+}  // namespace
+}  // namespace jvr::importer
