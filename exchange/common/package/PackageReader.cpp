@@ -1,5 +1,6 @@
 #include "exchange/common/package/PackageReader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -13,18 +14,35 @@
 #include "exchange/common/package/Errors.h"
 #include "exchange/common/package/FieldTable.h"
 #include "exchange/common/package/FloatText.h"
+#include "platform/settings/SiteSettings.h"
 
 namespace jvr::package {
 namespace {
 
 constexpr std::size_t kChunk = 1 << 20;
 constexpr std::size_t npos = static_cast<std::size_t>(-1);
+// What pugixml spends on a node (an element with its text, or an attribute), about.
+constexpr std::size_t kBytesPerNode = 64;
 
 bool IsSpace(char c) noexcept { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
+// What a markup construct starting with `start` is, for messages.
+std::string_view MarkupKind(std::string_view start) noexcept {
+  if (start.starts_with("<!--")) return "comment";
+  if (start.starts_with("<![CDATA[")) return "CDATA section";
+  if (start.starts_with("<?")) return "processing instruction";
+  return "declaration";
+}
+
 }  // namespace
 
-PackageReader::PackageReader(const std::filesystem::path& file) : file_(file) {
+PackageReader::PackageReader(const std::filesystem::path& file)
+    : PackageReader(file, SiteSettings().MaxXmlElementSize()) {}
+
+PackageReader::PackageReader(const std::filesystem::path& file, std::uint64_t maxElementSize)
+    : file_(file),
+      maxHeld_(static_cast<std::size_t>(std::max<std::uint64_t>(maxElementSize, 1))),
+      maxNodes_(std::max<std::size_t>(maxHeld_ / kBytesPerNode, 1)) {
   // Each list element is parsed into the same few megabytes of nodes. With the C library's
   // default trim threshold that memory goes back to the system after every list and is faulted
   // in again page by page for the next one, which costs most of the reading time. Keeping up to
@@ -45,9 +63,21 @@ void PackageReader::Fail(std::string_view what) const {
   throw XmlFormatError(fmt::format("{}: {} at offset {}", file_.string(), what, consumedTotal_ + pos_));
 }
 
+void PackageReader::CheckHeld(std::size_t end) const {
+  if (end - pos_ > maxHeld_) Fail(fmt::format("{} longer than {} bytes (MaxXmlElementMB)", holding_, maxHeld_));
+}
+
 bool PackageReader::Fill() {
   if (eof_) return false;
-  if (buf_.size() - size_ < kChunk / 2) buf_.resize(buf_.size() + kChunk);
+  // More is read only while what is held stays within the limit.
+  CheckHeld(size_);
+  if (buf_.size() - size_ < kChunk / 2) {
+    // Room for the longest construct allowed past pos_ and one more read; never more.
+    const std::size_t most = pos_ + maxHeld_ + 2 * kChunk;
+    const std::size_t grown = std::min(std::max(buf_.size() * 2, buf_.size() + kChunk), std::max(most, buf_.size() + kChunk));
+    buf_.reserve(grown);
+    buf_.resize(grown);
+  }
   for (;;) {
     const ssize_t n = ::read(fd_, buf_.data() + size_, buf_.size() - size_ - 1);
     if (n < 0) {
@@ -113,7 +143,7 @@ std::size_t PackageReader::SkipMarkup(std::size_t at) {
   return end;
 }
 
-std::size_t PackageReader::TagEnd(std::size_t at) {
+std::size_t PackageReader::TagEnd(std::size_t at, std::size_t& attributes) {
   char quote = 0;
   for (std::size_t i = at + 1;; ++i) {
     if (i >= size_ && !Ensure(i + 1)) Fail("unexpected end of file");
@@ -122,12 +152,18 @@ std::size_t PackageReader::TagEnd(std::size_t at) {
       if (c == quote) quote = 0;
     } else if (c == '"' || c == '\'') {
       quote = c;
+    } else if (c == '=') {
+      ++attributes;
     } else if (c == '>') {
       return i;
     } else if (c == '<') {
       Fail("malformed tag");
     }
   }
+}
+
+void PackageReader::Release() {
+  if (pos_ >= kChunk) Compact();
 }
 
 void PackageReader::Compact() {
@@ -142,21 +178,34 @@ void PackageReader::ReadRoot() {
   Ensure(3);
   if (size_ >= 3 && std::memcmp(buf_.data(), "\xEF\xBB\xBF", 3) == 0) pos_ = 3;
   for (;;) {
-    while (pos_ < size_ || Ensure(pos_ + 1)) {
-      if (!IsSpace(buf_[pos_])) break;
-      ++pos_;
+    Release();
+    Hold("text");
+    std::size_t at = pos_;
+    while (at < size_ || Ensure(at + 1)) {
+      if (!IsSpace(buf_[at])) break;
+      ++at;
     }
+    CheckHeld(at);
+    pos_ = at;
     if (pos_ >= size_) return;  // no root: nothing to import
     if (buf_[pos_] != '<') Fail("text before the root element");
     if (!Ensure(pos_ + 2)) Fail("unexpected end of file");
     const char next = buf_[pos_ + 1];
     if (next == '?' || next == '!') {
-      pos_ = SkipMarkup(pos_);
+      Ensure(pos_ + 9);
+      Hold(MarkupKind(std::string_view(buf_.data() + pos_, size_ - pos_)));
+      const std::size_t end = SkipMarkup(pos_);
+      CheckHeld(end);
+      pos_ = end;
       continue;
     }
     break;
   }
-  const std::size_t end = TagEnd(pos_);
+  Hold("tag");
+  std::size_t attributes = 0;
+  const std::size_t end = TagEnd(pos_, attributes);
+  CheckHeld(end + 1);
+  if (attributes > maxNodes_) Fail(fmt::format("tag with more than {} attributes (MaxXmlElementMB)", maxNodes_));
   std::string tag(buf_.data() + pos_, end - pos_ + 1);
   const bool selfClosing = tag.size() >= 2 && tag[tag.size() - 2] == '/';
   if (!selfClosing) tag.insert(tag.size() - 1, "/");
@@ -181,17 +230,26 @@ bool PackageReader::NextList(pugi::xml_node& list) {
   Compact();
   // Up to the next element start or the root's end tag; text and comments in between are skipped.
   for (;;) {
+    Release();
+    Hold("text");
     const std::size_t lt = Find(pos_, '<');
     if (lt == npos) Fail("unexpected end of file");
+    CheckHeld(lt);
     pos_ = lt;
     if (!Ensure(pos_ + 2)) Fail("unexpected end of file");
     const char next = buf_[pos_ + 1];
     if (next == '?' || next == '!') {
-      pos_ = SkipMarkup(pos_);
+      Ensure(pos_ + 9);
+      Hold(MarkupKind(std::string_view(buf_.data() + pos_, size_ - pos_)));
+      const std::size_t end = SkipMarkup(pos_);
+      CheckHeld(end);
+      pos_ = end;
       continue;
     }
     if (next == '/') {
-      const std::size_t end = TagEnd(pos_);
+      Hold("tag");
+      std::size_t attributes = 0;
+      const std::size_t end = TagEnd(pos_, attributes);
       std::string_view name(buf_.data() + pos_ + 2, end - pos_ - 2);
       while (!name.empty() && IsSpace(name.back())) name.remove_suffix(1);
       if (name != rootName_) Fail(fmt::format("end tag </{}> does not match <{}>", name, rootName_));
@@ -201,20 +259,27 @@ bool PackageReader::NextList(pugi::xml_node& list) {
     }
     break;
   }
-  // The extent of this element: count start and end tags down to depth 0.
+  // The extent of this element: count start and end tags down to depth 0. Comments, CDATA
+  // sections and the like inside it count as nodes too.
+  Release();
+  Hold("element");
   const std::size_t start = pos_;
   int depth = 0;
+  std::size_t nodes = 0;
   std::size_t at = pos_;
   for (;;) {
     const std::size_t lt = Find(at, '<');
     if (lt == npos) Fail("unexpected end of file");
     if (!Ensure(lt + 2)) Fail("unexpected end of file");
     const char next = buf_[lt + 1];
+    if (next != '/' && ++nodes > maxNodes_) {
+      Fail(fmt::format("element holding more than {} elements and attributes (MaxXmlElementMB)", maxNodes_));
+    }
     if (next == '?' || next == '!') {
       at = SkipMarkup(lt);
       continue;
     }
-    const std::size_t end = TagEnd(lt);
+    const std::size_t end = TagEnd(lt, nodes);
     if (next == '/') {
       --depth;
     } else if (buf_[end - 1] != '/') {
@@ -223,6 +288,7 @@ bool PackageReader::NextList(pugi::xml_node& list) {
     at = end + 1;
     if (depth <= 0) break;
   }
+  CheckHeld(at);
   pos_ = at;
   const auto res = doc_.load_buffer_inplace(buf_.data() + start, at - start, pugi::parse_default, pugi::encoding_utf8);
   if (!res) {

@@ -164,8 +164,10 @@ void TPackage::DecryptAndUnzip() {
     }
     Log("File was decrypted");
   }
-  if (!UnzipFiles(zipFile_, workFolder_, ArchivePassword(PackageDirection::YDToWeb))) {
-    throw PackageFailure(Kind::Permanent, "Error while unpack file \"" + fileName_ + "\"");
+  try {
+    UnpackArchive(zipFile_, workFolder_, ArchivePassword(PackageDirection::YDToWeb), UnpackLimits::FromSiteSettings());
+  } catch (const UnpackError& e) {
+    throw PackageFailure(Kind::Permanent, "Error while unpack file \"" + fileName_ + "\": " + e.what());
   }
   Log("File " + fileName_ + " unpacked in: " + WithSlash(workFolder_), LogLevel::Detail);
 }
