@@ -210,7 +210,9 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
   const std::string_view k = Trim(key);
   // What the file cannot hold would change other entries when read back.
   const auto hasBreak = [](std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; };
-  if (hasBreak(section) || hasBreak(key) || hasBreak(value) || sec.empty() || sec.find(']') != std::string_view::npos ||
+  // A name that is no UTF-8 would be read back as Windows-1251 text, and so never be found again.
+  if (!text::IsValidUtf8(section) || !text::IsValidUtf8(key) ||
+      hasBreak(section) || hasBreak(key) || hasBreak(value) || sec.empty() || sec.find(']') != std::string_view::npos ||
       k.empty() || k.find('=') != std::string_view::npos || k.front() == '[' || k.front() == ';') {
     throw IniFileError("Cannot write [" + std::string(section) + "] " + std::string(key) + " into " + file_.string() +
                        ": the name or value does not fit an ini line");

@@ -39,8 +39,9 @@ class IniFile {
   // A number, non-zero meaning true; "true"/"false" too; the default otherwise.
   [[nodiscard]] bool ReadBool(std::string_view section, std::string_view key, bool defaultValue) const;
 
-  // A line break in any part, an empty name, "]" in the section or "=" in the key, or a key that
-  // starts as a section or comment would, throws IniFileError and writes nothing.
+  // A line break in any part, an empty name, a name that is not valid UTF-8, "]" in the section or
+  // "=" in the key, or a key that starts as a section or comment would, throws IniFileError and
+  // writes nothing.
   void WriteString(std::string_view section, std::string_view key, std::string_view value);
   void WriteInteger(std::string_view section, std::string_view key, int value);
   void WriteBool(std::string_view section, std::string_view key, bool value);

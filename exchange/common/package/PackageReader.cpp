@@ -51,7 +51,8 @@ PackageReader::PackageReader(const std::filesystem::path& file, std::uint64_t ma
   std::call_once(trimOnce, [] { mallopt(M_TRIM_THRESHOLD, 64 << 20); });
   fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd_ < 0) throw std::system_error(errno, std::generic_category(), "Cannot open " + file.string());
-  buf_.resize(kChunk + 1);
+  buf_.reset(new char[kChunk + 1]);
+  capacity_ = kChunk + 1;
   ReadRoot();
 }
 
@@ -71,15 +72,17 @@ bool PackageReader::Fill() {
   if (eof_) return false;
   // More is read only while what is held stays within the limit.
   CheckHeld(size_);
-  if (buf_.size() - size_ < kChunk / 2) {
+  if (capacity_ - size_ < kChunk / 2) {
     // Room for the longest construct allowed past pos_ and one more read; never more.
     const std::size_t most = pos_ + maxHeld_ + 2 * kChunk;
-    const std::size_t grown = std::min(std::max(buf_.size() * 2, buf_.size() + kChunk), std::max(most, buf_.size() + kChunk));
-    buf_.reserve(grown);
-    buf_.resize(grown);
+    const std::size_t grown = std::min(std::max(capacity_ * 2, capacity_ + kChunk), std::max(most, capacity_ + kChunk));
+    std::unique_ptr<char[]> bigger(new char[grown]);
+    std::memcpy(bigger.get(), buf_.get(), size_);
+    buf_ = std::move(bigger);
+    capacity_ = grown;
   }
   for (;;) {
-    const ssize_t n = ::read(fd_, buf_.data() + size_, buf_.size() - size_ - 1);
+    const ssize_t n = ::read(fd_, buf_.get() + size_, capacity_ - size_ - 1);
     if (n < 0) {
       if (errno == EINTR) continue;
       throw std::system_error(errno, std::generic_category(), "Cannot read " + file_.string());
@@ -103,8 +106,8 @@ bool PackageReader::Ensure(std::size_t end) {
 std::size_t PackageReader::Find(std::size_t from, char c) {
   for (;;) {
     if (from < size_) {
-      const void* p = std::memchr(buf_.data() + from, c, size_ - from);
-      if (p) return static_cast<std::size_t>(static_cast<const char*>(p) - buf_.data());
+      const void* p = std::memchr(buf_.get() + from, c, size_ - from);
+      if (p) return static_cast<std::size_t>(static_cast<const char*>(p) - buf_.get());
       from = size_;
     }
     if (!Fill()) return npos;
@@ -116,14 +119,14 @@ std::size_t PackageReader::FindSeq(std::size_t from, std::string_view seq) {
     const std::size_t at = Find(from, seq.front());
     if (at == npos) return npos;
     if (!Ensure(at + seq.size())) return npos;
-    if (std::memcmp(buf_.data() + at, seq.data(), seq.size()) == 0) return at;
+    if (std::memcmp(buf_.get() + at, seq.data(), seq.size()) == 0) return at;
     from = at + 1;
   }
 }
 
 std::size_t PackageReader::SkipMarkup(std::size_t at) {
   Ensure(at + 9);
-  const char* p = buf_.data() + at;
+  const char* p = buf_.get() + at;
   const std::size_t avail = size_ - at;
   std::size_t end = npos;
   if (avail >= 4 && std::memcmp(p, "<!--", 4) == 0) {
@@ -168,7 +171,7 @@ void PackageReader::Release() {
 
 void PackageReader::Compact() {
   if (pos_ == 0) return;
-  std::memmove(buf_.data(), buf_.data() + pos_, size_ - pos_);
+  std::memmove(buf_.get(), buf_.get() + pos_, size_ - pos_);
   size_ -= pos_;
   consumedTotal_ += pos_;
   pos_ = 0;
@@ -176,7 +179,7 @@ void PackageReader::Compact() {
 
 void PackageReader::ReadRoot() {
   Ensure(3);
-  if (size_ >= 3 && std::memcmp(buf_.data(), "\xEF\xBB\xBF", 3) == 0) pos_ = 3;
+  if (size_ >= 3 && std::memcmp(buf_.get(), "\xEF\xBB\xBF", 3) == 0) pos_ = 3;
   for (;;) {
     Release();
     Hold("text");
@@ -193,7 +196,7 @@ void PackageReader::ReadRoot() {
     const char next = buf_[pos_ + 1];
     if (next == '?' || next == '!') {
       Ensure(pos_ + 9);
-      Hold(MarkupKind(std::string_view(buf_.data() + pos_, size_ - pos_)));
+      Hold(MarkupKind(std::string_view(buf_.get() + pos_, size_ - pos_)));
       const std::size_t end = SkipMarkup(pos_);
       CheckHeld(end);
       pos_ = end;
@@ -206,7 +209,7 @@ void PackageReader::ReadRoot() {
   const std::size_t end = TagEnd(pos_, attributes);
   CheckHeld(end + 1);
   if (attributes > maxNodes_) Fail(fmt::format("tag with more than {} attributes (MaxXmlElementMB)", maxNodes_));
-  std::string tag(buf_.data() + pos_, end - pos_ + 1);
+  std::string tag(buf_.get() + pos_, end - pos_ + 1);
   const bool selfClosing = tag.size() >= 2 && tag[tag.size() - 2] == '/';
   if (!selfClosing) tag.insert(tag.size() - 1, "/");
   pugi::xml_document root;
@@ -240,7 +243,7 @@ bool PackageReader::NextList(pugi::xml_node& list) {
     const char next = buf_[pos_ + 1];
     if (next == '?' || next == '!') {
       Ensure(pos_ + 9);
-      Hold(MarkupKind(std::string_view(buf_.data() + pos_, size_ - pos_)));
+      Hold(MarkupKind(std::string_view(buf_.get() + pos_, size_ - pos_)));
       const std::size_t end = SkipMarkup(pos_);
       CheckHeld(end);
       pos_ = end;
@@ -250,7 +253,7 @@ bool PackageReader::NextList(pugi::xml_node& list) {
       Hold("tag");
       std::size_t attributes = 0;
       const std::size_t end = TagEnd(pos_, attributes);
-      std::string_view name(buf_.data() + pos_ + 2, end - pos_ - 2);
+      std::string_view name(buf_.get() + pos_ + 2, end - pos_ - 2);
       while (!name.empty() && IsSpace(name.back())) name.remove_suffix(1);
       if (name != rootName_) Fail(fmt::format("end tag </{}> does not match <{}>", name, rootName_));
       pos_ = end + 1;
@@ -272,14 +275,15 @@ bool PackageReader::NextList(pugi::xml_node& list) {
     if (lt == npos) Fail("unexpected end of file");
     if (!Ensure(lt + 2)) Fail("unexpected end of file");
     const char next = buf_[lt + 1];
-    if (next != '/' && ++nodes > maxNodes_) {
-      Fail(fmt::format("element holding more than {} elements and attributes (MaxXmlElementMB)", maxNodes_));
-    }
+    if (next != '/') ++nodes;
     if (next == '?' || next == '!') {
       at = SkipMarkup(lt);
       continue;
     }
     const std::size_t end = TagEnd(lt, nodes);
+    if (nodes > maxNodes_) {
+      Fail(fmt::format("element holding more than {} elements and attributes (MaxXmlElementMB)", maxNodes_));
+    }
     if (next == '/') {
       --depth;
     } else if (buf_[end - 1] != '/') {
@@ -290,7 +294,7 @@ bool PackageReader::NextList(pugi::xml_node& list) {
   }
   CheckHeld(at);
   pos_ = at;
-  const auto res = doc_.load_buffer_inplace(buf_.data() + start, at - start, pugi::parse_default, pugi::encoding_utf8);
+  const auto res = doc_.load_buffer_inplace(buf_.get() + start, at - start, pugi::parse_default, pugi::encoding_utf8);
   if (!res) {
     throw XmlFormatError(fmt::format("{}: {} at offset {}", file_.string(), res.description(),
                                      consumedTotal_ + start + static_cast<std::size_t>(res.offset)));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,7 +49,9 @@ class PackageReader {
   std::size_t maxHeld_;         // longest construct held at once
   std::size_t maxNodes_;        // most elements and attributes in one list element
   std::string_view holding_;    // what starts at pos_: "element", "text", "comment", ...
-  std::vector<char> buf_;
+  // Not value-initialised: only the pages that reads touch are ever faulted in.
+  std::unique_ptr<char[]> buf_;
+  std::size_t capacity_ = 0;
   std::size_t size_ = 0;  // bytes of buf_ in use
   std::size_t pos_ = 0;   // scan position
   std::uint64_t consumedTotal_ = 0;
