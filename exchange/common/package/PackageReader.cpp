@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <malloc.h>
 #include <mutex>
 #include <system_error>
@@ -51,8 +52,11 @@ PackageReader::PackageReader(const std::filesystem::path& file, std::uint64_t ma
   std::call_once(trimOnce, [] { mallopt(M_TRIM_THRESHOLD, 64 << 20); });
   fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd_ < 0) throw std::system_error(errno, std::generic_category(), "Cannot open " + file.string());
-  buf_.reset(new char[kChunk + 1]);
-  capacity_ = kChunk + 1;
+  struct stat st {};
+  if (::fstat(fd_, &st) == 0 && st.st_size > 0) fileSize_ = static_cast<std::uint64_t>(st.st_size);
+  // A small file (an order file) gets a buffer of its own size, not a whole chunk.
+  capacity_ = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, fileSize_ + 1)) + 1;
+  buf_.reset(new char[capacity_]);
   ReadRoot();
 }
 
@@ -72,10 +76,15 @@ bool PackageReader::Fill() {
   if (eof_) return false;
   // More is read only while what is held stays within the limit.
   CheckHeld(size_);
-  if (capacity_ - size_ < kChunk / 2) {
+  // Reads take up to a chunk, or what is left of the file (at least one byte, to see its end).
+  const std::uint64_t read = consumedTotal_ + size_;
+  const std::size_t wanted =
+      static_cast<std::size_t>(std::min<std::uint64_t>(kChunk / 2, (fileSize_ > read ? fileSize_ - read : 0) + 1));
+  if (capacity_ - size_ - 1 < wanted) {
     // Room for the longest construct allowed past pos_ and one more read; never more.
-    const std::size_t most = pos_ + maxHeld_ + 2 * kChunk;
-    const std::size_t grown = std::min(std::max(capacity_ * 2, capacity_ + kChunk), std::max(most, capacity_ + kChunk));
+    const std::size_t least = size_ + 1 + wanted;
+    const std::size_t most = std::max(pos_ + maxHeld_ + 2 * kChunk, least);
+    const std::size_t grown = std::min(std::max(capacity_ * 2, least), most);
     std::unique_ptr<char[]> bigger(new char[grown]);
     std::memcpy(bigger.get(), buf_.get(), size_);
     buf_ = std::move(bigger);

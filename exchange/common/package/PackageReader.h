@@ -52,6 +52,7 @@ class PackageReader {
   // Not value-initialised: only the pages that reads touch are ever faulted in.
   std::unique_ptr<char[]> buf_;
   std::size_t capacity_ = 0;
+  std::uint64_t fileSize_ = 0;  // at opening
   std::size_t size_ = 0;  // bytes of buf_ in use
   std::size_t pos_ = 0;   // scan position
   std::uint64_t consumedTotal_ = 0;
