@@ -13,7 +13,9 @@ seconds=${JVR_FUZZ_SECONDS:-15}
 seeds=$JVR_ROOT/tests/fuzz/seeds
 fixtures=$JVR_ROOT/../shared/fixtures/cryptoapi
 
-CC=clang-14 CXX=clang++-14 cmake -S "$JVR_ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+# -O1 with line tables only: quick to build, still fast to run, and reports name their lines.
+CC=clang-14 CXX=clang++-14 cmake -S "$JVR_ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Fuzz \
+  -DCMAKE_CXX_FLAGS_FUZZ="-O1 -gline-tables-only" -DCMAKE_C_FLAGS_FUZZ="-O1 -gline-tables-only" \
   -DJVR_FUZZ=ON -DJVR_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" --target jvr_fuzzers -j "${JVR_FUZZ_JOBS:-$(nproc)}"
 
