@@ -18,9 +18,9 @@ class SiteSettingsError : public std::runtime_error {
 };
 
 // The site settings file that every program of the system reads: the built-in passwords, pass
-// phrases and keys, the key store folder and the limits on received packages. "/etc/jvr/jvr.ini" unless the environment variable
-// JVR_SETTINGS names another file. A missing file or key reads as the built-in default, so nothing
-// changes where nobody sets them.
+// phrases and keys, the key store folder and the limits on received packages. "/etc/jvr/jvr.ini"
+// unless the environment variable JVR_SETTINGS names another file. A missing file or key reads as
+// the built-in default, so nothing changes where nobody sets them.
 //
 //   [SECRETS]
 //   SubjectKey=...          key of the signed package-letter subjects (10 characters)
@@ -36,7 +36,8 @@ class SiteSettingsError : public std::runtime_error {
 //   MaxXmlElementMB=32      one element of a package file (a list with all its items), a text
 //                           or a comment
 //   MaxUnpackedMB=4096      all entries of one archive, unpacked
-//   MaxUnpackRatio=200      unpacked bytes per byte of the archive
+//   MaxUnpackRatio=500      unpacked bytes per byte of the archive (package XML of very
+//                           alike records reaches about 130; deflate cannot pass 1032)
 //
 // Secrets come back as the single-byte (Windows-1251) strings that the crypto routines work on.
 // The file is read once, when the object is made; make a new object to see later changes.
@@ -102,7 +103,7 @@ inline constexpr std::string_view kPassPhraseYDHex = "4BC66FE1DE52776D7438";   /
 inline constexpr std::string_view kKeyStore = "/var/lib/jvr/keys";
 inline constexpr std::uint64_t kMaxXmlElementMB = 32;
 inline constexpr std::uint64_t kMaxUnpackedMB = 4096;
-inline constexpr std::uint64_t kMaxUnpackRatio = 200;
+inline constexpr std::uint64_t kMaxUnpackRatio = 500;
 }  // namespace site_defaults
 
 }  // namespace jvr
