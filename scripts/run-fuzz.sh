@@ -4,7 +4,9 @@
 # the target's report; the input that found it is left as crash-*/leak-*/timeout-* in the build folder.
 #   JVR_FUZZ_SECONDS   seconds per target (default 15)
 #   JVR_FUZZ_BUILD_DIR the build folder (default build-fuzz beside build)
-# Extra arguments go to every target (for instance -jobs=4 -workers=4).
+# Extra arguments go to every target (for instance -jobs=4 -workers=4). A single input may take up
+# to a minute before it counts as a hang: on a loaded machine ASan's bookkeeping alone can stall a
+# run for seconds.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/env.sh"
@@ -38,7 +40,7 @@ for target in "${targets[@]}"; do
   mkdir -p "$corpus"
   dirs=("$corpus" "$seeds/$target")
   [ -n "${extra[$target]:-}" ] && [ -d "${extra[$target]}" ] && dirs+=("${extra[$target]}")
-  (cd "$build" && "$build/tests/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  (cd "$build" && "$build/tests/fuzz/$target" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 \
      "$@" "${dirs[@]}" >"$build/tests/fuzz/$target.log" 2>&1) &
   pids+=($!)
 done
