@@ -72,7 +72,9 @@ void ListEntries(void* unz, std::vector<Entry>& entries) {
   std::set<std::string> seen;
   for (int rc = unzGoToFirstFile(unz); rc != UNZ_END_OF_LIST_OF_FILE; rc = unzGoToNextFile(unz)) {
     if (rc != UNZ_OK) throw UnpackError("the archive's directory is damaged");
-    if (entries.size() == kMaxEntries) throw UnpackError(fmt::format("the archive holds more than {} entries", kMaxEntries));
+    if (entries.size() == kMaxEntries) {
+      throw UnpackError(fmt::format("the archive holds more than {} entries", kMaxEntries));
+    }
     unz_file_info64 info{};
     char name[kMaxName + 2] = {};
     if (unzGetCurrentFileInfo64(unz, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) {
@@ -90,18 +92,15 @@ void ListEntries(void* unz, std::vector<Entry>& entries) {
 // Refuses an archive whose entries declare more than the limits allow, before anything is written;
 // the sinks then keep every entry to its declared size.
 void CheckLimits(const std::vector<Entry>& entries, std::uint64_t archiveSize, const UnpackLimits& limits) {
+  constexpr std::uint64_t kMost = std::numeric_limits<std::uint64_t>::max();
   std::uint64_t total = 0;
-  for (const Entry& entry : entries) {
-    total = entry.size > std::numeric_limits<std::uint64_t>::max() - total ? std::numeric_limits<std::uint64_t>::max()
-                                                                           : total + entry.size;
-  }
+  for (const Entry& entry : entries) total = entry.size > kMost - total ? kMost : total + entry.size;
   if (total > limits.maxUnpackedSize) {
     throw UnpackError(fmt::format("the archive unpacks to {} bytes, more than the limit of {} bytes (MaxUnpackedMB)",
                                   total, limits.maxUnpackedSize));
   }
-  const std::uint64_t ratioLimit = archiveSize > std::numeric_limits<std::uint64_t>::max() / std::max<std::uint64_t>(limits.maxRatio, 1)
-                                       ? std::numeric_limits<std::uint64_t>::max()
-                                       : archiveSize * limits.maxRatio;
+  const std::uint64_t ratio = std::max<std::uint64_t>(limits.maxRatio, 1);
+  const std::uint64_t ratioLimit = archiveSize > kMost / ratio ? kMost : archiveSize * ratio;
   if (total > ratioLimit) {
     throw UnpackError(fmt::format(
         "the archive of {} bytes unpacks to {} bytes, more than {} times its size (MaxUnpackRatio)", archiveSize,
@@ -149,8 +148,7 @@ int CreateTemp(const fs::path& destination, const std::vector<Entry>& entries, s
   static std::atomic<unsigned> counter{0};
   for (;;) {
     const std::string name = fmt::format(".unzip-{}-{}", ::getpid(), counter++);
-    const bool taken = std::any_of(entries.begin(), entries.end(), [&name](const Entry& e) { return e.name == name; });
-    if (taken) continue;
+    if (std::any_of(entries.begin(), entries.end(), [&name](const Entry& e) { return e.name == name; })) continue;
     temp = (destination / name).string();
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd >= 0) return fd;
