@@ -175,3 +175,15 @@ LANGUAGE sql STABLE AS $$
     FROM jvr_web_client c
    WHERE c.emitent_web_id = p_emitent_id_web
 $$;
+
+-- 1 when the package has been imported (its records are committed), 0 otherwise.
+CREATE OR REPLACE FUNCTION jvr_exp_utils__is_package_imported(p_package_id varchar) RETURNS integer
+LANGUAGE sql STABLE AS $$
+  SELECT coalesce(max(status), 0) FROM jvr_package_import WHERE package_id = p_package_id AND status = 1
+$$;
+
+-- 1 when the file has an entry in the order list (queued, or kept with its error), 0 otherwise.
+CREATE OR REPLACE FUNCTION jvr_exp_utils__file_in_order_list(p_full_file_name varchar) RETURNS integer
+LANGUAGE sql STABLE AS $$
+  SELECT count(*)::integer FROM jvr_import_order_list WHERE full_file_name = p_full_file_name
+$$;

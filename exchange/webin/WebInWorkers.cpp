@@ -11,9 +11,10 @@ shell::WorkerFactory WebInWorkers() {
   return [](std::string_view name, const shell::WorkerContext& context) -> std::unique_ptr<shell::ServiceWorker> {
     const WebInSettings settings = WebInSettings::From(context.params);
     const TPop3Settings pop3 = Pop3SettingsFrom(context.params);
-    if (name == "TCheckerSharingFolder") return std::make_unique<TCheckerSharingFolder>(settings, context.log);
+    std::unique_ptr<WebInThread> thread;
+    if (name == "TCheckerSharingFolder") thread = std::make_unique<TCheckerSharingFolder>(settings, context.log);
     if (name == "TExchangeChecker") {
-      return std::make_unique<TExchangeChecker>(settings, context.log, [=, log = context.log](std::stop_token stop) {
+      thread = std::make_unique<TExchangeChecker>(settings, context.log, [=, log = context.log](std::stop_token stop) {
         return MakeExchangeMailReceiver(settings, pop3, log, std::move(stop));
       });
     }
@@ -24,7 +25,12 @@ shell::WorkerFactory WebInWorkers() {
           return MakeThreadMailReceiver(settings, pop3, log, std::move(stop));
         };
       }
-      return std::make_unique<TManagerPackageThread>(settings, context.log, std::move(mail));
+      thread = std::make_unique<TManagerPackageThread>(settings, context.log, std::move(mail));
+    }
+    if (thread) {
+      // A thread that cannot start ends the service, which cannot work without it.
+      thread->SetEndService(context.endService);
+      return thread;
     }
     return nullptr;
   };

@@ -27,6 +27,7 @@ struct Pipeline::Expected {
   enum class Kind { Statement, Sync } kind;
   bool keep = false;        // the rows of this statement are wanted (guarded calls)
   std::string preparedSql;  // set for a prepare: forgotten again when the server did not take it
+  std::int64_t number = 0;  // the statement (a prepare counts as part of the statement it prepares)
 };
 
 Pipeline::Pipeline(Session& session) : session_(session) {
@@ -63,7 +64,7 @@ pg_conn* Pipeline::Conn() {
 
 void Pipeline::ThrowFailure() {
   if (!failure_) return;
-  DbError e = *failure_;
+  PipelineError e = *failure_;
   failure_.reset();
   throw e;
 }
@@ -76,7 +77,7 @@ void Pipeline::Send(const std::string& sql, const std::vector<std::optional<std:
     if (!PQsendPrepare(conn, name.c_str(), sql.c_str(), static_cast<int>(values.size()), nullptr)) {
       throw session_.ErrorFromResult(nullptr);
     }
-    expected_.push_back({Expected::Kind::Statement, false, sql});
+    expected_.push_back({Expected::Kind::Statement, false, sql, sent_ + 1});
     it = session_.prepared_.emplace(sql, std::move(name)).first;
   }
   auto pointers = Pointers(values);
@@ -84,8 +85,8 @@ void Pipeline::Send(const std::string& sql, const std::vector<std::optional<std:
                            nullptr, 0)) {
     throw session_.ErrorFromResult(nullptr);
   }
-  expected_.push_back({Expected::Kind::Statement, keep});
   ++sent_;
+  expected_.push_back({Expected::Kind::Statement, keep, {}, sent_});
   // Statements gather in libpq's buffer and go out together; the answers that came meanwhile are
   // read now and then, so neither side's buffers fill up.
   if (keep || sent_ % kFlushEvery == 0) {
@@ -128,11 +129,12 @@ void Pipeline::ReadAvailable(bool block) {
       continue;
     }
     if (!raw) {  // the end of one statement's answers
+      if (next.preparedSql.empty()) answered_ = next.number;
       expected_.pop_front();
       continue;
     }
     const auto status = PQresultStatus(raw);
-    if (status == PGRES_FATAL_ERROR && !failure_) failure_ = session_.ErrorFromResult(raw);
+    if (status == PGRES_FATAL_ERROR && !failure_) failure_.emplace(session_.ErrorFromResult(raw), next.number);
     if (!next.preparedSql.empty() && status != PGRES_COMMAND_OK) session_.prepared_.erase(next.preparedSql);
     if (next.keep && (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK)) {
       kept_ = RowSet(raw);
@@ -180,7 +182,7 @@ CallResult Pipeline::CallGuarded(std::string_view routine, const Params& params)
   Flush();
   ReadAvailable(true);
   if (failure_) {
-    DbError e = *failure_;
+    PipelineError e = *failure_;
     failure_.reset();
     if (!e.connectionLost()) {
       Send("ROLLBACK TO SAVEPOINT jvr_guard", {}, false);

@@ -12,9 +12,23 @@
 
 namespace jvr::db {
 
+// A failure of one statement of a pipelined batch. Its answer may come back only while a later
+// call is sent, so it carries the number of the statement that failed (see Pipeline::Sent), by
+// which the caller finds the record that caused it.
+class PipelineError : public DbError {
+ public:
+  PipelineError(const DbError& error, std::int64_t statement) : DbError(error), statement_(statement) {}
+  [[nodiscard]] std::int64_t statement() const noexcept { return statement_; }
+
+ private:
+  std::int64_t statement_;
+};
+
 // Calls sent to the server without waiting for each answer (libpq pipeline mode), so that a
 // record of a bulk import costs no round trip. Use it inside a unit of work: the first failure
-// aborts the unit, and Sync() (or the next Call after the failure came back) throws it.
+// aborts the unit, and Sync() (or the next Call after the failure came back) throws it as a
+// PipelineError naming the failed statement. A failure of the connection itself, which names no
+// statement, throws a plain DbError.
 class Pipeline {
  public:
   explicit Pipeline(Session& session);
@@ -31,7 +45,10 @@ class Pipeline {
   // Waits for every answer sent so far; throws the first failure.
   void Sync();
 
+  // Statements are numbered from 1 in the order they are sent: the number of the last one sent,
+  // and of the last one whose answer came back (every statement up to it has answered).
   [[nodiscard]] std::int64_t Sent() const noexcept { return sent_; }
+  [[nodiscard]] std::int64_t Answered() const noexcept { return answered_; }
 
  private:
   struct Expected;
@@ -45,7 +62,8 @@ class Pipeline {
   std::map<std::string, CachedCall> calls_;      // routine -> how it is called
   std::deque<Expected> expected_;
   std::int64_t sent_ = 0;
-  std::optional<DbError> failure_;
+  std::int64_t answered_ = 0;
+  std::optional<PipelineError> failure_;
   RowSet kept_;
 
   pg_conn* Conn();

@@ -52,6 +52,52 @@ TEST_F(PipelineTest, FailureIsThrownAndTheUnitOfWorkCannotCommit) {
   EXPECT_EQ(Count("note"), 0);
 }
 
+TEST_F(PipelineTest, FailureThatComesBackLaterNamesTheStatementThatFailed) {
+  session->StartTransaction();
+  Pipeline batch(*session);
+  batch.Call("TEST_PACK.PUT_NOTE", Params{{"P_ID", 1}, {"P_BODY", "a"}});
+  batch.Call("TEST_PACK.ADD_CHILD", Params{{"P_ID", 1}, {"P_PARENT", 42}});
+  for (int i = 2; i <= 200; ++i) batch.Call("TEST_PACK.PUT_NOTE", Params{{"P_ID", i}, {"P_BODY", "b"}});
+  try {
+    // A guarded call first waits for every answer: the earlier failure is thrown there.
+    (void)batch.CallGuarded("TEST_PACK.ADD", Params{{"P_A", 1}, {"P_B", 2}});
+    FAIL() << "no error";
+  } catch (const PipelineError& e) {
+    EXPECT_EQ(e.statement(), 2);
+    EXPECT_EQ(e.oraCode(), 2291);
+  }
+}
+
+TEST_F(PipelineTest, GuardedCallsOwnFailureNamesItsStatement) {
+  session->StartTransaction();
+  Pipeline batch(*session);
+  batch.Call("TEST_PACK.PUT_NOTE", Params{{"P_ID", 1}, {"P_BODY", "a"}});
+  try {
+    (void)batch.CallGuarded("TEST_PACK.ADD_CHILD", Params{{"P_ID", 1}, {"P_PARENT", 42}});
+    FAIL() << "no error";
+  } catch (const PipelineError& e) {
+    // 1 the note, 2 the savepoint, 3 the guarded call.
+    EXPECT_EQ(e.statement(), 3);
+    EXPECT_EQ(batch.Answered(), batch.Sent());
+  }
+}
+
+TEST_F(PipelineTest, ConnectionLostInTheMiddleOfABatchIsTransient) {
+  session->StartTransaction();
+  try {
+    Pipeline batch(*session);
+    for (int i = 1; i <= 100; ++i) batch.Call("TEST_PACK.PUT_NOTE", Params{{"P_ID", i}, {"P_BODY", "a"}});
+    batch.Execute("SELECT pg_terminate_backend(pg_backend_pid())");
+    for (int i = 101; i <= 300; ++i) batch.Call("TEST_PACK.PUT_NOTE", Params{{"P_ID", i}, {"P_BODY", "a"}});
+    batch.Sync();
+    FAIL() << "no error";
+  } catch (const DbError& e) {
+    EXPECT_TRUE(e.transient()) << e.what();
+  }
+  session = test::Connect();
+  EXPECT_EQ(Count("note"), 0);
+}
+
 TEST_F(PipelineTest, GuardedCallFailureSkipsOnlyThatCall) {
   session->StartTransaction();
   {

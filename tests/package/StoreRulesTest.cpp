@@ -38,19 +38,6 @@ class StoreRules : public test::WebStoreTest {
   std::string E() const { return std::to_string(kEmitentWebId); }
 };
 
-// The routine's input parameter names, upper case, sorted and joined.
-std::string RoutineInputs(db::Session& session, const std::string& routine) {
-  const std::string name = text::AsciiLower("jvr_exp_utils__" + routine.substr(routine.find('.') + 1));
-  return std::string(session
-                         .Query("SELECT string_agg(upper(a.n), ',' ORDER BY upper(a.n)) FROM pg_proc p "
-                                "JOIN pg_namespace s ON s.oid = p.pronamespace, "
-                                "unnest(p.proargnames, coalesce(p.proargmodes::text[], "
-                                "array_fill('i'::text, ARRAY[cardinality(p.proargnames)]))) AS a(n, m) "
-                                "WHERE s.nspname = current_schema() AND p.proname = :name AND a.m IN ('i', 'b')",
-                                {{"name", name}})[0][0]
-                         .Raw());
-}
-
 // Two records may share a routine (cards, transactions): its parameters are those that its
 // records bind, together.
 TEST_F(StoreRules, EveryRoutineTakesExactlyTheParametersItsRecordsBind) {
@@ -74,7 +61,7 @@ TEST_F(StoreRules, EveryRoutineTakesExactlyTheParametersItsRecordsBind) {
   for (const auto& [routine, names] : bound) {
     std::string joined;
     for (const auto& n : names) joined += (joined.empty() ? "" : ",") + n;
-    EXPECT_EQ(RoutineInputs(*session_, routine), joined) << routine;
+    EXPECT_EQ(test::RoutineInputs(*session_, "jvr_exp_utils__", routine), joined) << routine;
   }
 }
 

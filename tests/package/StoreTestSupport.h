@@ -9,26 +9,15 @@
 
 #include "exchange/common/package/DbTarget.h"
 #include "platform/db/Session.h"
-#include "tests/testutils/TestDatabase.h"
+#include "tests/testutils/StoreSession.h"
 
 namespace jvr::test {
 
 // A session on the web database's exchange schema, inside a unit of work that is rolled back
 // after each test, so the tests leave no rows behind.
-class WebStoreTest : public ::testing::Test {
+class WebStoreTest : public StoreSessionTest<Side::Web> {
  protected:
   static constexpr int kEmitentWebId = 990007;
-
-  void SetUp() override {
-    const auto t = TestDatabase(Side::Web);
-    session_ = std::make_unique<db::Session>(db::ConnectParams::ForHost(t.host, t.port, t.dbname, t.user,
-                                                                        t.password, t.schema));
-    session_->Connect();
-    session_->StartTransaction();
-  }
-  void TearDown() override {
-    if (session_ && session_->Connected() && session_->InTransaction()) session_->Rollback();
-  }
 
   // The first row of a query, each value as text ("NULL" for null), joined by "|".
   std::string Row(const std::string& sql, const db::Params& params = {}) {
@@ -42,8 +31,6 @@ class WebStoreTest : public ::testing::Test {
     return out;
   }
   long long Count(const std::string& sql) { return session_->Query(sql)[0][0].AsInt(); }
-
-  std::unique_ptr<db::Session> session_;
 };
 
 // Reads one item element into a record.

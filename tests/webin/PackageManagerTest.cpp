@@ -15,17 +15,6 @@ namespace fs = std::filesystem;
 
 class PackageManagerTest : public WebInFixture {
  protected:
-  // Queues the file and lets the manager take every queued package once.
-  void QueueAndProcess(const fs::path& file) {
-    ASSERT_TRUE(TdmMainDataModule::AddFileToOrderList(connection, file));
-    connection.Connect();
-    TPackageManager manager(importFolder, {}, Log());
-    manager.SetSettleTime(std::chrono::milliseconds(0));
-    manager.RecoverTemp();
-    int rounds = 0;
-    while (manager.ProcessNext(connection) && ++rounds < 10) {
-    }
-  }
   long long ServicesOf(int emitent) {
     return Count(fmt::format("SELECT count(*) c FROM jvr_web_service s JOIN jvr_emitent e "
                              "ON e.emitent_id_web = s.emitent_web_id WHERE e.emitent_num_owner = {}", emitent));
@@ -247,6 +236,86 @@ TEST_F(PackageManagerTest, WorkFolderThatCannotBeMadeLeavesTheImportFolderUntouc
   EXPECT_EQ(status.rfind("QUEUED: Cannot create Temp dir! ", 0), 0u) << status;
   EXPECT_EQ(ServicesOf(kEmitent), 0);
 }
+
+TEST_F(PackageManagerTest, PackageImportedBeforeItWasFiledIsFiledUnderBackWithoutASecondImport) {
+  const fs::path file = MakePackage({});
+  const fs::path kept = dir.path() / file.filename();
+  fs::copy_file(file, kept);
+  QueueAndProcess(file);
+  ASSERT_EQ(FilesIn(importFolder / "Back"), std::vector<std::string>{file.filename().string()});
+  // A later package changed a row; then the service stopped between a commit and its filing, so
+  // the imported package is found in the import folder again.
+  connection.session().Execute("UPDATE jvr_web_service SET service_name = 'changed later' WHERE emitent_web_id = "
+                               "(SELECT emitent_id_web FROM jvr_emitent WHERE emitent_num_owner = :e)",
+                               db::Params{{"e", kEmitent}});
+  fs::remove(importFolder / "Back" / file.filename());
+  fs::copy_file(kept, file);
+  journal.clear();
+  QueueAndProcess(file);
+
+  EXPECT_TRUE(JournalHas("Package {00000000-0000-0000-0000-000077001123} is imported already: it is not imported "
+                         "again")) << JournalText();
+  EXPECT_EQ(FilesIn(importFolder / "Back"), std::vector<std::string>{file.filename().string()});
+  EXPECT_EQ(OrderListStatus(file), "(none)");
+  EXPECT_EQ(Count(fmt::format("SELECT count(*) c FROM jvr_web_service s JOIN jvr_emitent e ON e.emitent_id_web = "
+                              "s.emitent_web_id WHERE e.emitent_num_owner = {} AND service_name = 'changed later'",
+                              kEmitent)),
+            3);
+}
+
+struct DiskFullCase {
+  const char* name;
+  bool encrypt;
+  const char* reason;  // the start of the reason the queue keeps
+  friend void PrintTo(const DiskFullCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class DiskFullTest : public PackageManagerTest, public ::testing::WithParamInterface<DiskFullCase> {};
+
+// The import folder on a small file system that holds the package but not what is made of it.
+TEST_P(DiskFullTest, FullDiskKeepsThePackageQueuedForARetry) {
+  const DiskFullCase& c = GetParam();
+  if (c.encrypt) RegisterEmitent(kEmitent, true);
+  const fs::path made = MakePackage({.services = 4000, .encrypt = c.encrypt}, dir.path());
+  const auto room = (fs::file_size(made) * 3 / 2 / 4096 + 2) * 4096;
+  if (jvr::test::RunCommand(fmt::format("mount -t tmpfs -o size={} jvr-test '{}' 2>/dev/null", room,
+                                        importFolder.string())) != 0) {
+    GTEST_SKIP() << "no tmpfs can be mounted here";
+  }
+  struct Unmount {
+    fs::path at;
+    ~Unmount() { (void)jvr::test::RunCommand("umount '" + at.string() + "'"); }
+  } unmount{importFolder};
+  const fs::path file = importFolder / made.filename();
+  fs::copy_file(made, file);
+  fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::seconds(10));
+  // Even past the retries that other transient failures get, a full disk never files it under "Error".
+  ASSERT_TRUE(TdmMainDataModule::AddFileToOrderList(connection, file));
+  connection.Connect();
+  connection.session().Execute("UPDATE jvr_import_order_list SET attempts = :a WHERE full_file_name = :f",
+                               db::Params{{"a", TPackageManager::kRetryLimit}, {"f", file.string()}});
+  ProcessQueued();
+
+  EXPECT_TRUE(fs::exists(file)) << JournalText();
+  EXPECT_FALSE(fs::exists(importFolder / "Error" / file.filename()));
+  const std::string status = OrderListStatus(file);
+  EXPECT_EQ(status.rfind(std::string("QUEUED: ") + c.reason, 0), 0u) << status;
+  EXPECT_EQ(ServicesOf(kEmitent), 0);
+
+  // Room again: the package is imported at its next attempt.
+  ASSERT_EQ(jvr::test::RunCommand("mount -o remount,size=64m '" + importFolder.string() + "'"), 0);
+  connection.session().Execute("UPDATE jvr_import_order_list SET next_attempt = NULL WHERE full_file_name = :f",
+                               db::Params{{"f", file.string()}});
+  ProcessQueued();
+  EXPECT_EQ(FilesIn(importFolder / "Back"), std::vector<std::string>{file.filename().string()}) << JournalText();
+  EXPECT_EQ(ServicesOf(kEmitent), 4000);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DiskFullTest,
+    ::testing::Values(DiskFullCase{"Unpacking", false, "Error while unpack file"},
+                      DiskFullCase{"Decryption", true, "Cannot decrypt data from file"}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace jvr::webin::test

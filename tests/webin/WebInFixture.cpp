@@ -9,6 +9,8 @@
 #include "exchange/common/archive/PackageNames.h"
 #include "exchange/common/crypto/EnDeCrypt.h"
 #include "exchange/common/records/Records.h"
+#include "exchange/webin/import/MainDataModule.h"
+#include "exchange/webin/import/PackageManager.h"
 #include "tests/testutils/TestDatabase.h"
 
 namespace jvr::webin::test {
@@ -38,6 +40,10 @@ void WebInFixture::SetUp() {
   s.Execute("DELETE FROM jvr_web_service WHERE emitent_web_id IN "
             "(SELECT emitent_id_web FROM jvr_emitent WHERE emitent_num_owner IN " + owners + ")");
   s.Execute("DELETE FROM jvr_web_emitent_list WHERE emitent_id_owner IN " + owners);
+  for (const char* table : {"jvr_web_client", "jvr_web_pos_price"}) {
+    s.Execute(fmt::format("DELETE FROM {} WHERE emitent_web_id IN (SELECT emitent_id_web FROM jvr_emitent "
+                          "WHERE emitent_num_owner IN {})", table, owners));
+  }
   s.Execute("DELETE FROM jvr_emitent WHERE emitent_num_owner IN " + owners);
 }
 
@@ -123,6 +129,7 @@ fs::path WebInFixture::MakePackage(const PackageSpec& wanted, const fs::path& fo
         list.Add(e);
       }
     }
+    if (wanted.moreLists) wanted.moreLists(*gen);
     gen->SaveToFile();
   }
   package::WriteOrderFile(work.path(), header, dataFile.filename().string());
@@ -175,6 +182,25 @@ std::unique_ptr<TdmConnection> WebInFixture::LockTable(const std::string& table)
   blocker->session().StartTransaction();
   blocker->session().Execute("LOCK TABLE " + table + " IN ACCESS EXCLUSIVE MODE");
   return blocker;
+}
+
+void WebInFixture::QueueAndProcess(const fs::path& file) {
+  ASSERT_TRUE(TdmMainDataModule::AddFileToOrderList(connection, file));
+  ProcessQueued();
+}
+
+void WebInFixture::ProcessQueued() {
+  if (!connection.Connected()) connection.Connect();
+  TPackageManager manager(importFolder, {}, Log());
+  manager.SetSettleTime(std::chrono::milliseconds(0));
+  try {
+    manager.RecoverTemp();
+    int rounds = 0;
+    while (manager.ProcessNext(connection) && ++rounds < 10) {
+    }
+  } catch (const std::exception& e) {
+    LogError(Log(), e.what());
+  }
 }
 
 std::string WebInFixture::OrderListStatus(const fs::path& file) {

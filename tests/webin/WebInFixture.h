@@ -35,6 +35,8 @@ struct PackageSpec {
   // Changes package to the unpacked files before they are zipped (the data file, the order file).
   std::function<void(const std::filesystem::path& dataFile, const std::filesystem::path& orderFile)> tamper;
   bool corruptArchive = false;
+  // Writes further lists after the service and emitent lists.
+  std::function<void(package::TXMLGenerator& generator)> moreLists;
 };
 
 // Folders, site settings with a key store of the test's own, and a connection to the web database.
@@ -51,6 +53,12 @@ class WebInFixture : public ::testing::Test {
   // Another session that holds `table` locked in an open unit of work until it goes away (or rolls
   // back), so an import that writes to the table stands still.
   [[nodiscard]] std::unique_ptr<TdmConnection> LockTable(const std::string& table);
+
+  // Queues the file and lets a package manager take every queued package once.
+  void QueueAndProcess(const std::filesystem::path& file);
+  // Lets a package manager take every queued package once; an error that ends the pass is
+  // journalled as the package thread does.
+  void ProcessQueued();
 
   [[nodiscard]] std::string OrderListStatus(const std::filesystem::path& file);
   [[nodiscard]] long long Count(const std::string& sql);

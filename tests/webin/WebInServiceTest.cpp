@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include "exchange/common/crypto/XorScramble.h"
+#include "platform/service/ExitCodes.h"
 #include "exchange/common/mail/SmtpSender.h"
 #include "exchange/common/settings/TdmConnection.h"
 #include "tests/mail/MailTestSupport.h"
@@ -108,6 +109,20 @@ TEST_F(WebInServiceTest, ImportKilledHalfwayIsImportedExactlyOnceAfterTheRestart
             1);
   again->Signal(SIGTERM);
   EXPECT_EQ(again->Wait(30s), 0);
+}
+
+TEST_F(WebInServiceTest, ThreadThatCannotStartEndsTheService) {
+  // The import folder cannot be made: a file stands where its parent folder should be.
+  jvr::test::WriteFile(dir / "blocked", "a file");
+  auto params = jvr::test::ValidParams(settings::ServiceKind::WebIn, dir.path());
+  params["FolderSharing"] = sharingFolder.string();
+  params["FolderWebImport"] = (dir / "blocked" / "import").string();
+  jvr::test::SetParams(jvr::test::Side::Web, params);
+  auto service = Start();
+  EXPECT_EQ(service->Wait(60s), service::kExitConfig) << ServiceOutput();
+  EXPECT_NE(ServiceOutput().find("Error: Cannot create folder " + (dir / "blocked" / "import").string() + ": "),
+            std::string::npos)
+      << ServiceOutput();
 }
 
 // The same package by mail: a signed letter to the POP3 mailbox, received by the package thread or

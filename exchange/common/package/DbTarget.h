@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "platform/db/Pipeline.h"
@@ -36,6 +37,11 @@ class DbTarget {
   db::CallResult CallNow(std::string_view routine, const db::Params& params) {
     return pipeline_ ? pipeline_->CallGuarded(routine, params) : session_.Call(routine, params);
   }
+
+  // The numbers of the batch's statements (db::Pipeline::Sent, Answered); 0 outside a batch, where
+  // every failure is thrown by the call that caused it.
+  [[nodiscard]] std::int64_t Sent() const noexcept { return pipeline_ ? pipeline_->Sent() : 0; }
+  [[nodiscard]] std::int64_t Answered() const noexcept { return pipeline_ ? pipeline_->Answered() : 0; }
 
   [[nodiscard]] db::Session& session() noexcept { return session_; }
   [[nodiscard]] bool pipelined() const noexcept { return pipeline_ != nullptr; }

@@ -24,7 +24,8 @@ const RecordDef<TNewClient>& TNewClient::Def() {
           F<R>("SLINFlag", Kind::Integer, &R::SLINFlag).Bind("P_SL_IN_DEBTOR_SIGN"),
           F<R>("MLALFlag", Kind::Integer, &R::MLALFlag).Bind("P_ML_AL_DEBTOR_SIGN"),
           F<R>("MLINFlag", Kind::Integer, &R::MLINFlag).Bind("P_ML_IN_DEBTOR_SIGN"),
-          F<R>("Phone", Kind::Text, &R::Phone).Bind("P_JVR_PHONE"),
+          // Read by LoadFromXml, for the client types that carry it.
+          F<R>("Phone", Kind::Text, &R::Phone).NotRead().Bind("P_JVR_PHONE"),
           F<R>("TrnCount", Kind::Integer, &R::TrnCount),
           P<R>(&R::GenerateLogin, "P_GENERATE_LOGIN"),
           P<R>(&R::CardOrEmail, "P_CARD_OR_EMAIL"),
@@ -33,8 +34,13 @@ const RecordDef<TNewClient>& TNewClient::Def() {
   return def;
 }
 
-void TNewClient::AfterLoad() {
-  if (ClientType != 3 && ClientType != 4) Phone.clear();
+void TNewClient::LoadFromXml(const pugi::xml_node& item) {
+  TableRecord::LoadFromXml(item);
+  Phone.clear();
+  if (ClientType != 3 && ClientType != 4) return;
+  static const auto phone = F<TNewClient>("Phone", Kind::Text, &TNewClient::Phone);
+  const pugi::xml_node element = item.child("Phone");
+  package::ReadField(*this, phone, CodeName(), element ? &element : nullptr);
 }
 
 void TNewClient::SetLoginSettings(bool generateLogin, bool checkTrnExists, bool cardGrNumToLoginFirm,

@@ -63,8 +63,9 @@ class TNewClient : public TableRecord<TNewClient, TClient> {
   static constexpr const char* kItemTag = "NEW_CLIENT";
   TNewClient() = default;
   static const RecordDef<TNewClient>& Def();
-  // Phone is taken only for the loyalty module's clients (types 3 and 4).
-  void AfterLoad();
+  // Phone is read only for the loyalty module's clients (types 3 and 4, where it must be there);
+  // the other types leave it empty, whether their item carries it or not.
+  void LoadFromXml(const pugi::xml_node& item) override;
   void SetLoginSettings(bool generateLogin, bool checkTrnExists, bool cardGrNumToLoginFirm, bool generateLoginForFirm,
                         int passwordIsLogin, bool cardGrNumToLogin);
   void SetLoginSettings(const LoginSettings& s) {

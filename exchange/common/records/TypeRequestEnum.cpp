@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "exchange/common/package/Errors.h"
+#include "exchange/common/package/ListTags.h"
 #include "exchange/common/records/Records.h"
 
 namespace jvr::records {
@@ -31,17 +31,10 @@ const std::array<std::string, kRecordTypeCount>& ListTags() {
 }  // namespace
 
 std::uint8_t TTypeRequestEnum::GetTypeByListName(std::string_view listTag) {
-  const auto& tags = ListTags();
-  for (std::size_t i = 0; i < tags.size(); ++i) {
-    if (tags[i] == listTag) return static_cast<std::uint8_t>(i);
-  }
-  throw package::UnknownDataType();
+  return package::TypeOfListTag(ListTags(), listTag);
 }
 
-const std::string& TTypeRequestEnum::GetListName(int type) {
-  if (type < 0 || type >= kRecordTypeCount) throw package::UnknownDataType();
-  return ListTags()[static_cast<std::size_t>(type)];
-}
+const std::string& TTypeRequestEnum::GetListName(int type) { return package::ListTagOfType(ListTags(), type); }
 
 std::unique_ptr<package::TPersistentObject> TPersistentObjectFactory::CreateObject(int type) {
   switch (type) {

@@ -12,6 +12,7 @@
 #include "exchange/common/records/TypeRequestEnum.h"
 #include "exchange/common/settings/TdmConnection.h"
 #include "exchange/webin/import/PackageFailure.h"
+#include "exchange/webin/import/SentRecords.h"
 #include "platform/db/Pipeline.h"
 
 namespace jvr::webin {
@@ -23,6 +24,7 @@ class ListState {
   records::TClientFinder finder;
   bool emitentCleared = false;
   std::string lastIbsTransaction;
+  SentRecords sent;
 };
 
 TEmitentPackageImport::TEmitentPackageImport(long expectedEmitent, std::string fileName,
@@ -56,18 +58,25 @@ void TEmitentPackageImport::Import() {
                                   header.emitent, header.filial));
   }
 
+  if (ImportedAlready()) {
+    // Imported before the service could file it (a stop or crash between the commit and the
+    // filing): a second import would undo what later packages of the issuer changed since.
+    Log("Package " + packageId_ + " is imported already: it is not imported again");
+    return;
+  }
   InsertOwnerEmitent();
   AddNewPackageImport();
 
   db::Session& session = connection_.session();
+  ListState state(emitentWebId_);
   try {
     session.StartTransaction();
-    ListState state(emitentWebId_);
     {
       db::Pipeline batch(session);
       package::DbTarget target(session, batch);
       pugi::xml_node list;
       while (reader.NextList(list)) StoreList(list, target, state);
+      state.sent.Begin(target.Sent() + 1, target.Answered());
       batch.Call("JVR_EXP_UTILS.SET_STATUS_IMPORTED", db::Params{{"P_PACKAGE_ID", packageId_}});
       batch.Call("JVR_EXP_UTILS.SET_LAST_UPDATE", db::Params{{"P_EMITENT_ID_WEB", emitentWebId_}});
       batch.Sync();
@@ -75,11 +84,25 @@ void TEmitentPackageImport::Import() {
     Log("Set date of last update");
     session.Commit();
   } catch (const std::exception& e) {
+    // A record's failure may come back while later records are sent: it is reported with the
+    // record that caused it.
+    if (const auto* failure = dynamic_cast<const db::DbError*>(&e)) {
+      if (const SentRecord* culprit = state.sent.CausedBy(*failure)) {
+        for (const std::string& line : SentRecords::ReportLines(*culprit)) Log(line);
+      }
+    }
     LogError(e.what());
     LogError("Package " + packageId_ + " rollback");
     package::RollbackAndRaise(session, e);
   }
   Log("RequestsPackage end");
+}
+
+bool TEmitentPackageImport::ImportedAlready() {
+  return connection_.session()
+             .Call("JVR_EXP_UTILS.IS_PACKAGE_IMPORTED", db::Params{{"P_PACKAGE_ID", packageId_}})
+             .Result()
+             .AsInt() == 1;
 }
 
 void TEmitentPackageImport::InsertOwnerEmitent() {
@@ -123,6 +146,7 @@ void TEmitentPackageImport::StoreList(const pugi::xml_node& list, package::DbTar
   Log("CodeName = " + record->CodeName(), LogLevel::Detail);
 
   if (dynamic_cast<records::TEmitent*>(record.get()) && !state.emitentCleared) {
+    state.sent.Begin(db.Sent() + 1, db.Answered());
     ClearDataOnEmitent(db);
     state.emitentCleared = true;
   }
@@ -139,8 +163,19 @@ void TEmitentPackageImport::StoreList(const pugi::xml_node& list, package::DbTar
     record->OwnerEmitent = static_cast<int>(expectedEmitent_);
     record->OwnerFilial = expectedFilial_;
     if (newClient) newClient->SetLoginSettings(login_);
+    SentRecord& sent = state.sent.Begin(db.Sent() + 1, db.Answered());
     try {
-      if (clientData) clientData->ClientWebId = state.finder.FindClientWebId(clientData->ClientId, clientData->ClientType, db);
+      if (clientData) {
+        sent.clientData = true;
+        sent.clientId = clientData->ClientId;
+        sent.clientType = clientData->ClientType;
+        clientData->ClientWebId = state.finder.FindClientWebId(clientData->ClientId, clientData->ClientType, db);
+        sent.clientWebId = clientData->ClientWebId;
+      }
+      if (account) {
+        sent.account = true;
+        sent.serviceId = account->ServiceID;
+      }
       if (ibs && ibs->IBS139GUID != state.lastIbsTransaction) {
         ibs->ClearTransactions(db);
         state.lastIbsTransaction = ibs->IBS139GUID;
@@ -153,12 +188,9 @@ void TEmitentPackageImport::StoreList(const pugi::xml_node& list, package::DbTar
         record->SaveToDB(db);
       }
     } catch (const db::DbError& e) {
-      if (clientData) {
-        Log(fmt::format("ClientPetrolID = {}TypeClient ={}ClientWebID ={}", clientData->ClientId,
-                        clientData->ClientType, clientData->ClientWebId));
-      }
-      if (account) Log(fmt::format("ServicePetrolID = {}", account->ServiceID));
-      if (coupon && !e.transient()) {
+      // Only the coupon's own statement is skipped: an earlier record's failure that surfaces
+      // here ends the import (reported with its record by Import).
+      if (coupon && !e.transient() && state.sent.IsLatest(e)) {
         if (e.oraCode() == db::ora::kParentKeyMissing) {
           LogWarning("Coupon can't be updated, because it's placed in the archive (VCGuid = " + coupon->VCGuid + ")");
         }

@@ -47,6 +47,7 @@ class TEmitentPackageImport : public package::TFileDataFactory, public ImportJob
   std::string version_;
   package::DateTime created_;
 
+  [[nodiscard]] bool ImportedAlready();
   void InsertOwnerEmitent();
   void AddNewPackageImport();
   void ClearDataOnEmitent(package::DbTarget& db);

@@ -61,6 +61,14 @@ bool TdmMainDataModule::AddFileToOrderList(TdmConnection& connection, const std:
   return queued;
 }
 
+bool TdmMainDataModule::FileInOrderList(TdmConnection& connection, const std::filesystem::path& fullFileName) {
+  if (!connection.Connected()) connection.Connect();
+  return connection.session()
+             .Call("JVR_EXP_UTILS.FILE_IN_ORDER_LIST", db::Params{{"P_FULL_FILE_NAME", fullFileName.string()}})
+             .Result()
+             .AsInt() > 0;
+}
+
 void TdmMainDataModule::DelFileFromOrderList(TdmConnection& connection, const std::string& fullFileName) {
   InUnitOfWork(connection, "Error clearing order list: ", [&](db::Session& session) {
     (void)session.Call("JVR_EXP_UTILS.DEL_FILE_FROM_ORDER_LIST", db::Params{{"P_FULL_FILE_NAME", fullFileName}});

@@ -17,6 +17,8 @@ class TdmMainDataModule {
   // database queued it. Registrations of the whole process run one at a time. Failures:
   // "Error building order list: " + message.
   static bool AddFileToOrderList(TdmConnection& connection, const std::filesystem::path& fullFileName);
+  // Whether the file has an entry (queued, or kept with its error); connects when needed.
+  [[nodiscard]] static bool FileInOrderList(TdmConnection& connection, const std::filesystem::path& fullFileName);
   // Failures: "Error clearing order list: " + message.
   static void DelFileFromOrderList(TdmConnection& connection, const std::string& fullFileName);
   // The full file name of the next package to process, or empty when none waits.

@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 
 #include "exchange/common/archive/ArchiveUtils.h"
 #include "exchange/common/archive/PackageNames.h"
@@ -38,6 +40,9 @@ bool IsDataFileName(const std::string& name) {
   return name.size() > kYDExportPrefix.size() + 4 && name.compare(0, kYDExportPrefix.size(), kYDExportPrefix) == 0 &&
          text::EqualsNoCase(std::string_view(name).substr(name.size() - 4), ".xml");
 }
+
+// A failure of the file system is transient; for want of room it waits however long that lasts.
+Kind FileSystemKind(const std::error_code& ec) { return IsDiskFull(ec) ? Kind::DiskFull : Kind::Transient; }
 
 }  // namespace
 
@@ -108,10 +113,10 @@ void TPackage::MoveToTemp() {
   const std::string temp = Folder("Temp");
   std::error_code ec;
   fs::create_directories(temp, ec);
-  if (ec) throw PackageFailure(Kind::Transient, "Cannot create folder " + temp + ": " + ec.message());
+  if (ec) throw PackageFailure(FileSystemKind(ec), "Cannot create folder " + temp + ": " + ec.message());
   ec = MoveFileReplacing(currentFolder_ / fileName_, fs::path(temp) / fileName_);
   if (ec) {
-    throw PackageFailure(Kind::Transient, fmt::format("Moving {} file error #{}", fileName_, ErrorNumber(ec)));
+    throw PackageFailure(FileSystemKind(ec), fmt::format("Moving {} file error #{}", fileName_, ErrorNumber(ec)));
   }
   Log("File " + fileName_ + " moved to " + WithSlash(importFolder_) + "Temp", LogLevel::Detail);
   currentFolder_ = temp;
@@ -128,7 +133,7 @@ void TPackage::MakeWorkFolder() {
       return;
     }
     if (ec) {
-      throw PackageFailure(Kind::Transient, "Cannot create Temp dir! " + WithSlash(folder) + ": " + ec.message());
+      throw PackageFailure(FileSystemKind(ec), "Cannot create Temp dir! " + WithSlash(folder) + ": " + ec.message());
     }
   }
   throw PackageFailure(Kind::Transient, "Cannot create Temp dir! " + WithSlash(importFolder_) + "$Temp_");
@@ -159,8 +164,11 @@ void TPackage::DecryptAndUnzip() {
     zipFile_ = workFolder_ / fs::path(fileName_).replace_extension(".zip");
     std::string error;
     const std::string container = fmt::format("JVR_WEB_{}", settings_->emitentId());
+    errno = 0;
     if (!DecryptPackageFile(currentFolder_ / fileName_, zipFile_, container, error)) {
-      throw PackageFailure(Kind::Permanent, "Cannot decrypt data from file \"" + fileName_ + "\" : " + error);
+      // A full disk is no fault of the package: it waits for room.
+      throw PackageFailure(IsDiskFull(errno) ? Kind::DiskFull : Kind::Permanent,
+                           "Cannot decrypt data from file \"" + fileName_ + "\" : " + error);
     }
     Log("File was decrypted");
   }
@@ -168,6 +176,12 @@ void TPackage::DecryptAndUnzip() {
     UnpackArchive(zipFile_, workFolder_, ArchivePassword(PackageDirection::YDToWeb), UnpackLimits::FromSiteSettings());
   } catch (const UnpackError& e) {
     throw PackageFailure(Kind::Permanent, "Error while unpack file \"" + fileName_ + "\": " + e.what());
+  } catch (const fs::filesystem_error& e) {
+    // A full disk is no fault of the package: it waits for room.
+    if (IsDiskFull(e.code())) {
+      throw PackageFailure(Kind::DiskFull, "Error while unpack file \"" + fileName_ + "\": " + e.code().message());
+    }
+    throw;
   }
   Log("File " + fileName_ + " unpacked in: " + WithSlash(workFolder_), LogLevel::Detail);
 }
@@ -205,16 +219,9 @@ void TPackage::RunImports() {
 }
 
 bool TPackage::MoveTo(const char* folderName) {
-  const std::string target = Folder(folderName);
-  std::error_code ec;
-  fs::create_directories(target, ec);
-  if (!ec) ec = MoveFileReplacing(currentFolder_ / fileName_, fs::path(target) / fileName_);
-  if (ec) {
-    LogError(fmt::format("Moving {} file error #{}", fileName_, ErrorNumber(ec)));
-    return false;
-  }
-  Log("File " + fileName_ + " moved to " + target, LogLevel::Detail);
-  currentFolder_ = target;
+  const auto filed = FileUnder(currentFolder_ / fileName_, importFolder_, folderName, logCallback());
+  if (!filed) return false;
+  currentFolder_ = WithSlash(filed->parent_path());
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "exchange/common/package/Errors.h"
+#include "exchange/common/transfer/FileMoves.h"
 #include "platform/db/DbError.h"
 
 namespace jvr::webin {
@@ -18,7 +19,7 @@ PackageFailure ClassifyFailure(std::exception_ptr failure) {
   } catch (const db::DbError& e) {
     return PackageFailure(e.transient() ? Kind::Transient : Kind::Permanent, e.what());
   } catch (const std::filesystem::filesystem_error& e) {
-    return PackageFailure(Kind::Transient, e.what());
+    return PackageFailure(IsDiskFull(e.code()) ? Kind::DiskFull : Kind::Transient, e.what());
   } catch (const std::exception& e) {
     return PackageFailure(Kind::Permanent, e.what());
   } catch (...) {

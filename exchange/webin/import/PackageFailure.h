@@ -10,13 +10,15 @@ namespace jvr::webin {
 // (bad name, bad archive, wrong key, encryption flag mismatch, malformed or empty XML, a missing
 // data file, a failed or rolled-back import) and is filed under "Error" at once. Transient: a retry
 // may cure it (the database connection was lost, the database asked for a retry, the file system
-// failed); the package stays queued and is tried again after a pause.
+// failed); the package stays queued and is tried again after a pause. DiskFull: a transient
+// failure for want of room (ENOSPC, EDQUOT), which is no fault of the package: it waits however
+// long that lasts, never filed under "Error" for it.
 class PackageFailure : public std::runtime_error {
  public:
-  enum class Kind { Permanent, Transient };
+  enum class Kind { Permanent, Transient, DiskFull };
   PackageFailure(Kind kind, const std::string& message) : std::runtime_error(message), kind_(kind) {}
   [[nodiscard]] Kind kind() const noexcept { return kind_; }
-  [[nodiscard]] bool transient() const noexcept { return kind_ == Kind::Transient; }
+  [[nodiscard]] bool transient() const noexcept { return kind_ != Kind::Permanent; }
 
  private:
   Kind kind_;

@@ -49,7 +49,7 @@ void TPackageManager::RecoverTemp() {
   if (!fs::is_directory(temp, ec)) return;
   for (const auto& entry : fs::directory_iterator(temp, ec)) {
     const std::string name = entry.path().filename().string();
-    if (!IsPackageFile(name) || !FileIsSettled(entry.path(), settle_)) continue;
+    if (!IsPackageFile(name) || !FileIsSettled(entry.path(), settle_)) continue;  // links are never settled
     const std::error_code moveError = MoveFileReplacing(entry.path(), importFolder_ / name);
     if (moveError) {
       LogError(fmt::format("Moving file error #{}", ErrorNumber(moveError)));
@@ -71,8 +71,15 @@ bool TPackageManager::ProcessNext(TdmConnection& connection) {
   if (entry.empty()) return false;
   const fs::path file(entry);
   std::error_code ec;
-  if (!fs::exists(file, ec)) {
+  if (!fs::exists(fs::symlink_status(file, ec))) {
     TdmMainDataModule::DelFileFromOrderList(connection, entry);
+    return true;
+  }
+  if (!IsRegularFile(file)) {
+    // A link could lead to a file outside the service's folders: neither read nor moved.
+    const std::string reason = entry + " is no regular file: left alone";
+    LogError(reason);
+    TdmMainDataModule::SetFileError(connection, entry, reason);
     return true;
   }
 
@@ -89,7 +96,7 @@ bool TPackageManager::ProcessNext(TdmConnection& connection) {
     package.ReturnToImportFolder();
     if (!connection.Connected()) throw;
     const int attempts = TdmMainDataModule::PostponeFile(connection, entry, failure.what());
-    if (attempts >= kRetryLimit) {
+    if (attempts >= kRetryLimit && failure.kind() != PackageFailure::Kind::DiskFull) {
       FileUnderError(connection, entry, package, std::string(failure.what()) + "; retries exhausted");
     } else {
       LogError(fmt::format("{}; package {} is tried again later (attempt {} of {})", failure.what(),

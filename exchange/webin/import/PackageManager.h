@@ -17,7 +17,7 @@ namespace jvr::webin {
 class TPackageManager : public LogSource {
  public:
   // After this many failed attempts that a retry might have cured, a package is filed under
-  // "Error" all the same.
+  // "Error" all the same; a full disk is waited out however long it lasts.
   static constexpr int kRetryLimit = 8;
 
   TPackageManager(std::filesystem::path importFolder, records::LoginSettings login, LogCallback log);

@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <set>
+#include <stdexcept>
 
 #include "exchange/common/archive/PackageNames.h"
 #include "exchange/common/settings/TParamsStorage.h"
@@ -10,6 +12,7 @@
 #include "exchange/common/transfer/ReceivedPackageName.h"
 #include "exchange/webin/import/MainDataModule.h"
 #include "exchange/webin/import/PackageManager.h"
+#include "platform/service/ExitCodes.h"
 #include "platform/text/Utf8.h"
 
 namespace jvr::webin {
@@ -24,25 +27,39 @@ std::string WithSlash(const fs::path& folder) {
   return s;
 }
 
-// The package files of a folder: first the archives, then the envelopes, each in name order.
-std::vector<fs::path> PackageFiles(const fs::path& folder) {
+}  // namespace
+
+// The package files of a folder: first the archives, then the envelopes, each in name order. Only
+// regular files are taken; an entry of a package's name that is anything else (a link, a folder)
+// is journalled once and left alone.
+std::vector<fs::path> TCheckerSharingFolder::PackageFiles(const fs::path& folder) {
   std::vector<fs::path> zips, dats;
+  std::set<fs::path> refused;
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(folder, ec)) {
-    if (!entry.is_regular_file(ec)) continue;
     const std::string name = entry.path().filename().string();
     if (name.rfind(kYDExportPrefix, 0) != 0) continue;
     const std::string ext = entry.path().extension().string();
-    if (text::EqualsNoCase(ext, ".zip")) zips.push_back(entry.path());
-    if (text::EqualsNoCase(ext, ".dat")) dats.push_back(entry.path());
+    const bool zip = text::EqualsNoCase(ext, ".zip");
+    if (!zip && !text::EqualsNoCase(ext, ".dat")) continue;
+    if (!IsRegularFile(entry.path())) {
+      if (!refused_.count(entry.path())) LogError(entry.path().string() + " is no regular file: left alone");
+      refused.insert(entry.path());
+      continue;
+    }
+    (zip ? zips : dats).push_back(entry.path());
   }
+  // Remembered while it stays, so the journal is not filled with the same line every pass.
+  const fs::path base = (folder / "x").parent_path();
+  for (auto it = refused_.begin(); it != refused_.end();) {
+    it = it->parent_path() == base && !refused.count(*it) ? refused_.erase(it) : std::next(it);
+  }
+  refused_.insert(refused.begin(), refused.end());
   std::sort(zips.begin(), zips.end());
   std::sort(dats.begin(), dats.end());
   zips.insert(zips.end(), dats.begin(), dats.end());
   return zips;
 }
-
-}  // namespace
 
 WebInSettings WebInSettings::From(const TParamsStorage& params) {
   WebInSettings s;
@@ -66,6 +83,32 @@ void WebInSettings::ApplyTo(TdmConnection& connection) const {
   connection.applicationName = "JVRWebInSrvc";
 }
 
+// ---------------------------------------------------------------- every thread
+
+bool WebInThread::StartUp(const std::function<void()>& steps) {
+  try {
+    steps();
+    return true;
+  } catch (const std::exception& e) {
+    // Without this thread the service cannot do its work: it ends with the reason rather than
+    // running on without it.
+    if (endService_) endService_(std::string("Error: ") + e.what(), service::kExitConfig);
+    else LogError(e.what());
+    return false;
+  }
+}
+
+void WebInThread::MakeFolders() const {
+  for (const fs::path& folder : {settings_.sharingFolder, settings_.importFolder}) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec || !fs::is_directory(folder, ec)) {
+      throw std::runtime_error("Cannot create folder " + folder.string() + ": " +
+                               (ec ? ec.message() : std::string("a file of that name is in the way")));
+    }
+  }
+}
+
 // ---------------------------------------------------------------- sharing folder
 
 TCheckerSharingFolder::TCheckerSharingFolder(WebInSettings settings, LogCallback log)
@@ -83,15 +126,7 @@ void TCheckerSharingFolder::Queue(TdmConnection& connection, const fs::path& fil
     // A name that cannot be read can never be imported: filed under "Error" at once, so it
     // does not hold up the files after it.
     LogError(e.what());
-    const fs::path errorFolder = settings_.importFolder / "Error";
-    std::error_code ec;
-    fs::create_directories(errorFolder, ec);
-    if (!ec) ec = MoveFileReplacing(file, errorFolder / file.filename());
-    if (ec) {
-      LogError(fmt::format("Moving {} file error #{}", file.filename().string(), ErrorNumber(ec)));
-    } else {
-      Log("File " + file.filename().string() + " moved to " + WithSlash(errorFolder), LogLevel::Detail);
-    }
+    (void)FileUnder(file, settings_.importFolder, "Error", logCallback());
   }
 }
 
@@ -99,6 +134,20 @@ void TCheckerSharingFolder::ScanImportFolder(TdmConnection& connection) {
   for (const fs::path& file : PackageFiles(settings_.importFolder)) {
     if (FileIsSettled(file, settings_.settleTime)) Queue(connection, file);
   }
+}
+
+void TCheckerSharingFolder::QueueStranded(TdmConnection& connection) {
+  for (const fs::path& file : PackageFiles(settings_.importFolder)) {
+    if (!FileIsSettled(file, settings_.settleTime)) continue;
+    if (!TdmMainDataModule::FileInOrderList(connection, file)) Queue(connection, file);
+  }
+}
+
+void TCheckerSharingFolder::Pass(TdmConnection& connection) {
+  // A file moved in an earlier pass whose queuing failed (the database went away meanwhile) is
+  // queued first, before the later files of its issuer arrive behind it.
+  QueueStranded(connection);
+  MoveSharedFiles(connection);
 }
 
 void TCheckerSharingFolder::MoveSharedFiles(TdmConnection& connection) {
@@ -116,6 +165,7 @@ void TCheckerSharingFolder::MoveSharedFiles(TdmConnection& connection) {
 }
 
 void TCheckerSharingFolder::Execute() {
+  if (!StartUp([this] { MakeFolders(); })) return;
   TdmConnection connection;
   settings_.ApplyTo(connection);
   if (!WaitConnection(connection)) return;
@@ -127,7 +177,7 @@ void TCheckerSharingFolder::Execute() {
   while (!Terminated()) {
     if (!WaitConnection(connection)) return;
     try {
-      MoveSharedFiles(connection);
+      Pass(connection);
     } catch (const std::exception& e) {
       LogError(e.what());
     }
@@ -149,10 +199,16 @@ void TManagerPackageThread::Execute() {
   settings_.ApplyTo(connection_);
   if (!WaitConnection(connection_)) return;
   Log("Connection: ok");
-  std::unique_ptr<MailReceiver> mail = makeMail_ ? makeMail_(StopToken()) : nullptr;
+  std::unique_ptr<MailReceiver> mail;
   TPackageManager manager(settings_.importFolder, settings_.login, logCallback());
   manager.SetSettleTime(settings_.settleTime);
-  manager.CleanupTempDirs();
+  if (!StartUp([&] {
+        MakeFolders();
+        if (makeMail_) mail = makeMail_(StopToken());
+        manager.CleanupTempDirs();
+      })) {
+    return;
+  }
   auto lastMail = std::chrono::steady_clock::now();
   bool firstPass = true;
   while (!Terminated()) {
@@ -193,7 +249,13 @@ TExchangeChecker::~TExchangeChecker() {
 
 void TExchangeChecker::Execute() {
   if (!Sleep(1000ms)) return;
-  std::unique_ptr<MailReceiver> mail = makeMail_(StopToken());
+  std::unique_ptr<MailReceiver> mail;
+  if (!StartUp([&] {
+        MakeFolders();
+        mail = makeMail_(StopToken());
+      })) {
+    return;
+  }
   while (!Terminated()) {
     try {
       mail->Receive();

@@ -4,8 +4,10 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <stop_token>
 #include <string>
+#include <vector>
 
 #include "exchange/common/records/ClientRecords.h"
 #include "exchange/common/settings/TdmConnection.h"
@@ -44,8 +46,22 @@ class WebInThread : public shell::ThreadWorker {
  public:
   WebInThread(WebInSettings settings, LogCallback log) : ThreadWorker(std::move(log)), settings_(std::move(settings)) {}
 
+  // How the thread ends the service when it cannot start (the shell's WorkerContext::endService).
+  void SetEndService(std::function<void(std::string reason, int exitCode)> endService) {
+    endService_ = std::move(endService);
+  }
+
  protected:
   WebInSettings settings_;
+
+  // Runs what the thread needs before its loop. A failure ends the service with "Error: " + the
+  // reason and exit code 78 (service::kExitConfig); false then, and the thread ends.
+  bool StartUp(const std::function<void()>& steps);
+  // The sharing and the import folder, made when missing.
+  void MakeFolders() const;
+
+ private:
+  std::function<void(std::string, int)> endService_;
 };
 
 // Moves package files that arrive in the sharing folder into the import folder and queues each in
@@ -55,14 +71,21 @@ class TCheckerSharingFolder : public WebInThread {
   TCheckerSharingFolder(WebInSettings settings, LogCallback log);
   ~TCheckerSharingFolder() override;
 
-  // One pass over the sharing folder (also used by the tests).
+  // One pass (also used by the tests): the import folder's unqueued files, then the sharing folder.
+  void Pass(TdmConnection& connection);
   void MoveSharedFiles(TdmConnection& connection);
+  // The start-up scan: every package file of the import folder queued (again).
   void ScanImportFolder(TdmConnection& connection);
+  // Queues the package files of the import folder that have no entry in the order list.
+  void QueueStranded(TdmConnection& connection);
 
  protected:
   void Execute() override;
 
  private:
+  std::set<std::filesystem::path> refused_;  // entries journalled as no regular file
+
+  std::vector<std::filesystem::path> PackageFiles(const std::filesystem::path& folder);
   void Queue(TdmConnection& connection, const std::filesystem::path& file);
 };
 

@@ -1,0 +1,138 @@
+-- Store routines of the clients' requests (the YD-in import). Each keeps the request whatever
+-- its client (refusing is the requests window's job) and upserts on the web request id: a package
+-- imported twice leaves the same rows, and a request that was answered meanwhile stays as it is.
+
+CREATE OR REPLACE FUNCTION jvr_yd_store_payment_request(
+  p_kind varchar, p_request_id integer, p_client_id integer, p_client_type integer,
+  p_card_number varchar, p_service_id integer, p_amount double precision, p_date_of timestamp)
+RETURNS void LANGUAGE plpgsql AS $$
+BEGIN
+  INSERT INTO jvr_yd_payment_request AS t (kind, request_id, client_id, client_type, card_number,
+      service_id, amount, date_of)
+  VALUES (p_kind, p_request_id, p_client_id, p_client_type, p_card_number, p_service_id, p_amount,
+      date_trunc('second', p_date_of))
+  ON CONFLICT (kind, request_id) DO UPDATE SET
+      client_id = EXCLUDED.client_id, client_type = EXCLUDED.client_type,
+      card_number = EXCLUDED.card_number, service_id = EXCLUDED.service_id,
+      amount = EXCLUDED.amount, date_of = EXCLUDED.date_of
+   WHERE t.request_state_id = 0;
+END
+$$;
+
+CREATE OR REPLACE FUNCTION jvr_export_out_pack__p_set_dr_request(
+  p_dr_request_id integer, p_client_id integer, p_client_type integer, p_card_number varchar,
+  p_service_id integer, p_amount double precision, p_date_of timestamp)
+RETURNS void LANGUAGE plpgsql AS $$
+BEGIN
+  PERFORM jvr_yd_store_payment_request('DR', p_dr_request_id, p_client_id, p_client_type,
+      p_card_number, p_service_id, p_amount, p_date_of);
+END
+$$;
+
+CREATE OR REPLACE FUNCTION jvr_export_out_pack__p_set_dd_request(
+  p_dd_request_id integer, p_client_id integer, p_client_type integer, p_card_number varchar,
+  p_service_id integer, p_amount double precision, p_date_of timestamp)
+RETURNS void LANGUAGE plpgsql AS $$
+BEGIN
+  PERFORM jvr_yd_store_payment_request('DD', p_dd_request_id, p_client_id, p_client_type,
+      p_card_number, p_service_id, p_amount, p_date_of);
+END
+$$;
+
+CREATE OR REPLACE FUNCTION jvr_export_out_pack__p_set_oil_request(
+  p_oil_request_id integer, p_client_id integer, p_client_type integer, p_card_number varchar,
+  p_service_id integer, p_amount double precision, p_date_begin timestamp, p_date_of timestamp,
+  p_current_limit double precision, p_current_type integer, p_current_kind integer,
+  p_current_services varchar)
+RETURNS void LANGUAGE plpgsql AS $$
+BEGIN
+  INSERT INTO jvr_yd_oil_request AS t (oil_request_id, client_id, client_type, card_number,
+      service_id, amount, date_begin, date_of, current_limit, current_type, current_kind,
+      current_services)
+  VALUES (p_oil_request_id, p_client_id, p_client_type, p_card_number, p_service_id, p_amount,
+      date_trunc('second', p_date_begin), date_trunc('second', p_date_of), p_current_limit,
+      p_current_type, p_current_kind, jvr_yd_fit_text(p_current_services, 255))
+  ON CONFLICT (oil_request_id) DO UPDATE SET
+      client_id = EXCLUDED.client_id, client_type = EXCLUDED.client_type,
+      card_number = EXCLUDED.card_number, service_id = EXCLUDED.service_id,
+      amount = EXCLUDED.amount, date_begin = EXCLUDED.date_begin, date_of = EXCLUDED.date_of,
+      current_limit = EXCLUDED.current_limit, current_type = EXCLUDED.current_type,
+      current_kind = EXCLUDED.current_kind, current_services = EXCLUDED.current_services
+   WHERE t.request_state_id = 0;
+END
+$$;
+
+CREATE OR REPLACE FUNCTION jvr_export_out_pack__p_set_onl_limit_card_request(
+  p_request_id integer, p_client_id integer, p_client_type integer, p_card_number varchar,
+  p_service_id integer, p_daily_limit double precision, p_weekly_limit double precision,
+  p_monthly_limit double precision, p_limit_type integer, p_date_of timestamp,
+  p_is_ind_limit integer)
+RETURNS void LANGUAGE plpgsql AS $$
+BEGIN
+  INSERT INTO jvr_yd_ilo_card_request AS t (request_id, client_id, client_type, card_number,
+      service_id, daily_limit, weekly_limit, monthly_limit, limit_type, date_of, is_ind_limit)
+  VALUES (p_request_id, p_client_id, p_client_type, p_card_number, p_service_id, p_daily_limit,
+      p_weekly_limit, p_monthly_limit, p_limit_type, date_trunc('second', p_date_of),
+      p_is_ind_limit)
+  ON CONFLICT (request_id) DO UPDATE SET
+      client_id = EXCLUDED.client_id, client_type = EXCLUDED.client_type,
+      card_number = EXCLUDED.card_number, service_id = EXCLUDED.service_id,
+      daily_limit = EXCLUDED.daily_limit, weekly_limit = EXCLUDED.weekly_limit,
+      monthly_limit = EXCLUDED.monthly_limit, limit_type = EXCLUDED.limit_type,
+      date_of = EXCLUDED.date_of, is_ind_limit = EXCLUDED.is_ind_limit
+   WHERE t.request_state_id = 0;
+END
+$$;
+
+-- p_result: 0 stored, -1 the processing centre takes no block-card requests (nothing stored).
+CREATE OR REPLACE FUNCTION jvr_export_out_pack__p_set_lost_card_request(
+  p_lost_card_req_id integer, p_lost_comment varchar, p_client_id integer, p_client_type integer,
+  p_card_number varchar, p_date_create timestamp, p_send_state integer, OUT p_result integer)
+LANGUAGE plpgsql AS $$
+BEGIN
+  IF coalesce((SELECT c.lost_card_requests FROM yd_centre_params c WHERE c.id = 1), 1) = 0 THEN
+    p_result := -1;
+    RETURN;
+  END IF;
+  INSERT INTO jvr_yd_lost_card_request AS t (lost_card_req_id, lost_comment, client_id,
+      client_type, card_number, date_create, send_state)
+  VALUES (p_lost_card_req_id, jvr_yd_fit_text(p_lost_comment, 40), p_client_id, p_client_type,
+      p_card_number, date_trunc('second', p_date_create), coalesce(p_send_state, 0))
+  ON CONFLICT (lost_card_req_id) DO UPDATE SET
+      lost_comment = EXCLUDED.lost_comment, client_id = EXCLUDED.client_id,
+      client_type = EXCLUDED.client_type, card_number = EXCLUDED.card_number,
+      date_create = EXCLUDED.date_create, send_state = EXCLUDED.send_state
+   WHERE t.request_state_id = 0;
+  p_result := 0;
+END
+$$;
+
+CREATE OR REPLACE FUNCTION jvr_export_out_pack__p_set_ch_holder_request(
+  p_ch_card_holder_req_id integer, p_card_holder_name varchar, p_client_id integer,
+  p_client_type integer, p_card_number varchar, p_date_create timestamp, p_send_state integer)
+RETURNS void LANGUAGE plpgsql AS $$
+BEGIN
+  INSERT INTO jvr_yd_ch_holder_request AS t (ch_card_holder_req_id, card_holder_name, client_id,
+      client_type, card_number, date_create, send_state)
+  VALUES (p_ch_card_holder_req_id, jvr_yd_fit_text(p_card_holder_name, 40), p_client_id,
+      p_client_type, p_card_number, date_trunc('second', p_date_create), coalesce(p_send_state, 0))
+  ON CONFLICT (ch_card_holder_req_id) DO UPDATE SET
+      card_holder_name = EXCLUDED.card_holder_name, client_id = EXCLUDED.client_id,
+      client_type = EXCLUDED.client_type, card_number = EXCLUDED.card_number,
+      date_create = EXCLUDED.date_create, send_state = EXCLUDED.send_state
+   WHERE t.request_state_id = 0;
+END
+$$;
+
+-- The last state a client asked for; a new wish opens the request again.
+CREATE OR REPLACE FUNCTION jvr_export_out_pack__p_set_client_state(
+  p_client_id integer, p_client_type integer, p_new_state integer)
+RETURNS void LANGUAGE plpgsql AS $$
+BEGIN
+  INSERT INTO jvr_yd_client_state_request AS t (client_id, client_type, new_state)
+  VALUES (p_client_id, p_client_type, p_new_state)
+  ON CONFLICT (client_id, client_type) DO UPDATE SET
+      new_state = EXCLUDED.new_state, request_state_id = 0, date_receipt = localtimestamp(0)
+   WHERE t.new_state IS DISTINCT FROM EXCLUDED.new_state;
+END
+$$;
