@@ -277,6 +277,12 @@ TEST(PackageReader, MalformedDocumentsFailWithAFormatError) {
       {std::string(kRoot) + "</Other>", path + ": end tag </Other> does not match <RequestsData> at offset"},
       {"garbage", path + ": text before the root element at offset"},
   };
+  const auto openFiles = [] {
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
+    return n;
+  };
+  const std::size_t before = openFiles();
   for (const auto& c : cases) {
     test::WriteFile(file, c.content);
     try {
@@ -289,6 +295,8 @@ TEST(PackageReader, MalformedDocumentsFailWithAFormatError) {
       EXPECT_EQ(std::string(e.what()).rfind(c.error, 0), 0u) << e.what();
     }
   }
+  // A file refused while its root is read is closed as well (a service reads thousands).
+  EXPECT_EQ(openFiles(), before);
 }
 
 TEST(PackageReader, NothingLongerThanTheLimitIsHeld) {

@@ -57,7 +57,13 @@ PackageReader::PackageReader(const std::filesystem::path& file, std::uint64_t ma
   // A small file (an order file) gets a buffer of its own size, not a whole chunk.
   capacity_ = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, fileSize_ + 1)) + 1;
   buf_.reset(new char[capacity_]);
-  ReadRoot();
+  try {
+    ReadRoot();
+  } catch (...) {
+    // No destructor runs for a reader that was never made: its file is closed here.
+    ::close(fd_);
+    throw;
+  }
 }
 
 PackageReader::~PackageReader() {
