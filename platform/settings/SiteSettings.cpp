@@ -28,6 +28,8 @@ bool DecodeHex(std::string_view hex, std::string& out) {
   return true;
 }
 
+constexpr std::uint64_t kMB = 1024 * 1024;
+
 }  // namespace
 
 std::filesystem::path SiteSettings::DefaultPath() {
@@ -99,6 +101,35 @@ std::string SiteSettings::PassPhraseYD() const {
 
 std::filesystem::path SiteSettings::KeyStore() const {
   return Read(kKeys, "KeyStore", site_defaults::kKeyStore);
+}
+
+std::uint64_t SiteSettings::ReadPositive(std::string_view section, std::string_view key,
+                                         std::uint64_t defaultValue) const {
+  const std::string value = ini_->ReadString(section, key, {});
+  if (value.empty()) return defaultValue;
+  std::uint64_t number = 0;
+  bool valid = value.size() <= 12;  // far beyond any sensible limit, and no overflow below
+  for (const char c : value) {
+    if (c < '0' || c > '9') valid = false;
+    number = number * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  if (!valid || number == 0) {
+    throw SiteSettingsError(file_.string() + ": [" + std::string(section) + "] " + std::string(key) +
+                            " must be a positive whole number, not \"" + value + "\"");
+  }
+  return number;
+}
+
+std::uint64_t SiteSettings::MaxXmlElementSize() const {
+  return ReadPositive(kLimits, "MaxXmlElementMB", site_defaults::kMaxXmlElementMB) * kMB;
+}
+
+std::uint64_t SiteSettings::MaxUnpackedSize() const {
+  return ReadPositive(kLimits, "MaxUnpackedMB", site_defaults::kMaxUnpackedMB) * kMB;
+}
+
+std::uint64_t SiteSettings::MaxUnpackRatio() const {
+  return ReadPositive(kLimits, "MaxUnpackRatio", site_defaults::kMaxUnpackRatio);
 }
 
 }  // namespace jvr

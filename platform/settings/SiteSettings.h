@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -17,9 +18,9 @@ class SiteSettingsError : public std::runtime_error {
 };
 
 // The site settings file that every program of the system reads: the built-in passwords, pass
-// phrases and keys, and the key store folder. "/etc/jvr/jvr.ini" unless the environment variable
-// JVR_SETTINGS names another file. A missing file or key reads as the built-in default, so nothing
-// changes where nobody sets them.
+// phrases and keys, the key store folder and the limits on received packages. "/etc/jvr/jvr.ini"
+// unless the environment variable JVR_SETTINGS names another file. A missing file or key reads as
+// the built-in default, so nothing changes where nobody sets them.
 //
 //   [SECRETS]
 //   SubjectKey=...          key of the signed package-letter subjects (10 characters)
@@ -31,6 +32,12 @@ class SiteSettingsError : public std::runtime_error {
 //   PassPhraseYD=<hex>      Connection.ini pass phrase of the YD side (hex of its Windows-1251 bytes)
 //   [KEYS]
 //   KeyStore=/var/lib/jvr/keys
+//   [LIMITS]                what a received package may hold; more makes it a bad package
+//   MaxXmlElementMB=32      one element of a package file (a list with all its items), a text
+//                           or a comment
+//   MaxUnpackedMB=4096      all entries of one archive, unpacked
+//   MaxUnpackRatio=500      unpacked bytes per byte of the archive (package XML of very
+//                           alike records reaches about 130; deflate cannot pass 1032)
 //
 // Secrets come back as the single-byte (Windows-1251) strings that the crypto routines work on.
 // The file is read once, when the object is made; make a new object to see later changes.
@@ -40,6 +47,7 @@ class SiteSettings {
   static constexpr std::string_view kDefaultFile = "/etc/jvr/jvr.ini";
   static constexpr std::string_view kSecrets = "SECRETS";
   static constexpr std::string_view kKeys = "KEYS";
+  static constexpr std::string_view kLimits = "LIMITS";
 
   // The file named by JVR_SETTINGS (when set and not empty), else /etc/jvr/jvr.ini.
   [[nodiscard]] static std::filesystem::path DefaultPath();
@@ -66,11 +74,19 @@ class SiteSettings {
   [[nodiscard]] std::string PassPhraseYD() const;
   [[nodiscard]] std::filesystem::path KeyStore() const;
 
+  // The limits in bytes (the ratio as it stands). A value that is not a positive whole number
+  // throws SiteSettingsError.
+  [[nodiscard]] std::uint64_t MaxXmlElementSize() const;
+  [[nodiscard]] std::uint64_t MaxUnpackedSize() const;
+  [[nodiscard]] std::uint64_t MaxUnpackRatio() const;
+
  private:
   std::filesystem::path file_;
   std::unique_ptr<IniFile> ini_;
 
   [[nodiscard]] std::string ReadText(std::string_view section, std::string_view key, std::string_view defaultValue) const;
+  [[nodiscard]] std::uint64_t ReadPositive(std::string_view section, std::string_view key,
+                                           std::uint64_t defaultValue) const;
   [[nodiscard]] std::string ReadHexBytes(std::string_view section, std::string_view key,
                                          std::string_view defaultValue) const;
 };
@@ -85,6 +101,9 @@ inline constexpr std::string_view kPassPhrase = "BoltSwiftLadder";
 inline constexpr std::string_view kPassPhraseWebHex = "54527577C648ECFE6B32";  // "TRuwЖHмюk2"
 inline constexpr std::string_view kPassPhraseYDHex = "4BC66FE1DE52776D7438";   // "KЖoбЮRwmt8"
 inline constexpr std::string_view kKeyStore = "/var/lib/jvr/keys";
+inline constexpr std::uint64_t kMaxXmlElementMB = 32;
+inline constexpr std::uint64_t kMaxUnpackedMB = 4096;
+inline constexpr std::uint64_t kMaxUnpackRatio = 500;
 }  // namespace site_defaults
 
 }  // namespace jvr

@@ -81,5 +81,31 @@ TEST(SiteSettings, TheEnvironmentNamesTheFileElseTheSystemFile) {
   EXPECT_EQ(SiteSettings::DefaultPath(), "/etc/jvr/jvr.ini");
 }
 
+TEST(SiteSettings, ThePackageLimitsHaveGenerousDefaultsAndTakeWholeNumbers) {
+  TempDir dir;
+  const SiteSettings none(dir / "absent.ini");
+  EXPECT_EQ(none.MaxXmlElementSize(), 32u << 20);
+  EXPECT_EQ(none.MaxUnpackedSize(), 4096ull << 20);
+  EXPECT_EQ(none.MaxUnpackRatio(), 500u);
+
+  WriteFile(dir / "jvr.ini", "[LIMITS]\nMaxXmlElementMB=4\nMaxUnpackedMB=100\nMaxUnpackRatio=50\n");
+  const SiteSettings set(dir / "jvr.ini");
+  EXPECT_EQ(set.MaxXmlElementSize(), 4u << 20);
+  EXPECT_EQ(set.MaxUnpackedSize(), 100u << 20);
+  EXPECT_EQ(set.MaxUnpackRatio(), 50u);
+
+  for (const char* bad : {"0", "-1", "16MB", "1.5", "9999999999999"}) {
+    WriteFile(dir / "jvr.ini", std::string("[LIMITS]\nMaxUnpackRatio=") + bad + "\n");
+    try {
+      (void)SiteSettings(dir / "jvr.ini").MaxUnpackRatio();
+      ADD_FAILURE() << bad;
+    } catch (const SiteSettingsError& e) {
+      EXPECT_EQ(std::string(e.what()), (dir / "jvr.ini").string() +
+                                           ": [LIMITS] MaxUnpackRatio must be a positive whole number, not \"" + bad +
+                                           "\"");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace jvr

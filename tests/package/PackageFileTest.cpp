@@ -1,4 +1,5 @@
 // Package data files and order files: the writer's layout and split, the streaming reader.
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -276,6 +277,12 @@ TEST(PackageReader, MalformedDocumentsFailWithAFormatError) {
       {std::string(kRoot) + "</Other>", path + ": end tag </Other> does not match <RequestsData> at offset"},
       {"garbage", path + ": text before the root element at offset"},
   };
+  const auto openFiles = [] {
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
+    return n;
+  };
+  const std::size_t before = openFiles();
   for (const auto& c : cases) {
     test::WriteFile(file, c.content);
     try {
@@ -288,6 +295,89 @@ TEST(PackageReader, MalformedDocumentsFailWithAFormatError) {
       EXPECT_EQ(std::string(e.what()).rfind(c.error, 0), 0u) << e.what();
     }
   }
+  // A file refused while its root is read is closed as well (a service reads thousands).
+  EXPECT_EQ(openFiles(), before);
+}
+
+TEST(PackageReader, NothingLongerThanTheLimitIsHeld) {
+  // With a limit of 64 KiB a list element may hold 1024 elements and attributes.
+  constexpr std::uint64_t kLimit = 64 * 1024;
+  test::TempDir dir;
+  const auto file = dir / "p.xml";
+  const std::string big(100 * 1024, 'x');
+  const std::string blanks(100 * 1024, ' ');
+  const std::string list = "<SERVICE_LIST><SERVICE><ID>1</ID></SERVICE></SERVICE_LIST>";
+  std::string tags;
+  for (int i = 0; i < 1100; ++i) tags += "<a/>";
+  std::string attributes;
+  for (int i = 0; i < 1100; ++i) attributes += " a" + std::to_string(i) + "=''";
+  struct Case {
+    std::string content;
+    std::string at;     // where the refused part starts (or ends, with `after`)
+    std::string error;  // the message after the file name
+    bool after = false;
+  };
+  const std::string decl = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
+  const Case cases[] = {
+      {Wrap("<SERVICE_LIST><SERVICE><ID>" + big + "</ID></SERVICE></SERVICE_LIST>"), "<SERVICE_LIST>",
+       "element longer than 65536 bytes (MaxXmlElementMB)"},
+      {Wrap(list + blanks + list), list, "text longer than 65536 bytes (MaxXmlElementMB)", true},
+      {Wrap(list + "<!--" + big + "-->" + list), "<!--", "comment longer than 65536 bytes (MaxXmlElementMB)"},
+      {Wrap(list + "<![CDATA[" + big + "]]>"), "<![CDATA[", "CDATA section longer than 65536 bytes (MaxXmlElementMB)"},
+      {decl + blanks + kRoot + "</RequestsData>", decl, "text longer than 65536 bytes (MaxXmlElementMB)", true},
+      {"<?pi " + big + "?>" + kRoot + "</RequestsData>", "<?pi", "processing instruction longer than 65536 bytes (MaxXmlElementMB)"},
+      {"<RequestsData Note=\"" + big + "\">" + list + "</RequestsData>", "<RequestsData",
+       "tag longer than 65536 bytes (MaxXmlElementMB)"},
+      {"<RequestsData" + attributes + ">" + list + "</RequestsData>", "<RequestsData",
+       "tag with more than 1024 attributes (MaxXmlElementMB)"},
+      {Wrap("<SERVICE_LIST>" + tags + "</SERVICE_LIST>"), "<SERVICE_LIST>",
+       "element holding more than 1024 elements and attributes (MaxXmlElementMB)"},
+      {Wrap("<SERVICE_LIST><SERVICE" + attributes + "/></SERVICE_LIST>"), "<SERVICE_LIST>",
+       "element holding more than 1024 elements and attributes (MaxXmlElementMB)"},
+  };
+  for (const auto& c : cases) {
+    test::WriteFile(file, c.content);
+    std::size_t at = c.content.find(c.at);
+    ASSERT_NE(at, std::string::npos);
+    if (c.after) at += c.at.size();
+    try {
+      PackageReader reader(file, kLimit);
+      pugi::xml_node node;
+      while (reader.NextList(node)) {
+      }
+      ADD_FAILURE() << c.error;
+    } catch (const XmlFormatError& e) {
+      EXPECT_EQ(std::string(e.what()), file.string() + ": " + c.error + " at offset " + std::to_string(at));
+    }
+  }
+  // Just below the limits everything is read.
+  test::WriteFile(file, Wrap(list + std::string(60 * 1024, ' ') + "<SERVICE_LIST>" + tags.substr(0, 4 * 1000) +
+                             "</SERVICE_LIST>"));
+  PackageReader reader(file, kLimit);
+  pugi::xml_node node;
+  int lists = 0;
+  while (reader.NextList(node)) ++lists;
+  EXPECT_EQ(lists, 2);
+}
+
+TEST(PackageReader, TheLimitComesFromTheSiteSettings) {
+  test::TempDir dir;
+  test::WriteFile(dir / "jvr.ini", "[LIMITS]\nMaxXmlElementMB=1\n");
+  ::setenv("JVR_SETTINGS", (dir / "jvr.ini").c_str(), 1);
+  test::WriteFile(dir / "p.xml", Wrap("<SERVICE_LIST><SERVICE><ID>" + std::string(1100 * 1024, '1') +
+                                      "</ID></SERVICE></SERVICE_LIST>"));
+  try {
+    PackageReader reader(dir / "p.xml");
+    pugi::xml_node node;
+    while (reader.NextList(node)) {
+    }
+    ADD_FAILURE();
+  } catch (const XmlFormatError& e) {
+    EXPECT_NE(std::string(e.what()).find(": element longer than 1048576 bytes (MaxXmlElementMB) at offset "),
+              std::string::npos)
+        << e.what();
+  }
+  ::unsetenv("JVR_SETTINGS");
 }
 
 }  // namespace

@@ -207,7 +207,8 @@ TEST(IniFile, RefusesNamesAndValuesThatWouldChangeOtherEntries) {
   };
   for (const Case& c : {Case{"S", "K", "x\n[Other]\nY=1"}, Case{"S", "A=B", "v"}, Case{"S", "[T]", "v"},
                         Case{"S", ";K", "v"}, Case{"S]", "K", "v"}, Case{"S", "", "v"}, Case{"", "K", "v"},
-                        Case{"S", "K\r", "v"}, Case{"S\xff", "K", "v"}, Case{"S", "K\xcf\xf0", "v"}}) {
+                        Case{"S", "K\r", "v"}, Case{"S\xff", "K", "v"}, Case{"S", "K\xcf\xf0", "v"},
+                        Case{"\xCF\xF0", "K", "v"}, Case{"S", "Key\xBD", "v"}}) {
     try {
       ini.WriteString(c.section, c.key, c.value);
       ADD_FAILURE() << "written: [" << c.section << "] " << c.key;

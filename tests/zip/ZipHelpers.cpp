@@ -1,6 +1,8 @@
 #include "tests/zip/ZipHelpers.h"
 
 #include <minizip/unzip.h>
+#include <minizip/zip.h>
+#include <zlib.h>
 
 #include <stdexcept>
 
@@ -15,6 +17,67 @@ void MakeZip(const std::filesystem::path& archive, const std::vector<std::pair<s
   if (!WriteZipArchive(archive, list, password ? password : "")) {
     throw std::runtime_error("cannot write " + archive.string());
   }
+}
+
+namespace {
+
+constexpr std::uint64_t kMiB = 1 << 20;
+
+// Deflates `input` raw with the given flush; appends what comes out.
+void Deflate(z_stream& zs, std::string_view input, int flush, std::string& out) {
+  zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.data()));
+  zs.avail_in = static_cast<uInt>(input.size());
+  char buffer[64 * 1024];
+  do {
+    zs.next_out = reinterpret_cast<Bytef*>(buffer);
+    zs.avail_out = sizeof buffer;
+    if (deflate(&zs, flush) == Z_STREAM_ERROR) throw std::runtime_error("deflate failed");
+    out.append(buffer, sizeof buffer - zs.avail_out);
+  } while (zs.avail_out == 0);
+}
+
+uLong ZeroCrc(std::uint64_t size) {
+  const std::string zeros(kMiB, '\0');
+  const uLong block = crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(zeros.data()), kMiB);
+  uLong crc = crc32(0L, Z_NULL, 0);
+  for (std::uint64_t done = 0; done < size; done += kMiB) crc = crc32_combine(crc, block, kMiB);
+  return crc;
+}
+
+}  // namespace
+
+void MakeZipBomb(const std::filesystem::path& archive, const std::string& name, std::uint64_t size,
+                 std::uint64_t declared) {
+  // After a full flush a block refers to nothing before it, so the block of one MiB of zeros can
+  // be repeated as often as wanted.
+  const std::string zeros(kMiB, '\0');
+  z_stream zs{};
+  if (deflateInit2(&zs, 9, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY) != Z_OK) {
+    throw std::runtime_error("deflateInit2 failed");
+  }
+  std::string first;
+  std::string block;
+  std::string last;
+  Deflate(zs, zeros, Z_FULL_FLUSH, first);
+  Deflate(zs, zeros, Z_FULL_FLUSH, block);
+  Deflate(zs, {}, Z_FINISH, last);
+  deflateEnd(&zs);
+
+  zipFile zf = zipOpen64(archive.c_str(), APPEND_STATUS_CREATE);
+  if (!zf) throw std::runtime_error("cannot write " + archive.string());
+  zip_fileinfo info{};
+  bool ok = zipOpenNewFileInZip2_64(zf, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 9, 1,
+                                    size >= 0xFFFFFFFFull) == ZIP_OK;
+  const auto write = [&](const std::string& bytes) {
+    ok = ok && zipWriteInFileInZip(zf, bytes.data(), static_cast<unsigned>(bytes.size())) == ZIP_OK;
+  };
+  write(first);
+  for (std::uint64_t done = kMiB; done < size; done += kMiB) write(block);
+  write(last);
+  const std::uint64_t stated = declared ? declared : size;
+  ok = ok && zipCloseFileInZipRaw64(zf, stated, ZeroCrc(stated)) == ZIP_OK;
+  ok = zipClose(zf, nullptr) == ZIP_OK && ok;
+  if (!ok) throw std::runtime_error("cannot write " + archive.string());
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -15,6 +16,12 @@ inline constexpr const char* kWebPassword = "KQZ_MAR_LIX";
 // ZipFiles would never write (hostile names, no entries).
 void MakeZip(const std::filesystem::path& archive, const std::vector<std::pair<std::string, std::string>>& entries,
              const char* password = nullptr);
+
+// An archive of one unencrypted, deflated entry of `size` zero bytes (a multiple of 1 MiB), made
+// without compressing them: about 1 KiB of archive per MiB. Its directory states `declared` bytes
+// (the real size when 0) and the CRC of what that many zeros would have.
+void MakeZipBomb(const std::filesystem::path& archive, const std::string& name, std::uint64_t size,
+                 std::uint64_t declared = 0);
 
 // Whether every entry of the archive carries the traditional encryption flag.
 [[nodiscard]] bool AllEntriesEncrypted(const std::filesystem::path& archive);

@@ -1,18 +1,25 @@
+#include <fcntl.h>
 #include <minizip/unzip.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
+#include <system_error>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "exchange/common/archive/ArchiveUtils.h"
 #include "exchange/common/archive/ZipCrypto.h"
+#include "platform/settings/SiteSettings.h"
 
 namespace jvr {
 namespace {
@@ -25,6 +32,9 @@ struct UnzCloser {
 using UnzPtr = std::unique_ptr<void, UnzCloser>;
 
 constexpr std::size_t kMaxName = 255;
+// A package holds one or two files; far more entries are a hostile archive (every entry costs a
+// file in the work folder).
+constexpr std::size_t kMaxEntries = 1000;
 constexpr std::size_t kChunk = 64 * 1024;
 constexpr int kStored = 0;
 constexpr int kDeflated = 8;
@@ -40,7 +50,8 @@ bool IsBareFileName(std::string_view name) noexcept {
 
 struct Entry {
   std::string name;
-  std::string temp;  // extracted data, not yet under its name
+  ZPOS64_T size = 0;  // as the directory declares it
+  std::string temp;   // extracted data, not yet under its name
 };
 
 // Removes the extracted but unpublished files.
@@ -53,25 +64,57 @@ struct TempFiles {
   }
 };
 
-bool ListEntries(void* unz, std::vector<Entry>& entries) {
+[[noreturn]] void FileSystemFailure(const std::string& what, const fs::path& path, int error) {
+  throw fs::filesystem_error(what, path, std::error_code(error, std::generic_category()));
+}
+
+void ListEntries(void* unz, std::vector<Entry>& entries) {
   std::set<std::string> seen;
   for (int rc = unzGoToFirstFile(unz); rc != UNZ_END_OF_LIST_OF_FILE; rc = unzGoToNextFile(unz)) {
-    if (rc != UNZ_OK) return false;
+    if (rc != UNZ_OK) throw UnpackError("the archive's directory is damaged");
+    if (entries.size() == kMaxEntries) {
+      throw UnpackError(fmt::format("the archive holds more than {} entries", kMaxEntries));
+    }
     unz_file_info64 info{};
     char name[kMaxName + 2] = {};
-    if (unzGetCurrentFileInfo64(unz, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
-    if (info.size_filename > kMaxName || std::strlen(name) != info.size_filename) return false;
-    if (!IsBareFileName(name) || !seen.insert(name).second) return false;
-    entries.push_back(Entry{name, {}});
+    if (unzGetCurrentFileInfo64(unz, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) {
+      throw UnpackError("the archive's directory is damaged");
+    }
+    if (info.size_filename > kMaxName || std::strlen(name) != info.size_filename || !IsBareFileName(name)) {
+      throw UnpackError("the archive holds an entry that is not a bare file name");
+    }
+    if (!seen.insert(name).second) throw UnpackError(fmt::format("the archive holds \"{}\" twice", name));
+    entries.push_back(Entry{name, info.uncompressed_size, {}});
   }
-  return !entries.empty();
+  if (entries.empty()) throw UnpackError("the archive holds no entries");
+}
+
+// Refuses an archive whose entries declare more than the limits allow, before anything is written;
+// the sinks then keep every entry to its declared size.
+void CheckLimits(const std::vector<Entry>& entries, std::uint64_t archiveSize, const UnpackLimits& limits) {
+  constexpr std::uint64_t kMost = std::numeric_limits<std::uint64_t>::max();
+  std::uint64_t total = 0;
+  for (const Entry& entry : entries) total = entry.size > kMost - total ? kMost : total + entry.size;
+  if (total > limits.maxUnpackedSize) {
+    throw UnpackError(fmt::format("the archive unpacks to {} bytes, more than the limit of {} bytes (MaxUnpackedMB)",
+                                  total, limits.maxUnpackedSize));
+  }
+  const std::uint64_t ratio = std::max<std::uint64_t>(limits.maxRatio, 1);
+  const std::uint64_t ratioLimit = archiveSize > kMost / ratio ? kMost : archiveSize * ratio;
+  if (total > ratioLimit) {
+    throw UnpackError(fmt::format(
+        "the archive of {} bytes unpacks to {} bytes, more than {} times its size (MaxUnpackRatio)", archiveSize,
+        total, limits.maxRatio));
+  }
 }
 
 // Writes the plain bytes to the file while counting them and their CRC.
 class Sink {
  public:
-  Sink(int fd, ZPOS64_T limit) : fd_(fd), limit_(limit), crc_(crc32(0L, Z_NULL, 0)) {}
+  Sink(int fd, ZPOS64_T limit, std::string path)
+      : fd_(fd), limit_(limit), crc_(crc32(0L, Z_NULL, 0)), path_(std::move(path)) {}
 
+  // False when the data runs past the declared size; a failed write throws.
   bool Write(const char* data, std::size_t size) {
     total_ += size;
     if (total_ > limit_) return false;  // more than the entry declares
@@ -80,7 +123,7 @@ class Sink {
       const ssize_t n = ::write(fd_, data, size);
       if (n < 0) {
         if (errno == EINTR) continue;
-        return false;
+        FileSystemFailure("Cannot write", path_, errno);
       }
       data += n;
       size -= static_cast<std::size_t>(n);
@@ -95,7 +138,23 @@ class Sink {
   ZPOS64_T limit_;
   ZPOS64_T total_ = 0;
   uLong crc_;
+  std::string path_;
 };
+
+// A new file beside the entries' final names, made with the process's umask like every file we
+// write (mkstemp would force 0600). Its name is none of the entries' names, so publishing one entry
+// never replaces another's data.
+int CreateTemp(const fs::path& destination, const std::vector<Entry>& entries, std::string& temp) {
+  static std::atomic<unsigned> counter{0};
+  for (;;) {
+    const std::string name = fmt::format(".unzip-{}-{}", ::getpid(), counter++);
+    if (std::any_of(entries.begin(), entries.end(), [&name](const Entry& e) { return e.name == name; })) continue;
+    temp = (destination / name).string();
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd >= 0) return fd;
+    if (errno != EEXIST && errno != EINTR) FileSystemFailure("Cannot create", temp, errno);
+  }
+}
 
 // The plain bytes of one entry, made from its raw bytes as they are read: deciphered when the entry
 // is encrypted, inflated when it is deflated, then handed to the sink.
@@ -170,30 +229,32 @@ class EntryDecoder {
 
 // Reads the current entry raw, piece by piece, deciphers and inflates it here, checks size and
 // CRC: memory stays flat whatever the entry's size.
-bool ExtractCurrent(void* unz, std::string_view password, const fs::path& destination, Entry& entry) {
+void ExtractCurrent(void* unz, std::string_view password, const fs::path& destination,
+                    const std::vector<Entry>& entries, Entry& entry) {
+  const auto damaged = [&entry](std::string_view why) {
+    return UnpackError(fmt::format("entry \"{}\": {}", entry.name, why));
+  };
   unz_file_info64 info{};
-  if (unzGetCurrentFileInfo64(unz, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
-  if (info.compression_method != kStored && info.compression_method != kDeflated) return false;
+  if (unzGetCurrentFileInfo64(unz, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
+    throw UnpackError("the archive's directory is damaged");
+  }
+  if (info.uncompressed_size != entry.size) throw UnpackError("the archive's directory is damaged");
+  if (info.compression_method != kStored && info.compression_method != kDeflated) {
+    throw damaged(fmt::format("unsupported compression method {}", info.compression_method));
+  }
   const bool encrypted = (info.flag & 1) != 0;
-  if (encrypted && password.empty()) return false;
+  if (encrypted && password.empty()) throw damaged("encrypted, but no password is given");
   // The check byte is the CRC's high byte, or the time's when sizes follow the data.
   const auto check = static_cast<std::uint8_t>((info.flag & 8) != 0 ? (info.dosDate >> 8) & 0xFF : info.crc >> 24);
 
-  std::string temp = (destination / ".unzip-XXXXXX").string();
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return false;
-  entry.temp = temp;
-  ::fchmod(fd, 0644);
-  Sink sink(fd, info.uncompressed_size);
+  const int fd = CreateTemp(destination, entries, entry.temp);
+  Sink sink(fd, info.uncompressed_size, entry.temp);
   bool ok = true;
-  {
+  try {
     EntryDecoder decoder(sink, info.compression_method == kDeflated, password, encrypted, check);
     int method = 0;
     int level = 0;
-    if (unzOpenCurrentFile2(unz, &method, &level, 1) != UNZ_OK) {
-      ::close(fd);
-      return false;
-    }
+    if (unzOpenCurrentFile2(unz, &method, &level, 1) != UNZ_OK) throw damaged("cannot be read");
     std::vector<char> buffer(kChunk);
     ZPOS64_T raw = 0;
     for (;;) {
@@ -208,35 +269,56 @@ bool ExtractCurrent(void* unz, std::string_view password, const fs::path& destin
     }
     if (unzCloseCurrentFile(unz) != UNZ_OK) ok = false;
     ok = ok && raw == info.compressed_size && decoder.Complete();
+  } catch (...) {
+    ::close(fd);
+    throw;
   }
-  if (::close(fd) != 0) ok = false;
-  return ok && sink.total() == info.uncompressed_size && sink.crc() == info.crc;
+  if (::close(fd) != 0) FileSystemFailure("Cannot write", entry.temp, errno);
+  if (!ok || sink.total() != info.uncompressed_size || sink.crc() != info.crc) {
+    throw damaged(encrypted ? "wrong password or damaged data" : "damaged data");
+  }
 }
 
 }  // namespace
 
+UnpackLimits UnpackLimits::FromSiteSettings() {
+  const SiteSettings settings;
+  return UnpackLimits{settings.MaxUnpackedSize(), settings.MaxUnpackRatio()};
+}
+
+void UnpackArchive(const fs::path& archive, const fs::path& destination, std::string_view password,
+                   const UnpackLimits& limits) {
+  std::error_code ec;
+  if (!fs::is_directory(destination, ec)) {
+    FileSystemFailure("Not a folder", destination, ec ? ec.value() : ENOTDIR);
+  }
+  struct stat st{};
+  if (::stat(archive.c_str(), &st) != 0) FileSystemFailure("Cannot read", archive, errno);
+  UnzPtr unz(unzOpen64(archive.c_str()));
+  if (!unz) throw UnpackError("no zip archive");
+  std::vector<Entry> entries;
+  ListEntries(unz.get(), entries);
+  CheckLimits(entries, static_cast<std::uint64_t>(st.st_size), limits);
+
+  TempFiles temps{entries};
+  std::size_t index = 0;
+  for (int rc = unzGoToFirstFile(unz.get()); rc != UNZ_END_OF_LIST_OF_FILE; rc = unzGoToNextFile(unz.get())) {
+    if (rc != UNZ_OK || index >= entries.size()) throw UnpackError("the archive's directory is damaged");
+    ExtractCurrent(unz.get(), password, destination, entries, entries[index]);
+    ++index;
+  }
+  if (index != entries.size()) throw UnpackError("the archive's directory is damaged");
+  // Every entry checked out: put them under their names, replacing older files.
+  for (Entry& entry : entries) {
+    const fs::path target = destination / entry.name;
+    if (::rename(entry.temp.c_str(), target.c_str()) != 0) FileSystemFailure("Cannot rename", target, errno);
+    entry.temp.clear();
+  }
+}
+
 bool UnzipFiles(const fs::path& archive, const fs::path& destination, std::string_view password) noexcept {
   try {
-    std::error_code ec;
-    if (!fs::is_directory(destination, ec)) return false;
-    UnzPtr unz(unzOpen64(archive.c_str()));
-    if (!unz) return false;
-    std::vector<Entry> entries;
-    if (!ListEntries(unz.get(), entries)) return false;
-
-    TempFiles temps{entries};
-    std::size_t index = 0;
-    for (int rc = unzGoToFirstFile(unz.get()); rc != UNZ_END_OF_LIST_OF_FILE; rc = unzGoToNextFile(unz.get())) {
-      if (rc != UNZ_OK || index >= entries.size()) return false;
-      if (!ExtractCurrent(unz.get(), password, destination, entries[index])) return false;
-      ++index;
-    }
-    if (index != entries.size()) return false;
-    // Every entry checked out: put them under their names, replacing older files.
-    for (Entry& entry : entries) {
-      if (::rename(entry.temp.c_str(), (destination / entry.name).c_str()) != 0) return false;
-      entry.temp.clear();
-    }
+    UnpackArchive(archive, destination, password, UnpackLimits::FromSiteSettings());
     return true;
   } catch (...) {
     return false;

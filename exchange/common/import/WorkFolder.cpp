@@ -66,14 +66,16 @@ fs::path TWorkFolder::Decrypt(const fs::path& envelope, std::string_view contain
 }
 
 void TWorkFolder::Unzip(const fs::path& archive, std::string_view password, const std::string& displayName) {
-  errno = 0;
-  if (!UnzipFiles(archive, path_, password)) {
-    const int failure = errno;
-    if (IsDiskFull(failure)) {
-      throw PackageFailure(Kind::DiskFull,
-                           "Error while unpack file \"" + displayName + "\": " + std::strerror(failure));
+  try {
+    UnpackArchive(archive, path_, password, UnpackLimits::FromSiteSettings());
+  } catch (const UnpackError& e) {
+    throw PackageFailure(Kind::Permanent, "Error while unpack file \"" + displayName + "\": " + e.what());
+  } catch (const fs::filesystem_error& e) {
+    // A full disk is no fault of the package: it waits for room.
+    if (IsDiskFull(e.code())) {
+      throw PackageFailure(Kind::DiskFull, "Error while unpack file \"" + displayName + "\": " + e.code().message());
     }
-    throw PackageFailure(Kind::Permanent, "Error while unpack file \"" + displayName + "\"");
+    throw;
   }
 }
 

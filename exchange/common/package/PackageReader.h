@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,11 +15,18 @@ namespace jvr::package {
 // size of one list element however large the file. Each list element is parsed by pugixml, which
 // takes raw Windows-1251 bytes in texts as they are (field readers turn them into UTF-8).
 // A file that is no well-formed XML fails with XmlFormatError.
+//
+// Nothing is held whole beyond a limit: a list element (with everything inside it), a text or run
+// of blanks between elements, a comment or a tag longer than `maxElementSize` bytes fails with
+// XmlFormatError, and so does a list element with more than one element or attribute per 64 bytes
+// of the limit (pugixml spends about 64 bytes on each). Memory thus stays within a small multiple
+// of the limit whatever the file holds.
 class PackageReader {
  public:
-  // Opens the file and reads up to the root's start tag. Throws std::system_error when the file
-  // cannot be read.
+  // Opens the file and reads up to the root's start tag, with the limit [LIMITS] MaxXmlElementMB of
+  // the site settings. Throws std::system_error when the file cannot be read.
   explicit PackageReader(const std::filesystem::path& file);
+  PackageReader(const std::filesystem::path& file, std::uint64_t maxElementSize);
   ~PackageReader();
   PackageReader(const PackageReader&) = delete;
   PackageReader& operator=(const PackageReader&) = delete;
@@ -38,7 +46,13 @@ class PackageReader {
  private:
   int fd_ = -1;
   std::filesystem::path file_;
-  std::vector<char> buf_;
+  std::size_t maxHeld_;         // longest construct held at once
+  std::size_t maxNodes_;        // most elements and attributes in one list element
+  std::string_view holding_;    // what starts at pos_: "element", "text", "comment", ...
+  // Not value-initialised: only the pages that reads touch are ever faulted in.
+  std::unique_ptr<char[]> buf_;
+  std::size_t capacity_ = 0;
+  std::uint64_t fileSize_ = 0;  // at opening
   std::size_t size_ = 0;  // bytes of buf_ in use
   std::size_t pos_ = 0;   // scan position
   std::uint64_t consumedTotal_ = 0;
@@ -54,7 +68,11 @@ class PackageReader {
   std::size_t Find(std::size_t from, char c);    // npos at end of file
   std::size_t FindSeq(std::size_t from, std::string_view seq);
   std::size_t SkipMarkup(std::size_t at);        // comment, PI, DOCTYPE or CDATA at `at`; its end
-  std::size_t TagEnd(std::size_t at);            // the '>' of the tag starting at `at`
+  // The '>' of the tag starting at `at`; adds the tag's attributes to `attributes`.
+  std::size_t TagEnd(std::size_t at, std::size_t& attributes);
+  void Hold(std::string_view what) noexcept { holding_ = what; }
+  void CheckHeld(std::size_t end) const;         // fails when pos_ .. end is longer than the limit
+  void Release();                                // drops what lies before pos_ once it is large
   void Compact();
   void ReadRoot();
   [[noreturn]] void Fail(std::string_view what) const;

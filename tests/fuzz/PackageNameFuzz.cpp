@@ -1,0 +1,23 @@
+// Received package names: any name is read or refused with PackageNameError.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "exchange/common/archive/PackageNames.h"
+#include "exchange/common/transfer/ReceivedPackageName.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace jvr;
+  const std::string_view name(reinterpret_cast<const char*>(data), size);
+  for (const std::string_view prefix : {kYDExportPrefix, kWebExportPrefix}) {
+    try {
+      (void)ParseReceivedPackageName(name, prefix);
+    } catch (const PackageNameError&) {
+    }
+  }
+  try {
+    (void)ParseTimestamp(name);
+  } catch (const PackageNameError&) {
+  }
+  return 0;
+}
