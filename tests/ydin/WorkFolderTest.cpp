@@ -61,7 +61,7 @@ TEST(WorkFolder, ArchiveOrEnvelopeThatDoesNotOpenIsPermanent) {
     FAIL() << "unpacked";
   } catch (const PackageFailure& e) {
     EXPECT_EQ(e.kind(), PackageFailure::Kind::Permanent);
-    EXPECT_STREQ(e.what(), "Error while unpack file \"JVRWebExport_0000101_20260306101112000.zip\"");
+    EXPECT_STREQ(e.what(), "Error while unpack file \"JVRWebExport_0000101_20260306101112000.zip\": no zip archive");
   }
   try {
     (void)folder.Decrypt(dir / "JVRWebExport_0000101_20260306101112000.dat", "HYP_VT_SSTQJL");
