@@ -1,6 +1,7 @@
 -- List routines of the YD-to-web export: clients and what hangs on them.
--- Lists by client type (p_client_type 0: all, 1: firms, 2: private persons) hand back what changed
--- since the last package that was sent; lists by package id what the package covers. The YD lists
+-- Lists by client type (p_client_type 0: all, 1: firms, 2: private persons) and lists by package id
+-- both hand back what the package covers: the lists by client type take the package being exported
+-- from jvr_out_bounds(), so that every list of one package ends at its registration. The YD lists
 -- send client types 1 and 2, the TQN (loyalty) lists 3 and 4.
 
 CREATE OR REPLACE FUNCTION yd_client_type_ok(p_cln_type integer, p_client_type integer)
@@ -21,7 +22,7 @@ LANGUAGE sql STABLE AS $$
            WHERE k.client_id = c.cln_id)
     FROM yd_client c
    WHERE c.source = p_source AND yd_client_type_ok(c.cln_type, p_client_type)
-     AND c.created_seq > (SELECT jvr_out_watermark())
+     AND c.created_seq > (SELECT seq_from FROM jvr_out_bounds()) AND c.created_seq <= (SELECT seq_to FROM jvr_out_bounds())
    ORDER BY c.cln_id
 $$;
 
@@ -84,7 +85,7 @@ LANGUAGE sql STABLE AS $$
   SELECT DISTINCT c.cln_id, c.cln_type + 2 * (c.source - 1), k.crd_holder
     FROM yd_card k JOIN yd_client c ON c.cln_id = k.client_id
    WHERE c.source = p_source AND yd_client_type_ok(c.cln_type, p_client_type)
-     AND k.crd_holder IS NOT NULL AND k.change_seq > (SELECT jvr_out_watermark())
+     AND k.crd_holder IS NOT NULL AND k.change_seq > (SELECT seq_from FROM jvr_out_bounds()) AND k.change_seq <= (SELECT seq_to FROM jvr_out_bounds())
    ORDER BY 1, 3
 $$;
 
@@ -102,7 +103,7 @@ RETURNS TABLE (client_id integer, client_type integer, birth timestamp, sex varc
 LANGUAGE sql STABLE AS $$
   SELECT c.cln_id, c.cln_type + 2, c.birth, c.sex
     FROM yd_client c
-   WHERE c.source = 2 AND c.cln_type = 2 AND c.change_seq > (SELECT jvr_out_watermark())
+   WHERE c.source = 2 AND c.cln_type = 2 AND c.change_seq > (SELECT seq_from FROM jvr_out_bounds()) AND c.change_seq <= (SELECT seq_to FROM jvr_out_bounds())
    ORDER BY c.cln_id
 $$;
 
@@ -117,7 +118,7 @@ LANGUAGE sql STABLE AS $$
          a.vc_sum
     FROM yd_account a JOIN yd_client c ON c.cln_id = a.client_id
    WHERE c.source = 1 AND yd_client_type_ok(c.cln_type, p_client_type)
-     AND a.change_seq > (SELECT jvr_out_watermark())
+     AND a.change_seq > (SELECT seq_from FROM jvr_out_bounds()) AND a.change_seq <= (SELECT seq_to FROM jvr_out_bounds())
    ORDER BY a.client_id, a.srv_id
 $$;
 
@@ -131,7 +132,7 @@ LANGUAGE sql STABLE AS $$
          k.prs_bonus_size, k.prs_bonus_quota, k.max_consumption, k.petroltank, k.is_vc_card
     FROM yd_card k JOIN yd_client c ON c.cln_id = k.client_id
    WHERE c.source = 1 AND yd_client_type_ok(c.cln_type, p_client_type)
-     AND k.change_seq > (SELECT jvr_out_watermark())
+     AND k.change_seq > (SELECT seq_from FROM jvr_out_bounds()) AND k.change_seq <= (SELECT seq_to FROM jvr_out_bounds())
    ORDER BY k.crd_graphnum
 $$;
 
@@ -146,7 +147,7 @@ LANGUAGE sql STABLE AS $$
          k.ad_begin_of_period
     FROM yd_card k JOIN yd_client c ON c.cln_id = k.client_id
    WHERE c.source = 2 AND yd_client_type_ok(c.cln_type, p_client_type)
-     AND k.change_seq > (SELECT jvr_out_watermark())
+     AND k.change_seq > (SELECT seq_from FROM jvr_out_bounds()) AND k.change_seq <= (SELECT seq_to FROM jvr_out_bounds())
    ORDER BY k.crd_graphnum
 $$;
 
@@ -160,7 +161,7 @@ LANGUAGE sql STABLE AS $$
     FROM yd_purse s JOIN yd_card k ON k.crd_graphnum = s.card_num
     JOIN yd_client c ON c.cln_id = k.client_id
    WHERE c.source = 1 AND yd_client_type_ok(c.cln_type, p_client_type)
-     AND s.change_seq > (SELECT jvr_out_watermark())
+     AND s.change_seq > (SELECT seq_from FROM jvr_out_bounds()) AND s.change_seq <= (SELECT seq_to FROM jvr_out_bounds())
    ORDER BY s.card_num, s.srv_id
 $$;
 
@@ -173,7 +174,7 @@ LANGUAGE sql STABLE AS $$
          m.time_to, m.petroltank, m.vehicle_name, m.vehicle_number
     FROM yd_mifare m JOIN yd_client c ON c.cln_id = m.client_id
    WHERE m.card_num IS NOT NULL AND c.source = 1 AND yd_client_type_ok(c.cln_type, p_client_type)
-     AND m.change_seq > (SELECT jvr_out_watermark())
+     AND m.change_seq > (SELECT seq_from FROM jvr_out_bounds()) AND m.change_seq <= (SELECT seq_to FROM jvr_out_bounds())
    ORDER BY m.mifare_num
 $$;
 
@@ -187,6 +188,6 @@ LANGUAGE sql STABLE AS $$
          m.petroltank, m.vehicle_name, m.vehicle_number
     FROM yd_mifare m JOIN yd_client c ON c.cln_id = m.client_id
    WHERE m.card_num IS NULL AND c.source = 1 AND c.cln_type = 1
-     AND m.change_seq > (SELECT jvr_out_watermark())
+     AND m.change_seq > (SELECT seq_from FROM jvr_out_bounds()) AND m.change_seq <= (SELECT seq_to FROM jvr_out_bounds())
    ORDER BY m.mifare_num
 $$;

@@ -31,23 +31,25 @@ CREATE OR REPLACE FUNCTION jvr_export_out_pack__get_emitent_configs_list()
 RETURNS TABLE (code varchar, value varchar)
 LANGUAGE sql STABLE AS $$ SELECT c.code, c.value FROM yd_emitent_config c ORDER BY c.code $$;
 
--- Web packages received since the last package that was sent.
+-- Web packages received since the last package that was sent, up to this package's registration.
 CREATE OR REPLACE FUNCTION jvr_export_out_pack__p_get_package_confirm_list()
 RETURNS TABLE (package_id varchar, datetime_last_receipt timestamp, count_receipt integer,
                state integer)
 LANGUAGE sql STABLE AS $$
   SELECT r.package_id, r.datetime_last_receipt, r.count_receipt, r.state
     FROM yd_in_package_receipt r
-   WHERE r.change_seq > (SELECT jvr_out_watermark())
+   WHERE r.change_seq > (SELECT seq_from FROM jvr_out_bounds()) AND r.change_seq <= (SELECT seq_to FROM jvr_out_bounds())
    ORDER BY r.change_seq
 $$;
 
--- Packages sent to the web side that it has not confirmed yet.
+-- Packages sent to the web side that it has not confirmed yet, made in the last StatusListDays
+-- days (older ones would make every status list longer for good).
 CREATE OR REPLACE FUNCTION jvr_export_out_pack__get_unconfirmed_packages()
 RETURNS TABLE (package_id varchar)
 LANGUAGE sql STABLE AS $$
   SELECT p.package_id FROM jvr_out_package p
-   WHERE p.date_send IS NOT NULL AND p.date_confirm IS NULL
+   WHERE p.date_send IS NOT NULL AND p.date_confirm IS NULL AND p.superseded_by IS NULL
+     AND p.registered_at >= localtimestamp - make_interval(days => jvr_out_status_list_days())
    ORDER BY p.reg_no
 $$;
 

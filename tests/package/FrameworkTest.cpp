@@ -1,9 +1,9 @@
-// The job, mapper and login rules of the package framework.
+// The job and login rules of the package framework (the mapper base is tested with the real
+// mappers, under tests/ydout).
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "exchange/common/package/AbstractMapper.h"
 #include "exchange/common/package/Errors.h"
 #include "exchange/common/package/FileDataFactory.h"
 #include "exchange/common/records/Records.h"
@@ -65,43 +65,7 @@ TEST(LoginSettings, NewClientsGetTheFlagsOfTheirKind) {
   }
 }
 
-// A mapper over a query text: one service record per row.
-class ServiceMapper : public TAbstractMapper {
- public:
-  ServiceMapper(db::Session& s, LogCallback log, std::string sql) : TAbstractMapper(s, std::move(log)), sql_(std::move(sql)) {}
-  std::unique_ptr<TPersistentObject> MapRow(const db::Row& row) override {
-    auto r = std::make_unique<records::TServices>();
-    r->ID = static_cast<int>(row["srv_id"].AsInt());
-    return r;
-  }
-  std::optional<RecordList> GetListByPackage(const std::string& id) override {
-    return QueryByPackageId(id, MapperQuery{{}, sql_});
-  }
-  bool EachByPackage(const std::string& id, const RecordSink& sink) override {
-    EachByPackageId(id, MapperQuery{{}, sql_}, sink);
-    return true;
-  }
-
- private:
-  std::string sql_;
-};
-
 class Framework : public test::WebStoreTest {};
-
-TEST_F(Framework, AMapperHandsRowsOneAtATimeOrAsAList) {
-  session_->Rollback();  // the mapper runs its own unit of work
-  ServiceMapper mapper(*session_, {}, "SELECT g AS srv_id FROM generate_series(1, length(:p_package_id)) g");
-  std::vector<int> ids;
-  EXPECT_TRUE(mapper.EachByPackage("abc", [&](std::unique_ptr<TPersistentObject> r) {
-    ids.push_back(static_cast<records::TServices&>(*r).ID);
-  }));
-  EXPECT_EQ(ids, (std::vector<int>{1, 2, 3}));
-  auto list = mapper.GetListByPackage("ab");
-  ASSERT_TRUE(list.has_value());
-  EXPECT_EQ(list->size(), 2u);
-  EXPECT_FALSE(session_->InTransaction());
-  EXPECT_FALSE(mapper.GetListByClientType(1).has_value());  // no list of that kind
-}
 
 TEST_F(Framework, AMapperFillsRecordFieldsByTheirXmlNamesFromColumns) {
   const db::RowSet rows = session_->Query(
@@ -124,22 +88,6 @@ TEST_F(Framework, AMapperFillsRecordFieldsByTheirXmlNamesFromColumns) {
   EXPECT_EQ(card.Current_Bonus, 12.5);
   EXPECT_TRUE(card.Expiry_Date.IsZero());
   EXPECT_EQ(DateTimeToXml(card.Ad_begin_of_period), "2014-09-05T10:15:30Z");
-}
-
-TEST_F(Framework, AMapperWhoseQueryFailsStopsTheExportWithOneErrorLine) {
-  session_->Rollback();
-  std::vector<std::string> lines;
-  ServiceMapper mapper(*session_, [&](std::string_view m, LogLevel) { lines.emplace_back(m); },
-                       "SELECT srv_id FROM no_such_table WHERE :p_package_id IS NOT NULL");
-  try {
-    (void)mapper.GetListByPackage("x");
-    FAIL();
-  } catch (const MapperError& e) {
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0], std::string("Error: ") + e.what());
-    EXPECT_EQ(std::string(e.what()).rfind("ORA-00942: ", 0), 0u) << e.what();
-  }
-  EXPECT_FALSE(session_->InTransaction());
 }
 
 TEST_F(Framework, RollbackAndRaiseRollsBackAndRaisesADataErrorAsPermanent) {

@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include "exchange/common/package/XMLGenerator.h"
+#include "exchange/common/records/Records.h"
 #include "exchange/common/records/TypeRequestEnum.h"
 #include "exchange/ydout/export/Mapper.h"
 #include "platform/db/Session.h"
@@ -29,11 +30,10 @@ class MapperTest : public ::testing::Test {
   // The list of one record type as the data file holds it.
   pugi::xml_document Export(int type, int clientType = 0) {
     auto gen = package::TXMLGenerator::InMemory("RequestsData", package::PackageHeader{kPackage, 12345, 1});
-    auto mapper = TMapperFactory::CreateMapper(type);
+    auto mapper = TMapperFactory::CreateMapper(type, *session_);
     {
       package::ListWriter list = gen->BeginList(records::TTypeRequestEnum::GetListName(type));
-      mapper->ExportList(*session_, ListRequest{kPackage, clientType},
-                         [&](const package::TPersistentObject& r) { list.Add(r); });
+      mapper->ExportList(ListRequest{kPackage, clientType}, [&](const package::TPersistentObject& r) { list.Add(r); });
       list.End();
     }
     pugi::xml_document doc;
@@ -105,9 +105,9 @@ TEST_F(MapperTest, ClientTypeFilterSelectsFirmsOrPrivatePersons) {
 TEST_F(MapperTest, EmptyListIsStillAnsweredWithNoRecords) {
   Register();
   session_->Call("JVR_EXPORT_OUT_PACK.ADD_SEND_DATE_TO_PACKAGE", db::Params{{"P_PACKAGE_ID", kPackage}});
-  auto mapper = TMapperFactory::CreateMapper(16);
+  auto mapper = TMapperFactory::CreateMapper(16, *session_);
   int records = 0;
-  EXPECT_EQ(mapper->ExportList(*session_, ListRequest{kPackage, 0}, [&](const auto&) { ++records; }), 0);
+  EXPECT_EQ(mapper->ExportList(ListRequest{kPackage, 0}, [&](const auto&) { ++records; }), 0);
   EXPECT_EQ(records, 0);
 }
 
@@ -115,13 +115,16 @@ TEST_F(MapperTest, CouponLimitWithoutACombinedValueFailsTheList) {
   session_->ExecuteScript(
       "INSERT INTO yd_coupon_limit (customers_id, services_id, kind_limit, limit_type) VALUES ('TEST-2', 1, 0, 2)");
   Register();
-  auto mapper = TMapperFactory::CreateMapper(36);
+  std::vector<std::string> lines;
+  auto mapper = TMapperFactory::CreateMapper(36, *session_, [&](std::string_view m, LogLevel) { lines.emplace_back(m); });
   try {
-    mapper->ExportList(*session_, ListRequest{kPackage, 0}, [](const auto&) {});
+    mapper->ExportList(ListRequest{kPackage, 0}, [](const auto&) {});
     FAIL() << "no error";
   } catch (const MapperError& e) {
     EXPECT_STREQ(e.what(), "TCouponLimitMapper: no limit type for kind_limit 0 and limit_type 2");
   }
+  // One journal line, and the unit of work that the mapper opened is rolled back.
+  EXPECT_EQ(lines, std::vector<std::string>{"Error: TCouponLimitMapper: no limit type for kind_limit 0 and limit_type 2"});
   EXPECT_FALSE(session_->InTransaction());
 }
 
@@ -129,8 +132,33 @@ TEST_F(MapperTest, MapRowGivesANewRecord) {
   const db::CallResult result = session_->Call("JVR_EXPORT_OUT_PACK.GET_SERVICE_LIST");
   const db::RowSet& rows = result.Dataset();
   ASSERT_GT(rows.RowCount(), 0);
-  const auto record = TMapperFactory::CreateMapper(2)->MapRow(rows[0]);
+  const auto record = TMapperFactory::CreateMapper(2, *session_)->MapRow(rows[0]);
   EXPECT_EQ(record->CodeName(), "SERVICE");
+}
+
+TEST_F(MapperTest, AMapperHandsRowsOneAtATimeOrAsAListOfItsOwnKind) {
+  Register();
+  const auto pos = TMapperFactory::CreateMapper(4, *session_);  // listed by package id
+  std::vector<int> numbers;
+  EXPECT_TRUE(pos->EachByPackage(kPackage, [&](const package::TPersistentObject& r) {
+    numbers.push_back(static_cast<const records::TPos&>(r).POS_Number);
+  }));
+  const std::optional<package::RecordList> list = pos->GetListByPackage(kPackage);
+  ASSERT_TRUE(list.has_value());
+  ASSERT_EQ(list->size(), numbers.size());
+  ASSERT_FALSE(numbers.empty());
+  EXPECT_EQ(static_cast<const records::TPos&>(*list->front()).POS_Number, numbers.front());
+  EXPECT_FALSE(pos->GetListByClientType(0).has_value());  // no list of that kind
+  EXPECT_FALSE(pos->EachByClientType(0, [](const auto&) {}));
+
+  const auto services = TMapperFactory::CreateMapper(2, *session_);  // without parameter
+  const std::optional<package::RecordList> all = services->GetListByClientType(1);
+  ASSERT_TRUE(all.has_value());
+  EXPECT_FALSE(all->empty());
+  EXPECT_FALSE(services->GetListByPackage(kPackage).has_value());
+  // A guarded list has nothing for the other client type.
+  EXPECT_FALSE(TMapperFactory::CreateMapper(14, *session_)->GetListByClientType(1).has_value());
+  EXPECT_FALSE(session_->InTransaction());
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/crypto/KeyStore.h"
 #include "platform/db/Session.h"
 #include "tests/testutils/TempDir.h"
+#include "tests/ydout/ExportFixture.h"
 #include "tests/ydout/YdTestDatabase.h"
 
 namespace jvr::ydout {
@@ -24,67 +25,7 @@ using jvr::test::ReadFile;
 using jvr::test::RunCommand;
 using jvr::test::TempDir;
 
-constexpr const char* kPassword = "ydout-test-pw";
-
-class PackageExportTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    session_ = test::ConnectYd();
-    test::SeedAndResetPackages(*session_);
-    fs::create_directories(dir_ / "export");
-    fs::create_directories(dir_ / "sharing");
-    jvr::test::WriteFile(dir_ / "jvr.ini", "[KEYS]\nKeyStore=" + (dir_ / "keys").string() + "\n");
-    setenv("JVR_SETTINGS", (dir_ / "jvr.ini").c_str(), 1);
-    settings_.issuer = 12345;
-    settings_.filial = 1;
-    settings_.exportFolder = dir_ / "export";
-    settings_.sharingFolder = dir_ / "sharing";
-    settings_.archivePassword = kPassword;
-  }
-  void TearDown() override {
-    session_->ExecuteScript("DELETE FROM yd_coupon_limit WHERE customers_id = 'TEST-2'");
-    unsetenv("JVR_SETTINGS");
-  }
-
-  ExportContext Context() {
-    return ExportContext{*session_, settings_, nullptr, {}, [this](std::string_view m, LogLevel) {
-                           journal_.emplace_back(m);
-                         }};
-  }
-
-  std::vector<fs::path> Shared() const {
-    std::vector<fs::path> files;
-    for (const auto& e : fs::directory_iterator(dir_ / "sharing")) files.push_back(e.path());
-    return files;
-  }
-
-  // The send date of a package, or "" when it has none.
-  std::string SendDate(const std::string& id) {
-    return session_->Query("select date_send from jvr_out_package where package_id = :id", db::Params{{"id", id}})
-        .First("DATE_SEND")
-        .AsString();
-  }
-
-  std::vector<std::string> Repeated() {
-    std::vector<std::string> ids;
-    for (const db::Row row : session_->Query("select package_id from v_jvr_package_list_repeated")) {
-      ids.push_back(row["package_id"].AsString());
-    }
-    return ids;
-  }
-
-  // Unzips an archive with the Info-ZIP program; the folder it went to.
-  fs::path Unzip(const fs::path& archive, const std::string& into) {
-    const fs::path out = dir_ / into;
-    EXPECT_EQ(RunCommand("unzip -q -P " + std::string(kPassword) + " -o '" + archive.string() + "' -d '" + out.string() + "'"), 0);
-    return out;
-  }
-
-  TempDir dir_{"ydout-export"};
-  std::unique_ptr<db::Session> session_;
-  ExportSettings settings_;
-  std::vector<std::string> journal_;
-};
+class PackageExportTest : public test::ExportFixture {};
 
 TEST_F(PackageExportTest, PackageReachesTheSharedFolderWithItsEntriesAndIsMarkedSent) {
   std::string id, name;
@@ -148,7 +89,7 @@ TEST_F(PackageExportTest, SealedPackageOpensWithTheWebSideKey) {
   EXPECT_NE(std::find(journal_.begin(), journal_.end(), "Exchange data files crypted"), journal_.end());
 }
 
-TEST_F(PackageExportTest, FailedDeliveryLeavesThePackageUnsentAndTheNextCycleSendsItAgain) {
+TEST_F(PackageExportTest, FailedDeliveryLeavesNoFileAndTheNextPackageCoversIt) {
   settings_.encrypt = true;
   settings_.publicKeyHex = "00";  // no usable key of the web side
   std::string failed;
@@ -156,32 +97,36 @@ TEST_F(PackageExportTest, FailedDeliveryLeavesThePackageUnsentAndTheNextCycleSen
     TEmitentPackageExport exportJob(Context());
     failed = exportJob.PackageId();
     exportJob.Export();
+    EXPECT_FALSE(exportJob.Delivered());
   }
   EXPECT_TRUE(Shared().empty());
   EXPECT_EQ(SendDate(failed), "");
-  EXPECT_NE(std::find(journal_.begin(), journal_.end(),
-                      "Error: Package " + failed + " was not delivered; it stays to be sent again"),
-            journal_.end());
+  EXPECT_TRUE(Journalled("Error: Package " + failed + " was not delivered; the next package covers its changes"));
   EXPECT_TRUE(std::any_of(journal_.begin(), journal_.end(),
                           [](const std::string& l) { return l.rfind("Error: Cannot crypt data: ", 0) == 0; }));
-  // Not repeated in the cycle that made it.
+  // Neither the archive of the failed sealing nor the order file stays.
+  EXPECT_TRUE(Files(dir_ / "export").empty());
   EXPECT_TRUE(Repeated().empty());
 
-  // The next cycle: a new package, then the failed one from the repeat view.
+  // The next cycle's package holds the failed one's changes; the failed one is never sent again.
   settings_.encrypt = false;
+  std::string next;
   {
-    TEmitentPackageExport next(Context());
-    next.Export();
+    TEmitentPackageExport nextJob(Context());
+    next = nextJob.PackageId();
+    nextJob.Export();
+    const std::vector<fs::path> shared = Shared();
+    ASSERT_EQ(shared.size(), 1U);
+    const std::string data = ReadFile(Unzip(shared[0], "next") / nextJob.FileName());
+    EXPECT_NE(data.find("<Trn_GUID>{7A1E0C52-0001-4000-8000-000000000001}</Trn_GUID>"), std::string::npos);
   }
-  EXPECT_EQ(Repeated(), std::vector<std::string>{failed});
-  auto repeated = GetRepeatedPackages(Context());
-  ASSERT_EQ(repeated.size(), 1U);
-  EXPECT_EQ(repeated[0]->PackageId(), failed);
-  repeated[0]->Export();
-  EXPECT_NE(SendDate(failed), "");
+  EXPECT_NE(SendDate(next), "");
   EXPECT_TRUE(Repeated().empty());
-  EXPECT_EQ(Shared().size(), 2U);
-  EXPECT_EQ(session_->Query("select count(*) n from jvr_out_package").First("N").AsInt(), 2);
+  EXPECT_EQ(session_->Query("select superseded_by from jvr_out_package where package_id = :id",
+                            db::Params{{"id", failed}})
+                .First("SUPERSEDED_BY")
+                .AsString(),
+            next);
 }
 
 TEST_F(PackageExportTest, RepeatedPackageCarriesTheRowsOfItsOwnRangeWithTheShorterSectionSet) {

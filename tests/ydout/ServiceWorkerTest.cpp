@@ -179,7 +179,7 @@ TEST_F(YDOutServiceTest, PackageByMailReachesTheMailboxAndIsMarkedSentAfterTheSe
 
 // The exporter with a mail sender whose login the server refuses: no send date, the package stays
 // to be repeated.
-TEST_F(YDOutServiceTest, RefusedLetterLeavesThePackageWithoutSendDate) {
+TEST_F(YDOutServiceTest, RefusedLetterLeavesThePackageWithoutSendDateAndNoFile) {
   const auto& mail = jvr::test::TestMailServers();
   TSMTPSender::Config config;
   config.smtp.host = mail.hostName;
@@ -209,8 +209,10 @@ TEST_F(YDOutServiceTest, RefusedLetterLeavesThePackageWithoutSendDate) {
   exportJob.Export();
   EXPECT_EQ(SentPackages(), 0);
   EXPECT_NE(std::find(journal.begin(), journal.end(),
-                      "Error: Package " + exportJob.PackageId() + " was not delivered; it stays to be sent again"),
+                      "Error: Package " + exportJob.PackageId() + " was not delivered; the next package covers its changes"),
             journal.end());
+  // The refused letter's archive does not stay in the outbox.
+  EXPECT_TRUE(fs::is_empty(settings.exportFolder / "Outbox"));
   EXPECT_TRUE(std::any_of(journal.begin(), journal.end(), [](const std::string& l) {
     return l.rfind("Error: The mail server did not accept package ", 0) == 0;
   }));

@@ -6,10 +6,6 @@
 namespace jvr::package {
 namespace {
 
-RecordSink Into(RecordList& list) {
-  return [&list](std::unique_ptr<TPersistentObject> record) { list.push_back(std::move(record)); };
-}
-
 db::Params One(std::string_view name, db::Value value) {
   db::Params p;
   p.Set(name, std::move(value));
@@ -27,14 +23,18 @@ bool TAbstractMapper::EachByPackage(const std::string&, const RecordSink&) { ret
 bool TAbstractMapper::EachByEmitent(int, const RecordSink&) { return false; }
 bool TAbstractMapper::EachByClientType(int, const RecordSink&) { return false; }
 
+void TAbstractMapper::StreamRow(const db::Row& row, const RecordSink& sink) {
+  const std::unique_ptr<TPersistentObject> record = MapRow(row);
+  if (record) sink(*record);
+}
+
+std::string TAbstractMapper::FailureText(const std::exception& failure) const { return failure.what(); }
+
 void TAbstractMapper::Run(const MapperQuery& query, const db::Params& params, bool ownTransaction,
-                          const RecordSink& sink) {
+                          const std::function<void(const db::Row&)>& rows) {
   const bool started = ownTransaction && !session_.InTransaction();
   try {
     if (started) session_.StartTransaction();
-    const db::RowSink rows = [&](const db::Row& row) {
-      if (std::unique_ptr<TPersistentObject> record = MapRow(row)) sink(std::move(record));
-    };
     if (!query.routine.empty()) {
       session_.CallEach(query.routine, params, rows);
     } else {
@@ -45,54 +45,57 @@ void TAbstractMapper::Run(const MapperQuery& query, const db::Params& params, bo
     if (started && session_.Connected() && session_.InTransaction()) {
       try {
         session_.Rollback();
-      } catch (...) {
+      } catch (const std::exception&) {
+        // The connection is gone; the message below says why the list failed.
       }
     }
-    LogError(e.what());
-    throw MapperError(e.what());
+    const std::string message = FailureText(e);
+    LogError(message);
+    throw MapperError(message);
   }
 }
 
+void TAbstractMapper::Stream(const MapperQuery& query, const db::Params& params, bool ownTransaction,
+                             const RecordSink& sink) {
+  Run(query, params, ownTransaction, [&](const db::Row& row) { StreamRow(row, sink); });
+}
+
+RecordList TAbstractMapper::Collect(const MapperQuery& query, const db::Params& params, bool ownTransaction) {
+  RecordList list;
+  Run(query, params, ownTransaction, [&](const db::Row& row) {
+    if (std::unique_ptr<TPersistentObject> record = MapRow(row)) list.push_back(std::move(record));
+  });
+  return list;
+}
+
 void TAbstractMapper::EachByEmitentId(int emitentId, const MapperQuery& query, const RecordSink& sink) {
-  Run(query, One("p_jvr_emitent_id", std::int64_t{emitentId}), true, sink);
+  Stream(query, One("p_jvr_emitent_id", std::int64_t{emitentId}), true, sink);
 }
 void TAbstractMapper::EachByEmitentText(const std::string& emitentId, const MapperQuery& query,
                                         const RecordSink& sink) {
-  Run(query, One("p_jvr_emitent_id", emitentId), true, sink);
+  Stream(query, One("p_jvr_emitent_id", emitentId), true, sink);
 }
 void TAbstractMapper::EachByClientTypeQuery(int clientType, const MapperQuery& query, const RecordSink& sink) {
-  Run(query, One("p_client_type", std::int64_t{clientType}), true, sink);
+  Stream(query, One("p_client_type", std::int64_t{clientType}), true, sink);
 }
-void TAbstractMapper::EachAll(const MapperQuery& query, const RecordSink& sink) { Run(query, {}, false, sink); }
+void TAbstractMapper::EachAll(const MapperQuery& query, const RecordSink& sink) { Stream(query, {}, false, sink); }
 void TAbstractMapper::EachByPackageId(const std::string& packageId, const MapperQuery& query,
                                       const RecordSink& sink) {
-  Run(query, One("p_package_id", packageId), true, sink);
+  Stream(query, One("p_package_id", packageId), true, sink);
 }
 
 RecordList TAbstractMapper::QueryByEmitentId(int emitentId, const MapperQuery& query) {
-  RecordList list;
-  EachByEmitentId(emitentId, query, Into(list));
-  return list;
+  return Collect(query, One("p_jvr_emitent_id", std::int64_t{emitentId}), true);
 }
 RecordList TAbstractMapper::QueryByEmitentText(const std::string& emitentId, const MapperQuery& query) {
-  RecordList list;
-  EachByEmitentText(emitentId, query, Into(list));
-  return list;
+  return Collect(query, One("p_jvr_emitent_id", emitentId), true);
 }
 RecordList TAbstractMapper::QueryByClientType(int clientType, const MapperQuery& query) {
-  RecordList list;
-  EachByClientTypeQuery(clientType, query, Into(list));
-  return list;
+  return Collect(query, One("p_client_type", std::int64_t{clientType}), true);
 }
-RecordList TAbstractMapper::QueryAll(const MapperQuery& query) {
-  RecordList list;
-  EachAll(query, Into(list));
-  return list;
-}
+RecordList TAbstractMapper::QueryAll(const MapperQuery& query) { return Collect(query, {}, false); }
 RecordList TAbstractMapper::QueryByPackageId(const std::string& packageId, const MapperQuery& query) {
-  RecordList list;
-  EachByPackageId(packageId, query, Into(list));
-  return list;
+  return Collect(query, One("p_package_id", packageId), true);
 }
 
 }  // namespace jvr::package

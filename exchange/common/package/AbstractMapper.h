@@ -4,15 +4,14 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "exchange/common/log/Log.h"
 #include "exchange/common/package/PersistentObject.h"
+#include "platform/db/RowSet.h"
 #include "platform/db/Value.h"
 
 namespace jvr::db {
 class Session;
-class Row;
 }  // namespace jvr::db
 
 namespace jvr::package {
@@ -24,21 +23,24 @@ struct MapperQuery {
   std::string sql;
 };
 
-// Takes one record at a time (an exporter writes it and lets it go).
-using RecordSink = std::function<void(std::unique_ptr<TPersistentObject> record)>;
+// Takes one record at a time while the rows arrive; the record is only lent (a mapper may fill the
+// same object for the next row), so a sink writes it out or copies what it needs.
+using RecordSink = std::function<void(const TPersistentObject& record)>;
 
-// Turns the rows of one query into records of one type. A getter answers nothing (nullopt) when
-// the mapper has no list for that filter; a query that fails raises MapperError after rolling back
-// and writing "Error: " + message, so that the export stops instead of taking a failed list for an
-// empty one.
+// Turns the rows of one query into records of one type; the base of every exporting service's
+// mappers. A getter answers nothing (nullopt, or false for the streaming form) when the mapper has
+// no list for that filter. A query or a row that fails raises MapperError after rolling back the
+// unit of work the mapper opened and writing "Error: " + message, so that an export stops instead
+// of taking a failed list for an empty one.
 class TAbstractMapper : public LogSource {
  public:
-  TAbstractMapper(db::Session& session, LogCallback log = {});
+  explicit TAbstractMapper(db::Session& session, LogCallback log = {});
   virtual ~TAbstractMapper() = default;
   TAbstractMapper(const TAbstractMapper&) = delete;
   TAbstractMapper& operator=(const TAbstractMapper&) = delete;
 
-  virtual std::unique_ptr<TPersistentObject> MapRow(const db::Row& row) = 0;
+  // One row to a new record.
+  [[nodiscard]] virtual std::unique_ptr<TPersistentObject> MapRow(const db::Row& row) const = 0;
 
   // The getters: the list form, and the row-at-a-time form (false: no list for this filter).
   virtual std::optional<RecordList> GetListByPackage(const std::string& packageId);
@@ -48,11 +50,12 @@ class TAbstractMapper : public LogSource {
   virtual bool EachByEmitent(int emitentId, const RecordSink& sink);
   virtual bool EachByClientType(int clientType, const RecordSink& sink);
 
-  [[nodiscard]] db::Session& session() noexcept { return session_; }
+  [[nodiscard]] db::Session& session() const noexcept { return session_; }
 
  protected:
-  // The query slots: in a unit of work of their own, with the parameter named after them
-  // (QueryAll without parameter and without a unit of work).
+  // The query slots: in a unit of work of their own unless the caller opened one (a package read
+  // as one snapshot), with the parameter named after them; QueryAll without parameter and without
+  // a unit of work.
   RecordList QueryByEmitentId(int emitentId, const MapperQuery& query);
   RecordList QueryByEmitentText(const std::string& emitentId, const MapperQuery& query);
   RecordList QueryByClientType(int clientType, const MapperQuery& query);
@@ -65,10 +68,18 @@ class TAbstractMapper : public LogSource {
   void EachAll(const MapperQuery& query, const RecordSink& sink);
   void EachByPackageId(const std::string& packageId, const MapperQuery& query, const RecordSink& sink);
 
-  // The common walk: every row through MapRow to the sink.
-  void Run(const MapperQuery& query, const db::Params& params, bool ownTransaction, const RecordSink& sink);
+  // Maps one row and lends the record to the sink; by default a new record from MapRow. A mapper
+  // that fills one kept object per row overrides it.
+  virtual void StreamRow(const db::Row& row, const RecordSink& sink);
+  // The message of a failed list (a mapper may name itself in it).
+  [[nodiscard]] virtual std::string FailureText(const std::exception& failure) const;
 
  private:
+  // The common walk: every row to `rows`.
+  void Run(const MapperQuery& query, const db::Params& params, bool ownTransaction, const std::function<void(const db::Row&)>& rows);
+  void Stream(const MapperQuery& query, const db::Params& params, bool ownTransaction, const RecordSink& sink);
+  RecordList Collect(const MapperQuery& query, const db::Params& params, bool ownTransaction);
+
   db::Session& session_;
 };
 

@@ -30,7 +30,7 @@ std::string TEmitentPackageExport::FolderText(const fs::path& folder) const {
   return text;
 }
 
-fs::path TEmitentPackageExport::MakeDeliveryFile(const fs::path& archiveFolder, bool uniqueEnvelope) const {
+fs::path TEmitentPackageExport::MakeDeliveryFile(const fs::path& archiveFolder, bool uniqueEnvelope) {
   const ExportSettings& s = context_.settings;
   fs::path archive;
   ZipFiles({dataFile_, orderFile_}, archiveFolder, archive, s.archivePassword);
@@ -38,6 +38,7 @@ fs::path TEmitentPackageExport::MakeDeliveryFile(const fs::path& archiveFolder, 
     LogError("Cannot make the archive of " + fileName_);
     return {};
   }
+  deliveryFile_ = archive;
   if (!s.encrypt) return archive;
 
   Log("Crypting exchange data files");
@@ -47,8 +48,11 @@ fs::path TEmitentPackageExport::MakeDeliveryFile(const fs::path& archiveFolder, 
   std::string errorText;
   if (!EncryptFileForEmitent(archive, envelope, s.publicKeyHex, errorText, s.keyContainer)) {
     LogError("Cannot crypt data: " + errorText);
+    std::error_code ignored;
+    fs::remove(envelope, ignored);  // a half-written envelope; the archive goes with the leftovers
     return {};
   }
+  deliveryFile_ = envelope;
   Log("Exchange data files crypted");
   std::error_code ec;
   if (!fs::remove(archive, ec) || ec) LogError(fmt::format("Cannot delete archive file. Error #{}", ErrorNumber(ec)));
@@ -84,6 +88,7 @@ bool TEmitentPackageExport::SendToSharedFolder() {
     return false;
   }
   Log("Pack and send to: " + FolderText(s.sharingFolder) + target.filename().string() + " PackageID = " + packageId_);
+  deliveryFile_.clear();  // delivered: it goes to Back or away, never with the leftovers
   if (s.saveToBackup) {
     MoveToBack(file, target);
   } else if (fs::remove(file, ec) && !ec) {
@@ -116,6 +121,7 @@ bool TEmitentPackageExport::SendByMail() {
     LogError(fmt::format("The mail server did not accept package {}: {} {}", packageId_, report->code, report->text));
     return false;
   }
+  deliveryFile_.clear();  // the sender moved it to Back
   return true;
 }
 

@@ -4,7 +4,7 @@
 
 #include "exchange/common/settings/TParamsStorage.h"
 #include "exchange/common/shell/ServiceDefinition.h"
-#include "exchange/ydout/export/PackageExport.h"
+#include "exchange/ydout/export/ExportCycle.h"
 #include "platform/db/Session.h"
 #include "platform/service/ExitCodes.h"
 
@@ -92,14 +92,7 @@ void TManagerThread::Setup() {
 void TManagerThread::RunCycle() {
   const ExportContext context{connection_.session(), plan_->exportSettings, sender_.get(), StopToken(),
                               logCallback()};
-  {
-    TEmitentPackageExport exportJob(context);
-    exportJob.Export();
-  }
-  for (const auto& repeated : GetRepeatedPackages(context)) {
-    if (Terminated()) throw StopRequested();
-    repeated->Export();
-  }
+  if (RunExportCycle(context, backoff_) == CycleEnd::Stopped) throw StopRequested();
 }
 
 void TManagerThread::Execute() {

@@ -10,6 +10,7 @@
 #include "exchange/common/mail/SmtpSender.h"
 #include "exchange/common/settings/TdmConnection.h"
 #include "exchange/common/shell/Worker.h"
+#include "exchange/ydout/export/ExportCycle.h"
 #include "exchange/ydout/export/ExportSettings.h"
 #include "exchange/ydout/export/Schedule.h"
 
@@ -42,7 +43,8 @@ struct ManagerPlan {
                                           const std::filesystem::path& home);
 
 // The worker of JVRYDOutSrvc: waits for the schedule or the interval and runs one new package
-// and the repeated packages in every cycle, on a database connection of its own.
+// and the repeated packages in every cycle (backing off while deliveries fail), on a database
+// connection of its own.
 class TManagerThread final : public shell::ThreadWorker {
  public:
   explicit TManagerThread(const shell::WorkerContext& context);
@@ -57,6 +59,7 @@ class TManagerThread final : public shell::ThreadWorker {
   std::optional<ManagerPlan> plan_;
   std::optional<TSchedule> schedule_;
   std::unique_ptr<TSMTPSender> sender_;
+  TDeliveryBackoff backoff_;
 
   bool WaitNextRun();
   void Setup();

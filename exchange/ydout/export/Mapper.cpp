@@ -2,8 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "platform/db/Session.h"
-
 namespace jvr::ydout {
 
 bool TWebOutMapper::Answers(int clientTypeFilter) const noexcept {
@@ -11,31 +9,50 @@ bool TWebOutMapper::Answers(int clientTypeFilter) const noexcept {
   return (def_.acceptedFilters >> clientTypeFilter) & 1U;
 }
 
-std::int64_t TWebOutMapper::ExportList(db::Session& session, const ListRequest& request, const RecordSink& sink) {
-  db::Params params;
-  if (def_.list == ListKind::ByPackage) params.Set("P_PACKAGE_ID", request.packageId);
-  if (def_.list == ListKind::ByClientType) params.Set("P_CLIENT_TYPE", request.clientType);
-  const bool unitOfWork = def_.list != ListKind::NoParam;
+package::MapperQuery TWebOutMapper::Query() const {
+  return package::MapperQuery{std::string("JVR_EXPORT_OUT_PACK.") + def_.procedure, {}};
+}
+
+std::optional<package::RecordList> TWebOutMapper::GetListByPackage(const std::string& packageId) {
+  if (def_.list != ListKind::ByPackage) return std::nullopt;
+  return QueryByPackageId(packageId, Query());
+}
+
+std::optional<package::RecordList> TWebOutMapper::GetListByClientType(int clientType) {
+  if (def_.list == ListKind::ByPackage || !Answers(clientType)) return std::nullopt;
+  if (def_.list == ListKind::NoParam) return QueryAll(Query());
+  return QueryByClientType(clientType, Query());
+}
+
+bool TWebOutMapper::EachByPackage(const std::string& packageId, const RecordSink& sink) {
+  if (def_.list != ListKind::ByPackage) return false;
+  EachByPackageId(packageId, Query(), sink);
+  return true;
+}
+
+bool TWebOutMapper::EachByClientType(int clientType, const RecordSink& sink) {
+  if (def_.list == ListKind::ByPackage || !Answers(clientType)) return false;
+  if (def_.list == ListKind::NoParam) EachAll(Query(), sink);
+  else EachByClientTypeQuery(clientType, Query(), sink);
+  return true;
+}
+
+std::optional<std::int64_t> TWebOutMapper::ExportList(const ListRequest& request, const RecordSink& sink) {
   std::int64_t count = 0;
-  try {
-    if (unitOfWork) session.StartTransaction();
-    session.CallEach(std::string("JVR_EXPORT_OUT_PACK.") + def_.procedure, params, [&](const db::Row& row) {
-      StreamRow(row, sink);
-      ++count;
-    });
-    if (unitOfWork) session.Commit();
-  } catch (const std::exception& e) {
-    if (unitOfWork && session.InTransaction()) {
-      try {
-        session.Rollback();
-      } catch (const std::exception&) {
-        // The connection is gone; the error below says why.
-      }
-    }
-    if (dynamic_cast<const MapperError*>(&e)) throw;
-    throw MapperError(fmt::format("{}: {}", def_.mapper, e.what()));
-  }
+  const RecordSink counted = [&](const package::TPersistentObject& record) {
+    sink(record);
+    ++count;
+  };
+  const bool answered = def_.list == ListKind::ByPackage ? EachByPackage(request.packageId, counted)
+                                                         : EachByClientType(request.clientType, counted);
+  if (!answered) return std::nullopt;
   return count;
+}
+
+std::string TWebOutMapper::FailureText(const std::exception& failure) const {
+  // Failures of a row already name the mapper.
+  if (dynamic_cast<const MapperError*>(&failure)) return failure.what();
+  return fmt::format("{}: {}", def_.mapper, failure.what());
 }
 
 std::string DateText(const db::Timestamp& ts) {

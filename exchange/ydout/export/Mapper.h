@@ -1,12 +1,12 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
-#include <stdexcept>
+#include <optional>
 #include <string>
 
-#include "exchange/common/package/PersistentObject.h"
+#include "exchange/common/package/AbstractMapper.h"
+#include "exchange/common/package/Errors.h"
 #include "exchange/ydout/export/MapperTable.h"
 #include "platform/db/RowSet.h"
 
@@ -16,11 +16,8 @@ class Session;
 
 namespace jvr::ydout {
 
-// A list that could not be read or mapped; the message names the mapper.
-class MapperError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+using package::MapperError;
+using package::RecordSink;
 
 // What a list is asked for with: the package id (lists by package) or the client type filter.
 struct ListRequest {
@@ -28,36 +25,37 @@ struct ListRequest {
   int clientType = 0;
 };
 
-using RecordSink = std::function<void(const package::TPersistentObject&)>;
-
 // The mapper of one record type: calls its list routine of JVR_EXPORT_OUT_PACK and turns every
 // row into one record. Rows are handed on one at a time as they arrive, so no list is ever held
-// whole.
-class TWebOutMapper {
+// whole. Lists by package id and by client type run in the caller's unit of work when one is open
+// (the export reads a package as one snapshot), else in one of their own.
+class TWebOutMapper : public package::TAbstractMapper {
  public:
-  explicit TWebOutMapper(const MapperDef& def) : def_(def) {}
-  virtual ~TWebOutMapper() = default;
-  TWebOutMapper(const TWebOutMapper&) = delete;
-  TWebOutMapper& operator=(const TWebOutMapper&) = delete;
+  TWebOutMapper(const MapperDef& def, db::Session& session, LogCallback log = {})
+      : TAbstractMapper(session, std::move(log)), def_(def) {}
 
   [[nodiscard]] const MapperDef& Def() const noexcept { return def_; }
 
   // False when the client type filter leaves this guarded list out (not an error).
   [[nodiscard]] bool Answers(int clientTypeFilter) const noexcept;
 
-  // Calls the routine and hands every mapped row to `sink`; the number of records. Lists by
-  // package id and by client type run in a unit of work of their own. Throws MapperError.
-  std::int64_t ExportList(db::Session& session, const ListRequest& request, const RecordSink& sink);
+  std::optional<package::RecordList> GetListByPackage(const std::string& packageId) override;
+  std::optional<package::RecordList> GetListByClientType(int clientType) override;
+  bool EachByPackage(const std::string& packageId, const RecordSink& sink) override;
+  bool EachByClientType(int clientType, const RecordSink& sink) override;
 
-  // One row to a new record. Throws MapperError.
-  [[nodiscard]] virtual std::unique_ptr<package::TPersistentObject> MapRow(const db::Row& row) const = 0;
+  // The list as the export asks for it (by package id or by client type, as the mapper lists);
+  // the number of records, or nothing when the mapper has no list for the request. Throws
+  // MapperError naming the mapper.
+  std::optional<std::int64_t> ExportList(const ListRequest& request, const RecordSink& sink);
 
  protected:
-  // Maps the row into a record that the mapper keeps and hands it to the sink.
-  virtual void StreamRow(const db::Row& row, const RecordSink& sink) = 0;
+  [[nodiscard]] std::string FailureText(const std::exception& failure) const override;
 
  private:
   const MapperDef& def_;
+
+  [[nodiscard]] package::MapperQuery Query() const;
 };
 
 // The "dd.mm.yyyy" text of a date.
@@ -65,8 +63,9 @@ class TWebOutMapper {
 
 class TMapperFactory {
  public:
-  // The mapper of a record type; nullptr for a type above 39.
-  [[nodiscard]] static std::unique_ptr<TWebOutMapper> CreateMapper(int type);
+  // The mapper of a record type working on `session`; nullptr for a type above 39.
+  [[nodiscard]] static std::unique_ptr<TWebOutMapper> CreateMapper(int type, db::Session& session,
+                                                                   LogCallback log = {});
 };
 
 }  // namespace jvr::ydout

@@ -111,28 +111,63 @@ std::int64_t TEmitentPackageExport::ExportSection(package::TXMLGenerator& genera
   if (!context_.session.Connected()) throw ExportError("connect err");
   const std::string& tag = records::TTypeRequestEnum::GetListName(type);
   Log(tag);
-  const std::unique_ptr<TWebOutMapper> mapper = TMapperFactory::CreateMapper(type);
+  // A failed list ends the package; the worker writes the failure, so the mapper writes nothing.
+  const std::unique_ptr<TWebOutMapper> mapper = TMapperFactory::CreateMapper(type, context_.session);
   if (!mapper || !mapper->Answers(context_.settings.clientType)) return 0;
   package::ListWriter list = generator.BeginList(tag);
-  const std::int64_t count =
-      mapper->ExportList(context_.session, ListRequest{packageId_, context_.settings.clientType},
+  const std::optional<std::int64_t> count =
+      mapper->ExportList(ListRequest{packageId_, context_.settings.clientType},
                          [&list](const package::TPersistentObject& record) { list.Add(record); });
   list.End();
-  return count;
+  return count.value_or(0);
 }
+
+void TEmitentPackageExport::WriteSections(package::TXMLGenerator& generator, const std::vector<int>& sections) {
+  db::Session& session = context_.session;
+  session.StartTransaction();
+  try {
+    session.Execute("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY");
+    session.Call("JVR_EXPORT_OUT_PACK.USE_PACKAGE", db::Params{{"P_PACKAGE_ID", packageId_}});
+    for (const int type : sections) ExportSection(generator, type);
+    session.Commit();
+  } catch (...) {
+    try {
+      if (session.Connected() && session.InTransaction()) session.Rollback();
+    } catch (const std::exception&) {
+      // The connection is gone; the first error tells why.
+    }
+    throw;
+  }
+}
+
+void TEmitentPackageExport::RemoveLeftovers() noexcept {
+  std::error_code ignored;
+  fs::remove(orderFile_, ignored);
+  if (!deliveryFile_.empty()) fs::remove(deliveryFile_, ignored);
+  deliveryFile_.clear();
+}
+
+std::string TEmitentPackageExport::UndeliveredNote() const { return "the next package covers its changes"; }
 
 void TEmitentPackageExport::WriteAndDeliver(const std::vector<int>& sections) {
   const ExportSettings& s = context_.settings;
-  const package::PackageHeader header{packageId_, s.issuer, s.filial, createdLocal_};
-  package::WriteOrderFile(s.exportFolder, header, fileName_);
-  {
-    const std::unique_ptr<package::TXMLGenerator> data = package::TXMLGenerator::Create(dataFile_, header);
-    for (const int type : sections) ExportSection(*data, type);
-    data->SaveToFile();
+  delivered_ = false;
+  try {
+    const package::PackageHeader header{packageId_, s.issuer, s.filial, createdLocal_};
+    package::WriteOrderFile(s.exportFolder, header, fileName_);
+    {
+      const std::unique_ptr<package::TXMLGenerator> data = package::TXMLGenerator::Create(dataFile_, header);
+      WriteSections(*data, sections);
+      data->SaveToFile();
+    }
+    delivered_ = s.byMail ? SendByMail() : SendToSharedFolder();
+  } catch (...) {
+    RemoveLeftovers();
+    throw;
   }
-  const bool delivered = s.byMail ? SendByMail() : SendToSharedFolder();
-  if (!delivered) {
-    LogError("Package " + packageId_ + " was not delivered; it stays to be sent again");
+  if (!delivered_) {
+    RemoveLeftovers();
+    LogError("Package " + packageId_ + " was not delivered; " + UndeliveredNote());
     return;
   }
   AddSendDateToPackage();
@@ -148,15 +183,31 @@ void TEmitentPackageExport::Export() {
 TRepeatedPackageExport::TRepeatedPackageExport(const ExportContext& context, std::string packageId)
     : TEmitentPackageExport(context, std::move(packageId)) {}
 
+std::string TRepeatedPackageExport::UndeliveredNote() const { return "it stays to be sent again"; }
+
 void TRepeatedPackageExport::Export() {
   if (packageId_.empty()) throw ExportError("A repeated package has no package id");
   Log("Repeated Export PackageID =  " + packageId_ + " PackageName = " + fileName_);
   WriteAndDeliver(RepeatedPackageSections(context_.settings.source, context_.settings.exportDqv));
 }
 
+namespace {
+
+// Stops the daily repeats of packages that stayed unconfirmed too often; one journal line each.
+void StopUnconfirmedRepeats(const ExportContext& context) {
+  const db::CallResult stopped = context.session.Call("JVR_EXPORT_OUT_PACK.STOP_UNCONFIRMED_REPEATS");
+  for (const db::Row row : stopped.Dataset()) {
+    jvr::LogError(context.log, fmt::format("Package {} was sent {} times and is still unconfirmed; it is not sent again",
+                                           row["package_id"].AsString(), row["send_count"].AsInt()));
+  }
+}
+
+}  // namespace
+
 std::vector<std::unique_ptr<TRepeatedPackageExport>> GetRepeatedPackages(const ExportContext& context) {
   std::vector<std::unique_ptr<TRepeatedPackageExport>> packages;
   try {
+    StopUnconfirmedRepeats(context);
     const db::RowSet rows = context.session.Query("select * from V_JVR_PACKAGE_LIST_REPEATED t");
     for (const db::Row row : rows) {
       packages.push_back(std::make_unique<TRepeatedPackageExport>(context, row["package_id"].AsString()));

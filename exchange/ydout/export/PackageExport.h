@@ -40,8 +40,9 @@ struct ExportContext {
 };
 
 // One new package for the own issuer: registered in the YD database, written section by
-// section, zipped, sealed when encryption is on, delivered, and only then marked as sent. The
-// local data file is removed when the object goes away.
+// section from one snapshot of the database, zipped, sealed when encryption is on, delivered, and
+// only then marked as sent. The local data file is removed when the object goes away; a package
+// that was not delivered leaves no file behind at all.
 class TEmitentPackageExport : public LogSource {
  public:
   explicit TEmitentPackageExport(const ExportContext& context);
@@ -50,8 +51,10 @@ class TEmitentPackageExport : public LogSource {
   TEmitentPackageExport& operator=(const TEmitentPackageExport&) = delete;
 
   // The whole run. Throws on any failure before the delivery; a delivery that failed is logged
-  // and leaves the package without a send date (it is repeated).
+  // and leaves the package without a send date (the next new package covers it).
   virtual void Export();
+  // Whether the last Export delivered the package.
+  [[nodiscard]] bool Delivered() const noexcept { return delivered_; }
 
   [[nodiscard]] const std::string& PackageId() const noexcept { return packageId_; }
   [[nodiscard]] const std::string& FileName() const noexcept { return fileName_; }
@@ -59,7 +62,8 @@ class TEmitentPackageExport : public LogSource {
   // The braced text of a new random GUID; empty when none could be made.
   [[nodiscard]] static std::string NewPackageId() noexcept;
 
-  // Writes the record list of one type into the data file; the number of records.
+  // Writes the record list of one type into the data file; the number of records. Runs in the
+  // caller's unit of work when one is open.
   std::int64_t ExportSection(package::TXMLGenerator& generator, int type);
 
  protected:
@@ -70,9 +74,16 @@ class TEmitentPackageExport : public LogSource {
   // Writes the order file, the sections and the data file, delivers, and records the send date
   // after a successful delivery.
   void WriteAndDeliver(const std::vector<int>& sections);
+  // Writes every section in one read-only REPEATABLE READ unit of work, bounded by the package's
+  // registration, so that no list holds rows that another list of the package lacks.
+  void WriteSections(package::TXMLGenerator& generator, const std::vector<int>& sections);
   // True when the package reached the shared folder or the mail server accepted it.
   bool SendToSharedFolder();
   bool SendByMail();
+  // Removes what a failed attempt made: the order file and the archive or envelope.
+  void RemoveLeftovers() noexcept;
+  // What becomes of the package's changes after a failed delivery (for the journal).
+  [[nodiscard]] virtual std::string UndeliveredNote() const;
   void MoveToBack(const std::filesystem::path& file, const std::filesystem::path& name) const;
 
   const ExportContext context_;
@@ -83,10 +94,12 @@ class TEmitentPackageExport : public LogSource {
   std::filesystem::path dataFile_;
   std::filesystem::path orderFile_;
   std::filesystem::path outbox_;
+  std::filesystem::path deliveryFile_;  // the archive or envelope while it is in the work folders
+  bool delivered_ = false;
 
  private:
   // The archive to deliver (sealed when encryption is on); empty when none could be made.
-  std::filesystem::path MakeDeliveryFile(const std::filesystem::path& archiveFolder, bool uniqueEnvelope) const;
+  std::filesystem::path MakeDeliveryFile(const std::filesystem::path& archiveFolder, bool uniqueEnvelope);
   [[nodiscard]] std::string FolderText(const std::filesystem::path& folder) const;
 };
 
@@ -95,10 +108,14 @@ class TRepeatedPackageExport final : public TEmitentPackageExport {
  public:
   TRepeatedPackageExport(const ExportContext& context, std::string packageId);
   void Export() override;
+
+ protected:
+  [[nodiscard]] std::string UndeliveredNote() const override;
 };
 
-// The packages to send again; empty when there are none. A failure to read the list is logged and
-// gives none.
+// The packages to send again; empty when there are none. First stops the daily repeats of the
+// packages that stayed unconfirmed for too many sends, with a journal line for each. A failure to
+// read the list is logged and gives none.
 [[nodiscard]] std::vector<std::unique_ptr<TRepeatedPackageExport>> GetRepeatedPackages(const ExportContext& context);
 
 }  // namespace jvr::ydout

@@ -21,7 +21,8 @@ namespace jvr::ydout {
 template <class R>
 class TTableMapper final : public TWebOutMapper {
  public:
-  explicit TTableMapper(const MapperDef& def) : TWebOutMapper(def) {
+  TTableMapper(const MapperDef& def, db::Session& session, LogCallback log)
+      : TWebOutMapper(def, session, std::move(log)) {
     for (const ColumnMap& c : def.columns) bindings_.push_back({c, &FindField(c.field)});
     if (def.fixedType != 0) fixedType_ = &FindField("Type");
   }

@@ -1,0 +1,49 @@
+#include "exchange/ydout/export/ExportCycle.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+namespace jvr::ydout {
+
+bool TDeliveryBackoff::Due() noexcept {
+  if (skipLeft_ == 0) return true;
+  --skipLeft_;
+  return false;
+}
+
+void TDeliveryBackoff::Succeeded() noexcept {
+  failures_ = 0;
+  skipLeft_ = 0;
+}
+
+int TDeliveryBackoff::Failed() noexcept {
+  failures_ = std::min(failures_ + 1, 30);
+  skipLeft_ = std::min(1 << std::min(failures_ - 1, 16), kMaxSkippedCycles);
+  return skipLeft_;
+}
+
+CycleEnd RunExportCycle(const ExportContext& context, TDeliveryBackoff& backoff) {
+  if (!backoff.Due()) {
+    LogMessage(context.log, "Delivery failed before: this cycle makes no package", LogLevel::Detail);
+    return CycleEnd::BackingOff;
+  }
+  {
+    TEmitentPackageExport exportJob(context);
+    exportJob.Export();
+    if (!exportJob.Delivered()) {
+      const int wait = backoff.Failed();
+      LogMessage(context.log, fmt::format("Delivery failed {} time(s) in a row: the next package is made after {} cycle(s)",
+                                          backoff.failures(), wait));
+      return CycleEnd::NotDelivered;
+    }
+  }
+  backoff.Succeeded();
+  for (const auto& repeated : GetRepeatedPackages(context)) {
+    if (context.stop.stop_requested()) return CycleEnd::Stopped;
+    repeated->Export();
+  }
+  return CycleEnd::Done;
+}
+
+}  // namespace jvr::ydout
