@@ -23,11 +23,6 @@ ALTER TABLE jvr_package_import ADD COLUMN IF NOT EXISTS confirm_sent_at timestam
 CREATE INDEX IF NOT EXISTS jvr_package_import_confirm_ix ON jvr_package_import (emitent_id_web)
   WHERE status = 1 AND (confirm_sent_at IS NULL OR confirm_claimed = 1);
 
--- A version description beside the version.
-CREATE OR REPLACE VIEW v_jvr_version_db AS
-  SELECT jvr_utils__get_jvr_web_db_version() AS version,
-         'JVR exchange schema of the web database'::varchar AS description;
-
 -- The emitent columns every list of jobs reads.
 CREATE OR REPLACE VIEW v_jvr_webout_emitent AS
   SELECT e.emitent_id_web, e.emitent_number, e.filial_number, coalesce(e.sharing_folder, '') AS sharing_folder,
