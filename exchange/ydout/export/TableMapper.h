@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "exchange/common/package/ColumnFill.h"
 #include "exchange/common/package/DateTime.h"
 #include "exchange/common/package/FieldTable.h"
 #include "exchange/ydout/export/Mapper.h"
@@ -52,10 +53,11 @@ class TTableMapper final : public TWebOutMapper {
   R current_;
 
   const Field& FindField(const char* xml) const {
-    for (const Field& f : R::Def().fields) {
-      if (f.xml && std::strcmp(f.xml, xml) == 0) return f;
+    try {
+      return package::FindField<R>(xml);
+    } catch (const std::logic_error& e) {
+      throw std::logic_error(fmt::format("{}: {}", Def().mapper, e.what()));
     }
-    throw std::logic_error(fmt::format("{}: record {} has no field {}", Def().mapper, R::kItemTag, xml));
   }
 
   void Fill(R& record, const db::Row& row) const {
@@ -63,27 +65,8 @@ class TTableMapper final : public TWebOutMapper {
     if (fixedType_) SetNumber(record, *fixedType_, Def().fixedType);
   }
 
-  static void SetNumber(R& record, const Field& f, double value) {
-    std::visit(
-        [&](auto m) {
-          using M = decltype(m);
-          if constexpr (std::is_same_v<M, int R::*>) record.*m = static_cast<int>(value);
-          else if constexpr (std::is_same_v<M, double R::*>) record.*m = value;
-          else if constexpr (std::is_same_v<M, std::string R::*>) record.*m = fmt::format("{}", value);
-          else if constexpr (std::is_same_v<M, package::DateTime R::*>) record.*m = package::DateTime(value);
-        },
-        f.member);
-  }
-
-  static void SetUnset(R& record, const Field& f) {
-    std::visit(
-        [&](auto m) {
-          using M = decltype(m);
-          if constexpr (std::is_same_v<M, std::string R::*>) record.*m = std::string();
-          else if constexpr (!std::is_same_v<M, std::monostate>) SetNumber(record, f, f.defaulted ? f.numDefault : 0);
-        },
-        f.member);
-  }
+  static void SetNumber(R& record, const Field& f, double value) { package::SetFieldNumber(record, f, value); }
+  static void SetUnset(R& record, const Field& f) { package::SetFieldUnset(record, f); }
 
   void SetField(R& record, const Field& f, const ColumnMap& c, const db::Row& row) const {
     if (c.conv == Conv::LimitKind || c.conv == Conv::CouponLimitKind) {
