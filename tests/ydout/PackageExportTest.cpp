@@ -165,6 +165,9 @@ TEST_F(PackageExportTest, FailingMapperAbortsThePackageBeforeAnythingIsDelivered
   }
   EXPECT_TRUE(Shared().empty());
   EXPECT_EQ(SendDate(exportJob.PackageId()), "");
+  // The order file does not stay behind, and the snapshot is closed.
+  EXPECT_FALSE(fs::exists(dir_ / "export" / "XmlOrderList.xml"));
+  EXPECT_FALSE(session_->InTransaction());
 }
 
 TEST_F(PackageExportTest, GuardedListsOfTheOtherClientTypeAreLeftOutWithoutFailure) {

@@ -130,19 +130,10 @@ std::int64_t TEmitentPackageExport::ExportSection(package::TXMLGenerator& genera
 std::int64_t TEmitentPackageExport::WriteSections(package::TXMLGenerator& generator, const std::vector<int>& types) {
   db::Session& session = context_.data.connection().session();
   std::int64_t count = 0;
-  session.StartTransaction();
-  try {
+  delivery::InUnitOfWork(session, [&] {
     session.Execute("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ");
     for (const int type : types) count += ExportSection(generator, type, true);
-    session.Commit();
-  } catch (...) {
-    try {
-      if (session.Connected() && session.InTransaction()) session.Rollback();
-    } catch (const std::exception&) {
-      // The connection is gone; the first error tells why.
-    }
-    throw;
-  }
+  });
   return count;
 }
 

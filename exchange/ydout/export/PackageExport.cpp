@@ -18,6 +18,7 @@ namespace fs = std::filesystem;
 using delivery::CallInUnitOfWork;
 using delivery::LocalDateTime;
 using delivery::NewPackageId;
+using delivery::InUnitOfWork;
 
 TEmitentPackageExport::TEmitentPackageExport(const ExportContext& context)
     : TEmitentPackageExport(context, NewPackageId()) {}
@@ -80,20 +81,11 @@ std::int64_t TEmitentPackageExport::ExportSection(package::TXMLGenerator& genera
 
 void TEmitentPackageExport::WriteSections(package::TXMLGenerator& generator, const std::vector<int>& sections) {
   db::Session& session = context_.session;
-  session.StartTransaction();
-  try {
+  InUnitOfWork(session, [&] {
     session.Execute("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY");
     session.Call("JVR_EXPORT_OUT_PACK.USE_PACKAGE", db::Params{{"P_PACKAGE_ID", packageId_}});
     for (const int type : sections) ExportSection(generator, type);
-    session.Commit();
-  } catch (...) {
-    try {
-      if (session.Connected() && session.InTransaction()) session.Rollback();
-    } catch (const std::exception&) {
-      // The connection is gone; the first error tells why.
-    }
-    throw;
-  }
+  });
 }
 
 void TEmitentPackageExport::RemoveLeftovers() noexcept {
