@@ -43,8 +43,9 @@ class WebOutServiceTest : public WebOutFixture {
   }
 
   std::string ServiceOutput() const {
-    std::string all = jvr::test::ReadFile(dir / "service.out");
+    std::string all;
     std::error_code ec;
+    if (fs::exists(dir / "service.out", ec)) all = jvr::test::ReadFile(dir / "service.out");
     for (const auto& e : fs::recursive_directory_iterator(home, ec)) {
       if (e.path().extension() == ".log") all += jvr::test::ReadFile(e.path());
     }

@@ -8,6 +8,7 @@
 
 #include "exchange/common/package/AbstractMapper.h"
 #include "exchange/common/package/ColumnFill.h"
+#include "exchange/common/package/RecordRowMapper.h"
 #include "exchange/common/package/Errors.h"
 #include "exchange/webout/export/MapperTable.h"
 
@@ -47,24 +48,11 @@ class TWebOutMapper : public package::TAbstractMapper {
 // A mapper whose columns fill the fields of record R by their XML names. A NULL column gives the
 // field's unset value; escaped columns are decoded into UTF-8.
 template <class R>
-class TWebOutTableMapper final : public TWebOutMapper {
+class TWebOutTableMapper final : public package::TRecordRowMapper<R, TWebOutMapper> {
  public:
   TWebOutTableMapper(const MapperDef& def, db::Session& session, LogCallback log)
-      : TWebOutMapper(def, session, std::move(log)) {
+      : package::TRecordRowMapper<R, TWebOutMapper>(def, session, std::move(log)) {
     for (const ColumnMap& c : def.columns) bindings_.push_back({c, &package::FindField<R>(c.field)});
-  }
-
-  [[nodiscard]] std::unique_ptr<package::TPersistentObject> MapRow(const db::Row& row) const override {
-    auto record = std::make_unique<R>();
-    Fill(*record, row);
-    return record;
-  }
-
- protected:
-  void StreamRow(const db::Row& row, const RecordSink& sink) override {
-    current_ = R();
-    Fill(current_, row);
-    sink(current_);
   }
 
  private:
@@ -73,13 +61,12 @@ class TWebOutTableMapper final : public TWebOutMapper {
     const package::FieldDef<R>* field;
   };
   std::vector<Binding> bindings_;
-  R current_;
 
-  void Fill(R& record, const db::Row& row) const {
+  void Fill(R& record, const db::Row& row) const override {
     for (const Binding& b : bindings_) {
       const db::Field value = row[b.column.column];
       if (!package::SetFieldFromColumn(record, *b.field, value)) {
-        throw MapperError(fmt::format("{}: column {} holds no date: {}", Def().mapper, b.column.column, value.Raw()));
+        throw MapperError(fmt::format("{}: column {} holds no date: {}", this->Def().mapper, b.column.column, value.Raw()));
       }
       if (b.column.escaped && !value.IsNull()) DecodeEscaped(record, *b.field);
     }
