@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "exchange/common/archive/PackageNames.h"
+#include "exchange/common/package/Errors.h"
 #include "tests/webout/WebOutFixture.h"
 
 namespace jvr::webout::test {
@@ -52,6 +53,15 @@ class PackageExportTest : public WebOutFixture {
     return Count(fmt::format("SELECT count(*) FROM v_emitent_list_repeated WHERE package_id = '{}'", id));
   }
   void Execute(const std::string& sql) { connection.session().Execute(sql); }
+
+  // The jobs of a list that belong to this test's emitents (other tests' emitents share the database).
+  template <class Job>
+  std::vector<std::unique_ptr<Job>> Own(std::vector<std::unique_ptr<Job>> jobs) {
+    std::erase_if(jobs, [](const auto& job) {
+      return job->Target().emitentWebId != kEmitentA && job->Target().emitentWebId != kEmitentB;
+    });
+    return jobs;
+  }
 };
 
 TEST_F(PackageExportTest, NewDataPackageCarriesTheRequestsInListOrderWithoutEmptyLists) {
@@ -63,7 +73,7 @@ TEST_F(PackageExportTest, NewDataPackageCarriesTheRequestsInListOrderWithoutEmpt
   Execute(fmt::format("INSERT INTO jvr_web_package_status_request (emitent_web_id, package_id) VALUES ({}, '{{YD-9}}')",
                       kEmitentA));
 
-  auto jobs = GetNewDataPackages(Context());
+  auto jobs = Own(GetNewDataPackages(Context()));
   ASSERT_EQ(jobs.size(), 1U) << "only the emitent with something to send";
   TEmitentPackageExport& job = *jobs[0];
   const std::string id = job.PackageId();
@@ -88,7 +98,7 @@ TEST_F(PackageExportTest, NewDataPackageCarriesTheRequestsInListOrderWithoutEmpt
   EXPECT_EQ(Sent(id), 1);
   EXPECT_TRUE(JournalHas("New data Export EmitentWebId = 93001 PackageID =  " + id)) << JournalText();
   EXPECT_TRUE(JournalHas("Pack and send to: "));
-  EXPECT_TRUE(GetNewDataPackages(Context()).empty()) << "nothing left to send";
+  EXPECT_TRUE(Own(GetNewDataPackages(Context())).empty()) << "nothing left to send";
   jobs.clear();
   EXPECT_FALSE(fs::exists(workFolder / name));
 }
@@ -120,7 +130,7 @@ TEST_F(PackageExportTest, RepeatedPackageKeepsItsIdUnderANewNameAndLeavesTheRepe
   }
   Execute("UPDATE jvr_web_out_package SET send_date = localtimestamp(0) - interval '2 days' WHERE package_id = '" + id +
           "'");
-  auto repeated = GetRepeatedPackages(Context());
+  auto repeated = Own(GetRepeatedPackages(Context()));
   ASSERT_EQ(repeated.size(), 1U);
   EXPECT_EQ(repeated[0]->PackageId(), id);
   EXPECT_NE(repeated[0]->DataFile().filename().string(), firstName);
@@ -140,7 +150,7 @@ TEST_F(PackageExportTest, ConfirmationJobWithoutRowsWritesNothing) {
   job.UpdConfirmSentStatus();
   EXPECT_FALSE(job.Delivered());
   EXPECT_TRUE(FilesIn(sharingFolder).empty());
-  EXPECT_TRUE(GetConfirmPackages(Context()).empty());
+  EXPECT_TRUE(Own(GetConfirmPackages(Context())).empty());
 }
 
 TEST_F(PackageExportTest, ConfirmationsAreMarkedSentOnlyAfterTheirDelivery) {
@@ -148,7 +158,7 @@ TEST_F(PackageExportTest, ConfirmationsAreMarkedSentOnlyAfterTheirDelivery) {
                       "('{{C-9}}', {}, 1, '2024-05-06 07:08:09')", kEmitentA));
   const fs::path blocked = dir / "blocked";
   {
-    auto jobs = GetConfirmPackages(Context());
+    auto jobs = Own(GetConfirmPackages(Context()));
     ASSERT_EQ(jobs.size(), 1U);
     jvr::test::WriteFile(blocked, "a file where the sharing folder should be");
     EmitentTarget t = Target(kEmitentA);
@@ -158,15 +168,15 @@ TEST_F(PackageExportTest, ConfirmationsAreMarkedSentOnlyAfterTheirDelivery) {
     job.UpdConfirmSentStatus();
     EXPECT_FALSE(job.Delivered());
   }
-  EXPECT_EQ(GetConfirmPackages(Context()).size(), 1U) << "an undelivered confirmation is listed again";
+  EXPECT_EQ(Own(GetConfirmPackages(Context())).size(), 1U) << "an undelivered confirmation is listed again";
 
-  auto jobs = GetConfirmPackages(Context());
+  auto jobs = Own(GetConfirmPackages(Context()));
   ASSERT_EQ(jobs.size(), 1U);
   jobs[0]->Export();
   jobs[0]->UpdConfirmSentStatus();
   ASSERT_TRUE(jobs[0]->Delivered()) << JournalText();
   EXPECT_TRUE(JournalHas("Confirm Export EmitentWebId = 93001 PackageID =  " + jobs[0]->PackageId()));
-  EXPECT_TRUE(GetConfirmPackages(Context()).empty());
+  EXPECT_TRUE(Own(GetConfirmPackages(Context())).empty());
   const std::string xml = DataXml(sharingFolder / FilesIn(sharingFolder).at(0));
   EXPECT_EQ(ListTags(xml), std::vector<std::string>{"PACKAGE_CONFIRM_LIST"});
   EXPECT_NE(xml.find("<ID>{C-9}</ID>"), std::string::npos) << xml;
@@ -251,6 +261,29 @@ TEST_F(PackageExportTest, AFailedRegistrationEndsTheJob) {
   EXPECT_TRUE(JournalHas("Packageid = " + first.PackageId())) << JournalText();
   EXPECT_TRUE(FilesIn(sharingFolder).empty());
   EXPECT_EQ(Count("SELECT count(*) FROM jvr_dr_request WHERE dr_request_id = 930501 AND package_id IS NULL"), 1);
+}
+
+// A list that fails ends the package: nothing is delivered, no send date, and the package is
+// repeated later with the list whole.
+TEST_F(PackageExportTest, AFailingListAbortsThePackage) {
+  AddRecharge(kEmitentA, 930901);
+  const std::string routine = "jvr_utils__get_card_detail_list(varchar)";
+  const std::string original = Text("SELECT pg_get_functiondef('" + routine + "'::regprocedure)");
+  struct Restore {
+    PackageExportTest& t;
+    std::string sql;
+    ~Restore() { t.connection.session().Execute(sql); }
+  } restore{*this, original};
+  Execute("CREATE OR REPLACE FUNCTION jvr_utils__get_card_detail_list(p_package_id varchar) "
+          "RETURNS TABLE (client_petrol_id integer, client_type_petrol_id integer, card_number varchar, "
+          "phone varchar, operation_id integer) LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION 'list broken'; END $$");
+  TEmitentPackageExport job(Context(), Target(kEmitentA));
+  EXPECT_THROW(job.Export(), package::MapperError);
+  EXPECT_FALSE(job.Delivered());
+  EXPECT_TRUE(FilesIn(sharingFolder).empty());
+  EXPECT_EQ(Sent(job.PackageId()), 0);
+  EXPECT_EQ(Repeated(job.PackageId()), 1);
+  EXPECT_TRUE(JournalHas("TCardDetailMapper")) << JournalText();
 }
 
 }  // namespace
