@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "exchange/common/archive/PackageNames.h"
+#include "exchange/common/crypto/EnDeCrypt.h"
 #include "exchange/common/package/Errors.h"
 #include "tests/webout/WebOutFixture.h"
 
@@ -261,6 +262,30 @@ TEST_F(PackageExportTest, AFailedRegistrationEndsTheJob) {
   EXPECT_TRUE(JournalHas("Packageid = " + first.PackageId())) << JournalText();
   EXPECT_TRUE(FilesIn(sharingFolder).empty());
   EXPECT_EQ(Count("SELECT count(*) FROM jvr_dr_request WHERE dr_request_id = 930501 AND package_id IS NULL"), 1);
+}
+
+// A sealed package: the ".dat" in the sharing folder opens with the YD side's key, and holds the
+// archive of the data file.
+TEST_F(PackageExportTest, SealedPackageOpensWithTheKeyOfTheReceivingSide) {
+  AddRecharge(kEmitentA, 931001);
+  TEnDeCrypt crypt;
+  const std::string blob = crypt.GenerateExchangeKey("JVR_WEBOUT_TEST_YD");
+  ASSERT_FALSE(blob.empty()) << crypt.ErrorText();
+  std::string hex;
+  for (const unsigned char b : blob) hex += fmt::format("{:02X}", b);
+  Execute(fmt::format("UPDATE jvr_emitent SET use_export_crypt = 1, export_key_data = '{}' WHERE emitent_id_web = {}",
+                      hex, kEmitentA));
+  TEmitentPackageExport job(Context(), Target(kEmitentA));
+  job.Export();
+  ASSERT_TRUE(job.Delivered()) << JournalText();
+  const auto files = FilesIn(sharingFolder);
+  ASSERT_EQ(files, std::vector<std::string>{job.DataFile().stem().string() + ".dat"});
+  EXPECT_TRUE(JournalHas("Exchange data files crypted"));
+  std::string error;
+  const fs::path zip = dir / "opened.zip";
+  ASSERT_TRUE(DecryptPackageFile(sharingFolder / files[0], zip, "JVR_WEBOUT_TEST_YD", error)) << error;
+  EXPECT_NE(DataXml(zip).find("<RECHARGE>"), std::string::npos);
+  EXPECT_TRUE(FilesIn(workFolder).size() == 1U) << "only the data file, until the job goes";
 }
 
 // A list that fails ends the package: nothing is delivered, no send date, and the package is
