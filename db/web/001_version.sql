@@ -12,4 +12,5 @@ LANGUAGE sql STABLE AS $$
 $$;
 
 CREATE OR REPLACE VIEW v_jvr_version_db AS
-  SELECT jvr_utils__get_jvr_web_db_version() AS version;
+  SELECT jvr_utils__get_jvr_web_db_version() AS version,
+         'JVR exchange schema of the web database'::varchar AS description;

@@ -1,11 +1,15 @@
 #include "exchange/webout/WebOutService.h"
+#include "exchange/webout/export/WorkerThreads.h"
 
 namespace jvr::webout {
 
-// The workers of the service (TManagerThread, TConfirmThread) are not part of this build yet: the shell
-// refuses to start without them and says so in the journal.
+// The two workers of the service: new data, then repeats and confirmations.
 shell::WorkerFactory WebOutWorkers() {
-  return [](std::string_view, const shell::WorkerContext&) -> std::unique_ptr<shell::ServiceWorker> { return nullptr; };
+  return [](std::string_view name, const shell::WorkerContext& context) -> std::unique_ptr<shell::ServiceWorker> {
+    if (name == "TManagerThread") return std::make_unique<TManagerThread>(context);
+    if (name == "TConfirmThread") return std::make_unique<TConfirmThread>(context);
+    return nullptr;
+  };
 }
 
 }  // namespace jvr::webout

@@ -41,7 +41,7 @@ void ListWriter::Advance() {
     gen_.OpenList(tag_);
     open_ = true;
     count_ = 0;
-  } else if (count_ == kItemsPerList) {
+  } else if (split_ == ListSplit::Every1000 && count_ == kItemsPerList) {
     gen_.CloseList(tag_);
     gen_.OpenList(tag_);
     count_ = 0;

@@ -26,11 +26,16 @@ struct PackageHeader {
 
 class TXMLGenerator;
 
+// Whether a list starts a new list element after every 1000 items (the YD-to-web packages) or keeps
+// all of its items in one (the web-to-YD packages).
+enum class ListSplit { Every1000, Whole };
+
 // Writes the items of one record type as they come: a list element with the tag is started with
-// the first item and again after every 1000; no items, no element.
+// the first item and, when split, again after every 1000; no items, no element.
 class ListWriter {
  public:
-  ListWriter(TXMLGenerator& gen, std::string tag) : gen_(gen), tag_(std::move(tag)) {}
+  ListWriter(TXMLGenerator& gen, std::string tag, ListSplit split = ListSplit::Every1000)
+      : gen_(gen), tag_(std::move(tag)), split_(split) {}
   ~ListWriter();
   ListWriter(const ListWriter&) = delete;
   ListWriter& operator=(const ListWriter&) = delete;
@@ -44,6 +49,7 @@ class ListWriter {
  private:
   TXMLGenerator& gen_;
   std::string tag_;
+  ListSplit split_;
   int count_ = 0;
   bool open_ = false;
   std::int64_t total_ = 0;
@@ -69,7 +75,9 @@ class TXMLGenerator {
   TXMLGenerator& operator=(const TXMLGenerator&) = delete;
 
   void AddList(std::string_view tag, const RecordList& records);
-  [[nodiscard]] ListWriter BeginList(std::string_view tag) { return ListWriter(*this, std::string(tag)); }
+  [[nodiscard]] ListWriter BeginList(std::string_view tag, ListSplit split = ListSplit::Every1000) {
+    return ListWriter(*this, std::string(tag), split);
+  }
 
   // Completes the document and puts the file in place. Throws std::system_error on failure.
   void SaveToFile();

@@ -1,9 +1,9 @@
 #include <fmt/format.h>
 
 #include "exchange/common/archive/PackageNames.h"
+#include "exchange/common/delivery/SenderConfig.h"
 #include "exchange/common/settings/TParamsStorage.h"
 #include "exchange/ydout/export/ManagerThread.h"
-#include "platform/settings/SiteSettings.h"
 
 namespace jvr::ydout {
 
@@ -58,22 +58,7 @@ ManagerPlan MakeManagerPlan(const TParamsStorage& params, int issuer, int filial
   s.publicKeyHex = params.Text("ExportPublicKey");
   s.archivePassword = ArchivePassword(PackageDirection::YDToWeb);
 
-  if (s.byMail) {
-    TSMTPSender::Config mail;
-    mail.smtp.host = params.Text("SMTPServer");
-    mail.smtp.port = params.Text("SMTPPort");
-    mail.smtp.tls = params.Flag("SMTPSsl") ? TTlsMode::Implicit : TTlsMode::None;
-    mail.smtp.auth = params.Integer("SMTPUseAuthentication") == 1 ? TSmtpAuth::Login : TSmtpAuth::None;
-    mail.smtp.user = params.Text("SMTPLogin");
-    mail.smtp.password = params.Text("SMTPPass");
-    const SiteSettings site;
-    mail.smtp.caFile = site.Read("MAIL", "CaFile");
-    mail.subjectKey = site.SubjectKey();
-    mail.sender = params.Text("SMTPSender");
-    mail.workFolder = s.exportFolder;
-    mail.subjectPrefix = "YDExport";
-    plan.mail = std::move(mail);
-  }
+  if (s.byMail) plan.mail = delivery::SenderConfig(params, s.exportFolder, "YDExport");
   return plan;
 }
 

@@ -1,12 +1,11 @@
 #include "exchange/ydout/export/PackageExport.h"
 
-#include <cstdio>
-#include <ctime>
-#include <random>
 
 #include <fmt/format.h>
 
 #include "exchange/common/archive/PackageNames.h"
+#include "exchange/common/delivery/PackageId.h"
+#include "exchange/common/delivery/UnitOfWork.h"
 #include "exchange/common/package/XMLGenerator.h"
 #include "exchange/common/records/TypeRequestEnum.h"
 #include "exchange/ydout/export/Mapper.h"
@@ -16,40 +15,10 @@ namespace jvr::ydout {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-package::DateTime LocalDateTime(std::chrono::system_clock::time_point t) {
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(t);
-  std::tm tm{};
-  localtime_r(&seconds, &tm);
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count() % 1000;
-  return package::EncodeDateTime(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
-                                 static_cast<int>(ms < 0 ? ms + 1000 : ms));
-}
-
-// Runs `work` in a unit of work of its own: committed when it returns, rolled back when it throws.
-template <class Work>
-void InUnitOfWork(db::Session& session, Work&& work) {
-  session.StartTransaction();
-  try {
-    work();
-    session.Commit();
-  } catch (...) {
-    try {
-      if (session.Connected() && session.InTransaction()) session.Rollback();
-    } catch (const std::exception&) {
-      // The connection is gone; the first error tells why.
-    }
-    throw;
-  }
-}
-
-// Runs one registry routine in a unit of work of its own.
-void CallInUnitOfWork(db::Session& session, const char* routine, const db::Params& params) {
-  InUnitOfWork(session, [&] { session.Call(routine, params); });
-}
-
-}  // namespace
+using delivery::CallInUnitOfWork;
+using delivery::LocalDateTime;
+using delivery::NewPackageId;
+using delivery::InUnitOfWork;
 
 TEmitentPackageExport::TEmitentPackageExport(const ExportContext& context)
     : TEmitentPackageExport(context, NewPackageId()) {}
@@ -75,24 +44,6 @@ TEmitentPackageExport::~TEmitentPackageExport() {
 
 std::string TEmitentPackageExport::GetPackageFileName() const {
   return PackageFileName(PackageDirection::YDToWeb, context_.settings.issuer, context_.settings.filial, created_, ".xml");
-}
-
-std::string TEmitentPackageExport::NewPackageId() noexcept {
-  try {
-    std::random_device random;
-    unsigned char b[16];
-    for (int i = 0; i < 16; i += 4) {
-      const unsigned int v = random();
-      for (int k = 0; k < 4; ++k) b[i + k] = static_cast<unsigned char>(v >> (8 * k));
-    }
-    b[6] = static_cast<unsigned char>((b[6] & 0x0F) | 0x40);
-    b[8] = static_cast<unsigned char>((b[8] & 0x3F) | 0x80);
-    return fmt::format("{{{:02X}{:02X}{:02X}{:02X}-{:02X}{:02X}-{:02X}{:02X}-{:02X}{:02X}-{:02X}{:02X}{:02X}{:02X}{:02X}{:02X}}}",
-                       b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14],
-                       b[15]);
-  } catch (const std::exception&) {
-    return {};
-  }
 }
 
 void TEmitentPackageExport::AddEntriesToPackage() {
@@ -140,8 +91,6 @@ void TEmitentPackageExport::WriteSections(package::TXMLGenerator& generator, con
 void TEmitentPackageExport::RemoveLeftovers() noexcept {
   std::error_code ignored;
   fs::remove(orderFile_, ignored);
-  if (!deliveryFile_.empty()) fs::remove(deliveryFile_, ignored);
-  deliveryFile_.clear();
 }
 
 std::string TEmitentPackageExport::UndeliveredNote() const { return "the next package covers its changes"; }
@@ -157,7 +106,8 @@ void TEmitentPackageExport::WriteAndDeliver(const std::vector<int>& sections) {
       WriteSections(*data, sections);
       data->SaveToFile();
     }
-    delivered_ = s.byMail ? SendByMail() : SendToSharedFolder();
+    delivered_ = Deliver();
+    RemoveLeftovers();
   } catch (...) {
     RemoveLeftovers();
     throw;

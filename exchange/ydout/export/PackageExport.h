@@ -59,8 +59,6 @@ class TEmitentPackageExport : public LogSource {
   [[nodiscard]] const std::string& PackageId() const noexcept { return packageId_; }
   [[nodiscard]] const std::string& FileName() const noexcept { return fileName_; }
   [[nodiscard]] std::string GetPackageFileName() const;
-  // The braced text of a new random GUID; empty when none could be made.
-  [[nodiscard]] static std::string NewPackageId() noexcept;
 
   // Writes the record list of one type into the data file; the number of records. Runs in the
   // caller's unit of work when one is open.
@@ -77,14 +75,12 @@ class TEmitentPackageExport : public LogSource {
   // Writes every section in one read-only REPEATABLE READ unit of work, bounded by the package's
   // registration, so that no list holds rows that another list of the package lacks.
   void WriteSections(package::TXMLGenerator& generator, const std::vector<int>& sections);
-  // True when the package reached the shared folder or the mail server accepted it.
-  bool SendToSharedFolder();
-  bool SendByMail();
-  // Removes what a failed attempt made: the order file and the archive or envelope.
+  // Zips, seals and delivers the package (exchange/common/delivery); true when it arrived.
+  bool Deliver();
+  // Removes what a failed attempt left in the export folder: the order file.
   void RemoveLeftovers() noexcept;
   // What becomes of the package's changes after a failed delivery (for the journal).
   [[nodiscard]] virtual std::string UndeliveredNote() const;
-  void MoveToBack(const std::filesystem::path& file, const std::filesystem::path& name) const;
 
   const ExportContext context_;
   std::string packageId_;
@@ -94,13 +90,8 @@ class TEmitentPackageExport : public LogSource {
   std::filesystem::path dataFile_;
   std::filesystem::path orderFile_;
   std::filesystem::path outbox_;
-  std::filesystem::path deliveryFile_;  // the archive or envelope while it is in the work folders
   bool delivered_ = false;
 
- private:
-  // The archive to deliver (sealed when encryption is on); empty when none could be made.
-  std::filesystem::path MakeDeliveryFile(const std::filesystem::path& archiveFolder, bool uniqueEnvelope);
-  [[nodiscard]] std::string FolderText(const std::filesystem::path& folder) const;
 };
 
 // A package listed by V_JVR_PACKAGE_LIST_REPEATED, sent again with the shorter set of sections.

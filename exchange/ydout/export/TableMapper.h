@@ -9,6 +9,8 @@
 
 #include <fmt/format.h>
 
+#include "exchange/common/package/ColumnFill.h"
+#include "exchange/common/package/RecordRowMapper.h"
 #include "exchange/common/package/DateTime.h"
 #include "exchange/common/package/FieldTable.h"
 #include "exchange/ydout/export/Mapper.h"
@@ -19,25 +21,12 @@ namespace jvr::ydout {
 // names them. A NULL column gives the field's unset value: the table's default (-1 or 0) or 0,
 // the zero date-time, or the empty text.
 template <class R>
-class TTableMapper final : public TWebOutMapper {
+class TTableMapper final : public package::TRecordRowMapper<R, TWebOutMapper> {
  public:
   TTableMapper(const MapperDef& def, db::Session& session, LogCallback log)
-      : TWebOutMapper(def, session, std::move(log)) {
+      : package::TRecordRowMapper<R, TWebOutMapper>(def, session, std::move(log)) {
     for (const ColumnMap& c : def.columns) bindings_.push_back({c, &FindField(c.field)});
     if (def.fixedType != 0) fixedType_ = &FindField("Type");
-  }
-
-  [[nodiscard]] std::unique_ptr<package::TPersistentObject> MapRow(const db::Row& row) const override {
-    auto record = std::make_unique<R>();
-    Fill(*record, row);
-    return record;
-  }
-
- protected:
-  void StreamRow(const db::Row& row, const RecordSink& sink) override {
-    current_ = R();
-    Fill(current_, row);
-    sink(current_);
   }
 
  private:
@@ -49,41 +38,22 @@ class TTableMapper final : public TWebOutMapper {
 
   std::vector<Binding> bindings_;
   const Field* fixedType_ = nullptr;
-  R current_;
 
   const Field& FindField(const char* xml) const {
-    for (const Field& f : R::Def().fields) {
-      if (f.xml && std::strcmp(f.xml, xml) == 0) return f;
+    try {
+      return package::FindField<R>(xml);
+    } catch (const std::logic_error& e) {
+      throw std::logic_error(fmt::format("{}: {}", this->Def().mapper, e.what()));
     }
-    throw std::logic_error(fmt::format("{}: record {} has no field {}", Def().mapper, R::kItemTag, xml));
   }
 
-  void Fill(R& record, const db::Row& row) const {
+  void Fill(R& record, const db::Row& row) const override {
     for (const Binding& b : bindings_) SetField(record, *b.field, b.column, row);
-    if (fixedType_) SetNumber(record, *fixedType_, Def().fixedType);
+    if (fixedType_) SetNumber(record, *fixedType_, this->Def().fixedType);
   }
 
-  static void SetNumber(R& record, const Field& f, double value) {
-    std::visit(
-        [&](auto m) {
-          using M = decltype(m);
-          if constexpr (std::is_same_v<M, int R::*>) record.*m = static_cast<int>(value);
-          else if constexpr (std::is_same_v<M, double R::*>) record.*m = value;
-          else if constexpr (std::is_same_v<M, std::string R::*>) record.*m = fmt::format("{}", value);
-          else if constexpr (std::is_same_v<M, package::DateTime R::*>) record.*m = package::DateTime(value);
-        },
-        f.member);
-  }
-
-  static void SetUnset(R& record, const Field& f) {
-    std::visit(
-        [&](auto m) {
-          using M = decltype(m);
-          if constexpr (std::is_same_v<M, std::string R::*>) record.*m = std::string();
-          else if constexpr (!std::is_same_v<M, std::monostate>) SetNumber(record, f, f.defaulted ? f.numDefault : 0);
-        },
-        f.member);
-  }
+  static void SetNumber(R& record, const Field& f, double value) { package::SetFieldNumber(record, f, value); }
+  static void SetUnset(R& record, const Field& f) { package::SetFieldUnset(record, f); }
 
   void SetField(R& record, const Field& f, const ColumnMap& c, const db::Row& row) const {
     if (c.conv == Conv::LimitKind || c.conv == Conv::CouponLimitKind) {
@@ -94,7 +64,7 @@ class TTableMapper final : public TWebOutMapper {
               ? std::nullopt
               : CombineLimitKind(kind.AsInt(), type.AsInt(), c.conv == Conv::CouponLimitKind);
       if (!combined) {
-        throw MapperError(fmt::format("{}: no limit type for kind_limit {} and limit_type {}", Def().mapper,
+        throw MapperError(fmt::format("{}: no limit type for kind_limit {} and limit_type {}", this->Def().mapper,
                                       kind.IsNull() ? "NULL" : kind.AsString(),
                                       type.IsNull() ? "NULL" : type.AsString()));
       }
@@ -126,7 +96,7 @@ class TTableMapper final : public TWebOutMapper {
   db::Timestamp Timestamp(const db::Field& value, const ColumnMap& c) const {
     const auto ts = value.AsTimestamp();
     if (!ts) {
-      throw MapperError(fmt::format("{}: column {} holds no date: {}", Def().mapper, c.column, value.Raw()));
+      throw MapperError(fmt::format("{}: column {} holds no date: {}", this->Def().mapper, c.column, value.Raw()));
     }
     return *ts;
   }

@@ -1,0 +1,159 @@
+#include "exchange/common/delivery/PackageDelivery.h"
+
+#include <system_error>
+
+#include <fmt/format.h>
+
+#include "exchange/common/archive/ArchiveUtils.h"
+#include "exchange/common/crypto/EnDeCrypt.h"
+#include "exchange/common/mail/SmtpSender.h"
+
+namespace jvr::delivery {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int ErrorNumber(const std::error_code& ec) { return ec ? ec.value() : 0; }
+
+std::string FolderText(const fs::path& folder) {
+  std::string text = folder.string();
+  if (text.empty() || text.back() != '/') text += '/';
+  return text;
+}
+
+}  // namespace
+
+TPackageDelivery::TPackageDelivery(DeliveryTarget target, LogCallback log)
+    : LogSource(std::move(log)), target_(std::move(target)) {}
+
+TPackageDelivery::~TPackageDelivery() { RemoveLeftovers(); }
+
+void TPackageDelivery::RemoveLeftovers() noexcept {
+  std::error_code ignored;
+  if (!deliveryFile_.empty()) fs::remove(deliveryFile_, ignored);
+  deliveryFile_.clear();
+}
+
+void TPackageDelivery::RequireFiles() const {
+  for (const fs::path& file : target_.files) {
+    if (!fs::exists(file)) throw DeliveryError("File " + file.string() + " not found ");
+  }
+}
+
+bool TPackageDelivery::Deliver() { return target_.byMail ? SendByMail() : SendToSharedFolder(); }
+
+fs::path TPackageDelivery::MakeDeliveryFile(const fs::path& archiveFolder, bool uniqueEnvelope) {
+  fs::path archive;
+  ZipFiles(target_.files, archiveFolder, archive, target_.archivePassword);
+  if (archive.empty()) {
+    LogError("Cannot make the archive of " + target_.packageName);
+    return {};
+  }
+  deliveryFile_ = archive;
+  if (!target_.encrypt) return archive;
+
+  Log("Crypting exchange data files");
+  fs::path envelope = archive;
+  envelope.replace_extension(".dat");
+  if (uniqueEnvelope) envelope = GetUniqueFileName(envelope);
+  std::string errorText;
+  if (!EncryptFileForEmitent(archive, envelope, target_.publicKeyHex, errorText, target_.keyContainer)) {
+    LogError("Cannot crypt data: " + errorText);
+    std::error_code ignored;
+    fs::remove(envelope, ignored);  // a half-written envelope; the archive goes with the leftovers
+    return {};
+  }
+  deliveryFile_ = envelope;
+  Log("Exchange data files crypted");
+  std::error_code ec;
+  if (!fs::remove(archive, ec) || ec) LogError(fmt::format("Cannot delete archive file. Error #{}", ErrorNumber(ec)));
+  return envelope;
+}
+
+bool TPackageDelivery::SendToSharedFolder() {
+  RequireFiles();
+  const fs::path file = MakeDeliveryFile(target_.workFolder, false);
+  if (file.empty()) return false;
+
+  // Written as "<name>.part" and then moved onto a free name, so the other side never takes a
+  // half-copied file and no earlier package is replaced.
+  const fs::path wanted = target_.sharingFolder / file.filename();
+  const fs::path part = PartFileName(wanted);
+  fs::path published;
+  std::error_code ec;
+  fs::copy_file(file, part, fs::copy_options::overwrite_existing, ec);
+  if (!ec) {
+    try {
+      published = PublishFile(part, wanted);
+    } catch (const fs::filesystem_error& e) {
+      ec = e.code();
+    }
+  }
+  if (ec || published.empty()) {
+    std::error_code ignored;
+    fs::remove(part, ignored);
+    LogError(fmt::format("Moving file error #{}", ErrorNumber(ec)));
+    return false;
+  }
+  published_ = published;
+  Log("Pack and send to: " + FolderText(target_.sharingFolder) + published.filename().string() +
+      " PackageID = " + target_.packageId);
+  deliveryFile_.clear();  // delivered: it goes to Back or away, never with the leftovers
+  if (target_.saveToBackup) {
+    MoveToBack(file, published, logCallback());
+  } else if (fs::remove(file, ec) && !ec) {
+    Log("File " + file.filename().string() + " deleted from work directory");
+  } else {
+    LogError(fmt::format("Deleting{} error #{}", file.string(), ErrorNumber(ec)));
+  }
+  return true;
+}
+
+bool TPackageDelivery::SendByMail() {
+  if (!target_.files.empty() && !fs::exists(target_.files.front())) {
+    throw DeliveryError("File " + target_.files.front().string() + " not found ");
+  }
+  if (!target_.sender) throw DeliveryError("No mail sender for the delivery by mail");
+  std::error_code ignored;
+  fs::create_directories(target_.outbox, ignored);
+
+  const fs::path file = MakeDeliveryFile(target_.outbox, true);
+  if (file.empty()) return false;
+
+  const auto result =
+      target_.sender->SendPackage(file.string(), target_.recipient, target_.filial, target_.issuer, target_.packageName);
+  Log("SendPackage mail " + file.string());
+  const std::optional<TSendReport> report = result->Wait(target_.mailWait, target_.stop);
+  if (!report) {
+    LogError("No answer of the mail server for package " + target_.packageId);
+    return false;
+  }
+  if (report->outcome != TSendOutcome::Sent) {
+    LogError(fmt::format("The mail server did not accept package {}: {} {}", target_.packageId, report->code,
+                         report->text));
+    return false;
+  }
+  deliveryFile_.clear();  // the sender moved it to Back
+  return true;
+}
+
+void TPackageDelivery::MoveToBack(const fs::path& file, const fs::path& name, const LogCallback& log) {
+  const fs::path back = file.parent_path() / "Back";
+  const fs::path target = back / name.filename();
+  std::error_code ec;
+  fs::create_directories(back, ec);
+  if (!ec) fs::rename(file, target, ec);
+  if (ec == std::errc::cross_device_link) {
+    ec.clear();
+    fs::copy_file(file, target, fs::copy_options::overwrite_existing, ec);
+    if (!ec) fs::remove(file, ec);
+  }
+  if (ec) {
+    jvr::LogError(log, fmt::format("Moving {} file error #{}", file.string(), ErrorNumber(ec)));
+    return;
+  }
+  LogMessage(log, "File " + name.filename().string() + " moved to " + back.string(), LogLevel::Detail);
+}
+
+}  // namespace jvr::delivery

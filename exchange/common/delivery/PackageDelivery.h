@@ -1,0 +1,81 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <stdexcept>
+#include <stop_token>
+#include <string>
+#include <vector>
+
+#include "exchange/common/log/Log.h"
+
+namespace jvr {
+class TSMTPSender;
+}
+
+namespace jvr::delivery {
+
+// A package that cannot be delivered for a reason the caller must hear of (a missing file).
+class DeliveryError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Where and how one package goes.
+struct DeliveryTarget {
+  std::vector<std::filesystem::path> files;  // zipped into the archive, the data file first
+  std::string packageId;
+  std::string packageName;                   // the data file's name (named in the letter)
+  std::filesystem::path workFolder;          // the archive of a shared-folder delivery is made here
+  std::filesystem::path outbox;              // ... and that of a mail delivery here
+  std::filesystem::path sharingFolder;
+  bool byMail = false;
+  bool saveToBackup = false;
+  std::string recipient;
+  int issuer = 0;
+  int filial = 0;
+  bool encrypt = false;
+  std::string publicKeyHex;
+  std::string keyContainer;
+  std::string archivePassword;
+  TSMTPSender* sender = nullptr;             // needed for a mail delivery
+  std::chrono::milliseconds mailWait{std::chrono::minutes(5)};
+  std::stop_token stop;                      // cuts the wait for the mail server short
+};
+
+// Delivers one package: zips its files (once), seals the archive when encryption is on, and puts
+// it into the sharing folder (written as ".part", published onto a free name) or mails it and
+// waits, bounded and interruptibly, for the server's answer. Whatever a failed attempt made is
+// removed when the object goes away; a delivered file goes to "Back" or away.
+class TPackageDelivery : public LogSource {
+ public:
+  TPackageDelivery(DeliveryTarget target, LogCallback log);
+  ~TPackageDelivery();
+  TPackageDelivery(const TPackageDelivery&) = delete;
+  TPackageDelivery& operator=(const TPackageDelivery&) = delete;
+
+  // True when the package reached the sharing folder or the mail server accepted it. Throws
+  // DeliveryError when a file to send is missing.
+  bool Deliver();
+  bool SendToSharedFolder();
+  bool SendByMail();
+  // Removes the archive or envelope of a failed attempt.
+  void RemoveLeftovers() noexcept;
+  // The name the package got in the sharing folder (after a shared-folder delivery).
+  [[nodiscard]] const std::filesystem::path& Published() const noexcept { return published_; }
+
+  // Moves `file` into "<its folder>/Back" under the name of `name` (replacing, copying across file
+  // systems), with a journal line either way.
+  static void MoveToBack(const std::filesystem::path& file, const std::filesystem::path& name, const LogCallback& log);
+
+ private:
+  DeliveryTarget target_;
+  std::filesystem::path deliveryFile_;  // the archive or envelope while it is in the work folders
+  std::filesystem::path published_;
+
+  void RequireFiles() const;
+  // The archive to deliver (sealed when encryption is on); empty when none could be made.
+  std::filesystem::path MakeDeliveryFile(const std::filesystem::path& archiveFolder, bool uniqueEnvelope);
+};
+
+}  // namespace jvr::delivery

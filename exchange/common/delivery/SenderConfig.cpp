@@ -1,0 +1,27 @@
+#include "exchange/common/delivery/SenderConfig.h"
+
+#include "exchange/common/settings/TParamsStorage.h"
+#include "platform/settings/SiteSettings.h"
+
+namespace jvr::delivery {
+
+TSMTPSender::Config SenderConfig(const TParamsStorage& params, const std::filesystem::path& workFolder,
+                                 std::string_view subjectPrefix, TBackLogStyle backLogStyle) {
+  TSMTPSender::Config mail;
+  mail.smtp.host = params.Text("SMTPServer");
+  mail.smtp.port = params.Text("SMTPPort");
+  mail.smtp.tls = params.Flag("SMTPSsl") ? TTlsMode::Implicit : TTlsMode::None;
+  mail.smtp.auth = params.Integer("SMTPUseAuthentication") == 1 ? TSmtpAuth::Login : TSmtpAuth::None;
+  mail.smtp.user = params.Text("SMTPLogin");
+  mail.smtp.password = params.Text("SMTPPass");
+  const SiteSettings site;
+  mail.smtp.caFile = site.Read("MAIL", "CaFile");
+  mail.subjectKey = site.SubjectKey();
+  mail.sender = params.Text("SMTPSender");
+  mail.workFolder = workFolder;
+  mail.subjectPrefix = std::string(subjectPrefix);
+  mail.backLogStyle = backLogStyle;
+  return mail;
+}
+
+}  // namespace jvr::delivery

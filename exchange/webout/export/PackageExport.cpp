@@ -1,0 +1,241 @@
+#include "exchange/webout/export/PackageExport.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include <fmt/format.h>
+
+#include "exchange/common/archive/PackageNames.h"
+#include "exchange/common/delivery/PackageDelivery.h"
+#include "exchange/common/delivery/PackageId.h"
+#include "exchange/common/delivery/UnitOfWork.h"
+#include "exchange/common/package/XMLGenerator.h"
+#include "exchange/common/requests/TypeRequestEnum.h"
+#include "exchange/common/settings/TEmitentParamStorage.h"
+#include "exchange/common/settings/TdmConnection.h"
+#include "exchange/webout/export/Mapper.h"
+
+namespace jvr::webout {
+
+namespace fs = std::filesystem;
+using delivery::CallInUnitOfWork;
+
+const std::vector<int>& NewDataSections() {
+  static const std::vector<int> types{0, 1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 13, 6};
+  return types;
+}
+
+const std::vector<int>& RepeatedSections() {
+  static const std::vector<int> types{0, 1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 13};
+  return types;
+}
+
+TEmitentPackageExport::TEmitentPackageExport(const WebOutContext& context, const EmitentTarget& target)
+    : TEmitentPackageExport(context, target, delivery::NewPackageId()) {}
+
+TEmitentPackageExport::TEmitentPackageExport(const WebOutContext& context, const EmitentTarget& target,
+                                             std::string packageId)
+    : LogSource(context.log),
+      context_(context),
+      target_(target),
+      packageId_(std::move(packageId)),
+      created_(std::chrono::system_clock::now()) {
+  std::error_code ignored;
+  fs::create_directories(context_.workFolder / "Outbox", ignored);
+  ClaimDataFile();
+}
+
+TEmitentPackageExport::~TEmitentPackageExport() {
+  std::error_code ignored;
+  if (!dataFile_.empty()) fs::remove(dataFile_, ignored);
+}
+
+void TEmitentPackageExport::ClaimDataFile() {
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    createdLocal_ = delivery::LocalDateTime(created_);
+    const fs::path file = context_.workFolder / GetPackageFileName();
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0640);
+    if (fd >= 0) {
+      ::close(fd);
+      dataFile_ = file;
+      return;
+    }
+    if (errno != EEXIST) throw ExportError(fmt::format("Cannot create {}: {}", file.string(), std::strerror(errno)));
+    created_ += std::chrono::milliseconds(1);
+  }
+  throw ExportError("No free data file name in " + context_.workFolder.string());
+}
+
+std::string TEmitentPackageExport::GetPackageFileName() const {
+  return PackageFileName(PackageDirection::WebToYD, target_.emitent, target_.filial, created_, ".xml");
+}
+
+void TEmitentPackageExport::RequireConnection() const {
+  if (!context_.data.connection().Connected()) throw ExportError("Can not connect to database");
+}
+
+void TEmitentPackageExport::AddEntriesToPackage() {
+  try {
+    if (packageId_.empty()) throw ExportError("No package id could be made");
+    CallInUnitOfWork(context_.data.connection().session(), "JVR_UTILS.ADD_ENTRIES_TO_PACKAGE",
+                     db::Params{{"P_PACKAGE_ID", packageId_},
+                                {"P_EMITENT_ID_WEB", std::int64_t{target_.emitentWebId}},
+                                {"P_DATETIME_CREATE", package::ToTimestamp(createdLocal_)}});
+  } catch (const std::exception& e) {
+    LogError("Packageid = " + packageId_);
+    LogError(e.what());
+    throw;
+  }
+}
+
+void TEmitentPackageExport::AddSendDateToPackage() {
+  try {
+    CallInUnitOfWork(context_.data.connection().session(), "JVR_UTILS.ADD_SEND_DATE_TO_PACKAGE",
+                     db::Params{{"P_PACKAGE_ID", packageId_}});
+  } catch (const std::exception& e) {
+    LogError("Packageid = " + packageId_);
+    LogError(e.what());
+    throw;
+  }
+}
+
+void TEmitentPackageExport::SetDeliveryFailed() noexcept {
+  try {
+    CallInUnitOfWork(context_.data.connection().session(), "JVR_UTILS.SET_DELIVERY_FAILED",
+                     db::Params{{"P_PACKAGE_ID", packageId_}});
+  } catch (const std::exception& e) {
+    // The package stays without a send date; the repeat list takes it up after an hour.
+    LogError("Packageid = " + packageId_);
+    LogError(e.what());
+  }
+}
+
+std::int64_t TEmitentPackageExport::ExportSection(package::TXMLGenerator& generator, int type, bool logTag) {
+  if (!context_.data.connection().Connected()) throw ExportError("connect err");
+  const std::string& tag = requests::TTypeRequestEnum::GetListName(type);
+  if (logTag) Log(tag);
+  const std::unique_ptr<TWebOutMapper> mapper =
+      TMapperFactory::CreateMapper(type, context_.data.connection().session(), logCallback());
+  if (!mapper) return 0;
+  package::ListWriter list = generator.BeginList(tag, package::ListSplit::Whole);
+  const RecordSink sink = [&list](const package::TPersistentObject& record) { list.Add(record); };
+  if (mapper->Def().list == ListKind::ByEmitent) mapper->EachByEmitent(target_.emitentWebId, sink);
+  else mapper->EachByPackage(packageId_, sink);
+  list.End();
+  return list.Count();
+}
+
+std::int64_t TEmitentPackageExport::WriteSections(package::TXMLGenerator& generator, const std::vector<int>& types) {
+  db::Session& session = context_.data.connection().session();
+  std::int64_t count = 0;
+  delivery::InUnitOfWork(session, [&] {
+    session.Execute("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ");
+    for (const int type : types) count += ExportSection(generator, type, true);
+  });
+  return count;
+}
+
+bool TEmitentPackageExport::Deliver() {
+  TdmConnection& connection = context_.data.connection();
+  const TEmitentParamStorage params(target_.emitent, connection, target_.filial);
+  delivery::DeliveryTarget d;
+  d.files = {dataFile_};
+  d.packageId = packageId_;
+  d.packageName = dataFile_.filename().string();
+  d.workFolder = context_.workFolder;
+  d.outbox = context_.workFolder / "Outbox";
+  d.sharingFolder = target_.sharingFolder;
+  d.byMail = target_.byMail;
+  d.saveToBackup = context_.saveToBackup;
+  d.recipient = target_.email;
+  d.issuer = target_.emitent;
+  d.filial = target_.filial;
+  d.encrypt = params.useExportCrypt();
+  d.publicKeyHex = params.exportKeyData();
+  d.keyContainer = context_.archivePassword + "_" + std::to_string(params.emitentId());
+  d.archivePassword = context_.archivePassword;
+  d.sender = context_.sender;
+  d.mailWait = context_.mailWait;
+  d.stop = context_.stop;
+  delivery::TPackageDelivery delivery(std::move(d), logCallback());
+  try {
+    return delivery.Deliver();
+  } catch (const delivery::DeliveryError& e) {
+    throw ExportError(e.what());
+  }
+}
+
+void TEmitentPackageExport::WriteDeliverAndDate(const std::vector<int>& types) {
+  delivered_ = false;
+  try {
+    const package::PackageHeader header{packageId_, target_.emitent, target_.filial, createdLocal_};
+    {
+      const std::unique_ptr<package::TXMLGenerator> data = package::TXMLGenerator::Create(dataFile_, header);
+      WriteSections(*data, types);
+      Log(dataFile_.string());
+      data->SaveToFile();
+    }
+    delivered_ = Deliver();
+  } catch (...) {
+    SetDeliveryFailed();
+    throw;
+  }
+  if (!delivered_) {
+    SetDeliveryFailed();
+    LogError("Package " + packageId_ + " was not delivered; it is sent again later");
+    return;
+  }
+  AddSendDateToPackage();
+}
+
+void TEmitentPackageExport::Export() {
+  RequireConnection();
+  AddEntriesToPackage();
+  Log(fmt::format("New data Export EmitentWebId = {} PackageID =  {}", target_.emitentWebId, packageId_));
+  WriteDeliverAndDate(NewDataSections());
+}
+
+TEmitentRepeatedExport::TEmitentRepeatedExport(const WebOutContext& context, const EmitentTarget& target,
+                                               std::string packageId)
+    : TEmitentPackageExport(context, target, std::move(packageId)) {}
+
+void TEmitentRepeatedExport::Export() {
+  RequireConnection();
+  if (packageId_.empty()) throw ExportError("A repeated package has no package id");
+  Log(fmt::format("Repeated Export EmitentWebId = {} PackageID =  {}", target_.emitentWebId, packageId_));
+  WriteDeliverAndDate(RepeatedSections());
+}
+
+TConfirmPackageExport::TConfirmPackageExport(const WebOutContext& context, const EmitentTarget& target)
+    : TEmitentPackageExport(context, target) {}
+
+void TConfirmPackageExport::Export() {
+  RequireConnection();
+  delivered_ = false;
+  count_ = 0;
+  const package::PackageHeader header{packageId_, target_.emitent, target_.filial, createdLocal_};
+  const std::unique_ptr<package::TXMLGenerator> data = package::TXMLGenerator::Create(dataFile_, header);
+  count_ = ExportSection(*data, 7, false);
+  if (count_ == 0) return;  // the generator goes away unsaved: nothing is written
+  Log(fmt::format("Confirm Export EmitentWebId = {} PackageID =  {}", target_.emitentWebId, packageId_));
+  data->SaveToFile();
+  delivered_ = Deliver();
+  if (!delivered_) LogError("Confirmations of EmitentWebId = " + std::to_string(target_.emitentWebId) +
+                            " were not delivered; they are sent again later");
+}
+
+void TConfirmPackageExport::UpdConfirmSentStatus() {
+  if (!delivered_) return;  // nothing claimed went out: the rows stay to be listed again
+  try {
+    CallInUnitOfWork(context_.data.connection().session(), "JVR_UTILS.UPD_CONFIRM_SENT_STATUS",
+                     db::Params{{"P_EMITENT_ID_WEB", std::int64_t{target_.emitentWebId}}});
+  } catch (const std::exception& e) {
+    LogError("EmitentWebId = " + std::to_string(target_.emitentWebId));
+    LogError(e.what());
+    throw;
+  }
+}
+
+}  // namespace jvr::webout

@@ -1,0 +1,169 @@
+#include "exchange/webout/export/WorkerThreads.h"
+
+#include <fmt/format.h>
+
+#include "exchange/common/archive/PackageNames.h"
+#include "exchange/common/delivery/SenderConfig.h"
+#include "exchange/common/mail/SignedSubject.h"
+#include "exchange/common/settings/TParamsStorage.h"
+
+namespace jvr::webout {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::chrono::milliseconds kManagerPause{3000};
+constexpr std::chrono::milliseconds kConfirmPause{5000};
+constexpr std::chrono::milliseconds kConfirmDelay{1000};
+constexpr std::string_view kServiceVersion = "2.9.2.0";
+
+}  // namespace
+
+TWebOutThread::TWebOutThread(const shell::WorkerContext& context, const char* applicationName)
+    : ThreadWorker(context.log), context_(context) {
+  context.params.SetupConnection(connection_);
+  connection_.applicationName = applicationName;
+}
+
+TWebOutThread::~TWebOutThread() = default;
+
+void TWebOutThread::Prepare() {
+  const TParamsStorage& params = context_.params;
+  workFolder_ = ResolveFolderSetting("FolderWebExport", params.Text("FolderWebExport"), context_.home);
+  defaultSharingFolder_ = context_.home / "Sharing";
+  fs::create_directories(workFolder_);
+  fs::create_directories(defaultSharingFolder_);
+  saveToBackup_ = params.Flag("SAVE_TO_BACKUP");
+  sender_ = std::make_unique<TSMTPSender>(
+      delivery::SenderConfig(params, workFolder_, kWebExportSubjectPrefix, TBackLogStyle::NoBlankWithDelimiter),
+      logCallback());
+  data_ = std::make_unique<TdmWebOutDataModule>(connection_);
+}
+
+bool TWebOutThread::Connect() {
+  if (WaitConnection(connection_)) return true;
+  LogError(kThreadTerminatedText);
+  return false;
+}
+
+WebOutContext TWebOutThread::JobContext() {
+  WebOutContext c{*data_};
+  c.workFolder = workFolder_;
+  c.defaultSharingFolder = defaultSharingFolder_;
+  c.sender = sender_.get();
+  c.saveToBackup = saveToBackup_;
+  c.archivePassword = ArchivePassword(PackageDirection::WebToYD);
+  c.stop = StopToken();
+  c.log = logCallback();
+  return c;
+}
+
+TManagerThread::TManagerThread(const shell::WorkerContext& context) : TWebOutThread(context, "JVRWebOutSrvc") {}
+
+TManagerThread::~TManagerThread() {
+  Terminate();
+  WaitFor();
+  jobs_.clear();
+  if (sender_) sender_->Stop();
+}
+
+void TManagerThread::CollectNewData() {
+  jobs_.clear();
+  try {
+    jobs_ = GetNewDataPackages(JobContext());
+    if (!jobs_.empty()) Log(fmt::format("New data from {} emitters", jobs_.size()));
+  } catch (const std::exception& e) {
+    LogError(e.what());
+    jobs_.clear();
+  }
+}
+
+void TManagerThread::RunExports() {
+  try {
+    for (const auto& job : jobs_) {
+      if (Terminated()) break;
+      job->SetLogCallback(logCallback());
+      job->Export();
+    }
+  } catch (...) {
+    jobs_.clear();
+    throw;
+  }
+  jobs_.clear();
+}
+
+void TManagerThread::Execute() {
+  Prepare();
+  if (!Connect()) return;
+  Log("Connection: ok");
+  while (!Terminated()) {
+    try {
+      if (!Connect()) break;
+      CollectNewData();
+      if (!jobs_.empty()) RunExports();
+    } catch (const std::exception& e) {
+      LogError(std::string("new data  ") + e.what());
+    }
+    if (!Sleep(kManagerPause)) break;
+  }
+}
+
+TConfirmThread::TConfirmThread(const shell::WorkerContext& context) : TWebOutThread(context, "JVRWebOutSrvc") {}
+
+TConfirmThread::~TConfirmThread() {
+  Terminate();
+  WaitFor();
+  if (sender_) sender_->Stop();
+}
+
+void TConfirmThread::RunRepeatedExports(std::vector<std::unique_ptr<TEmitentRepeatedExport>>& jobs) {
+  for (const auto& job : jobs) {
+    if (Terminated()) break;
+    job->SetLogCallback(logCallback());
+    job->Export();
+  }
+}
+
+void TConfirmThread::RunConfirmExports(std::vector<std::unique_ptr<TConfirmPackageExport>>& jobs) {
+  for (const auto& job : jobs) {
+    if (Terminated()) break;
+    job->SetLogCallback(logCallback());
+    job->Export();
+    job->UpdConfirmSentStatus();
+  }
+}
+
+void TConfirmThread::Execute() {
+  if (!Sleep(kConfirmDelay)) return;
+  Prepare();
+  if (!Connect()) return;
+  try {
+    const std::string version = GetWebDBVersion(connection_);
+    if (version.substr(0, kServiceVersion.size()) != kServiceVersion) throw std::runtime_error(kVersionMismatchText);
+  } catch (const std::exception& e) {
+    LogError(e.what());
+    connection_.Disconnect();
+    return;
+  }
+  while (!Terminated()) {
+    if (!Connect()) break;
+    try {
+      auto jobs = GetRepeatedPackages(JobContext());
+      RunRepeatedExports(jobs);
+    } catch (const std::exception& e) {
+      LogError(std::string("Repeated data ") + e.what());
+    }
+    if (Terminated()) break;
+    try {
+      auto jobs = GetConfirmPackages(JobContext());
+      RunConfirmExports(jobs);
+    } catch (const std::exception& e) {
+      LogError(std::string("Confirm data ") + e.what());
+    }
+    if (!Sleep(kConfirmPause)) break;
+  }
+  connection_.Disconnect();
+}
+
+}  // namespace jvr::webout

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "exchange/common/settings/TdmConnection.h"
+#include "exchange/webout/export/PackageExport.h"
+#include "tests/testutils/TempDir.h"
+
+namespace jvr::webout::test {
+
+// Emitents the web-out tests own in the web database; their rows are removed before each test.
+inline constexpr int kEmitentA = 93001;
+inline constexpr int kEmitentB = 93002;
+
+// Folders, site settings and a connection to the web database, with two emitents of no requests.
+class WebOutFixture : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // The export context of a thread of this test.
+  [[nodiscard]] WebOutContext Context();
+  // A recharge request of the emitent, new (in no package).
+  void AddRecharge(int emitent, int id, double amount = 10.5);
+  [[nodiscard]] long long Count(const std::string& sql);
+  [[nodiscard]] std::string Text(const std::string& sql);
+  [[nodiscard]] std::vector<std::string> FilesIn(const std::filesystem::path& folder) const;
+  [[nodiscard]] bool JournalHas(const std::string& text) const;
+  [[nodiscard]] std::string JournalText() const;
+
+ public:  // the cases of a table change them
+  std::vector<std::string> journal;
+  jvr::test::TempDir dir{"jvr-webout"};
+  std::filesystem::path workFolder;
+  std::filesystem::path sharingFolder;
+  std::filesystem::path keyStore;
+  TdmConnection connection;
+  std::unique_ptr<TdmWebOutDataModule> data;
+};
+
+}  // namespace jvr::webout::test
