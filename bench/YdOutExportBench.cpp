@@ -26,6 +26,7 @@
 #include "bench/PgCopy.h"
 #include "exchange/common/crypto/EnDeCrypt.h"
 #include "exchange/common/crypto/Encoding.h"
+#include "exchange/common/delivery/PackageId.h"
 #include "exchange/ydout/export/PackageExport.h"
 #include "platform/crypto/KeyStore.h"
 #include "platform/db/Session.h"
@@ -74,7 +75,7 @@ void SeedOldClients(db::Session& session, const Shape& shape) {
       "INSERT INTO yd_card (crd_graphnum, client_id, crd_holder)"
       " SELECT '7899' || lpad(i::text, 12, '0'), {0} + i % {1}, 'Holder ' || i FROM generate_series(0, {2} - 1) i;",
       kOldClientBase, old, old * 2));
-  const std::string id = ydout::TEmitentPackageExport::NewPackageId();
+  const std::string id = delivery::NewPackageId();
   session.Call("JVR_EXPORT_OUT_PACK.ADD_ENTRIES_TO_PACKAGE",
                db::Params{{"P_PACKAGE_ID", id}, {"P_DATETIME_CREATE", db::Timestamp{2026, 1, 1, 0}}});
   session.Call("JVR_EXPORT_OUT_PACK.ADD_SEND_DATE_TO_PACKAGE", db::Params{{"P_PACKAGE_ID", id}});
