@@ -14,6 +14,8 @@ DECLARE
   v_names text[] := '{}';
   v_table record;
   v_count integer := 0;
+  v_todo  text[];
+  v_left  text[];
   i       integer;
 BEGIN
   -- The listed columns that are still text of another collation.
@@ -31,20 +33,30 @@ BEGIN
     RETURN 0;
   END IF;
 
-  -- Views on those columns, oldest first; made again after the change in the same order.
+  -- Views on those columns, and the views built on those views in turn, oldest first.
   FOR v_views IN
-    SELECT DISTINCT v.oid, v.relname, rtrim(pg_get_viewdef(v.oid), '; '||chr(10)) AS def
-      FROM jvr_key_todo t
-      JOIN pg_depend d ON d.refobjid = t.rel AND d.refobjsubid = t.attnum AND d.classid = 'pg_rewrite'::regclass
-      JOIN pg_rewrite w ON w.oid = d.objid
-      JOIN pg_class v ON v.oid = w.ev_class AND v.relkind = 'v'
+    WITH RECURSIVE deps(view_oid) AS (
+      SELECT w.ev_class
+        FROM jvr_key_todo t
+        JOIN pg_depend d ON d.refobjid = t.rel AND d.refobjsubid = t.attnum AND d.classid = 'pg_rewrite'::regclass
+        JOIN pg_rewrite w ON w.oid = d.objid
+      UNION
+      SELECT w.ev_class
+        FROM deps
+        JOIN pg_depend d ON d.refobjid = deps.view_oid AND d.classid = 'pg_rewrite'::regclass
+        JOIN pg_rewrite w ON w.oid = d.objid AND w.ev_class <> deps.view_oid
+    )
+    SELECT v.oid, v.relname, rtrim(pg_get_viewdef(v.oid), '; '||chr(10)) AS def
+      FROM (SELECT DISTINCT view_oid FROM deps) x
+      JOIN pg_class v ON v.oid = x.view_oid AND v.relkind = 'v'
      ORDER BY v.oid
   LOOP
     v_names := v_names || v_views.relname::text;
     v_saved := v_saved || v_views.def;
   END LOOP;
+  -- Every view of the set goes; CASCADE reaches only views of the set, which is closed over views.
   FOR i IN REVERSE coalesce(array_length(v_names, 1), 0) .. 1 LOOP
-    EXECUTE format('DROP VIEW %I', v_names[i]);
+    EXECUTE format('DROP VIEW IF EXISTS %I CASCADE', v_names[i]);
   END LOOP;
 
   FOR v_table IN
@@ -58,8 +70,23 @@ BEGIN
     v_count := v_count + v_table.n;
   END LOOP;
 
-  FOR i IN 1 .. coalesce(array_length(v_names, 1), 0) LOOP
-    EXECUTE format('CREATE VIEW %I AS %s', v_names[i], v_saved[i]);
+  -- Made again in passes: a view whose base view is not back yet waits for the next pass (a view
+  -- replaced later in its life may be older than the view it now reads).
+  v_todo := v_names;
+  WHILE coalesce(array_length(v_todo, 1), 0) > 0 LOOP
+    v_left := '{}';
+    FOR i IN 1 .. array_length(v_names, 1) LOOP
+      CONTINUE WHEN NOT v_names[i] = ANY (v_todo);
+      BEGIN
+        EXECUTE format('CREATE VIEW %I AS %s', v_names[i], v_saved[i]);
+      EXCEPTION WHEN undefined_table THEN
+        v_left := v_left || v_names[i];
+      END;
+    END LOOP;
+    IF coalesce(array_length(v_left, 1), 0) = array_length(v_todo, 1) THEN
+      RAISE EXCEPTION 'views % cannot be made again', v_left;
+    END IF;
+    v_todo := v_left;
   END LOOP;
   RETURN v_count;
 END
