@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "ComUnits/LangUtils.h"
+#include "platform/text/UnicodeEscapes.h"
 
 namespace jvr::webout {
 
@@ -33,6 +33,6 @@ std::string TWebOutMapper::FailureText(const std::exception& failure) const {
   return fmt::format("{}: {}", def_.mapper, failure.what());
 }
 
-std::string DecodeEscapedText(const std::string& text) { return DecodeUnicodeEscapes(text); }
+std::string DecodeEscapedText(const std::string& text) { return text::DecodeUnicodeEscapes(text); }
 
 }  // namespace jvr::webout
