@@ -57,7 +57,9 @@ std::string TTranslator::ReadWord(std::string_view Key, std::string_view Default
   return file_->ReadString("WORDS", Key, Default);
 }
 
-void TTranslator::ReadWord(std::string_view Key, std::string& Text) const { Text = ReadWord(Key, std::string_view(Text)); }
+void TTranslator::ReadWord(std::string_view Key, std::string& Text) const {
+  Text = ReadWord(Key, std::string_view(Text));
+}
 
 void TTranslator::TranslateAll() {
   for (const auto& word : words_) *word.text = ReadWord(word.key, word.defaultText);

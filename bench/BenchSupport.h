@@ -20,7 +20,8 @@ namespace jvr::bench {
 // A variable of the environment that scripts/env.sh exports (with jvr_load_credentials).
 inline std::string Env(const char* name) {
   const char* v = std::getenv(name);
-  if (!v || !*v) throw std::runtime_error(fmt::format("{} is not set: source scripts/env.sh and run jvr_load_credentials", name));
+  if (!v || !*v)
+    throw std::runtime_error(fmt::format("{} is not set: source scripts/env.sh and run jvr_load_credentials", name));
   return v;
 }
 

@@ -10,9 +10,9 @@
 
 #include <fmt/format.h>
 
+#include "bench/BenchSupport.h"
 #include "exchange/common/package/PackageReader.h"
 #include "exchange/common/package/XMLGenerator.h"
-#include "bench/BenchSupport.h"
 #include "exchange/common/records/Records.h"
 
 namespace {

@@ -16,7 +16,8 @@ namespace jvr::bench {
 inline db::PgConnPtr OpenCopyConnection(const db::ConnectParams& params, const std::string& schema) {
   db::PgConnPtr conn = db::OpenPgConnection(params);
   if (PQstatus(conn.get()) != CONNECTION_OK) throw std::runtime_error(PQerrorMessage(conn.get()));
-  PQclear(PQexec(conn.get(), ("SET search_path = " + schema + ", oracle, public; SET client_min_messages = warning").c_str()));
+  PQclear(PQexec(conn.get(),
+                 ("SET search_path = " + schema + ", oracle, public; SET client_min_messages = warning").c_str()));
   return conn;
 }
 

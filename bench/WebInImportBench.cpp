@@ -84,8 +84,8 @@ fs::path MakePackage(int records, int round, const fs::path& work, const fs::pat
   header.emitent = kEmitent;
   header.filial = kFilial;
   header.created = package::Now();
-  const std::string base = PackageFileName(PackageDirection::YDToWeb, kEmitent, kFilial,
-                                           std::chrono::system_clock::now(), "");
+  const std::string base =
+      PackageFileName(PackageDirection::YDToWeb, kEmitent, kFilial, std::chrono::system_clock::now(), "");
   const fs::path data = work / (base + ".xml");
   {
     auto gen = package::TXMLGenerator::Create(data, header);
@@ -173,11 +173,11 @@ void Run(int records, const fs::path& root) {
   {
     TdmConnection connection;
     Connect(connection);
-    webId = static_cast<int>(connection.session()
-                                 .Call("JVR_EXP_UTILS.INS_EMITENT_OWNER_DATA",
-                                       db::Params{{"PEMITENT", kEmitent}, {"PFILIAL", kFilial}})
-                                 .Out("P_JVR_EMITENT_ID")
-                                 .AsInt());
+    webId = static_cast<int>(
+        connection.session()
+            .Call("JVR_EXP_UTILS.INS_EMITENT_OWNER_DATA", db::Params{{"PEMITENT", kEmitent}, {"PFILIAL", kFilial}})
+            .Out("P_JVR_EMITENT_ID")
+            .AsInt());
     connection.session().Execute("UPDATE jvr_emitent SET use_import_crypt = 1 WHERE emitent_id_web = :id",
                                  db::Params{{"id", webId}});
   }
@@ -219,8 +219,8 @@ void Run(int records, const fs::path& root) {
     bench::Exec(conn, "VACUUM ANALYZE bench_plain_client, bench_plain_transaction");
     const double plain = TimedCopyIn(conn, "bench_plain_client", "bench_plain_transaction", stored);
 
-    std::printf("%-6d %12.3f %10.1f %12.3f %14.3f %10.1f\n", round + 1, imported.seconds, imported.peakMb, copy,
-                plain, packageMb);
+    std::printf("%-6d %12.3f %10.1f %12.3f %14.3f %10.1f\n", round + 1, imported.seconds, imported.peakMb, copy, plain,
+                packageMb);
     importRates.push_back(records / imported.seconds);
     copyRates.push_back(stored.rows / copy);
     plainRates.push_back(stored.rows / plain);

@@ -59,11 +59,12 @@ Shape ShapeFor(long transactions) {
 
 // Removes every row the bench made (transactions of its cards, its cards and clients).
 void RemoveBenchRows(db::Session& session) {
-  session.ExecuteScript(fmt::format(
-      "DELETE FROM yd_transaction WHERE card_num IN (SELECT crd_graphnum FROM yd_card WHERE client_id >= {0} AND client_id < {0} + 1000000);"
-      "DELETE FROM yd_card WHERE client_id >= {0} AND client_id < {0} + 1000000;"
-      "DELETE FROM yd_client WHERE cln_id >= {0} AND cln_id < {0} + 1000000;",
-      kOldClientBase));
+  session.ExecuteScript(
+      fmt::format("DELETE FROM yd_transaction WHERE card_num IN (SELECT crd_graphnum FROM yd_card WHERE client_id >= "
+                  "{0} AND client_id < {0} + 1000000);"
+                  "DELETE FROM yd_card WHERE client_id >= {0} AND client_id < {0} + 1000000;"
+                  "DELETE FROM yd_client WHERE cln_id >= {0} AND cln_id < {0} + 1000000;",
+                  kOldClientBase));
 }
 
 // The old clients and their cards, covered by a package that was sent and confirmed.
@@ -87,12 +88,12 @@ void SeedOldClients(db::Session& session, const Shape& shape) {
 void SeedRound(db::Session& session, const Shape& shape, int round) {
   const long old = shape.clients - shape.newClients;
   const long firstNew = kNewClientBase + round * 100000L;
-  session.ExecuteScript(fmt::format(
-      "INSERT INTO yd_client (cln_id, source, cln_type, cln_name)"
-      " SELECT {0} + i, 1, 1 + i % 2, 'Bench new client ' || i FROM generate_series(0, {1} - 1) i;"
-      "INSERT INTO yd_card (crd_graphnum, client_id)"
-      " SELECT '78{2}' || lpad(i::text, 12, '0'), {0} + i % {1} FROM generate_series(0, 2 * {1} - 1) i;",
-      firstNew, shape.newClients, 90 + round));
+  session.ExecuteScript(
+      fmt::format("INSERT INTO yd_client (cln_id, source, cln_type, cln_name)"
+                  " SELECT {0} + i, 1, 1 + i % 2, 'Bench new client ' || i FROM generate_series(0, {1} - 1) i;"
+                  "INSERT INTO yd_card (crd_graphnum, client_id)"
+                  " SELECT '78{2}' || lpad(i::text, 12, '0'), {0} + i % {1} FROM generate_series(0, 2 * {1} - 1) i;",
+                  firstNew, shape.newClients, 90 + round));
   session.ExecuteScript(fmt::format(
       "INSERT INTO yd_transaction (trn_guid, card_num, emt_pos, fil_pos, pos_num, term_num, dateof, srv_id, amount,"
       " cost_on_pos, cost_client, price_on_pos, price_client, schema_num, trn_type, acc_comment)"
@@ -108,11 +109,11 @@ void SeedRound(db::Session& session, const Shape& shape, int round) {
 // The round's own rows: its transactions, new clients and their cards.
 void RemoveRound(db::Session& session, int round) {
   const long firstNew = kNewClientBase + round * 100000L;
-  session.ExecuteScript(fmt::format(
-      "DELETE FROM yd_transaction WHERE trn_guid LIKE '{{BENCH-{0}-%';"
-      "DELETE FROM yd_card WHERE client_id >= {1} AND client_id < {1} + 100000;"
-      "DELETE FROM yd_client WHERE cln_id >= {1} AND cln_id < {1} + 100000;",
-      90 + round, firstNew));
+  session.ExecuteScript(
+      fmt::format("DELETE FROM yd_transaction WHERE trn_guid LIKE '{{BENCH-{0}-%';"
+                  "DELETE FROM yd_card WHERE client_id >= {1} AND client_id < {1} + 100000;"
+                  "DELETE FROM yd_client WHERE cln_id >= {1} AND cln_id < {1} + 100000;",
+                  90 + round, firstNew));
 }
 
 // How many transaction records the sealed package holds: opened with the web side's key and the

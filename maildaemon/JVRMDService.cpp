@@ -55,7 +55,11 @@ bool TJVRMDService::StartMailThread() {
     params.schema = settings_.currentSchema;
     params.applicationName = "JVRMD";
     pool_ = std::make_unique<TOraSessionPool>(params, kMaxSessions, journal_.Callback());
-    TMailThreadContext context{settings_, texts_, templates_, *pool_, journal_.Callback(),
+    TMailThreadContext context{settings_,
+                               texts_,
+                               templates_,
+                               *pool_,
+                               journal_.Callback(),
                                SiteSettings().Read("MAIL", "CAFile"),
                                [this](std::string reason) { EndService(std::move(reason)); }};
     context.maxGateways = kMaxGateways;

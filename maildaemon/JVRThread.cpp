@@ -82,17 +82,17 @@ bool TJVRThread::ReadThreadSettings() {
     return false;
   }
   try {
-    blockDateMode_ = std::stoi(
-        session->Query("SELECT param_val FROM   v_jvr_configs WHERE  param_name = 'TYPE_BLOCK_DESCRIBE'")
-            .First("PARAM_VAL")
-            .AsString());
+    blockDateMode_ =
+        std::stoi(session->Query("SELECT param_val FROM   v_jvr_configs WHERE  param_name = 'TYPE_BLOCK_DESCRIBE'")
+                      .First("PARAM_VAL")
+                      .AsString());
   } catch (const std::exception&) {
     blockDateMode_ = -1;
   }
   try {
-    advanced_ =
-        session->Query("SELECT param_val FROM v_jvr_configs WHERE  param_name = 'ADV_PASS_SECUR'").First("PARAM_VAL").AsString() ==
-        "1";
+    advanced_ = session->Query("SELECT param_val FROM v_jvr_configs WHERE  param_name = 'ADV_PASS_SECUR'")
+                    .First("PARAM_VAL")
+                    .AsString() == "1";
   } catch (const std::exception&) {
     advanced_ = false;
   }
@@ -103,9 +103,11 @@ void TJVRThread::ReportPendingOfEarlierRun() {
   TPooledSession session(c_.pool);
   if (!session) return;
   try {
-    for (const db::Row& row : session->Query("SELECT client_id, login_id, status_date FROM v_jvr_logins_mail_pending")) {
+    for (const db::Row& row :
+         session->Query("SELECT client_id, login_id, status_date FROM v_jvr_logins_mail_pending")) {
       Log(fmt::format("Letter of an earlier run without result, not mailed again: WebId = {} LoginId = {} since {}",
-                      row["CLIENT_ID"].AsInt(), row["LOGIN_ID"].IsNull() ? std::string("none") : row["LOGIN_ID"].AsString(),
+                      row["CLIENT_ID"].AsInt(),
+                      row["LOGIN_ID"].IsNull() ? std::string("none") : row["LOGIN_ID"].AsString(),
                       row["STATUS_DATE"].AsString()));
     }
   } catch (const std::exception& e) {
@@ -131,7 +133,8 @@ void TJVRThread::LoadLoginsForMail() {
   TPooledSession session(c_.pool);
   if (!session) throw std::runtime_error(kNoSession);
   try {
-    for (const db::Row& row : session->Query("select * from v_jvr_logins_for_mail")) rows_.push_back(TLoginRow::From(row));
+    for (const db::Row& row : session->Query("select * from v_jvr_logins_for_mail"))
+      rows_.push_back(TLoginRow::From(row));
   } catch (const std::exception&) {
     Log("Error. db");
     rows_.clear();

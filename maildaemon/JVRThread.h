@@ -23,13 +23,13 @@ struct TMailThreadContext {
   const TMailTexts& texts;
   const TMailTemplates& templates;
   TOraSessionPool& pool;
-  LogCallback log;                             // the journal
-  std::string caFile;                          // [MAIL] CAFile of the site settings
+  LogCallback log;                                // the journal
+  std::string caFile;                             // [MAIL] CAFile of the site settings
   std::function<void(std::string reason)> fatal;  // ends the service (any thread)
-  std::size_t maxGateways = 4;                 // mail gateways running at once
+  std::size_t maxGateways = 4;                    // mail gateways running at once
   std::chrono::milliseconds firstBackOff{1000};
   std::chrono::milliseconds maxBackOff{60000};
-  std::chrono::milliseconds stopWait{20000};      // for letters on their way at the stop
+  std::chrono::milliseconds stopWait{20000};  // for letters on their way at the stop
 };
 
 // The mail thread: loads the logins to mail from v_jvr_logins_for_mail, sends each one its letter

@@ -77,7 +77,8 @@ std::string BuildLetterText(const TLoginRow& row, const TLetterContext& c, std::
   }
   if (c.blockDateMode != -1 && row.describeDateEnd) {
     const std::string date = BlockDateText(*row.describeDateEnd);
-    text += "  " + t["rstrBlockDate"] + ": " + (date.find("3030") != std::string::npos ? t["rstrBlockDateNotExists"] : date);
+    text += "  " + t["rstrBlockDate"] + ": " +
+            (date.find("3030") != std::string::npos ? t["rstrBlockDateNotExists"] : date);
     text += kCrLf;
   }
   return text;
@@ -109,8 +110,6 @@ TInvitation::TInvitation(int clientId, std::optional<int> loginId, std::string d
 
 void TInvitation::ReportFailure() { Log(FormatReport(failureFormat(), {errorText(), recipient(), description_})); }
 
-void TInvitation::ReportSuccess() {
-  Log(FormatReport(sentText_, {recipient(), subject(), std::to_string(clientId_)}));
-}
+void TInvitation::ReportSuccess() { Log(FormatReport(sentText_, {recipient(), subject(), std::to_string(clientId_)})); }
 
 }  // namespace jvr::maildaemon

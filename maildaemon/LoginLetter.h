@@ -24,9 +24,9 @@ struct TLoginRow {
   int petrolTypeId = 0;  // 1 firm, 2 private person
   int clientIsTqn = 0;
   int clientIsBonus = 0;
-  std::string email;   // trimmed
-  std::string login;   // empty: the client has no login
-  std::string pass;    // the current password, when the database knows it
+  std::string email;  // trimmed
+  std::string login;  // empty: the client has no login
+  std::string pass;   // the current password, when the database knows it
   std::string name;
   int passUnknown = 0;
   std::optional<db::Timestamp> describeDateEnd;  // the block date

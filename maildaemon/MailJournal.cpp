@@ -28,8 +28,8 @@ void TMailJournal::Open(const std::filesystem::path& file) {
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int err = errno;
     ::close(fd);
-    fail(file.string() + ": " + (err == EWOULDBLOCK ? std::string("another program writes into it")
-                                                     : std::system_category().message(err)));
+    fail(file.string() + ": " +
+         (err == EWOULDBLOCK ? std::string("another program writes into it") : std::system_category().message(err)));
   }
   std::lock_guard lock(mutex_);
   if (fd_ >= 0) ::close(fd_);
@@ -38,8 +38,7 @@ void TMailJournal::Open(const std::filesystem::path& file) {
 
 std::string TMailJournal::Stamp(std::chrono::system_clock::time_point when) {
   const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
-  const auto millis =
-      std::chrono::duration_cast<std::chrono::milliseconds>(when.time_since_epoch()).count() % 1000;
+  const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(when.time_since_epoch()).count() % 1000;
   std::tm local{};
   ::localtime_r(&seconds, &local);
   return fmt::format("{:02}.{:02}.{:04} {:02}:{:02}:{:02}.{:03}> ", local.tm_mday, local.tm_mon + 1,

@@ -107,9 +107,11 @@ namespace {
 
 std::string ReadTemplate(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error("Error proccessing " + file.filename().string() + ". Cannot open file " + file.string());
+  if (!in)
+    throw std::runtime_error("Error proccessing " + file.filename().string() + ". Cannot open file " + file.string());
   std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw std::runtime_error("Error proccessing " + file.filename().string() + ". Cannot read file " + file.string());
+  if (in.bad())
+    throw std::runtime_error("Error proccessing " + file.filename().string() + ". Cannot read file " + file.string());
   if (raw.starts_with("\xEF\xBB\xBF")) raw.erase(0, 3);
   const std::string text = text::ToUtf8Lenient(raw);
   std::string out;

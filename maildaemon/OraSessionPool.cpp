@@ -39,10 +39,10 @@ std::unique_ptr<db::Session> TOraSessionPool::Connect() {
   session->Connect();
   if (!params.schema.empty()) {
     // The search path takes any name; a schema that does not exist would only fail later.
-    const bool exists = !session
-                             ->Query("SELECT 1 FROM pg_namespace WHERE nspname = lower(:schema)",
-                                     db::Params{{"schema", params.schema}})
-                             .Empty();
+    const bool exists =
+        !session
+             ->Query("SELECT 1 FROM pg_namespace WHERE nspname = lower(:schema)", db::Params{{"schema", params.schema}})
+             .Empty();
     if (!exists) {
       Log("Database Error. Get Database. Set Current Schema Failed. Message=schema \"" + params.schema +
           "\" does not exist");
@@ -56,9 +56,7 @@ db::Session* TOraSessionPool::AcquireOraSession() {
   std::unique_lock lock(mutex_);
   DropBroken();
   if (free_.empty() && busy_.size() >= limit_) {
-    const bool got = released_.wait_for(lock, busyWait_, [this] {
-      return !free_.empty() || busy_.size() < limit_;
-    });
+    const bool got = released_.wait_for(lock, busyWait_, [this] { return !free_.empty() || busy_.size() < limit_; });
     if (!got) {
       Log("Database Error. Get Database. All " + std::to_string(limit_) + " sessions are busy.");
       return nullptr;
@@ -106,7 +104,8 @@ void TOraSessionPool::ReleaseOraSession(db::Session* session) noexcept {
   if (!session) return;
   {
     std::lock_guard lock(mutex_);
-    const auto it = std::find_if(busy_.begin(), busy_.end(), [session](const Entry& e) { return e.session.get() == session; });
+    const auto it =
+        std::find_if(busy_.begin(), busy_.end(), [session](const Entry& e) { return e.session.get() == session; });
     if (it == busy_.end()) return;
     Entry entry = std::move(*it);
     busy_.erase(it);

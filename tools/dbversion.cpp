@@ -25,15 +25,15 @@ int main(int argc, char** argv) {
   }
   try {
     const std::string prefix = side == "web" ? "JVR_WEB_" : "JVR_YD_";
-    jvr::db::Session session(jvr::db::ConnectParams::ForHost(Env("JVR_PG_HOST"), Env("JVR_PG_PORT"),
-                                                             Env(prefix + "DB"), Env(prefix + "USER"),
-                                                             Env(prefix + "PASSWORD"), Env("JVR_SCHEMA")));
+    jvr::db::Session session(jvr::db::ConnectParams::ForHost(Env("JVR_PG_HOST"), Env("JVR_PG_PORT"), Env(prefix + "DB"),
+                                                             Env(prefix + "USER"), Env(prefix + "PASSWORD"),
+                                                             Env("JVR_SCHEMA")));
     session.Connect();
-    const char* routine = side == "web" ? "JVR_UTILS.GET_JVR_WEB_DB_VERSION" : "JVR_EXPORT_OUT_PACK.GET_JVR_YD_DB_VERSION";
+    const char* routine =
+        side == "web" ? "JVR_UTILS.GET_JVR_WEB_DB_VERSION" : "JVR_EXPORT_OUT_PACK.GET_JVR_YD_DB_VERSION";
     const std::string version = session.Call(routine).Result().AsString();
-    std::printf("%s database %s: version %s%s\n", side == "web" ? "web" : "YD",
-                session.params().Redacted().c_str(), version.c_str(),
-                version.rfind("2.9.2.0", 0) == 0 ? "" : " (not supported: the programs need 2.9.2.0)");
+    std::printf("%s database %s: version %s%s\n", side == "web" ? "web" : "YD", session.params().Redacted().c_str(),
+                version.c_str(), version.rfind("2.9.2.0", 0) == 0 ? "" : " (not supported: the programs need 2.9.2.0)");
     return version.rfind("2.9.2.0", 0) == 0 ? 0 : 1;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "jvr-dbversion: %s\n", e.what());

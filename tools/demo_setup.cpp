@@ -40,9 +40,9 @@ struct Side {
   std::string prefix;  // JVR_WEB_ or JVR_YD_
   std::string server() const { return Env("JVR_PG_HOST") + ":" + Env("JVR_PG_PORT") + "/" + Env(prefix + "DB"); }
   std::unique_ptr<db::Session> Connect() const {
-    auto s = std::make_unique<db::Session>(db::ConnectParams::ForHost(
-        Env("JVR_PG_HOST"), Env("JVR_PG_PORT"), Env(prefix + "DB"), Env(prefix + "USER"), Env(prefix + "PASSWORD"),
-        Env("JVR_SCHEMA")));
+    auto s = std::make_unique<db::Session>(db::ConnectParams::ForHost(Env("JVR_PG_HOST"), Env("JVR_PG_PORT"),
+                                                                      Env(prefix + "DB"), Env(prefix + "USER"),
+                                                                      Env(prefix + "PASSWORD"), Env("JVR_SCHEMA")));
     s->Connect();
     return s;
   }
@@ -70,15 +70,28 @@ void WriteConnectionIni(const fs::path& home, settings::ServiceKind kind, const 
 }
 
 void SetWebParams(db::Session& web, const fs::path& demo) {
-  const std::map<std::string, std::string> values{
-      {"IntervalWebInSrvc", "60"}, {"FolderSharing", (demo / "shared").string()},
-      {"FolderWebImport", (demo / "webin" / "import").string()}, {"Pop3Enable", "0"},
-      {"TimeOutIntervalWeb", "1"}, {"TimeOutCountWeb", "10"}, {"GenerateLogin", "1"}, {"PasswordIsLogin", "1"},
-      {"CardGrNumToLogin", "0"}, {"GenerateLoginForFirm", "1"}, {"CardGrNumToLoginFirm", "0"},
-      {"CheckTrnExists", "0"}, {"POP3Port", ""}, {"POP3Server", ""}, {"POP3Login", ""}, {"POP3Pass", ""},
-      {"CheckEmailThreadSeparate", "0"}, {"PC_SRV_NAME_WEB_IN", service::ComputerName()}, {"POP3Ssl", "0"}};
+  const std::map<std::string, std::string> values{{"IntervalWebInSrvc", "60"},
+                                                  {"FolderSharing", (demo / "shared").string()},
+                                                  {"FolderWebImport", (demo / "webin" / "import").string()},
+                                                  {"Pop3Enable", "0"},
+                                                  {"TimeOutIntervalWeb", "1"},
+                                                  {"TimeOutCountWeb", "10"},
+                                                  {"GenerateLogin", "1"},
+                                                  {"PasswordIsLogin", "1"},
+                                                  {"CardGrNumToLogin", "0"},
+                                                  {"GenerateLoginForFirm", "1"},
+                                                  {"CardGrNumToLoginFirm", "0"},
+                                                  {"CheckTrnExists", "0"},
+                                                  {"POP3Port", ""},
+                                                  {"POP3Server", ""},
+                                                  {"POP3Login", ""},
+                                                  {"POP3Pass", ""},
+                                                  {"CheckEmailThreadSeparate", "0"},
+                                                  {"PC_SRV_NAME_WEB_IN", service::ComputerName()},
+                                                  {"POP3Ssl", "0"}};
   for (const auto& param : settings::ProfileOf(settings::ServiceKind::WebIn).params) {
-    if (!values.count(std::string(param.name))) throw std::runtime_error("no demo value for " + std::string(param.name));
+    if (!values.count(std::string(param.name)))
+      throw std::runtime_error("no demo value for " + std::string(param.name));
   }
   for (const auto& [name, value] : values) {
     web.Call("JVR_UTILS.SET_JVR_CONFIGS", db::Params{{"P_PARAM_NAME", name}, {"P_PARAM_VAL", value}});
@@ -110,10 +123,11 @@ int main(int argc, char** argv) {
     const Side web{"JVR_WEB_"}, yd{"JVR_YD_"};
 
     auto webSession = web.Connect();
-    const int webId = static_cast<int>(webSession->Call("JVR_EXP_UTILS.INS_EMITENT_OWNER_DATA",
-                                                        db::Params{{"PEMITENT", kEmitent}, {"PFILIAL", kFilial}})
-                                           .Out("P_JVR_EMITENT_ID")
-                                           .AsInt());
+    const int webId = static_cast<int>(
+        webSession
+            ->Call("JVR_EXP_UTILS.INS_EMITENT_OWNER_DATA", db::Params{{"PEMITENT", kEmitent}, {"PFILIAL", kFilial}})
+            .Out("P_JVR_EMITENT_ID")
+            .AsInt());
     webSession->Execute("UPDATE jvr_emitent SET use_import_crypt = 1, emitent_name = :n WHERE emitent_id_web = :id",
                         db::Params{{"id", webId}, {"n", "ООО \"Топливная карта\""}});
     SetWebParams(*webSession, demo);

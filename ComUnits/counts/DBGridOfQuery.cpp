@@ -49,8 +49,10 @@ void TDBGridOfQuery::Hook(data::DataSet* dataSet) {
 }
 
 void TDBGridOfQuery::AfterOpen() {
-  if (hooked_ && !hooked_->IsRoutine() && hooked_->HasServerFilter()) ShowButton();
-  else HideButton();
+  if (hooked_ && !hooked_->IsRoutine() && hooked_->HasServerFilter())
+    ShowButton();
+  else
+    HideButton();
 }
 
 void TDBGridOfQuery::ShowButton() {
@@ -60,8 +62,10 @@ void TDBGridOfQuery::ShowButton() {
   QString hint = " \"" + view->toolTip() + "\"";
   if (filterAction_) hint += " " + filterAction_->toolTip();
   button_->setToolTip(hint);
-  if (filterAction_ && !filterAction_->icon().isNull()) button_->setIcon(filterAction_->icon());
-  else button_->setText("F");
+  if (filterAction_ && !filterAction_->icon().isNull())
+    button_->setIcon(filterAction_->icon());
+  else
+    button_->setText("F");
   Place();
   button_->show();
   button_->raise();

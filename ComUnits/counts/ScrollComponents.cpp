@@ -53,7 +53,8 @@ void TScrollComponent::ForEach(const std::function<void(QObject*)>& handler) con
 }
 
 int TScrollComponent::Count() const {
-  return static_cast<int>(std::count_if(components_.begin(), components_.end(), [](const auto& c) { return !c.isNull(); }));
+  return static_cast<int>(
+      std::count_if(components_.begin(), components_.end(), [](const auto& c) { return !c.isNull(); }));
 }
 
 QObject* TScrollComponent::Items(int index) const {

@@ -14,14 +14,14 @@ enum class FieldKind { Data, Calculated, Lookup };
 // name in any letter case.
 struct FieldDef {
   QString name;
-  QString serverName;     // the column's name as the server spells it (data fields)
+  QString serverName;  // the column's name as the server spells it (data fields)
   TypeOid type = oid::kText;
-  QString label;          // the column title; the name when empty
-  int width = 0;          // display width in characters; 0 lets the view choose
+  QString label;  // the column title; the name when empty
+  int width = 0;  // display width in characters; 0 lets the view choose
   bool visible = true;
   FieldKind kind = FieldKind::Data;
   bool readOnly = false;
-  int tag = 0;            // the grid dialogs' flags (what may be sorted, filtered, found)
+  int tag = 0;  // the grid dialogs' flags (what may be sorted, filtered, found)
 
   // Calculated fields filled by the dataset itself: the field whose "\u" escapes this one shows
   // decoded (the "_ANSI" fields).

@@ -53,13 +53,17 @@ Macro* DataSet::FindMacro(const QString& name) {
 const Macro* DataSet::FindMacro(const QString& name) const { return const_cast<DataSet*>(this)->FindMacro(name); }
 
 void DataSet::SetMacro(const QString& name, const QString& value) {
-  if (Macro* m = FindMacro(name)) m->value = value;
-  else macros_.push_back(Macro{name.toUpper(), value, true});
+  if (Macro* m = FindMacro(name))
+    m->value = value;
+  else
+    macros_.push_back(Macro{name.toUpper(), value, true});
 }
 
 void DataSet::SetMacroActive(const QString& name, bool active) {
-  if (Macro* m = FindMacro(name)) m->active = active;
-  else macros_.push_back(Macro{name.toUpper(), {}, active});
+  if (Macro* m = FindMacro(name))
+    m->active = active;
+  else
+    macros_.push_back(Macro{name.toUpper(), {}, active});
 }
 
 bool DataSet::HasMacro(const QString& name) const { return FindMacro(name) != nullptr; }
@@ -82,12 +86,18 @@ QVariant DataSet::ParamValue(const QString& name) const {
   return std::visit(
       [](const auto& x) -> QVariant {
         using T = std::decay_t<decltype(x)>;
-        if constexpr (std::is_same_v<T, db::Null>) return {};
-        else if constexpr (std::is_same_v<T, bool>) return x;
-        else if constexpr (std::is_same_v<T, std::int64_t>) return static_cast<qlonglong>(x);
-        else if constexpr (std::is_same_v<T, double>) return x;
-        else if constexpr (std::is_same_v<T, std::string>) return QString::fromStdString(x);
-        else return QString::fromStdString(x.ToString());
+        if constexpr (std::is_same_v<T, db::Null>)
+          return {};
+        else if constexpr (std::is_same_v<T, bool>)
+          return x;
+        else if constexpr (std::is_same_v<T, std::int64_t>)
+          return static_cast<qlonglong>(x);
+        else if constexpr (std::is_same_v<T, double>)
+          return x;
+        else if constexpr (std::is_same_v<T, std::string>)
+          return QString::fromStdString(x);
+        else
+          return QString::fromStdString(x.ToString());
       },
       *v);
 }
@@ -149,13 +159,17 @@ void DataSet::SetCurrent(int row, bool notify) {
 }
 
 void DataSet::NotifyCurrent() {
-  if (ControlsDisabled()) pendingChange_ = true;
-  else emit currentChanged(current_);
+  if (ControlsDisabled())
+    pendingChange_ = true;
+  else
+    emit currentChanged(current_);
 }
 
 void DataSet::NotifyRow(int row) {
-  if (ControlsDisabled()) pendingChange_ = true;
-  else emit rowChanged(row);
+  if (ControlsDisabled())
+    pendingChange_ = true;
+  else
+    emit rowChanged(row);
 }
 
 void DataSet::EnableControls() {
@@ -201,15 +215,19 @@ void DataSet::Last() {
 void DataSet::Next() {
   RequireActive("move in");
   if (IsEditing()) Post();
-  if (current_ + 1 < RecordCount()) MoveTo(current_ + 1);
-  else eof_ = true;
+  if (current_ + 1 < RecordCount())
+    MoveTo(current_ + 1);
+  else
+    eof_ = true;
 }
 
 void DataSet::Prior() {
   RequireActive("move in");
   if (IsEditing()) Post();
-  if (current_ > 0) MoveTo(current_ - 1);
-  else bof_ = true;
+  if (current_ > 0)
+    MoveTo(current_ - 1);
+  else
+    bof_ = true;
 }
 
 void DataSet::MoveBy(int distance) {

@@ -35,7 +35,7 @@ enum class DataSetState { Inactive, Browse, Edit, Insert };
 using Bookmark = std::uint64_t;
 
 struct LocateOptions {
-  bool partialKey = false;       // a text matches when it starts with the value
+  bool partialKey = false;  // a text matches when it starts with the value
   bool caseInsensitive = false;
 };
 
@@ -52,7 +52,9 @@ class RowView {
  public:
   RowView(const std::vector<FieldDef>& fields, std::span<const std::optional<std::string_view>> values)
       : fields_(fields), values_(values) {}
-  [[nodiscard]] std::optional<std::string_view> Raw(int field) const { return values_[static_cast<std::size_t>(field)]; }
+  [[nodiscard]] std::optional<std::string_view> Raw(int field) const {
+    return values_[static_cast<std::size_t>(field)];
+  }
   [[nodiscard]] QVariant Value(int field) const;
   [[nodiscard]] QVariant Value(const QString& name) const;  // invalid for an unknown field
 
@@ -197,10 +199,12 @@ class DataSet : public QObject {
 
   // --- Editing ----------------------------------------------------------------------------------
   [[nodiscard]] DataSetState State() const noexcept { return state_; }
-  [[nodiscard]] bool IsEditing() const noexcept { return state_ == DataSetState::Edit || state_ == DataSetState::Insert; }
+  [[nodiscard]] bool IsEditing() const noexcept {
+    return state_ == DataSetState::Edit || state_ == DataSetState::Insert;
+  }
   void Edit();
-  void Insert();   // a new row before the current one
-  void Append();   // a new row at the end
+  void Insert();  // a new row before the current one
+  void Append();  // a new row at the end
   // Sets a value of the row being edited or inserted (throws when the dataset is not editing or the
   // field is read-only).
   void SetFieldValue(int field, const QVariant& value);
@@ -301,11 +305,11 @@ class DataSet : public QObject {
 
   DataSetState state_ = DataSetState::Inactive;
   std::vector<FieldDef> fields_;
-  std::vector<CalcSlot> calc_;       // one per field; used by calculated and lookup fields
-  int dataColumns_ = 0;              // fields_ [0, dataColumns_) are the result's columns in order
+  std::vector<CalcSlot> calc_;  // one per field; used by calculated and lookup fields
+  int dataColumns_ = 0;         // fields_ [0, dataColumns_) are the result's columns in order
   RowStore store_;
-  std::vector<Entry> rows_;          // all fetched rows, in order
-  std::vector<int> view_;            // indexes into rows_ of the rows that pass the filter
+  std::vector<Entry> rows_;  // all fetched rows, in order
+  std::vector<int> view_;    // indexes into rows_ of the rows that pass the filter
   Bookmark nextId_ = 1;
   int current_ = -1;
   bool bof_ = true;

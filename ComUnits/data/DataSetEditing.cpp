@@ -10,7 +10,8 @@ namespace jvr::data {
 void DataSet::Edit() {
   RequireActive("edit");
   if (IsEditing()) return;
-  if (readOnly_) throw std::logic_error(QString("%1: Cannot modify a read-only dataset").arg(objectName()).toStdString());
+  if (readOnly_)
+    throw std::logic_error(QString("%1: Cannot modify a read-only dataset").arg(objectName()).toStdString());
   if (IsEmpty()) {
     Insert();
     return;
@@ -26,7 +27,8 @@ void DataSet::Edit() {
 void DataSet::InsertAt(int viewRow, std::size_t rowsIndex) {
   RequireActive("insert into");
   if (IsEditing()) Post();
-  if (readOnly_) throw std::logic_error(QString("%1: Cannot modify a read-only dataset").arg(objectName()).toStdString());
+  if (readOnly_)
+    throw std::logic_error(QString("%1: Cannot modify a read-only dataset").arg(objectName()).toStdString());
   if (viewRow < 0) {
     viewRow = RecordCount();
     rowsIndex = rows_.size();
@@ -63,7 +65,8 @@ void DataSet::SetFieldValue(int field, const QVariant& value) {
   if (!IsEditing()) {
     throw std::logic_error(QString("%1: Dataset not in edit or insert mode").arg(objectName()).toStdString());
   }
-  if (field < 0 || field >= FieldCount()) throw std::out_of_range(QString("%1: no field %2").arg(objectName()).arg(field).toStdString());
+  if (field < 0 || field >= FieldCount())
+    throw std::out_of_range(QString("%1: no field %2").arg(objectName()).arg(field).toStdString());
   const FieldDef& f = fields_[static_cast<std::size_t>(field)];
   if (f.readOnly || f.kind != FieldKind::Data) {
     throw std::logic_error(QString("%1: Field '%2' cannot be modified").arg(objectName(), f.name).toStdString());
@@ -74,7 +77,8 @@ void DataSet::SetFieldValue(int field, const QVariant& value) {
 
 void DataSet::SetFieldValue(const QString& name, const QVariant& value) {
   const int f = FieldIndex(name);
-  if (f < 0) throw std::out_of_range(QString("%1: Field '%2' not found").arg(objectName(), name.toUpper()).toStdString());
+  if (f < 0)
+    throw std::out_of_range(QString("%1: Field '%2' not found").arg(objectName(), name.toUpper()).toStdString());
   SetFieldValue(f, value);
 }
 
@@ -93,8 +97,11 @@ void DataSet::RunRoutine(const RoutineBinding& binding) {
   db::Params params;
   for (const auto& [param, fieldName] : binding.params) {
     const int f = FieldIndex(fieldName);
-    if (f < 0) throw std::out_of_range(QString("%1: Field '%2' not found").arg(objectName(), fieldName.toUpper()).toStdString());
-    const auto text = IsEditing() ? (buffer_[static_cast<std::size_t>(f)] ? std::optional<std::string_view>(*buffer_[static_cast<std::size_t>(f)]) : std::nullopt)
+    if (f < 0)
+      throw std::out_of_range(QString("%1: Field '%2' not found").arg(objectName(), fieldName.toUpper()).toStdString());
+    const auto text = IsEditing() ? (buffer_[static_cast<std::size_t>(f)]
+                                         ? std::optional<std::string_view>(*buffer_[static_cast<std::size_t>(f)])
+                                         : std::nullopt)
                                   : StoredValue(current_, f);
     params.Set(param.toStdString(), ToDbValue(text, fields_[static_cast<std::size_t>(f)].type));
   }
@@ -185,7 +192,8 @@ bool DataSet::Delete() {
 
 void DataSet::AddField(const FieldDef& field, CalcSlot slot) {
   if (FieldIndex(field.name) >= 0) {
-    throw std::logic_error(QString("%1: Field '%2' already exists").arg(objectName(), field.name.toUpper()).toStdString());
+    throw std::logic_error(
+        QString("%1: Field '%2' already exists").arg(objectName(), field.name.toUpper()).toStdString());
   }
   FieldDef def = field;
   def.name = def.name.toUpper();

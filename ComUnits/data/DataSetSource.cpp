@@ -14,11 +14,16 @@ namespace {
 // Display width in characters of a new field by its type.
 int DefaultWidth(TypeOid type) {
   switch (ClassOf(type)) {
-    case TypeClass::Integer: return 10;
-    case TypeClass::Float: return 12;
-    case TypeClass::Boolean: return 5;
-    case TypeClass::DateTime: return type == oid::kDate ? 10 : 19;
-    case TypeClass::Text: return 20;
+    case TypeClass::Integer:
+      return 10;
+    case TypeClass::Float:
+      return 12;
+    case TypeClass::Boolean:
+      return 5;
+    case TypeClass::DateTime:
+      return type == oid::kDate ? 10 : 19;
+    case TypeClass::Text:
+      return 20;
   }
   return 20;
 }
@@ -41,8 +46,10 @@ void DataSet::ApplyColumns(Loaded& into, const db::RowSet& columns) const {
   for (int c = 0; c < columns.ColumnCount(); ++c) {
     const QString name = QString::fromStdString(columns.ColumnNames()[static_cast<std::size_t>(c)]);
     FieldDef field;
-    if (const FieldDef* old = FindField(name); old && old->kind == FieldKind::Data) field = *old;
-    else field.width = DefaultWidth(columns.ColumnType(c));
+    if (const FieldDef* old = FindField(name); old && old->kind == FieldKind::Data)
+      field = *old;
+    else
+      field.width = DefaultWidth(columns.ColumnType(c));
     field.name = name;
     field.serverName = QString::fromStdString(columns.SourceName(c));
     field.type = columns.ColumnType(c);
@@ -82,7 +89,8 @@ void DataSet::FillCalculated(const std::vector<FieldDef>& fields, const std::vec
     } else if (f.kind == FieldKind::Lookup) {
       const CalcSlot& slot = calc[i];
       const QVariant key = row.Value(slot.keyField);
-      if (slot.source && key.isValid()) text = ToWire(slot.source->LookupValue(slot.lookupKey, key, slot.resultField), f.type);
+      if (slot.source && key.isValid())
+        text = ToWire(slot.source->LookupValue(slot.lookupKey, key, slot.resultField), f.type);
     }
     if (text) {
       texts[i] = std::move(*text);
@@ -105,13 +113,15 @@ QVariant DataSet::LookupValue(const QString& keyField, const QVariant& key, cons
 
 db::Macros DataSet::MacroValues() const {
   db::Macros out;
-  for (const Macro& m : macros_) out.emplace_back(m.name.toStdString(), m.active ? m.value.toStdString() : std::string());
+  for (const Macro& m : macros_)
+    out.emplace_back(m.name.toStdString(), m.active ? m.value.toStdString() : std::string());
   return out;
 }
 
 std::string DataSet::QueryText(bool withFilter) const {
   std::string sql = sql_.toStdString();
-  if (withFilter && HasServerFilter()) sql = WrapWithCondition(sql, BuildServerFilter(serverFilter_, fields_).condition);
+  if (withFilter && HasServerFilter())
+    sql = WrapWithCondition(sql, BuildServerFilter(serverFilter_, fields_).condition);
   return sql;
 }
 

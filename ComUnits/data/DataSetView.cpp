@@ -48,7 +48,8 @@ void DataSet::BindFilter() {
   for (const QString& name : filter_->FieldNames()) {
     const int i = FieldIndex(name);
     if (i < 0) {
-      throw FilterError(QString("Filter expression \"%1\": Field '%2' not found").arg(filter_->Text(), name).toStdString());
+      throw FilterError(
+          QString("Filter expression \"%1\": Field '%2' not found").arg(filter_->Text(), name).toStdString());
     }
     filterFields_.push_back(i);
   }
@@ -113,7 +114,8 @@ int DataSet::LocateRow(const QString& fields, const QVariantList& values, Locate
   for (const QString& name : fields.split(';', Qt::SkipEmptyParts)) {
     const int i = FieldIndex(name.trimmed());
     if (i < 0) {
-      throw std::out_of_range(QString("%1: Field '%2' not found").arg(objectName(), name.trimmed().toUpper()).toStdString());
+      throw std::out_of_range(
+          QString("%1: Field '%2' not found").arg(objectName(), name.trimmed().toUpper()).toStdString());
     }
     indexes.push_back(i);
   }
@@ -132,7 +134,8 @@ int DataSet::LocateRow(const QString& fields, const QVariantList& values, Locate
         all = DisplayText(row, indexes[k]).startsWith(wanted.toString(), cs) ||
               have.toString().startsWith(wanted.toString(), cs);
       } else {
-        all = CompareValues(have, wanted, fields_[static_cast<std::size_t>(indexes[k])].type, options.caseInsensitive) == 0;
+        all = CompareValues(have, wanted, fields_[static_cast<std::size_t>(indexes[k])].type,
+                            options.caseInsensitive) == 0;
       }
     }
     if (all) return row;

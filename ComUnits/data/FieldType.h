@@ -29,18 +29,23 @@ enum class TypeClass { Text, Integer, Float, Boolean, DateTime };
 
 [[nodiscard]] constexpr TypeClass ClassOf(TypeOid type) noexcept {
   switch (type) {
-    case oid::kBool: return TypeClass::Boolean;
+    case oid::kBool:
+      return TypeClass::Boolean;
     case oid::kInt2:
     case oid::kInt4:
     case oid::kInt8:
-    case oid::kOid: return TypeClass::Integer;
+    case oid::kOid:
+      return TypeClass::Integer;
     case oid::kFloat4:
     case oid::kFloat8:
-    case oid::kNumeric: return TypeClass::Float;
+    case oid::kNumeric:
+      return TypeClass::Float;
     case oid::kDate:
     case oid::kTimestamp:
-    case oid::kTimestampTz: return TypeClass::DateTime;
-    default: return TypeClass::Text;
+    case oid::kTimestampTz:
+      return TypeClass::DateTime;
+    default:
+      return TypeClass::Text;
   }
 }
 

@@ -91,15 +91,19 @@ db::Value ToDbValue(const std::optional<std::string_view>& text, TypeOid type) {
   const QVariant v = FromWire(*text, type);
   if (!v.isValid()) return std::string(*text);
   switch (ClassOf(type)) {
-    case TypeClass::Integer: return static_cast<std::int64_t>(v.toLongLong());
-    case TypeClass::Float: return v.toDouble();
-    case TypeClass::Boolean: return v.toBool();
+    case TypeClass::Integer:
+      return static_cast<std::int64_t>(v.toLongLong());
+    case TypeClass::Float:
+      return v.toDouble();
+    case TypeClass::Boolean:
+      return v.toBool();
     case TypeClass::DateTime: {
       const auto t = db::Timestamp::Parse(*text);
       if (t) return *t;
       break;
     }
-    case TypeClass::Text: break;
+    case TypeClass::Text:
+      break;
   }
   return std::string(*text);
 }

@@ -48,7 +48,8 @@ class Parser {
   std::size_t at_ = 0;
 
   [[noreturn]] void Fail(const QString& what, int position) const {
-    throw FilterError(QString("Filter expression \"%1\": %2 at position %3").arg(text_, what).arg(position + 1).toStdString());
+    throw FilterError(
+        QString("Filter expression \"%1\": %2 at position %3").arg(text_, what).arg(position + 1).toStdString());
   }
 
   static bool IsNameStart(QChar c) { return c.isLetter() || c == '_'; }
@@ -88,7 +89,8 @@ class Parser {
         if (close < 0) Fail("unterminated field name", start);
         tokens_.push_back({Token::Type::Name, text_.mid(i + 1, close - i - 1).trimmed(), start});
         i = close + 1;
-      } else if (c.isDigit() || ((c == '-' || c == '+' || c == '.') && i + 1 < n && (text_[i + 1].isDigit() || text_[i + 1] == '.'))) {
+      } else if (c.isDigit() ||
+                 ((c == '-' || c == '+' || c == '.') && i + 1 < n && (text_[i + 1].isDigit() || text_[i + 1] == '.'))) {
         const int start = i++;
         while (i < n && (text_[i].isDigit() || text_[i] == '.' || text_[i] == 'e' || text_[i] == 'E' ||
                          ((text_[i] == '-' || text_[i] == '+') && (text_[i - 1] == 'e' || text_[i - 1] == 'E')))) {
@@ -99,7 +101,7 @@ class Parser {
         const int start = i++;
         while (i < n && IsNamePart(text_[i])) ++i;
         tokens_.push_back({Token::Type::Name, text_.mid(start, i - start), start});
-      } else if (c == '=' ) {
+      } else if (c == '=') {
         tokens_.push_back({Token::Type::Op, "=", i++});
       } else if (c == '<' || c == '>' || c == '!') {
         const int start = i++;
@@ -180,8 +182,12 @@ class Parser {
     if (Peek().type != Token::Type::Op) Fail("expected a comparison", Peek().position);
     const QString op = Take().text;
     node->kind = Node::Kind::Compare;
-    node->op = op == "=" ? Node::Op::Eq : op == "<>" || op == "!=" ? Node::Op::Ne : op == "<" ? Node::Op::Lt
-             : op == ">" ? Node::Op::Gt : op == "<=" ? Node::Op::Le : Node::Op::Ge;
+    node->op = op == "="                  ? Node::Op::Eq
+               : op == "<>" || op == "!=" ? Node::Op::Ne
+               : op == "<"                ? Node::Op::Lt
+               : op == ">"                ? Node::Op::Gt
+               : op == "<="               ? Node::Op::Le
+                                          : Node::Op::Ge;
     node->b = ParseOperand();
     return node;
   }
@@ -230,9 +236,12 @@ bool Compare(const Node& node, const FilterExpression::RowAccess& row) {
   if (a.isNull() || b.isNull()) return false;
   // The field's type decides how both sides compare; two literals compare as their kinds say.
   TypeOid type = oid::kText;
-  if (node.a.field >= 0) type = row.type(node.a.field);
-  else if (node.b.field >= 0) type = row.type(node.b.field);
-  else if (node.a.number && node.b.number) type = oid::kFloat8;
+  if (node.a.field >= 0)
+    type = row.type(node.a.field);
+  else if (node.b.field >= 0)
+    type = row.type(node.b.field);
+  else if (node.a.number && node.b.number)
+    type = oid::kFloat8;
   // A text field compared with a number compares as a number when its text is one.
   if (ClassOf(type) == TypeClass::Text && (node.a.number || node.b.number)) {
     bool okA = false, okB = false;
@@ -242,24 +251,36 @@ bool Compare(const Node& node, const FilterExpression::RowAccess& row) {
   }
   const int c = CompareValues(a, b, type);
   switch (node.op) {
-    case Node::Op::Eq: return c == 0;
-    case Node::Op::Ne: return c != 0;
-    case Node::Op::Lt: return c < 0;
-    case Node::Op::Gt: return c > 0;
-    case Node::Op::Le: return c <= 0;
-    case Node::Op::Ge: return c >= 0;
+    case Node::Op::Eq:
+      return c == 0;
+    case Node::Op::Ne:
+      return c != 0;
+    case Node::Op::Lt:
+      return c < 0;
+    case Node::Op::Gt:
+      return c > 0;
+    case Node::Op::Le:
+      return c <= 0;
+    case Node::Op::Ge:
+      return c >= 0;
   }
   return false;
 }
 
 bool Evaluate(const Node& node, const FilterExpression::RowAccess& row) {
   switch (node.kind) {
-    case Node::Kind::And: return Evaluate(*node.left, row) && Evaluate(*node.right, row);
-    case Node::Kind::Or: return Evaluate(*node.left, row) || Evaluate(*node.right, row);
-    case Node::Kind::Not: return !Evaluate(*node.left, row);
-    case Node::Kind::IsNull: return row.value(node.a.field).isNull();
-    case Node::Kind::IsNotNull: return !row.value(node.a.field).isNull();
-    case Node::Kind::Compare: return Compare(node, row);
+    case Node::Kind::And:
+      return Evaluate(*node.left, row) && Evaluate(*node.right, row);
+    case Node::Kind::Or:
+      return Evaluate(*node.left, row) || Evaluate(*node.right, row);
+    case Node::Kind::Not:
+      return !Evaluate(*node.left, row);
+    case Node::Kind::IsNull:
+      return row.value(node.a.field).isNull();
+    case Node::Kind::IsNotNull:
+      return !row.value(node.a.field).isNull();
+    case Node::Kind::Compare:
+      return Compare(node, row);
   }
   return false;
 }

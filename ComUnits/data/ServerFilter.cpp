@@ -24,11 +24,11 @@ const FieldDef* FindField(const std::vector<FieldDef>& fields, const QString& na
 }
 
 std::optional<db::Timestamp> ParseDate(const QString& text) {
-  for (const char* format : {"dd.MM.yyyy hh:mm:ss", "dd.MM.yyyy hh:mm", "dd.MM.yyyy", "yyyy-MM-dd hh:mm:ss",
-                             "yyyy-MM-dd"}) {
+  for (const char* format :
+       {"dd.MM.yyyy hh:mm:ss", "dd.MM.yyyy hh:mm", "dd.MM.yyyy", "yyyy-MM-dd hh:mm:ss", "yyyy-MM-dd"}) {
     const QDateTime dt = QDateTime::fromString(text.trimmed(), format);
     if (dt.isValid()) {
-      return db::Timestamp{dt.date().year(), dt.date().month(), dt.date().day(),
+      return db::Timestamp{dt.date().year(), dt.date().month(),  dt.date().day(),
                            dt.time().hour(), dt.time().minute(), dt.time().second()};
     }
   }
@@ -40,29 +40,32 @@ db::Value TypedValue(const FieldDef& field, const QString& value) {
   switch (ClassOf(field.type)) {
     case TypeClass::Integer: {
       const qlonglong v = value.trimmed().toLongLong(&ok);
-      if (!ok) Refuse("Значение \"%1\" поля \"%2\" не является целым числом",
-                      "The value \"%1\" of the field \"%2\" is not a whole number", value, field.DisplayLabel());
+      if (!ok)
+        Refuse("Значение \"%1\" поля \"%2\" не является целым числом",
+               "The value \"%1\" of the field \"%2\" is not a whole number", value, field.DisplayLabel());
       return db::Value(static_cast<std::int64_t>(v));
     }
     case TypeClass::Float: {
       QString text = value.trimmed();
       text.replace(',', '.');
       const double v = text.toDouble(&ok);
-      if (!ok) Refuse("Значение \"%1\" поля \"%2\" не является числом",
-                      "The value \"%1\" of the field \"%2\" is not a number", value, field.DisplayLabel());
+      if (!ok)
+        Refuse("Значение \"%1\" поля \"%2\" не является числом", "The value \"%1\" of the field \"%2\" is not a number",
+               value, field.DisplayLabel());
       return db::Value(v);
     }
     case TypeClass::Boolean: {
       const QString s = value.trimmed().toLower();
       if (s == "1" || s == "true" || s == "t" || s == "+") return db::Value(true);
       if (s == "0" || s == "false" || s == "f" || s == "-") return db::Value(false);
-      Refuse("Значение \"%1\" поля \"%2\" не является логическим", "The value \"%1\" of the field \"%2\" is not a boolean",
-             value, field.DisplayLabel());
+      Refuse("Значение \"%1\" поля \"%2\" не является логическим",
+             "The value \"%1\" of the field \"%2\" is not a boolean", value, field.DisplayLabel());
     }
     case TypeClass::DateTime: {
       const auto t = ParseDate(value);
-      if (!t) Refuse("Значение \"%1\" поля \"%2\" не является датой", "The value \"%1\" of the field \"%2\" is not a date",
-                     value, field.DisplayLabel());
+      if (!t)
+        Refuse("Значение \"%1\" поля \"%2\" не является датой", "The value \"%1\" of the field \"%2\" is not a date",
+               value, field.DisplayLabel());
       return db::Value(*t);
     }
     case TypeClass::Text:
@@ -112,8 +115,12 @@ BoundServerFilter BuildServerFilter(const ServerFilter& filter, const std::vecto
     std::string item;
     auto bindTyped = [&] { out.params.Set(param, TypedValue(*column, c.value)); };
     switch (c.op) {
-      case FilterOp::IsNull: item = ref + " IS NULL"; break;
-      case FilterOp::IsNotNull: item = ref + " IS NOT NULL"; break;
+      case FilterOp::IsNull:
+        item = ref + " IS NULL";
+        break;
+      case FilterOp::IsNotNull:
+        item = ref + " IS NOT NULL";
+        break;
       case FilterOp::Contains:
       case FilterOp::StartsWith: {
         std::string pattern = (c.op == FilterOp::Contains ? "'%' || " : "") + param + " || '%'";
@@ -127,10 +134,16 @@ BoundServerFilter BuildServerFilter(const ServerFilter& filter, const std::vecto
         break;
       }
       default: {
-        const char* op = c.op == FilterOp::Equal ? " = " : c.op == FilterOp::NotEqual ? " <> " : c.op == FilterOp::Less ? " < "
-                       : c.op == FilterOp::Greater ? " > " : c.op == FilterOp::LessOrEqual ? " <= " : " >= ";
-        if (text && c.caseInsensitive) item = "upper(" + ref + ")" + op + "upper(" + param + ")";
-        else item = ref + op + param;
+        const char* op = c.op == FilterOp::Equal         ? " = "
+                         : c.op == FilterOp::NotEqual    ? " <> "
+                         : c.op == FilterOp::Less        ? " < "
+                         : c.op == FilterOp::Greater     ? " > "
+                         : c.op == FilterOp::LessOrEqual ? " <= "
+                                                         : " >= ";
+        if (text && c.caseInsensitive)
+          item = "upper(" + ref + ")" + op + "upper(" + param + ")";
+        else
+          item = ref + op + param;
         bindTyped();
         break;
       }

@@ -15,8 +15,18 @@ namespace jvr::data {
 // AND or all by OR. It reaches the server as a WHERE around the query's text before "&ORDER";
 // field names come from the dataset's own fields and every value is bound, so nothing a user types
 // becomes SQL text.
-enum class FilterOp { Equal, NotEqual, Less, Greater, LessOrEqual, GreaterOrEqual, Contains, StartsWith, IsNull,
-                      IsNotNull };
+enum class FilterOp {
+  Equal,
+  NotEqual,
+  Less,
+  Greater,
+  LessOrEqual,
+  GreaterOrEqual,
+  Contains,
+  StartsWith,
+  IsNull,
+  IsNotNull
+};
 
 struct FilterCondition {
   QString field;  // a field of the dataset; an "_ANSI" field filters on the column it decodes

@@ -121,8 +121,11 @@ TfmPlainConnect::TfmPlainConnect(QWidget* parent) : TLoginWindow(parent) {
   edServer = new QComboBox(this);
   edServer->setEditable(true);
   edServer->setMinimumWidth(220);
-  for (auto [w, name] : {std::pair<QWidget*, const char*>{lbUsername, "lbUsername"}, {lbPassword, "lbPassword"},
-                         {lbServer, "lbServer"}, {edUsername, "edUsername"}, {edPassword, "edPassword"},
+  for (auto [w, name] : {std::pair<QWidget*, const char*>{lbUsername, "lbUsername"},
+                         {lbPassword, "lbPassword"},
+                         {lbServer, "lbServer"},
+                         {edUsername, "edUsername"},
+                         {edPassword, "edPassword"},
                          {edServer, "edServer"}}) {
     w->setObjectName(name);
   }

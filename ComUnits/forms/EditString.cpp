@@ -6,11 +6,11 @@
 #include <QVBoxLayout>
 
 #include "ComUnits/LangUtils.h"
+#include "ComUnits/forms/DialogTexts.h"
 #include "ComUnits/forms/FormFactory.h"
 #include "ComUnits/forms/MessageDlgLang.h"
 #include "ComUnits/forms/ModalRun.h"
 #include "ComUnits/texts/ComResources.h"
-#include "ComUnits/forms/DialogTexts.h"
 
 namespace jvr {
 

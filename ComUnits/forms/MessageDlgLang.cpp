@@ -22,11 +22,16 @@ struct ButtonInfo {
 };
 
 constexpr ButtonInfo kButtons[] = {
-    {mbYes, mrYes, &TDialogTexts::yes},          {mbNo, mrNo, &TDialogTexts::no},
-    {mbOK, mrOk, &TDialogTexts::ok},             {mbCancel, mrCancel, &TDialogTexts::cancel},
-    {mbAbort, mrAbort, &TDialogTexts::abort},    {mbRetry, mrRetry, &TDialogTexts::retry},
-    {mbIgnore, mrIgnore, &TDialogTexts::ignore}, {mbAll, mrAll, &TDialogTexts::all},
-    {mbNoToAll, mrNoToAll, &TDialogTexts::noToAll}, {mbYesToAll, mrYesToAll, &TDialogTexts::yesToAll},
+    {mbYes, mrYes, &TDialogTexts::yes},
+    {mbNo, mrNo, &TDialogTexts::no},
+    {mbOK, mrOk, &TDialogTexts::ok},
+    {mbCancel, mrCancel, &TDialogTexts::cancel},
+    {mbAbort, mrAbort, &TDialogTexts::abort},
+    {mbRetry, mrRetry, &TDialogTexts::retry},
+    {mbIgnore, mrIgnore, &TDialogTexts::ignore},
+    {mbAll, mrAll, &TDialogTexts::all},
+    {mbNoToAll, mrNoToAll, &TDialogTexts::noToAll},
+    {mbYesToAll, mrYesToAll, &TDialogTexts::yesToAll},
 };
 
 QString Caption(int type) {

@@ -24,9 +24,9 @@ enum TMsgDlgBtn : int {
   mbHelp
 };
 using TMsgDlgButtons = unsigned;
-inline constexpr TMsgDlgButtons kMbOK = 1u << mbOK;                          // 4
+inline constexpr TMsgDlgButtons kMbOK = 1u << mbOK;                             // 4
 inline constexpr TMsgDlgButtons kMbOKCancel = (1u << mbOK) | (1u << mbCancel);  // 12
-inline constexpr TMsgDlgButtons kMbYesNo = (1u << mbYes) | (1u << mbNo);         // 3
+inline constexpr TMsgDlgButtons kMbYesNo = (1u << mbYes) | (1u << mbNo);        // 3
 
 // Modal results.
 enum TModalResult : int {

@@ -16,8 +16,8 @@ namespace jvr {
 // result the dialog would have ended with.
 using ModalAnswerer = std::function<int(QDialog& dialog)>;
 // Answers a file dialog: the chosen path, empty for cancel.
-using FileAnswerer = std::function<QString(const QString& caption, const QString& folder, const QString& filter,
-                                           bool save)>;
+using FileAnswerer =
+    std::function<QString(const QString& caption, const QString& folder, const QString& filter, bool save)>;
 
 void SetModalAnswerer(ModalAnswerer answerer);  // empty: dialogs run for a person again
 void SetFileAnswerer(FileAnswerer answerer);

@@ -93,8 +93,10 @@ void DBGrid::wheelEvent(QWheelEvent* event) {
     QTableView::wheelEvent(event);
     return;
   }
-  if (event->angleDelta().y() <= 0) dataSet_->Next();
-  else dataSet_->Prior();
+  if (event->angleDelta().y() <= 0)
+    dataSet_->Next();
+  else
+    dataSet_->Prior();
   event->accept();
 }
 

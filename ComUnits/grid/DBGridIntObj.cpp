@@ -138,7 +138,9 @@ int TDBGridIntObj::CheckField(bool required) {
   data::DataSet* ds = GetDataSet();
   const int f = ds ? ds->FieldIndex(checkField_) : -1;
   if (f < 0 && required) {
-    throw std::out_of_range(QString("%1: Field '%2' not found").arg(ds ? ds->objectName() : QString(), checkField_.toUpper()).toStdString());
+    throw std::out_of_range(QString("%1: Field '%2' not found")
+                                .arg(ds ? ds->objectName() : QString(), checkField_.toUpper())
+                                .toStdString());
   }
   return f;
 }
@@ -210,9 +212,11 @@ IDBGrid* TDBIntList::Find(const QWidget* control) const {
 }
 
 IDBGrid* TDBIntList::GetItem(int index) const {
-  auto* grid = index >= 0 && index < Count() ? dynamic_cast<IDBGrid*>(items_[static_cast<std::size_t>(index)].get()) : nullptr;
+  auto* grid =
+      index >= 0 && index < Count() ? dynamic_cast<IDBGrid*>(items_[static_cast<std::size_t>(index)].get()) : nullptr;
   if (!grid) {
-    throw std::logic_error(QString("TDBIntList.GetItem(%1): не смог взять интерфейс IDBGrid.").arg(index).toStdString());
+    throw std::logic_error(
+        QString("TDBIntList.GetItem(%1): не смог взять интерфейс IDBGrid.").arg(index).toStdString());
   }
   return grid;
 }

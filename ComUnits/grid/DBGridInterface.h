@@ -35,13 +35,23 @@ struct GridField {
 
 // Grid options as a 16-bit set, in this bit order.
 enum GridOption : std::uint16_t {
-  dgEditing = 1 << 0, dgAlwaysShowEditor = 1 << 1, dgTitles = 1 << 2, dgIndicator = 1 << 3,
-  dgColumnResize = 1 << 4, dgColLines = 1 << 5, dgRowLines = 1 << 6, dgTabs = 1 << 7, dgRowSelect = 1 << 8,
-  dgAlwaysShowSelection = 1 << 9, dgConfirmDelete = 1 << 10, dgCancelOnExit = 1 << 11, dgMultiSelect = 1 << 12,
+  dgEditing = 1 << 0,
+  dgAlwaysShowEditor = 1 << 1,
+  dgTitles = 1 << 2,
+  dgIndicator = 1 << 3,
+  dgColumnResize = 1 << 4,
+  dgColLines = 1 << 5,
+  dgRowLines = 1 << 6,
+  dgTabs = 1 << 7,
+  dgRowSelect = 1 << 8,
+  dgAlwaysShowSelection = 1 << 9,
+  dgConfirmDelete = 1 << 10,
+  dgCancelOnExit = 1 << 11,
+  dgMultiSelect = 1 << 12,
 };
 
-using DrawCellCallback =
-    std::function<bool(IDBGrid& grid, QPainter& painter, const QStyleOptionViewItem& state, const QRect& rect, GridField field)>;
+using DrawCellCallback = std::function<bool(IDBGrid& grid, QPainter& painter, const QStyleOptionViewItem& state,
+                                            const QRect& rect, GridField field)>;
 using CellClickCallback = std::function<void(IDBGrid& grid, GridField field)>;
 // Set key to 0 to swallow it.
 using KeyDownHandler = std::function<void(IDBGrid& grid, int& key, Qt::KeyboardModifiers modifiers)>;

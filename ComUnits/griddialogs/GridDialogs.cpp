@@ -35,9 +35,16 @@ QString Title(const QString& hint, int langId, const char* russian, const char* 
   return Tr(langId, russian, english) + (hint.isEmpty() ? QString() : ": " + hint);
 }
 
-const char* const kOps[][2] = {{"=", "="}, {"<>", "<>"}, {"<", "<"}, {">", ">"}, {"<=", "<="}, {">=", ">="},
-                               {"содержит", "contains"}, {"начинается с", "starts with"},
-                               {"пусто", "is empty"}, {"не пусто", "is not empty"}};
+const char* const kOps[][2] = {{"=", "="},
+                               {"<>", "<>"},
+                               {"<", "<"},
+                               {">", ">"},
+                               {"<=", "<="},
+                               {">=", ">="},
+                               {"содержит", "contains"},
+                               {"начинается с", "starts with"},
+                               {"пусто", "is empty"},
+                               {"не пусто", "is not empty"}};
 
 }  // namespace
 
@@ -64,7 +71,8 @@ SortDialog::SortDialog(data::DataSet& ds, const QString& hint, int langId, QWidg
   lists->addLayout(middle);
   lists->addWidget(chosen);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel(Tr(langId, "Отмеченные поля сортируются по убыванию", "Checked fields sort descending"), this));
+  layout->addWidget(
+      new QLabel(Tr(langId, "Отмеченные поля сортируются по убыванию", "Checked fields sort descending"), this));
   layout->addLayout(lists);
   layout->addWidget(Buttons(this, langId));
 }
@@ -106,8 +114,8 @@ FilterDialog::FilterDialog(data::DataSet& ds, const QString& hint, int langId, Q
     : QDialog(parent), dataSet_(ds), langId_(langId) {
   setWindowTitle(Title(hint, langId, "Фильтр", "Filter"));
   rows = new QTableWidget(0, 3, this);
-  rows->setHorizontalHeaderLabels({Tr(langId, "Поле", "Field"), Tr(langId, "Условие", "Condition"),
-                                   Tr(langId, "Значение", "Value")});
+  rows->setHorizontalHeaderLabels(
+      {Tr(langId, "Поле", "Field"), Tr(langId, "Условие", "Condition"), Tr(langId, "Значение", "Value")});
   matchAll = new QRadioButton(Tr(langId, "Все условия (И)", "All conditions (AND)"), this);
   matchAny = new QRadioButton(Tr(langId, "Любое условие (ИЛИ)", "Any condition (OR)"), this);
   matchAll->setChecked(true);

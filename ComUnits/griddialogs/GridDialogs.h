@@ -53,7 +53,8 @@ class FilterDialog : public QDialog {
 class ReportDialog : public QDialog {
   Q_OBJECT
  public:
-  ReportDialog(data::DataSet& dataSet, data::DataSet* detail, const QString& hint, int langId, QWidget* parent = nullptr);
+  ReportDialog(data::DataSet& dataSet, data::DataSet* detail, const QString& hint, int langId,
+               QWidget* parent = nullptr);
   QListWidget* columns;        // checked: in the report (item data: field index)
   QListWidget* detailColumns;  // the same for the detail
   QLineEdit* pdfFile;          // written when not empty

@@ -4,9 +4,9 @@
 #include <stdexcept>
 
 #include <QDialog>
-#include <QRegularExpression>
 #include <QPageSize>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTextDocument>
 
 #include "ComUnits/data/DataSet.h"
@@ -24,8 +24,20 @@ DialogDriver& Driver() {
 bool KnownType(data::TypeOid type) {
   using namespace data::oid;
   switch (type) {
-    case kBool: case kInt2: case kInt4: case kInt8: case kOid: case kFloat4: case kFloat8: case kNumeric:
-    case kText: case kBpchar: case kVarchar: case kDate: case kTimestamp: case kTimestampTz:
+    case kBool:
+    case kInt2:
+    case kInt4:
+    case kInt8:
+    case kOid:
+    case kFloat4:
+    case kFloat8:
+    case kNumeric:
+    case kText:
+    case kBpchar:
+    case kVarchar:
+    case kDate:
+    case kTimestamp:
+    case kTimestampTz:
     case 17:  // bytea
       return true;
     default:

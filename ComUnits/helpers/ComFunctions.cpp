@@ -33,11 +33,22 @@ void ShowBox(QWidget* owner, const QString& text, const QString& caption, int ki
   QMessageBox::Icon icon = QMessageBox::Critical;
   bool topmost = false;
   switch (kind) {
-    case 0: icon = QMessageBox::Warning; break;
-    case 1: icon = QMessageBox::Critical; topmost = true; break;
-    case 2: icon = QMessageBox::Information; break;
-    case 3: icon = kindCaptions ? QMessageBox::Information : QMessageBox::Critical; topmost = kindCaptions; break;
-    default: break;
+    case 0:
+      icon = QMessageBox::Warning;
+      break;
+    case 1:
+      icon = QMessageBox::Critical;
+      topmost = true;
+      break;
+    case 2:
+      icon = QMessageBox::Information;
+      break;
+    case 3:
+      icon = kindCaptions ? QMessageBox::Information : QMessageBox::Critical;
+      topmost = kindCaptions;
+      break;
+    default:
+      break;
   }
   QMessageBox box(icon, caption, text, QMessageBox::Ok, owner);
   if (topmost) box.setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -53,10 +64,14 @@ void SetMessageBoxSink(MessageBoxSink sink) { Sink() = std::move(sink); }
 QString MessageKindCaption(int kind) {
   switch (kind) {
     case 0:
-    case 3: return QString::fromUtf8(comres::kConfirmation);
-    case 1: return QString::fromUtf8(comres::kError);
-    case 2: return QString::fromUtf8(comres::kNotice);
-    default: return {};
+    case 3:
+      return QString::fromUtf8(comres::kConfirmation);
+    case 1:
+      return QString::fromUtf8(comres::kError);
+    case 2:
+      return QString::fromUtf8(comres::kNotice);
+    default:
+      return {};
   }
 }
 
@@ -149,7 +164,8 @@ void SetCheckFldValue(data::DataSet* dataSet, int field, bool checked) {
   } catch (const std::exception& e) {
     if (editing || dataSet->GotoBookmark(row)) set(old);
     const char* procedure = checked ? "INS_ORDER_LINES_REPORT" : "DEL_ORDER_LINES_REPORT";
-    ShowMessageBox(QString("uComFunctions.Set_ORDER_LINES_REPORT: Error execution TEMP_SELECT_PACK.%1:\n%2\n\"Settings.ini\": [COM_SETTINGS] StoreSelect=1")
+    ShowMessageBox(QString("uComFunctions.Set_ORDER_LINES_REPORT: Error execution "
+                           "TEMP_SELECT_PACK.%1:\n%2\n\"Settings.ini\": [COM_SETTINGS] StoreSelect=1")
                        .arg(procedure, QString::fromUtf8(e.what()).trimmed()),
                    "Error", 2);
   }
@@ -168,10 +184,10 @@ void Set_ORDER_LINES_REPORT(data::DataSet& dataSet, bool checked) {
     fSetShemaName(package, schema);
   }
   const QString routine = package + (checked ? ".INS_ORDER_LINES_REPORT" : ".DEL_ORDER_LINES_REPORT");
-  (void)dataSet.GetSession()->Call(routine.toStdString(),
-                                   db::Params{{"P_GUID_SERVICE", dataSet.MacroValue("GUID_SERVICE").toStdString()},
-                                              {"P_COMPONENT", dataSet.objectName().toStdString()},
-                                              {"P_ROWID_QUERY", dataSet.FieldValue("ROWID_QUERY").toString().toStdString()}});
+  (void)dataSet.GetSession()->Call(
+      routine.toStdString(), db::Params{{"P_GUID_SERVICE", dataSet.MacroValue("GUID_SERVICE").toStdString()},
+                                        {"P_COMPONENT", dataSet.objectName().toStdString()},
+                                        {"P_ROWID_QUERY", dataSet.FieldValue("ROWID_QUERY").toString().toStdString()}});
 }
 
 const TAccessList::Procedure& TAccessList::GetItems(int index) const {

@@ -9,20 +9,28 @@ namespace {
 
 QDate UnitStart(const QDate& d, TScrollDateTime::Unit unit) {
   switch (unit) {
-    case TScrollDateTime::Unit::Day: return d;
-    case TScrollDateTime::Unit::Month: return QDate(d.year(), d.month(), 1);
-    case TScrollDateTime::Unit::Year: return QDate(d.year(), 1, 1);
-    case TScrollDateTime::Unit::Quarter: return QDate(d.year(), (d.month() - 1) / 3 * 3 + 1, 1);
+    case TScrollDateTime::Unit::Day:
+      return d;
+    case TScrollDateTime::Unit::Month:
+      return QDate(d.year(), d.month(), 1);
+    case TScrollDateTime::Unit::Year:
+      return QDate(d.year(), 1, 1);
+    case TScrollDateTime::Unit::Quarter:
+      return QDate(d.year(), (d.month() - 1) / 3 * 3 + 1, 1);
   }
   return d;
 }
 
 QDate AddUnits(const QDate& d, TScrollDateTime::Unit unit, int n) {
   switch (unit) {
-    case TScrollDateTime::Unit::Day: return d.addDays(n);
-    case TScrollDateTime::Unit::Month: return d.addMonths(n);
-    case TScrollDateTime::Unit::Year: return d.addYears(n);
-    case TScrollDateTime::Unit::Quarter: return d.addMonths(3 * n);
+    case TScrollDateTime::Unit::Day:
+      return d.addDays(n);
+    case TScrollDateTime::Unit::Month:
+      return d.addMonths(n);
+    case TScrollDateTime::Unit::Year:
+      return d.addYears(n);
+    case TScrollDateTime::Unit::Quarter:
+      return d.addMonths(3 * n);
   }
   return d;
 }

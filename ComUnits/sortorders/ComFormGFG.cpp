@@ -57,8 +57,10 @@ QStringList SplitCommaText(const QString& text) {
   bool quoted = false, any = false;
   for (const QChar c : text) {
     if (quoted) {
-      if (c == '"') quoted = false;
-      else item += c;
+      if (c == '"')
+        quoted = false;
+      else
+        item += c;
     } else if (c == '"') {
       quoted = true;
       any = true;
@@ -222,8 +224,10 @@ void SortOrders::SaveSortOrder(const data::DataSet& query, const QString& schema
   QString opening;
   if (!ReadDefOrderBy(schema, key, opening)) return;
   const QString current = query.MacroActive("FIELD") ? query.MacroValue("FIELD") : QString();
-  if (current != opening) WriteOrderBy(schema, key, current);
-  else DeleteOrderBy(schema, key);
+  if (current != opening)
+    WriteOrderBy(schema, key, current);
+  else
+    DeleteOrderBy(schema, key);
   DeleteDefOrderBy(schema, key);
 }
 

@@ -16,8 +16,9 @@ const shell::ServiceDefinition& WebInService() {
       true,
       {{"Folder import = ", "FolderWebImport"}, {"Folder sharing = ", "FolderSharing"}},
       {{"TCheckerSharingFolder", {}},
-                  {"TExchangeChecker", [](const TParamsStorage& p) { return p.Flag("Pop3Enable") && p.Flag("CheckEmailThreadSeparate"); }},
-                  {"TManagerPackageThread", {}}},
+       {"TExchangeChecker",
+        [](const TParamsStorage& p) { return p.Flag("Pop3Enable") && p.Flag("CheckEmailThreadSeparate"); }},
+       {"TManagerPackageThread", {}}},
       "WEB_IN_DEBUG",
   };
   return service;

@@ -15,8 +15,7 @@ const shell::ServiceDefinition& WebOutService() {
       "Utility \"JVR Web Out Srvc\" finished...",
       true,
       {{"Folder export = ", "FolderWebExport"}},
-      {{"TManagerThread", {}},
-                  {"TConfirmThread", {}}},
+      {{"TManagerThread", {}}, {"TConfirmThread", {}}},
       "WEB_OUT_DEBUG",
   };
   return service;

@@ -15,8 +15,7 @@ const shell::ServiceDefinition& YDInService() {
       "Utility \"JVR YD in Srvc\" finished...",
       true,
       {{"Folder import = ", "CFolderYDImport"}, {"Folder sharing = ", "FolderSharingYDIn"}},
-      {{"TCheckerSharingFolder", {}},
-                  {"TManagerPackageThread", {}}},
+      {{"TCheckerSharingFolder", {}}, {"TManagerPackageThread", {}}},
       "YD_IN_DEBUG",
   };
   return service;

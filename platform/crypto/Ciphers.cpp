@@ -40,8 +40,8 @@ std::string Rc2Cbc(bool encrypt, std::string_view key, unsigned effectiveBits, s
   if (!EVP_CipherInit_ex2(ctx.get(), cipher.get(), nullptr, nullptr, encrypt ? 1 : 0, nullptr) ||
       !EVP_CIPHER_CTX_set_key_length(ctx.get(), static_cast<int>(key.size())) ||
       !EVP_CIPHER_CTX_set_params(ctx.get(), params) ||
-      !EVP_CipherInit_ex2(ctx.get(), nullptr, reinterpret_cast<const unsigned char*>(key.data()), iv,
-                          encrypt ? 1 : 0, nullptr)) {
+      !EVP_CipherInit_ex2(ctx.get(), nullptr, reinterpret_cast<const unsigned char*>(key.data()), iv, encrypt ? 1 : 0,
+                          nullptr)) {
     throw CryptoApiError(NTE_BAD_KEY);
   }
   if (input.size() > static_cast<std::size_t>(INT_MAX) - 16) throw CryptoApiError(NTE_BAD_LEN);
@@ -104,7 +104,8 @@ std::string RandomBytes(std::size_t count) {
 
 std::size_t RandomBelow(std::size_t bound) {
   // Rejection sampling: no bias towards the low values.
-  const std::uint64_t limit = std::numeric_limits<std::uint64_t>::max() - std::numeric_limits<std::uint64_t>::max() % bound;
+  const std::uint64_t limit =
+      std::numeric_limits<std::uint64_t>::max() - std::numeric_limits<std::uint64_t>::max() % bound;
   for (;;) {
     std::uint64_t value = 0;
     const std::string bytes = RandomBytes(sizeof value);

@@ -91,7 +91,8 @@ EvpPkeyPtr FromData(OSSL_PARAM_BLD* bld, int selection) {
 RsaKey RsaKey::Generate(unsigned bits) {
   EvpPkeyCtxPtr ctx(EVP_PKEY_CTX_new_from_name(LibContext(), "RSA", nullptr));
   EVP_PKEY* key = nullptr;
-  if (!ctx || EVP_PKEY_keygen_init(ctx.get()) <= 0 || EVP_PKEY_CTX_set_rsa_keygen_bits(ctx.get(), static_cast<int>(bits)) <= 0 ||
+  if (!ctx || EVP_PKEY_keygen_init(ctx.get()) <= 0 ||
+      EVP_PKEY_CTX_set_rsa_keygen_bits(ctx.get(), static_cast<int>(bits)) <= 0 ||
       EVP_PKEY_generate(ctx.get(), &key) <= 0) {
     throw CryptoApiError(NTE_FAIL, "RSA key generation failed");
   }
@@ -184,7 +185,8 @@ std::string RsaKey::PrivatePem() const {
 
 std::string RsaKey::EncryptPkcs1(std::string_view data) const {
   EvpPkeyCtxPtr ctx(EVP_PKEY_CTX_new_from_pkey(LibContext(), key_.get(), nullptr));
-  if (!ctx || EVP_PKEY_encrypt_init(ctx.get()) <= 0 || EVP_PKEY_CTX_set_rsa_padding(ctx.get(), RSA_PKCS1_PADDING) <= 0) {
+  if (!ctx || EVP_PKEY_encrypt_init(ctx.get()) <= 0 ||
+      EVP_PKEY_CTX_set_rsa_padding(ctx.get(), RSA_PKCS1_PADDING) <= 0) {
     throw CryptoApiError(NTE_BAD_KEY);
   }
   std::size_t outSize = 0;

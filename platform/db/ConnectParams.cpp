@@ -6,10 +6,10 @@
 #include <libpq-fe.h>
 #include <poll.h>
 
+#include <locale.h>
 #include <cerrno>
 #include <chrono>
 #include <clocale>
-#include <locale.h>
 
 #include "platform/db/DbError.h"
 #include "platform/db/SqlText.h"
@@ -74,7 +74,8 @@ bool WaitForSocket(pg_conn* conn, bool forReading, std::chrono::steady_clock::ti
   pollfd fd{PQsocket(conn), static_cast<short>(forReading ? POLLIN : POLLOUT), 0};
   if (fd.fd < 0) return true;  // PQconnectPoll reports the failure
   for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return false;
     const int n = ::poll(&fd, 1, static_cast<int>(left.count()));
     if (n > 0 || (n < 0 && errno != EINTR)) return true;
@@ -84,8 +85,7 @@ bool WaitForSocket(pg_conn* conn, bool forReading, std::chrono::steady_clock::ti
 }  // namespace
 
 ConnectParams ConnectParams::ForHost(const std::string& host, const std::string& port, const std::string& dbname,
-                                     const std::string& user, const std::string& password,
-                                     const std::string& schema) {
+                                     const std::string& user, const std::string& password, const std::string& schema) {
   ConnectParams p;
   p.server = (host.find(':') != std::string::npos ? "[" + host + "]" : host) + ":" + port + "/" + dbname;
   p.user = user;
@@ -144,8 +144,7 @@ PgConnPtr OpenPgConnection(const ConnectParams& params) {
   PostgresPollingStatusType state = PGRES_POLLING_WRITING;
   while (state != PGRES_POLLING_OK && state != PGRES_POLLING_FAILED) {
     if (!WaitForSocket(conn.get(), state == PGRES_POLLING_READING, deadline)) {
-      throw DbError(ora::kProtocolAdapter, "", "timeout expired while connecting to " + params.Redacted(), true,
-                    true);
+      throw DbError(ora::kProtocolAdapter, "", "timeout expired while connecting to " + params.Redacted(), true, true);
     }
     state = PQconnectPoll(conn.get());
   }

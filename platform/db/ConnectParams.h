@@ -17,15 +17,14 @@ struct ConnectParams {
   std::string server;
   std::string user;
   std::string password;
-  std::string schema;              // the session's search path; empty keeps the database's default
+  std::string schema;  // the session's search path; empty keeps the database's default
   std::string applicationName = ProgramApplicationName();
   int connectTimeoutSeconds = 10;
-  int statementTimeoutMs = 0;      // 0: no limit
+  int statementTimeoutMs = 0;  // 0: no limit
 
   // Builds the params for host, port and database name directly.
   static ConnectParams ForHost(const std::string& host, const std::string& port, const std::string& dbname,
-                               const std::string& user, const std::string& password,
-                               const std::string& schema = {});
+                               const std::string& user, const std::string& password, const std::string& schema = {});
 
   // libpq keywords and values (password included) for PQconnectdbParams.
   void ToKeywords(std::vector<std::string>& keys, std::vector<std::string>& values) const;

@@ -13,9 +13,7 @@ std::string WithCode(int oraCode, std::string_view sqlState, const std::string& 
   return message;
 }
 
-bool Contains(std::string_view text, std::string_view part) {
-  return text.find(part) != std::string_view::npos;
-}
+bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 bool IdentifierChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
@@ -88,8 +86,7 @@ ServerRefusal ReadServerRefusal(std::string_view verbose) {
 
 }  // namespace
 
-DbError::DbError(int oraCode, std::string sqlState, const std::string& message, bool transient,
-                 bool connectionLost)
+DbError::DbError(int oraCode, std::string sqlState, const std::string& message, bool transient, bool connectionLost)
     : std::runtime_error(WithCode(oraCode, sqlState, message)),
       oraCode_(oraCode),
       sqlState_(std::move(sqlState)),

@@ -81,8 +81,8 @@ void Pipeline::Send(const std::string& sql, const std::vector<std::optional<std:
     it = session_.prepared_.emplace(sql, std::move(name)).first;
   }
   auto pointers = Pointers(values);
-  if (!PQsendQueryPrepared(conn, it->second.c_str(), static_cast<int>(values.size()), pointers.data(), nullptr,
-                           nullptr, 0)) {
+  if (!PQsendQueryPrepared(conn, it->second.c_str(), static_cast<int>(values.size()), pointers.data(), nullptr, nullptr,
+                           0)) {
     throw session_.ErrorFromResult(nullptr);
   }
   ++sent_;

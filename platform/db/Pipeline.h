@@ -59,7 +59,7 @@ class Pipeline {
   };
 
   Session& session_;
-  std::map<std::string, CachedCall> calls_;      // routine -> how it is called
+  std::map<std::string, CachedCall> calls_;  // routine -> how it is called
   std::deque<Expected> expected_;
   std::int64_t sent_ = 0;
   std::int64_t answered_ = 0;

@@ -22,12 +22,12 @@ class Field {
   Field(const RowSet* rows, int row, int column) : rows_(rows), row_(row), column_(column) {}
 
   [[nodiscard]] bool IsNull() const;
-  [[nodiscard]] std::string AsString() const;                   // "" for NULL
+  [[nodiscard]] std::string AsString() const;  // "" for NULL
   [[nodiscard]] std::int64_t AsInt(std::int64_t ifNull = 0) const;
   [[nodiscard]] double AsFloat(double ifNull = 0) const;
-  [[nodiscard]] bool AsBool(bool ifNull = false) const;         // "t", "1", "true" or a non-zero number
+  [[nodiscard]] bool AsBool(bool ifNull = false) const;  // "t", "1", "true" or a non-zero number
   [[nodiscard]] std::optional<Timestamp> AsTimestamp() const;
-  [[nodiscard]] std::string_view Raw() const;                   // the text as received
+  [[nodiscard]] std::string_view Raw() const;  // the text as received
 
  private:
   const RowSet* rows_;
@@ -80,7 +80,10 @@ class RowSet {
     const RowSet* rows;
     int index;
     Row operator*() const { return Row(rows, index); }
-    Iterator& operator++() { ++index; return *this; }
+    Iterator& operator++() {
+      ++index;
+      return *this;
+    }
     bool operator!=(const Iterator& other) const { return index != other.index; }
   };
   [[nodiscard]] Iterator begin() const { return {this, 0}; }
@@ -90,7 +93,9 @@ class RowSet {
   [[nodiscard]] std::string_view Text(int row, int column) const;
 
  private:
-  struct Deleter { void operator()(pg_result* r) const noexcept; };
+  struct Deleter {
+    void operator()(pg_result* r) const noexcept;
+  };
   std::unique_ptr<pg_result, Deleter> result_;
   std::vector<std::string> names_;
 };

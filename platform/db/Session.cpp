@@ -34,9 +34,12 @@ std::vector<std::string> ParseArray(std::string_view text) {
   for (std::size_t i = 1; i + 1 < text.size(); ++i) {
     const char c = text[i];
     if (quoted) {
-      if (c == '\\' && i + 2 < text.size()) item += text[++i];
-      else if (c == '"') quoted = false;
-      else item += c;
+      if (c == '\\' && i + 2 < text.size())
+        item += text[++i];
+      else if (c == '"')
+        quoted = false;
+      else
+        item += c;
     } else if (c == '"') {
       quoted = true;
       any = true;
@@ -186,8 +189,8 @@ DbError Session::ErrorFromResult(const pg_result* result) const {
 RowSet Session::Run(const std::string& sql, const std::vector<std::optional<std::string>>& values) {
   pg_conn* conn = Live();
   auto pointers = Pointers(values);
-  PGresult* raw = PQexecParams(conn, sql.c_str(), static_cast<int>(values.size()), nullptr, pointers.data(),
-                               nullptr, nullptr, 0);
+  PGresult* raw =
+      PQexecParams(conn, sql.c_str(), static_cast<int>(values.size()), nullptr, pointers.data(), nullptr, nullptr, 0);
   RowSet rows(raw);
   const auto status = raw ? PQresultStatus(raw) : PGRES_FATAL_ERROR;
   if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) throw ErrorFromResult(raw);
@@ -198,8 +201,8 @@ void Session::RunEach(const std::string& sql, const std::vector<std::optional<st
                       const RowSink& sink) {
   pg_conn* conn = Live();
   auto pointers = Pointers(values);
-  if (!PQsendQueryParams(conn, sql.c_str(), static_cast<int>(values.size()), nullptr, pointers.data(), nullptr,
-                         nullptr, 0)) {
+  if (!PQsendQueryParams(conn, sql.c_str(), static_cast<int>(values.size()), nullptr, pointers.data(), nullptr, nullptr,
+                         0)) {
     throw ErrorFromResult(nullptr);
   }
   PQsetSingleRowMode(conn);
@@ -255,8 +258,8 @@ std::int64_t Session::Execute(std::string_view sql, const Params& params, const 
   pg_conn* conn = Live();
   const auto values = BindValues(text, params);
   auto pointers = Pointers(values);
-  ResultPtr r(PQexecParams(conn, text.sql.c_str(), static_cast<int>(values.size()), nullptr, pointers.data(),
-                           nullptr, nullptr, 0),
+  ResultPtr r(PQexecParams(conn, text.sql.c_str(), static_cast<int>(values.size()), nullptr, pointers.data(), nullptr,
+                           nullptr, 0),
               &PQclear);
   const auto status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
   if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) throw ErrorFromResult(r.get());
@@ -291,8 +294,7 @@ const RoutineSignature& Session::Signature(std::string_view routine) {
 
   RowSet found = Run(kSignatureQuery, {rn.name, rn.schema});
   if (found.Empty()) {
-    throw DbError(ora::kNoSuchObject, "42883", "object " + text::AsciiUpper(routine) + " does not exist", false,
-                  false);
+    throw DbError(ora::kNoSuchObject, "42883", "object " + text::AsciiUpper(routine) + " does not exist", false, false);
   }
   // Several routines of one name: the first in the search path with the fewest arguments.
   const Row row = found[0];
@@ -317,8 +319,10 @@ const RoutineSignature& Session::Signature(std::string_view routine) {
     if (mode == "o" || mode == "b" || mode == "t") hasOut = true;
   }
   using Answer = RoutineSignature::Answer;
-  sig->answer = retset ? Answer::Dataset : hasOut ? Answer::OutParams : rettype == "void" ? Answer::Void
-                                                                                          : Answer::Scalar;
+  sig->answer = retset              ? Answer::Dataset
+                : hasOut            ? Answer::OutParams
+                : rettype == "void" ? Answer::Void
+                                    : Answer::Scalar;
   return *(signatures_[key] = std::move(sig));
 }
 
@@ -345,10 +349,16 @@ Session::BoundCall Session::BindCall(std::string_view routine, const Params& par
   const std::string target = QuoteIdent(sig.schema) + "." + QuoteIdent(sig.name) + "(" + args + ")";
   using Answer = RoutineSignature::Answer;
   switch (sig.answer) {
-    case Answer::Scalar: call.sql = "SELECT " + target + " AS \"RESULT\""; break;
-    case Answer::Void: call.sql = "SELECT " + target; break;
+    case Answer::Scalar:
+      call.sql = "SELECT " + target + " AS \"RESULT\"";
+      break;
+    case Answer::Void:
+      call.sql = "SELECT " + target;
+      break;
     case Answer::OutParams:
-    case Answer::Dataset: call.sql = "SELECT * FROM " + target; break;
+    case Answer::Dataset:
+      call.sql = "SELECT * FROM " + target;
+      break;
   }
   return call;
 }

@@ -99,9 +99,7 @@ std::string SiteSettings::PassPhraseYD() const {
   return ReadHexBytes(kSecrets, "PassPhraseYD", site_defaults::kPassPhraseYDHex);
 }
 
-std::filesystem::path SiteSettings::KeyStore() const {
-  return Read(kKeys, "KeyStore", site_defaults::kKeyStore);
-}
+std::filesystem::path SiteSettings::KeyStore() const { return Read(kKeys, "KeyStore", site_defaults::kKeyStore); }
 
 std::uint64_t SiteSettings::ReadPositive(std::string_view section, std::string_view key,
                                          std::uint64_t defaultValue) const {

@@ -84,7 +84,8 @@ class SiteSettings {
   std::filesystem::path file_;
   std::unique_ptr<IniFile> ini_;
 
-  [[nodiscard]] std::string ReadText(std::string_view section, std::string_view key, std::string_view defaultValue) const;
+  [[nodiscard]] std::string ReadText(std::string_view section, std::string_view key,
+                                     std::string_view defaultValue) const;
   [[nodiscard]] std::uint64_t ReadPositive(std::string_view section, std::string_view key,
                                            std::uint64_t defaultValue) const;
   [[nodiscard]] std::string ReadHexBytes(std::string_view section, std::string_view key,
@@ -93,7 +94,7 @@ class SiteSettings {
 
 // Built-in defaults of the secrets (single-byte strings).
 namespace site_defaults {
-inline constexpr std::string_view kSubjectKey = "Jq7#vR2mXp";              // 10 characters
+inline constexpr std::string_view kSubjectKey = "Jq7#vR2mXp";            // 10 characters
 inline constexpr std::string_view kScramblerKey = "tW9$kLz4!bN6qHc2sY";  // 18 characters
 inline constexpr std::string_view kArchivePasswordYD = "KRM_TX_VAL";
 inline constexpr std::string_view kArchivePasswordWeb = "KQZ_MAR_LIX";

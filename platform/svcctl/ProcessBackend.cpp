@@ -190,7 +190,7 @@ const char* RunTypeWord(TSvcRunType runType) {
 }  // namespace
 
 pid_t LockHolder(const fs::path& file) {
-  struct stat st{};
+  struct stat st {};
   if (::stat(file.c_str(), &st) != 0) return 0;
   std::ifstream locks("/proc/locks");
   std::string line;

@@ -105,8 +105,6 @@ bool SvcContinue(SvcBackend&, const std::string& machine, const std::string& nam
   throw SvcError("The service \"" + name + "\" does not accept continue");
 }
 
-std::string SvcExePath(SvcBackend& backend, const std::string& name) {
-  return SvcGetInfo(backend, {}, name).ExePath;
-}
+std::string SvcExePath(SvcBackend& backend, const std::string& name) { return SvcGetInfo(backend, {}, name).ExePath; }
 
 }  // namespace jvr::svcctl

@@ -7,8 +7,8 @@ namespace {
 
 // Index: [label set][ordinal].
 constexpr std::array<std::array<std::string_view, 8>, 2> kStatusNames{{
-    {"Не установлена", "Остановлена", "Запускается", "Останавливается", "Запущена", "Запускается",
-     "Приостанавливается", "Приостановлена"},
+    {"Не установлена", "Остановлена", "Запускается", "Останавливается", "Запущена", "Запускается", "Приостанавливается",
+     "Приостановлена"},
     {"Not Installed", "Stopped", "Start pending", "Stop pending", "Started", "Continue pending", "Pause pending",
      "Paused"},
 }};

@@ -95,8 +95,10 @@ std::vector<std::string> ExecStart(sd_bus* bus, const char* unitPath) {
   std::free(args);
   // argv[0] may be a bare name; the program is the path.
   if (path) {
-    if (argv.empty()) argv.emplace_back(path);
-    else argv.front() = path;
+    if (argv.empty())
+      argv.emplace_back(path);
+    else
+      argv.front() = path;
   }
   return argv;
 }
@@ -147,8 +149,8 @@ std::optional<SvcState> SystemdBackend::Query(const std::string& name) {
   if (unit.empty()) return state;
   BusError err;
   sd_bus_message* raw = nullptr;
-  const int rc = sd_bus_call_method(bus_, kDestination, kManagerPath, kManager, "LoadUnit", &err.error, &raw, "s",
-                                    unit.c_str());
+  const int rc =
+      sd_bus_call_method(bus_, kDestination, kManagerPath, kManager, "LoadUnit", &err.error, &raw, "s", unit.c_str());
   if (rc < 0) return std::nullopt;
   Message reply(raw);
   const char* pathRaw = nullptr;
@@ -167,16 +169,18 @@ std::optional<SvcState> SystemdBackend::Query(const std::string& name) {
     state.program = std::filesystem::path(argv.front()).filename().string();
   }
   if (state.status == svsStarted) state.accesses.Include(scaStop);
-  if (state.status == svsStartPending) state.waitHintMs = Milliseconds(U64Property(bus_, path.c_str(), kService, "TimeoutStartUSec"));
-  if (state.status == svsStopPending) state.waitHintMs = Milliseconds(U64Property(bus_, path.c_str(), kService, "TimeoutStopUSec"));
+  if (state.status == svsStartPending)
+    state.waitHintMs = Milliseconds(U64Property(bus_, path.c_str(), kService, "TimeoutStartUSec"));
+  if (state.status == svsStopPending)
+    state.waitHintMs = Milliseconds(U64Property(bus_, path.c_str(), kService, "TimeoutStopUSec"));
   return state;
 }
 
 void SystemdBackend::Call(const char* method, const std::string& unit, const std::string& name) {
   BusError err;
   sd_bus_message* raw = nullptr;
-  const int rc =
-      sd_bus_call_method(bus_, kDestination, kManagerPath, kManager, method, &err.error, &raw, "ss", unit.c_str(), "replace");
+  const int rc = sd_bus_call_method(bus_, kDestination, kManagerPath, kManager, method, &err.error, &raw, "ss",
+                                    unit.c_str(), "replace");
   Message reply(raw);
   if (rc < 0) throw SvcError("The service \"" + name + "\": " + err.Text(rc));
 }
@@ -197,7 +201,8 @@ void SystemdBackend::SetRunType(const std::string& name, TSvcRunType runType) {
   const std::string unit = UnitOf(name);
   if (unit.empty()) throw SvcError("The service \"" + name + "\" is not installed");
   std::string word = RunTypeWordOf(runType);
-  if (word.empty()) throw SvcError("The start type of the service \"" + name + "\" can only be Auto, Manual or Disabled");
+  if (word.empty())
+    throw SvcError("The start type of the service \"" + name + "\" can only be Auto, Manual or Disabled");
   std::vector<std::string> args;
   if (::geteuid() != 0) args.emplace_back("/usr/bin/pkexec");
   args.push_back(helper_.string());

@@ -97,7 +97,8 @@ std::optional<UnitFile> ReadUnitFile(const std::filesystem::path& file) {
       } else if (key == "Environment") {
         for (const auto& assignment : SplitWords(value)) {
           const auto at = assignment.find('=');
-          if (at != std::string::npos) unit.environment.emplace_back(assignment.substr(0, at), assignment.substr(at + 1));
+          if (at != std::string::npos)
+            unit.environment.emplace_back(assignment.substr(0, at), assignment.substr(at + 1));
         }
       } else if (key == "User") {
         unit.user = value;

@@ -8,7 +8,7 @@ namespace jvr::svcctl {
 
 // The units of this suite, as shipped in deploy/systemd.
 inline constexpr std::array<std::string_view, 4> kUnitStems{"JVRWebInSrvc", "JVRWebOutSrvc", "JVRYDInSrvc",
-                                                             "JVRYDOutSrvc"};
+                                                            "JVRYDOutSrvc"};
 
 // The unit stem of a service name, case-insensitively, with or without the "srv" in front
 // ("srvJVRWebInSrvc" and "jvrwebinsrvc" give "JVRWebInSrvc"); empty for any other name.

@@ -151,8 +151,7 @@ struct FdCloser {
 
 }  // namespace
 
-IniFile::IniFile(std::filesystem::path file, mode_t createMode)
-    : file_(std::move(file)), createMode_(createMode) {
+IniFile::IniFile(std::filesystem::path file, mode_t createMode) : file_(std::move(file)), createMode_(createMode) {
   Reload();
 }
 
@@ -184,8 +183,7 @@ void IniFile::Reload() {
   crlf_ = crlf;
 }
 
-std::string IniFile::ReadString(std::string_view section, std::string_view key,
-                                std::string_view defaultValue) const {
+std::string IniFile::ReadString(std::string_view section, std::string_view key, std::string_view defaultValue) const {
   if (auto v = FindValue(lines_, section, key)) return std::move(*v);
   return std::string(defaultValue);
 }
@@ -341,7 +339,8 @@ void IniFile::Save(const std::vector<std::string>& lines) const {
   if (::fchmod(fd.fd, mode) != 0) abandon("write");
   if (exists && (existing.st_uid != ::geteuid() || existing.st_gid != ::getegid())) {
     // Keeps the group (and the owner, when allowed) of the file being replaced.
-    if (::fchown(fd.fd, existing.st_uid, existing.st_gid) != 0) (void)!::fchown(fd.fd, static_cast<uid_t>(-1), existing.st_gid);
+    if (::fchown(fd.fd, existing.st_uid, existing.st_gid) != 0)
+      (void)!::fchown(fd.fd, static_cast<uid_t>(-1), existing.st_gid);
   }
   std::size_t done = 0;
   while (done < content.size()) {

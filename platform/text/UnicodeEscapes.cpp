@@ -15,9 +15,7 @@ void AppendEscape(std::string& out, unsigned code) {
   for (int shift = 12; shift >= 0; shift -= 4) out.push_back(kHexDigits[(code >> shift) & 0xF]);
 }
 
-bool InKeptRange(char32_t ch) {
-  return ch <= 0x00BF || (ch >= 0x0400 && ch <= 0x04FF);
-}
+bool InKeptRange(char32_t ch) { return ch <= 0x00BF || (ch >= 0x0400 && ch <= 0x04FF); }
 
 std::optional<unsigned> HexDigitValue(char c) {
   if (c >= '0' && c <= '9') return unsigned(c - '0');

@@ -22,14 +22,14 @@ TEST_P(Md5Rfc1321, GivesTheDigestOfTheTestSuite) {
 
 INSTANTIATE_TEST_SUITE_P(
     TestSuite, Md5Rfc1321,
-    ::testing::Values(
-        Md5Case{"", "d41d8cd98f00b204e9800998ecf8427e"}, Md5Case{"a", "0cc175b9c0f1b6a831c399e269772661"},
-        Md5Case{"abc", "900150983cd24fb0d6963f7d28e17f72"},
-        Md5Case{"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
-        Md5Case{"abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b"},
-        Md5Case{"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", "d174ab98d277d9f5a5611c2c9f419d9f"},
-        Md5Case{"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
-                "57edf4a22be3c955ac49da2e2107b67a"}));
+    ::testing::Values(Md5Case{"", "d41d8cd98f00b204e9800998ecf8427e"}, Md5Case{"a", "0cc175b9c0f1b6a831c399e269772661"},
+                      Md5Case{"abc", "900150983cd24fb0d6963f7d28e17f72"},
+                      Md5Case{"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
+                      Md5Case{"abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b"},
+                      Md5Case{"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789",
+                              "d174ab98d277d9f5a5611c2c9f419d9f"},
+                      Md5Case{"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
+                              "57edf4a22be3c955ac49da2e2107b67a"}));
 
 TEST(Md5, DigestsEveryByteIncludingZeroBytes) {
   const std::string withZero("a\0b", 3);
@@ -38,8 +38,7 @@ TEST(Md5, DigestsEveryByteIncludingZeroBytes) {
 }
 
 TEST(KeyedDigest, IsTheMd5OfTheTextFollowedByTheKey) {
-  EXPECT_EQ(KeyedDigest("abc", "defghijklmnopqrstuvwxyz"),
-            MD5DigestToHex(MD5String("abcdefghijklmnopqrstuvwxyz")));
+  EXPECT_EQ(KeyedDigest("abc", "defghijklmnopqrstuvwxyz"), MD5DigestToHex(MD5String("abcdefghijklmnopqrstuvwxyz")));
   EXPECT_EQ(KeyedDigest("message ", "digest"), "f96b697d7cb7938d525a2f31aaf161d0");
   EXPECT_NE(KeyedDigest("digest", "message "), KeyedDigest("message ", "digest"));
 }

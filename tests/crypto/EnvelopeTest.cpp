@@ -185,27 +185,29 @@ TEST_P(MalformedEnvelopes, GiveAnErrorEntryAndNoData) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MalformedEnvelopes,
-    ::testing::Values(
-        MalformedCase{"Empty", [](const std::string&) { return std::string(); },
-                      "Error CryptImportKey: NTE_BAD_DATA (the file ends inside the envelope header)"},
-        MalformedCase{"EndsInsideTheBlobLength", [](const std::string& g) { return g.substr(0, 3); },
-                      "Error CryptImportKey: NTE_BAD_DATA (the file ends inside the envelope header)"},
-        MalformedCase{"EndsInsideTheBlob", [](const std::string& g) { return g.substr(0, 50); },
-                      "Error CryptImportKey: NTE_BAD_DATA (the file ends inside the envelope header)"},
-        MalformedCase{"EndsInsideTheSaltLength", [](const std::string& g) { return g.substr(0, 82); },
-                      "Error CryptImportKey: NTE_BAD_DATA (the file ends inside the envelope header)"},
-        MalformedCase{"BlobLengthTwelve", [](const std::string& g) { return Le32(12) + g.substr(4); },
-                      "Error CryptImportKey: NTE_BAD_DATA (session key length 12 out of range)"},
-        MalformedCase{"BlobLengthNegative", [](const std::string& g) { return Le32(-76) + g.substr(4); },
-                      "Error CryptImportKey: NTE_BAD_DATA (session key length -76 out of range)"},
-        MalformedCase{"BlobLengthTooLarge", [](const std::string& g) { return Le32(2061) + g.substr(4); },
-                      "Error CryptImportKey: NTE_BAD_DATA (session key length 2061 out of range)"},
-        MalformedCase{"SaltLengthNegative", [](const std::string& g) { return g.substr(0, 80) + Le32(-1) + g.substr(84); },
-                      "Error CryptSetKeyParam: NTE_BAD_DATA (salt length -1 out of range)"},
-        MalformedCase{"SaltLengthTooLarge", [](const std::string& g) { return g.substr(0, 80) + Le32(513) + g.substr(84); },
-                      "Error CryptSetKeyParam: NTE_BAD_DATA (salt length 513 out of range)"},
-        MalformedCase{"EndsInsideTheSalt", [](const std::string& g) { return g.substr(0, 80) + Le32(512) + "abc"; },
-                      "Error CryptSetKeyParam: NTE_BAD_DATA (the file ends inside the envelope header)"}),
+    ::testing::Values(MalformedCase{"Empty", [](const std::string&) { return std::string(); },
+                                    "Error CryptImportKey: NTE_BAD_DATA (the file ends inside the envelope header)"},
+                      MalformedCase{"EndsInsideTheBlobLength", [](const std::string& g) { return g.substr(0, 3); },
+                                    "Error CryptImportKey: NTE_BAD_DATA (the file ends inside the envelope header)"},
+                      MalformedCase{"EndsInsideTheBlob", [](const std::string& g) { return g.substr(0, 50); },
+                                    "Error CryptImportKey: NTE_BAD_DATA (the file ends inside the envelope header)"},
+                      MalformedCase{"EndsInsideTheSaltLength", [](const std::string& g) { return g.substr(0, 82); },
+                                    "Error CryptImportKey: NTE_BAD_DATA (the file ends inside the envelope header)"},
+                      MalformedCase{"BlobLengthTwelve", [](const std::string& g) { return Le32(12) + g.substr(4); },
+                                    "Error CryptImportKey: NTE_BAD_DATA (session key length 12 out of range)"},
+                      MalformedCase{"BlobLengthNegative", [](const std::string& g) { return Le32(-76) + g.substr(4); },
+                                    "Error CryptImportKey: NTE_BAD_DATA (session key length -76 out of range)"},
+                      MalformedCase{"BlobLengthTooLarge", [](const std::string& g) { return Le32(2061) + g.substr(4); },
+                                    "Error CryptImportKey: NTE_BAD_DATA (session key length 2061 out of range)"},
+                      MalformedCase{"SaltLengthNegative",
+                                    [](const std::string& g) { return g.substr(0, 80) + Le32(-1) + g.substr(84); },
+                                    "Error CryptSetKeyParam: NTE_BAD_DATA (salt length -1 out of range)"},
+                      MalformedCase{"SaltLengthTooLarge",
+                                    [](const std::string& g) { return g.substr(0, 80) + Le32(513) + g.substr(84); },
+                                    "Error CryptSetKeyParam: NTE_BAD_DATA (salt length 513 out of range)"},
+                      MalformedCase{"EndsInsideTheSalt",
+                                    [](const std::string& g) { return g.substr(0, 80) + Le32(512) + "abc"; },
+                                    "Error CryptSetKeyParam: NTE_BAD_DATA (the file ends inside the envelope header)"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST(EnvelopeFiles, AnUnreadableSourceIsReportedInTheErrorText) {
@@ -223,8 +225,8 @@ TEST(EnvelopeFiles, ABadPublicKeyGivesAnImportEntryAndNoFile) {
   TempDir dir;
   WriteFile(dir / "a.zip", "data");
   std::string error;
-  EXPECT_FALSE(EncryptFileForEmitent(KeyStore(dir / "keys"), dir / "a.zip", dir / "a.dat", "0602", error,
-                                     "JVR_YD_EXPORT"));
+  EXPECT_FALSE(
+      EncryptFileForEmitent(KeyStore(dir / "keys"), dir / "a.zip", dir / "a.dat", "0602", error, "JVR_YD_EXPORT"));
   EXPECT_EQ(error, "Error CryptImportKey: NTE_BAD_DATA");
   EXPECT_FALSE(fs::exists(dir / "a.dat"));
 }

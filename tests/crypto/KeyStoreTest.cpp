@@ -51,7 +51,8 @@ TEST(ExchangeKeys, GenerationGivesA512BitPublicKeyBlobAndAPrivateFileOfMode0640)
   ASSERT_EQ(crypt.ErrorText(), "");
   ASSERT_EQ(blob.size(), 84u);
   // BLOBHEADER (PUBLICKEYBLOB, version 2, CALG_RSA_KEYX), "RSA1", 512 bits, exponent 65537.
-  EXPECT_EQ(blob.substr(0, 20), std::string("\x06\x02\x00\x00\x00\xA4\x00\x00RSA1\x00\x02\x00\x00\x01\x00\x01\x00", 20));
+  EXPECT_EQ(blob.substr(0, 20),
+            std::string("\x06\x02\x00\x00\x00\xA4\x00\x00RSA1\x00\x02\x00\x00\x01\x00\x01\x00", 20));
   const fs::path keyFile = dir / "keys" / "HYP_VT_SSTQJL" / "exchange.pem";
   EXPECT_EQ(ModeOf(keyFile), 0640u);
   EXPECT_EQ(crypt.ExportPublicKeyBlob("HYP_VT_SSTQJL"), blob);
@@ -114,12 +115,12 @@ struct CodeCase {
 };
 
 TEST(ErrorCodeName, NamesTheWindowsConstantsAndNothingElse) {
-  const CodeCase cases[] = {{6, "ERROR_INVALID_HANDLE"},     {234, "ERROR_MORE_DATA"},
-                            {259, "ERROR_NO_MORE_ITEMS"},    {0x80090005, "NTE_BAD_DATA"},
-                            {0x8009000D, "NTE_NO_KEY"},      {0x8009000F, "NTE_EXISTS"},
-                            {0x80090016, "NTE_BAD_KEYSET"},  {0x8009001F, "NTE_BAD_KEYSET_PARAM"},
-                            {0x80090020, "NTE_FAIL"},        {0x80090007, "unknown error"},
-                            {0, "unknown error"},            {5, "unknown error"}};
+  const CodeCase cases[] = {{6, "ERROR_INVALID_HANDLE"},    {234, "ERROR_MORE_DATA"},
+                            {259, "ERROR_NO_MORE_ITEMS"},   {0x80090005, "NTE_BAD_DATA"},
+                            {0x8009000D, "NTE_NO_KEY"},     {0x8009000F, "NTE_EXISTS"},
+                            {0x80090016, "NTE_BAD_KEYSET"}, {0x8009001F, "NTE_BAD_KEYSET_PARAM"},
+                            {0x80090020, "NTE_FAIL"},       {0x80090007, "unknown error"},
+                            {0, "unknown error"},           {5, "unknown error"}};
   for (const CodeCase& c : cases) EXPECT_EQ(ErrorCodeName(c.code), c.name) << c.code;
   EXPECT_EQ(TEnDeCrypt::ErrorCodeName(cryptoapi::NTE_BAD_SIGNATURE), "NTE_BAD_SIGNATURE");
 }

@@ -49,7 +49,9 @@ TEST(SiteSettings, ReadsEverySecretAndTheKeyStoreFromTheFile) {
   EXPECT_EQ(settings.ArchivePasswordYD(), "yd-pass");
   EXPECT_EQ(settings.ArchivePasswordWeb(), "web-pass");
   EXPECT_EQ(settings.PassPhrase(), "\xCF\xE0\xF0\xEE\xEB\xFC");  // Windows-1251 bytes of the UTF-8 text
-  EXPECT_EQ(settings.PassPhraseWeb(), "A\xC6" "B");
+  EXPECT_EQ(settings.PassPhraseWeb(),
+            "A\xC6"
+            "B");
   EXPECT_EQ(settings.PassPhraseYD(), "BC");
   EXPECT_EQ(settings.KeyStore(), "/srv/keys");
   EXPECT_EQ(settings.Read("secrets", "dbpassword"), "secret");

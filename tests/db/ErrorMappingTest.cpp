@@ -40,7 +40,8 @@ void SetServerLanguage(const std::string& locale) {
                                       : "ALTER SYSTEM SET lc_messages = '" + locale + "'");
   test::RunAsSuperuser("SELECT pg_reload_conf()");
   const std::string expected = locale.empty() ? "C" : locale;
-  for (int i = 0; i < 100 && ServerLanguage() != expected; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  for (int i = 0; i < 100 && ServerLanguage() != expected; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
 }
 
 // The server speaks German while this lives.

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/text/UnicodeEscapes.h"
 #include "platform/db/Session.h"
+#include "platform/text/UnicodeEscapes.h"
 #include "tests/db/DbTestSchema.h"
 
 namespace jvr::db {
@@ -49,7 +49,8 @@ TEST_F(SessionTest, UnknownParameterIsRefusedWithItsName) {
     (void)session->Call("TEST_PACK.ADD", Params{{"P_A", 1}, {"P_C", 1}});
     FAIL() << "no error";
   } catch (const DbError& e) {
-    EXPECT_STREQ(e.what(), "SQLSTATE 42883: wrong number or types of arguments in call to TEST_PACK.ADD: no parameter P_C");
+    EXPECT_STREQ(e.what(),
+                 "SQLSTATE 42883: wrong number or types of arguments in call to TEST_PACK.ADD: no parameter P_C");
   }
 }
 
@@ -75,8 +76,8 @@ TEST_F(SessionTest, WideTextIsStoredEscapedAndDecodesToTheOriginal) {
 }
 
 TEST_F(SessionTest, DescribeGivesColumnsAndTypesWithoutRunningTheQuery) {
-  const RowSet columns = session->Describe("select id, name, :p::integer + 1 AS \"Next\" from &tab where id = 1/0",
-                                           {{"TAB", "parent"}});
+  const RowSet columns =
+      session->Describe("select id, name, :p::integer + 1 AS \"Next\" from &tab where id = 1/0", {{"TAB", "parent"}});
   EXPECT_TRUE(columns.Empty());
   EXPECT_EQ(columns.ColumnNames(), (std::vector<std::string>{"ID", "NAME", "NEXT"}));
   EXPECT_EQ(columns.SourceName(2), "Next");
@@ -91,7 +92,8 @@ TEST_F(SessionTest, DescribeGivesColumnsAndTypesWithoutRunningTheQuery) {
 }
 
 TEST_F(SessionTest, TheServerSeesTheProgramsName) {
-  EXPECT_EQ(session->Query("select current_setting('application_name') AS n").First("N").AsString(), "db_session_tests");
+  EXPECT_EQ(session->Query("select current_setting('application_name') AS n").First("N").AsString(),
+            "db_session_tests");
 }
 
 TEST_F(SessionTest, DatesAreWholeSecondsTruncated) {

@@ -43,14 +43,13 @@ class RoadTest : public ::testing::TestWithParam<Road> {
     yd = ydout::test::ConnectYd();
     ydout::test::SeedAndResetPackages(*yd);
     const auto webTarget = TestDatabase(Side::Web);
-    web = std::make_unique<db::Session>(db::ConnectParams::ForHost(webTarget.host, webTarget.port, webTarget.dbname,
-                                                                   webTarget.user, webTarget.password,
-                                                                   webTarget.schema));
+    web = std::make_unique<db::Session>(db::ConnectParams::ForHost(
+        webTarget.host, webTarget.port, webTarget.dbname, webTarget.user, webTarget.password, webTarget.schema));
     web->Connect();
-    webId = static_cast<int>(web->Call("JVR_EXP_UTILS.INS_EMITENT_OWNER_DATA",
-                                       db::Params{{"PEMITENT", kEmitent}, {"PFILIAL", kFilial}})
-                                 .Out("P_JVR_EMITENT_ID")
-                                 .AsInt());
+    webId = static_cast<int>(
+        web->Call("JVR_EXP_UTILS.INS_EMITENT_OWNER_DATA", db::Params{{"PEMITENT", kEmitent}, {"PFILIAL", kFilial}})
+            .Out("P_JVR_EMITENT_ID")
+            .AsInt());
     web->Execute("DELETE FROM jvr_web_client WHERE emitent_web_id = :id", db::Params{{"id", webId}});
     web->Execute("DELETE FROM jvr_web_transaction WHERE emitent_web_id = :id", db::Params{{"id", webId}});
     web->Execute("DELETE FROM jvr_package_import WHERE emitent_id_web = :id", db::Params{{"id", webId}});
@@ -115,7 +114,8 @@ class RoadTest : public ::testing::TestWithParam<Road> {
   std::vector<std::string> Back() const {
     std::vector<std::string> names;
     std::error_code ec;
-    for (const auto& e : fs::directory_iterator(root / "import" / "Back", ec)) names.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(root / "import" / "Back", ec))
+      names.push_back(e.path().filename().string());
     return names;
   }
   long long Count(const std::string& sql) { return web->Query(sql, db::Params{{"id", webId}}).First("C").AsInt(); }

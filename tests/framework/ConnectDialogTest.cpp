@@ -66,10 +66,10 @@ TEST_F(ConnectDialogTest, TheWindowShowsTheDialogsCaptionServersAndUser) {
 
 TEST_F(ConnectDialogTest, ARightPasswordConnectsAndTheRetryFlagFollowsAFailure) {
   script.steps = {[this](QDialog& d) {
-                    script.steps.push_front(Message());
-                    Login("wrong")(d);
-                    return Login(target.password)(d);
-                  }};
+    script.steps.push_front(Message());
+    Login("wrong")(d);
+    return Login(target.password)(d);
+  }};
   EXPECT_TRUE(dialog.Execute());
   ASSERT_TRUE(session);
   EXPECT_TRUE(session->Connected());

@@ -49,7 +49,9 @@ TEST_F(CountsTest, CountsReachTheWindowAndTheStatusControlAndStopWithTheWindow) 
     auto* detailGrid = new QWidget(&window);
     detailGrid->setToolTip("Логины");
     auto* list = new TChkStateList(
-        [&](data::DataSet* ds) -> QWidget* { return ds == &clients ? grid : ds == &logins ? detailGrid : nullptr; },
+        [&](data::DataSet* ds) -> QWidget* { return ds == &clients  ? grid
+                                                    : ds == &logins ? detailGrid
+                                                                    : nullptr; },
         &window);
     QLabel status;
     list->SetStatusControl(&status);
@@ -152,7 +154,8 @@ TEST(ScrollComponents, ClassesInOrderLateComponentsAndDestroyedOnes) {
     queries.AddComponent(label);
     FAIL();
   } catch (const std::logic_error& e) {
-    EXPECT_STREQ(e.what(), "TScrollComponent.AddComponent: \"QLabel\" class is not inherited \"jvr::data::DataSet\" class");
+    EXPECT_STREQ(e.what(),
+                 "TScrollComponent.AddComponent: \"QLabel\" class is not inherited \"jvr::data::DataSet\" class");
   }
   try {
     TScrollComponent again(&list, &data::DataSet::staticMetaObject);

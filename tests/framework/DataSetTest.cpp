@@ -32,7 +32,9 @@ class DataSetTest : public ::testing::Test {
 TEST_F(DataSetTest, NamedParametersBindBesideCastsAndQuotedColons) {
   DataSet ds;
   ds.SetSession(session.get());
-  ds.SetSql("SELECT id, created::date AS day, ':low' AS literal FROM client WHERE id >= :low AND id < :LOW::integer + 9 ORDER BY id");
+  ds.SetSql(
+      "SELECT id, created::date AS day, ':low' AS literal FROM client WHERE id >= :low AND id < :LOW::integer + 9 "
+      "ORDER BY id");
   ds.SetParam("LOW", 2);
   ds.Open();
   EXPECT_EQ(Ids(ds), (std::vector<int>{2, 3, 10}));
@@ -179,12 +181,8 @@ TEST_F(DataSetTest, LocateIsExactUnlessAskedAndNeverMovesOnAMiss) {
     LocateOptions options;
     int id;  // 0: not found
   } cases[] = {
-      {"ID", 1, {}, 1},
-      {"NAME", "иванов", {}, 0},
-      {"NAME", "иванов", {false, true}, 1},
-      {"NAME", "Аб", {}, 0},
-      {"NAME", "Аб", {true, false}, 10},
-      {"ID", "1", {true, false}, 1},
+      {"ID", 1, {}, 1},        {"NAME", "иванов", {}, 0},         {"NAME", "иванов", {false, true}, 1},
+      {"NAME", "Аб", {}, 0},   {"NAME", "Аб", {true, false}, 10}, {"ID", "1", {true, false}, 1},
       {"AMOUNT", 100, {}, 10},
   };
   for (const auto& c : cases) {
@@ -284,8 +282,8 @@ TEST_F(DataSetTest, ServerFilterWrapsTheUnionBeforeTheOrderMacrosWithBoundValues
   } cases[] = {
       {ServerFilter{{FilterCondition{"CLIENT_NAME", FilterOp::Equal, "O'Brien"}}}, {7}},
       {ServerFilter{{FilterCondition{"CLIENT_NAME", FilterOp::Contains, "ва"}}}, {6, 5}},
-      {ServerFilter{{FilterCondition{"type_change", FilterOp::Equal, "2"},
-                     FilterCondition{"REQUEST_ID", FilterOp::Less, "8"}}},
+      {ServerFilter{
+           {FilterCondition{"type_change", FilterOp::Equal, "2"}, FilterCondition{"REQUEST_ID", FilterOp::Less, "8"}}},
        {6}},
       {ServerFilter{{FilterCondition{"CLIENT_NAME", FilterOp::StartsWith, "z", true},
                      FilterCondition{"REQUEST_ID", FilterOp::Equal, "5"}},
@@ -311,7 +309,8 @@ TEST_F(DataSetTest, ServerFilterValuesThatDoNotFitTheFieldAreRefusedBeforeTheSer
     FilterCondition condition;
     const char* message;
   } cases[] = {
-      {{"ID", FilterOp::Equal, "1; DROP TABLE client"}, "The value \"1; DROP TABLE client\" of the field \"ID\" is not a whole number"},
+      {{"ID", FilterOp::Equal, "1; DROP TABLE client"},
+       "The value \"1; DROP TABLE client\" of the field \"ID\" is not a whole number"},
       {{"AMOUNT", FilterOp::Equal, "ten"}, "The value \"ten\" of the field \"AMOUNT\" is not a number"},
       {{"CREATED", FilterOp::Equal, "yesterday"}, "The value \"yesterday\" of the field \"CREATED\" is not a date"},
       {{"NAME\" = '' OR 1=1 --", FilterOp::Equal, "x"}, "There is no field \"NAME\" = '' OR 1=1 --\""},
@@ -330,7 +329,8 @@ TEST_F(DataSetTest, UnopenedQueryTakesItsFieldsFromTheDescription) {
   clients.Prepare();
   EXPECT_TRUE(clients.Prepared());
   EXPECT_FALSE(clients.IsActive());
-  EXPECT_EQ(clients.FieldNames(), (QStringList{"ID", "NAME", "CLIENT_TYPE", "RCHECK", "ISVISIBLE", "AMOUNT", "CREATED", "ACTIVE"}));
+  EXPECT_EQ(clients.FieldNames(),
+            (QStringList{"ID", "NAME", "CLIENT_TYPE", "RCHECK", "ISVISIBLE", "AMOUNT", "CREATED", "ACTIVE"}));
   clients.Field(1).label = "Имя";
   clients.Open();
   EXPECT_EQ(clients.FieldByName("NAME").DisplayLabel(), "Имя");  // kept over the open
@@ -342,7 +342,8 @@ TEST_F(DataSetTest, UnopenedQueryTakesItsFieldsFromTheDescription) {
     untyped.Prepare();
     FAIL();
   } catch (const db::DbError& e) {
-    EXPECT_NE(std::string(e.what()).find("could not determine data type of parameter $1"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("could not determine data type of parameter $1"), std::string::npos)
+        << e.what();
   }
   EXPECT_EQ(untyped.FieldCount(), 0);
 }
@@ -398,11 +399,17 @@ TEST_F(DataSetTest, AWindowDestroyedBeforeItsDataSetIsNeverCalledAgain) {
     auto* window = new QObject;
     QObject::connect(&clients, &DataSet::afterOpen, window, [&] { ++calls; });
     QObject::connect(&clients, &DataSet::afterScroll, window, [&] { ++calls; });
-    QObject::connect(&clients, &DataSet::beforeDelete, window, [&](bool* abort) { *abort = true; ++calls; });
+    QObject::connect(&clients, &DataSet::beforeDelete, window, [&](bool* abort) {
+      *abort = true;
+      ++calls;
+    });
     FieldDef f;
     f.name = "DOUBLE_ID";
     f.type = oid::kInt4;
-    clients.AddCalculatedField(f, window, [&calls](const RowView& row) { ++calls; return row.Value("ID").toInt() * 2; });
+    clients.AddCalculatedField(f, window, [&calls](const RowView& row) {
+      ++calls;
+      return row.Value("ID").toInt() * 2;
+    });
     delete window;
   }
   clients.Open();

@@ -32,8 +32,7 @@ CREATE OR REPLACE FUNCTION fw_pack__refuse(p_id integer) RETURNS void LANGUAGE p
 
 void ResetFrameworkRows(db::Session& session) {
   session.ExecuteScript("TRUNCATE client, login, req_dr, req_oil, post_log");
-  const char* insert =
-      "INSERT INTO client VALUES (:id, :name, :type, :rcheck, :vis, :amount, :created, :active)";
+  const char* insert = "INSERT INTO client VALUES (:id, :name, :type, :rcheck, :vis, :amount, :created, :active)";
   struct Seed {
     int id;
     const char* name;
@@ -51,8 +50,13 @@ void ResetFrameworkRows(db::Session& session) {
       {11, "Zeta", 1, "-", 0, 0, db::Timestamp{2024, 3, 1, 8, 30, 0}, false},
   };
   for (const Seed& s : seeds) {
-    session.Execute(insert, db::Params{{"id", s.id}, {"name", s.name}, {"type", s.type}, {"rcheck", s.rcheck},
-                                       {"vis", s.visible}, {"amount", s.amount}, {"created", s.created},
+    session.Execute(insert, db::Params{{"id", s.id},
+                                       {"name", s.name},
+                                       {"type", s.type},
+                                       {"rcheck", s.rcheck},
+                                       {"vis", s.visible},
+                                       {"amount", s.amount},
+                                       {"created", s.created},
                                        {"active", s.active}});
   }
   session.ExecuteScript(

@@ -59,17 +59,17 @@ TEST_F(GridTest, FieldTagsFollowLabelsVisibilityTypesAndKeepTagsSet) {
   clients->Open();
   clients->AddDecodedField("NAME");
   clients->FieldByName("RCHECK").name = "rcheck";
-  clients->FieldByName("CLIENT_TYPE").visible = false;                  // Latin label: not offered
+  clients->FieldByName("CLIENT_TYPE").visible = false;  // Latin label: not offered
   clients->FieldByName("ISVISIBLE").visible = false;
-  clients->FieldByName("ISVISIBLE").label = "Выбор";                      // Cyrillic label: offered
+  clients->FieldByName("ISVISIBLE").label = "Выбор";  // Cyrillic label: offered
   clients->FieldByName("AMOUNT").tag = 5;
   clients->FieldByName("CREATED").label = " ";
   SetFieldTags(clients);
   const struct {
     const char* field;
     int tag;
-  } cases[] = {{"ID", 0xFF}, {"NAME", 0xFF}, {"RCHECK", 0xFC}, {"CLIENT_TYPE", 0}, {"ISVISIBLE", 0xFF},
-               {"AMOUNT", 5}, {"CREATED", 0}, {"NAME_ANSI", 0xFC}};
+  } cases[] = {{"ID", 0xFF},        {"NAME", 0xFF}, {"RCHECK", 0xFC}, {"CLIENT_TYPE", 0},
+               {"ISVISIBLE", 0xFF}, {"AMOUNT", 5},  {"CREATED", 0},   {"NAME_ANSI", 0xFC}};
   for (const auto& c : cases) EXPECT_EQ(clients->FieldByName(c.field).tag, c.tag) << c.field;
   clients->FieldByName("NAME").tag = 7;  // a window's own tag stays through the next run
   clients->FieldByName("CLIENT_TYPE").visible = true;
@@ -279,8 +279,7 @@ TEST_F(GridTest, ReportWritesPdfAndCsvWithDetailRowsUnderEachMasterRow) {
     return int(QDialog::Accepted);
   });
   GridReportIni(clients, &logins, "Клиенты", 0, 0, 1, 25);
-  EXPECT_EQ(test::ReadFile(csv),
-            "ID;\"Имя; клиента\"\r\n1;Иванов\r\n;ivanov\r\n;ivanov2\r\n2;O'Brien\r\n;obrien\r\n");
+  EXPECT_EQ(test::ReadFile(csv), "ID;\"Имя; клиента\"\r\n1;Иванов\r\n;ivanov\r\n;ivanov2\r\n2;O'Brien\r\n;obrien\r\n");
   EXPECT_EQ(test::ReadFile(pdf).substr(0, 5), "%PDF-");
   EXPECT_EQ(clients->FieldValue("ID").toInt(), 1);
 }

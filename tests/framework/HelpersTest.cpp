@@ -63,7 +63,8 @@ TEST(Helpers, SchemaBindingTakesOnlyIdentifiersAndRaisesWhereverErrorsAreShown) 
       fSetShema(&form, "x; drop table t");
       ADD_FAILURE();
     } catch (const std::invalid_argument& e) {
-      EXPECT_STREQ(e.what(), "OraQuery1: Component: OraQuery1:\nthe schema name \"x; drop table t\" is not a plain identifier");
+      EXPECT_STREQ(e.what(),
+                   "OraQuery1: Component: OraQuery1:\nthe schema name \"x; drop table t\" is not a plain identifier");
     }
     EXPECT_EQ(shown.size(), show ? 1u : 0u);
     try {
@@ -117,11 +118,16 @@ TEST(CheckMarks, OneRuleByFieldType) {
     bool checked;
     QVariant set;
   } cases[] = {
-      {data::oid::kVarchar, "+", true, "+"},     {data::oid::kVarchar, "-", false, "+"},
-      {data::oid::kBpchar, "1", false, "+"},     {data::oid::kInt4, 1, true, 1},
-      {data::oid::kInt2, 0, false, 1},           {data::oid::kInt8, 2, false, 1},
-      {data::oid::kNumeric, 1.0, true, 1},       {data::oid::kFloat8, 0.5, false, 1},
-      {data::oid::kBool, true, true, true},      {data::oid::kBool, false, false, true},
+      {data::oid::kVarchar, "+", true, "+"},
+      {data::oid::kVarchar, "-", false, "+"},
+      {data::oid::kBpchar, "1", false, "+"},
+      {data::oid::kInt4, 1, true, 1},
+      {data::oid::kInt2, 0, false, 1},
+      {data::oid::kInt8, 2, false, 1},
+      {data::oid::kNumeric, 1.0, true, 1},
+      {data::oid::kFloat8, 0.5, false, 1},
+      {data::oid::kBool, true, true, true},
+      {data::oid::kBool, false, false, true},
       {data::oid::kTimestamp, QVariant(), false, QVariant()},
   };
   for (const auto& c : cases) {
@@ -139,7 +145,9 @@ class CheckMirrorTest : public ::testing::Test {
     session->Execute("DELETE FROM jvr_exch.temp_select_order_lines WHERE guid_service = 'G1'");
     query.setObjectName("qryOrders");
     query.SetSession(session.get());
-    query.SetSql("SELECT id::text AS rowid_query, rcheck, isvisible, active FROM client WHERE '&GUID_SERVICE' <> '' ORDER BY id");
+    query.SetSql(
+        "SELECT id::text AS rowid_query, rcheck, isvisible, active FROM client WHERE '&GUID_SERVICE' <> '' ORDER BY "
+        "id");
     query.SetMacro("GUID_SERVICE", "G1");
     query.SetMacro("Shema", "jvr_exch");
     query.Open();
@@ -152,7 +160,8 @@ class CheckMirrorTest : public ::testing::Test {
   }
   long long Mirrored() {
     return session->Query("SELECT count(*) n FROM jvr_exch.temp_select_order_lines WHERE guid_service = 'G1'")
-        .First("N").AsInt();
+        .First("N")
+        .AsInt();
   }
   std::unique_ptr<db::Session> session;
   data::DataSet query;
@@ -184,7 +193,8 @@ TEST_F(CheckMirrorTest, AFailedMirrorTakesTheMarkBackAndShowsWhy) {
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].caption, "Error");
   EXPECT_EQ(shown[0].kind, 2);
-  EXPECT_TRUE(shown[0].text.startsWith("uComFunctions.Set_ORDER_LINES_REPORT: Error execution TEMP_SELECT_PACK.INS_ORDER_LINES_REPORT:\n"))
+  EXPECT_TRUE(shown[0].text.startsWith(
+      "uComFunctions.Set_ORDER_LINES_REPORT: Error execution TEMP_SELECT_PACK.INS_ORDER_LINES_REPORT:\n"))
       << shown[0].text.toStdString();
   EXPECT_TRUE(shown[0].text.endsWith("\n\"Settings.ini\": [COM_SETTINGS] StoreSelect=1"));
   // Without StoreSelect nothing is mirrored.

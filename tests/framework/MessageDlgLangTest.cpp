@@ -31,11 +31,12 @@ TEST(MessageDlgLang, CaptionsByTypeAndButtonsBySetWithTheDefaultTexts) {
     const char* caption;
     const char* seen;
   };
-  for (const Case& c : {Case{0, 4, "Предупреждение", "1:OK "}, Case{1, 4, "Ошибка", "1:OK "},
-                        Case{2, 12, "Сообщение", "1:OK 2:Отмена "}, Case{3, 3, "Подтверждение", "6:Да 7:Нет "},
-                        Case{4, 4, "Сообщение", "1:OK "},
-                        Case{3, 0x3FF, "Подтверждение",
-                             "6:Да 7:Нет 1:OK 2:Отмена 3:Прервать 4:Повторить 5:Игнорировать 8:Все 9:Все нет 10:Все да "}}) {
+  for (const Case& c :
+       {Case{0, 4, "Предупреждение", "1:OK "}, Case{1, 4, "Ошибка", "1:OK "},
+        Case{2, 12, "Сообщение", "1:OK 2:Отмена "}, Case{3, 3, "Подтверждение", "6:Да 7:Нет "},
+        Case{4, 4, "Сообщение", "1:OK "},
+        Case{3, 0x3FF, "Подтверждение",
+             "6:Да 7:Нет 1:OK 2:Отмена 3:Прервать 4:Повторить 5:Игнорировать 8:Все 9:Все нет 10:Все да "}}) {
     ModalScript script;
     Seen seen;
     script.steps.push_back([&](QDialog& d) {

@@ -91,10 +91,12 @@ TEST_F(ShemaFormTest, NamesThatAreNoIdentifiersEmptyOrThereAlreadyAreRefused) {
   const std::vector<Case> cases{
       {"", "AddScheme: Scheme(sname) = ' '"},
       {"web_a", "The schema \"WEB_A\" exists already"},
-      {"x; DROP TABLE t", "The schema name \"x; DROP TABLE t\" is not allowed: Latin letters, digits, \"_\" and \"$\" "
-                          "only, not starting with a digit, at most 63 characters"},
-      {"1ABC", "The schema name \"1ABC\" is not allowed: Latin letters, digits, \"_\" and \"$\" only, not starting "
-               "with a digit, at most 63 characters"},
+      {"x; DROP TABLE t",
+       "The schema name \"x; DROP TABLE t\" is not allowed: Latin letters, digits, \"_\" and \"$\" "
+       "only, not starting with a digit, at most 63 characters"},
+      {"1ABC",
+       "The schema name \"1ABC\" is not allowed: Latin letters, digits, \"_\" and \"$\" only, not starting "
+       "with a digit, at most 63 characters"},
   };
   for (const Case& c : cases) {
     messages.clear();

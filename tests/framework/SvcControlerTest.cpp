@@ -4,8 +4,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
-#include <QSignalSpy>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <mutex>
@@ -232,10 +232,10 @@ class SvcControlerProcess : public ::testing::Test {
   void SetUp() override {
     fs::create_directories(home);
     fs::create_directories(dir / "units");
-    WriteFile(dir / "units" / "JVRWebInSrvc.service",
-              "[Unit]\nDescription=JVR Web In Srvc\n[Service]\nEnvironment=JVR_SETTINGS=" +
-                  (dir / "no-site.ini").string() + "\nExecStart=" JVR_WEBIN_EXE " --home " + home.string() +
-                  "\nTimeoutStartSec=60\nTimeoutStopSec=60\n");
+    WriteFile(
+        dir / "units" / "JVRWebInSrvc.service",
+        "[Unit]\nDescription=JVR Web In Srvc\n[Service]\nEnvironment=JVR_SETTINGS=" + (dir / "no-site.ini").string() +
+            "\nExecStart=" JVR_WEBIN_EXE " --home " + home.string() + "\nTimeoutStartSec=60\nTimeoutStopSec=60\n");
     const auto target = TestDatabase(Side::Web);
     WriteConnectionIni(home, settings::ServiceKind::WebIn, ServerOf(target), target);
     SetParams(Side::Web, ValidParams(settings::ServiceKind::WebIn, dir / "work"));

@@ -10,8 +10,11 @@ TEST(UILanguage, RussianUkrainianAndBelarusianLocalesGiveRussianAndEveryOtherEng
     const char* locale;
     std::uint16_t id;
   } cases[] = {
-      {"ru_RU.UTF-8", 25}, {"ru_RU.CP1251", 25}, {"uk_UA.UTF-8", 25}, {"be_BY", 25}, {"ru", 25},
-      {"en_US.UTF-8", 9},  {"de_DE@euro", 9},    {"C", 9},            {"POSIX", 9},  {"", 9},
+      {"ru_RU.UTF-8", 25}, {"ru_RU.CP1251", 25},
+      {"uk_UA.UTF-8", 25}, {"be_BY", 25},
+      {"ru", 25},          {"en_US.UTF-8", 9},
+      {"de_DE@euro", 9},   {"C", 9},
+      {"POSIX", 9},        {"", 9},
       {"rus", 9},
   };
   for (const auto& c : cases) EXPECT_EQ(UILanguageOfLocale(c.locale), c.id) << c.locale;
@@ -76,7 +79,8 @@ namespace {
 
 TEST(Glyphs, EveryIdHasATwoStateBitmap) {
   EXPECT_TRUE(ResLibLoaded());
-  for (const int id : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 51, 52, 53, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110}) {
+  for (const int id :
+       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 51, 52, 53, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110}) {
     const QPixmap p = LoadGlyph(id);
     EXPECT_EQ(p.size(), QSize(32, 16)) << id;
     EXPECT_FALSE(GlyphIcon(id).isNull()) << id;

@@ -20,7 +20,8 @@ class TranslatorTest : public ::testing::Test {
   void SetUp() override {
     WriteFile(dir / "JVRAdmin_rus.ini",
               text::Utf8ToCp1251("[TITLE]\nrstrLangName=Русский\nrstrLangId=25\n[WORDS]\nrstrCancel=Отменить\n"));
-    WriteFile(dir / "JVRAdmin_Eng.ini", "[TITLE]\nrstrLangName=English\nrstrLangId=9\n[words]\nRSTRCANCEL=Cancel\nrstrOk=Okay\n");
+    WriteFile(dir / "JVRAdmin_Eng.ini",
+              "[TITLE]\nrstrLangName=English\nrstrLangId=9\n[words]\nRSTRCANCEL=Cancel\nrstrOk=Okay\n");
     WriteFile(dir / "JVRAdmin_eng2.ini", "[TITLE]\nrstrLangName=English (UK)\nrstrLangId=9\n[WORDS]\nrstrOk=Right\n");
     WriteFile(dir / "JVRAdmin_broken.ini", "[WORDS]\nrstrOk=x\n");
     WriteFile(dir / "JVRAdmin_noid.ini", "[TITLE]\nrstrLangName=Без номера\n");
@@ -33,7 +34,8 @@ class TranslatorTest : public ::testing::Test {
 
 TEST_F(TranslatorTest, ListsTheProgramsFilesWithATitleSortedByNameRegardlessOfCase) {
   std::vector<std::string> got;
-  for (const auto& l : translator.Languages) got.push_back(l.LangFile + "|" + l.LangName + "|" + std::to_string(l.LangId));
+  for (const auto& l : translator.Languages)
+    got.push_back(l.LangFile + "|" + l.LangName + "|" + std::to_string(l.LangId));
   EXPECT_EQ(got, (std::vector<std::string>{"JVRAdmin_Eng.ini|English|9", "JVRAdmin_eng2.ini|English (UK)|9",
                                            "JVRAdmin_noid.ini|Без номера|0", "JVRAdmin_rus.ini|Русский|25"}));
 }

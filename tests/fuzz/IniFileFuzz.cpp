@@ -18,8 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string key = input.ConsumeRandomLengthString(64);
   const std::string value = input.ConsumeRandomLengthString(64);
   const std::string content = input.ConsumeRemainingBytesAsString();
-  const auto file = fuzz::WriteInput("settings.ini", reinterpret_cast<const std::uint8_t*>(content.data()),
-                                     content.size());
+  const auto file =
+      fuzz::WriteInput("settings.ini", reinterpret_cast<const std::uint8_t*>(content.data()), content.size());
 
   IniFile ini(file);
   for (const std::string& s : ini.ReadSections()) {

@@ -21,7 +21,8 @@ void ReadRecords(const std::filesystem::path& file) {
   while (reader.NextList(list)) {
     std::unique_ptr<package::TPersistentObject> record;
     try {
-      record = records::TPersistentObjectFactory::CreateObject(records::TTypeRequestEnum::GetTypeByListName(list.name()));
+      record =
+          records::TPersistentObjectFactory::CreateObject(records::TTypeRequestEnum::GetTypeByListName(list.name()));
     } catch (const package::UnknownDataType&) {
       continue;
     }

@@ -56,18 +56,18 @@ TEST_P(LayeringTest, FolderIncludesNothingFromTheLayersAboveIt) {
   EXPECT_EQ(ForbiddenIncludes(GetParam()), std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tree, LayeringTest,
-    ::testing::Values(
-        LayerRule{"platform", {"exchange/", "ComUnits/", "admin/", "maildaemon/"}},
-        LayerRule{"exchange", {"ComUnits/", "admin/", "maildaemon/"}},
-        LayerRule{"exchange/common", {"exchange/webin/", "exchange/ydout/", "exchange/ydin/", "exchange/webout/"}},
-        LayerRule{"maildaemon",
-                  {"ComUnits/", "admin/", "exchange/webin/", "exchange/ydout/", "exchange/ydin/",
-                   "exchange/webout/", "exchange/common/shell/"}},
-        LayerRule{"ComUnits",
-                  {"admin/", "maildaemon/", "exchange/webin/", "exchange/ydout/", "exchange/ydin/",
-                   "exchange/webout/"}}));
+INSTANTIATE_TEST_SUITE_P(Tree, LayeringTest,
+                         ::testing::Values(LayerRule{"platform", {"exchange/", "ComUnits/", "admin/", "maildaemon/"}},
+                                           LayerRule{"exchange", {"ComUnits/", "admin/", "maildaemon/"}},
+                                           LayerRule{"exchange/common",
+                                                     {"exchange/webin/", "exchange/ydout/", "exchange/ydin/",
+                                                      "exchange/webout/"}},
+                                           LayerRule{"maildaemon",
+                                                     {"ComUnits/", "admin/", "exchange/webin/", "exchange/ydout/",
+                                                      "exchange/ydin/", "exchange/webout/", "exchange/common/shell/"}},
+                                           LayerRule{"ComUnits",
+                                                     {"admin/", "maildaemon/", "exchange/webin/", "exchange/ydout/",
+                                                      "exchange/ydin/", "exchange/webout/"}}));
 
 std::vector<std::string> SplitPrograms(const std::string& list) {
   std::vector<std::string> programs;

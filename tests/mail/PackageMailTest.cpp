@@ -87,7 +87,11 @@ class PackageMailTest : public ::testing::Test {
     const std::string name = std::to_string(::time(nullptr)) + ".jvrtest" + std::to_string(::getpid()) + "_" +
                              std::to_string(++counter) + ".localhost";
     WriteFile(maildir / "tmp" / name, raw);
-    const struct stat box = [&] { struct stat st{}; ::stat(maildir.c_str(), &st); return st; }();
+    const struct stat box = [&] {
+      struct stat st {};
+      ::stat(maildir.c_str(), &st);
+      return st;
+    }();
     ASSERT_EQ(::chown((maildir / "tmp" / name).c_str(), box.st_uid, box.st_gid), 0);
     fs::rename(maildir / "tmp" / name, maildir / "new" / name);
   }
@@ -112,7 +116,8 @@ TEST_F(PackageMailTest, APackageLetterTravelsFromSenderToTheSharingFolder) {
   LogLines senderLog;
   {
     TSMTPSender sender(SenderConfig(), senderLog.Callback());
-    auto result = sender.SendPackage(file.string(), TestMailServers().pop3Address, 1, 1, "JVRYDExport_0000101_20140901120000123.xml");
+    auto result = sender.SendPackage(file.string(), TestMailServers().pop3Address, 1, 1,
+                                     "JVRYDExport_0000101_20140901120000123.xml");
     const auto report = result->Wait(std::chrono::seconds(60));
     ASSERT_TRUE(report.has_value());
     EXPECT_EQ(report->outcome, TSendOutcome::Sent) << senderLog.Joined();
@@ -121,8 +126,9 @@ TEST_F(PackageMailTest, APackageLetterTravelsFromSenderToTheSharingFolder) {
   EXPECT_EQ(ReadFile(work.path() / "Back" / kPackage), PackageBytes());
   EXPECT_TRUE(senderLog.Has("vSmtpGatewayThread create"));
   EXPECT_TRUE(senderLog.Has("Mail sent to the address: " + TestMailServers().pop3Address));
-  EXPECT_TRUE(senderLog.Has("JVRYDExport_0000101_20140901120000123.xml package has been successfully sent to the address " +
-                            TestMailServers().pop3Address));
+  EXPECT_TRUE(
+      senderLog.Has("JVRYDExport_0000101_20140901120000123.xml package has been successfully sent to the address " +
+                    TestMailServers().pop3Address));
   EXPECT_TRUE(senderLog.Has("File " + kPackage + " moved to " + (work.path() / "Back").string()));
 
   ASSERT_TRUE(WaitForMailboxCount(1));
@@ -160,7 +166,8 @@ TEST_F(PackageMailTest, AHostileAttachmentNameSavesNothingOfTheLetter) {
   EXPECT_TRUE(fs::is_empty(sharing.path()));
   EXPECT_FALSE(fs::exists(sharing.path().parent_path() / "tmp"));
   EXPECT_EQ(MailboxCount(), 1);
-  EXPECT_TRUE(log.Has("Error: Attachment name refused: \"../../tmp/JVRYDExport_0000101_20140901120000999.zip\" (letter # 1)"))
+  EXPECT_TRUE(
+      log.Has("Error: Attachment name refused: \"../../tmp/JVRYDExport_0000101_20140901120000999.zip\" (letter # 1)"))
       << log.Joined();
   EXPECT_TRUE(log.Has("    POP3: Saved 0 of 1 message attachments. Not saved files keeped on mail server."));
 }
@@ -290,24 +297,23 @@ TEST_P(Pop3SettingsTest, AMissingSettingEndsThePassWithItsMessage) {
   EXPECT_EQ(log.Lines(), std::vector<std::string>{GetParam().error});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Missing, Pop3SettingsTest,
-    ::testing::Values(SettingsCase{"Host", [](TPop3Settings& s) { s.host.clear(); },
-                                   "Error: ERROR on MailRead (Host pop3 is not set)"},
-                      SettingsCase{"User", [](TPop3Settings& s) { s.user.clear(); },
-                                   "Error: ERROR on MailRead (Username is not set)"},
-                      SettingsCase{"Password", [](TPop3Settings& s) { s.password.clear(); },
-                                   "Error: ERROR on MailRead (Password is not set)"}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Missing, Pop3SettingsTest,
+                         ::testing::Values(SettingsCase{"Host", [](TPop3Settings& s) { s.host.clear(); },
+                                                        "Error: ERROR on MailRead (Host pop3 is not set)"},
+                                           SettingsCase{"User", [](TPop3Settings& s) { s.user.clear(); },
+                                                        "Error: ERROR on MailRead (Username is not set)"},
+                                           SettingsCase{"Password", [](TPop3Settings& s) { s.password.clear(); },
+                                                        "Error: ERROR on MailRead (Password is not set)"}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(PackageMailTest, AWrongPop3PasswordEndsThePassWithTheServersAnswer) {
   TPop3Settings settings = TestPop3();
   settings.password = "wrong";
   TPop3Gateway gateway(sharing.path(), settings, std::string(kKey), log.Callback());
   EXPECT_FALSE(gateway.Receive("YDExport"));
-  EXPECT_EQ(log.Lines(),
-            (std::vector<std::string>{"Error: Error POP3: Unsuccessful connecting to server. Error: \"Authentication error.\"",
-                                      "Error: ERROR on MailRead (Authentication error.)"}));
+  EXPECT_EQ(log.Lines(), (std::vector<std::string>{
+                             "Error: Error POP3: Unsuccessful connecting to server. Error: \"Authentication error.\"",
+                             "Error: ERROR on MailRead (Authentication error.)"}));
 }
 
 TEST_F(PackageMailTest, AMissingPackageFileSendsNoLetter) {

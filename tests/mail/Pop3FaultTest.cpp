@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <thread>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "exchange/common/mail/Pop3Gateway.h"
@@ -80,9 +80,10 @@ TEST(Pop3FaultTest, AnUnreachableServerEndsThePassWithTheConnectionMessages) {
   TPop3Settings settings = Scripted(1);  // nothing listens on port 1
   TPop3Gateway gateway(sharing.path(), settings, std::string(kKey), log.Callback());
   EXPECT_FALSE(gateway.Receive("YDExport"));
-  EXPECT_EQ(log.Lines(), (std::vector<std::string>{
-                             "Error: Error POP3: Unsuccessful connecting to server. Error: \"Error while connecting socket.\"",
-                             "Error: ERROR on MailRead (Error while connecting socket.)"}));
+  EXPECT_EQ(log.Lines(),
+            (std::vector<std::string>{
+                "Error: Error POP3: Unsuccessful connecting to server. Error: \"Error while connecting socket.\"",
+                "Error: ERROR on MailRead (Error while connecting socket.)"}));
 }
 
 TEST(Pop3FaultTest, AServerWithoutStlsNeverSeesTheLoginWhenTlsIsRequired) {
@@ -99,7 +100,8 @@ TEST(Pop3FaultTest, AServerWithoutStlsNeverSeesTheLoginWhenTlsIsRequired) {
   }
   EXPECT_TRUE(fs::is_empty(sharing.path()));
   ASSERT_FALSE(log.Lines().empty());
-  EXPECT_TRUE(log.Lines()[0].starts_with("Error: Error POP3: Unsuccessful connecting to server. Error: \"")) << log.Joined();
+  EXPECT_TRUE(log.Lines()[0].starts_with("Error: Error POP3: Unsuccessful connecting to server. Error: \""))
+      << log.Joined();
 }
 
 TEST(Pop3FaultTest, AStopRequestEndsAPassThatTheServerKeepsWaiting) {

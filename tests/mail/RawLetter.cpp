@@ -15,16 +15,18 @@ std::string MakeRawLetter(const std::string& subject,
   builder.setSubject(vmime::text(subject));
   builder.getTextPart()->setText(vmime::make_shared<vmime::stringContentHandler>("\r\n"));
   for (const auto& [name, data] : attachments)
-    builder.appendAttachment(vmime::make_shared<vmime::fileAttachment>(
-        vmime::make_shared<vmime::stringContentHandler>(data), vmime::word(name),
-        vmime::mediaType("application/octet-stream")));
+    builder.appendAttachment(
+        vmime::make_shared<vmime::fileAttachment>(vmime::make_shared<vmime::stringContentHandler>(data),
+                                                  vmime::word(name), vmime::mediaType("application/octet-stream")));
   return builder.construct()->generate();
 }
 
 std::string MakeUndecodableLetter(const std::string& subject, const std::string& attachmentName) {
   return "From: ydout@jvr.test\r\n"
          "To: jvrpop@jvr.test\r\n"
-         "Subject: " + subject + "\r\n"
+         "Subject: " +
+         subject +
+         "\r\n"
          "MIME-Version: 1.0\r\n"
          "Content-Type: multipart/mixed; boundary=\"=_jvr_part\"\r\n"
          "\r\n"
@@ -33,8 +35,12 @@ std::string MakeUndecodableLetter(const std::string& subject, const std::string&
          "\r\n"
          "\r\n"
          "--=_jvr_part\r\n"
-         "Content-Type: application/octet-stream; name=\"" + attachmentName + "\"\r\n"
-         "Content-Disposition: attachment; filename=\"" + attachmentName + "\"\r\n"
+         "Content-Type: application/octet-stream; name=\"" +
+         attachmentName +
+         "\"\r\n"
+         "Content-Disposition: attachment; filename=\"" +
+         attachmentName +
+         "\"\r\n"
          "Content-Transfer-Encoding: x-jvr-unknown\r\n"
          "\r\n"
          "UEsDBBQAAAAIAA==\r\n"

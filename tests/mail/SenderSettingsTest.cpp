@@ -74,7 +74,8 @@ TEST_P(MoveToBackTest, MovesTheFileIntoBackReplacingAnOldOne) {
 
 INSTANTIATE_TEST_SUITE_P(Styles, MoveToBackTest,
                          ::testing::Values(BackCase{TBackLogStyle::Plain, "File p.zip moved to {back}"},
-                                           BackCase{TBackLogStyle::NoBlankWithDelimiter, "File p.zip moved to{back}/"}));
+                                           BackCase{TBackLogStyle::NoBlankWithDelimiter,
+                                                    "File p.zip moved to{back}/"}));
 
 TEST(MoveToBackFailureTest, AMissingFileIsReportedWithItsErrorNumber) {
   TempDir work;

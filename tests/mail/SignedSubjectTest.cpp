@@ -45,7 +45,8 @@ std::string FlipAt(std::string s, size_t pos) {
   return s;
 }
 std::string Upper(std::string s) {
-  for (size_t i = s.size() - 32; i < s.size(); ++i) s[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(s[i])));
+  for (size_t i = s.size() - 32; i < s.size(); ++i)
+    s[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(s[i])));
   return s;
 }
 
@@ -62,11 +63,20 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SubjectCase{"RightTag", Unchanged, "YDExport", true},
         SubjectCase{"ForeignDirection", Unchanged, "WebExport", false},
-        SubjectCase{"PrefixAltered", [](std::string s) { s[0] = 'X'; return s; }, "YDExport", false},
+        SubjectCase{"PrefixAltered",
+                    [](std::string s) {
+                      s[0] = 'X';
+                      return s;
+                    },
+                    "YDExport", false},
         SubjectCase{"IssuerAltered", [](std::string s) { return FlipAt(s, 8 + 3); }, "YDExport", false},
         SubjectCase{"FilialAltered", [](std::string s) { return FlipAt(s, 8 + 5); }, "YDExport", false},
         SubjectCase{"RandomTagAltered", [](std::string s) { return FlipAt(s, 8 + 6 + 10); }, "YDExport", false},
-        SubjectCase{"DigestAltered", [](std::string s) { s.back() = s.back() == 'a' ? 'b' : 'a'; return s; },
+        SubjectCase{"DigestAltered",
+                    [](std::string s) {
+                      s.back() = s.back() == 'a' ? 'b' : 'a';
+                      return s;
+                    },
                     "YDExport", false},
         SubjectCase{"UpperCaseTag", Upper, "YDExport", true},
         SubjectCase{"TooShort", [](std::string s) { return s.substr(0, s.size() - 1); }, "YDExport", false},

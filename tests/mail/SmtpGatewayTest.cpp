@@ -4,13 +4,13 @@
 #include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/wait.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <memory>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <vmime/vmime.hpp>
@@ -164,8 +164,8 @@ TEST_P(SmtpSessionModesTest, SendsALetterWithTheGivenTlsModeAndLogin) {
   ASSERT_EQ(run.outcomes.size(), 1u) << run.log.Joined();
   EXPECT_TRUE(run.outcomes[0].sent) << run.log.Joined();
   const std::string journal = run.log.Joined();
-  for (const std::string& secret :
-       {m.smtpPassword, Base64(m.smtpPassword), Base64(m.smtpUser), Base64(std::string(1, '\0') + m.smtpUser + '\0' + m.smtpPassword)})
+  for (const std::string& secret : {m.smtpPassword, Base64(m.smtpPassword), Base64(m.smtpUser),
+                                    Base64(std::string(1, '\0') + m.smtpUser + '\0' + m.smtpPassword)})
     EXPECT_EQ(journal.find(secret), std::string::npos) << secret << "\n" << journal;
   ASSERT_TRUE(WaitForMailboxCount(1));
   EXPECT_EQ(TextOf(ReadDelivered(MailboxFiles().at(0))), "");
@@ -286,8 +286,8 @@ TEST_F(SmtpGatewayTest, AFailedSessionReportsEveryQueuedLetterAsNotSent) {
   EXPECT_EQ(run.outcomes[0].subject, "one");
   EXPECT_EQ(run.outcomes[1].subject, "two");
   const auto lines = run.log.WithoutThreadId();
-  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("ErrorCode = "); }),
-            1)
+  EXPECT_EQ(
+      std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("ErrorCode = "); }), 1)
       << run.log.Joined();
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "Error: not sent: session failed"), 2);
 }
@@ -301,7 +301,8 @@ TEST_F(SmtpGatewayTest, ABadLoginFailsTheSessionWithTheServersAnswer) {
   run.Run(settings, std::move(letters));
   ASSERT_EQ(run.outcomes.size(), 1u);
   EXPECT_EQ(run.outcomes[0].status, TSendStatus::NotSent);
-  EXPECT_TRUE(run.log.HasWithoutThreadId("ErrorCode = 535 535 5.7.8 Error: authentication failed: (reason unavailable)"))
+  EXPECT_TRUE(
+      run.log.HasWithoutThreadId("ErrorCode = 535 535 5.7.8 Error: authentication failed: (reason unavailable)"))
       << run.log.Joined();
 }
 
@@ -363,8 +364,8 @@ TEST_F(SmtpGatewayTest, TheSenderStopsAGatewayThatTheServerKeepsWaiting) {
   std::shared_ptr<TSendResult> result;
   {
     TSMTPSender sender(config, log.Callback());
-    result = sender.SendPackage((work / "JVRYDExport_0000101_20140901120000123.zip").string(), "a@jvr.test", 1, 1,
-                                "p.xml");
+    result =
+        sender.SendPackage((work / "JVRYDExport_0000101_20140901120000123.zip").string(), "a@jvr.test", 1, 1, "p.xml");
   }  // the sender asks its gateway to stop and joins it
   const auto report = result->Peek();
   ASSERT_TRUE(report.has_value());
@@ -384,8 +385,9 @@ class OldTlsServer {
     const std::string accept = "127.0.0.1:" + std::to_string(port_);
     const std::string cert = (pki / "localhost.crt").string();
     const std::string key = (pki / "localhost.key").string();
-    std::vector<const char*> argv = {"openssl", "s_server", "-accept", accept.c_str(), "-cert", cert.c_str(), "-key",
-                                     key.c_str(), "-tls1_1", "-cipher", "DEFAULT:@SECLEVEL=0", "-quiet", nullptr};
+    std::vector<const char*> argv = {
+        "openssl",   "s_server", "-accept", accept.c_str(),        "-cert",  cert.c_str(), "-key",
+        key.c_str(), "-tls1_1",  "-cipher", "DEFAULT:@SECLEVEL=0", "-quiet", nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);

@@ -65,21 +65,23 @@ INSTANTIATE_TEST_SUITE_P(
                    With([](TLoginRow& r) { r.describeDateEnd = db::Timestamp{3030, 1, 1, 0, 0, 0}; }), 0, false, "",
                    kHead + "5romashka  Дата блокировки: не задана\r\n"},
         LetterCase{"no block date", Row(), 0, false, "", kHead + "5romashka"},
-        LetterCase{"block dates off", With([](TLoginRow& r) { r.describeDateEnd = db::Timestamp{2026, 3, 1}; }), -1,
-                   false, "", kHead + "5romashka"},
-        LetterCase{"unknown password on its own line",
-                   With([](TLoginRow& r) {
+        LetterCase{"block dates off", With([](TLoginRow& r) {
+                     r.describeDateEnd = db::Timestamp{2026, 3, 1};
+                   }),
+                   -1, false, "", kHead + "5romashka"},
+        LetterCase{"unknown password on its own line", With([](TLoginRow& r) {
                      r.passUnknown = 1;
                      r.pass.clear();
                      r.describeDateEnd = db::Timestamp{2026, 3, 1};
                    }),
                    0, false, "",
                    kHead + "Для создания пароля обратитесь к администратору\r\n  Дата блокировки: 01.03.2026\r\n"},
-        LetterCase{"advanced security: the new password, no block date",
-                   With([](TLoginRow& r) { r.describeDateEnd = db::Timestamp{2026, 3, 1}; }), 0, true, "Xy7kPq2mZa",
-                   kHead + "Xy7kPq2mZa\r\n"},
-        LetterCase{"no login: the name and the invalid footer", With([](TLoginRow& r) { r.login.clear(); }), 0, true, "",
-                   "Наименование клиента: ООО Ромашка\r\nОбратитесь к администратору.\r\n"}));
+        LetterCase{"advanced security: the new password, no block date", With([](TLoginRow& r) {
+                     r.describeDateEnd = db::Timestamp{2026, 3, 1};
+                   }),
+                   0, true, "Xy7kPq2mZa", kHead + "Xy7kPq2mZa\r\n"},
+        LetterCase{"no login: the name and the invalid footer", With([](TLoginRow& r) { r.login.clear(); }), 0, true,
+                   "", "Наименование клиента: ООО Ромашка\r\nОбратитесь к администратору.\r\n"}));
 
 struct SplitCase {
   std::string field;
@@ -97,9 +99,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SplitAddresses,
                                            SplitCase{"a@x.ru, b@y.ru", {"a@x.ru", "b@y.ru"}},
                                            SplitCase{"a@x.ru;b@y.ru;;", {"a@x.ru", "b@y.ru"}},
                                            SplitCase{" a@x.ru  b@y.ru ", {"a@x.ru", "b@y.ru"}},
-                                           SplitCase{"   ", {"   "}},
-                                           SplitCase{"", {""}},
-                                           SplitCase{",;", {",;"}}));
+                                           SplitCase{"   ", {"   "}}, SplitCase{"", {""}}, SplitCase{",;", {",;"}}));
 
 TEST(DescribeRow, NamesTheClientTypeAndSource) {
   TLoginRow r = Row();
@@ -107,7 +107,8 @@ TEST(DescribeRow, NamesTheClientTypeAndSource) {
   r.filialNumber = 1;
   r.petrolId = 1234;
   r.petrolTypeId = 1;
-  EXPECT_EQ(maildaemon::DescribeRow(r), "WebId = 5 Emitent = (7, 1) PetrolId = 1234 PetrolClientType = Firm SourceType = YD");
+  EXPECT_EQ(maildaemon::DescribeRow(r),
+            "WebId = 5 Emitent = (7, 1) PetrolId = 1234 PetrolClientType = Firm SourceType = YD");
   r.petrolTypeId = 2;
   r.clientIsBonus = 1;
   EXPECT_EQ(maildaemon::DescribeRow(r),
@@ -127,9 +128,9 @@ TEST(Invitation, ReportsFailureAndSuccessInTheJournalsWords) {
   letter.SetErrorText("550 5.1.1 unknown");
   letter.ReportFailure();
   letter.ReportSuccess();
-  EXPECT_EQ(lines, (std::vector<std::string>{
-                       "Error. 550 5.1.1 unknown Invalid address: a@x.ru  WebId = 5",
-                       "Письмо по адресу \"a@x.ru\" отправлено. Тема: \"Приглашение - JVR\". ID=5"}));
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{"Error. 550 5.1.1 unknown Invalid address: a@x.ru  WebId = 5",
+                                      "Письмо по адресу \"a@x.ru\" отправлено. Тема: \"Приглашение - JVR\". ID=5"}));
 }
 
 TEST(Invitation, ALanguageTextWithBadSpecifiersCannotBreakTheReport) {

@@ -33,9 +33,9 @@ class MailDaemonProgram : public ::testing::Test {
     const auto t = TestDatabase(Side::Web);
     const MailServers& m = TestMailServers();
     WriteFile(home / "JVRMD.ini",
-              "[ORACLE]\nTNS=" + ServerOf(t) + "\nCurrentSchema=" + t.schema + "\nUser=" + t.user + "\nPassword=" +
-                  t.password + "\n[Mail]\nAuthRequired=yes\nAuthUser=" + m.smtpUser + "\nAuthPassword=" +
-                  m.smtpPassword + "\nMailSender=jvrmd@jvr.test\nSMTPHost=" + m.hostName +
+              "[ORACLE]\nTNS=" + ServerOf(t) + "\nCurrentSchema=" + t.schema + "\nUser=" + t.user +
+                  "\nPassword=" + t.password + "\n[Mail]\nAuthRequired=yes\nAuthUser=" + m.smtpUser +
+                  "\nAuthPassword=" + m.smtpPassword + "\nMailSender=jvrmd@jvr.test\nSMTPHost=" + m.hostName +
                   "\nSMTPPort=" + std::to_string(m.smtpsPort) + "\nTls=1\n[Management]\n" + management);
   }
   void WriteTemplates() {
@@ -64,7 +64,9 @@ class MailDaemonProgram : public ::testing::Test {
     const auto lines = Journal();
     return std::count(lines.begin(), lines.end(), line);
   }
-  [[nodiscard]] std::string JournalText() const { return fs::exists(home / "JVRMD.jrn") ? ReadFile(home / "JVRMD.jrn") : ""; }
+  [[nodiscard]] std::string JournalText() const {
+    return fs::exists(home / "JVRMD.jrn") ? ReadFile(home / "JVRMD.jrn") : "";
+  }
 };
 
 TEST_F(MailDaemonProgram, TellsSystemdItIsReadyAndStopsOnSigterm) {
@@ -121,7 +123,8 @@ TEST_F(MailDaemonProgram, AMissingTemplateFailsTheStartAsAConfigurationError) {
 TEST_F(MailDaemonProgram, AJournalThatCannotBeOpenedFailsTheStart) {
   WriteIni();
   WriteTemplates();
-  WriteFile(home / "JVRMD.ini", ReadFile(home / "JVRMD.ini") + "[Journal]\nFileName=" + (home / "no" / "x.jrn").string() + "\n");
+  WriteFile(home / "JVRMD.ini",
+            ReadFile(home / "JVRMD.ini") + "[Journal]\nFileName=" + (home / "no" / "x.jrn").string() + "\n");
   auto child = Run();
   EXPECT_EQ(child->Wait(), service::kExitConfig);
   EXPECT_NE(ReadFile(home / "output.txt").find("JVR Mail Daemon not started"), std::string::npos);
@@ -143,7 +146,9 @@ TEST_F(MailDaemonProgram, ALoginIsNotMailedTwiceAfterACrashBetweenSendAndRecord)
   WriteTemplates();
   auto child = Run();
   ASSERT_TRUE(WaitForMailboxCount(1)) << JournalText();
-  ASSERT_TRUE(WaitUntil([&] { return fixture.MailStatus(client) == std::map<int, int>{{fixture.MailStatus(client).begin()->first, 2}}; }));
+  ASSERT_TRUE(WaitUntil([&] {
+    return fixture.MailStatus(client) == std::map<int, int>{{fixture.MailStatus(client).begin()->first, 2}};
+  }));
   child->Signal(SIGKILL);
   EXPECT_EQ(child->Wait(), 128 + SIGKILL);
   holder->Rollback();
@@ -157,8 +162,9 @@ TEST_F(MailDaemonProgram, ALoginIsNotMailedTwiceAfterACrashBetweenSendAndRecord)
   EXPECT_EQ(MailboxCount(), 1);
   EXPECT_TRUE(fixture.Results(client).empty());
   const std::string journal = JournalText();
-  EXPECT_NE(journal.find("Letter of an earlier run without result, not mailed again: WebId = " + std::to_string(client)),
-            std::string::npos)
+  EXPECT_NE(
+      journal.find("Letter of an earlier run without result, not mailed again: WebId = " + std::to_string(client)),
+      std::string::npos)
       << journal;
 }
 

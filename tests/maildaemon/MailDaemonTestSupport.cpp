@@ -68,7 +68,8 @@ std::string TaggedAddress(const std::string& tag) {
 
 std::unique_ptr<db::Session> WebSession() {
   const auto t = TestDatabase(Side::Web);
-  auto s = std::make_unique<db::Session>(db::ConnectParams::ForHost(t.host, t.port, t.dbname, t.user, t.password, t.schema));
+  auto s =
+      std::make_unique<db::Session>(db::ConnectParams::ForHost(t.host, t.port, t.dbname, t.user, t.password, t.schema));
   s->Connect();
   return s;
 }
@@ -103,23 +104,25 @@ void LoginFixture::Clean() {
 int LoginFixture::AddClient(const std::string& name, const std::string& email, int petrolType) {
   return static_cast<int>(
       session_
-          ->Query("INSERT INTO jvr_web_client (emitent_web_id, client_petrol_id, client_petrol_type, client_name, email) "
-                  "SELECT :e, coalesce(max(client_petrol_id), 990000) + 1, :t, :n, :m FROM jvr_web_client "
-                  "WHERE emitent_web_id = :e RETURNING client_web_id",
-                  db::Params{{"e", std::int64_t{kEmitent}}, {"t", std::int64_t{petrolType}}, {"n", name}, {"m", email}})
+          ->Query(
+              "INSERT INTO jvr_web_client (emitent_web_id, client_petrol_id, client_petrol_type, client_name, email) "
+              "SELECT :e, coalesce(max(client_petrol_id), 990000) + 1, :t, :n, :m FROM jvr_web_client "
+              "WHERE emitent_web_id = :e RETURNING client_web_id",
+              db::Params{{"e", std::int64_t{kEmitent}}, {"t", std::int64_t{petrolType}}, {"n", name}, {"m", email}})
           .First("CLIENT_WEB_ID")
           .AsInt());
 }
 
 int LoginFixture::AddLogin(int clientId, const std::string& login, bool unknownPassword, bool clientIdPassword) {
-  const std::string password = unknownPassword ? "secret-" + login : clientIdPassword ? std::to_string(clientId) + login : login;
-  return static_cast<int>(
-      session_
-          ->Query("INSERT INTO jvr_web_login (client_web_id, wbl_login, wbl_password_md5) "
-                  "VALUES (:c, :l, jvr_utils__calc_md5(:p)) RETURNING wbl_id",
-                  db::Params{{"c", std::int64_t{clientId}}, {"l", login}, {"p", password}})
-          .First("WBL_ID")
-          .AsInt());
+  const std::string password = unknownPassword    ? "secret-" + login
+                               : clientIdPassword ? std::to_string(clientId) + login
+                                                  : login;
+  return static_cast<int>(session_
+                              ->Query("INSERT INTO jvr_web_login (client_web_id, wbl_login, wbl_password_md5) "
+                                      "VALUES (:c, :l, jvr_utils__calc_md5(:p)) RETURNING wbl_id",
+                                      db::Params{{"c", std::int64_t{clientId}}, {"l", login}, {"p", password}})
+                              .First("WBL_ID")
+                              .AsInt());
 }
 
 void LoginFixture::AddDescribe(int clientId, const std::string& dateEnd) {
@@ -138,18 +141,18 @@ void LoginFixture::SetConfig(const std::string& name, const std::string& value) 
 
 std::map<int, int> LoginFixture::MailStatus(int clientId) {
   std::map<int, int> out;
-  for (const db::Row& row : session_->Query(
-           "SELECT login_key, mail_status FROM jvr_web_login_mail WHERE client_web_id = :c",
-           db::Params{{"c", std::int64_t{clientId}}}))
+  for (const db::Row& row :
+       session_->Query("SELECT login_key, mail_status FROM jvr_web_login_mail WHERE client_web_id = :c",
+                       db::Params{{"c", std::int64_t{clientId}}}))
     out[static_cast<int>(row["LOGIN_KEY"].AsInt())] = static_cast<int>(row["MAIL_STATUS"].AsInt());
   return out;
 }
 
 std::vector<int> LoginFixture::Results(int clientId) {
   std::vector<int> out;
-  for (const db::Row& row : session_->Query(
-           "SELECT result_code FROM jvr_web_mail_result WHERE client_web_id = :c ORDER BY result_id",
-           db::Params{{"c", std::int64_t{clientId}}}))
+  for (const db::Row& row :
+       session_->Query("SELECT result_code FROM jvr_web_mail_result WHERE client_web_id = :c ORDER BY result_id",
+                       db::Params{{"c", std::int64_t{clientId}}}))
     out.push_back(static_cast<int>(row["RESULT_CODE"].AsInt()));
   return out;
 }

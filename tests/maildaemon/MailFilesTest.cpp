@@ -81,7 +81,8 @@ TEST_P(SettingsRules, AreAppliedAndWrittenBack) {
   ReadSettings(home / "JVRMD.ini", home.path(), s);
   WriteSettings(home / "JVRMD.ini", s);
   const IniFile ini(home / "JVRMD.ini");
-  EXPECT_EQ(ini.ReadString("Journal", "FileName"), std::regex_replace(c.fileName, std::regex("%HOME%"), home.path().string()));
+  EXPECT_EQ(ini.ReadString("Journal", "FileName"),
+            std::regex_replace(c.fileName, std::regex("%HOME%"), home.path().string()));
   EXPECT_EQ(ini.ReadString("Mail", "AuthRequired"), c.authRequired);
   EXPECT_EQ(ini.ReadString("Management", "IdleDelay"), c.idleDelay);
 }
@@ -90,8 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SettingsRules,
     ::testing::Values(
         SettingsCase{"bare file name", "[Journal]\nFileName=daemon.log\n", "%HOME%/daemon.log", "NO", "10"},
-        SettingsCase{"file name with a folder", "[Journal]\nFileName=/var/log/jvr/md.jrn\n", "/var/log/jvr/md.jrn", "NO",
-                     "10"},
+        SettingsCase{"file name with a folder", "[Journal]\nFileName=/var/log/jvr/md.jrn\n", "/var/log/jvr/md.jrn",
+                     "NO", "10"},
         SettingsCase{"auth in lower case", "[Mail]\nAuthRequired=yes\n", "%HOME%/JVRMD.jrn", "YES", "10"},
         SettingsCase{"auth anything else", "[Mail]\nAuthRequired=Y\n", "%HOME%/JVRMD.jrn", "NO", "10"},
         SettingsCase{"idle delay 0 becomes 1", "[Management]\nIdleDelay=0\n", "%HOME%/JVRMD.jrn", "NO", "1"}));
@@ -227,8 +228,8 @@ TEST(MailTemplates, AMissingTemplateNamesItself) {
     (void)LoadMailTemplates(home.path());
     FAIL();
   } catch (const std::runtime_error& e) {
-    EXPECT_EQ(std::string(e.what()), "Error proccessing jvrmdmailfooter.txt. Cannot open file " +
-                                         (home / "jvrmdmailfooter.txt").string());
+    EXPECT_EQ(std::string(e.what()),
+              "Error proccessing jvrmdmailfooter.txt. Cannot open file " + (home / "jvrmdmailfooter.txt").string());
   }
 }
 

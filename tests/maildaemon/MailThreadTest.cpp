@@ -70,11 +70,12 @@ class MailThread : public ::testing::Test {
   }
 
   void Start(std::size_t maxGateways = 4) {
-    db::ConnectParams params = db::ConnectParams::ForHost("", "", "", settings.user, settings.password, settings.currentSchema);
+    db::ConnectParams params =
+        db::ConnectParams::ForHost("", "", "", settings.user, settings.password, settings.currentSchema);
     params.server = settings.tns;
     pool = std::make_unique<TOraSessionPool>(params, maxGateways + 2, Log());
-    TMailThreadContext context{settings, texts, templates, *pool, Log(), TestMailServers().caFile,
-                               [this](std::string) { fatal = true; }};
+    TMailThreadContext context{
+        settings, texts, templates, *pool, Log(), TestMailServers().caFile, [this](std::string) { fatal = true; }};
     context.maxGateways = maxGateways;
     context.firstBackOff = std::chrono::milliseconds(200);
     context.maxBackOff = std::chrono::milliseconds(800);
@@ -119,16 +120,19 @@ TEST_F(MailThread, MailsEachLoginOnceToEachAddressAndRecordsTheResult) {
     ASSERT_EQ(letters.size(), 1u) << address;
     EXPECT_EQ(letters[0].subject, "Приглашение - JVR");
     EXPECT_EQ(letters[0].body, "Добрый день!\r\n Наименование клиента: ООО Два адреса \r\n Ваш логин dva \r\n Пароль " +
-                                   std::to_string(two) + "dva  Дата блокировки: 01.03.2026\r\nС уважением, JVR\r\n\r\n");
+                                   std::to_string(two) +
+                                   "dva  Дата блокировки: 01.03.2026\r\nС уважением, JVR\r\n\r\n");
   }
   const auto noLogin = LettersTo(b);
   ASSERT_EQ(noLogin.size(), 1u);
-  EXPECT_EQ(noLogin[0].body, "Добрый день!\r\nНаименование клиента: ИП Без логина\r\nДля входа обратитесь к администратору.\r\n"
-                             "С уважением, JVR\r\n\r\n");
+  EXPECT_EQ(noLogin[0].body,
+            "Добрый день!\r\nНаименование клиента: ИП Без логина\r\nДля входа обратитесь к администратору.\r\n"
+            "С уважением, JVR\r\n\r\n");
   EXPECT_EQ(fixture.MailStatus(two), (std::map<int, int>{{login, 3}}));
   EXPECT_EQ(fixture.Results(two), (std::vector<int>{0, 0}));
   EXPECT_EQ(fixture.MailStatus(none), (std::map<int, int>{{0, 3}}));
-  EXPECT_TRUE(Logged("Письмо по адресу \"" + a1 + "\" отправлено. Тема: \"Приглашение - JVR\". ID=" + std::to_string(two)))
+  EXPECT_TRUE(
+      Logged("Письмо по адресу \"" + a1 + "\" отправлено. Тема: \"Приглашение - JVR\". ID=" + std::to_string(two)))
       << Journal();
   const std::string journal = Journal();
   EXPECT_NE(journal.find("> RCPT TO:<" + a1 + ">"), std::string::npos) << journal;
@@ -155,10 +159,12 @@ TEST_F(MailThread, AdvancedSecurityStoresOneTemporaryPasswordPerRow) {
   ASSERT_NE(at, std::string::npos);
   const std::string password = first[0].body.substr(at + marker.size(), 10);
   EXPECT_EQ(first[0].body.substr(at + marker.size() + 10, 2), "\r\n");
-  const auto digest = fixture.session().Query("SELECT jvr_utils__calc_md5(:p) AS d", db::Params{{"p", password}}).First("D").AsString();
+  const auto digest =
+      fixture.session().Query("SELECT jvr_utils__calc_md5(:p) AS d", db::Params{{"p", password}}).First("D").AsString();
   EXPECT_EQ(fixture.PasswordDigest(login), digest);
   EXPECT_EQ(fixture.session()
-                .Query("SELECT wbl_temp_password FROM jvr_web_login WHERE wbl_id = :id", db::Params{{"id", std::int64_t{login}}})
+                .Query("SELECT wbl_temp_password FROM jvr_web_login WHERE wbl_id = :id",
+                       db::Params{{"id", std::int64_t{login}}})
                 .First("WBL_TEMP_PASSWORD")
                 .AsInt(),
             1);
@@ -179,8 +185,9 @@ TEST_F(MailThread, ARefusedAddressIsRecordedWith550AndNotMailedAgain) {
   EXPECT_EQ(fixture.Results(client), (std::vector<int>{550}));
   const std::string journal = Journal();
   EXPECT_NE(journal.find("Error. 550 5.1.1 <" + unknown + ">"), std::string::npos) << journal;
-  EXPECT_NE(journal.find("Invalid address: " + unknown + "  WebId = " + std::to_string(client) + " Emitent = (9900, 99)"),
-            std::string::npos)
+  EXPECT_NE(
+      journal.find("Invalid address: " + unknown + "  WebId = " + std::to_string(client) + " Emitent = (9900, 99)"),
+      std::string::npos)
       << journal;
 }
 
@@ -199,7 +206,8 @@ TEST_F(MailThread, WithTheServerDownNothingIsRecordedGatewaysStayBoundedAndTheLe
   ASSERT_TRUE(WaitUntil([&] {
     most = std::max(most, thread->RunningGateways());
     std::lock_guard lock(mutex);
-    return std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("ErrorCode = 0") != std::string::npos; }) >= 4;
+    return std::count_if(lines.begin(), lines.end(),
+                         [](const std::string& l) { return l.find("ErrorCode = 0") != std::string::npos; }) >= 4;
   })) << Journal();
   Stop();
   EXPECT_LE(most, 2u);
@@ -233,7 +241,8 @@ TEST_F(MailThread, APasswordThatCannotBeGeneratedSendsNoLetterAndTheLoginWaits) 
   const int login = fixture.AddLogin(client, "bezparolya");
   fixture.Request(client);
   const auto digest = fixture.PasswordDigest(login);
-  fixture.session().Execute("ALTER FUNCTION jvr_utils__generate_new_password() RENAME TO jvr_utils__generate_new_password_off");
+  fixture.session().Execute(
+      "ALTER FUNCTION jvr_utils__generate_new_password() RENAME TO jvr_utils__generate_new_password_off");
   struct Restore {
     db::Session& s;
     ~Restore() {
@@ -243,7 +252,8 @@ TEST_F(MailThread, APasswordThatCannotBeGeneratedSendsNoLetterAndTheLoginWaits) 
   Start();
   ASSERT_TRUE(WaitUntil([&] {
     std::lock_guard lock(mutex);
-    return std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("No letter without"); }) >= 2;
+    return std::count_if(lines.begin(), lines.end(),
+                         [](const std::string& l) { return l.starts_with("No letter without"); }) >= 2;
   })) << Journal();
   Stop();
   const std::string journal = Journal();
@@ -267,7 +277,8 @@ TEST_F(MailThread, TheWholeLetterArrivesUnshortened) {
   Stop();
   const auto letters = LettersTo(address);
   ASSERT_EQ(letters.size(), 1u);
-  EXPECT_TRUE(letters[0].body.starts_with("Начало " + longLine + "\r\n Наименование клиента: " + std::string(300, 'N')));
+  EXPECT_TRUE(
+      letters[0].body.starts_with("Начало " + longLine + "\r\n Наименование клиента: " + std::string(300, 'N')));
   EXPECT_TRUE(letters[0].body.ends_with(std::to_string(client) + "dlinnyС уважением, JVR\r\n\r\n")) << letters[0].body;
 }
 

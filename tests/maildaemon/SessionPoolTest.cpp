@@ -54,8 +54,9 @@ TEST_F(SessionPool, ASessionWhoseBackendWasTerminatedIsConnectedAgain) {
   ASSERT_EQ(again, s);
   EXPECT_NE(again->Query("SELECT pg_backend_pid() AS pid").First("PID").AsString(), pid);
   EXPECT_EQ(again->Query("SELECT count(*) AS n FROM v_jvr_logins_for_mail").RowCount(), 1);  // the schema is set again
-  EXPECT_EQ(lines, (std::vector<std::string>{"Database Error. Get Database. Oracle connection lost. Trying to reconnect.",
-                                             "Connecting to Oracle ... ", "Operation successfull."}));
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{"Database Error. Get Database. Oracle connection lost. Trying to reconnect.",
+                                      "Connecting to Oracle ... ", "Operation successfull."}));
 }
 
 TEST_F(SessionPool, AWrongPasswordGivesNoSessionAndAMessage) {
@@ -81,7 +82,9 @@ TEST_F(SessionPool, ASchemaThatDoesNotExistIsNotUsed) {
   params.schema = "bad;name";
   TOraSessionPool bad(params, 4, Log());
   EXPECT_EQ(bad.AcquireOraSession(), nullptr);
-  EXPECT_EQ(lines.back(), "Database Error. Get Database. Set Current Schema Failed. Message=SQLSTATE 3F000: invalid schema name \"bad;name\"");
+  EXPECT_EQ(lines.back(),
+            "Database Error. Get Database. Set Current Schema Failed. Message=SQLSTATE 3F000: invalid schema name "
+            "\"bad;name\"");
 }
 
 TEST_F(SessionPool, ASessionGivenBackInsideATransactionIsRolledBack) {

@@ -46,11 +46,11 @@ TEST(LoginSettings, NewClientsGetTheFlagsOfTheirKind) {
     int generate, cardOrEmail, passwordIsCard;
   };
   const Case cases[] = {
-      {2, 0, true, true, false, false, 1, true, 0, 1, 0},   // no transactions yet: no login
+      {2, 0, true, true, false, false, 1, true, 0, 1, 0},  // no transactions yet: no login
       {2, 5, true, true, false, false, 1, true, 1, 1, 1},
       {4, 0, true, false, false, false, 1, true, 1, 1, 1},  // transactions not checked
       {2, 5, true, true, false, false, 0, true, 1, 1, 0},
-      {1, 5, true, true, true, false, 1, true, 0, 1, 0},    // firms follow the firm settings
+      {1, 5, true, true, true, false, 1, true, 0, 1, 0},  // firms follow the firm settings
       {3, 0, false, false, false, true, 1, false, 1, 0, 0},
   };
   for (const auto& c : cases) {

@@ -64,9 +64,10 @@ TEST_P(GoldenRecord, ReadsTheHandWrittenItemBindsItsCallAndWritesTheSameText) {
   const Golden g = LoadGolden(GetParam());
   test::TempDir dir;
   const auto file = dir / "package.xml";
-  test::WriteFile(file, "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<RequestsData PackageId=\"{X}\" Emitent=\"12345\" "
-                        "Filial=\"1\" DateTimeCreate=\"2014-09-05T10:15:30Z\" Version=\"2.9.2.0\">\n  <" +
-                            g.listTag + ">\n" + g.item + "  </" + g.listTag + ">\n</RequestsData>\n");
+  test::WriteFile(file,
+                  "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<RequestsData PackageId=\"{X}\" Emitent=\"12345\" "
+                  "Filial=\"1\" DateTimeCreate=\"2014-09-05T10:15:30Z\" Version=\"2.9.2.0\">\n  <" +
+                      g.listTag + ">\n" + g.item + "  </" + g.listTag + ">\n</RequestsData>\n");
 
   package::PackageReader reader(file);
   pugi::xml_node list;
@@ -122,14 +123,15 @@ TEST(RecordBinding, MissingDefaultedElementsBindAsNullOrTheirDefault) {
        "P_JVR_CURRENT_BONUS", "NULL"},
       {17, "<CARD_TQN><ID>1</ID><Type>3</Type><Num>N</Num><State>1</State><CardHolder/></CARD_TQN>",
        "P_JVR_DISCONT_PERCENT", "NULL"},
-      {15, "<ACCOUNT><ID>1</ID><Type>1</Type><ServiceID>95</ServiceID><Balance>1</Balance><DLInformBarrier>0"
-           "</DLInformBarrier><DLAlarmBarrier>0</DLAlarmBarrier><MLInformBarrier>0</MLInformBarrier>"
-           "<MLAlarmBarrier>0</MLAlarmBarrier></ACCOUNT>",
+      {15,
+       "<ACCOUNT><ID>1</ID><Type>1</Type><ServiceID>95</ServiceID><Balance>1</Balance><DLInformBarrier>0"
+       "</DLInformBarrier><DLAlarmBarrier>0</DLAlarmBarrier><MLInformBarrier>0</MLInformBarrier>"
+       "<MLAlarmBarrier>0</MLAlarmBarrier></ACCOUNT>",
        "P_JVR_VC_SUM", "0"},
       {19, "<DR_STATE><DR_Request_ID>9</DR_Request_ID><Request_State_ID>2</Request_State_ID></DR_STATE>",
        "P_CANCEL_CAUSE_ID", "NULL"},
-      {19, "<DR_STATE><DR_Request_ID>9</DR_Request_ID><Request_State_ID>2</Request_State_ID></DR_STATE>",
-       "P_DATE_END", "NULL"},
+      {19, "<DR_STATE><DR_Request_ID>9</DR_Request_ID><Request_State_ID>2</Request_State_ID></DR_STATE>", "P_DATE_END",
+       "NULL"},
       {5, "<AD_PARAMS><HasActiveDiscount>1</HasActiveDiscount></AD_PARAMS>", "P_AD_CALC_MONTH_COUNT", "NULL"},
       {7, "<RFID_PARAMS/>", "P_HAS_RFID", "0"},
   };

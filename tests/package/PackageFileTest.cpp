@@ -325,7 +325,8 @@ TEST(PackageReader, NothingLongerThanTheLimitIsHeld) {
       {Wrap(list + "<!--" + big + "-->" + list), "<!--", "comment longer than 65536 bytes (MaxXmlElementMB)"},
       {Wrap(list + "<![CDATA[" + big + "]]>"), "<![CDATA[", "CDATA section longer than 65536 bytes (MaxXmlElementMB)"},
       {decl + blanks + kRoot + "</RequestsData>", decl, "text longer than 65536 bytes (MaxXmlElementMB)", true},
-      {"<?pi " + big + "?>" + kRoot + "</RequestsData>", "<?pi", "processing instruction longer than 65536 bytes (MaxXmlElementMB)"},
+      {"<?pi " + big + "?>" + kRoot + "</RequestsData>", "<?pi",
+       "processing instruction longer than 65536 bytes (MaxXmlElementMB)"},
       {"<RequestsData Note=\"" + big + "\">" + list + "</RequestsData>", "<RequestsData",
        "tag longer than 65536 bytes (MaxXmlElementMB)"},
       {"<RequestsData" + attributes + ">" + list + "</RequestsData>", "<RequestsData",
@@ -351,8 +352,8 @@ TEST(PackageReader, NothingLongerThanTheLimitIsHeld) {
     }
   }
   // Just below the limits everything is read.
-  test::WriteFile(file, Wrap(list + std::string(60 * 1024, ' ') + "<SERVICE_LIST>" + tags.substr(0, 4 * 1000) +
-                             "</SERVICE_LIST>"));
+  test::WriteFile(
+      file, Wrap(list + std::string(60 * 1024, ' ') + "<SERVICE_LIST>" + tags.substr(0, 4 * 1000) + "</SERVICE_LIST>"));
   PackageReader reader(file, kLimit);
   pugi::xml_node node;
   int lists = 0;

@@ -57,7 +57,8 @@ TEST_F(StoreRules, EveryRoutineTakesExactlyTheParametersItsRecordsBind) {
     }
   }
   bound["JVR_EXP_UTILS.IBS_CLEAR"] = {"P_TRN_QUID"};
-  bound["JVR_EXP_UTILS.GET_CLIENT_ID_WEB"] = {"P_CLIENT_PETROL_ID", "P_CLIENT_PETROL_TYPE", "P_EMITENT_ID_WEB", "P_IS_TQN"};
+  bound["JVR_EXP_UTILS.GET_CLIENT_ID_WEB"] = {"P_CLIENT_PETROL_ID", "P_CLIENT_PETROL_TYPE", "P_EMITENT_ID_WEB",
+                                              "P_IS_TQN"};
   for (const auto& [routine, names] : bound) {
     std::string joined;
     for (const auto& n : names) joined += (joined.empty() ? "" : ",") + n;
@@ -70,7 +71,8 @@ TEST_F(StoreRules, TheFinderAsksLoyaltyClientsAsFirmOrPersonWithTheFlagAndRememb
   const int plain = AddClient(700, 2);
   EXPECT_NE(loyal, plain);
   EXPECT_EQ(Row("SELECT client_petrol_type, is_tqn, generate_login, card_or_email, password_num_crd "
-                "FROM jvr_web_client WHERE client_web_id = " + std::to_string(loyal)),
+                "FROM jvr_web_client WHERE client_web_id = " +
+                std::to_string(loyal)),
             "2|1|1|1|1");
   DbTarget db(*session_);
   TClientFinder finder(kEmitentWebId);
@@ -88,8 +90,9 @@ TEST_F(StoreRules, AClientTheWebDatabaseDoesNotKnowIsAnErrorNamingItsIdAndType) 
     FAIL();
   } catch (const db::DbError& e) {
     EXPECT_EQ(e.oraCode(), db::ora::kNoData);
-    EXPECT_STREQ(e.what(), ("ORA-01403: Web client not found: ClientPetrolID = 424242 TypeClient = 3 EmitentWebID = " +
-                            E()).c_str());
+    EXPECT_STREQ(
+        e.what(),
+        ("ORA-01403: Web client not found: ClientPetrolID = 424242 TypeClient = 3 EmitentWebID = " + E()).c_str());
   }
 }
 
@@ -100,22 +103,27 @@ TEST_F(StoreRules, OperationOneStoresTwoDeletesAndAnyOtherMakesNoCall) {
     const char* table;
   };
   const Case cases[] = {
-      {29, "<ONL_CARDS><onl_client_id>ONL-1</onl_client_id><Card_Number>C-1</Card_Number><days>1111111</days>"
-           "<time_from>0</time_from><time_to>1440</time_to><card_type>1</card_type><plate_num/>"
-           "<Operation_Id>{}</Operation_Id></ONL_CARDS>",
+      {29,
+       "<ONL_CARDS><onl_client_id>ONL-1</onl_client_id><Card_Number>C-1</Card_Number><days>1111111</days>"
+       "<time_from>0</time_from><time_to>1440</time_to><card_type>1</card_type><plate_num/>"
+       "<Operation_Id>{}</Operation_Id></ONL_CARDS>",
        "jvr_web_onl_card WHERE card_num = 'C-1'"},
-      {30, "<ONL_CARD_LIM><Card_Number>C-1</Card_Number><limit_type>1</limit_type><service_id>95</service_id>"
-           "<daily_limit>1</daily_limit><weekly_limit>2</weekly_limit><monthly_limit>3</monthly_limit>"
-           "<active>1</active><ind_limit>0</ind_limit><Operation_Id>{}</Operation_Id></ONL_CARD_LIM>",
+      {30,
+       "<ONL_CARD_LIM><Card_Number>C-1</Card_Number><limit_type>1</limit_type><service_id>95</service_id>"
+       "<daily_limit>1</daily_limit><weekly_limit>2</weekly_limit><monthly_limit>3</monthly_limit>"
+       "<active>1</active><ind_limit>0</ind_limit><Operation_Id>{}</Operation_Id></ONL_CARD_LIM>",
        "jvr_web_onl_card_limit WHERE emitent_web_id = 990007"},
-      {32, "<CLIENT_TARIFS><Tarif_Id>1</Tarif_Id><Base_Tarif_Id>0</Base_Tarif_Id><Operation_Id>{}</Operation_Id>"
-           "</CLIENT_TARIFS>",
+      {32,
+       "<CLIENT_TARIFS><Tarif_Id>1</Tarif_Id><Base_Tarif_Id>0</Base_Tarif_Id><Operation_Id>{}</Operation_Id>"
+       "</CLIENT_TARIFS>",
        "jvr_web_client_tarif WHERE emitent_web_id = 990007"},
-      {33, "<CLIENT_TARIFS_PRICES><Tarif_Id>1</Tarif_Id><Service_Id>95</Service_Id><Stert_Date>2014-09-01T00:00:00Z"
-           "</Stert_Date><Price>50</Price><Operation_Id>{}</Operation_Id></CLIENT_TARIFS_PRICES>",
+      {33,
+       "<CLIENT_TARIFS_PRICES><Tarif_Id>1</Tarif_Id><Service_Id>95</Service_Id><Stert_Date>2014-09-01T00:00:00Z"
+       "</Stert_Date><Price>50</Price><Operation_Id>{}</Operation_Id></CLIENT_TARIFS_PRICES>",
        "jvr_web_client_tarif_price WHERE emitent_web_id = 990007"},
-      {34, "<CLIENT_TARIFS_DISCOUNTS><Tarif_Id>1</Tarif_Id><Service_Id>95</Service_Id><Discount>2</Discount>"
-           "<Discount_Type>1</Discount_Type><Operation_Id>{}</Operation_Id></CLIENT_TARIFS_DISCOUNTS>",
+      {34,
+       "<CLIENT_TARIFS_DISCOUNTS><Tarif_Id>1</Tarif_Id><Service_Id>95</Service_Id><Discount>2</Discount>"
+       "<Discount_Type>1</Discount_Type><Operation_Id>{}</Operation_Id></CLIENT_TARIFS_DISCOUNTS>",
        "jvr_web_client_tarif_discount WHERE emitent_web_id = 990007"},
   };
   DbTarget db(*session_);
@@ -138,9 +146,10 @@ TEST_F(StoreRules, OperationOneStoresTwoDeletesAndAnyOtherMakesNoCall) {
 TEST_F(StoreRules, AReusedCouponRecordStoresAMissingServiceDateAsNull) {
   DbTarget db(*session_);
   TCoupons coupon;
-  const std::string item = "<COUPONS><VCGuid>{}</VCGuid><GroupGuid>G</GroupGuid><VCState>1</VCState>"
-                           "<VCNumberView>N</VCNumberView><DateCreate>2014-09-01T09:00:00Z</DateCreate>{}"
-                           "<Price>100</Price><CardNumber>C</CardNumber></COUPONS>";
+  const std::string item =
+      "<COUPONS><VCGuid>{}</VCGuid><GroupGuid>G</GroupGuid><VCState>1</VCState>"
+      "<VCNumberView>N</VCNumberView><DateCreate>2014-09-01T09:00:00Z</DateCreate>{}"
+      "<Price>100</Price><CardNumber>C</CardNumber></COUPONS>";
   LoadItem(coupon, fmt::format(fmt::runtime(item), "VC-1", "<DateService>2014-09-02T09:00:00Z</DateService>"));
   coupon.SaveToDB(db);
   LoadItem(coupon, fmt::format(fmt::runtime(item), "VC-2", ""));
@@ -154,8 +163,9 @@ TEST_F(StoreRules, AnArchivedCouponIsRefusedWithTheParentKeyError) {
   session_->Execute("INSERT INTO jvr_web_coupon_archive (vc_guid) VALUES ('VC-ARCH')");
   DbTarget db(*session_);
   TCoupons coupon;
-  LoadItem(coupon, "<COUPONS><VCGuid>VC-ARCH</VCGuid><GroupGuid>G</GroupGuid><VCState>2</VCState><VCNumberView>N"
-                   "</VCNumberView><DateCreate>2014-09-01T09:00:00Z</DateCreate><Price>1</Price><CardNumber/></COUPONS>");
+  LoadItem(coupon,
+           "<COUPONS><VCGuid>VC-ARCH</VCGuid><GroupGuid>G</GroupGuid><VCState>2</VCState><VCNumberView>N"
+           "</VCNumberView><DateCreate>2014-09-01T09:00:00Z</DateCreate><Price>1</Price><CardNumber/></COUPONS>");
   try {
     coupon.SaveToDB(db);
     FAIL();
@@ -180,7 +190,8 @@ TEST_F(StoreRules, PriceStartDatesAreTakenInBothFormsAndAnyOtherIsRefused) {
   price.PosPriceStartDate = "2014-09-06";
   price.SaveToDB(db);
   EXPECT_EQ(Row("SELECT string_agg(start_date::text, ';' ORDER BY start_date) FROM jvr_web_pos_price "
-                "WHERE emitent_web_id = " + E()),
+                "WHERE emitent_web_id = " +
+                E()),
             "2014-09-05;2014-09-06");
   price.PosPriceStartDate = "09/05/2014";
   try {

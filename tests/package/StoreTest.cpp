@@ -48,83 +48,126 @@ class Store : public test::WebStoreTest {
       record->OwnerEmitentWebId = kEmitentWebId;
       record->OwnerEmitent = 12345;
       record->OwnerFilial = 1;
-      if (auto* c = dynamic_cast<TClientData*>(record.get())) c->ClientWebId = finder.FindClientWebId(c->ClientId, c->ClientType, db);
+      if (auto* c = dynamic_cast<TClientData*>(record.get()))
+        c->ClientWebId = finder.FindClientWebId(c->ClientId, c->ClientType, db);
       if (auto* ibs = dynamic_cast<TIbsTrn*>(record.get())) ibs->ClearTransactions(db);
       record->SaveToDB(db);
     }
   }
 
   std::string ClientId(int petrolId, int type, int tqn) {
-    return Row(fmt::format("SELECT client_web_id FROM jvr_web_client WHERE emitent_web_id = {} AND "
-                           "client_petrol_id = {} AND client_petrol_type = {} AND is_tqn = {}",
-                           kEmitentWebId, petrolId, type, tqn));
+    return Row(
+        fmt::format("SELECT client_web_id FROM jvr_web_client WHERE emitent_web_id = {} AND "
+                    "client_petrol_id = {} AND client_petrol_type = {} AND is_tqn = {}",
+                    kEmitentWebId, petrolId, type, tqn));
   }
 
   // What each routine left, one query per record type.
   std::map<std::string, std::string> Snapshot() {
     const std::string e = std::to_string(kEmitentWebId);
     const std::pair<const char*, std::string> checks[] = {
-        {"clients", "SELECT string_agg(concat_ws(',', client_petrol_id, client_petrol_type, is_tqn, client_name, "
-                    "name_for_report, email, phone, graph_num_card, in_bl, holder_name, birth, sex, inn, "
-                    "contract_date, warrant_date, client_tarif_id), ';' ORDER BY client_petrol_id) "
-                    "FROM jvr_web_client WHERE emitent_web_id = " + e},
-        {"services", "SELECT concat_ws(',', service_petrol_id, service_name, service_unit, is_active, is_currency) "
-                     "FROM jvr_web_service WHERE emitent_web_id = " + e},
-        {"emitents", "SELECT concat_ws(',', emitent_id_owner, filial_owner, emitent_petrol_id, filial_num, emitent_name) "
-                     "FROM jvr_web_emitent_list WHERE emitent_id_owner = 12345 AND emitent_petrol_id = 12345 AND filial_num = 2"},
-        {"pos", "SELECT concat_ws(',', emitent_id_owner, pos_number, pos_name, pos_address, is_deleted) "
-                "FROM jvr_web_pos WHERE emitent_web_id_owner = " + e},
-        {"prices", "SELECT concat_ws(',', pos_number, trm_num, service_id, start_date, price, status) "
-                   "FROM jvr_web_pos_price WHERE emitent_web_id = " + e},
-        {"emitent data", "SELECT concat_ws(',', has_active_discount, coalesce(ad_calc_month_count::text, 'NULL'), has_rfid) "
-                         "FROM jvr_web_emitent_data WHERE emitent_web_id = " + e},
-        {"confirm", "SELECT concat_ws(',', datetime_receipt, state) FROM jvr_web_package_confirm "
-                    "WHERE package_id = '{6F9619FF-8B86-D011-B42D-00C04FC964FF}'"},
-        {"onl client limit", "SELECT concat_ws(',', onl_client_id, limit_type_id, daily_limit, weekly_limit, can_create_vc) "
-                             "FROM jvr_web_onl_client_limit WHERE emitent_web_id = " + e},
-        {"accounts", "SELECT concat_ws(',', service_petrol_id, balance, overdraft, vc_sum) FROM jvr_web_account a "
-                     "JOIN jvr_web_client c USING (client_web_id) WHERE c.emitent_web_id = " + e},
-        {"cards", "SELECT string_agg(concat_ws(',', card_num, card_state, card_holder, bonus_size, "
-                  "coalesce(max_consumption::text, 'NULL'), coalesce(petroltank::text, 'NULL'), "
-                  "coalesce(tqn_types_id::text, 'NULL'), coalesce(max_bonus::text, 'NULL'), discont_percent, "
-                  "expiry_date, coalesce(ad_begin_of_period::text, 'NULL')), ';' ORDER BY card_num) "
-                  "FROM jvr_web_card WHERE emitent_web_id = " + e},
-        {"purses", "SELECT concat_ws(',', card_num, service_petrol_id, balance, quota_kind) FROM jvr_web_purse "
-                   "WHERE emitent_web_id = " + e},
-        {"dr", "SELECT concat_ws(',', request_state_id, coalesce(cancel_cause_id::text, 'NULL'), date_begin, "
-               "coalesce(date_end::text, 'NULL'), dr_group_id, price) FROM jvr_dr_request WHERE dr_request_id = 3001"},
-        {"dd", "SELECT concat_ws(',', request_state_id, cancel_cause_id, coalesce(dd_group_id::text, 'NULL'), "
-               "coalesce(price::text, 'NULL'), date_of_answer) FROM jvr_dd_request WHERE dd_request_id = 4001"},
-        {"oil", "SELECT concat_ws(',', request_state_id, date_end, guid) FROM jvr_oil_request WHERE oil_request_id = 5001"},
-        {"transactions", "SELECT string_agg(concat_ws(',', trn_guid, card_number, date_of, amount, "
-                         "coalesce(schema_number::text, 'NULL'), acc_trn_comment, odometr, rfid_num, "
-                         "coalesce(discount_type::text, 'NULL'), trn_bonus), ';' ORDER BY trn_guid) "
-                         "FROM jvr_web_transaction WHERE emitent_web_id = " + e},
-        {"goods", "SELECT string_agg(concat_ws(',', ibs_guid, gds_name, amount, price), ';') FROM jvr_web_trn_goods "
-                  "WHERE guid_139 LIKE '{AAAAAAAA-%'"},
-        {"mifare", "SELECT concat_ws(',', card_num, mifare_card_num, vehicle_name) FROM jvr_web_card_mifare "
-                   "WHERE card_num = '7006001000000001'"},
-        {"client mifare", "SELECT concat_ws(',', mifare_card_num, vehicle_name) FROM jvr_web_client_mifare m "
-                          "JOIN jvr_web_client c USING (client_web_id) WHERE c.emitent_web_id = " + e},
+        {"clients",
+         "SELECT string_agg(concat_ws(',', client_petrol_id, client_petrol_type, is_tqn, client_name, "
+         "name_for_report, email, phone, graph_num_card, in_bl, holder_name, birth, sex, inn, "
+         "contract_date, warrant_date, client_tarif_id), ';' ORDER BY client_petrol_id) "
+         "FROM jvr_web_client WHERE emitent_web_id = " +
+             e},
+        {"services",
+         "SELECT concat_ws(',', service_petrol_id, service_name, service_unit, is_active, is_currency) "
+         "FROM jvr_web_service WHERE emitent_web_id = " +
+             e},
+        {"emitents",
+         "SELECT concat_ws(',', emitent_id_owner, filial_owner, emitent_petrol_id, filial_num, emitent_name) "
+         "FROM jvr_web_emitent_list WHERE emitent_id_owner = 12345 AND emitent_petrol_id = 12345 AND filial_num = 2"},
+        {"pos",
+         "SELECT concat_ws(',', emitent_id_owner, pos_number, pos_name, pos_address, is_deleted) "
+         "FROM jvr_web_pos WHERE emitent_web_id_owner = " +
+             e},
+        {"prices",
+         "SELECT concat_ws(',', pos_number, trm_num, service_id, start_date, price, status) "
+         "FROM jvr_web_pos_price WHERE emitent_web_id = " +
+             e},
+        {"emitent data",
+         "SELECT concat_ws(',', has_active_discount, coalesce(ad_calc_month_count::text, 'NULL'), has_rfid) "
+         "FROM jvr_web_emitent_data WHERE emitent_web_id = " +
+             e},
+        {"confirm",
+         "SELECT concat_ws(',', datetime_receipt, state) FROM jvr_web_package_confirm "
+         "WHERE package_id = '{6F9619FF-8B86-D011-B42D-00C04FC964FF}'"},
+        {"onl client limit",
+         "SELECT concat_ws(',', onl_client_id, limit_type_id, daily_limit, weekly_limit, can_create_vc) "
+         "FROM jvr_web_onl_client_limit WHERE emitent_web_id = " +
+             e},
+        {"accounts",
+         "SELECT concat_ws(',', service_petrol_id, balance, overdraft, vc_sum) FROM jvr_web_account a "
+         "JOIN jvr_web_client c USING (client_web_id) WHERE c.emitent_web_id = " +
+             e},
+        {"cards",
+         "SELECT string_agg(concat_ws(',', card_num, card_state, card_holder, bonus_size, "
+         "coalesce(max_consumption::text, 'NULL'), coalesce(petroltank::text, 'NULL'), "
+         "coalesce(tqn_types_id::text, 'NULL'), coalesce(max_bonus::text, 'NULL'), discont_percent, "
+         "expiry_date, coalesce(ad_begin_of_period::text, 'NULL')), ';' ORDER BY card_num) "
+         "FROM jvr_web_card WHERE emitent_web_id = " +
+             e},
+        {"purses",
+         "SELECT concat_ws(',', card_num, service_petrol_id, balance, quota_kind) FROM jvr_web_purse "
+         "WHERE emitent_web_id = " +
+             e},
+        {"dr",
+         "SELECT concat_ws(',', request_state_id, coalesce(cancel_cause_id::text, 'NULL'), date_begin, "
+         "coalesce(date_end::text, 'NULL'), dr_group_id, price) FROM jvr_dr_request WHERE dr_request_id = 3001"},
+        {"dd",
+         "SELECT concat_ws(',', request_state_id, cancel_cause_id, coalesce(dd_group_id::text, 'NULL'), "
+         "coalesce(price::text, 'NULL'), date_of_answer) FROM jvr_dd_request WHERE dd_request_id = 4001"},
+        {"oil",
+         "SELECT concat_ws(',', request_state_id, date_end, guid) FROM jvr_oil_request WHERE oil_request_id = 5001"},
+        {"transactions",
+         "SELECT string_agg(concat_ws(',', trn_guid, card_number, date_of, amount, "
+         "coalesce(schema_number::text, 'NULL'), acc_trn_comment, odometr, rfid_num, "
+         "coalesce(discount_type::text, 'NULL'), trn_bonus), ';' ORDER BY trn_guid) "
+         "FROM jvr_web_transaction WHERE emitent_web_id = " +
+             e},
+        {"goods",
+         "SELECT string_agg(concat_ws(',', ibs_guid, gds_name, amount, price), ';') FROM jvr_web_trn_goods "
+         "WHERE guid_139 LIKE '{AAAAAAAA-%'"},
+        {"mifare",
+         "SELECT concat_ws(',', card_num, mifare_card_num, vehicle_name) FROM jvr_web_card_mifare "
+         "WHERE card_num = '7006001000000001'"},
+        {"client mifare",
+         "SELECT concat_ws(',', mifare_card_num, vehicle_name) FROM jvr_web_client_mifare m "
+         "JOIN jvr_web_client c USING (client_web_id) WHERE c.emitent_web_id = " +
+             e},
         {"status request", "SELECT package_id FROM jvr_web_package_status_request WHERE emitent_web_id = " + e},
-        {"onl card", "SELECT concat_ws(',', onl_client_id, days_schedule, plate_num, card_type) FROM jvr_web_onl_card "
-                     "WHERE card_num = '7006001000000001'"},
+        {"onl card",
+         "SELECT concat_ws(',', onl_client_id, days_schedule, plate_num, card_type) FROM jvr_web_onl_card "
+         "WHERE card_num = '7006001000000001'"},
         {"onl card limit", "SELECT count(*) FROM jvr_web_onl_card_limit WHERE emitent_web_id = " + e},
-        {"onl limit answer", "SELECT concat_ws(',', request_state_id, coalesce(cancel_cause_id::text, 'NULL')) "
-                             "FROM jvr_onl_limit_card_request WHERE request_id = 6001"},
-        {"tariff", "SELECT concat_ws(',', tarif_petrol_id, base_tarif_id) FROM jvr_web_client_tarif WHERE emitent_web_id = " + e},
-        {"tariff price", "SELECT concat_ws(',', start_date, price) FROM jvr_web_client_tarif_price WHERE emitent_web_id = " + e},
-        {"tariff discount", "SELECT concat_ws(',', discount, discount_type) FROM jvr_web_client_tarif_discount "
-                            "WHERE emitent_web_id = " + e},
-        {"settings", "SELECT concat_ws(',', param_code, param_value) FROM jvr_web_emitent_settings WHERE emitent_web_id = " + e},
-        {"coupon limit", "SELECT concat_ws(',', limit_type_id, monthly_limit, active) FROM jvr_web_coupon_limit "
-                         "WHERE emitent_web_id = " + e},
-        {"coupon", "SELECT concat_ws(',', vc_state_id, vc_number, date_service, price) FROM jvr_web_coupon "
-                   "WHERE vc_guid = '{CCCCCCCC-0000-0000-0000-000000000001}'"},
-        {"coupon settings", "SELECT concat_ws(',', can_create_vc, last_date_create, coalesce(pin_exp_date::text, 'NULL'), "
-                            "coalesce(pin_state::text, 'NULL'), code_count) FROM jvr_web_coupon_settings "
-                            "WHERE onl_client_id = 'ONL-601'"},
-        {"coupon answer", "SELECT concat_ws(',', request_state_id, cancel_cause_id) FROM jvr_coupon_request WHERE request_id = 7001"},
+        {"onl limit answer",
+         "SELECT concat_ws(',', request_state_id, coalesce(cancel_cause_id::text, 'NULL')) "
+         "FROM jvr_onl_limit_card_request WHERE request_id = 6001"},
+        {"tariff",
+         "SELECT concat_ws(',', tarif_petrol_id, base_tarif_id) FROM jvr_web_client_tarif WHERE emitent_web_id = " + e},
+        {"tariff price",
+         "SELECT concat_ws(',', start_date, price) FROM jvr_web_client_tarif_price WHERE emitent_web_id = " + e},
+        {"tariff discount",
+         "SELECT concat_ws(',', discount, discount_type) FROM jvr_web_client_tarif_discount "
+         "WHERE emitent_web_id = " +
+             e},
+        {"settings",
+         "SELECT concat_ws(',', param_code, param_value) FROM jvr_web_emitent_settings WHERE emitent_web_id = " + e},
+        {"coupon limit",
+         "SELECT concat_ws(',', limit_type_id, monthly_limit, active) FROM jvr_web_coupon_limit "
+         "WHERE emitent_web_id = " +
+             e},
+        {"coupon",
+         "SELECT concat_ws(',', vc_state_id, vc_number, date_service, price) FROM jvr_web_coupon "
+         "WHERE vc_guid = '{CCCCCCCC-0000-0000-0000-000000000001}'"},
+        {"coupon settings",
+         "SELECT concat_ws(',', can_create_vc, last_date_create, coalesce(pin_exp_date::text, 'NULL'), "
+         "coalesce(pin_state::text, 'NULL'), code_count) FROM jvr_web_coupon_settings "
+         "WHERE onl_client_id = 'ONL-601'"},
+        {"coupon answer",
+         "SELECT concat_ws(',', request_state_id, cancel_cause_id) FROM jvr_coupon_request WHERE request_id = 7001"},
     };
     std::map<std::string, std::string> snap;
     for (const auto& [name, sql] : checks) snap[name] = Row(sql);
@@ -178,8 +221,8 @@ TEST_F(Store, EveryRecordTypeLeavesItsRowsAndASecondImportLeavesTheSameRows) {
       {"coupon answer", "3,5"},
   };
   EXPECT_EQ(first, expected);
-  const long long clients = Count("SELECT count(*) FROM jvr_web_client WHERE emitent_web_id = " +
-                                  std::to_string(kEmitentWebId));
+  const long long clients =
+      Count("SELECT count(*) FROM jvr_web_client WHERE emitent_web_id = " + std::to_string(kEmitentWebId));
   ImportGolden(db);
   EXPECT_EQ(Snapshot(), first);
   EXPECT_EQ(Count("SELECT count(*) FROM jvr_web_client WHERE emitent_web_id = " + std::to_string(kEmitentWebId)),

@@ -109,7 +109,10 @@ TEST_P(ValueForms, DateTimesAreTheSameTextInEveryTimeZone) {
     ASSERT_TRUE(v.has_value());
     EXPECT_EQ(DateTimeToXml(*v), "2014-09-05T10:15:30Z") << zone;
   }
-  if (old) setenv("TZ", saved.c_str(), 1); else unsetenv("TZ");
+  if (old)
+    setenv("TZ", saved.c_str(), 1);
+  else
+    unsetenv("TZ");
   tzset();
 }
 
@@ -126,7 +129,7 @@ TEST_P(ValueForms, DateTimeReadingFollowsCharacterPositions) {
   };
   const Case cases[] = {
       {"2014-09-05T10:15:30.250Z", {2014, 9, 5, 10, 15, 30, 250}},
-      {"2014-09-05T10:15:xxZ", {2014, 9, 5, 10, 15, 0, 0}},      // seconds malformed: 0
+      {"2014-09-05T10:15:xxZ", {2014, 9, 5, 10, 15, 0, 0}},        // seconds malformed: 0
       {"2014-09-05T10:15:30+03:00", {2014, 9, 5, 10, 15, 30, 0}},  // no zone conversion
       {"2014-09-05 10:15", {2014, 9, 5, 0, 0, 0, 0}},              // 16 characters: the date only
       {"2014-09-05", {2014, 9, 5, 0, 0, 0, 0}},
@@ -149,8 +152,7 @@ TEST_P(ValueForms, DateTimeValueCountsDaysFromTheEndOf1899) {
   EXPECT_EQ(DecodeDateTime(DateTime(36526.75)), (DateTimeParts{2000, 1, 1, 18, 0, 0, 0}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Locales, ValueForms,
-                         ::testing::Values(LocaleCase{"C"}, LocaleCase{"de_DE.UTF-8"}),
+INSTANTIATE_TEST_SUITE_P(Locales, ValueForms, ::testing::Values(LocaleCase{"C"}, LocaleCase{"de_DE.UTF-8"}),
                          [](const auto& info) { return info.index == 0 ? std::string("C") : std::string("German"); });
 
 }  // namespace

@@ -16,9 +16,10 @@ class CouponOperations : public test::YdStoreTest {
  protected:
   void SetUp() override {
     YdStoreTest::SetUp();
-    session_->Execute(fmt::format("INSERT INTO jvr_yd_security_code VALUES ({0}, 2, 12, 'X9', NULL), "
-                                  "({0}, 2, 13, 'Y7', localtimestamp - interval '1 day')",
-                                  kClient));
+    session_->Execute(
+        fmt::format("INSERT INTO jvr_yd_security_code VALUES ({0}, 2, 12, 'X9', NULL), "
+                    "({0}, 2, 13, 'Y7', localtimestamp - interval '1 day')",
+                    kClient));
   }
 
   TCreateCouponRequest Create(int id, const std::string& group, int amount) {
@@ -37,14 +38,16 @@ class CouponOperations : public test::YdStoreTest {
   }
   // The coupons of a group by number: "state" each, joined by ",".
   std::string States(const std::string& group) {
-    return Rows(fmt::format("SELECT string_agg(vc_state_id::text, ',' ORDER BY vc_number_view) FROM yd_coupon "
-                            "WHERE vc_group_id = '{}'",
-                            group));
+    return Rows(
+        fmt::format("SELECT string_agg(vc_state_id::text, ',' ORDER BY vc_number_view) FROM yd_coupon "
+                    "WHERE vc_group_id = '{}'",
+                    group));
   }
   std::string Guid(const std::string& group, int n) {
-    return Rows(fmt::format("SELECT vc_id FROM yd_coupon WHERE vc_group_id = '{}' ORDER BY vc_number_view "
-                            "OFFSET {} LIMIT 1",
-                            group, n));
+    return Rows(
+        fmt::format("SELECT vc_id FROM yd_coupon WHERE vc_group_id = '{}' ORDER BY vc_number_view "
+                    "OFFSET {} LIMIT 1",
+                    group, n));
   }
   void SetState(const std::string& guid, int state) {
     session_->Execute("UPDATE yd_coupon SET vc_state_id = :s WHERE vc_id = :g", {{"s", state}, {"g", guid}});
@@ -85,9 +88,10 @@ TEST_F(CouponOperations, AGroupIsGeneratedOnceWithItsDeclaredCount) {
       "SELECT count(*), count(DISTINCT vc_id), min(price), min(vc_state_id) FROM yd_coupon WHERE vc_group_id = '{}'",
       kGroup);
   EXPECT_EQ(Rows(coupons), "5|5|49.5|1");
-  const std::string ids = Rows(fmt::format("SELECT string_agg(vc_id, ',' ORDER BY vc_id) FROM yd_coupon "
-                                           "WHERE vc_group_id = '{}'",
-                                           kGroup));
+  const std::string ids =
+      Rows(fmt::format("SELECT string_agg(vc_id, ',' ORDER BY vc_id) FROM yd_coupon "
+                       "WHERE vc_group_id = '{}'",
+                       kGroup));
   EXPECT_EQ(Rows(fmt::format("SELECT client_id, declared_amount, type_vc_limit, nominal, name_holder "
                              "FROM jvr_yd_coupon_group WHERE group_coupons_id = '{}'",
                              kGroup)),
@@ -97,9 +101,9 @@ TEST_F(CouponOperations, AGroupIsGeneratedOnceWithItsDeclaredCount) {
   again.GenerateCoupons(db);
   EXPECT_EQ(again.ErrorCode, kCouponOk);
   EXPECT_EQ(Rows(coupons), "5|5|49.5|1");
-  EXPECT_EQ(Rows(fmt::format("SELECT string_agg(vc_id, ',' ORDER BY vc_id) FROM yd_coupon WHERE vc_group_id = '{}'",
-                             kGroup)),
-            ids);
+  EXPECT_EQ(
+      Rows(fmt::format("SELECT string_agg(vc_id, ',' ORDER BY vc_id) FROM yd_coupon WHERE vc_group_id = '{}'", kGroup)),
+      ids);
 }
 
 TEST_F(CouponOperations, AnOrderThatCannotBeGeneratedAnswers102AndLeavesNoGroup) {
@@ -124,23 +128,19 @@ TEST_F(CouponOperations, BlockingAndPrintingAnswerWithTheCodesOfTheSchema) {
     int error;
     const char* states;
   } steps[] = {
-      {2, kGroup, first, 0, "2,1,4,1"},
-      {2, kGroup, first, 0, "2,1,4,1"},
-      {3, kGroup, first, 104, "2,1,4,1"},
-      {3, kGroup, second, 0, "2,3,4,1"},
-      {3, kGroup, second, 0, "2,3,4,1"},
-      {2, kGroup, third, 103, "2,3,4,1"},
-      {3, kGroup, third, 103, "2,3,4,1"},
-      {2, kGroup, "{NO-SUCH}", 101, "2,3,4,1"},
-      {2, "{NO-GROUP}", "", 101, "2,3,4,1"},
-      {3, "{NO-GROUP}", first, 101, "2,3,4,1"},
-      {3, kGroup, "", 0, "2,3,4,3"},
-      {2, kGroup, "", 0, "2,2,4,2"},
+      {2, kGroup, first, 0, "2,1,4,1"},      {2, kGroup, first, 0, "2,1,4,1"},
+      {3, kGroup, first, 104, "2,1,4,1"},    {3, kGroup, second, 0, "2,3,4,1"},
+      {3, kGroup, second, 0, "2,3,4,1"},     {2, kGroup, third, 103, "2,3,4,1"},
+      {3, kGroup, third, 103, "2,3,4,1"},    {2, kGroup, "{NO-SUCH}", 101, "2,3,4,1"},
+      {2, "{NO-GROUP}", "", 101, "2,3,4,1"}, {3, "{NO-GROUP}", first, 101, "2,3,4,1"},
+      {3, kGroup, "", 0, "2,3,4,3"},         {2, kGroup, "", 0, "2,2,4,2"},
   };
   for (const auto& s : steps) {
     TCouponRequest r = Coupons(900302, s.type, s.group, s.guid);
-    if (s.type == 2) r.BlockCoupons(db);
-    else r.PrintCoupons(db);
+    if (s.type == 2)
+      r.BlockCoupons(db);
+    else
+      r.PrintCoupons(db);
     EXPECT_EQ(r.ErrorCode, s.error) << s.type << " " << s.group << " " << s.guid;
     EXPECT_EQ(States(kGroup), s.states) << s.type << " " << s.group << " " << s.guid;
   }
@@ -186,21 +186,24 @@ TEST_F(CouponOperations, TheRequestsAnswerIsStoredAndOnly100StaysOnTheRecord) {
     r.ErrorCode = c.error;
     r.SetCouponRequestStatus(db);
     EXPECT_EQ(r.ErrorCode, c.keeps) << c.id;
-    const std::string request = fmt::format(
-        "SELECT request_state_id, cancel_cause_id FROM jvr_yd_coupon_request WHERE request_id = {}", c.id);
+    const std::string request =
+        fmt::format("SELECT request_state_id, cancel_cause_id FROM jvr_yd_coupon_request WHERE request_id = {}", c.id);
     const std::string answer = fmt::format(
         "SELECT kind, request_state_id, cancel_cause_id FROM yd_request_result WHERE kind = 'COUPON' "
         "AND request_id = {}",
         c.id);
     EXPECT_EQ(Rows(request), c.request) << c.id;
     EXPECT_EQ(Rows(answer), c.answer) << c.id;
-    const std::string before = Rows("SELECT request_state_id, cancel_cause_id, date_of_answer, change_seq FROM "
-                                    "yd_request_result WHERE kind = 'COUPON' AND request_id = " + std::to_string(c.id));
+    const std::string before = Rows(
+        "SELECT request_state_id, cancel_cause_id, date_of_answer, change_seq FROM "
+        "yd_request_result WHERE kind = 'COUPON' AND request_id = " +
+        std::to_string(c.id));
     r.ErrorCode = c.error;
     r.SaveToDB(db);
     r.SetCouponRequestStatus(db);  // the package again: the same rows
     EXPECT_EQ(Rows("SELECT request_state_id, cancel_cause_id, date_of_answer, change_seq FROM yd_request_result "
-                   "WHERE kind = 'COUPON' AND request_id = " + std::to_string(c.id)),
+                   "WHERE kind = 'COUPON' AND request_id = " +
+                   std::to_string(c.id)),
               before);
   }
   EXPECT_EQ(Rows("SELECT error_code FROM jvr_yd_coupon_error ORDER BY 1"), "0\n100\n101\n102\n103\n104");

@@ -176,24 +176,25 @@ TEST(RequestRecords, OnlineLimitTypeIsWrittenAsAFloatReadAsAnIntegerAndBoundReco
     EXPECT_EQ(Bound(r).at("P_LIMIT_TYPE"), c.bound) << c.web;
   }
   pugi::xml_document doc;
-  ASSERT_TRUE(doc.load_string("<CHANGE_CARD_ONLINE_LIMIT><Id>1</Id><ClientId>1</ClientId><ClientType>1</ClientType>"
-                              "<CardNumber/><DailyLimit>1</DailyLimit><WeeklyLimit>1</WeeklyLimit><MonthlyLimit>1"
-                              "</MonthlyLimit><LimitType>2.5</LimitType><ServiceId>1</ServiceId><DateCreate>"
-                              "2024-01-01T00:00:00Z</DateCreate><IsIndLimit>0</IsIndLimit></CHANGE_CARD_ONLINE_LIMIT>"));
+  ASSERT_TRUE(
+      doc.load_string("<CHANGE_CARD_ONLINE_LIMIT><Id>1</Id><ClientId>1</ClientId><ClientType>1</ClientType>"
+                      "<CardNumber/><DailyLimit>1</DailyLimit><WeeklyLimit>1</WeeklyLimit><MonthlyLimit>1"
+                      "</MonthlyLimit><LimitType>2.5</LimitType><ServiceId>1</ServiceId><DateCreate>"
+                      "2024-01-01T00:00:00Z</DateCreate><IsIndLimit>0</IsIndLimit></CHANGE_CARD_ONLINE_LIMIT>"));
   TOnlineLimitCardRequest r;
   try {
     r.LoadFromXml(doc.first_child());
     ADD_FAILURE() << "a fractional limit type was read";
   } catch (const package::RecordReadError& e) {
-    EXPECT_STREQ(e.what(),
-                 "Item \"CHANGE_CARD_ONLINE_LIMIT\": '2.5' in element \"LimitType\" is not a valid integer");
+    EXPECT_STREQ(e.what(), "Item \"CHANGE_CARD_ONLINE_LIMIT\": '2.5' in element \"LimitType\" is not a valid integer");
   }
 }
 
 TEST(RequestRecords, AnItemWithoutOneOfItsElementsCannotBeRead) {
   pugi::xml_document doc;
-  ASSERT_TRUE(doc.load_string("<FLEET_MANAGER><ClientId>1</ClientId><ManagerId>2</ManagerId><ManaagerName/>"
-                              "<Phone/><OperationId>1</OperationId></FLEET_MANAGER>"));
+  ASSERT_TRUE(
+      doc.load_string("<FLEET_MANAGER><ClientId>1</ClientId><ManagerId>2</ManagerId><ManaagerName/>"
+                      "<Phone/><OperationId>1</OperationId></FLEET_MANAGER>"));
   TFleetManager r;
   try {
     r.LoadFromXml(doc.first_child());
@@ -204,9 +205,11 @@ TEST(RequestRecords, AnItemWithoutOneOfItsElementsCannotBeRead) {
 }
 
 TEST(RequestTypes, EveryNumberHasItsListTagAndARecordOfItsItemTag) {
-  const char* items[] = {"RECHARGE", "DEBIT", "CHANGE_LIMIT", "BLOCK_CARD", "CHANGE_HOLDER",
-                         "CHANGE_CLIENT_STATE", "STATUS_REQUEST", "PACKAGE_CONFIRM", "CHANGE_CARD_ONLINE_LIMIT",
-                         "CREATE_COUPON", "COUPON_REQUEST", "NOTIFICATION_REQUEST", "FLEET_MANAGER", "CARD_DETAIL"};
+  const char* items[] = {"RECHARGE",       "DEBIT",           "CHANGE_LIMIT",
+                         "BLOCK_CARD",     "CHANGE_HOLDER",   "CHANGE_CLIENT_STATE",
+                         "STATUS_REQUEST", "PACKAGE_CONFIRM", "CHANGE_CARD_ONLINE_LIMIT",
+                         "CREATE_COUPON",  "COUPON_REQUEST",  "NOTIFICATION_REQUEST",
+                         "FLEET_MANAGER",  "CARD_DETAIL"};
   for (int type = 0; type < kRequestTypeCount; ++type) {
     const std::string& tag = TTypeRequestEnum::GetListName(type);
     EXPECT_EQ(tag, std::string(items[type]) + "_LIST");

@@ -20,29 +20,33 @@ using package::DbTarget;
 constexpr const char* kCreated = "<DateCreate>2024-02-29T23:59:58Z</DateCreate>";
 
 std::string Payment(const char* tag, int id) {
-  return fmt::format("<{0}><Id>{1}</Id><ClientId>17</ClientId><ClientType>2</ClientType>"
-                     "<CardNumber>7826010012345678</CardNumber><Amount>1234.5</Amount><ServiceId>95</ServiceId>{2}</{0}>",
-                     tag, id, kCreated);
+  return fmt::format(
+      "<{0}><Id>{1}</Id><ClientId>17</ClientId><ClientType>2</ClientType>"
+      "<CardNumber>7826010012345678</CardNumber><Amount>1234.5</Amount><ServiceId>95</ServiceId>{2}</{0}>",
+      tag, id, kCreated);
 }
 
 std::string OnlineLimit(int id, int limitType) {
-  return fmt::format("<CHANGE_CARD_ONLINE_LIMIT><Id>{}</Id><ClientId>9</ClientId><ClientType>1</ClientType>"
-                     "<CardNumber>7826</CardNumber><DailyLimit>100.25</DailyLimit><WeeklyLimit>0.1</WeeklyLimit>"
-                     "<MonthlyLimit>1E20</MonthlyLimit><LimitType>{}</LimitType><ServiceId>95</ServiceId>{}"
-                     "<IsIndLimit>1</IsIndLimit></CHANGE_CARD_ONLINE_LIMIT>",
-                     id, limitType, kCreated);
+  return fmt::format(
+      "<CHANGE_CARD_ONLINE_LIMIT><Id>{}</Id><ClientId>9</ClientId><ClientType>1</ClientType>"
+      "<CardNumber>7826</CardNumber><DailyLimit>100.25</DailyLimit><WeeklyLimit>0.1</WeeklyLimit>"
+      "<MonthlyLimit>1E20</MonthlyLimit><LimitType>{}</LimitType><ServiceId>95</ServiceId>{}"
+      "<IsIndLimit>1</IsIndLimit></CHANGE_CARD_ONLINE_LIMIT>",
+      id, limitType, kCreated);
 }
 
 std::string FleetManager(int operation) {
-  return fmt::format("<FLEET_MANAGER><ClientId>13</ClientId><ManaagerId>900501</ManaagerId><ManaagerName>Пётр ✓"
-                     "</ManaagerName><Phone>+7 (495) 1</Phone><OperationId>{}</OperationId></FLEET_MANAGER>",
-                     operation);
+  return fmt::format(
+      "<FLEET_MANAGER><ClientId>13</ClientId><ManaagerId>900501</ManaagerId><ManaagerName>Пётр ✓"
+      "</ManaagerName><Phone>+7 (495) 1</Phone><OperationId>{}</OperationId></FLEET_MANAGER>",
+      operation);
 }
 
 std::string CardDetail(int operation, const char* phone = "8 800") {
-  return fmt::format("<CARD_DETAIL><ClientId>14</ClientId><ClientType>2</ClientType><CardNumber>900782</CardNumber>"
-                     "<Phone>{}</Phone><OperationId>{}</OperationId></CARD_DETAIL>",
-                     phone, operation);
+  return fmt::format(
+      "<CARD_DETAIL><ClientId>14</ClientId><ClientType>2</ClientType><CardNumber>900782</CardNumber>"
+      "<Phone>{}</Phone><OperationId>{}</OperationId></CARD_DETAIL>",
+      phone, operation);
 }
 
 class RequestStore : public test::YdStoreTest {};
@@ -158,8 +162,10 @@ TEST_F(RequestStore, EachTypeLeavesItsRowAndStoringItTwiceLeavesTheSameRows) {
 TEST_F(RequestStore, TheRequestsWindowsSelectListsEveryKindThatWaitsForADecision) {
   session_->Execute("INSERT INTO yd_service (srv_id, srv_name) VALUES (900095, 'ДТ') ON CONFLICT DO NOTHING");
   const std::string created = "<DateCreate>2024-03-01T12:00:00Z</DateCreate>";
-  const std::string payment = "<ClientId>17</ClientId><ClientType>2</ClientType><CardNumber>7826</CardNumber>"
-                              "<Amount>10.5</Amount><ServiceId>900095</ServiceId>" + created;
+  const std::string payment =
+      "<ClientId>17</ClientId><ClientType>2</ClientType><CardNumber>7826</CardNumber>"
+      "<Amount>10.5</Amount><ServiceId>900095</ServiceId>" +
+      created;
   Store(*Read(0, "<RECHARGE><Id>900061</Id>" + payment + "</RECHARGE>"));
   Store(*Read(1, "<DEBIT><Id>900062</Id>" + payment + "</DEBIT>"));
   Store(*Read(2, "<CHANGE_LIMIT><Id>900063</Id>" + payment +
@@ -197,8 +203,10 @@ TEST_F(RequestStore, TheRequestsWindowsSelectListsEveryKindThatWaitsForADecision
 // The window's decision goes out through yd_request_result with the request's kind; it is kept
 // when the package comes again, and the answer is not sent a second time.
 TEST_F(RequestStore, AnAnsweredRequestGoesOutOnceAndStoringItAgainKeepsTheAnswer) {
-  const std::string payment = "<ClientId>17</ClientId><ClientType>2</ClientType><CardNumber>7826</CardNumber>"
-                              "<Amount>10.5</Amount><ServiceId>95</ServiceId>" + std::string(kCreated);
+  const std::string payment =
+      "<ClientId>17</ClientId><ClientType>2</ClientType><CardNumber>7826</CardNumber>"
+      "<Amount>10.5</Amount><ServiceId>95</ServiceId>" +
+      std::string(kCreated);
   const struct {
     int type;
     std::string item;
@@ -227,9 +235,10 @@ TEST_F(RequestStore, AnAnsweredRequestGoesOutOnceAndStoringItAgainKeepsTheAnswer
     SCOPED_TRACE(c.item);
     Store(*Read(c.type, c.item));
     session_->Execute(c.decide);
-    const std::string answer = "SELECT kind, request_id, request_state_id, cancel_cause_id, date_begin, date_end, "
-                               "price, guid, change_seq FROM yd_request_result WHERE request_id = 900021 AND kind = '" +
-                               std::string(c.answer).substr(0, std::string(c.answer).find('|')) + "'";
+    const std::string answer =
+        "SELECT kind, request_id, request_state_id, cancel_cause_id, date_begin, date_end, "
+        "price, guid, change_seq FROM yd_request_result WHERE request_id = 900021 AND kind = '" +
+        std::string(c.answer).substr(0, std::string(c.answer).find('|')) + "'";
     const std::string sent = Rows(answer);
     EXPECT_EQ(sent.substr(0, sent.rfind('|')), c.answer);
     Store(*Read(c.type, c.item));
@@ -265,8 +274,9 @@ TEST_F(RequestStore, ItemsGoThroughAPipelinedBatchAsThroughDirectCalls) {
     block.Id = 900902, block.ClientId = 17, block.ClientType = 2;
     block.SaveToDB(db);
     batch.Execute("UPDATE yd_centre_params SET lost_card_requests = 0 WHERE id = 1");
-    batch.Execute("INSERT INTO yd_centre_params (id, lost_card_requests) SELECT 1, 0 "
-                  "WHERE NOT EXISTS (SELECT 1 FROM yd_centre_params WHERE id = 1)");
+    batch.Execute(
+        "INSERT INTO yd_centre_params (id, lost_card_requests) SELECT 1, 0 "
+        "WHERE NOT EXISTS (SELECT 1 FROM yd_centre_params WHERE id = 1)");
     block.Id = 900903;
     EXPECT_THROW(block.SaveToDB(db), BlockCardNotSupported);
     recharge.Id = 900900;
@@ -293,12 +303,9 @@ TEST_F(RequestStore, FleetManagersAndCardDetailsFollowTheOperationAndExportDqv) 
     const char* plainRows;
     const char* dqvRows;
   } steps[] = {
-      {FleetManager(1), off, "13|900501", "<no row>"},
-      {FleetManager(1), on, "13|900501", "13|900501"},
-      {FleetManager(0), off, "13|900501", "13|900501"},
-      {FleetManager(3), on, "13|900501", "13|900501"},
-      {FleetManager(2), on, "13|900501", "<no row>"},
-      {FleetManager(2), off, "<no row>", "<no row>"},
+      {FleetManager(1), off, "13|900501", "<no row>"},  {FleetManager(1), on, "13|900501", "13|900501"},
+      {FleetManager(0), off, "13|900501", "13|900501"}, {FleetManager(3), on, "13|900501", "13|900501"},
+      {FleetManager(2), on, "13|900501", "<no row>"},   {FleetManager(2), off, "<no row>", "<no row>"},
   };
   for (const auto& s : steps) {
     SCOPED_TRACE(s.item + (s.options.exportDqv ? " DQV" : ""));
@@ -316,8 +323,8 @@ TEST_F(RequestStore, FleetManagersAndCardDetailsFollowTheOperationAndExportDqv) 
     std::string item;
     const char* rows;
   } details[] = {
-      {CardDetail(1), "8 800"},         {CardDetail(1, "8 900"), "8 900"}, {CardDetail(0, "1"), "8 900"},
-      {CardDetail(3, "1"), "8 900"},    {CardDetail(2), "<no row>"},       {CardDetail(2), "<no row>"},
+      {CardDetail(1), "8 800"},      {CardDetail(1, "8 900"), "8 900"}, {CardDetail(0, "1"), "8 900"},
+      {CardDetail(3, "1"), "8 900"}, {CardDetail(2), "<no row>"},       {CardDetail(2), "<no row>"},
   };
   for (const auto& d : details) {
     SCOPED_TRACE(d.item);
@@ -328,8 +335,9 @@ TEST_F(RequestStore, FleetManagersAndCardDetailsFollowTheOperationAndExportDqv) 
 }
 
 TEST_F(RequestStore, ABlockCardRequestThatTheCentreDoesNotTakeRaisesAndLeavesNoRow) {
-  session_->Execute("INSERT INTO yd_centre_params (id, lost_card_requests) VALUES (1, 0) "
-                    "ON CONFLICT (id) DO UPDATE SET lost_card_requests = 0");
+  session_->Execute(
+      "INSERT INTO yd_centre_params (id, lost_card_requests) VALUES (1, 0) "
+      "ON CONFLICT (id) DO UPDATE SET lost_card_requests = 0");
   auto record = Read(3, fmt::format("<BLOCK_CARD><Id>900031</Id><ClientId>17</ClientId><ClientType>2</ClientType>"
                                     "<CardNumber>1</CardNumber>{}<Comment/></BLOCK_CARD>",
                                     kCreated));
@@ -350,7 +358,7 @@ TEST_F(RequestStore, LongCommentsAndHolderNamesAreCutToTheirColumnWithAWarning) 
   options.log = [&](std::string_view m, LogLevel level) {
     journal.push_back(std::string(m) + (level == LogLevel::Main ? "" : " (detail)"));
   };
-  const std::string comment = std::string(35, 'c') + "✓tail";   // the escape would end at 41
+  const std::string comment = std::string(35, 'c') + "✓tail";            // the escape would end at 41
   const std::string name = "Иванов Пётр Сергеевич, водитель колонны 7";  // 41 characters
   auto block = Read(3,
                     fmt::format("<BLOCK_CARD><Id>900041</Id><ClientId>17</ClientId><ClientType>2</ClientType>"
@@ -373,9 +381,10 @@ TEST_F(RequestStore, LongCommentsAndHolderNamesAreCutToTheirColumnWithAWarning) 
 
   EXPECT_EQ(Rows("SELECT lost_comment FROM jvr_yd_lost_card_request WHERE lost_card_req_id = 900041"),
             std::string(35, 'c'));
-  EXPECT_EQ(Rows("SELECT card_holder_name FROM jvr_yd_ch_holder_request WHERE ch_card_holder_req_id IN (900042, 900043) "
-                 "ORDER BY ch_card_holder_req_id"),
-            "Иванов Пётр Сергеевич, водитель колонны \n" + std::string(34, 'a') + "\\u2713");
+  EXPECT_EQ(
+      Rows("SELECT card_holder_name FROM jvr_yd_ch_holder_request WHERE ch_card_holder_req_id IN (900042, 900043) "
+           "ORDER BY ch_card_holder_req_id"),
+      "Иванов Пётр Сергеевич, водитель колонны \n" + std::string(34, 'a') + "\\u2713");
   const std::vector<std::string> expected = {
       "Warning: BLOCK_CARD Id = 900041: \"Comment\" is longer than 40 characters and was cut for P_LOST_COMMENT",
       "Warning: CHANGE_HOLDER Id = 900042: \"NewHolderName\" is longer than 40 characters and was cut for "

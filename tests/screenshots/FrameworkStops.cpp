@@ -6,8 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -36,10 +36,11 @@ const AddStop messages("messages", [](Shooter& s) {
     int type;
     TMsgDlgButtons buttons;
   };
-  for (const Box& b : {Box{"MessageDlgLang_warning", "Сохранить изменения перед закрытием окна?", mtWarning, kMbOKCancel},
-                       Box{"MessageDlgLang_error", "ORA-01017: неверное имя пользователя или пароль", mtError, kMbOK},
-                       Box{"MessageDlgLang_information", "Данные сохранены.", mtInformation, kMbOK},
-                       Box{"MessageDlgLang_confirmation", "Удалить выбранную запись?", mtConfirmation, kMbYesNo}}) {
+  for (const Box& b :
+       {Box{"MessageDlgLang_warning", "Сохранить изменения перед закрытием окна?", mtWarning, kMbOKCancel},
+        Box{"MessageDlgLang_error", "ORA-01017: неверное имя пользователя или пароль", mtError, kMbOK},
+        Box{"MessageDlgLang_information", "Данные сохранены.", mtInformation, kMbOK},
+        Box{"MessageDlgLang_confirmation", "Удалить выбранную запись?", mtConfirmation, kMbYesNo}}) {
     ShootModal(s, kProgram, {b.name}, mrCancel, [&] { (void)MessageDlgLang(b.text, b.type, b.buttons); });
   }
 });

@@ -45,14 +45,13 @@ void Shooter::Shoot(QWidget& window, const std::string& program, const std::stri
       QFont font = QApplication::font();
       font.setBold(true);
       painter.setFont(font);
-      painter.drawText(QRect(8, 0, content.width() - 16, bar), Qt::AlignVCenter | Qt::AlignLeft,
-                       window.windowTitle());
+      painter.drawText(QRect(8, 0, content.width() - 16, bar), Qt::AlignVCenter | Qt::AlignLeft, window.windowTitle());
     }
   }
   const QString file = folder + "/" + QString::fromStdString(name) + ".png";
   if (!picture.save(file, "PNG")) throw std::runtime_error("Cannot save " + file.toStdString());
-  pictures_.push_back({program, name, caption.empty() ? window.windowTitle().toStdString() : caption,
-                       picture.width(), picture.height()});
+  pictures_.push_back({program, name, caption.empty() ? window.windowTitle().toStdString() : caption, picture.width(),
+                       picture.height()});
 }
 
 void Shooter::WriteIndex() const {

@@ -92,28 +92,27 @@ TEST_F(ServiceProgram, WritesItsStartLinesAndItsRefusalOfAnotherComputer) {
   EXPECT_EQ(child->Wait(), service::kExitRefused);
   const auto t = TestDatabase(Side::Web);
   const std::string work = (home / "work").string();
-  EXPECT_EQ(Journal(kWebIn),
-            (std::vector<std::string>{
-                "",
-                "-----------------------",
-                "Utility \"JVR Web In Srvc\" started...",
-                "Server = " + ServerOf(t),
-                "OraHome = 0",
-                "Scheme = " + t.schema,
-                "UserName = " + t.user,
-                "Log path = " + (home / "logs").string(),
-                "Reading params from DB...",
-                "Connection: ok",
-                "Params from DB read done",
-                "Database jvr verion = 2.9.2.0",
-                "Service version = 2.9.2.0",
-                "Service file = " + fs::canonical(JVR_WEBIN_EXE).string(),
-                "Computer name = OTHER-PC",
-                "Folder import = " + work + "/FolderWebImport/",
-                "Folder sharing = " + work + "/FolderSharing/",
-                "Error! Cannot start service. Service registered on computer OTHER-PC",
-                "Utility \"JVR Web In Srvc\" finished...",
-            }));
+  EXPECT_EQ(Journal(kWebIn), (std::vector<std::string>{
+                                 "",
+                                 "-----------------------",
+                                 "Utility \"JVR Web In Srvc\" started...",
+                                 "Server = " + ServerOf(t),
+                                 "OraHome = 0",
+                                 "Scheme = " + t.schema,
+                                 "UserName = " + t.user,
+                                 "Log path = " + (home / "logs").string(),
+                                 "Reading params from DB...",
+                                 "Connection: ok",
+                                 "Params from DB read done",
+                                 "Database jvr verion = 2.9.2.0",
+                                 "Service version = 2.9.2.0",
+                                 "Service file = " + fs::canonical(JVR_WEBIN_EXE).string(),
+                                 "Computer name = OTHER-PC",
+                                 "Folder import = " + work + "/FolderWebImport/",
+                                 "Folder sharing = " + work + "/FolderSharing/",
+                                 "Error! Cannot start service. Service registered on computer OTHER-PC",
+                                 "Utility \"JVR Web In Srvc\" finished...",
+                             }));
   EXPECT_EQ(ReadFile(home / "logs" / fs::directory_iterator(home / "logs")->path().filename()).find(t.password),
             std::string::npos);
 }
@@ -162,13 +161,25 @@ TEST_P(ServiceRefusal, WritesTheReasonAndExitsWithTheRefusalStatus) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ServiceRefusal,
     ::testing::Values(
-        Refusal{"another computer", &kWebOut, {{"PC_SRV_NAME_WEB_OUT", "OTHER-PC"}}, nullptr,
+        Refusal{"another computer",
+                &kWebOut,
+                {{"PC_SRV_NAME_WEB_OUT", "OTHER-PC"}},
+                nullptr,
                 "Error! Cannot start service. Service registered on computer OTHER-PC"},
-        Refusal{"own name in lower case", &kYDIn, {{"PC_SRV_NAME_YD_IN", "lower-" + service::ComputerName()}}, nullptr,
+        Refusal{"own name in lower case",
+                &kYDIn,
+                {{"PC_SRV_NAME_YD_IN", "lower-" + service::ComputerName()}},
+                nullptr,
                 "Error! Cannot start service. Service registered on computer lower-" + service::ComputerName()},
-        Refusal{"another database version", &kYDOut, {}, "2.9.1.0",
+        Refusal{"another database version",
+                &kYDOut,
+                {},
+                "2.9.1.0",
                 "Error! Cannot start service. Service version \"2.9.2.0\" and DB version \"2.9.1.0\" are different"},
-        Refusal{"another web database version", &kWebOut, {}, "2.9.1.0",
+        Refusal{"another web database version",
+                &kWebOut,
+                {},
+                "2.9.1.0",
                 "Error! Cannot start service. Service version \"2.9.2.0\" and DB version \"2.9.1.0\" are different"}));
 
 TEST_F(ServiceProgram, TellsSystemdItIsReadyAndWhyItRefusedToRun) {
@@ -222,7 +233,8 @@ TEST_F(ServiceProgram, StopsCleanlyOnSigtermWhileTheStarterRetriesADeadServer) {
   auto child = Run(kWebIn);
   ASSERT_TRUE(WaitUntil([&] {
     const auto lines = Journal(kWebIn);
-    return std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("Error: "); }) >= 2;
+    return std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("Error: "); }) >=
+           2;
   }));
   child->Signal(SIGTERM);
   EXPECT_EQ(child->Wait(), service::kExitOk);
@@ -259,16 +271,18 @@ TEST_P(ServiceStopOrder, StartsTheWorkersTheSettingsAskForAndStopsThemInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ServiceStopOrder,
-    ::testing::Values(
-        StopCase{"web-in without POP3", &kWebIn, {}, {"TCheckerSharingFolder", "TManagerPackageThread"}},
-        StopCase{"web-in with POP3 in the manager", &kWebIn, {{"Pop3Enable", "1"}, {"CheckEmailThreadSeparate", "0"}},
-                 {"TCheckerSharingFolder", "TManagerPackageThread"}},
-        StopCase{"web-in with POP3 on its own thread", &kWebIn,
-                 {{"Pop3Enable", "1"}, {"CheckEmailThreadSeparate", "1"}},
-                 {"TCheckerSharingFolder", "TExchangeChecker", "TManagerPackageThread"}},
-        StopCase{"YD-out", &kYDOut, {}, {"TManagerThread"}},
-        StopCase{"YD-in", &kYDIn, {}, {"TCheckerSharingFolder", "TManagerPackageThread"}},
-        StopCase{"web-out", &kWebOut, {}, {"TManagerThread", "TConfirmThread"}}));
+    ::testing::Values(StopCase{"web-in without POP3", &kWebIn, {}, {"TCheckerSharingFolder", "TManagerPackageThread"}},
+                      StopCase{"web-in with POP3 in the manager",
+                               &kWebIn,
+                               {{"Pop3Enable", "1"}, {"CheckEmailThreadSeparate", "0"}},
+                               {"TCheckerSharingFolder", "TManagerPackageThread"}},
+                      StopCase{"web-in with POP3 on its own thread",
+                               &kWebIn,
+                               {{"Pop3Enable", "1"}, {"CheckEmailThreadSeparate", "1"}},
+                               {"TCheckerSharingFolder", "TExchangeChecker", "TManagerPackageThread"}},
+                      StopCase{"YD-out", &kYDOut, {}, {"TManagerThread"}},
+                      StopCase{"YD-in", &kYDIn, {}, {"TCheckerSharingFolder", "TManagerPackageThread"}},
+                      StopCase{"web-out", &kWebOut, {}, {"TManagerThread", "TConfirmThread"}}));
 
 TEST_F(ServiceProgram, AWorkerEndsTheServiceWithItsReasonAndStatus) {
   Prepare(kWebOut);
@@ -296,12 +310,14 @@ TEST_F(ServiceProgram, RefusesToRunWithoutItsWorkers) {
 }
 
 TEST_F(ServiceProgram, DebugModeEchoesTheJournalAndKeepsItInAFileOfItsOwn) {
-  for (const auto& [program, prefix] : {std::pair{&kWebOut, "WEB_OUT_DEBUG_"}, std::pair{&kYDOut, "JVR_YD_OUT_DEBUG_"}}) {
+  for (const auto& [program, prefix] :
+       {std::pair{&kWebOut, "WEB_OUT_DEBUG_"}, std::pair{&kYDOut, "JVR_YD_OUT_DEBUG_"}}) {
     fs::remove_all(home / "logs");
     fs::remove(home / "standin.log");
     fs::remove(home / "output.txt");
     Prepare(*program);
-    ChildProcess child(JVR_STANDIN_EXE, {program->standIn, "/debug", "--home", home.path().string()}, home / "output.txt");
+    ChildProcess child(JVR_STANDIN_EXE, {program->standIn, "/debug", "--home", home.path().string()},
+                       home / "output.txt");
     ASSERT_TRUE(WaitUntil([&] { return !Record().empty(); }));
     child.Signal(SIGINT);
     EXPECT_EQ(child.Wait(), service::kExitOk);

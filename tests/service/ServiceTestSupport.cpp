@@ -86,7 +86,8 @@ NotifySocket::~NotifySocket() {
 std::vector<std::string> NotifySocket::Messages() const {
   std::vector<std::string> messages;
   char buf[4096];
-  for (ssize_t n; (n = ::recv(fd_, buf, sizeof buf, MSG_DONTWAIT)) > 0;) messages.emplace_back(buf, static_cast<std::size_t>(n));
+  for (ssize_t n; (n = ::recv(fd_, buf, sizeof buf, MSG_DONTWAIT)) > 0;)
+    messages.emplace_back(buf, static_cast<std::size_t>(n));
   return messages;
 }
 
@@ -115,11 +116,10 @@ void WriteConnectionIni(const std::filesystem::path& home, ServiceKind kind, con
       !EncryptConfigString(target.password, phrase, false, password, error, true)) {
     throw std::runtime_error("cannot encrypt: " + error);
   }
-  WriteFile(home / "Connection.ini",
-            std::string("[") + (web ? "CONNECTION_WEB" : "CONNECTION_YD") + "]\nServer=" + server +
-                "\nOraHome=0\nScheme=" + target.schema + "\nUserName=" + user + "\nPassword=" + password +
-                "\n[LOG]\nLogInPath=" + (home / "logs").string() + "\nLogOutPath=" + (home / "logs").string() +
-                "\nExtendedLog=0\n");
+  WriteFile(home / "Connection.ini", std::string("[") + (web ? "CONNECTION_WEB" : "CONNECTION_YD") + "]\nServer=" +
+                                         server + "\nOraHome=0\nScheme=" + target.schema + "\nUserName=" + user +
+                                         "\nPassword=" + password + "\n[LOG]\nLogInPath=" + (home / "logs").string() +
+                                         "\nLogOutPath=" + (home / "logs").string() + "\nExtendedLog=0\n");
 }
 
 void SetParams(Side side, const std::map<std::string, std::string>& values) {
@@ -140,12 +140,24 @@ std::map<std::string, std::string> ValidParams(ServiceKind kind, const std::file
   for (const auto& param : settings::ProfileOf(kind).params) {
     std::string v;
     switch (param.kind) {
-      case settings::ParamKind::Flag: v = "0"; break;
-      case settings::ParamKind::Integer: v = "1"; break;
-      case settings::ParamKind::IntegerOrZero: v = "110"; break;
-      case settings::ParamKind::Text: v = "text"; break;
-      case settings::ParamKind::Folder: v = (base / std::string(param.name)).string(); break;
-      case settings::ParamKind::Scrambled: v = ""; break;
+      case settings::ParamKind::Flag:
+        v = "0";
+        break;
+      case settings::ParamKind::Integer:
+        v = "1";
+        break;
+      case settings::ParamKind::IntegerOrZero:
+        v = "110";
+        break;
+      case settings::ParamKind::Text:
+        v = "text";
+        break;
+      case settings::ParamKind::Folder:
+        v = (base / std::string(param.name)).string();
+        break;
+      case settings::ParamKind::Scrambled:
+        v = "";
+        break;
     }
     values[std::string(param.name)] = v;
   }

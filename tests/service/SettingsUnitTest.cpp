@@ -128,13 +128,13 @@ TEST(StartVerdict, NeedsTheSameComputerNameAndTheServiceVersion) {
     bool mayStart;
     StartVerdict::Reason reason;
   };
-  for (const Case& c : {Case{"HOST1", "2.9.2.0", true, StartVerdict::kNone},
-                        Case{"HOST1", "2.9.2.0.15", true, StartVerdict::kNone},
-                        Case{"host1", "2.9.2.0", false, StartVerdict::kWrongComputer},
-                        Case{"", "2.9.2.0", false, StartVerdict::kWrongComputer},
-                        Case{"HOST2", "2.9.1.0", false, StartVerdict::kWrongComputer},
-                        Case{"HOST1", "2.9.1.0", false, StartVerdict::kWrongVersion},
-                        Case{"HOST1", "2.9.2", false, StartVerdict::kWrongVersion}}) {
+  for (const Case& c :
+       {Case{"HOST1", "2.9.2.0", true, StartVerdict::kNone}, Case{"HOST1", "2.9.2.0.15", true, StartVerdict::kNone},
+        Case{"host1", "2.9.2.0", false, StartVerdict::kWrongComputer},
+        Case{"", "2.9.2.0", false, StartVerdict::kWrongComputer},
+        Case{"HOST2", "2.9.1.0", false, StartVerdict::kWrongComputer},
+        Case{"HOST1", "2.9.1.0", false, StartVerdict::kWrongVersion},
+        Case{"HOST1", "2.9.2", false, StartVerdict::kWrongVersion}}) {
     const StartVerdict v = TStarterThread::Decide(c.registered, "HOST1", c.version);
     EXPECT_EQ(v.mayStart, c.mayStart) << c.registered << " " << c.version;
     EXPECT_EQ(v.reason, c.reason) << c.registered << " " << c.version;

@@ -12,7 +12,9 @@ namespace {
 class StandInWorker final : public shell::ThreadWorker {
  public:
   StandInWorker(std::string name, const shell::WorkerContext& context)
-      : ThreadWorker(context.log), name_(std::move(name)), record_(context.home / "standin.log"),
+      : ThreadWorker(context.log),
+        name_(std::move(name)),
+        record_(context.home / "standin.log"),
         endService_(context.endService) {}
   ~StandInWorker() override {
     Terminate();

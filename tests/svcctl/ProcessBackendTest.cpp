@@ -41,11 +41,15 @@ class ProcessBackendTest : public ::testing::TestWithParam<Program> {
     const fs::path home = dir / (std::string(p.stem) + "-home");
     fs::create_directories(home);
     fs::create_directories(units);
-    jvr::test::WriteFile(units / (std::string(p.stem) + ".service"),
-                         "[Unit]\nDescription=" + std::string(p.stem) + " under test\n\n[Service]\nType=notify\n"
-                         "Environment=JVR_SETTINGS=" + (dir / "no-site.ini").string() + "\n"
-                         "ExecStart=" + p.exe + " --home " + home.string() + "\n"
-                         "TimeoutStartSec=60\nTimeoutStopSec=60s\n");
+    jvr::test::WriteFile(units / (std::string(p.stem) + ".service"), "[Unit]\nDescription=" + std::string(p.stem) +
+                                                                         " under test\n\n[Service]\nType=notify\n"
+                                                                         "Environment=JVR_SETTINGS=" +
+                                                                         (dir / "no-site.ini").string() +
+                                                                         "\n"
+                                                                         "ExecStart=" +
+                                                                         p.exe + " --home " + home.string() +
+                                                                         "\n"
+                                                                         "TimeoutStartSec=60\nTimeoutStopSec=60s\n");
     if (configured) {
       const auto target = jvr::test::TestDatabase(jvr::test::SideOf(p.kind));
       jvr::test::WriteConnectionIni(home, p.kind, jvr::test::ServerOf(target), target);

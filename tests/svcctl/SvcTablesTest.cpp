@@ -21,14 +21,11 @@ TEST(SvcNames, StatusAndRunTypeTablesInBothLanguages) {
     const char* russian;
     const char* english;
   };
-  for (const Case& c : {Case{svsNotInstalled, "Не установлена", "Not Installed"},
-                        Case{svsStopped, "Остановлена", "Stopped"},
-                        Case{svsStartPending, "Запускается", "Start pending"},
-                        Case{svsStopPending, "Останавливается", "Stop pending"},
-                        Case{svsStarted, "Запущена", "Started"},
-                        Case{svsContinuePending, "Запускается", "Continue pending"},
-                        Case{svsPausePending, "Приостанавливается", "Pause pending"},
-                        Case{svsPaused, "Приостановлена", "Paused"}}) {
+  for (const Case& c :
+       {Case{svsNotInstalled, "Не установлена", "Not Installed"}, Case{svsStopped, "Остановлена", "Stopped"},
+        Case{svsStartPending, "Запускается", "Start pending"}, Case{svsStopPending, "Останавливается", "Stop pending"},
+        Case{svsStarted, "Запущена", "Started"}, Case{svsContinuePending, "Запускается", "Continue pending"},
+        Case{svsPausePending, "Приостанавливается", "Pause pending"}, Case{svsPaused, "Приостановлена", "Paused"}}) {
     EXPECT_EQ(StatusName(c.status, slsRussian), c.russian);
     EXPECT_EQ(StatusName(c.status, slsEnglish), c.english);
   }
@@ -58,13 +55,12 @@ TEST(SystemdMapping, UnitStatesJobsAndUnitFileStates) {
     const char* job;
     TSvcStatus expected;
   };
-  for (const Case& c : {Case{"not-found", "inactive", "", svsNotInstalled}, Case{"loaded", "active", "", svsStarted},
-                        Case{"loaded", "reloading", "", svsStarted}, Case{"loaded", "inactive", "", svsStopped},
-                        Case{"loaded", "failed", "", svsStopped}, Case{"loaded", "activating", "", svsStartPending},
-                        Case{"loaded", "deactivating", "", svsStopPending},
-                        Case{"loaded", "inactive", "start", svsStartPending},
-                        Case{"loaded", "active", "stop", svsStopPending},
-                        Case{"masked", "inactive", "", svsStopped}}) {
+  for (const Case& c :
+       {Case{"not-found", "inactive", "", svsNotInstalled}, Case{"loaded", "active", "", svsStarted},
+        Case{"loaded", "reloading", "", svsStarted}, Case{"loaded", "inactive", "", svsStopped},
+        Case{"loaded", "failed", "", svsStopped}, Case{"loaded", "activating", "", svsStartPending},
+        Case{"loaded", "deactivating", "", svsStopPending}, Case{"loaded", "inactive", "start", svsStartPending},
+        Case{"loaded", "active", "stop", svsStopPending}, Case{"masked", "inactive", "", svsStopped}}) {
     EXPECT_EQ(StatusOfUnit(c.load, c.active, c.job), c.expected) << c.load << " " << c.active << " " << c.job;
   }
   EXPECT_EQ(RunTypeOfUnitFile("enabled"), srtAuto);

@@ -5,12 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <stdexcept>
 #include <thread>
-#include <chrono>
 
 namespace jvr::test {
 
@@ -19,11 +19,13 @@ namespace {
 MailServers Load() {
   const char* state = std::getenv("JVR_STATE_DIR");
   if (!state || !*state)
-    throw std::runtime_error("environment variable JVR_STATE_DIR is not set: run the tests through scripts/run-tests.sh");
+    throw std::runtime_error(
+        "environment variable JVR_STATE_DIR is not set: run the tests through scripts/run-tests.sh");
   const std::filesystem::path file = std::filesystem::path(state) / "mail" / "env";
   std::ifstream in(file);
   if (!in)
-    throw std::runtime_error("cannot read " + file.string() + ": start the mail servers with scripts/mail-servers.sh start");
+    throw std::runtime_error("cannot read " + file.string() +
+                             ": start the mail servers with scripts/mail-servers.sh start");
   std::map<std::string, std::string> values;
   for (std::string line; std::getline(in, line);) {
     const auto eq = line.find('=');

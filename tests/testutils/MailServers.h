@@ -10,9 +10,9 @@ namespace jvr::test {
 // The private loopback mail servers that scripts/mail-servers.sh starts: what they listen on and
 // the logins, read from $JVR_STATE_DIR/mail/env.
 struct MailServers {
-  std::string host;      // 127.0.0.1
-  std::string hostName;  // localhost (the name in the servers' certificate)
-  std::string caFile;    // the test CA
+  std::string host;                       // 127.0.0.1
+  std::string hostName;                   // localhost (the name in the servers' certificate)
+  std::string caFile;                     // the test CA
   std::uint16_t smtpsPort = 0;            // SMTP, implicit TLS, login required
   std::uint16_t smtpStartTlsPort = 0;     // SMTP, STARTTLS required, login required
   std::uint16_t smtpsSelfSignedPort = 0;  // implicit TLS with a self-signed certificate

@@ -1,8 +1,8 @@
 // The main of every Qt test binary: widgets run offscreen, whatever the caller's display.
 #include <cstdlib>
 
-#include <QApplication>
 #include <gtest/gtest.h>
+#include <QApplication>
 
 int main(int argc, char** argv) {
   ::setenv("QT_QPA_PLATFORM", "offscreen", 1);

@@ -51,19 +51,19 @@ TEST_P(IniFileReading, ReadsValuesByTheProfileRules) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, IniFileReading,
-    ::testing::Values(ReadCase{"Connection", "Server", "db1/exchange"},       // blanks trimmed
-                      ReadCase{"CONNECTION", "server", "db1/exchange"},       // names without case
-                      ReadCase{"Connection", "Quoted", " padded "},           // one pair of quotes
-                      ReadCase{"Connection", "Single", "x"},                  // single quotes too
-                      ReadCase{"Connection", "Mixed", "\"x'"},                // unmatched quotes kept
-                      ReadCase{"Connection", "Expr", "a=b=c"},                 // the first "=" splits
-                      ReadCase{"Connection", "Empty", ""},                    // present but empty
-                      ReadCase{"Connection", "Dup", "first"},                 // the first one wins
-                      ReadCase{"Connection", "Missing", "<default>"},         // missing key
-                      ReadCase{"Other", "Server", "<default>"},               // missing section
-                      ReadCase{"", "Orphan", "<default>"},                    // key before any section
-                      ReadCase{"; written by hand", "Server", "<default>"},    // comments are no sections
-                      ReadCase{"НАСТРОЙКИ", "пУТЬ", "/var/lib/jvr"}));      // Cyrillic names without case
+    ::testing::Values(ReadCase{"Connection", "Server", "db1/exchange"},      // blanks trimmed
+                      ReadCase{"CONNECTION", "server", "db1/exchange"},      // names without case
+                      ReadCase{"Connection", "Quoted", " padded "},          // one pair of quotes
+                      ReadCase{"Connection", "Single", "x"},                 // single quotes too
+                      ReadCase{"Connection", "Mixed", "\"x'"},               // unmatched quotes kept
+                      ReadCase{"Connection", "Expr", "a=b=c"},               // the first "=" splits
+                      ReadCase{"Connection", "Empty", ""},                   // present but empty
+                      ReadCase{"Connection", "Dup", "first"},                // the first one wins
+                      ReadCase{"Connection", "Missing", "<default>"},        // missing key
+                      ReadCase{"Other", "Server", "<default>"},              // missing section
+                      ReadCase{"", "Orphan", "<default>"},                   // key before any section
+                      ReadCase{"; written by hand", "Server", "<default>"},  // comments are no sections
+                      ReadCase{"НАСТРОЙКИ", "пУТЬ", "/var/lib/jvr"}));       // Cyrillic names without case
 
 struct IntCase {
   const char* value;
@@ -82,9 +82,9 @@ TEST_P(IniFileIntegers, ReadsLeadingDigitsOrTheDefault) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, IniFileIntegers,
                          ::testing::Values(IntCase{"42", 42}, IntCase{"  42  ", 42}, IntCase{"\"15\"", 15},
-                                           IntCase{"-3", -3}, IntCase{"+8", 8}, IntCase{"12abc", 12},
-                                           IntCase{"007", 7}, IntCase{"", -7}, IntCase{"abc", -7},
-                                           IntCase{"-", -7}, IntCase{"4294967297", 1}));
+                                           IntCase{"-3", -3}, IntCase{"+8", 8}, IntCase{"12abc", 12}, IntCase{"007", 7},
+                                           IntCase{"", -7}, IntCase{"abc", -7}, IntCase{"-", -7},
+                                           IntCase{"4294967297", 1}));
 
 TEST(IniFile, ReadsBooleansAsNumbersOrWords) {
   TempDir dir;
@@ -205,10 +205,10 @@ TEST(IniFile, RefusesNamesAndValuesThatWouldChangeOtherEntries) {
     const char* key;
     const char* value;
   };
-  for (const Case& c : {Case{"S", "K", "x\n[Other]\nY=1"}, Case{"S", "A=B", "v"}, Case{"S", "[T]", "v"},
-                        Case{"S", ";K", "v"}, Case{"S]", "K", "v"}, Case{"S", "", "v"}, Case{"", "K", "v"},
-                        Case{"S", "K\r", "v"}, Case{"S\xff", "K", "v"}, Case{"S", "K\xcf\xf0", "v"},
-                        Case{"\xCF\xF0", "K", "v"}, Case{"S", "Key\xBD", "v"}}) {
+  for (const Case& c :
+       {Case{"S", "K", "x\n[Other]\nY=1"}, Case{"S", "A=B", "v"}, Case{"S", "[T]", "v"}, Case{"S", ";K", "v"},
+        Case{"S]", "K", "v"}, Case{"S", "", "v"}, Case{"", "K", "v"}, Case{"S", "K\r", "v"}, Case{"S\xff", "K", "v"},
+        Case{"S", "K\xcf\xf0", "v"}, Case{"\xCF\xF0", "K", "v"}, Case{"S", "Key\xBD", "v"}}) {
     try {
       ini.WriteString(c.section, c.key, c.value);
       ADD_FAILURE() << "written: [" << c.section << "] " << c.key;

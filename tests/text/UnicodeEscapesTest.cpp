@@ -21,27 +21,26 @@ TEST_P(EncodeUnicodeEscapesTest, EncodesAndDecodesBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EncodeUnicodeEscapesTest,
-    ::testing::Values(
-        EncodeCase{"CyrillicWordStaysItself", "Привет, мир", "Привет, мир"},
-        EncodeCase{"AsciiStaysItself", "abc 123 \\ x", "abc 123 \\ x"},
-        EncodeCase{"EAcuteIsEscaped", "caf\u00e9", "caf\\u00E9"},
-        EncodeCase{"EuroSignIsEscaped", "\u20ac5", "\\u20AC5"},
-        // Windows-1251 lacks A-umlaut: escaped rather than lost to "?".
-        EncodeCase{"AUmlautIsEscapedNotLost", "\u00c4", "\\u00C4"},
-        // Kept-range characters that Windows-1251 holds stay as they are.
-        EncodeCase{"Latin1SignsCp1251HoldsStay", "\u00a7\u00b0\u00ab\u00bb", "\u00a7\u00b0\u00ab\u00bb"},
-        // Kept-range characters that Windows-1251 lacks are escaped.
-        EncodeCase{"InvertedQuestionMarkIsEscaped", "\u00bf", "\\u00BF"},
-        EncodeCase{"CyrillicOutsideCp1251IsEscaped", "\u0462", "\\u0462"},
-        EncodeCase{"GreekIsEscaped", "\u03a9", "\\u03A9"},
-        EncodeCase{"AboveBmpIsSurrogatePair", "\U0001F600", "\\uD83D\\uDE00"},
-        EncodeCase{"EmptyStaysEmpty", "", ""},
-        // A typed backslash that readers would take for the start of an escape is escaped itself.
-        EncodeCase{"TypedPathKeepsItsBackslash", "C:\\users", "C:\\u005Cusers"},
-        EncodeCase{"TypedEscapeComesBackAsTyped", "\\u00E9", "\\u005Cu00E9"},
-        EncodeCase{"OnlyTheBackslashBeforeUIsEscaped", "\\\\u", "\\\\u005Cu"},
-        EncodeCase{"BackslashBeforeEscapedCharacterStays", "\\\u00e9", "\\\\u00E9"},
-        EncodeCase{"TrailingBackslashStays", "dir\\", "dir\\"}),
+    ::testing::Values(EncodeCase{"CyrillicWordStaysItself", "Привет, мир", "Привет, мир"},
+                      EncodeCase{"AsciiStaysItself", "abc 123 \\ x", "abc 123 \\ x"},
+                      EncodeCase{"EAcuteIsEscaped", "caf\u00e9", "caf\\u00E9"},
+                      EncodeCase{"EuroSignIsEscaped", "\u20ac5", "\\u20AC5"},
+                      // Windows-1251 lacks A-umlaut: escaped rather than lost to "?".
+                      EncodeCase{"AUmlautIsEscapedNotLost", "\u00c4", "\\u00C4"},
+                      // Kept-range characters that Windows-1251 holds stay as they are.
+                      EncodeCase{"Latin1SignsCp1251HoldsStay", "\u00a7\u00b0\u00ab\u00bb", "\u00a7\u00b0\u00ab\u00bb"},
+                      // Kept-range characters that Windows-1251 lacks are escaped.
+                      EncodeCase{"InvertedQuestionMarkIsEscaped", "\u00bf", "\\u00BF"},
+                      EncodeCase{"CyrillicOutsideCp1251IsEscaped", "\u0462", "\\u0462"},
+                      EncodeCase{"GreekIsEscaped", "\u03a9", "\\u03A9"},
+                      EncodeCase{"AboveBmpIsSurrogatePair", "\U0001F600", "\\uD83D\\uDE00"},
+                      EncodeCase{"EmptyStaysEmpty", "", ""},
+                      // A typed backslash that readers would take for the start of an escape is escaped itself.
+                      EncodeCase{"TypedPathKeepsItsBackslash", "C:\\users", "C:\\u005Cusers"},
+                      EncodeCase{"TypedEscapeComesBackAsTyped", "\\u00E9", "\\u005Cu00E9"},
+                      EncodeCase{"OnlyTheBackslashBeforeUIsEscaped", "\\\\u", "\\\\u005Cu"},
+                      EncodeCase{"BackslashBeforeEscapedCharacterStays", "\\\u00e9", "\\\\u00E9"},
+                      EncodeCase{"TrailingBackslashStays", "dir\\", "dir\\"}),
     [](const auto& info) { return info.param.name; });
 
 struct DecodeCase {
@@ -52,22 +51,18 @@ struct DecodeCase {
 
 class DecodeUnicodeEscapesTest : public ::testing::TestWithParam<DecodeCase> {};
 
-TEST_P(DecodeUnicodeEscapesTest, Decodes) {
-  EXPECT_EQ(DecodeUnicodeEscapes(GetParam().input), GetParam().decoded);
-}
+TEST_P(DecodeUnicodeEscapesTest, Decodes) { EXPECT_EQ(DecodeUnicodeEscapes(GetParam().input), GetParam().decoded); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DecodeUnicodeEscapesTest,
-    ::testing::Values(
-        DecodeCase{"LowerCaseDigits", "\\u00e9", "\u00e9"},
-        DecodeCase{"EscapeWithNothingAfterIsNul", "a\\u", std::string("a\0", 2)},
-        DecodeCase{"NonHexIsNulAndConsumesSix", "\\uZZZZb", std::string("\0b", 2)},
-        DecodeCase{"CapitalUIsLiteral", "\\U00E9", "\\U00E9"},
-        DecodeCase{"SurrogatePairJoins", "\\uD83D\\uDE00!", "\U0001F600!"},
-        DecodeCase{"LoneHighSurrogateIsReplacement", "\\uD83Dx", "\ufffdx"},
-        DecodeCase{"LoneLowSurrogateIsReplacement", "\\uDE00", "\ufffd"},
-        DecodeCase{"RawCp1251BytesAreRead", "\xcf\xf0\xe8", "При"}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, DecodeUnicodeEscapesTest,
+                         ::testing::Values(DecodeCase{"LowerCaseDigits", "\\u00e9", "\u00e9"},
+                                           DecodeCase{"EscapeWithNothingAfterIsNul", "a\\u", std::string("a\0", 2)},
+                                           DecodeCase{"NonHexIsNulAndConsumesSix", "\\uZZZZb", std::string("\0b", 2)},
+                                           DecodeCase{"CapitalUIsLiteral", "\\U00E9", "\\U00E9"},
+                                           DecodeCase{"SurrogatePairJoins", "\\uD83D\\uDE00!", "\U0001F600!"},
+                                           DecodeCase{"LoneHighSurrogateIsReplacement", "\\uD83Dx", "\ufffdx"},
+                                           DecodeCase{"LoneLowSurrogateIsReplacement", "\\uDE00", "\ufffd"},
+                                           DecodeCase{"RawCp1251BytesAreRead", "\xcf\xf0\xe8", "При"}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(HexToIntDef, ReadsHexOrGivesZero) {
   EXPECT_EQ(HexToIntDef("00E9"), 0xE9);

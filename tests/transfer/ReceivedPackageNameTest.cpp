@@ -33,22 +33,22 @@ TEST_P(ReceivedPackageNameTest, ReadsTheNameByItsPattern) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReceivedPackageNameTest,
-    ::testing::Values(
-        NameCase{"Usual", "JVRYDExport_1234501_20140905101530123.zip", 12345, 1, nullptr},
-        NameCase{"Encrypted", "JVRYDExport_0000102_20140905101530123.dat", 1, 2, nullptr},
-        NameCase{"IssuerAbove99999", "JVRYDExport_12345607_20140905101530123.zip", 123456, 7, nullptr},
-        NameCase{"CounterOfAUniqueName", "JVRYDExport_1234501_201409051015301232.zip", 12345, 1, nullptr},
-        NameCase{"TimeTooShort", "JVRYDExport_1234501_201409051015.zip", 0, 0, "the creation time is not 17 digits"},
-        NameCase{"ImpossibleDate", "JVRYDExport_1234501_20140231101530123.zip", 0, 0,
-                 "Invalid argument to date encode: 20140231101530123"},
-        NameCase{"NoUnderscore", "JVRYDExport_123450120140905101530123.zip", 0, 0,
-                 "no \"_\" after the issuer and filial"},
-        NameCase{"LettersInTheIssuer", "JVRYDExport_12a4501_20140905101530123.zip", 0, 0,
-                 "the issuer and filial are not a run of 3 to 11 digits"},
-        NameCase{"OtherExtension", "JVRYDExport_1234501_20140905101530123.txt", 0, 0,
-                 "the extension is neither .zip nor .dat"},
-        NameCase{"OtherDirection", "JVRWebExport_1234501_20140905101530123.zip", 0, 0,
-                 "it does not begin with JVRYDExport_"}),
+    ::testing::Values(NameCase{"Usual", "JVRYDExport_1234501_20140905101530123.zip", 12345, 1, nullptr},
+                      NameCase{"Encrypted", "JVRYDExport_0000102_20140905101530123.dat", 1, 2, nullptr},
+                      NameCase{"IssuerAbove99999", "JVRYDExport_12345607_20140905101530123.zip", 123456, 7, nullptr},
+                      NameCase{"CounterOfAUniqueName", "JVRYDExport_1234501_201409051015301232.zip", 12345, 1, nullptr},
+                      NameCase{"TimeTooShort", "JVRYDExport_1234501_201409051015.zip", 0, 0,
+                               "the creation time is not 17 digits"},
+                      NameCase{"ImpossibleDate", "JVRYDExport_1234501_20140231101530123.zip", 0, 0,
+                               "Invalid argument to date encode: 20140231101530123"},
+                      NameCase{"NoUnderscore", "JVRYDExport_123450120140905101530123.zip", 0, 0,
+                               "no \"_\" after the issuer and filial"},
+                      NameCase{"LettersInTheIssuer", "JVRYDExport_12a4501_20140905101530123.zip", 0, 0,
+                               "the issuer and filial are not a run of 3 to 11 digits"},
+                      NameCase{"OtherExtension", "JVRYDExport_1234501_20140905101530123.txt", 0, 0,
+                               "the extension is neither .zip nor .dat"},
+                      NameCase{"OtherDirection", "JVRWebExport_1234501_20140905101530123.zip", 0, 0,
+                               "it does not begin with JVRYDExport_"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(ParseTimestamp, NeedsExactlySeventeenDigits) {

@@ -39,7 +39,8 @@ constexpr const char* kXmlLimits = "[LIMITS]\nMaxXmlElementMB=4\nMaxUnpackedMB=2
 constexpr long kFlatKb = 32 * 1024;
 
 // Writes `head`, `count` times `fill`, then `tail`, piece by piece.
-void WriteLarge(const fs::path& file, const std::string& head, char fill, std::uint64_t count, const std::string& tail) {
+void WriteLarge(const fs::path& file, const std::string& head, char fill, std::uint64_t count,
+                const std::string& tail) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out << head;
   const std::string piece(kMiB, fill);
@@ -114,7 +115,8 @@ class HostilePackageTest : public WebInFixture, public ::testing::WithParamInter
       return importFolder / zip.filename();
     }
     const fs::path sealed = importFolder / (base + ".dat");
-    const int id = static_cast<int>(Count(fmt::format("SELECT emitent_id_web c FROM jvr_emitent WHERE emitent_num_owner = {}", kEmitent)));
+    const int id = static_cast<int>(
+        Count(fmt::format("SELECT emitent_id_web c FROM jvr_emitent WHERE emitent_num_owner = {}", kEmitent)));
     const std::string container = fmt::format("JVR_WEB_{}", id);
     const std::string publicKey = BinToHexStr(TEnDeCrypt().ExportPublicKeyBlob(container));
     std::string error;
@@ -149,7 +151,8 @@ class HostilePackageTest : public WebInFixture, public ::testing::WithParamInter
     ::close(fds[1]);
     std::string report;
     char buffer[4096];
-    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) report.append(buffer, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+      report.append(buffer, static_cast<std::size_t>(n));
     ::close(fds[0]);
     int status = 0;
     ::waitpid(pid, &status, 0);
@@ -226,44 +229,49 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         HostileCase{.name = "GoodPackage", .folder = "Back", .reason = ""},
         HostileCase{.name = "ElementOf48MB",
-                    .tamper = [](const fs::path& data) {
-                      WriteLarge(data, HeadOf(data) + "<SERVICE_LIST><SERVICE><ID>1</ID><Name>", 'x', 48 * kMiB,
-                                 "</Name></SERVICE></SERVICE_LIST></RequestsData>");
-                    },
+                    .tamper =
+                        [](const fs::path& data) {
+                          WriteLarge(data, HeadOf(data) + "<SERVICE_LIST><SERVICE><ID>1</ID><Name>", 'x', 48 * kMiB,
+                                     "</Name></SERVICE></SERVICE_LIST></RequestsData>");
+                        },
                     .folder = "Error",
                     .reason = "element longer than 4194304 bytes (MaxXmlElementMB) at offset ",
                     .limits = kXmlLimits},
         HostileCase{.name = "BlanksOf48MBBetweenLists",
-                    .tamper = [](const fs::path& data) {
-                      WriteLarge(data, HeadOf(data) + "<SERVICE_LIST/>", ' ', 48 * kMiB, "<SERVICE_LIST/></RequestsData>");
-                    },
+                    .tamper =
+                        [](const fs::path& data) {
+                          WriteLarge(data, HeadOf(data) + "<SERVICE_LIST/>", ' ', 48 * kMiB,
+                                     "<SERVICE_LIST/></RequestsData>");
+                        },
                     .folder = "Error",
                     .reason = "text longer than 4194304 bytes (MaxXmlElementMB) at offset ",
                     .limits = kXmlLimits},
         HostileCase{.name = "CommentOf48MB",
-                    .tamper = [](const fs::path& data) {
-                      WriteLarge(data, HeadOf(data) + "<!--", 'x', 48 * kMiB, " --><SERVICE_LIST/></RequestsData>");
-                    },
+                    .tamper =
+                        [](const fs::path& data) {
+                          WriteLarge(data, HeadOf(data) + "<!--", 'x', 48 * kMiB, " --><SERVICE_LIST/></RequestsData>");
+                        },
                     .folder = "Error",
                     .reason = "comment longer than 4194304 bytes (MaxXmlElementMB) at offset ",
                     .limits = kXmlLimits},
-        HostileCase{.name = "BlanksOf48MBBeforeTheRoot",
-                    .tamper = [](const fs::path& data) {
-                      WriteLarge(data, "", '\n', 48 * kMiB, HeadOf(data) + "</RequestsData>");
-                    },
-                    .folder = "Error",
-                    .reason = "text longer than 4194304 bytes (MaxXmlElementMB) at offset 0",
-                    .limits = kXmlLimits},
+        HostileCase{
+            .name = "BlanksOf48MBBeforeTheRoot",
+            .tamper =
+                [](const fs::path& data) { WriteLarge(data, "", '\n', 48 * kMiB, HeadOf(data) + "</RequestsData>"); },
+            .folder = "Error",
+            .reason = "text longer than 4194304 bytes (MaxXmlElementMB) at offset 0",
+            .limits = kXmlLimits},
         HostileCase{.name = "AListOfAMillionEmptyElements",
-                    .tamper = [](const fs::path& data) {
-                      std::string body;
-                      for (int i = 0; i < 1000; ++i) body += "<a/>";
-                      const std::string head = HeadOf(data);
-                      std::ofstream out(data, std::ios::binary | std::ios::trunc);
-                      out << head << "<SERVICE_LIST>";
-                      for (int i = 0; i < 1000; ++i) out << body;
-                      out << "</SERVICE_LIST></RequestsData>";
-                    },
+                    .tamper =
+                        [](const fs::path& data) {
+                          std::string body;
+                          for (int i = 0; i < 1000; ++i) body += "<a/>";
+                          const std::string head = HeadOf(data);
+                          std::ofstream out(data, std::ios::binary | std::ios::trunc);
+                          out << head << "<SERVICE_LIST>";
+                          for (int i = 0; i < 1000; ++i) out << body;
+                          out << "</SERVICE_LIST></RequestsData>";
+                        },
                     .folder = "Error",
                     .reason = "element holding more than 65536 elements and attributes (MaxXmlElementMB)",
                     .limits = kXmlLimits},

@@ -43,13 +43,13 @@ TEST_P(NewClientPhoneTest, PhoneIsReadOnlyForLoyaltyClients) {
   EXPECT_EQ(client.ClientType, c.type);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, NewClientPhoneTest,
-    ::testing::Values(PhoneCase{"FirmWithoutPhone", 1, false, "", ""},
-                      PhoneCase{"PersonWithPhone", 2, true, "", ""},
-                      PhoneCase{"LoyaltyFirmWithPhone", 3, true, "+7 123", ""},
-                      PhoneCase{"LoyaltyPersonWithoutPhone", 4, false, "", "Item \"NEW_CLIENT\": element \"Phone\" is missing"}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, NewClientPhoneTest,
+                         ::testing::Values(PhoneCase{"FirmWithoutPhone", 1, false, "", ""},
+                                           PhoneCase{"PersonWithPhone", 2, true, "", ""},
+                                           PhoneCase{"LoyaltyFirmWithPhone", 3, true, "+7 123", ""},
+                                           PhoneCase{"LoyaltyPersonWithoutPhone", 4, false, "",
+                                                     "Item \"NEW_CLIENT\": element \"Phone\" is missing"}),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace jvr::records

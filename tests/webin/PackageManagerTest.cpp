@@ -16,13 +16,16 @@ namespace fs = std::filesystem;
 class PackageManagerTest : public WebInFixture {
  protected:
   long long ServicesOf(int emitent) {
-    return Count(fmt::format("SELECT count(*) c FROM jvr_web_service s JOIN jvr_emitent e "
-                             "ON e.emitent_id_web = s.emitent_web_id WHERE e.emitent_num_owner = {}", emitent));
+    return Count(
+        fmt::format("SELECT count(*) c FROM jvr_web_service s JOIN jvr_emitent e "
+                    "ON e.emitent_id_web = s.emitent_web_id WHERE e.emitent_num_owner = {}",
+                    emitent));
   }
   long long ImportedPackages(int emitent) {
-    return Count(fmt::format("SELECT count(*) c FROM jvr_package_import p JOIN jvr_emitent e "
-                             "ON e.emitent_id_web = p.emitent_id_web WHERE e.emitent_num_owner = {} AND p.status = 1",
-                             emitent));
+    return Count(
+        fmt::format("SELECT count(*) c FROM jvr_package_import p JOIN jvr_emitent e "
+                    "ON e.emitent_id_web = p.emitent_id_web WHERE e.emitent_num_owner = {} AND p.status = 1",
+                    emitent));
   }
 };
 
@@ -51,15 +54,14 @@ TEST_F(PackageManagerTest, SamePackageImportedTwiceLeavesTheSameRows) {
   QueueAndProcess(MakePackage({}));
   QueueAndProcess(MakePackage({.created = package::EncodeDateTime(2024, 5, 6, 7, 8, 10, 0)}));
   EXPECT_EQ(ServicesOf(kEmitent), 3);
-  EXPECT_EQ(Count(fmt::format("SELECT count(*) c FROM jvr_web_emitent_list WHERE emitent_id_owner = {}", kEmitent)),
-            2);
+  EXPECT_EQ(Count(fmt::format("SELECT count(*) c FROM jvr_web_emitent_list WHERE emitent_id_owner = {}", kEmitent)), 2);
 }
 
 struct FailureCase {
   const char* name;
-  bool encrypted;          // the issuer expects ".dat" packages
+  bool encrypted;  // the issuer expects ".dat" packages
   PackageSpec wanted;
-  const char* reason;      // what the journal and the queue say
+  const char* reason;  // what the journal and the queue say
   friend void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -72,9 +74,9 @@ TEST_P(PackageFailureTest, PackageThatCanNeverBeImportedIsFiledUnderError) {
   if (wanted.encrypt && !c.encrypted) {
     // An envelope for an issuer that expects none: made with a container of the test's own.
     RegisterEmitent(kOtherEmitent, true);
-    wanted.container = "JVR_WEB_" + std::to_string(Count(fmt::format(
-                                      "SELECT emitent_id_web c FROM jvr_emitent WHERE emitent_num_owner = {}",
-                                      kOtherEmitent)));
+    wanted.container =
+        "JVR_WEB_" + std::to_string(Count(fmt::format(
+                         "SELECT emitent_id_web c FROM jvr_emitent WHERE emitent_num_owner = {}", kOtherEmitent)));
   }
   const fs::path file = MakePackage(wanted);
   QueueAndProcess(file);
@@ -87,7 +89,8 @@ TEST_P(PackageFailureTest, PackageThatCanNeverBeImportedIsFiledUnderError) {
   EXPECT_EQ(status.rfind("ERROR: ", 0), 0u) << status;
   EXPECT_NE(status.find(c.reason), std::string::npos) << status;
   bool logged = false;
-  for (const auto& line : journal) logged = logged || (line.rfind("Error: ", 0) == 0 && line.find(c.reason) != std::string::npos);
+  for (const auto& line : journal)
+    logged = logged || (line.rfind("Error: ", 0) == 0 && line.find(c.reason) != std::string::npos);
   EXPECT_TRUE(logged) << c.reason << "\n" << JournalText();
 }
 
@@ -106,37 +109,56 @@ void Replace(const fs::path& file, const std::string& from, const std::string& t
 INSTANTIATE_TEST_SUITE_P(
     Cases, PackageFailureTest,
     ::testing::Values(
-        FailureCase{"EnvelopeForAnIssuerWithoutEncryption", false, {.encrypt = true},
+        FailureCase{"EnvelopeForAnIssuerWithoutEncryption",
+                    false,
+                    {.encrypt = true},
                     "For emitent \"[77001, 1]\" received crypted data when uncrypted expected"},
-        FailureCase{"ArchiveForAnIssuerWithEncryption", true, {},
+        FailureCase{"ArchiveForAnIssuerWithEncryption",
+                    true,
+                    {},
                     "For emitent \"[77001, 1]\" received uncrypted data when crypted expected"},
-        FailureCase{"EnvelopeForAnotherKey", true, {.encrypt = true, .container = "JVR_SOMEONE_ELSE"},
+        FailureCase{"EnvelopeForAnotherKey",
+                    true,
+                    {.encrypt = true, .container = "JVR_SOMEONE_ELSE"},
                     "Cannot decrypt data from file"},
         FailureCase{"CorruptArchive", false, {.corruptArchive = true}, "Error while unpack file"},
-        FailureCase{"MissingOrderFile", false,
+        FailureCase{"MissingOrderFile",
+                    false,
                     {.tamper = [](const fs::path&, const fs::path& order) { fs::remove(order); }},
                     "not found XmlOrderList.xml"},
-        FailureCase{"OrderFileNamesAPathOutside", false,
-                    {.tamper = [](const fs::path& data, const fs::path& order) {
-                       Replace(order, data.filename().string(), "../" + data.filename().string());
-                     }},
+        FailureCase{"OrderFileNamesAPathOutside",
+                    false,
+                    {.tamper =
+                         [](const fs::path& data, const fs::path& order) {
+                           Replace(order, data.filename().string(), "../" + data.filename().string());
+                         }},
                     "which is no data file name"},
-        FailureCase{"OrderFileNamesAMissingDataFile", false,
-                    {.tamper = [](const fs::path& data, const fs::path&) { fs::remove(data); }}, " not found "},
-        FailureCase{"MalformedXml", false,
-                    {.tamper = [](const fs::path& data, const fs::path&) {
-                       Replace(data, "</SERVICE>", "</SERVIC>", false);
-                     }},
-                    "Start-end tags mismatch"},
-        FailureCase{"EmptyDataFile", false,
+        FailureCase{"OrderFileNamesAMissingDataFile",
+                    false,
+                    {.tamper = [](const fs::path& data, const fs::path&) { fs::remove(data); }},
+                    " not found "},
+        FailureCase{
+            "MalformedXml",
+            false,
+            {.tamper = [](const fs::path& data, const fs::path&) { Replace(data, "</SERVICE>", "</SERVIC>", false); }},
+            "Start-end tags mismatch"},
+        FailureCase{"EmptyDataFile",
+                    false,
                     {.tamper = [](const fs::path& data, const fs::path&) { jvr::test::WriteFile(data, ""); }},
                     "holds no package data"},
-        FailureCase{"UnknownListTag", false,
-                    {.tamper = [](const fs::path& data, const fs::path&) { Replace(data, "SERVICE_LIST", "SERVICE_LST"); }},
-                    "Unknown data type"},
-        FailureCase{"OtherVersion", false, {.version = "2.9.2.0.1"},
-                    "Version of the package and services are not the same. Service version = 2.9.2.0 Package version = 2.9.2.0.1"},
-        FailureCase{"OtherFilialInTheRoot", false, {.fileEmitent = "7700102"},
+        FailureCase{
+            "UnknownListTag",
+            false,
+            {.tamper = [](const fs::path& data, const fs::path&) { Replace(data, "SERVICE_LIST", "SERVICE_LST"); }},
+            "Unknown data type"},
+        FailureCase{"OtherVersion",
+                    false,
+                    {.version = "2.9.2.0.1"},
+                    "Version of the package and services are not the same. Service version = 2.9.2.0 Package version = "
+                    "2.9.2.0.1"},
+        FailureCase{"OtherFilialInTheRoot",
+                    false,
+                    {.fileEmitent = "7700102"},
                     "Package to other issuers EmitentPetrolId = 77001 FilialPetrolId = 1"}),
     [](const auto& info) { return info.param.name; });
 
@@ -179,7 +201,8 @@ TEST_F(PackageManagerTest, TransientFailureKeepsThePackageQueuedUntilRetriesRunO
 TEST_F(PackageManagerTest, PackageInBackOffHoldsBackOnlyItsOwnIssuer) {
   const fs::path first = MakePackage({});
   const fs::path later = MakePackage({.created = package::EncodeDateTime(2024, 5, 7, 0, 0, 0, 0)});
-  const fs::path other = MakePackage({.emitent = kOtherEmitent, .created = package::EncodeDateTime(2024, 5, 8, 0, 0, 0, 0)});
+  const fs::path other =
+      MakePackage({.emitent = kOtherEmitent, .created = package::EncodeDateTime(2024, 5, 8, 0, 0, 0, 0)});
   for (const auto& f : {first, later, other}) ASSERT_TRUE(TdmMainDataModule::AddFileToOrderList(connection, f));
   connection.Connect();
   EXPECT_EQ(TdmMainDataModule::GetFirstFileFromOrderList(connection), first.string());
@@ -211,7 +234,8 @@ TEST_F(PackageManagerTest, InterruptedPackageInTempIsRecoveredAndImported) {
 TEST_F(PackageManagerTest, WorkFolderThatCannotBeMadeLeavesTheImportFolderUntouched) {
   const fs::path small = dir / "small";
   fs::create_directories(small);
-  if (jvr::test::RunCommand("mount -t tmpfs -o size=4m,nr_inodes=4 jvr-test '" + small.string() + "' 2>/dev/null") != 0) {
+  if (jvr::test::RunCommand("mount -t tmpfs -o size=4m,nr_inodes=4 jvr-test '" + small.string() + "' 2>/dev/null") !=
+      0) {
     GTEST_SKIP() << "no tmpfs can be mounted here";
   }
   struct Unmount {
@@ -245,16 +269,19 @@ TEST_F(PackageManagerTest, PackageImportedBeforeItWasFiledIsFiledUnderBackWithou
   ASSERT_EQ(FilesIn(importFolder / "Back"), std::vector<std::string>{file.filename().string()});
   // A later package changed a row; then the service stopped between a commit and its filing, so
   // the imported package is found in the import folder again.
-  connection.session().Execute("UPDATE jvr_web_service SET service_name = 'changed later' WHERE emitent_web_id = "
-                               "(SELECT emitent_id_web FROM jvr_emitent WHERE emitent_num_owner = :e)",
-                               db::Params{{"e", kEmitent}});
+  connection.session().Execute(
+      "UPDATE jvr_web_service SET service_name = 'changed later' WHERE emitent_web_id = "
+      "(SELECT emitent_id_web FROM jvr_emitent WHERE emitent_num_owner = :e)",
+      db::Params{{"e", kEmitent}});
   fs::remove(importFolder / "Back" / file.filename());
   fs::copy_file(kept, file);
   journal.clear();
   QueueAndProcess(file);
 
-  EXPECT_TRUE(JournalHas("Package {00000000-0000-0000-0000-000077001123} is imported already: it is not imported "
-                         "again")) << JournalText();
+  EXPECT_TRUE(
+      JournalHas("Package {00000000-0000-0000-0000-000077001123} is imported already: it is not imported "
+                 "again"))
+      << JournalText();
   EXPECT_EQ(FilesIn(importFolder / "Back"), std::vector<std::string>{file.filename().string()});
   EXPECT_EQ(OrderListStatus(file), "(none)");
   EXPECT_EQ(Count(fmt::format("SELECT count(*) c FROM jvr_web_service s JOIN jvr_emitent e ON e.emitent_id_web = "
@@ -278,8 +305,8 @@ TEST_P(DiskFullTest, FullDiskKeepsThePackageQueuedForARetry) {
   if (c.encrypt) RegisterEmitent(kEmitent, true);
   const fs::path made = MakePackage({.services = 4000, .encrypt = c.encrypt}, dir.path());
   const auto room = (fs::file_size(made) * 3 / 2 / 4096 + 2) * 4096;
-  if (jvr::test::RunCommand(fmt::format("mount -t tmpfs -o size={} jvr-test '{}' 2>/dev/null", room,
-                                        importFolder.string())) != 0) {
+  if (jvr::test::RunCommand(
+          fmt::format("mount -t tmpfs -o size={} jvr-test '{}' 2>/dev/null", room, importFolder.string())) != 0) {
     GTEST_SKIP() << "no tmpfs can be mounted here";
   }
   struct Unmount {
@@ -311,11 +338,10 @@ TEST_P(DiskFullTest, FullDiskKeepsThePackageQueuedForARetry) {
   EXPECT_EQ(ServicesOf(kEmitent), 4000);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DiskFullTest,
-    ::testing::Values(DiskFullCase{"Unpacking", false, "Error while unpack file"},
-                      DiskFullCase{"Decryption", true, "Cannot decrypt data from file"}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, DiskFullTest,
+                         ::testing::Values(DiskFullCase{"Unpacking", false, "Error while unpack file"},
+                                           DiskFullCase{"Decryption", true, "Cannot decrypt data from file"}),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace jvr::webin::test

@@ -106,10 +106,12 @@ TEST_F(RecordFailureTest, ArchivedCouponIsSkippedAndTheRestIsImported) {
 TEST_F(RecordFailureTest, ConnectionLostInTheMiddleOfTheBatchLeavesThePackageQueued) {
   // The server ends the import's session while storing the 150th of 300 services.
   auto& s = connection.session();
-  s.Execute("CREATE OR REPLACE FUNCTION jvr_test_end_session() RETURNS trigger LANGUAGE plpgsql AS $$ "
-            "BEGIN PERFORM pg_terminate_backend(pg_backend_pid()); RETURN NEW; END $$");
-  s.Execute("CREATE TRIGGER jvr_test_end_session BEFORE INSERT ON jvr_web_service FOR EACH ROW "
-            "WHEN (NEW.service_petrol_id = 150) EXECUTE FUNCTION jvr_test_end_session()");
+  s.Execute(
+      "CREATE OR REPLACE FUNCTION jvr_test_end_session() RETURNS trigger LANGUAGE plpgsql AS $$ "
+      "BEGIN PERFORM pg_terminate_backend(pg_backend_pid()); RETURN NEW; END $$");
+  s.Execute(
+      "CREATE TRIGGER jvr_test_end_session BEFORE INSERT ON jvr_web_service FOR EACH ROW "
+      "WHEN (NEW.service_petrol_id = 150) EXECUTE FUNCTION jvr_test_end_session()");
   struct DropTrigger {
     TdmConnection& c;
     ~DropTrigger() {

@@ -95,14 +95,16 @@ TEST_P(NotAFileTest, EntryOfThePackageNameThatIsNoRegularFileIsLeftAlone) {
   EXPECT_EQ(JournalCount("Error: " + entry.string() + " is no regular file: left alone"), 1) << JournalText();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, NotAFileTest,
-    ::testing::Values(
-        NotAFileCase{"LinkToAPackage", [](const fs::path& entry, const fs::path& package) {
-                       fs::create_symlink(package, entry);
-                     }},
-        NotAFileCase{"Folder", [](const fs::path& entry, const fs::path&) { fs::create_directory(entry); }}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, NotAFileTest,
+                         ::testing::Values(NotAFileCase{"LinkToAPackage",
+                                                        [](const fs::path& entry, const fs::path& package) {
+                                                          fs::create_symlink(package, entry);
+                                                        }},
+                                           NotAFileCase{"Folder",
+                                                        [](const fs::path& entry, const fs::path&) {
+                                                          fs::create_directory(entry);
+                                                        }}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(SharingFolderTest, QueuedFileReplacedByALinkIsLeftAloneAndNotImported) {
   const fs::path outside = dir / "outside";
@@ -121,7 +123,8 @@ TEST_F(SharingFolderTest, QueuedFileReplacedByALinkIsLeftAloneAndNotImported) {
   EXPECT_TRUE(fs::is_symlink(queued));
   EXPECT_TRUE(fs::exists(package));
   EXPECT_EQ(Count(fmt::format("SELECT count(*) c FROM jvr_web_service s JOIN jvr_emitent e ON e.emitent_id_web = "
-                              "s.emitent_web_id WHERE e.emitent_num_owner = {}", kEmitent)),
+                              "s.emitent_web_id WHERE e.emitent_num_owner = {}",
+                              kEmitent)),
             0);
 }
 

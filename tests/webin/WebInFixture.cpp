@@ -35,14 +35,20 @@ void WebInFixture::SetUp() {
   auto& s = connection.session();
   const std::string owners = fmt::format("({}, {})", kEmitent, kOtherEmitent);
   s.Execute("DELETE FROM jvr_import_order_list WHERE emitent_num IN " + owners);
-  s.Execute("DELETE FROM jvr_package_import WHERE emitent_id_web IN "
-            "(SELECT emitent_id_web FROM jvr_emitent WHERE emitent_num_owner IN " + owners + ")");
-  s.Execute("DELETE FROM jvr_web_service WHERE emitent_web_id IN "
-            "(SELECT emitent_id_web FROM jvr_emitent WHERE emitent_num_owner IN " + owners + ")");
+  s.Execute(
+      "DELETE FROM jvr_package_import WHERE emitent_id_web IN "
+      "(SELECT emitent_id_web FROM jvr_emitent WHERE emitent_num_owner IN " +
+      owners + ")");
+  s.Execute(
+      "DELETE FROM jvr_web_service WHERE emitent_web_id IN "
+      "(SELECT emitent_id_web FROM jvr_emitent WHERE emitent_num_owner IN " +
+      owners + ")");
   s.Execute("DELETE FROM jvr_web_emitent_list WHERE emitent_id_owner IN " + owners);
   for (const char* table : {"jvr_web_client", "jvr_web_pos_price"}) {
-    s.Execute(fmt::format("DELETE FROM {} WHERE emitent_web_id IN (SELECT emitent_id_web FROM jvr_emitent "
-                          "WHERE emitent_num_owner IN {})", table, owners));
+    s.Execute(
+        fmt::format("DELETE FROM {} WHERE emitent_web_id IN (SELECT emitent_id_web FROM jvr_emitent "
+                    "WHERE emitent_num_owner IN {})",
+                    table, owners));
   }
   s.Execute("DELETE FROM jvr_emitent WHERE emitent_num_owner IN " + owners);
 }
@@ -75,10 +81,10 @@ std::string WebInFixture::JournalText() const {
 
 int WebInFixture::RegisterEmitent(int emitent, bool useImportCrypt) {
   auto& s = connection.session();
-  const int id = static_cast<int>(s.Call("JVR_EXP_UTILS.INS_EMITENT_OWNER_DATA",
-                                         db::Params{{"PEMITENT", emitent}, {"PFILIAL", kFilial}})
-                                      .Out("P_JVR_EMITENT_ID")
-                                      .AsInt());
+  const int id = static_cast<int>(
+      s.Call("JVR_EXP_UTILS.INS_EMITENT_OWNER_DATA", db::Params{{"PEMITENT", emitent}, {"PFILIAL", kFilial}})
+          .Out("P_JVR_EMITENT_ID")
+          .AsInt());
   s.Execute("UPDATE jvr_emitent SET use_import_crypt = :c WHERE emitent_id_web = :id",
             db::Params{{"c", useImportCrypt ? 1 : 0}, {"id", id}});
   if (useImportCrypt) {
@@ -91,12 +97,12 @@ int WebInFixture::RegisterEmitent(int emitent, bool useImportCrypt) {
 fs::path WebInFixture::MakePackage(const PackageSpec& wanted, const fs::path& folder) {
   const fs::path target = folder.empty() ? importFolder : folder;
   jvr::test::TempDir work("jvr-webin-pkg");
-  const std::string owner = wanted.fileEmitent.empty() ? fmt::format("{:05}{:02}", wanted.emitent, wanted.filial)
-                                                     : wanted.fileEmitent;
+  const std::string owner =
+      wanted.fileEmitent.empty() ? fmt::format("{:05}{:02}", wanted.emitent, wanted.filial) : wanted.fileEmitent;
   const auto parts = package::DecodeDateTime(wanted.created);
-  const std::string base = fmt::format("JVRYDExport_{}_{:04}{:02}{:02}{:02}{:02}{:02}{:03}", owner, parts.year,
-                                       parts.month, parts.day, parts.hour, parts.minute, parts.second,
-                                       parts.millisecond);
+  const std::string base =
+      fmt::format("JVRYDExport_{}_{:04}{:02}{:02}{:02}{:02}{:02}{:03}", owner, parts.year, parts.month, parts.day,
+                  parts.hour, parts.minute, parts.second, parts.millisecond);
   package::PackageHeader header;
   header.packageId = fmt::format("{{00000000-0000-0000-0000-{:012}}}", wanted.emitent * 1000 + parts.millisecond);
   header.emitent = wanted.emitent;
@@ -210,9 +216,7 @@ std::string WebInFixture::OrderListStatus(const fs::path& file) {
   return rows.Empty() ? "(none)" : rows.First("S").AsString();
 }
 
-long long WebInFixture::Count(const std::string& sql) {
-  return connection.session().Query(sql).First("C").AsInt();
-}
+long long WebInFixture::Count(const std::string& sql) { return connection.session().Query(sql).First("C").AsInt(); }
 
 std::vector<std::string> WebInFixture::FilesIn(const fs::path& folder) const {
   std::vector<std::string> names;

@@ -28,10 +28,10 @@ struct PackageSpec {
   std::string fileEmitent;  // the issuer and filial digits of the file name; empty: from the above
   package::DateTime created = package::EncodeDateTime(2024, 5, 6, 7, 8, 9, 123);
   std::string version = "2.9.2.0";
-  int services = 3;           // SERVICE items
-  int emitents = 2;           // EMITENT items
-  bool encrypt = false;       // a ".dat" for the container of the issuer's web id
-  std::string container;      // the envelope's key: empty for the issuer's own container
+  int services = 3;       // SERVICE items
+  int emitents = 2;       // EMITENT items
+  bool encrypt = false;   // a ".dat" for the container of the issuer's web id
+  std::string container;  // the envelope's key: empty for the issuer's own container
   // Changes package to the unpacked files before they are zipped (the data file, the order file).
   std::function<void(const std::filesystem::path& dataFile, const std::filesystem::path& orderFile)> tamper;
   bool corruptArchive = false;

@@ -4,9 +4,9 @@
 #include <signal.h>
 
 #include "exchange/common/crypto/XorScramble.h"
-#include "platform/service/ExitCodes.h"
 #include "exchange/common/mail/SmtpSender.h"
 #include "exchange/common/settings/TdmConnection.h"
+#include "platform/service/ExitCodes.h"
 #include "tests/mail/MailTestSupport.h"
 #include "tests/service/ServiceTestSupport.h"
 #include "tests/webin/WebInFixture.h"
@@ -61,8 +61,10 @@ class WebInServiceTest : public WebInFixture {
   }
 
   long long ServicesOf(int emitent) {
-    return Count(fmt::format("SELECT count(*) c FROM jvr_web_service s JOIN jvr_emitent e "
-                             "ON e.emitent_id_web = s.emitent_web_id WHERE e.emitent_num_owner = {}", emitent));
+    return Count(
+        fmt::format("SELECT count(*) c FROM jvr_web_service s JOIN jvr_emitent e "
+                    "ON e.emitent_id_web = s.emitent_web_id WHERE e.emitent_num_owner = {}",
+                    emitent));
   }
 
   fs::path home;
@@ -72,8 +74,7 @@ TEST_F(WebInServiceTest, PackageDroppedIntoTheSharingFolderEndsUnderBackWithItsR
   RegisterEmitent(kEmitent, true);
   const fs::path file = MakePackage({.services = 5, .encrypt = true}, sharingFolder);
   auto service = Start();
-  EXPECT_TRUE(WaitUntil([&] { return fs::exists(importFolder / "Back" / file.filename()); }, 60s))
-      << ServiceOutput();
+  EXPECT_TRUE(WaitUntil([&] { return fs::exists(importFolder / "Back" / file.filename()); }, 60s)) << ServiceOutput();
   EXPECT_EQ(ServicesOf(kEmitent), 5);
   EXPECT_EQ(OrderListStatus(importFolder / file.filename()), "(none)");
   service->Signal(SIGTERM);
@@ -89,8 +90,9 @@ TEST_F(WebInServiceTest, ImportKilledHalfwayIsImportedExactlyOnceAfterTheRestart
 
   auto service = Start();
   const auto waitingImport = [&] {
-    return Count("SELECT count(*) c FROM pg_stat_activity WHERE application_name = 'JVRWebInSrvc' "
-                 "AND wait_event_type = 'Lock'") > 0;
+    return Count(
+               "SELECT count(*) c FROM pg_stat_activity WHERE application_name = 'JVRWebInSrvc' "
+               "AND wait_event_type = 'Lock'") > 0;
   };
   ASSERT_TRUE(WaitUntil(waitingImport, 60s)) << ServiceOutput();
   service->Signal(SIGKILL);
@@ -100,8 +102,7 @@ TEST_F(WebInServiceTest, ImportKilledHalfwayIsImportedExactlyOnceAfterTheRestart
   EXPECT_FALSE(fs::exists(importFolder / "Back" / file.filename()));
 
   auto again = Start();
-  EXPECT_TRUE(WaitUntil([&] { return fs::exists(importFolder / "Back" / file.filename()); }, 60s))
-      << ServiceOutput();
+  EXPECT_TRUE(WaitUntil([&] { return fs::exists(importFolder / "Back" / file.filename()); }, 60s)) << ServiceOutput();
   EXPECT_EQ(ServicesOf(kEmitent), 40);
   EXPECT_EQ(Count(fmt::format("SELECT count(*) c FROM jvr_package_import p JOIN jvr_emitent e ON "
                               "e.emitent_id_web = p.emitent_id_web WHERE e.emitent_num_owner = {} AND p.status = 1",
@@ -135,15 +136,14 @@ TEST_P(WebInMailTest, PackageLetterIsReceivedSavedAndImported) {
   jvr::test::EmptyMailbox();
   jvr::test::WriteFile(dir / "jvr.ini",
                        "[KEYS]\nKeyStore=" + keyStore.string() + "\n[MAIL]\nCAFile=" + mail.caFile + "\n");
-  jvr::test::SetParams(jvr::test::Side::Web,
-                       {{"Pop3Enable", "1"},
-                        {"CheckEmailThreadSeparate", separateThread ? "1" : "0"},
-                        {"IntervalWebInSrvc", "1"},
-                        {"POP3Server", mail.hostName},
-                        {"POP3Port", std::to_string(mail.pop3sPort)},
-                        {"POP3Ssl", "1"},
-                        {"POP3Login", ScrambleToHex(mail.pop3User)},
-                        {"POP3Pass", ScrambleToHex(mail.pop3Password)}});
+  jvr::test::SetParams(jvr::test::Side::Web, {{"Pop3Enable", "1"},
+                                              {"CheckEmailThreadSeparate", separateThread ? "1" : "0"},
+                                              {"IntervalWebInSrvc", "1"},
+                                              {"POP3Server", mail.hostName},
+                                              {"POP3Port", std::to_string(mail.pop3sPort)},
+                                              {"POP3Ssl", "1"},
+                                              {"POP3Login", ScrambleToHex(mail.pop3User)},
+                                              {"POP3Pass", ScrambleToHex(mail.pop3Password)}});
   RegisterEmitent(kEmitent, true);
   const fs::path outbox = dir / "outbox";
   fs::create_directories(outbox);

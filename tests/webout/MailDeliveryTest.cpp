@@ -71,8 +71,8 @@ class MailDeliveryTest : public WebOutFixture {
     return t;
   }
   long long Sent(const std::string& id) {
-    return Count(fmt::format(
-        "SELECT count(*) FROM jvr_web_out_package WHERE package_id = '{}' AND send_date IS NOT NULL", id));
+    return Count(
+        fmt::format("SELECT count(*) FROM jvr_web_out_package WHERE package_id = '{}' AND send_date IS NOT NULL", id));
   }
 
   jvr::test::MailboxLock mailbox_;

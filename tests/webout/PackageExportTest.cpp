@@ -31,8 +31,8 @@ class PackageExportTest : public WebOutFixture {
   std::string DataXml(const fs::path& archive) {
     const fs::path out = dir / "unzipped.xml";
     const std::string password = ArchivePassword(PackageDirection::WebToYD);
-    EXPECT_EQ(jvr::test::RunCommand(fmt::format("unzip -qq -P '{}' -p '{}' > '{}'", password, archive.string(),
-                                                out.string())),
+    EXPECT_EQ(jvr::test::RunCommand(
+                  fmt::format("unzip -qq -P '{}' -p '{}' > '{}'", password, archive.string(), out.string())),
               0);
     return jvr::test::ReadFile(out);
   }
@@ -47,8 +47,8 @@ class PackageExportTest : public WebOutFixture {
   }
 
   long long Sent(const std::string& id) {
-    return Count(fmt::format("SELECT count(*) FROM jvr_web_out_package WHERE package_id = '{}' AND send_date IS NOT NULL",
-                             id));
+    return Count(
+        fmt::format("SELECT count(*) FROM jvr_web_out_package WHERE package_id = '{}' AND send_date IS NOT NULL", id));
   }
   long long Repeated(const std::string& id) {
     return Count(fmt::format("SELECT count(*) FROM v_emitent_list_repeated WHERE package_id = '{}'", id));
@@ -67,10 +67,14 @@ class PackageExportTest : public WebOutFixture {
 
 TEST_F(PackageExportTest, NewDataPackageCarriesTheRequestsInListOrderWithoutEmptyLists) {
   AddRecharge(kEmitentA, 930101);
-  Execute(fmt::format("INSERT INTO jvr_lost_card_request VALUES (930102, {}, 5, 1, '7000002', "
-                      "'2024-05-06 07:08:09', 'Карта \\u4E2D утеряна', NULL)", kEmitentA));
-  Execute(fmt::format("INSERT INTO jvr_fleet_manager_request (emitent_web_id, client_petrol_id, id_manager, "
-                      "name_manager, phone, operation_id) VALUES ({}, 5, 7, 'Иванов', '+7900', 1)", kEmitentA));
+  Execute(
+      fmt::format("INSERT INTO jvr_lost_card_request VALUES (930102, {}, 5, 1, '7000002', "
+                  "'2024-05-06 07:08:09', 'Карта \\u4E2D утеряна', NULL)",
+                  kEmitentA));
+  Execute(
+      fmt::format("INSERT INTO jvr_fleet_manager_request (emitent_web_id, client_petrol_id, id_manager, "
+                  "name_manager, phone, operation_id) VALUES ({}, 5, 7, 'Иванов', '+7900', 1)",
+                  kEmitentA));
   Execute(fmt::format("INSERT INTO jvr_web_package_status_request (emitent_web_id, package_id) VALUES ({}, '{{YD-9}}')",
                       kEmitentA));
 
@@ -88,7 +92,8 @@ TEST_F(PackageExportTest, NewDataPackageCarriesTheRequestsInListOrderWithoutEmpt
   ASSERT_EQ(files.size(), 1U);
   EXPECT_EQ(files[0], fs::path(name).stem().string() + ".zip");
   const std::string xml = DataXml(sharingFolder / files[0]);
-  EXPECT_NE(xml.find("<RequestsData PackageId=\"" + id + "\" Emitent=\"93001\" Filial=\"0\""), std::string::npos) << xml;
+  EXPECT_NE(xml.find("<RequestsData PackageId=\"" + id + "\" Emitent=\"93001\" Filial=\"0\""), std::string::npos)
+      << xml;
   EXPECT_NE(xml.find("Version=\"2.9.2.0\""), std::string::npos);
   EXPECT_EQ(ListTags(xml), (std::vector<std::string>{"RECHARGE_LIST", "BLOCK_CARD_LIST", "FLEET_MANAGER_LIST",
                                                      "STATUS_REQUEST_LIST"}));
@@ -108,7 +113,8 @@ TEST_F(PackageExportTest, ManyItemsStayInOneListElement) {
   connection.session().Execute(
       fmt::format("INSERT INTO jvr_dr_request (dr_request_id, emitent_web_id, client_petrol_id, client_type_petrol_id, "
                   "card_number, amount, service_id, date_of) SELECT 940000 + g, {}, g, 1, 'C' || g, g * 0.5, 3, "
-                  "'2024-01-01' FROM generate_series(1, 2500) g", kEmitentA));
+                  "'2024-01-01' FROM generate_series(1, 2500) g",
+                  kEmitentA));
   TEmitentPackageExport job(Context(), Target(kEmitentA));
   job.Export();
   ASSERT_TRUE(job.Delivered()) << JournalText();
@@ -155,8 +161,10 @@ TEST_F(PackageExportTest, ConfirmationJobWithoutRowsWritesNothing) {
 }
 
 TEST_F(PackageExportTest, ConfirmationsAreMarkedSentOnlyAfterTheirDelivery) {
-  Execute(fmt::format("INSERT INTO jvr_package_import (package_id, emitent_id_web, status, imported_at) VALUES "
-                      "('{{C-9}}', {}, 1, '2024-05-06 07:08:09')", kEmitentA));
+  Execute(
+      fmt::format("INSERT INTO jvr_package_import (package_id, emitent_id_web, status, imported_at) VALUES "
+                  "('{{C-9}}', {}, 1, '2024-05-06 07:08:09')",
+                  kEmitentA));
   const fs::path blocked = dir / "blocked";
   {
     auto jobs = Own(GetConfirmPackages(Context()));
@@ -204,7 +212,8 @@ TEST_F(PackageExportTest, FailedDeliveriesMarkNothingSentAndThePackageIsRepeated
        [](PackageExportTest& t, EmitentTarget&) {
          t.connection.session().Execute(
              fmt::format("UPDATE jvr_emitent SET use_export_crypt = 1, export_key_data = 'ZZ', emitent_number = {0}, "
-                         "emitent_num_owner = {0} WHERE emitent_id_web = {0}", kEmitentA));
+                         "emitent_num_owner = {0} WHERE emitent_id_web = {0}",
+                         kEmitentA));
        },
        "Cannot crypt data: "},
   };
@@ -299,9 +308,10 @@ TEST_F(PackageExportTest, AFailingListAbortsThePackage) {
     std::string sql;
     ~Restore() { t.connection.session().Execute(sql); }
   } restore{*this, original};
-  Execute("CREATE OR REPLACE FUNCTION jvr_utils__get_card_detail_list(p_package_id varchar) "
-          "RETURNS TABLE (client_petrol_id integer, client_type_petrol_id integer, card_number varchar, "
-          "phone varchar, operation_id integer) LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION 'list broken'; END $$");
+  Execute(
+      "CREATE OR REPLACE FUNCTION jvr_utils__get_card_detail_list(p_package_id varchar) "
+      "RETURNS TABLE (client_petrol_id integer, client_type_petrol_id integer, card_number varchar, "
+      "phone varchar, operation_id integer) LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION 'list broken'; END $$");
   TEmitentPackageExport job(Context(), Target(kEmitentA));
   EXPECT_THROW(job.Export(), package::MapperError);
   EXPECT_FALSE(job.Delivered());

@@ -14,7 +14,8 @@ class WebOutDatabaseTest : public WebOutFixture {
   }
   void Register(const std::string& id, int emitent) {
     connection.session().Call("JVR_UTILS.ADD_ENTRIES_TO_PACKAGE",
-                              db::Params{{"P_PACKAGE_ID", id}, {"P_EMITENT_ID_WEB", std::int64_t{emitent}},
+                              db::Params{{"P_PACKAGE_ID", id},
+                                         {"P_EMITENT_ID_WEB", std::int64_t{emitent}},
                                          {"P_DATETIME_CREATE", db::Timestamp{2024, 1, 2, 3, 4, 5}}});
   }
   void Execute(const std::string& sql) { connection.session().Execute(sql); }
@@ -56,8 +57,7 @@ TEST_F(WebOutDatabaseTest, StatusRequestStaysPendingUntilItsPackageIsDelivered) 
 
   // The delivery failed: the next package carries it again.
   Register("{WO-DB-3}", kEmitentA);
-  EXPECT_EQ(Text("SELECT out_package_id FROM jvr_web_package_status_request WHERE package_id = '{YD-2}'"),
-            "{WO-DB-3}");
+  EXPECT_EQ(Text("SELECT out_package_id FROM jvr_web_package_status_request WHERE package_id = '{YD-2}'"), "{WO-DB-3}");
   connection.session().Call("JVR_UTILS.ADD_SEND_DATE_TO_PACKAGE", db::Params{{"P_PACKAGE_ID", "{WO-DB-3}"}});
   EXPECT_EQ(listed(), 0);
   EXPECT_EQ(NewDataRows(kEmitentA), 0);
@@ -86,15 +86,19 @@ TEST_F(WebOutDatabaseTest, ConfirmationListClaimsItsRowsAndOnlyThoseAreMarkedSen
                              kEmitentA)),
             "{C-3}");
   EXPECT_EQ(Count(fmt::format("SELECT count(*) FROM jvr_package_import WHERE emitent_id_web = {} AND "
-                              "package_id = '{{C-3}}' AND confirm_claimed = 0", kEmitentA)), 1);
+                              "package_id = '{{C-3}}' AND confirm_claimed = 0",
+                              kEmitentA)),
+            1);
 
   // A status request about a confirmed package has it confirmed again.
-  Execute("UPDATE jvr_package_import SET confirm_sent_at = localtimestamp(0) - interval '1 hour' "
-          "WHERE package_id = '{C-1}'");
+  Execute(
+      "UPDATE jvr_package_import SET confirm_sent_at = localtimestamp(0) - interval '1 hour' "
+      "WHERE package_id = '{C-1}'");
   Execute(fmt::format("INSERT INTO jvr_web_package_status_request (emitent_web_id, package_id) VALUES ({}, '{{C-1}}')",
                       kEmitentA));
   EXPECT_EQ(Text(fmt::format("SELECT string_agg(package_id, ',' ORDER BY package_id) FROM "
-                             "jvr_utils__get_package_confirm_list({})", kEmitentA)),
+                             "jvr_utils__get_package_confirm_list({})",
+                             kEmitentA)),
             "{C-1},{C-3}");
 }
 
@@ -121,7 +125,8 @@ TEST_F(WebOutDatabaseTest, RepeatViewListsFailedAndLongUnconfirmedPackagesOnly) 
     Register(id, kEmitentB);
     if (*c.update) Execute(fmt::format("UPDATE jvr_web_out_package SET {} WHERE package_id = '{}'", c.update, id));
     Execute(fmt::format("DELETE FROM jvr_web_package_confirm WHERE package_id = '{}'", id));
-    if (c.confirmed) Execute(fmt::format("INSERT INTO jvr_web_package_confirm (package_id, state) VALUES ('{}', 1)", id));
+    if (c.confirmed)
+      Execute(fmt::format("INSERT INTO jvr_web_package_confirm (package_id, state) VALUES ('{}', 1)", id));
     EXPECT_EQ(Count(fmt::format("SELECT count(*) FROM v_emitent_list_repeated WHERE package_id = '{}'", id)),
               c.listed ? 1 : 0)
         << c.name;

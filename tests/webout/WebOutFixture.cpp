@@ -13,10 +13,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kRequestTables[] = {
-    "jvr_dr_request", "jvr_dd_request", "jvr_oil_request", "jvr_lost_card_request", "jvr_ch_card_holder_request",
-    "jvr_client_state_request", "jvr_onl_limit_card_request", "jvr_coupon_request", "jvr_notice_subscribe_request",
-    "jvr_fleet_manager_request", "jvr_card_detail_request", "jvr_web_package_status_request"};
+const char* const kRequestTables[] = {"jvr_dr_request",
+                                      "jvr_dd_request",
+                                      "jvr_oil_request",
+                                      "jvr_lost_card_request",
+                                      "jvr_ch_card_holder_request",
+                                      "jvr_client_state_request",
+                                      "jvr_onl_limit_card_request",
+                                      "jvr_coupon_request",
+                                      "jvr_notice_subscribe_request",
+                                      "jvr_fleet_manager_request",
+                                      "jvr_card_detail_request",
+                                      "jvr_web_package_status_request"};
 
 }  // namespace
 
@@ -38,14 +46,16 @@ void WebOutFixture::SetUp() {
   connection.Connect();
   auto& s = connection.session();
   const std::string ids = fmt::format("({}, {})", kEmitentA, kEmitentB);
-  for (const char* table : kRequestTables) s.Execute(fmt::format("DELETE FROM {} WHERE emitent_web_id IN {}", table, ids));
+  for (const char* table : kRequestTables)
+    s.Execute(fmt::format("DELETE FROM {} WHERE emitent_web_id IN {}", table, ids));
   s.Execute("DELETE FROM jvr_web_out_package WHERE emitent_id_web IN " + ids);
   s.Execute("DELETE FROM jvr_package_import WHERE emitent_id_web IN " + ids);
   s.Execute("DELETE FROM jvr_emitent WHERE emitent_id_web IN " + ids);
   for (const int e : {kEmitentA, kEmitentB}) {
-    s.Execute("INSERT INTO jvr_emitent (emitent_id_web, emitent_number, filial_number, emitent_num_owner, "
-              "filial_num_owner) VALUES (:e, :e, 0, :e, 0)",
-              db::Params{{"e", std::int64_t{e}}});
+    s.Execute(
+        "INSERT INTO jvr_emitent (emitent_id_web, emitent_number, filial_number, emitent_num_owner, "
+        "filial_num_owner) VALUES (:e, :e, 0, :e, 0)",
+        db::Params{{"e", std::int64_t{e}}});
   }
   data = std::make_unique<TdmWebOutDataModule>(connection);
 }

@@ -26,8 +26,9 @@ class WebOutServiceTest : public WebOutFixture {
     params["FolderWebExport"] = workFolder.string();
     params["SAVE_TO_BACKUP"] = "0";
     jvr::test::SetParams(jvr::test::Side::Web, params);
-    connection.session().Execute(fmt::format("UPDATE jvr_emitent SET sharing_folder = '{}' WHERE emitent_id_web IN ({}, {})",
-                                             sharingFolder.string(), kEmitentA, kEmitentB));
+    connection.session().Execute(
+        fmt::format("UPDATE jvr_emitent SET sharing_folder = '{}' WHERE emitent_id_web IN ({}, {})",
+                    sharingFolder.string(), kEmitentA, kEmitentB));
   }
   void TearDown() override {
     // The version view as the schema defines it.
@@ -61,16 +62,20 @@ TEST_F(WebOutServiceTest, AnotherDatabaseVersionEndsTheConfirmationThreadAlone) 
       "CREATE OR REPLACE VIEW v_jvr_version_db AS SELECT '2.9.1.0'::varchar AS version, "
       "'JVR exchange schema of the web database'::varchar AS description");
   auto service = Start();
-  ASSERT_TRUE(WaitUntil([&] {
-    return ServiceOutput().find("Version of the service and the database do not match") != std::string::npos;
-  }, 30s)) << ServiceOutput();
+  ASSERT_TRUE(WaitUntil(
+      [&] { return ServiceOutput().find("Version of the service and the database do not match") != std::string::npos; },
+      30s))
+      << ServiceOutput();
 
   AddRecharge(kEmitentA, 930801);
   ASSERT_TRUE(WaitUntil([&] { return !FilesIn(sharingFolder).empty(); }, 30s)) << ServiceOutput();
-  EXPECT_TRUE(WaitUntil([&] {
-    return Count(fmt::format("SELECT count(*) FROM jvr_web_out_package WHERE emitent_id_web = {} AND "
-                             "send_date IS NOT NULL", kEmitentA)) == 1;
-  }, 30s));
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        return Count(fmt::format("SELECT count(*) FROM jvr_web_out_package WHERE emitent_id_web = {} AND "
+                                 "send_date IS NOT NULL",
+                                 kEmitentA)) == 1;
+      },
+      30s));
   const std::string out = ServiceOutput();
   EXPECT_NE(out.find(" emitters"), std::string::npos) << out;
   EXPECT_NE(out.find("Error: Version of the service and the database do not match"), std::string::npos) << out;
@@ -83,12 +88,16 @@ TEST_F(WebOutServiceTest, AnotherDatabaseVersionEndsTheConfirmationThreadAlone) 
 TEST_F(WebOutServiceTest, ConfirmationsOfImportedPackagesGoOutOnce) {
   connection.session().Execute(fmt::format(
       "INSERT INTO jvr_package_import (package_id, emitent_id_web, status, imported_at) VALUES ('{{S-1}}', {}, 1, "
-      "localtimestamp(0))", kEmitentB));
+      "localtimestamp(0))",
+      kEmitentB));
   auto service = Start();
-  ASSERT_TRUE(WaitUntil([&] {
-    return Count(fmt::format("SELECT count(*) FROM jvr_package_import WHERE package_id = '{{S-1}}' AND "
-                             "confirm_sent_at IS NOT NULL")) == 1;
-  }, 30s)) << ServiceOutput();
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        return Count(fmt::format("SELECT count(*) FROM jvr_package_import WHERE package_id = '{{S-1}}' AND "
+                                 "confirm_sent_at IS NOT NULL")) == 1;
+      },
+      30s))
+      << ServiceOutput();
   EXPECT_EQ(FilesIn(sharingFolder).size(), 1U);
   service->Signal(SIGTERM);
   EXPECT_EQ(service->Wait(60s), 0) << ServiceOutput();

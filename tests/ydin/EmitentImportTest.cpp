@@ -9,8 +9,8 @@
 #include "exchange/ydin/import/EmitentPackageImport.h"
 #include "exchange/ydin/import/YDInDataModule.h"
 #include "tests/testutils/TempDir.h"
-#include "tests/ydin/OwnEmitent.h"
 #include "tests/testutils/TestDatabase.h"
+#include "tests/ydin/OwnEmitent.h"
 
 namespace jvr::ydin {
 namespace {
@@ -21,24 +21,28 @@ constexpr const char* kFile = "JVRWebExport_1234501_20260306101112000.xml";
 constexpr int kClient = 991300;
 
 std::string Recharge(int id, const char* amount = "10.5") {
-  return fmt::format("<RECHARGE><Id>{}</Id><ClientId>17</ClientId><ClientType>2</ClientType><CardNumber>7826"
-                     "</CardNumber><Amount>{}</Amount><ServiceId>95</ServiceId><DateCreate>2026-03-06T10:00:00Z"
-                     "</DateCreate></RECHARGE>",
-                     id, amount);
+  return fmt::format(
+      "<RECHARGE><Id>{}</Id><ClientId>17</ClientId><ClientType>2</ClientType><CardNumber>7826"
+      "</CardNumber><Amount>{}</Amount><ServiceId>95</ServiceId><DateCreate>2026-03-06T10:00:00Z"
+      "</DateCreate></RECHARGE>",
+      id, amount);
 }
 std::string BlockCard(int id) {
-  return fmt::format("<BLOCK_CARD><Id>{}</Id><ClientId>17</ClientId><ClientType>2</ClientType><CardNumber>7826"
-                     "</CardNumber><DateCreate>2026-03-06T10:00:00Z</DateCreate><Comment>lost</Comment></BLOCK_CARD>",
-                     id);
+  return fmt::format(
+      "<BLOCK_CARD><Id>{}</Id><ClientId>17</ClientId><ClientType>2</ClientType><CardNumber>7826"
+      "</CardNumber><DateCreate>2026-03-06T10:00:00Z</DateCreate><Comment>lost</Comment></BLOCK_CARD>",
+      id);
 }
 std::string CreateCoupon(int id, int order, const char* group, const char* code, int amount = 3) {
-  return fmt::format("<CREATE_COUPON><Id>{}</Id><TypeVCRequestId>1</TypeVCRequestId><GroupId>{}</GroupId>"
-                     "<OrderId>{}</OrderId><ClientId>{}</ClientId><ClientType>2</ClientType><TypeVCLimitID>1"
-                     "</TypeVCLimitID><ServiceId>95</ServiceId><Price>49.5</Price><Nominal>20</Nominal>"
-                     "<DeclaredAmount>{}</DeclaredAmount><DateExpiration>2030-01-01T00:00:00Z</DateExpiration>"
-                     "<HolderName>H</HolderName><PhoneNumber>+7</PhoneNumber><Email>a@b.ru</Email><NumSecurityCode>12</NumSecurityCode><SecurityCode>{}</SecurityCode>"
-                     "<DateCreate>2026-03-06T10:00:00Z</DateCreate></CREATE_COUPON>",
-                     id, group, order, kClient, amount, code);
+  return fmt::format(
+      "<CREATE_COUPON><Id>{}</Id><TypeVCRequestId>1</TypeVCRequestId><GroupId>{}</GroupId>"
+      "<OrderId>{}</OrderId><ClientId>{}</ClientId><ClientType>2</ClientType><TypeVCLimitID>1"
+      "</TypeVCLimitID><ServiceId>95</ServiceId><Price>49.5</Price><Nominal>20</Nominal>"
+      "<DeclaredAmount>{}</DeclaredAmount><DateExpiration>2030-01-01T00:00:00Z</DateExpiration>"
+      "<HolderName>H</HolderName><PhoneNumber>+7</PhoneNumber><Email>a@b.ru</Email><NumSecurityCode>12</"
+      "NumSecurityCode><SecurityCode>{}</SecurityCode>"
+      "<DateCreate>2026-03-06T10:00:00Z</DateCreate></CREATE_COUPON>",
+      id, group, order, kClient, amount, code);
 }
 
 class EmitentImport : public ::testing::Test {
@@ -51,7 +55,8 @@ class EmitentImport : public ::testing::Test {
   void SetUp() override {
     self = ConnectYdTestDatabase(connection);
     Clean();
-    connection.session().Execute(fmt::format("INSERT INTO jvr_yd_security_code VALUES ({}, 2, 12, 'X9', NULL)", kClient));
+    connection.session().Execute(
+        fmt::format("INSERT INTO jvr_yd_security_code VALUES ({}, 2, 12, 'X9', NULL)", kClient));
   }
   void TearDown() override {
     if (connection.Connected()) {
@@ -71,16 +76,16 @@ class EmitentImport : public ::testing::Test {
   }
 
   std::string Package(const std::string& lists, const std::string& version = "2.9.2.0", int emitent = -1) {
-    return fmt::format("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<WebExport PackageId=\"{}\" Emitent=\"{}\" "
-                       "Filial=\"{}\" DateTimeCreate=\"2026-03-06T10:11:12Z\" Version=\"{}\">{}</WebExport>",
-                       kId, emitent < 0 ? self.emitent : emitent, self.filial, version, lists);
+    return fmt::format(
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<WebExport PackageId=\"{}\" Emitent=\"{}\" "
+        "Filial=\"{}\" DateTimeCreate=\"2026-03-06T10:11:12Z\" Version=\"{}\">{}</WebExport>",
+        kId, emitent < 0 ? self.emitent : emitent, self.filial, version, lists);
   }
   void Import(const std::string& content) {
     test::WriteFile(dir / kFile, content);
-    TEmitentPackageImport job(self.emitent, connection, kFile, dir.path(), self.filial,
-                              requests::RequestOptions{[this](std::string_view m, LogLevel) {
-                                journal += std::string(m) + "\n";
-                              }});
+    TEmitentPackageImport job(
+        self.emitent, connection, kFile, dir.path(), self.filial,
+        requests::RequestOptions{[this](std::string_view m, LogLevel) { journal += std::string(m) + "\n"; }});
     job.SetLogCallback([this](std::string_view m, LogLevel) { journal += std::string(m) + "\n"; });
     job.Import();
   }
@@ -174,8 +179,9 @@ TEST_F(EmitentImport, RefusedBlockCardRequestIsJournalledAndTheRestImported) {
     explicit CentreRefusesBlockCards(db::Session& session) : s(session) {
       const db::RowSet rows = s.Query("SELECT lost_card_requests FROM yd_centre_params WHERE id = 1");
       if (!rows.Empty()) had = std::string(rows[0][0].Raw());
-      s.Execute("INSERT INTO yd_centre_params (id, lost_card_requests) VALUES (1, 0) "
-                "ON CONFLICT (id) DO UPDATE SET lost_card_requests = 0");
+      s.Execute(
+          "INSERT INTO yd_centre_params (id, lost_card_requests) VALUES (1, 0) "
+          "ON CONFLICT (id) DO UPDATE SET lost_card_requests = 0");
     }
     ~CentreRefusesBlockCards() try {
       if (had.empty()) {
@@ -203,11 +209,12 @@ TEST_F(EmitentImport, CouponStepsPerOrder) {
                  CreateCoupon(991332, 1, "{G-991332}", "X9") + CreateCoupon(991333, 2, "{G-991333}", "X9") +
                  CreateCoupon(991334, 3, "{G-991334}", "X9", 0) + CreateCoupon(991335, 1, "{G-991335}", "X9") +
                  "</CREATE_COUPON_LIST>"));
-  EXPECT_EQ(Rows("SELECT request_id, request_state_id, coalesce(cancel_cause_id, 0), "
-                 "(SELECT count(*) FROM yd_coupon c WHERE c.vc_group_id = r.group_coupons_id) FROM jvr_yd_coupon_request r "
-                 "WHERE request_id BETWEEN 991300 AND 991399 ORDER BY request_id"),
-            "991331|2|100|0\n991332|2|100|0\n991333|1|0|3\n991334|2|" +
-                Rows("SELECT jvr_yd_coupon_error_code('order')") + "|0\n991335|2|100|0");
+  EXPECT_EQ(
+      Rows("SELECT request_id, request_state_id, coalesce(cancel_cause_id, 0), "
+           "(SELECT count(*) FROM yd_coupon c WHERE c.vc_group_id = r.group_coupons_id) FROM jvr_yd_coupon_request r "
+           "WHERE request_id BETWEEN 991300 AND 991399 ORDER BY request_id"),
+      "991331|2|100|0\n991332|2|100|0\n991333|1|0|3\n991334|2|" + Rows("SELECT jvr_yd_coupon_error_code('order')") +
+          "|0\n991335|2|100|0");
   EXPECT_EQ(Receipt(), "1|1");
 }
 

@@ -48,8 +48,8 @@ TEST_F(YDInPackageManager, WhatCanNeverBeImportedGoesUnderErrorAtOnce) {
          return f;
        },
        "Error: Error while unpack file \""},
-      {"missing data file",
-       [](YDInPackageManager& t) { return t.Package(t.Name(), "other.xml", t.Xml(3)); }, " as its one entry"},
+      {"missing data file", [](YDInPackageManager& t) { return t.Package(t.Name(), "other.xml", t.Xml(3)); },
+       " as its one entry"},
       {"malformed XML",
        [](YDInPackageManager& t) { return t.Package(t.Name(), t.Name() + ".xml", "<WebExport PackageId=\"x\"><A>"); },
        "Error: "},

@@ -11,13 +11,14 @@ class PackageReceipt : public YdStoreTest {
  protected:
   void Register(const std::string& created) {
     (void)session_->Call("JVR_EXPORT_OUT_PACK.add_new_package",
-                   db::Params{{"P_PACKAGE_ID", kId}, {"P_DATETIME_CREATE", created}});
+                         db::Params{{"P_PACKAGE_ID", kId}, {"P_DATETIME_CREATE", created}});
   }
   std::string Receipt() {
-    return Rows("SELECT count_receipt, state, datetime_create, datetime_last_receipt = localtimestamp(0) "
-                "OR datetime_last_receipt >= localtimestamp(0) - interval '1 minute' FROM yd_in_package_receipt "
-                "WHERE package_id = :id",
-                {{"id", kId}});
+    return Rows(
+        "SELECT count_receipt, state, datetime_create, datetime_last_receipt = localtimestamp(0) "
+        "OR datetime_last_receipt >= localtimestamp(0) - interval '1 minute' FROM yd_in_package_receipt "
+        "WHERE package_id = :id",
+        {{"id", kId}});
   }
   long long Seq() {
     return std::stoll(Rows("SELECT change_seq FROM yd_in_package_receipt WHERE package_id = :id", {{"id", kId}}));

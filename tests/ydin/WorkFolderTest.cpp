@@ -57,7 +57,8 @@ TEST(WorkFolder, ArchiveOrEnvelopeThatDoesNotOpenIsPermanent) {
   WriteFile(dir / "JVRWebExport_0000101_20260306101112000.dat", "no envelope");
   TWorkFolder folder(dir.path(), {});
   try {
-    folder.Unzip(dir / "JVRWebExport_0000101_20260306101112000.zip", "secret", "JVRWebExport_0000101_20260306101112000.zip");
+    folder.Unzip(dir / "JVRWebExport_0000101_20260306101112000.zip", "secret",
+                 "JVRWebExport_0000101_20260306101112000.zip");
     FAIL() << "unpacked";
   } catch (const PackageFailure& e) {
     EXPECT_EQ(e.kind(), PackageFailure::Kind::Permanent);
@@ -68,7 +69,8 @@ TEST(WorkFolder, ArchiveOrEnvelopeThatDoesNotOpenIsPermanent) {
     FAIL() << "decrypted";
   } catch (const PackageFailure& e) {
     EXPECT_EQ(e.kind(), PackageFailure::Kind::Permanent);
-    EXPECT_EQ(std::string(e.what()).rfind("Cannot decrypt data from file \"JVRWebExport_0000101_20260306101112000.dat\" : ", 0),
+    EXPECT_EQ(std::string(e.what()).rfind(
+                  "Cannot decrypt data from file \"JVRWebExport_0000101_20260306101112000.dat\" : ", 0),
               0u)
         << e.what();
   }
@@ -95,8 +97,7 @@ TEST(RecoverTemp, ReturnsSettledPackageFilesOnly) {
   fs::create_directories(dir / "Temp");
   WriteFile(dir / "Temp" / "JVRWebExport_0000101_20260306101112000.dat", "p");
   WriteFile(dir / "Temp" / "notes.txt", "n");
-  RecoverTemp(
-      dir.path(), [](const std::string& name) { return name.rfind("JVRWebExport_", 0) == 0; }, 0ms, {});
+  RecoverTemp(dir.path(), [](const std::string& name) { return name.rfind("JVRWebExport_", 0) == 0; }, 0ms, {});
   EXPECT_TRUE(fs::exists(dir / "JVRWebExport_0000101_20260306101112000.dat"));
   EXPECT_TRUE(fs::exists(dir / "Temp" / "notes.txt"));
 }

@@ -48,8 +48,7 @@ class YDInFixture : public ::testing::Test {
   }
 
   std::string Name(int emitent = -1, const char* stamp = kStamp, const char* tail = "") const {
-    return fmt::format("JVRWebExport_{:05}{:02}_{}{}", emitent < 0 ? self.emitent : emitent, self.filial, stamp,
-                       tail);
+    return fmt::format("JVRWebExport_{:05}{:02}_{}{}", emitent < 0 ? self.emitent : emitent, self.filial, stamp, tail);
   }
   std::string Xml(int n, const std::string& version = "2.9.2.0", int emitent = -1) const {
     return fmt::format(
@@ -103,9 +102,10 @@ class YDInFixture : public ::testing::Test {
     return fs::exists(file) ? "import" : "gone";
   }
   std::string Stored() {
-    return std::string(connection.session()
-                           .Query("SELECT count(*) FROM jvr_yd_payment_request WHERE request_id BETWEEN 991400 AND 991499")[0][0]
-                           .Raw());
+    return std::string(
+        connection.session()
+            .Query("SELECT count(*) FROM jvr_yd_payment_request WHERE request_id BETWEEN 991400 AND 991499")[0][0]
+            .Raw());
   }
 };
 

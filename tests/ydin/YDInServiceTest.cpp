@@ -29,8 +29,8 @@ class YDInService : public YDInFixture {
     jvr::test::SetParams(jvr::test::Side::YD, params);
   }
   std::unique_ptr<jvr::test::ChildProcess> Start() {
-    return std::make_unique<jvr::test::ChildProcess>(JVR_YDIN_PROGRAM, std::vector<std::string>{"--home", home.string()},
-                                                     dir / "service.out");
+    return std::make_unique<jvr::test::ChildProcess>(
+        JVR_YDIN_PROGRAM, std::vector<std::string>{"--home", home.string()}, dir / "service.out");
   }
   std::string ServiceOutput() const {
     std::error_code ec;
@@ -69,11 +69,16 @@ TEST_F(YDInService, KilledInTheMiddleOfAnImportImportsThePackageOnceAfterARestar
   const fs::path file = Package(Name(), Name() + ".xml", Xml(10));
   auto service = Start();
   // Registered in a unit of work of its own, the import itself waits for the held table.
-  EXPECT_TRUE(jvr::test::WaitUntil([&] {
-    return !connection.session()
-                .Query("SELECT 1 FROM yd_in_package_receipt WHERE package_id = '{7E57D000-0142-4000-8000-000000000010}'")
-                .Empty();
-  }, 60s)) << ServiceOutput();
+  EXPECT_TRUE(jvr::test::WaitUntil(
+      [&] {
+        return !connection.session()
+                    .Query(
+                        "SELECT 1 FROM yd_in_package_receipt WHERE package_id = "
+                        "'{7E57D000-0142-4000-8000-000000000010}'")
+                    .Empty();
+      },
+      60s))
+      << ServiceOutput();
   service->Signal(SIGKILL);
   EXPECT_EQ(service->Wait(30s), 128 + SIGKILL);
   holder.session().Rollback();

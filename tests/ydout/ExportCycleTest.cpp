@@ -70,7 +70,8 @@ TEST_F(ExportCycleTest, AnOutageOfTheSharedFolderMakesAtMostOnePackageACycleAndL
   EXPECT_EQ(attempts, (std::vector<int>{1, 3, 6, 11, 20, 29, 38}));
   const std::vector<fs::path> shared = Shared();
   ASSERT_EQ(shared.size(), 1U);
-  EXPECT_EQ(session_->Query("select count(*) n from jvr_out_package where date_send is not null").First("N").AsInt(), 1);
+  EXPECT_EQ(session_->Query("select count(*) n from jvr_out_package where date_send is not null").First("N").AsInt(),
+            1);
   const fs::path out = Unzip(shared[0], "delivered");
   std::string data;
   for (const fs::path& file : Files(out)) {
@@ -121,8 +122,9 @@ TEST_P(SnapshotTest, RowsWrittenDuringAnExportGoOutWholeWithTheNextPackage) {
     }
     fs::remove(shared.at(0));
     std::vector<std::size_t> counts;
-    for (const char* path : {"//NEW_CLIENT_LIST_YD/NEW_CLIENT[ID='1099']", "//CLIENT_EXPORT_YD_LIST/CLIENT_DATA[ID='1099']",
-                             "//CARD_YD_LIST/CARD_YD[Num='7800000000009901']"}) {
+    for (const char* path :
+         {"//NEW_CLIENT_LIST_YD/NEW_CLIENT[ID='1099']", "//CLIENT_EXPORT_YD_LIST/CLIENT_DATA[ID='1099']",
+          "//CARD_YD_LIST/CARD_YD[Num='7800000000009901']"}) {
       counts.push_back(doc.select_nodes(path).size());
     }
     return counts;
@@ -143,7 +145,9 @@ TEST_P(SnapshotTest, RowsWrittenDuringAnExportGoOutWholeWithTheNextPackage) {
 INSTANTIATE_TEST_SUITE_P(Cases, SnapshotTest,
                          ::testing::Values(SnapshotCase{"AfterTheRegistration", "New data PackageID"},
                                            SnapshotCase{"BetweenTwoLists", "CARD_YD_LIST"}),
-                         [](const ::testing::TestParamInfo<SnapshotCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<SnapshotCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // A sent package that the web side never confirms: sent again once a day, at most OutRepeatLimit
 // times, and asked about in the status lists only while it is recent.

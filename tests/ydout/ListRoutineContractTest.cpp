@@ -39,8 +39,7 @@ TEST_P(ListRoutineContractTest, RoutineHandsBackEveryColumnTheMapperReads) {
   db::Params params;
   if (def->list == ListKind::ByPackage) params.Set("P_PACKAGE_ID", kPackage);
   if (def->list == ListKind::ByClientType) params.Set("P_CLIENT_TYPE", 0);
-  const db::CallResult result =
-      session_->Call(std::string("JVR_EXPORT_OUT_PACK.") + def->procedure, params);
+  const db::CallResult result = session_->Call(std::string("JVR_EXPORT_OUT_PACK.") + def->procedure, params);
   for (const std::string& column : RequiredColumns(*def)) {
     EXPECT_GE(result.Dataset().ColumnIndex(column), 0) << def->mapper << ": no column " << column;
   }
@@ -61,10 +60,10 @@ TEST(MapperTableTest, LimitKindCombinesKindAndPeriod) {
     bool coupon;
     std::optional<int> combined;
   };
-  for (const Case& c : {Case{0, 0, false, 2}, Case{0, 1, false, 1}, Case{0, 2, false, 3}, Case{1, 0, false, 5},
-                        Case{1, 1, false, 4}, Case{1, 2, false, 6}, Case{1, 0, true, 5}, Case{0, 1, true, 1},
-                        Case{0, 2, true, std::nullopt}, Case{2, 0, false, std::nullopt},
-                        Case{0, 3, false, std::nullopt}, Case{-1, 0, false, std::nullopt}}) {
+  for (const Case& c :
+       {Case{0, 0, false, 2}, Case{0, 1, false, 1}, Case{0, 2, false, 3}, Case{1, 0, false, 5}, Case{1, 1, false, 4},
+        Case{1, 2, false, 6}, Case{1, 0, true, 5}, Case{0, 1, true, 1}, Case{0, 2, true, std::nullopt},
+        Case{2, 0, false, std::nullopt}, Case{0, 3, false, std::nullopt}, Case{-1, 0, false, std::nullopt}}) {
     EXPECT_EQ(CombineLimitKind(c.kind, c.type, c.coupon), c.combined)
         << "kind " << c.kind << " type " << c.type << " coupon " << c.coupon;
   }

@@ -62,36 +62,36 @@ TEST_P(MappedFieldTest, ColumnReachesTheFieldAsTheWebSideReadsIt) {
   EXPECT_STREQ(item.node().child(c.field).text().get(), c.expected) << c.itemXPath << "/" << c.field;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SeededRows, MappedFieldTest,
-    ::testing::Values(
-        // A NULL cancel cause stays "unset" (-1), so the web side stores NULL.
-        FieldCase{19, "//DR_STATE[DR_Request_ID='501']", "Cancel_Cause_ID", "-1"},
-        FieldCase{19, "//DR_STATE[DR_Request_ID='501']", "Date_End", "1899-12-30T00:00:00Z"},
-        FieldCase{20, "//DD_STATE[DR_Request_ID='601']", "Cancel_Cause_ID", "4"},
-        FieldCase{20, "//DD_STATE[DR_Request_ID='601']", "DR_Group_ID", "8"},
-        FieldCase{21, "//OIL_STATE[RCL_Request_ID='701']", "GUID", "{0E1D0000-0001-4000-8000-000000000001}"},
-        FieldCase{6, "//POS_PRICES[ServiceID='1']", "PosPriceStartDate", "05.03.2026"},
-        FieldCase{6, "//POS_PRICES[ServiceID='1']", "Price_On_POS", "52.35"},
-        FieldCase{9, "//ONL_LIMITS[onl_client_id='ONL-1001']", "limit_type", "6"},
-        FieldCase{30, "//ONL_CARD_LIM[Card_Number='7800000000000001']", "limit_type", "1"},
-        FieldCase{36, "//COUPON_LIMITS[onl_client_id='ONL-1001']", "limit_type", "2"},
-        FieldCase{17, "//CARD_TQN[Num='7900000000000001']", "Expiry_Date", "1899-12-30T00:00:00Z"},
-        FieldCase{17, "//CARD_TQN[Num='7900000000000002']", "Expiry_Date", "2027-12-31T00:00:00Z"},
-        FieldCase{17, "//CARD_TQN[Num='7900000000000001']", "Type", "3"},
-        FieldCase{16, "//CARD_YD[Num='7800000000000002']", "Max_Consumption", "-1"},
-        FieldCase{15, "//ACCOUNT[ID='1001']", "VCSum", "0"},
-        FieldCase{27, "//MIFARE_CLN[MifCrdNum='M-0002']", "Type", "1"},
-        FieldCase{0, "//NEW_CLIENT[ID='1001']", "Name", "ООО \"Ромашка\""},
-        FieldCase{0, "//NEW_CLIENT[ID='1001']", "TrnCount", "1"},
-        FieldCase{23, "//TRN_TQN[ID='2002']", "Discount_Value", "4.5"},
-        FieldCase{22, "//TRN_YD[ID='1002']", "Schema_Number", "-1"},
-        FieldCase{22, "//TRN_YD[ID='1001']", "Date_Of", "2026-03-06T10:15:00Z"},
-        FieldCase{4, "//POS[POS_Number='7']", "OperationID", "1"},
-        FieldCase{8, "//PACKAGE_CONFIRM", "ID", "{A0B0C0D0-0001-4000-8000-000000000001}"}),
-    [](const ::testing::TestParamInfo<FieldCase>& info) {
-      return "Type" + std::to_string(info.param.type) + "_" + std::to_string(info.index);
-    });
+INSTANTIATE_TEST_SUITE_P(SeededRows, MappedFieldTest,
+                         ::testing::Values(
+                             // A NULL cancel cause stays "unset" (-1), so the web side stores NULL.
+                             FieldCase{19, "//DR_STATE[DR_Request_ID='501']", "Cancel_Cause_ID", "-1"},
+                             FieldCase{19, "//DR_STATE[DR_Request_ID='501']", "Date_End", "1899-12-30T00:00:00Z"},
+                             FieldCase{20, "//DD_STATE[DR_Request_ID='601']", "Cancel_Cause_ID", "4"},
+                             FieldCase{20, "//DD_STATE[DR_Request_ID='601']", "DR_Group_ID", "8"},
+                             FieldCase{21, "//OIL_STATE[RCL_Request_ID='701']", "GUID",
+                                       "{0E1D0000-0001-4000-8000-000000000001}"},
+                             FieldCase{6, "//POS_PRICES[ServiceID='1']", "PosPriceStartDate", "05.03.2026"},
+                             FieldCase{6, "//POS_PRICES[ServiceID='1']", "Price_On_POS", "52.35"},
+                             FieldCase{9, "//ONL_LIMITS[onl_client_id='ONL-1001']", "limit_type", "6"},
+                             FieldCase{30, "//ONL_CARD_LIM[Card_Number='7800000000000001']", "limit_type", "1"},
+                             FieldCase{36, "//COUPON_LIMITS[onl_client_id='ONL-1001']", "limit_type", "2"},
+                             FieldCase{17, "//CARD_TQN[Num='7900000000000001']", "Expiry_Date", "1899-12-30T00:00:00Z"},
+                             FieldCase{17, "//CARD_TQN[Num='7900000000000002']", "Expiry_Date", "2027-12-31T00:00:00Z"},
+                             FieldCase{17, "//CARD_TQN[Num='7900000000000001']", "Type", "3"},
+                             FieldCase{16, "//CARD_YD[Num='7800000000000002']", "Max_Consumption", "-1"},
+                             FieldCase{15, "//ACCOUNT[ID='1001']", "VCSum", "0"},
+                             FieldCase{27, "//MIFARE_CLN[MifCrdNum='M-0002']", "Type", "1"},
+                             FieldCase{0, "//NEW_CLIENT[ID='1001']", "Name", "ООО \"Ромашка\""},
+                             FieldCase{0, "//NEW_CLIENT[ID='1001']", "TrnCount", "1"},
+                             FieldCase{23, "//TRN_TQN[ID='2002']", "Discount_Value", "4.5"},
+                             FieldCase{22, "//TRN_YD[ID='1002']", "Schema_Number", "-1"},
+                             FieldCase{22, "//TRN_YD[ID='1001']", "Date_Of", "2026-03-06T10:15:00Z"},
+                             FieldCase{4, "//POS[POS_Number='7']", "OperationID", "1"},
+                             FieldCase{8, "//PACKAGE_CONFIRM", "ID", "{A0B0C0D0-0001-4000-8000-000000000001}"}),
+                         [](const ::testing::TestParamInfo<FieldCase>& info) {
+                           return "Type" + std::to_string(info.param.type) + "_" + std::to_string(info.index);
+                         });
 
 TEST_F(MapperTest, ClientTypeFilterSelectsFirmsOrPrivatePersons) {
   const pugi::xml_document firms = Export(16, 1);
@@ -116,7 +116,8 @@ TEST_F(MapperTest, CouponLimitWithoutACombinedValueFailsTheList) {
       "INSERT INTO yd_coupon_limit (customers_id, services_id, kind_limit, limit_type) VALUES ('TEST-2', 1, 0, 2)");
   Register();
   std::vector<std::string> lines;
-  auto mapper = TMapperFactory::CreateMapper(36, *session_, [&](std::string_view m, LogLevel) { lines.emplace_back(m); });
+  auto mapper =
+      TMapperFactory::CreateMapper(36, *session_, [&](std::string_view m, LogLevel) { lines.emplace_back(m); });
   try {
     mapper->ExportList(ListRequest{kPackage, 0}, [](const auto&) {});
     FAIL() << "no error";
@@ -124,7 +125,8 @@ TEST_F(MapperTest, CouponLimitWithoutACombinedValueFailsTheList) {
     EXPECT_STREQ(e.what(), "TCouponLimitMapper: no limit type for kind_limit 0 and limit_type 2");
   }
   // One journal line, and the unit of work that the mapper opened is rolled back.
-  EXPECT_EQ(lines, std::vector<std::string>{"Error: TCouponLimitMapper: no limit type for kind_limit 0 and limit_type 2"});
+  EXPECT_EQ(lines,
+            std::vector<std::string>{"Error: TCouponLimitMapper: no limit type for kind_limit 0 and limit_type 2"});
   EXPECT_FALSE(session_->InTransaction());
 }
 

@@ -35,7 +35,8 @@ TEST_F(PackageExportTest, PackageReachesTheSharedFolderWithItsEntriesAndIsMarked
     name = exportJob.FileName();
     exportJob.Export();
   }
-  EXPECT_TRUE(std::regex_match(id, std::regex(R"(\{[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}\})")));
+  EXPECT_TRUE(
+      std::regex_match(id, std::regex(R"(\{[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}\})")));
   EXPECT_TRUE(std::regex_match(name, std::regex(R"(JVRYDExport_1234501_\d{17}\.xml)"))) << name;
   const std::vector<fs::path> shared = Shared();
   ASSERT_EQ(shared.size(), 1U);
@@ -122,11 +123,11 @@ TEST_F(PackageExportTest, FailedDeliveryLeavesNoFileAndTheNextPackageCoversIt) {
   }
   EXPECT_NE(SendDate(next), "");
   EXPECT_TRUE(Repeated().empty());
-  EXPECT_EQ(session_->Query("select superseded_by from jvr_out_package where package_id = :id",
-                            db::Params{{"id", failed}})
-                .First("SUPERSEDED_BY")
-                .AsString(),
-            next);
+  EXPECT_EQ(
+      session_->Query("select superseded_by from jvr_out_package where package_id = :id", db::Params{{"id", failed}})
+          .First("SUPERSEDED_BY")
+          .AsString(),
+      next);
 }
 
 TEST_F(PackageExportTest, RepeatedPackageCarriesTheRowsOfItsOwnRangeWithTheShorterSectionSet) {
@@ -197,9 +198,8 @@ TEST_F(PackageExportTest, UnreadableRepeatListIsLoggedAndGivesNoPackage) {
   params.schema = "pg_catalog";  // the view is not on this search path
   db::Session elsewhere(params);
   elsewhere.Connect();
-  const ExportContext context{elsewhere, settings_, nullptr, {}, [this](std::string_view m, LogLevel) {
-                                journal_.emplace_back(m);
-                              }};
+  const ExportContext context{
+      elsewhere, settings_, nullptr, {}, [this](std::string_view m, LogLevel) { journal_.emplace_back(m); }};
   EXPECT_TRUE(GetRepeatedPackages(context).empty());
   ASSERT_EQ(journal_.size(), 1U);
   EXPECT_EQ(journal_[0].rfind("Error: Repeated packages: ", 0), 0U) << journal_[0];
@@ -234,16 +234,19 @@ TEST_P(PackageSectionOrderTest, DataFileHoldsTheListsInTheirOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PackageSectionOrderTest,
-    ::testing::Values(
-        OrderCase{"PartnerOption", SourceData::All, true,
-                  {"PACKAGE_CONFIRM_LIST", "EMITENT_CONFIGS_LIST", "COUPON_REQUEST_STATE_LIST", "COUPON_SETTING_LIST",
-                   "COUPON_LIMIT_LIST", "COUPON_LIST"}},
-        OrderCase{"LoyaltyOnly", SourceData::Tqn, false,
-                  {"PACKAGE_CONFIRM_LIST", "NEW_CLIENT_LIST_TQN", "SERVICE_LIST", "EMITENT_LIST",
-                   "EMITENT_CONFIGS_LIST", "POS_LIST", "CLIENT_TARIF_LIST", "CLIENT_TARIF_PRICE_LIST",
-                   "CLIENT_TARIF_DISCOUNT_LIST", "AD_PARAMS_LIST", "POS_PRICES_LIST", "RFID_PARAMS_LIST",
-                   "CLIENT_EXPORT_TQN_LIST", "HOLDER_TQN_LIST", "CARD_TQN_LIST", "AD_CLIENT_PARAMS_LIST",
-                   "TRN_TQN_LIST", "IBS_TRN_TQN_LIST"}}),
+    ::testing::Values(OrderCase{"PartnerOption",
+                                SourceData::All,
+                                true,
+                                {"PACKAGE_CONFIRM_LIST", "EMITENT_CONFIGS_LIST", "COUPON_REQUEST_STATE_LIST",
+                                 "COUPON_SETTING_LIST", "COUPON_LIMIT_LIST", "COUPON_LIST"}},
+                      OrderCase{"LoyaltyOnly",
+                                SourceData::Tqn,
+                                false,
+                                {"PACKAGE_CONFIRM_LIST", "NEW_CLIENT_LIST_TQN", "SERVICE_LIST", "EMITENT_LIST",
+                                 "EMITENT_CONFIGS_LIST", "POS_LIST", "CLIENT_TARIF_LIST", "CLIENT_TARIF_PRICE_LIST",
+                                 "CLIENT_TARIF_DISCOUNT_LIST", "AD_PARAMS_LIST", "POS_PRICES_LIST", "RFID_PARAMS_LIST",
+                                 "CLIENT_EXPORT_TQN_LIST", "HOLDER_TQN_LIST", "CARD_TQN_LIST", "AD_CLIENT_PARAMS_LIST",
+                                 "TRN_TQN_LIST", "IBS_TRN_TQN_LIST"}}),
     [](const ::testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PackageExportTest, RepeatedPackageWithoutIdIsRefused) {

@@ -12,13 +12,10 @@ using namespace std::chrono;
 
 // "YYYY-MM-DD HH:MM:SS[.mmm]" as a local moment.
 LocalMoment At(const std::string& text) {
-  const int y = std::stoi(text.substr(0, 4)), mo = std::stoi(text.substr(5, 2)),
-            d = std::stoi(text.substr(8, 2));
-  const int h = std::stoi(text.substr(11, 2)), mi = std::stoi(text.substr(14, 2)),
-            s = std::stoi(text.substr(17, 2));
+  const int y = std::stoi(text.substr(0, 4)), mo = std::stoi(text.substr(5, 2)), d = std::stoi(text.substr(8, 2));
+  const int h = std::stoi(text.substr(11, 2)), mi = std::stoi(text.substr(14, 2)), s = std::stoi(text.substr(17, 2));
   const int ms = text.size() > 20 ? std::stoi(text.substr(20, 3)) : 0;
-  return LocalMoment(local_days(year(y) / mo / d)) + hours(h) + minutes(mi) + seconds(s) +
-         milliseconds(ms);
+  return LocalMoment(local_days(year(y) / mo / d)) + hours(h) + minutes(mi) + seconds(s) + milliseconds(ms);
 }
 
 struct Check {
@@ -48,36 +45,61 @@ TEST_P(ScheduleFiresTest, FiresOnceForEveryTimeReached) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScheduleFiresTest,
     ::testing::Values(
-        ScheduleCase{"EveningTimeFiresOnceAfterNoonStart", "08:00;20:00", "2026-03-06 12:00:00",
-                     {{"2026-03-06 19:59:59", false}, {"2026-03-06 20:00:00", true},
-                      {"2026-03-06 20:00:05", false}}},
-        ScheduleCase{"PassedTimeWaitsForTheNextDay", "08:00", "2026-03-06 12:00:00",
-                     {{"2026-03-06 12:00:05", false}, {"2026-03-06 23:59:59", false},
-                      {"2026-03-07 00:00:04", false}, {"2026-03-07 07:59:59", false},
-                      {"2026-03-07 08:00:01", true}, {"2026-03-07 08:00:06", false}}},
-        ScheduleCase{"TimeMissedBeforeMidnightFiresAtTheFirstCheckOfTheDay", "00:00:01;23:59:58",
+        ScheduleCase{"EveningTimeFiresOnceAfterNoonStart",
+                     "08:00;20:00",
+                     "2026-03-06 12:00:00",
+                     {{"2026-03-06 19:59:59", false}, {"2026-03-06 20:00:00", true}, {"2026-03-06 20:00:05", false}}},
+        ScheduleCase{"PassedTimeWaitsForTheNextDay",
+                     "08:00",
+                     "2026-03-06 12:00:00",
+                     {{"2026-03-06 12:00:05", false},
+                      {"2026-03-06 23:59:59", false},
+                      {"2026-03-07 00:00:04", false},
+                      {"2026-03-07 07:59:59", false},
+                      {"2026-03-07 08:00:01", true},
+                      {"2026-03-07 08:00:06", false}}},
+        ScheduleCase{"TimeMissedBeforeMidnightFiresAtTheFirstCheckOfTheDay",
+                     "00:00:01;23:59:58",
                      "2026-03-06 23:00:00",
-                     {{"2026-03-06 23:59:57", false}, {"2026-03-07 00:00:02", true},
-                      {"2026-03-07 00:00:07", false}, {"2026-03-07 23:59:58", true}}},
-        ScheduleCase{"NewDayTimesUpToNowFireInTheSameCall", "00:00:01", "2026-03-06 23:00:00",
-                     {{"2026-03-06 23:59:57", false}, {"2026-03-07 00:00:02", true},
-                      {"2026-03-08 00:00:00", false}, {"2026-03-08 00:00:01", true}}},
-        ScheduleCase{"TheSameMomentTwiceFiresOnce", "10:00", "2026-03-06 09:00:00",
+                     {{"2026-03-06 23:59:57", false},
+                      {"2026-03-07 00:00:02", true},
+                      {"2026-03-07 00:00:07", false},
+                      {"2026-03-07 23:59:58", true}}},
+        ScheduleCase{"NewDayTimesUpToNowFireInTheSameCall",
+                     "00:00:01",
+                     "2026-03-06 23:00:00",
+                     {{"2026-03-06 23:59:57", false},
+                      {"2026-03-07 00:00:02", true},
+                      {"2026-03-08 00:00:00", false},
+                      {"2026-03-08 00:00:01", true}}},
+        ScheduleCase{"TheSameMomentTwiceFiresOnce",
+                     "10:00",
+                     "2026-03-06 09:00:00",
                      {{"2026-03-06 10:00:00", true}, {"2026-03-06 10:00:00", false}}},
-        ScheduleCase{"AMomentBeforeTheLastCheckChangesNothing", "10:00", "2026-03-06 09:00:00",
-                     {{"2026-03-06 09:30:00", false}, {"2026-03-06 09:20:00", false},
-                      {"2026-03-06 10:00:00", true}}},
-        ScheduleCase{"StartExactlyAtAListedTimeKeepsItPending", "10:00", "2026-03-06 10:00:00",
+        ScheduleCase{"AMomentBeforeTheLastCheckChangesNothing",
+                     "10:00",
+                     "2026-03-06 09:00:00",
+                     {{"2026-03-06 09:30:00", false}, {"2026-03-06 09:20:00", false}, {"2026-03-06 10:00:00", true}}},
+        ScheduleCase{"StartExactlyAtAListedTimeKeepsItPending",
+                     "10:00",
+                     "2026-03-06 10:00:00",
                      {{"2026-03-06 10:00:00.001", true}}},
-        ScheduleCase{"UnsortedListIsReadSorted", "20:00;08:00", "2026-03-06 10:00:00",
-                     {{"2026-03-06 19:59:00", false}, {"2026-03-06 20:00:00", true},
-                      {"2026-03-07 00:00:03", false}, {"2026-03-07 08:00:00", true},
+        ScheduleCase{"UnsortedListIsReadSorted",
+                     "20:00;08:00",
+                     "2026-03-06 10:00:00",
+                     {{"2026-03-06 19:59:00", false},
+                      {"2026-03-06 20:00:00", true},
+                      {"2026-03-07 00:00:03", false},
+                      {"2026-03-07 08:00:00", true},
                       {"2026-03-07 20:00:02", true}}},
-        ScheduleCase{"InvalidItemsAreDropped", "25:00;ab;8:00;12:60; 20:00 ", "2026-03-06 07:00:00",
+        ScheduleCase{"InvalidItemsAreDropped",
+                     "25:00;ab;8:00;12:60; 20:00 ",
+                     "2026-03-06 07:00:00",
                      {{"2026-03-06 08:00:00", true}, {"2026-03-06 20:00:00", true}}},
-        ScheduleCase{"DaysWithoutCheckRearmEveryTime", "08:00;20:00", "2026-03-06 21:00:00",
-                     {{"2026-03-09 07:00:00", false}, {"2026-03-09 08:00:00", true},
-                      {"2026-03-09 21:00:00", true}}}),
+        ScheduleCase{"DaysWithoutCheckRearmEveryTime",
+                     "08:00;20:00",
+                     "2026-03-06 21:00:00",
+                     {{"2026-03-09 07:00:00", false}, {"2026-03-09 08:00:00", true}, {"2026-03-09 21:00:00", true}}}),
     [](const ::testing::TestParamInfo<ScheduleCase>& info) { return std::string(info.param.name); });
 
 TEST(TimeListTest, IsSortedWithoutRepeatsAndAcceptsSecondsAndQuotes) {

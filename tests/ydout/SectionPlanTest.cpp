@@ -38,16 +38,17 @@ const std::vector<int> kRepeatedYD{10, 22, 24, 19, 20, 21, 31, 9, 29, 30, 39, 38
 
 INSTANTIATE_TEST_SUITE_P(
     Plans, SectionPlanTest,
-    ::testing::Values(
-        PlanCase{"NewAllSources", SourceData::All, false, false, Cat({{8, 28, 0, 1}, kCommon, kYD, kTqn})},
-        PlanCase{"NewYDOnly", SourceData::YD, false, false, Cat({{8, 28, 0}, kCommon, kYD})},
-        PlanCase{"NewTqnOnly", SourceData::Tqn, false, false, Cat({{8, 28, 1}, kCommon, kTqn})},
-        PlanCase{"NewDqvAll", SourceData::All, true, false, {8, 28, 35, 39, 38, 36, 37}},
-        PlanCase{"NewDqvTqn", SourceData::Tqn, true, false, {8, 28, 35, 39, 38, 36, 37}},
-        PlanCase{"RepeatedAllSources", SourceData::All, false, true, Cat({{6, 4, 32, 33, 34}, kRepeatedYD, {11, 23, 25}})},
-        PlanCase{"RepeatedYDOnly", SourceData::YD, false, true, Cat({{6, 4, 32, 33, 34}, kRepeatedYD})},
-        PlanCase{"RepeatedTqnOnly", SourceData::Tqn, false, true, {6, 4, 32, 33, 34, 11, 23, 25}},
-        PlanCase{"RepeatedDqv", SourceData::YD, true, true, {39, 38, 36, 37}}),
+    ::testing::Values(PlanCase{"NewAllSources", SourceData::All, false, false,
+                               Cat({{8, 28, 0, 1}, kCommon, kYD, kTqn})},
+                      PlanCase{"NewYDOnly", SourceData::YD, false, false, Cat({{8, 28, 0}, kCommon, kYD})},
+                      PlanCase{"NewTqnOnly", SourceData::Tqn, false, false, Cat({{8, 28, 1}, kCommon, kTqn})},
+                      PlanCase{"NewDqvAll", SourceData::All, true, false, {8, 28, 35, 39, 38, 36, 37}},
+                      PlanCase{"NewDqvTqn", SourceData::Tqn, true, false, {8, 28, 35, 39, 38, 36, 37}},
+                      PlanCase{"RepeatedAllSources", SourceData::All, false, true,
+                               Cat({{6, 4, 32, 33, 34}, kRepeatedYD, {11, 23, 25}})},
+                      PlanCase{"RepeatedYDOnly", SourceData::YD, false, true, Cat({{6, 4, 32, 33, 34}, kRepeatedYD})},
+                      PlanCase{"RepeatedTqnOnly", SourceData::Tqn, false, true, {6, 4, 32, 33, 34, 11, 23, 25}},
+                      PlanCase{"RepeatedDqv", SourceData::YD, true, true, {39, 38, 36, 37}}),
     [](const ::testing::TestParamInfo<PlanCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

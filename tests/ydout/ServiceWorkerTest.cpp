@@ -104,9 +104,9 @@ TEST_F(YDOutServiceTest, ExportsRightAfterStartIntoTheSharedFolderAndStopsDuring
   ASSERT_EQ(shared.size(), 1U);
   EXPECT_EQ(shared[0].extension(), ".zip");
   EXPECT_EQ(jvr::test::RunCommand("unzip -q -P " + std::string(kPassword) + " -t '" + shared[0].string() + "'"), 0);
-  for (const char* line : {"Connection: ok", "Emitent = 12345 Filial = 1", "Schedule type = 0",
-                           "Export interval = 3600 sec", "Run after start = 1", "Source data = All",
-                           "Client type exchange = All", "Service is stopped"}) {
+  for (const char* line :
+       {"Connection: ok", "Emitent = 12345 Filial = 1", "Schedule type = 0", "Export interval = 3600 sec",
+        "Run after start = 1", "Source data = All", "Client type exchange = All", "Service is stopped"}) {
     EXPECT_TRUE(JournalHas(line)) << line;
   }
   EXPECT_EQ(SentPackages(), 1);
@@ -146,9 +146,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Refusal{"SourceType", {{"SOURCE_DATA", "3"}}, false, "Error: Not the right source type"},
         Refusal{"ClientType", {{"CLIENT_TYPE_EXPORT", "3"}}, false, "Error: Not the right type of client"},
-        Refusal{"IntervalUnit", {{"RepeatEveryTimeHMS", "3"}}, false,
+        Refusal{"IntervalUnit",
+                {{"RepeatEveryTimeHMS", "3"}},
+                false,
                 "Error: Unknown unit of the export interval: RepeatEveryTimeHMS = 3"},
-        Refusal{"TimeList", {{"ScheduleType", "1"}, {"TimeList", "25:00;x"}}, false,
+        Refusal{"TimeList",
+                {{"ScheduleType", "1"}, {"TimeList", "25:00;x"}},
+                false,
                 "Error: The time list \"25:00;x\" holds no valid time"},
         Refusal{"OwnIssuer", {}, true, "Error: The own issuer is not set: v_jvr_emitent_params has no row"}),
     [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
@@ -208,9 +212,10 @@ TEST_F(YDOutServiceTest, RefusedLetterLeavesThePackageWithoutSendDateAndNoFile) 
   TEmitentPackageExport exportJob(context);
   exportJob.Export();
   EXPECT_EQ(SentPackages(), 0);
-  EXPECT_NE(std::find(journal.begin(), journal.end(),
-                      "Error: Package " + exportJob.PackageId() + " was not delivered; the next package covers its changes"),
-            journal.end());
+  EXPECT_NE(
+      std::find(journal.begin(), journal.end(),
+                "Error: Package " + exportJob.PackageId() + " was not delivered; the next package covers its changes"),
+      journal.end());
   // The refused letter's archive does not stay in the outbox.
   EXPECT_TRUE(fs::is_empty(settings.exportFolder / "Outbox"));
   EXPECT_TRUE(std::any_of(journal.begin(), journal.end(), [](const std::string& l) {

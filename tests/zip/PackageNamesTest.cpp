@@ -22,8 +22,10 @@ std::chrono::system_clock::time_point LocalTime(int year, int month, int day, in
 
 TEST(PackageFileName, PutsIssuerFilialAndTimeAtTheirPositions) {
   const auto time = LocalTime(2014, 9, 1, 12, 0, 0, 123);
-  EXPECT_EQ(PackageFileName(PackageDirection::YDToWeb, 1, 1, time, ".xml"), "JVRYDExport_0000101_20140901120000123.xml");
-  EXPECT_EQ(PackageFileName(PackageDirection::WebToYD, 1, 0, time, ".zip"), "JVRWebExport_0000100_20140901120000123.zip");
+  EXPECT_EQ(PackageFileName(PackageDirection::YDToWeb, 1, 1, time, ".xml"),
+            "JVRYDExport_0000101_20140901120000123.xml");
+  EXPECT_EQ(PackageFileName(PackageDirection::WebToYD, 1, 0, time, ".zip"),
+            "JVRWebExport_0000100_20140901120000123.zip");
   EXPECT_EQ(PackageFileName(PackageDirection::YDToWeb, 12345, 1, time, "").size(), 37u);
   EXPECT_EQ(PackageFileName(PackageDirection::WebToYD, 12345, 1, time, "").size(), 38u);
 }

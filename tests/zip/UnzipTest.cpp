@@ -102,10 +102,8 @@ TEST_P(HostileArchives, AreRefusedWholeWithNothingWritten) {
 INSTANTIATE_TEST_SUITE_P(Names, HostileArchives,
                          ::testing::Values(HostileCase{"ParentFolder", "../evil.txt"},
                                            HostileCase{"AbsolutePath", "/tmp/jvr-evil-absolute.txt"},
-                                           HostileCase{"SubFolder", "sub/evil.txt"},
-                                           HostileCase{"FolderEntry", "sub/"},
-                                           HostileCase{"BackslashPath", "..\\evil.txt"},
-                                           HostileCase{"DotDot", ".."},
+                                           HostileCase{"SubFolder", "sub/evil.txt"}, HostileCase{"FolderEntry", "sub/"},
+                                           HostileCase{"BackslashPath", "..\\evil.txt"}, HostileCase{"DotDot", ".."},
                                            HostileCase{"SameNameTwice", "ok.xml"}),
                          [](const auto& info) { return std::string(info.param.what); });
 
@@ -166,7 +164,7 @@ struct LimitCase {
   std::uint64_t size;      // zeros the entry really holds
   std::uint64_t declared;  // what its directory says (0: the real size)
   UnpackLimits limits;
-  const char* message;     // {archive} is the archive's size
+  const char* message;  // {archive} is the archive's size
   friend void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -182,9 +180,15 @@ TEST_P(UnpackLimitCases, RefuseTheArchiveWholeAndLeaveNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, UnpackLimitCases,
     ::testing::Values(
-        LimitCase{"MoreThanTheUnpackedSizeLimit", 64 * kMiB, 0, {32 * kMiB, 1000000},
+        LimitCase{"MoreThanTheUnpackedSizeLimit",
+                  64 * kMiB,
+                  0,
+                  {32 * kMiB, 1000000},
                   "the archive unpacks to 67108864 bytes, more than the limit of 33554432 bytes (MaxUnpackedMB)"},
-        LimitCase{"MoreThanTheRatioToTheArchive", 64 * kMiB, 0, {4096 * kMiB, 200},
+        LimitCase{"MoreThanTheRatioToTheArchive",
+                  64 * kMiB,
+                  0,
+                  {4096 * kMiB, 200},
                   "the archive of {archive} bytes unpacks to 67108864 bytes, more than 200 times its size "
                   "(MaxUnpackRatio)"},
         // The directory understates the entry: unpacking stops right after the stated size.
@@ -223,7 +227,8 @@ TEST_F(UnpackLimitsTest, AnEntryNamedLikeAnUnpackingFileKeepsEveryEntrysOwnData)
   // the file of a later entry must not take that entry's place (each case runs in a process of its
   // own, so the files are numbered from 0).
   std::vector<std::pair<std::string, std::string>> entries;
-  for (int i = 1; i <= 6; ++i) entries.emplace_back(fmt::format(".unzip-{}-{}", ::getpid(), i), fmt::format("evil {}", i));
+  for (int i = 1; i <= 6; ++i)
+    entries.emplace_back(fmt::format(".unzip-{}-{}", ::getpid(), i), fmt::format("evil {}", i));
   entries.emplace_back("a.xml", "good");
   test::MakeZip(archive, entries);
   UnpackArchive(archive, work, "", kGenerous);

@@ -1,5 +1,5 @@
-#include <stdio.h>  // renameat2
 #include <fcntl.h>
+#include <stdio.h>  // renameat2
 #include <unistd.h>
 
 #include <cerrno>
@@ -55,7 +55,8 @@ fs::path PublishFile(const fs::path& written, const fs::path& wanted) {
       error = errno;
     }
     if (error != EEXIST) {
-      throw fs::filesystem_error("cannot publish file", written, target, std::error_code(error, std::generic_category()));
+      throw fs::filesystem_error("cannot publish file", written, target,
+                                 std::error_code(error, std::generic_category()));
     }
     // The name was taken meanwhile: choose again.
   }

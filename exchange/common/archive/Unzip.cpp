@@ -102,9 +102,9 @@ void CheckLimits(const std::vector<Entry>& entries, std::uint64_t archiveSize, c
   const std::uint64_t ratio = std::max<std::uint64_t>(limits.maxRatio, 1);
   const std::uint64_t ratioLimit = archiveSize > kMost / ratio ? kMost : archiveSize * ratio;
   if (total > ratioLimit) {
-    throw UnpackError(fmt::format(
-        "the archive of {} bytes unpacks to {} bytes, more than {} times its size (MaxUnpackRatio)", archiveSize,
-        total, limits.maxRatio));
+    throw UnpackError(
+        fmt::format("the archive of {} bytes unpacks to {} bytes, more than {} times its size (MaxUnpackRatio)",
+                    archiveSize, total, limits.maxRatio));
   }
 }
 
@@ -292,7 +292,7 @@ void UnpackArchive(const fs::path& archive, const fs::path& destination, std::st
   if (!fs::is_directory(destination, ec)) {
     FileSystemFailure("Not a folder", destination, ec ? ec.value() : ENOTDIR);
   }
-  struct stat st{};
+  struct stat st {};
   if (::stat(archive.c_str(), &st) != 0) FileSystemFailure("Cannot read", archive, errno);
   UnzPtr unz(unzOpen64(archive.c_str()));
   if (!unz) throw UnpackError("no zip archive");

@@ -19,8 +19,8 @@ bool DescribeEntry(const fs::path& file, ZipEntry& entry) {
   entry.name = file.filename().string();
   entry.file = file;
   const auto modified = fs::last_write_time(file, ec);
-  entry.modified = ec ? std::time(nullptr)
-                      : std::chrono::system_clock::to_time_t(std::chrono::file_clock::to_sys(modified));
+  entry.modified =
+      ec ? std::time(nullptr) : std::chrono::system_clock::to_time_t(std::chrono::file_clock::to_sys(modified));
   return true;
 }
 

@@ -4,9 +4,9 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <climits>
 #include <fstream>
 #include <functional>
-#include <climits>
 #include <memory>
 
 #include "exchange/common/archive/ZipCrypto.h"

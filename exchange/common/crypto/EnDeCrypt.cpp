@@ -13,10 +13,10 @@ namespace {
 using namespace cryptoapi;
 
 constexpr unsigned kExchangeKeyBits = 512;
-constexpr std::size_t kSessionKeySize = 16;   // 128-bit RC4
-constexpr std::size_t kExportBuffer = 128;    // the sender's buffer for the session-key blob
-constexpr std::size_t kStringKeySize = 16;    // RC2 key derived from the SHA-1 hash
-constexpr unsigned kStringKeyBits = 128;      // effective key length of that key
+constexpr std::size_t kSessionKeySize = 16;  // 128-bit RC4
+constexpr std::size_t kExportBuffer = 128;   // the sender's buffer for the session-key blob
+constexpr std::size_t kStringKeySize = 16;   // RC2 key derived from the SHA-1 hash
+constexpr unsigned kStringKeyBits = 128;     // effective key length of that key
 
 constexpr std::string_view kAcquire = "Error CryptAcquireContext: ";
 constexpr std::string_view kImport = "Error CryptImportKey: ";
@@ -57,8 +57,7 @@ TEnDeCrypt::TEnDeCrypt() : keyStore_(std::filesystem::path()) {
   passPhrase_ = std::move(settings.passPhrase);
 }
 
-TEnDeCrypt::TEnDeCrypt(KeyStore keyStore)
-    : keyStore_(std::move(keyStore)), passPhrase_(site_defaults::kPassPhrase) {}
+TEnDeCrypt::TEnDeCrypt(KeyStore keyStore) : keyStore_(std::move(keyStore)), passPhrase_(site_defaults::kPassPhrase) {}
 
 std::string_view TEnDeCrypt::ErrorCodeName(std::uint32_t code) noexcept { return cryptoapi::ErrorCodeName(code); }
 
@@ -73,15 +72,15 @@ void TEnDeCrypt::AddError(std::string_view prefix, std::uint32_t code, std::stri
 }
 
 // Runs one step; a failure becomes an error entry with the step's prefix.
-#define JVR_STEP(prefix, ...)                       \
-  try {                                             \
-    __VA_ARGS__;                                    \
-  } catch (const CryptoApiError& e) {               \
-    AddError(prefix, e.code(), e.detail());         \
-    ok = false;                                     \
-  } catch (const std::exception& e) {               \
-    AddError(prefix, NTE_FAIL, e.what());           \
-    ok = false;                                     \
+#define JVR_STEP(prefix, ...)               \
+  try {                                     \
+    __VA_ARGS__;                            \
+  } catch (const CryptoApiError& e) {       \
+    AddError(prefix, e.code(), e.detail()); \
+    ok = false;                             \
+  } catch (const std::exception& e) {       \
+    AddError(prefix, NTE_FAIL, e.what());   \
+    ok = false;                             \
   }
 
 bool TEnDeCrypt::ContainerExists(std::string_view container) { return keyStore_.ContainerExists(container); }
@@ -226,8 +225,8 @@ bool TEnDeCrypt::DecryptString(std::string_view text, bool base64, std::string& 
 std::string TEnDeCrypt::GenerateExchangeKey(std::string_view container) {
   bool ok = OpenOrCreate(container);
   std::optional<RsaKey> pair;
-  if (ok) JVR_STEP(kGenKey, pair.emplace(RsaKey::Generate(kExchangeKeyBits));
-                   keyStore_.StoreExchangeKey(container, *pair));
+  if (ok)
+    JVR_STEP(kGenKey, pair.emplace(RsaKey::Generate(kExchangeKeyBits)); keyStore_.StoreExchangeKey(container, *pair));
   if (!ok) return {};
   return ExportPublicKeyBlob(container);
 }

@@ -110,8 +110,7 @@ bool EncryptFileForEmitent(const cryptoapi::KeyStore& store, const std::filesyst
                            const std::filesystem::path& destination, std::string_view publicKeyHex,
                            std::string& errorText, std::string_view container);
 bool DecryptPackageFile(const cryptoapi::KeyStore& store, const std::filesystem::path& source,
-                        const std::filesystem::path& destination, std::string_view container,
-                        std::string& errorText);
+                        const std::filesystem::path& destination, std::string_view container, std::string& errorText);
 
 // String encryption with a given pass phrase; Connection.ini uses base64 = false, hex = true.
 // True when the error text is empty.

@@ -60,7 +60,6 @@ class AtomicFile {
   bool done_ = false;
 };
 
-
 }  // namespace
 
 bool EncryptFileForEmitent(const cryptoapi::KeyStore& store, const fs::path& source, const fs::path& destination,
@@ -129,8 +128,8 @@ bool DecryptPackageFile(const cryptoapi::KeyStore& store, const fs::path& source
 bool EncryptFileForEmitent(const fs::path& source, const fs::path& destination, std::string_view publicKeyHex,
                            std::string& errorText, std::string_view container) {
   try {
-    return EncryptFileForEmitent(cryptoapi::KeyStore::FromSiteSettings(), source, destination, publicKeyHex,
-                                 errorText, container);
+    return EncryptFileForEmitent(cryptoapi::KeyStore::FromSiteSettings(), source, destination, publicKeyHex, errorText,
+                                 container);
   } catch (const std::exception& e) {
     errorText = e.what();
     return false;

@@ -8,8 +8,8 @@
 namespace jvr {
 
 std::string MakeRandomString(std::size_t length, bool upper, bool digits, bool signs) {
-  static constexpr std::array<std::string_view, 4> kGroups{
-      "abcdefghijklmnopqrstuvwxyz", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "1234567890", "!@#$%^&*()_+=-|\\/?.,<>{}[]:;"};
+  static constexpr std::array<std::string_view, 4> kGroups{"abcdefghijklmnopqrstuvwxyz", "ABCDEFGHIJKLMNOPQRSTUVWXYZ",
+                                                           "1234567890", "!@#$%^&*()_+=-|\\/?.,<>{}[]:;"};
   const std::array<bool, 4> allowed{true, upper, digits, signs};
   std::string text;
   text.reserve(length);

@@ -121,8 +121,8 @@ bool TPackageDelivery::SendByMail() {
   const fs::path file = MakeDeliveryFile(target_.outbox, true);
   if (file.empty()) return false;
 
-  const auto result =
-      target_.sender->SendPackage(file.string(), target_.recipient, target_.filial, target_.issuer, target_.packageName);
+  const auto result = target_.sender->SendPackage(file.string(), target_.recipient, target_.filial, target_.issuer,
+                                                  target_.packageName);
   Log("SendPackage mail " + file.string());
   const std::optional<TSendReport> report = result->Wait(target_.mailWait, target_.stop);
   if (!report) {
@@ -130,8 +130,8 @@ bool TPackageDelivery::SendByMail() {
     return false;
   }
   if (report->outcome != TSendOutcome::Sent) {
-    LogError(fmt::format("The mail server did not accept package {}: {} {}", target_.packageId, report->code,
-                         report->text));
+    LogError(
+        fmt::format("The mail server did not accept package {}: {} {}", target_.packageId, report->code, report->text));
     return false;
   }
   deliveryFile_.clear();  // the sender moved it to Back

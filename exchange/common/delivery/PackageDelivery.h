@@ -25,9 +25,9 @@ class DeliveryError : public std::runtime_error {
 struct DeliveryTarget {
   std::vector<std::filesystem::path> files;  // zipped into the archive, the data file first
   std::string packageId;
-  std::string packageName;                   // the data file's name (named in the letter)
-  std::filesystem::path workFolder;          // the archive of a shared-folder delivery is made here
-  std::filesystem::path outbox;              // ... and that of a mail delivery here
+  std::string packageName;           // the data file's name (named in the letter)
+  std::filesystem::path workFolder;  // the archive of a shared-folder delivery is made here
+  std::filesystem::path outbox;      // ... and that of a mail delivery here
   std::filesystem::path sharingFolder;
   bool byMail = false;
   bool saveToBackup = false;
@@ -38,9 +38,9 @@ struct DeliveryTarget {
   std::string publicKeyHex;
   std::string keyContainer;
   std::string archivePassword;
-  TSMTPSender* sender = nullptr;             // needed for a mail delivery
+  TSMTPSender* sender = nullptr;  // needed for a mail delivery
   std::chrono::milliseconds mailWait{std::chrono::minutes(5)};
-  std::stop_token stop;                      // cuts the wait for the mail server short
+  std::stop_token stop;  // cuts the wait for the mail server short
 };
 
 // Delivers one package: zips its files (once), seals the archive when encryption is on, and puts

@@ -42,7 +42,8 @@ void CleanupWorkFolders(const std::filesystem::path& base, const LogCallback& lo
 
 // Returns the package files (those `isPackageFile` accepts) that an interrupted run left in
 // `<importFolder>/Temp` to the import folder, once they have settled for `quiet`.
-void RecoverTemp(const std::filesystem::path& importFolder, const std::function<bool(const std::string&)>& isPackageFile,
-                 std::chrono::milliseconds quiet, const LogCallback& log);
+void RecoverTemp(const std::filesystem::path& importFolder,
+                 const std::function<bool(const std::string&)>& isPackageFile, std::chrono::milliseconds quiet,
+                 const LogCallback& log);
 
 }  // namespace jvr::importer

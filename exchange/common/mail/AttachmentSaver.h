@@ -32,6 +32,7 @@ struct TSaveOutcome {
 // Saves the files of one letter all or nothing: each is written as "<name>.part" first (readers
 // ignore those), then every one is moved onto its name without replacing an existing file. When a
 // name is taken, or anything fails, the files already moved and the ".part" files are removed again.
-[[nodiscard]] TSaveOutcome SaveAttachments(const std::filesystem::path& folder, const std::vector<TAttachmentFile>& files);
+[[nodiscard]] TSaveOutcome SaveAttachments(const std::filesystem::path& folder,
+                                           const std::vector<TAttachmentFile>& files);
 
 }  // namespace jvr

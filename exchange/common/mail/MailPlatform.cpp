@@ -1,7 +1,7 @@
 #include "exchange/common/mail/MailPlatform.h"
 
-#include <chrono>
 #include <cctype>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -59,8 +59,7 @@ class TTrustVerifier : public cert::certificateVerifier {
     unsigned status = 0;
     const int rc = gnutls_x509_trust_list_verify_crt2(trust.get(), certs.data(), static_cast<unsigned>(certs.size()),
                                                       checks, 2, 0, &status, nullptr);
-    if (rc < 0)
-      throw cert::certificateException("TLS certificate of " + hostname + " refused: " + gnutls_strerror(rc));
+    if (rc < 0) throw cert::certificateException("TLS certificate of " + hostname + " refused: " + gnutls_strerror(rc));
     if (status != 0) {
       gnutls_datum_t text{};
       std::string reason = "not trusted";
@@ -77,10 +76,9 @@ class TTrustVerifier : public cert::certificateVerifier {
     gnutls_x509_trust_list_t raw = nullptr;
     if (gnutls_x509_trust_list_init(&raw, 0) < 0) throw cert::certificateException("TLS: out of memory");
     TrustList list(raw);
-    const int added = caFile_.empty()
-                          ? gnutls_x509_trust_list_add_system_trust(raw, 0, 0)
-                          : gnutls_x509_trust_list_add_trust_file(raw, caFile_.c_str(), nullptr,
-                                                                  GNUTLS_X509_FMT_PEM, 0, 0);
+    const int added = caFile_.empty() ? gnutls_x509_trust_list_add_system_trust(raw, 0, 0)
+                                      : gnutls_x509_trust_list_add_trust_file(raw, caFile_.c_str(), nullptr,
+                                                                              GNUTLS_X509_FMT_PEM, 0, 0);
     if (added <= 0)
       throw cert::certificateException(caFile_.empty() ? std::string("No trusted CA certificate in the system store")
                                                        : "No trusted CA certificate in " + caFile_);
@@ -95,9 +93,7 @@ class TTimeout : public vmime::net::timeoutHandler {
   TTimeout(int seconds, std::shared_ptr<const std::atomic<bool>> stop)
       : limit_(std::chrono::seconds(seconds)), stop_(std::move(stop)), start_(Clock::now()) {}
 
-  bool isTimeOut() override {
-    return (stop_ && stop_->load()) || Clock::now() - start_ >= limit_;
-  }
+  bool isTimeOut() override { return (stop_ && stop_->load()) || Clock::now() - start_ >= limit_; }
   void resetTimeOut() override { start_ = Clock::now(); }
   bool handleTimeOut() override { return false; }  // give up: the caller reports the failure
 

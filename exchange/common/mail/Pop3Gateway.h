@@ -48,8 +48,8 @@ class TPop3Gateway : public LogSource {
 
  private:
   enum class TLetterResult { Left, Received, Deleted };
-  TLetterResult HandleLetter(TPop3Session& session, std::size_t number, const std::string& raw,
-                             std::string_view prefix, std::vector<std::string>& savedUids);
+  TLetterResult HandleLetter(TPop3Session& session, std::size_t number, const std::string& raw, std::string_view prefix,
+                             std::vector<std::string>& savedUids);
   void RememberAccepted(const std::string& uid);
 
   std::filesystem::path saveFolder_;

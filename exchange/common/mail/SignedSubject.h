@@ -18,8 +18,9 @@ inline constexpr std::size_t kSubjectDigestLength = 32;
 // The signed subject of a package letter sent at the given local time with the given five random
 // characters: prefix + issuer "%.4d" + filial "%.2d" + lower-case hex of (time + random), followed
 // by KeyedDigest of all that with the subject key.
-[[nodiscard]] std::string MakeSignedSubject(std::string_view prefix, int issuer, int filial, std::string_view subjectKey,
-                                            const std::tm& localTime, std::string_view random);
+[[nodiscard]] std::string MakeSignedSubject(std::string_view prefix, int issuer, int filial,
+                                            std::string_view subjectKey, const std::tm& localTime,
+                                            std::string_view random);
 
 // The same for now, with five random characters from the cryptographic source.
 [[nodiscard]] std::string MakeSignedSubject(std::string_view prefix, int issuer, int filial,

@@ -22,9 +22,9 @@ vmime::shared_ptr<vmime::message> BuildMessage(const TLetter& letter) {
   builder.getTextPart()->setText(vmime::make_shared<vmime::stringContentHandler>(body));
 
   for (const std::string& path : letter.attachments()) {
-    auto attachment = vmime::make_shared<vmime::fileAttachment>(
-        path, vmime::mediaType("application/octet-stream"), vmime::text(),
-        vmime::encoding(vmime::encodingTypes::BASE64));
+    auto attachment =
+        vmime::make_shared<vmime::fileAttachment>(path, vmime::mediaType("application/octet-stream"), vmime::text(),
+                                                  vmime::encoding(vmime::encodingTypes::BASE64));
     attachment->getFileInfo().setFilename(vmime::word(std::filesystem::path(path).filename().string()));
     builder.appendAttachment(attachment);
   }

@@ -20,8 +20,8 @@ std::string TSMTPSender::MakeSignedSubject(std::string_view prefix, int issuer, 
   return jvr::MakeSignedSubject(prefix, issuer, filial, config_.subjectKey);
 }
 
-std::shared_ptr<TSendResult> TSMTPSender::SendPackage(const std::string& file, const std::string& recipient,
-                                                      int filial, int issuer, const std::string& packageName) {
+std::shared_ptr<TSendResult> TSMTPSender::SendPackage(const std::string& file, const std::string& recipient, int filial,
+                                                      int issuer, const std::string& packageName) {
   auto result = std::make_shared<TSendResult>();
   std::error_code ec;
   if (!fs::is_regular_file(file, ec)) {

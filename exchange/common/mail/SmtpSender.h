@@ -25,11 +25,11 @@ enum class TBackLogStyle {
 class TSMTPSender : public LogSource {
  public:
   struct Config {
-    TSmtpSettings smtp;                  // host, port, TLS, login, CA file
-    std::string sender;                  // From and sender name
-    std::filesystem::path workFolder;    // the folder under which "Back" lies
+    TSmtpSettings smtp;                // host, port, TLS, login, CA file
+    std::string sender;                // From and sender name
+    std::filesystem::path workFolder;  // the folder under which "Back" lies
     std::string subjectPrefix = "YDExport";
-    std::string subjectKey;              // empty: the SubjectKey of the site settings
+    std::string subjectKey;  // empty: the SubjectKey of the site settings
     TBackLogStyle backLogStyle = TBackLogStyle::Plain;
   };
 

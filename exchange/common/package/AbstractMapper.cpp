@@ -14,7 +14,8 @@ db::Params One(std::string_view name, db::Value value) {
 
 }  // namespace
 
-TAbstractMapper::TAbstractMapper(db::Session& session, LogCallback log) : LogSource(std::move(log)), session_(session) {}
+TAbstractMapper::TAbstractMapper(db::Session& session, LogCallback log)
+    : LogSource(std::move(log)), session_(session) {}
 
 std::optional<RecordList> TAbstractMapper::GetListByPackage(const std::string&) { return std::nullopt; }
 std::optional<RecordList> TAbstractMapper::GetListByEmitent(int) { return std::nullopt; }
@@ -79,8 +80,7 @@ void TAbstractMapper::EachByClientTypeQuery(int clientType, const MapperQuery& q
   Stream(query, One("p_client_type", std::int64_t{clientType}), true, sink);
 }
 void TAbstractMapper::EachAll(const MapperQuery& query, const RecordSink& sink) { Stream(query, {}, false, sink); }
-void TAbstractMapper::EachByPackageId(const std::string& packageId, const MapperQuery& query,
-                                      const RecordSink& sink) {
+void TAbstractMapper::EachByPackageId(const std::string& packageId, const MapperQuery& query, const RecordSink& sink) {
   Stream(query, One("p_package_id", packageId), true, sink);
 }
 

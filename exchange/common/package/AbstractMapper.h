@@ -76,7 +76,8 @@ class TAbstractMapper : public LogSource {
 
  private:
   // The common walk: every row to `rows`.
-  void Run(const MapperQuery& query, const db::Params& params, bool ownTransaction, const std::function<void(const db::Row&)>& rows);
+  void Run(const MapperQuery& query, const db::Params& params, bool ownTransaction,
+           const std::function<void(const db::Row&)>& rows);
   void Stream(const MapperQuery& query, const db::Params& params, bool ownTransaction, const RecordSink& sink);
   RecordList Collect(const MapperQuery& query, const db::Params& params, bool ownTransaction);
 

@@ -31,10 +31,14 @@ void SetFieldNumber(R& record, const FieldDef<R>& f, double value) {
   std::visit(
       [&](auto m) {
         using M = decltype(m);
-        if constexpr (std::is_same_v<M, int R::*>) record.*m = static_cast<int>(value);
-        else if constexpr (std::is_same_v<M, double R::*>) record.*m = value;
-        else if constexpr (std::is_same_v<M, std::string R::*>) record.*m = fmt::format("{}", value);
-        else if constexpr (std::is_same_v<M, DateTime R::*>) record.*m = DateTime(value);
+        if constexpr (std::is_same_v<M, int R::*>)
+          record.*m = static_cast<int>(value);
+        else if constexpr (std::is_same_v<M, double R::*>)
+          record.*m = value;
+        else if constexpr (std::is_same_v<M, std::string R::*>)
+          record.*m = fmt::format("{}", value);
+        else if constexpr (std::is_same_v<M, DateTime R::*>)
+          record.*m = DateTime(value);
       },
       f.member);
 }
@@ -45,8 +49,10 @@ void SetFieldUnset(R& record, const FieldDef<R>& f) {
   std::visit(
       [&](auto m) {
         using M = decltype(m);
-        if constexpr (std::is_same_v<M, std::string R::*>) record.*m = std::string();
-        else if constexpr (!std::is_same_v<M, std::monostate>) SetFieldNumber(record, f, f.defaulted ? f.numDefault : 0);
+        if constexpr (std::is_same_v<M, std::string R::*>)
+          record.*m = std::string();
+        else if constexpr (!std::is_same_v<M, std::monostate>)
+          SetFieldNumber(record, f, f.defaulted ? f.numDefault : 0);
       },
       f.member);
 }
@@ -67,8 +73,10 @@ bool SetFieldFromColumn(R& record, const FieldDef<R>& f, const db::Field& value)
           record.*m = std::string(value.Raw());
         } else if constexpr (std::is_same_v<M, DateTime R::*>) {
           const auto ts = value.AsTimestamp();
-          if (ts) record.*m = FromTimestamp(*ts);
-          else ok = false;
+          if (ts)
+            record.*m = FromTimestamp(*ts);
+          else
+            ok = false;
         } else if constexpr (std::is_same_v<M, int R::*>) {
           record.*m = static_cast<int>(value.AsInt());
         } else if constexpr (std::is_same_v<M, double R::*>) {

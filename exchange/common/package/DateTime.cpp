@@ -1,9 +1,9 @@
 #include "exchange/common/package/DateTime.h"
 
+#include <sys/time.h>
 #include <cmath>
 #include <ctime>
 #include <stdexcept>
-#include <sys/time.h>
 
 #include <fmt/format.h>
 

@@ -28,8 +28,8 @@ void ThrowMissing(std::string_view item, std::string_view field) {
 }
 
 void ThrowMalformed(std::string_view item, std::string_view field, std::string_view text, std::string_view kind) {
-  throw RecordReadError(fmt::format("Item \"{}\": '{}' in element \"{}\" is not a valid {}", item,
-                                    TextValue(text), field, kind));
+  throw RecordReadError(
+      fmt::format("Item \"{}\": '{}' in element \"{}\" is not a valid {}", item, TextValue(text), field, kind));
 }
 
 bool ParseInt(std::string_view text, int& out) noexcept {
@@ -55,12 +55,16 @@ bool ParseDateTime(std::string_view text, DateTime& out) noexcept {
 
 const char* KindName(Kind kind) noexcept {
   switch (kind) {
-    case Kind::Integer: return "integer";
+    case Kind::Integer:
+      return "integer";
     case Kind::Float:
-    case Kind::ShortFloat: return "floating point value";
+    case Kind::ShortFloat:
+      return "floating point value";
     case Kind::DateTime:
-    case Kind::Date: return "date and time";
-    default: return "value";
+    case Kind::Date:
+      return "date and time";
+    default:
+      return "value";
   }
 }
 

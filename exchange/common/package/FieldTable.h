@@ -52,15 +52,46 @@ struct FieldDef {
   bool fixedZero = false;  // binds 0 whatever the record holds
 
   // Builders, so that a table reads as a list.
-  FieldDef& Def(double d) { defaulted = true; numDefault = d; return *this; }
-  FieldDef& Def() { defaulted = true; return *this; }  // text defaulted to empty
-  FieldDef& ReadAs(Kind k) { read = k; return *this; }
-  FieldDef& NotRead() { read = Kind::None; return *this; }
-  FieldDef& Strict() { defaulted = false; numDefault = 0; return *this; }
-  FieldDef& Bind(const char* p, Guard g = Guard::None) { params[0] = p; guard = g; return *this; }
-  FieldDef& Bind2(const char* p) { params[1] = p; return *this; }
-  FieldDef& BindBoth(const char* p, Guard g = Guard::None) { params = {p, p}; guard = g; return *this; }
-  FieldDef& AsDate() { dateOnly = true; return *this; }
+  FieldDef& Def(double d) {
+    defaulted = true;
+    numDefault = d;
+    return *this;
+  }
+  FieldDef& Def() {
+    defaulted = true;
+    return *this;
+  }  // text defaulted to empty
+  FieldDef& ReadAs(Kind k) {
+    read = k;
+    return *this;
+  }
+  FieldDef& NotRead() {
+    read = Kind::None;
+    return *this;
+  }
+  FieldDef& Strict() {
+    defaulted = false;
+    numDefault = 0;
+    return *this;
+  }
+  FieldDef& Bind(const char* p, Guard g = Guard::None) {
+    params[0] = p;
+    guard = g;
+    return *this;
+  }
+  FieldDef& Bind2(const char* p) {
+    params[1] = p;
+    return *this;
+  }
+  FieldDef& BindBoth(const char* p, Guard g = Guard::None) {
+    params = {p, p};
+    guard = g;
+    return *this;
+  }
+  FieldDef& AsDate() {
+    dateOnly = true;
+    return *this;
+  }
 };
 
 template <class R, class C, class M>
@@ -134,18 +165,26 @@ void WriteFields(const R& rec, const RecordDef<R>& def, ItemWriter& w) {
         [&](auto m) {
           using M = decltype(m);
           if constexpr (std::is_same_v<M, int R::*>) {
-            if (f.write == Kind::Float) w.Float(f.xml, rec.*m);
-            else if (f.write == Kind::ShortFloat) w.ShortFloat(f.xml, rec.*m);
-            else w.Integer(f.xml, rec.*m);
+            if (f.write == Kind::Float)
+              w.Float(f.xml, rec.*m);
+            else if (f.write == Kind::ShortFloat)
+              w.ShortFloat(f.xml, rec.*m);
+            else
+              w.Integer(f.xml, rec.*m);
           } else if constexpr (std::is_same_v<M, double R::*>) {
-            if (f.write == Kind::ShortFloat) w.ShortFloat(f.xml, rec.*m);
-            else if (f.write == Kind::Integer) w.Integer(f.xml, static_cast<long long>(rec.*m));
-            else w.Float(f.xml, rec.*m);
+            if (f.write == Kind::ShortFloat)
+              w.ShortFloat(f.xml, rec.*m);
+            else if (f.write == Kind::Integer)
+              w.Integer(f.xml, static_cast<long long>(rec.*m));
+            else
+              w.Float(f.xml, rec.*m);
           } else if constexpr (std::is_same_v<M, std::string R::*>) {
             w.Text(f.xml, rec.*m);
           } else if constexpr (std::is_same_v<M, DateTime R::*>) {
-            if (f.write == Kind::Date) w.Date(f.xml, rec.*m);
-            else w.DateTime(f.xml, rec.*m);
+            if (f.write == Kind::Date)
+              w.Date(f.xml, rec.*m);
+            else
+              w.DateTime(f.xml, rec.*m);
           }
         },
         f.member);
@@ -161,26 +200,35 @@ void ReadField(R& rec, const FieldDef<R>& f, const std::string& item, const pugi
       [&](auto m) {
         using M = decltype(m);
         if constexpr (std::is_same_v<M, std::string R::*>) {
-          if (present) rec.*m = detail::TextValue(text);
-          else if (f.defaulted) rec.*m = std::string();
-          else detail::ThrowMissing(item, f.xml);
+          if (present)
+            rec.*m = detail::TextValue(text);
+          else if (f.defaulted)
+            rec.*m = std::string();
+          else
+            detail::ThrowMissing(item, f.xml);
         } else if constexpr (!std::is_same_v<M, std::monostate>) {
           bool ok = present;
           if constexpr (std::is_same_v<M, DateTime R::*>) {
             DateTime v;
             ok = ok && detail::ParseDateTime(text, v);
-            if (ok) rec.*m = v;
-            else if (f.defaulted) rec.*m = DateTime(f.numDefault);
+            if (ok)
+              rec.*m = v;
+            else if (f.defaulted)
+              rec.*m = DateTime(f.numDefault);
           } else if (f.read == Kind::Integer) {
             int v = 0;
             ok = ok && detail::ParseInt(text, v);
-            if (ok) rec.*m = v;
-            else if (f.defaulted) rec.*m = static_cast<std::remove_reference_t<decltype(rec.*m)>>(f.numDefault);
+            if (ok)
+              rec.*m = v;
+            else if (f.defaulted)
+              rec.*m = static_cast<std::remove_reference_t<decltype(rec.*m)>>(f.numDefault);
           } else {
             double v = 0;
             ok = ok && detail::ParseFloat(text, v);
-            if (ok) rec.*m = static_cast<std::remove_reference_t<decltype(rec.*m)>>(v);
-            else if (f.defaulted) rec.*m = static_cast<std::remove_reference_t<decltype(rec.*m)>>(f.numDefault);
+            if (ok)
+              rec.*m = static_cast<std::remove_reference_t<decltype(rec.*m)>>(v);
+            else if (f.defaulted)
+              rec.*m = static_cast<std::remove_reference_t<decltype(rec.*m)>>(f.numDefault);
           }
           if (!ok && !f.defaulted) {
             if (!present) detail::ThrowMissing(item, f.xml);
@@ -241,8 +289,10 @@ const char* BindFields(const R& rec, const RecordDef<R>& def, int which, db::Par
           } else if constexpr (std::is_same_v<M, double R::*>) {
             const double v = rec.*m;
             if (!(f.guard == Guard::NotMinus1 && v == -1) && !(f.guard == Guard::NotZero && v == 0)) {
-              if (f.write == Kind::Integer) value = static_cast<std::int64_t>(v);
-              else value = v;
+              if (f.write == Kind::Integer)
+                value = static_cast<std::int64_t>(v);
+              else
+                value = v;
             }
           } else if constexpr (std::is_same_v<M, std::string R::*>) {
             value = rec.*m;

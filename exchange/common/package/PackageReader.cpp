@@ -1,14 +1,14 @@
 #include "exchange/common/package/PackageReader.h"
 
+#include <fcntl.h>
+#include <malloc.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <malloc.h>
 #include <mutex>
 #include <system_error>
-#include <unistd.h>
 
 #include <fmt/format.h>
 

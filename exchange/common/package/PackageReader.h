@@ -46,15 +46,15 @@ class PackageReader {
  private:
   int fd_ = -1;
   std::filesystem::path file_;
-  std::size_t maxHeld_;         // longest construct held at once
-  std::size_t maxNodes_;        // most elements and attributes in one list element
-  std::string_view holding_;    // what starts at pos_: "element", "text", "comment", ...
+  std::size_t maxHeld_;       // longest construct held at once
+  std::size_t maxNodes_;      // most elements and attributes in one list element
+  std::string_view holding_;  // what starts at pos_: "element", "text", "comment", ...
   // Not value-initialised: only the pages that reads touch are ever faulted in.
   std::unique_ptr<char[]> buf_;
   std::size_t capacity_ = 0;
   std::uint64_t fileSize_ = 0;  // at opening
-  std::size_t size_ = 0;  // bytes of buf_ in use
-  std::size_t pos_ = 0;   // scan position
+  std::size_t size_ = 0;        // bytes of buf_ in use
+  std::size_t pos_ = 0;         // scan position
   std::uint64_t consumedTotal_ = 0;
   bool eof_ = false;
   bool hasRoot_ = false;
@@ -63,16 +63,16 @@ class PackageReader {
   PackageHeader header_;
   pugi::xml_document doc_;
 
-  bool Fill();                                   // reads more; false at end of file
-  bool Ensure(std::size_t end);                  // at least `end` bytes in the buffer
-  std::size_t Find(std::size_t from, char c);    // npos at end of file
+  bool Fill();                                 // reads more; false at end of file
+  bool Ensure(std::size_t end);                // at least `end` bytes in the buffer
+  std::size_t Find(std::size_t from, char c);  // npos at end of file
   std::size_t FindSeq(std::size_t from, std::string_view seq);
-  std::size_t SkipMarkup(std::size_t at);        // comment, PI, DOCTYPE or CDATA at `at`; its end
+  std::size_t SkipMarkup(std::size_t at);  // comment, PI, DOCTYPE or CDATA at `at`; its end
   // The '>' of the tag starting at `at`; adds the tag's attributes to `attributes`.
   std::size_t TagEnd(std::size_t at, std::size_t& attributes);
   void Hold(std::string_view what) noexcept { holding_ = what; }
-  void CheckHeld(std::size_t end) const;         // fails when pos_ .. end is longer than the limit
-  void Release();                                // drops what lies before pos_ once it is large
+  void CheckHeld(std::size_t end) const;  // fails when pos_ .. end is longer than the limit
+  void Release();                         // drops what lies before pos_ once it is large
   void Compact();
   void ReadRoot();
   [[noreturn]] void Fail(std::string_view what) const;

@@ -12,7 +12,7 @@ class xml_node;
 namespace jvr::db {
 class Params;
 class Field;
-}
+}  // namespace jvr::db
 
 namespace jvr::package {
 

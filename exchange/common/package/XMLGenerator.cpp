@@ -137,8 +137,10 @@ void TXMLGenerator::CloseList(std::string_view tag) {
 void TXMLGenerator::AddList(std::string_view tag, const RecordList& records) {
   ListWriter list(*this, std::string(tag));
   for (const auto& r : records) {
-    if (r) list.Add(*r);
-    else list.Skip();
+    if (r)
+      list.Add(*r);
+    else
+      list.Skip();
   }
   list.End();
 }

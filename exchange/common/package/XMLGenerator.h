@@ -65,8 +65,7 @@ class TXMLGenerator {
   // Root "RequestsData".
   static std::unique_ptr<TXMLGenerator> Create(const std::filesystem::path& file, const PackageHeader& header);
   // Root "XmlOrderList".
-  static std::unique_ptr<TXMLGenerator> CreateOrderList(const std::filesystem::path& file,
-                                                        const PackageHeader& header);
+  static std::unique_ptr<TXMLGenerator> CreateOrderList(const std::filesystem::path& file, const PackageHeader& header);
   // Into memory (String()), for checks.
   static std::unique_ptr<TXMLGenerator> InMemory(std::string_view root, const PackageHeader& header);
 

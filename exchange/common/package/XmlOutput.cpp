@@ -1,9 +1,9 @@
 #include "exchange/common/package/XmlOutput.h"
 
-#include <cerrno>
 #include <fcntl.h>
-#include <system_error>
 #include <unistd.h>
+#include <cerrno>
+#include <system_error>
 
 #include "platform/text/Utf8.h"
 
@@ -76,17 +76,32 @@ void XmlOutput::Escaped(std::string_view text, bool attribute) {
   for (const char ch : text) {
     const auto c = static_cast<unsigned char>(ch);
     switch (c) {
-      case '&': buf_.append("&amp;"); break;
-      case '<': buf_.append("&lt;"); break;
-      case '>': buf_.append("&gt;"); break;
+      case '&':
+        buf_.append("&amp;");
+        break;
+      case '<':
+        buf_.append("&lt;");
+        break;
+      case '>':
+        buf_.append("&gt;");
+        break;
       case '"':
-        if (attribute) buf_.append("&quot;"); else buf_.push_back('"');
+        if (attribute)
+          buf_.append("&quot;");
+        else
+          buf_.push_back('"');
         break;
       case '\n':
-        if (attribute) buf_.append("&#10;"); else buf_.push_back('\n');
+        if (attribute)
+          buf_.append("&#10;");
+        else
+          buf_.push_back('\n');
         break;
       case '\t':
-        if (attribute) buf_.append("&#9;"); else buf_.push_back('\t');
+        if (attribute)
+          buf_.append("&#9;");
+        else
+          buf_.push_back('\t');
         break;
       default:
         if (c < 0x20) {

@@ -17,7 +17,10 @@ class XmlOutput {
   XmlOutput(const XmlOutput&) = delete;
   XmlOutput& operator=(const XmlOutput&) = delete;
 
-  void Raw(std::string_view text) { buf_.append(text); MaybeFlush(); }
+  void Raw(std::string_view text) {
+    buf_.append(text);
+    MaybeFlush();
+  }
   void Raw(char c) { buf_.push_back(c); }
   // Element text: "&", "<", ">" escaped, carriage returns and control characters as references.
   void Text(std::string_view text);

@@ -61,21 +61,20 @@ const RecordDef<TCardTqn>& TCardTqn::Def() {
 
 const RecordDef<TPurse>& TPurse::Def() {
   using R = TPurse;
-  static const RecordDef<R> def{
-      {"JVR_EXP_UTILS.INFOCLIENTDATA_PURSE", nullptr},
-      {
-          P<R>(&R::OwnerEmitentWebId, "P_EMITENT_WEB_ID"),
-          F<R>("ID", Kind::Integer, &R::ClientId),
-          F<R>("Type", Kind::Integer, &R::ClientType),
-          F<R>("Card_Number", Kind::Text, &R::Card_Number).Bind("P_JVR_CARD_NUM"),
-          F<R>("ServiceID", Kind::Integer, &R::ServiceID).Bind("P_JVR_SERVICE_PETROL_ID"),
-          F<R>("Balance", Kind::Float, &R::Balance).Bind("P_JVR_BALANCE"),
-          F<R>("BalanceQuota", Kind::Float, &R::BalanceQuota).Bind("P_JVR_BALANCE_QUOTA"),
-          F<R>("Quota", Kind::Float, &R::Quota).Bind("P_JVR_QUOTA"),
-          F<R>("Quota_Type", Kind::Integer, &R::Quota_Type).Bind("P_JVR_QUOTA_TYPE"),
-          F<R>("Quota_Kind", Kind::Integer, &R::Quota_Kind).Bind("P_JVR_QUOTA_KIND"),
-          F<R>("Schema_Number", Kind::Integer, &R::Schema_Number).Bind("P_JVR_SCHEMA_NUMBER"),
-      }};
+  static const RecordDef<R> def{{"JVR_EXP_UTILS.INFOCLIENTDATA_PURSE", nullptr},
+                                {
+                                    P<R>(&R::OwnerEmitentWebId, "P_EMITENT_WEB_ID"),
+                                    F<R>("ID", Kind::Integer, &R::ClientId),
+                                    F<R>("Type", Kind::Integer, &R::ClientType),
+                                    F<R>("Card_Number", Kind::Text, &R::Card_Number).Bind("P_JVR_CARD_NUM"),
+                                    F<R>("ServiceID", Kind::Integer, &R::ServiceID).Bind("P_JVR_SERVICE_PETROL_ID"),
+                                    F<R>("Balance", Kind::Float, &R::Balance).Bind("P_JVR_BALANCE"),
+                                    F<R>("BalanceQuota", Kind::Float, &R::BalanceQuota).Bind("P_JVR_BALANCE_QUOTA"),
+                                    F<R>("Quota", Kind::Float, &R::Quota).Bind("P_JVR_QUOTA"),
+                                    F<R>("Quota_Type", Kind::Integer, &R::Quota_Type).Bind("P_JVR_QUOTA_TYPE"),
+                                    F<R>("Quota_Kind", Kind::Integer, &R::Quota_Kind).Bind("P_JVR_QUOTA_KIND"),
+                                    F<R>("Schema_Number", Kind::Integer, &R::Schema_Number).Bind("P_JVR_SCHEMA_NUMBER"),
+                                }};
   return def;
 }
 
@@ -126,37 +125,35 @@ const RecordDef<TMifareOnClient>& TMifareOnClient::Def() {
 
 const RecordDef<TOnlCard>& TOnlCard::Def() {
   using R = TOnlCard;
-  static const RecordDef<R> def{
-      {"JVR_EXP_UTILS.UPD_ONL_CARD", "JVR_EXP_UTILS.DEL_ONL_CARD"},
-      {
-          F<R>("onl_client_id", Kind::Text, &R::onl_client_id).Bind("P_ONL_CLIENT_ID"),
-          F<R>("Card_Number", Kind::Text, &R::Card_Number).BindBoth("P_CARD_NUM"),
-          F<R>("days", Kind::Text, &R::days).Bind("P_DAYS_SCHEDULE"),
-          F<R>("time_from", Kind::Integer, &R::time_from).Bind("P_TIME_FROM"),
-          F<R>("time_to", Kind::Integer, &R::time_to).Bind("P_TIME_TO"),
-          F<R>("card_type", Kind::Integer, &R::card_type).Bind("P_CARD_TYPE"),
-          F<R>("plate_num", Kind::Text, &R::plate_num).Bind("P_PLATE_NUM"),
-          F<R>("Operation_Id", Kind::Integer, &R::Operation_Id),
-      }};
+  static const RecordDef<R> def{{"JVR_EXP_UTILS.UPD_ONL_CARD", "JVR_EXP_UTILS.DEL_ONL_CARD"},
+                                {
+                                    F<R>("onl_client_id", Kind::Text, &R::onl_client_id).Bind("P_ONL_CLIENT_ID"),
+                                    F<R>("Card_Number", Kind::Text, &R::Card_Number).BindBoth("P_CARD_NUM"),
+                                    F<R>("days", Kind::Text, &R::days).Bind("P_DAYS_SCHEDULE"),
+                                    F<R>("time_from", Kind::Integer, &R::time_from).Bind("P_TIME_FROM"),
+                                    F<R>("time_to", Kind::Integer, &R::time_to).Bind("P_TIME_TO"),
+                                    F<R>("card_type", Kind::Integer, &R::card_type).Bind("P_CARD_TYPE"),
+                                    F<R>("plate_num", Kind::Text, &R::plate_num).Bind("P_PLATE_NUM"),
+                                    F<R>("Operation_Id", Kind::Integer, &R::Operation_Id),
+                                }};
   return def;
 }
 
 const RecordDef<TOnlCardLimit>& TOnlCardLimit::Def() {
   using R = TOnlCardLimit;
-  static const RecordDef<R> def{
-      {"JVR_EXP_UTILS.UPD_ONL_CARD_LIMIT", "JVR_EXP_UTILS.DEL_ONL_CARD_LIMIT"},
-      {
-          P<R>(&R::OwnerEmitentWebId, "P_EMITENT_WEB_ID"),
-          F<R>("Card_Number", Kind::Text, &R::Card_Number).BindBoth("P_CARD_NUM"),
-          F<R>("limit_type", Kind::Integer, &R::limit_type).BindBoth("P_LIMIT_TYPE_ID"),
-          F<R>("service_id", Kind::Integer, &R::service_id).BindBoth("P_SERVICE_PETROL_ID"),
-          F<R>("daily_limit", Kind::Float, &R::daily_limit).Bind("P_DAILY_LIMIT"),
-          F<R>("weekly_limit", Kind::Float, &R::weekly_limit).Bind("P_WEEKLY_LIMIT"),
-          F<R>("monthly_limit", Kind::Float, &R::monthly_limit).Bind("P_MONTHLY_LIMIT"),
-          F<R>("active", Kind::Integer, &R::active).Bind("P_ACTIVE"),
-          F<R>("ind_limit", Kind::Integer, &R::ind_limit).Bind("P_IS_IND_LIMIT"),
-          F<R>("Operation_Id", Kind::Integer, &R::Operation_Id),
-      }};
+  static const RecordDef<R> def{{"JVR_EXP_UTILS.UPD_ONL_CARD_LIMIT", "JVR_EXP_UTILS.DEL_ONL_CARD_LIMIT"},
+                                {
+                                    P<R>(&R::OwnerEmitentWebId, "P_EMITENT_WEB_ID"),
+                                    F<R>("Card_Number", Kind::Text, &R::Card_Number).BindBoth("P_CARD_NUM"),
+                                    F<R>("limit_type", Kind::Integer, &R::limit_type).BindBoth("P_LIMIT_TYPE_ID"),
+                                    F<R>("service_id", Kind::Integer, &R::service_id).BindBoth("P_SERVICE_PETROL_ID"),
+                                    F<R>("daily_limit", Kind::Float, &R::daily_limit).Bind("P_DAILY_LIMIT"),
+                                    F<R>("weekly_limit", Kind::Float, &R::weekly_limit).Bind("P_WEEKLY_LIMIT"),
+                                    F<R>("monthly_limit", Kind::Float, &R::monthly_limit).Bind("P_MONTHLY_LIMIT"),
+                                    F<R>("active", Kind::Integer, &R::active).Bind("P_ACTIVE"),
+                                    F<R>("ind_limit", Kind::Integer, &R::ind_limit).Bind("P_IS_IND_LIMIT"),
+                                    F<R>("Operation_Id", Kind::Integer, &R::Operation_Id),
+                                }};
   return def;
 }
 

@@ -9,28 +9,27 @@ using package::P;
 
 const RecordDef<TNewClient>& TNewClient::Def() {
   using R = TNewClient;
-  static const RecordDef<R> def{
-      {"JVR_EXP_UTILS.CLIENTLIST_UPDATE", nullptr},
-      {
-          P<R>(&R::OwnerEmitentWebId, "P_EMITENT_ID_WEB"),
-          F<R>("ID", Kind::Integer, &R::ClientId).Bind("P_JVR_ID"),
-          F<R>("Type", Kind::Integer, &R::ClientType).Bind("P_JVR_TYPE"),
-          F<R>("Name", Kind::Text, &R::Name).Bind("P_JVR_NAME"),
-          F<R>("RptName", Kind::Text, &R::RptName).Bind("P_NAME_FOR_REPORT"),
-          F<R>("EMail", Kind::Text, &R::EMail).Bind("P_JVR_EMAIL"),
-          F<R>("InBL", Kind::Integer, &R::InBL).Bind("P_JVR_INBL"),
-          F<R>("MaxCrdNum", Kind::Text, &R::MaxCrdNum).Bind("P_GRAPH_NUM_CARD"),
-          F<R>("SLALFlag", Kind::Integer, &R::SLALFlag).Bind("P_SL_AL_DEBTOR_SIGN"),
-          F<R>("SLINFlag", Kind::Integer, &R::SLINFlag).Bind("P_SL_IN_DEBTOR_SIGN"),
-          F<R>("MLALFlag", Kind::Integer, &R::MLALFlag).Bind("P_ML_AL_DEBTOR_SIGN"),
-          F<R>("MLINFlag", Kind::Integer, &R::MLINFlag).Bind("P_ML_IN_DEBTOR_SIGN"),
-          // Read by LoadFromXml, for the client types that carry it.
-          F<R>("Phone", Kind::Text, &R::Phone).NotRead().Bind("P_JVR_PHONE"),
-          F<R>("TrnCount", Kind::Integer, &R::TrnCount),
-          P<R>(&R::GenerateLogin, "P_GENERATE_LOGIN"),
-          P<R>(&R::CardOrEmail, "P_CARD_OR_EMAIL"),
-          P<R>(&R::PasswordIsCard, "P_PASSWORD_NUM_CRD"),
-      }};
+  static const RecordDef<R> def{{"JVR_EXP_UTILS.CLIENTLIST_UPDATE", nullptr},
+                                {
+                                    P<R>(&R::OwnerEmitentWebId, "P_EMITENT_ID_WEB"),
+                                    F<R>("ID", Kind::Integer, &R::ClientId).Bind("P_JVR_ID"),
+                                    F<R>("Type", Kind::Integer, &R::ClientType).Bind("P_JVR_TYPE"),
+                                    F<R>("Name", Kind::Text, &R::Name).Bind("P_JVR_NAME"),
+                                    F<R>("RptName", Kind::Text, &R::RptName).Bind("P_NAME_FOR_REPORT"),
+                                    F<R>("EMail", Kind::Text, &R::EMail).Bind("P_JVR_EMAIL"),
+                                    F<R>("InBL", Kind::Integer, &R::InBL).Bind("P_JVR_INBL"),
+                                    F<R>("MaxCrdNum", Kind::Text, &R::MaxCrdNum).Bind("P_GRAPH_NUM_CARD"),
+                                    F<R>("SLALFlag", Kind::Integer, &R::SLALFlag).Bind("P_SL_AL_DEBTOR_SIGN"),
+                                    F<R>("SLINFlag", Kind::Integer, &R::SLINFlag).Bind("P_SL_IN_DEBTOR_SIGN"),
+                                    F<R>("MLALFlag", Kind::Integer, &R::MLALFlag).Bind("P_ML_AL_DEBTOR_SIGN"),
+                                    F<R>("MLINFlag", Kind::Integer, &R::MLINFlag).Bind("P_ML_IN_DEBTOR_SIGN"),
+                                    // Read by LoadFromXml, for the client types that carry it.
+                                    F<R>("Phone", Kind::Text, &R::Phone).NotRead().Bind("P_JVR_PHONE"),
+                                    F<R>("TrnCount", Kind::Integer, &R::TrnCount),
+                                    P<R>(&R::GenerateLogin, "P_GENERATE_LOGIN"),
+                                    P<R>(&R::CardOrEmail, "P_CARD_OR_EMAIL"),
+                                    P<R>(&R::PasswordIsCard, "P_PASSWORD_NUM_CRD"),
+                                }};
   return def;
 }
 

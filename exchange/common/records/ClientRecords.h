@@ -29,10 +29,10 @@ class TClient : public TPersistentObject {
   std::string Name;
   std::string RptName;
   std::string EMail;
-  int GenerateLogin = 0;   // the generate-login flag
+  int GenerateLogin = 0;  // the generate-login flag
   int ClientId = 0;
   int InBL = 0;
-  int CardOrEmail = 0;     // the card-or-e-mail flag
+  int CardOrEmail = 0;  // the card-or-e-mail flag
   std::string MaxCrdNum;
   std::string OnlClientId;
   int PasswordIsCard = 0;  // the password-is-card flag

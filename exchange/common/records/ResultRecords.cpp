@@ -17,7 +17,9 @@ RecordDef<R> RequestResultDef(const char* routine, const char* requestParam, con
       {
           F<R>("DR_Request_ID", Kind::Integer, &R::DR_Request_ID).Def(-1).Bind(requestParam),
           F<R>("Request_State_ID", Kind::Integer, &R::Request_State_ID).Def(-1).Bind("P_REQUEST_STATE_ID"),
-          F<R>("Cancel_Cause_ID", Kind::Integer, &R::Cancel_Cause_ID).Def(-1).Bind("P_CANCEL_CAUSE_ID", Guard::NotMinus1),
+          F<R>("Cancel_Cause_ID", Kind::Integer, &R::Cancel_Cause_ID)
+              .Def(-1)
+              .Bind("P_CANCEL_CAUSE_ID", Guard::NotMinus1),
           F<R>("Date_Begin", Kind::DateTime, &R::Date_Begin).Def(0).Bind("P_DATE_BEGIN", Guard::NotZero),
           F<R>("Date_End", Kind::DateTime, &R::Date_End).Def(0).Bind("P_DATE_END", Guard::NotZero),
           F<R>("DR_Group_ID", Kind::Integer, &R::DR_Group_ID).Def(-1).Bind(groupParam, Guard::NotMinus1),
@@ -48,7 +50,9 @@ const RecordDef<TOILResult>& TOILResult::Def() {
       {
           F<R>("RCL_Request_ID", Kind::Integer, &R::RCL_Request_ID).Def(0).Bind("P_OIL_REQUEST_ID"),
           F<R>("Request_State_ID", Kind::Integer, &R::Request_State_ID).Def(0).Bind("P_REQUEST_STATE_ID"),
-          F<R>("Cancel_Cause_ID", Kind::Integer, &R::Cancel_Cause_ID).Def(-1).Bind("P_CANCEL_CAUSE_ID", Guard::NotMinus1),
+          F<R>("Cancel_Cause_ID", Kind::Integer, &R::Cancel_Cause_ID)
+              .Def(-1)
+              .Bind("P_CANCEL_CAUSE_ID", Guard::NotMinus1),
           F<R>("Date_Begin", Kind::DateTime, &R::Date_Begin).Def(0).Bind("P_DATE_BEGIN", Guard::NotZero),
           F<R>("Date_End", Kind::DateTime, &R::Date_End).Def(0).Bind("P_DATE_END", Guard::NotZero),
           F<R>("Date_Of_Answer", Kind::DateTime, &R::Date_Of_Answer).Def(0).Bind("P_DATE_OF_ANSWER", Guard::NotZero),
@@ -65,7 +69,9 @@ RecordDef<R> AnswerDef(const char* routine) {
       {
           F<R>("Request_ID", Kind::Integer, &R::Request_ID).Def(0).Bind("P_REQUEST_ID"),
           F<R>("Request_State_ID", Kind::Integer, &R::Request_State_ID).Def(0).Bind("P_REQUEST_STATE_ID"),
-          F<R>("Cancel_Cause_ID", Kind::Integer, &R::Cancel_Cause_ID).Def(-1).Bind("P_CANCEL_CAUSE_ID", Guard::NotMinus1),
+          F<R>("Cancel_Cause_ID", Kind::Integer, &R::Cancel_Cause_ID)
+              .Def(-1)
+              .Bind("P_CANCEL_CAUSE_ID", Guard::NotMinus1),
           F<R>("Date_Of_Answer", Kind::DateTime, &R::Date_Of_Answer).Def(0).Bind("P_DATE_OF_ANSWER", Guard::NotZero),
       }};
 }

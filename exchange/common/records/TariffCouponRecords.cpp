@@ -21,31 +21,29 @@ const RecordDef<TClientTarif>& TClientTarif::Def() {
 
 const RecordDef<TClientTarifPrices>& TClientTarifPrices::Def() {
   using R = TClientTarifPrices;
-  static const RecordDef<R> def{
-      {"JVR_EXP_UTILS.UPD_CLIENT_TARIF_PRICE", "JVR_EXP_UTILS.DEL_CLIENT_TARIF_PRICE"},
-      {
-          P<R>(&R::OwnerEmitentWebId, "P_EMITENT_WEB_ID"),
-          F<R>("Tarif_Id", Kind::Integer, &R::Tarif_Id).BindBoth("P_TARIF_PETROL_ID"),
-          F<R>("Service_Id", Kind::Integer, &R::Service_Id).BindBoth("P_SERVICE_PETROL_ID"),
-          F<R>("Stert_Date", Kind::DateTime, &R::Stert_Date).BindBoth("P_START_DATE"),
-          F<R>("Price", Kind::Float, &R::Price).Bind("P_PRICE"),
-          F<R>("Operation_Id", Kind::Integer, &R::Operation_Id),
-      }};
+  static const RecordDef<R> def{{"JVR_EXP_UTILS.UPD_CLIENT_TARIF_PRICE", "JVR_EXP_UTILS.DEL_CLIENT_TARIF_PRICE"},
+                                {
+                                    P<R>(&R::OwnerEmitentWebId, "P_EMITENT_WEB_ID"),
+                                    F<R>("Tarif_Id", Kind::Integer, &R::Tarif_Id).BindBoth("P_TARIF_PETROL_ID"),
+                                    F<R>("Service_Id", Kind::Integer, &R::Service_Id).BindBoth("P_SERVICE_PETROL_ID"),
+                                    F<R>("Stert_Date", Kind::DateTime, &R::Stert_Date).BindBoth("P_START_DATE"),
+                                    F<R>("Price", Kind::Float, &R::Price).Bind("P_PRICE"),
+                                    F<R>("Operation_Id", Kind::Integer, &R::Operation_Id),
+                                }};
   return def;
 }
 
 const RecordDef<TClientTarifDiscounts>& TClientTarifDiscounts::Def() {
   using R = TClientTarifDiscounts;
-  static const RecordDef<R> def{
-      {"JVR_EXP_UTILS.UPD_CLIENT_TARIF_DISCOUNT", "JVR_EXP_UTILS.DEL_CLIENT_TARIF_DISCOUNT"},
-      {
-          P<R>(&R::OwnerEmitentWebId, "P_EMITENT_WEB_ID"),
-          F<R>("Tarif_Id", Kind::Integer, &R::Tarif_Id).BindBoth("P_TARIF_PETROL_ID"),
-          F<R>("Service_Id", Kind::Integer, &R::Service_Id).BindBoth("P_SERVICE_PETROL_ID"),
-          F<R>("Discount", Kind::Float, &R::Discount).Bind("P_DISCOUNT"),
-          F<R>("Discount_Type", Kind::Integer, &R::Discount_Type).Bind("P_DISCOUNT_TYPE"),
-          F<R>("Operation_Id", Kind::Integer, &R::Operation_Id),
-      }};
+  static const RecordDef<R> def{{"JVR_EXP_UTILS.UPD_CLIENT_TARIF_DISCOUNT", "JVR_EXP_UTILS.DEL_CLIENT_TARIF_DISCOUNT"},
+                                {
+                                    P<R>(&R::OwnerEmitentWebId, "P_EMITENT_WEB_ID"),
+                                    F<R>("Tarif_Id", Kind::Integer, &R::Tarif_Id).BindBoth("P_TARIF_PETROL_ID"),
+                                    F<R>("Service_Id", Kind::Integer, &R::Service_Id).BindBoth("P_SERVICE_PETROL_ID"),
+                                    F<R>("Discount", Kind::Float, &R::Discount).Bind("P_DISCOUNT"),
+                                    F<R>("Discount_Type", Kind::Integer, &R::Discount_Type).Bind("P_DISCOUNT_TYPE"),
+                                    F<R>("Operation_Id", Kind::Integer, &R::Operation_Id),
+                                }};
   return def;
 }
 
@@ -91,7 +89,9 @@ const RecordDef<TCouponsSettings>& TCouponsSettings::Def() {
           F<R>("CanCreateVC", Kind::Integer, &R::CanCreateVC).Bind("P_CAN_CREATE_VC"),
           F<R>("CanVCFP", Kind::Integer, &R::CanVCFP).Bind("P_CAN_FP"),
           F<R>("CanVCPOSP", Kind::Integer, &R::CanVCPOSP).Bind("P_CAN_POSP"),
-          F<R>("VCLastDateCreate", Kind::DateTime, &R::VCLastDateCreate).Def(0).Bind("P_LAST_DATE_CREATE", Guard::NotZero),
+          F<R>("VCLastDateCreate", Kind::DateTime, &R::VCLastDateCreate)
+              .Def(0)
+              .Bind("P_LAST_DATE_CREATE", Guard::NotZero),
           F<R>("PinExpDate", Kind::DateTime, &R::PinExpDate).Def(0).Bind("P_PIN_EXP_DATE", Guard::NotZero),
           F<R>("PinState", Kind::Integer, &R::PinState).Bind("P_PIN_STATE", Guard::NotMinus1),
           F<R>("CodeTableNum", Kind::Integer, &R::CodeTableNum).Bind("P_CODE_TABLE_NUM"),

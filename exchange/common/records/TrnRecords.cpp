@@ -47,7 +47,8 @@ const RecordDef<TTrnYD>& TTrnYD::Def() {
     RecordDef<R> d{{"JVR_EXP_UTILS.INFOCLIENTDATA_TRN", nullptr}, {}};
     CommonTrnFields(d);
     auto& f = d.fields;
-    f.push_back(F<R>("Schema_Number", Kind::Integer, &R::Schema_Number).Def(-1).Bind("P_JVR_SCHEMA_NUMBER", Guard::NotMinus1));
+    f.push_back(
+        F<R>("Schema_Number", Kind::Integer, &R::Schema_Number).Def(-1).Bind("P_JVR_SCHEMA_NUMBER", Guard::NotMinus1));
     f.push_back(F<R>("Trn_Number", Kind::Integer, &R::Trn_Number).Bind("P_JVR_TRN_NUMBER"));
     f.push_back(F<R>("AccTrnComment", Kind::Text, &R::AccTrnComment).Def().Bind("P_JVR_ACC_TRN_COMMENT"));
     f.push_back(F<R>("Odometr", Kind::ShortFloat, &R::Odometr).Bind("P_ODOMETR", Guard::NotMinus1));
@@ -65,9 +66,11 @@ const RecordDef<TTrnTqn>& TTrnTqn::Def() {
     auto& f = d.fields;
     f.push_back(F<R>("Trn_Number", Kind::Integer, &R::Trn_Number).Bind("P_JVR_TRN_NUMBER"));
     f.push_back(F<R>("Discount_Value", Kind::Float, &R::Discount_Value).Bind("P_JVR_DISCOUNT_VALUE"));
-    f.push_back(F<R>("Discount_Type", Kind::Integer, &R::Discount_Type).Def(-1).Bind("P_JVR_DISCOUNT_TYPE", Guard::NotMinus1));
+    f.push_back(
+        F<R>("Discount_Type", Kind::Integer, &R::Discount_Type).Def(-1).Bind("P_JVR_DISCOUNT_TYPE", Guard::NotMinus1));
     f.push_back(F<R>("Trn_Bonus", Kind::Float, &R::Trn_Bonus).Def(-1).Bind("P_JVR_TRN_BONUS", Guard::NotMinus1));
-    f.push_back(F<R>("Current_Bonus", Kind::Float, &R::Current_Bonus).Def(-1).Bind("P_JVR_CURRENT_BONUS", Guard::NotMinus1));
+    f.push_back(
+        F<R>("Current_Bonus", Kind::Float, &R::Current_Bonus).Def(-1).Bind("P_JVR_CURRENT_BONUS", Guard::NotMinus1));
     return d;
   }();
   return def;

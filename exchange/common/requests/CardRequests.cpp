@@ -28,17 +28,16 @@ BlockCardNotSupported::BlockCardNotSupported(int clientId, int clientType)
 
 const RecordDef<TBlockCardRequest>& TBlockCardRequest::Def() {
   using R = TBlockCardRequest;
-  static const RecordDef<R> def{
-      {"JVR_EXPORT_OUT_PACK.P_SET_LOST_CARD_REQUEST", nullptr},
-      {
-          F<R>("Id", Kind::Integer, &R::Id).Bind("P_LOST_CARD_REQ_ID"),
-          F<R>("ClientId", Kind::Integer, &R::ClientId).Bind("P_CLIENT_ID"),
-          F<R>("ClientType", Kind::Integer, &R::ClientType).Bind("P_CLIENT_TYPE"),
-          F<R>("CardNumber", Kind::Text, &R::CardNumber).Bind("P_CARD_NUMBER"),
-          F<R>("DateCreate", Kind::DateTime, &R::DateCreate).Bind("P_DATE_CREATE"),
-          F<R>("Comment", Kind::Text, &R::Comment).Bind("P_LOST_COMMENT"),
-          Zero<R>("P_SEND_STATE"),
-      }};
+  static const RecordDef<R> def{{"JVR_EXPORT_OUT_PACK.P_SET_LOST_CARD_REQUEST", nullptr},
+                                {
+                                    F<R>("Id", Kind::Integer, &R::Id).Bind("P_LOST_CARD_REQ_ID"),
+                                    F<R>("ClientId", Kind::Integer, &R::ClientId).Bind("P_CLIENT_ID"),
+                                    F<R>("ClientType", Kind::Integer, &R::ClientType).Bind("P_CLIENT_TYPE"),
+                                    F<R>("CardNumber", Kind::Text, &R::CardNumber).Bind("P_CARD_NUMBER"),
+                                    F<R>("DateCreate", Kind::DateTime, &R::DateCreate).Bind("P_DATE_CREATE"),
+                                    F<R>("Comment", Kind::Text, &R::Comment).Bind("P_LOST_COMMENT"),
+                                    Zero<R>("P_SEND_STATE"),
+                                }};
   return def;
 }
 
@@ -60,17 +59,16 @@ void TBlockCardRequest::SaveToDB(DbTarget& db) {
 
 const RecordDef<TChangeHolderRequest>& TChangeHolderRequest::Def() {
   using R = TChangeHolderRequest;
-  static const RecordDef<R> def{
-      {"JVR_EXPORT_OUT_PACK.P_SET_CH_HOLDER_REQUEST", nullptr},
-      {
-          F<R>("Id", Kind::Integer, &R::Id).Bind("P_CH_CARD_HOLDER_REQ_ID"),
-          F<R>("ClientId", Kind::Integer, &R::ClientId).Bind("P_CLIENT_ID"),
-          F<R>("ClientType", Kind::Integer, &R::ClientType).Bind("P_CLIENT_TYPE"),
-          F<R>("CardNumber", Kind::Text, &R::CardNumber).Bind("P_CARD_NUMBER"),
-          F<R>("DateCreate", Kind::DateTime, &R::DateCreate).Bind("P_DATE_CREATE"),
-          F<R>("NewHolderName", Kind::Text, &R::NewHolderName).Bind("P_CARD_HOLDER_NAME"),
-          Zero<R>("P_SEND_STATE"),
-      }};
+  static const RecordDef<R> def{{"JVR_EXPORT_OUT_PACK.P_SET_CH_HOLDER_REQUEST", nullptr},
+                                {
+                                    F<R>("Id", Kind::Integer, &R::Id).Bind("P_CH_CARD_HOLDER_REQ_ID"),
+                                    F<R>("ClientId", Kind::Integer, &R::ClientId).Bind("P_CLIENT_ID"),
+                                    F<R>("ClientType", Kind::Integer, &R::ClientType).Bind("P_CLIENT_TYPE"),
+                                    F<R>("CardNumber", Kind::Text, &R::CardNumber).Bind("P_CARD_NUMBER"),
+                                    F<R>("DateCreate", Kind::DateTime, &R::DateCreate).Bind("P_DATE_CREATE"),
+                                    F<R>("NewHolderName", Kind::Text, &R::NewHolderName).Bind("P_CARD_HOLDER_NAME"),
+                                    Zero<R>("P_SEND_STATE"),
+                                }};
   return def;
 }
 
@@ -89,15 +87,14 @@ void TChangeHolderRequest::SaveToDB(DbTarget& db) {
 
 const RecordDef<TCardDetail>& TCardDetail::Def() {
   using R = TCardDetail;
-  static const RecordDef<R> def{
-      {"JVR_EXPORT_OUT_PACK.UPD_CARD_DETAIL", "JVR_EXPORT_OUT_PACK.DEL_CARD_DETAIL"},
-      {
-          F<R>("ClientId", Kind::Integer, &R::ClientId).BindBoth("P_CLIENT_ID"),
-          F<R>("ClientType", Kind::Integer, &R::ClientType).BindBoth("P_CLIENT_TYPE"),
-          F<R>("CardNumber", Kind::Text, &R::CardNumber).BindBoth("P_CARD_NUMBER"),
-          F<R>("Phone", Kind::Text, &R::Phone).Bind("P_PHONE"),
-          F<R>("OperationId", Kind::Integer, &R::OperationId),
-      }};
+  static const RecordDef<R> def{{"JVR_EXPORT_OUT_PACK.UPD_CARD_DETAIL", "JVR_EXPORT_OUT_PACK.DEL_CARD_DETAIL"},
+                                {
+                                    F<R>("ClientId", Kind::Integer, &R::ClientId).BindBoth("P_CLIENT_ID"),
+                                    F<R>("ClientType", Kind::Integer, &R::ClientType).BindBoth("P_CLIENT_TYPE"),
+                                    F<R>("CardNumber", Kind::Text, &R::CardNumber).BindBoth("P_CARD_NUMBER"),
+                                    F<R>("Phone", Kind::Text, &R::Phone).Bind("P_PHONE"),
+                                    F<R>("OperationId", Kind::Integer, &R::OperationId),
+                                }};
   return def;
 }
 

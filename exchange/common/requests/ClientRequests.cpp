@@ -33,15 +33,14 @@ const RecordDef<TNotificationSubscribeRequest>& TNotificationSubscribeRequest::D
 // does not take.
 const RecordDef<TFleetManager>& TFleetManager::Def() {
   using R = TFleetManager;
-  static const RecordDef<R> def{
-      {"JVR_EXPORT_OUT_PACK.UPD_FLEET_MANAGER", "JVR_EXPORT_OUT_PACK.DEL_FLEET_MANAGER"},
-      {
-          F<R>("ClientId", Kind::Integer, &R::ClientId).Bind("P_CLIENT_ID"),
-          F<R>("ManaagerId", Kind::Integer, &R::ManagerId).BindBoth("P_MANAGER_ID"),
-          F<R>("ManaagerName", Kind::Text, &R::ManagerName).Bind("P_MANAGER_NAME"),
-          F<R>("Phone", Kind::Text, &R::Phone).Bind("P_PHONE"),
-          F<R>("OperationId", Kind::Integer, &R::OperationId),
-      }};
+  static const RecordDef<R> def{{"JVR_EXPORT_OUT_PACK.UPD_FLEET_MANAGER", "JVR_EXPORT_OUT_PACK.DEL_FLEET_MANAGER"},
+                                {
+                                    F<R>("ClientId", Kind::Integer, &R::ClientId).Bind("P_CLIENT_ID"),
+                                    F<R>("ManaagerId", Kind::Integer, &R::ManagerId).BindBoth("P_MANAGER_ID"),
+                                    F<R>("ManaagerName", Kind::Text, &R::ManagerName).Bind("P_MANAGER_NAME"),
+                                    F<R>("Phone", Kind::Text, &R::Phone).Bind("P_PHONE"),
+                                    F<R>("OperationId", Kind::Integer, &R::OperationId),
+                                }};
   return def;
 }
 

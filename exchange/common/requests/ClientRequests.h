@@ -36,7 +36,7 @@ class TFleetManager : public TableRecord<TFleetManager, TRequestRecord> {
   [[nodiscard]] const char* BuildCall(db::Params& params) const override;
 
   int ClientId = 0;
-  int ManagerId = 0;  // "ManaagerId"
+  int ManagerId = 0;        // "ManaagerId"
   std::string ManagerName;  // "ManaagerName"
   std::string Phone;
   int OperationId = 0;

@@ -57,10 +57,14 @@ const RecordDef<TCreateCouponRequest>& TCreateCouponRequest::Def() {
 
 int CouponLimitTypeInFile(int typeVcLimitId) noexcept {
   switch (typeVcLimitId) {
-    case 1: return 2;
-    case 2: return 1;
-    case 3: return 0;
-    default: return typeVcLimitId;
+    case 1:
+      return 2;
+    case 2:
+      return 1;
+    case 3:
+      return 0;
+    default:
+      return typeVcLimitId;
   }
 }
 
@@ -85,19 +89,18 @@ void TCreateCouponRequest::RepeatBlockCoupons(DbTarget& db) {
 
 const RecordDef<TCouponRequest>& TCouponRequest::Def() {
   using R = TCouponRequest;
-  static const RecordDef<R> def{
-      {"JVR_EXPORT_OUT_PACK.P_SET_COUPON_REQUEST", nullptr},
-      {
-          F<R>("Id", Kind::Integer, &R::Id).Bind("P_REQUEST_ID"),
-          F<R>("TypeVCRequestId", Kind::Integer, &R::TypeVCRequestId).Bind("P_TYPE_REQUEST"),
-          F<R>("GroupId", Kind::Text, &R::GroupId).Bind("P_GROUP_COUPONS_ID"),
-          F<R>("VCGuid", Kind::Text, &R::VCGuid).Bind("P_VC_GUID"),
-          F<R>("NumSecurityCode", Kind::Integer, &R::NumSecurityCode),
-          F<R>("SecurityCode", Kind::Text, &R::SecurityCode),
-          F<R>("ClientPetrolId", Kind::Integer, &R::ClientId).Bind("P_CLIENT_ID"),
-          F<R>("ClientTypePetrolId", Kind::Integer, &R::ClientType).Bind("P_CLIENT_TYPE"),
-          F<R>("DateCreate", Kind::DateTime, &R::DateCreate).Bind("P_DATE_CREATE"),
-      }};
+  static const RecordDef<R> def{{"JVR_EXPORT_OUT_PACK.P_SET_COUPON_REQUEST", nullptr},
+                                {
+                                    F<R>("Id", Kind::Integer, &R::Id).Bind("P_REQUEST_ID"),
+                                    F<R>("TypeVCRequestId", Kind::Integer, &R::TypeVCRequestId).Bind("P_TYPE_REQUEST"),
+                                    F<R>("GroupId", Kind::Text, &R::GroupId).Bind("P_GROUP_COUPONS_ID"),
+                                    F<R>("VCGuid", Kind::Text, &R::VCGuid).Bind("P_VC_GUID"),
+                                    F<R>("NumSecurityCode", Kind::Integer, &R::NumSecurityCode),
+                                    F<R>("SecurityCode", Kind::Text, &R::SecurityCode),
+                                    F<R>("ClientPetrolId", Kind::Integer, &R::ClientId).Bind("P_CLIENT_ID"),
+                                    F<R>("ClientTypePetrolId", Kind::Integer, &R::ClientType).Bind("P_CLIENT_TYPE"),
+                                    F<R>("DateCreate", Kind::DateTime, &R::DateCreate).Bind("P_DATE_CREATE"),
+                                }};
   return def;
 }
 

@@ -27,10 +27,10 @@ class TCouponRequestMain : public TRequestRecord {
   // Stores ErrorCode as the request's answer; then ErrorCode is 0 unless it was 100.
   void SetCouponRequestStatus(DbTarget& db);
   // The operations of one kind; for a record of the other kind they do nothing.
-  virtual void GenerateCoupons(DbTarget& /*db*/) {}     // ErrorCode := the answer
+  virtual void GenerateCoupons(DbTarget& /*db*/) {}  // ErrorCode := the answer
   virtual void RepeatBlockCoupons(DbTarget& /*db*/) {}
-  virtual void BlockCoupons(DbTarget& /*db*/) {}        // ErrorCode := the answer
-  virtual void PrintCoupons(DbTarget& /*db*/) {}        // ErrorCode := the answer
+  virtual void BlockCoupons(DbTarget& /*db*/) {}  // ErrorCode := the answer
+  virtual void PrintCoupons(DbTarget& /*db*/) {}  // ErrorCode := the answer
 
  protected:
   explicit TCouponRequestMain(std::string codeName) : TRequestRecord(std::move(codeName)) {}

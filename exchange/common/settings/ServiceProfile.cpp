@@ -11,8 +11,14 @@ constexpr std::string_view kMissingYDAdmin =
 using K = ParamKind;
 
 SettingsProfile WebIn() {
-  return {ServiceKind::WebIn, Side::Web, "CONNECTION_WEB", "LogInPath", "Error decrypting user name: ",
-          "Error decrypting password: ", kMissingAdmin, "PC_SRV_NAME_WEB_IN",
+  return {ServiceKind::WebIn,
+          Side::Web,
+          "CONNECTION_WEB",
+          "LogInPath",
+          "Error decrypting user name: ",
+          "Error decrypting password: ",
+          kMissingAdmin,
+          "PC_SRV_NAME_WEB_IN",
           {
               {"IntervalWebInSrvc", true, K::Integer, true},
               {"FolderSharing", true, K::Folder},
@@ -37,8 +43,14 @@ SettingsProfile WebIn() {
 }
 
 SettingsProfile YDOut() {
-  return {ServiceKind::YDOut, Side::YD, "CONNECTION_YD", "LogOutPath", "Error in decrypting user name: ",
-          "Error in decrypting password: ", kMissingYDAdmin, "PC_SRV_NAME_YD_OUT",
+  return {ServiceKind::YDOut,
+          Side::YD,
+          "CONNECTION_YD",
+          "LogOutPath",
+          "Error in decrypting user name: ",
+          "Error in decrypting password: ",
+          kMissingYDAdmin,
+          "PC_SRV_NAME_YD_OUT",
           {
               {"SOURCE_DATA", true, K::Integer},
               {"CLIENT_TYPE_EXPORT", true, K::Integer},
@@ -69,8 +81,14 @@ SettingsProfile YDOut() {
 }
 
 SettingsProfile YDIn() {
-  return {ServiceKind::YDIn, Side::YD, "CONNECTION_YD", "LogInPath", "Error in decrypting user name: ",
-          "Error in decrypting password: ", kMissingAdmin, "PC_SRV_NAME_YD_IN",
+  return {ServiceKind::YDIn,
+          Side::YD,
+          "CONNECTION_YD",
+          "LogInPath",
+          "Error in decrypting user name: ",
+          "Error in decrypting password: ",
+          kMissingAdmin,
+          "PC_SRV_NAME_YD_IN",
           {
               {"CIntervalYDInSrvc", true, K::Integer, true},
               {"FolderSharingYDIn", true, K::Folder},
@@ -88,8 +106,14 @@ SettingsProfile YDIn() {
 }
 
 SettingsProfile WebOut() {
-  return {ServiceKind::WebOut, Side::Web, "CONNECTION_WEB", "LogOutPath", "Error in decrypting user name: ",
-          "Error in decrypting password: ", kMissingAdmin, "PC_SRV_NAME_WEB_OUT",
+  return {ServiceKind::WebOut,
+          Side::Web,
+          "CONNECTION_WEB",
+          "LogOutPath",
+          "Error in decrypting user name: ",
+          "Error in decrypting password: ",
+          kMissingAdmin,
+          "PC_SRV_NAME_WEB_OUT",
           {
               {"IntervalWeb", true, K::Integer},
               {"FolderWebExport", false, K::Folder},
@@ -113,10 +137,14 @@ const SettingsProfile& ProfileOf(ServiceKind kind) {
   static const SettingsProfile ydIn = YDIn();
   static const SettingsProfile webOut = WebOut();
   switch (kind) {
-    case ServiceKind::WebIn: return webIn;
-    case ServiceKind::YDOut: return ydOut;
-    case ServiceKind::YDIn: return ydIn;
-    case ServiceKind::WebOut: return webOut;
+    case ServiceKind::WebIn:
+      return webIn;
+    case ServiceKind::YDOut:
+      return ydOut;
+    case ServiceKind::YDIn:
+      return ydIn;
+    case ServiceKind::WebOut:
+      return webOut;
   }
   return webIn;
 }

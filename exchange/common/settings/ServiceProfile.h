@@ -37,8 +37,8 @@ struct ParamSpec {
 struct SettingsProfile {
   ServiceKind kind;
   Side side;
-  std::string_view iniSection;     // CONNECTION_WEB or CONNECTION_YD
-  std::string_view logFolderKey;   // LogInPath or LogOutPath of [LOG]
+  std::string_view iniSection;    // CONNECTION_WEB or CONNECTION_YD
+  std::string_view logFolderKey;  // LogInPath or LogOutPath of [LOG]
   std::string_view decryptUserError;
   std::string_view decryptPasswordError;
   std::string_view missingParamError;

@@ -14,8 +14,8 @@ constexpr std::string_view kEmitentQuery =
 }  // namespace
 
 TEmitentParamStorage::TEmitentParamStorage(int emitent, TdmConnection& connection, int filial) {
-  const db::RowSet rows =
-      connection.session().Query(kEmitentQuery, db::Params{{"P_EMITENT", std::int64_t{emitent}}, {"P_FILIAL", std::int64_t{filial}}});
+  const db::RowSet rows = connection.session().Query(
+      kEmitentQuery, db::Params{{"P_EMITENT", std::int64_t{emitent}}, {"P_FILIAL", std::int64_t{filial}}});
   if (rows.Empty()) return;
   const db::Row row = rows[0];
   useImportCrypt_ = row["USE_IMPORT_CRYPT"].AsInt() == 1;

@@ -126,14 +126,15 @@ std::string TParamsStorage::GetParam(std::string_view name, TdmConnection& conne
 }
 
 std::string TParamsStorage::GetDBVersion(TdmConnection& connection) const {
-  const char* routine = profile_->side == Side::Web ? "JVR_UTILS.GET_JVR_WEB_DB_VERSION"
-                                                     : "JVR_EXPORT_OUT_PACK.GET_JVR_YD_DB_VERSION";
+  const char* routine =
+      profile_->side == Side::Web ? "JVR_UTILS.GET_JVR_WEB_DB_VERSION" : "JVR_EXPORT_OUT_PACK.GET_JVR_YD_DB_VERSION";
   return connection.session().Call(routine).Result().AsString();
 }
 
 std::string TParamsStorage::GetComputerName() { return service::ComputerName(); }
 
-void TParamsStorage::ReadDBParams(TdmConnection& connection, const std::filesystem::path& home, const LogCallback& log) {
+void TParamsStorage::ReadDBParams(TdmConnection& connection, const std::filesystem::path& home,
+                                  const LogCallback& log) {
   std::vector<std::filesystem::path> folders;
   for (const auto& param : profile_->params) {
     const std::string text = GetParam(param.name, connection, param.required);
@@ -159,7 +160,8 @@ void TParamsStorage::ReadDBParams(TdmConnection& connection, const std::filesyst
         break;
       case ParamKind::Folder: {
         if (text.empty()) {
-          throw SettingsError("Exchange parameter " + std::string(param.name) + " names no folder; the service needs one");
+          throw SettingsError("Exchange parameter " + std::string(param.name) +
+                              " names no folder; the service needs one");
         }
         const auto path = ResolveFolderSetting(param.name, text, home);
         folders.push_back(path);

@@ -49,8 +49,8 @@ class TParamsStorage {
   // Gives a connection the server, Oracle home, schema, user name and password read here.
   void SetupConnection(TdmConnection& connection) const;
 
-  std::string logFolderSetting;            // the [LOG] key as written
-  std::filesystem::path logFolder;         // where the journal goes: the setting, or the home
+  std::string logFolderSetting;     // the [LOG] key as written
+  std::filesystem::path logFolder;  // where the journal goes: the setting, or the home
   bool extendedLog = false;
 
   // --- database ---

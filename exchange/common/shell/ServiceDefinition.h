@@ -23,16 +23,16 @@ struct WorkerSlot {
 // program holds one; the shell does the rest.
 struct ServiceDefinition {
   settings::ServiceKind kind;
-  std::string serviceName;   // srvJVRWebInSrvc: the syslog identity
-  std::string displayName;   // JVRWebInSrvc: the journal file's stem
-  std::string messageName;   // JVR Web In Srvc: the name in messages
+  std::string serviceName;  // srvJVRWebInSrvc: the syslog identity
+  std::string displayName;  // JVRWebInSrvc: the journal file's stem
+  std::string messageName;  // JVR Web In Srvc: the name in messages
   std::string description;
-  int separatorLength = 0;   // the run of "-" written at start
+  int separatorLength = 0;  // the run of "-" written at start
   std::string stopMessage;
   bool reportsRead = false;  // "Reading params from DB..." / "Params from DB read done"
   std::vector<std::pair<std::string, std::string>> folderLines;  // label, parameter
-  std::vector<WorkerSlot> workers;  // in start order, which is also the stop order
-  std::string debugPrefix;          // the journal's stem in debug mode
+  std::vector<WorkerSlot> workers;                               // in start order, which is also the stop order
+  std::string debugPrefix;                                       // the journal's stem in debug mode
 };
 
 }  // namespace jvr::shell

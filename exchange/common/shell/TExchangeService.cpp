@@ -150,7 +150,11 @@ void TExchangeService::Refuse(const std::string& message, int exitCode) {
 }
 
 void TExchangeService::StartWorkers() {
-  WorkerContext context{service_, params_, home_, journal_.Callback(), debug_,
+  WorkerContext context{service_,
+                        params_,
+                        home_,
+                        journal_.Callback(),
+                        debug_,
                         [this](std::string reason, int code) { EndService(std::move(reason), code); },
                         [this](std::function<void()> task) { loop_.Post(std::move(task)); }};
   std::vector<std::pair<std::string, std::unique_ptr<ServiceWorker>>> made;

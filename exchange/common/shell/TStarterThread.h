@@ -35,8 +35,8 @@ struct StartVerdict {
 // when it ends; it should only post to the main thread.
 class TStarterThread {
  public:
-  TStarterThread(const ServiceDefinition& service, TParamsStorage& params, std::filesystem::path home,
-                 LogCallback log, std::function<void()> onEnd);
+  TStarterThread(const ServiceDefinition& service, TParamsStorage& params, std::filesystem::path home, LogCallback log,
+                 std::function<void()> onEnd);
   ~TStarterThread();
   TStarterThread(const TStarterThread&) = delete;
   TStarterThread& operator=(const TStarterThread&) = delete;

@@ -12,7 +12,7 @@
 namespace jvr {
 class TParamsStorage;
 class TdmConnection;
-}
+}  // namespace jvr
 
 namespace jvr::shell {
 
@@ -37,7 +37,7 @@ struct WorkerContext {
   const ServiceDefinition& service;
   const TParamsStorage& params;  // Connection.ini and the exchange parameters, read and final
   std::filesystem::path home;
-  LogCallback log;               // the journal
+  LogCallback log;  // the journal
   bool debug = false;
   // Ends the service with a journal line and an exit status (service::ExitCode); safe from any
   // thread. The shell stops every worker in order, so the caller must not wait for its own stop.

@@ -32,8 +32,8 @@ bool FileIsSettled(const std::filesystem::path& file, std::chrono::milliseconds 
   if (file.extension() == ".part") return false;
   struct stat st {};
   if (::lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  const auto changed = std::chrono::system_clock::time_point(
-      std::chrono::duration_cast<std::chrono::system_clock::duration>(
+  const auto changed =
+      std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
           std::chrono::seconds(st.st_mtim.tv_sec) + std::chrono::nanoseconds(st.st_mtim.tv_nsec)));
   return std::chrono::system_clock::now() - changed >= quiet;
 }
@@ -63,9 +63,8 @@ std::optional<std::filesystem::path> FileUnder(const std::filesystem::path& file
 bool IsDiskFull(int errorNumber) noexcept { return errorNumber == ENOSPC || errorNumber == EDQUOT; }
 
 bool IsDiskFull(const std::error_code& ec) noexcept {
-  return ec.category() == std::generic_category() || ec.category() == std::system_category()
-             ? IsDiskFull(ec.value())
-             : false;
+  return ec.category() == std::generic_category() || ec.category() == std::system_category() ? IsDiskFull(ec.value())
+                                                                                             : false;
 }
 
 }  // namespace jvr

@@ -100,12 +100,12 @@ bool TEmitentPackageImport::ImportedAlready() {
 }
 
 void TEmitentPackageImport::InsertOwnerEmitent() {
-  emitentWebId_ = static_cast<int>(connection_.session()
-                                       .Call("JVR_EXP_UTILS.INS_EMITENT_OWNER_DATA",
-                                             db::Params{{"PEMITENT", static_cast<std::int64_t>(expectedEmitent_)},
-                                                        {"PFILIAL", expectedFilial_}})
-                                       .Out("P_JVR_EMITENT_ID")
-                                       .AsInt());
+  emitentWebId_ = static_cast<int>(
+      connection_.session()
+          .Call("JVR_EXP_UTILS.INS_EMITENT_OWNER_DATA",
+                db::Params{{"PEMITENT", static_cast<std::int64_t>(expectedEmitent_)}, {"PFILIAL", expectedFilial_}})
+          .Out("P_JVR_EMITENT_ID")
+          .AsInt());
 }
 
 void TEmitentPackageImport::AddNewPackageImport() {

@@ -19,7 +19,7 @@ class TdmConnection;
 namespace jvr::package {
 class DbTarget;
 class TPersistentObject;
-}
+}  // namespace jvr::package
 
 namespace jvr::webin {
 

@@ -22,9 +22,8 @@ class ImportJob {
 
 // Makes the import job for one data file (the package thread's shared connection does the work).
 [[nodiscard]] std::unique_ptr<ImportJob> MakeEmitentPackageImport(long emitent, const std::string& fileName,
-                                                                  const std::filesystem::path& workFolder,
-                                                                  int filial, TdmConnection& connection,
-                                                                  const records::LoginSettings& login,
-                                                                  LogCallback log);
+                                                                  const std::filesystem::path& workFolder, int filial,
+                                                                  TdmConnection& connection,
+                                                                  const records::LoginSettings& login, LogCallback log);
 
 }  // namespace jvr::webin

@@ -42,8 +42,7 @@ auto InUnitOfWork(TdmConnection& connection, const char* prefix, Step step) {
 }  // namespace
 
 bool TdmMainDataModule::AddFileToOrderList(TdmConnection& connection, const std::filesystem::path& fullFileName) {
-  const ReceivedPackageName name =
-      ParseReceivedPackageName(fullFileName.filename().string(), kYDExportPrefix);
+  const ReceivedPackageName name = ParseReceivedPackageName(fullFileName.filename().string(), kYDExportPrefix);
   std::lock_guard lock(RegistrationLock());
   if (!connection.Connected()) connection.Connect();
   const bool queued = InUnitOfWork(connection, "Error building order list: ", [&](db::Session& session) {
@@ -81,12 +80,12 @@ std::string TdmMainDataModule::GetFirstFileFromOrderList(TdmConnection& connecti
 }
 
 int TdmMainDataModule::GetEmitentDownloadOrder(TdmConnection& connection, long emitent, int filial) {
-  return static_cast<int>(connection.session()
-                              .Call("JVR_EXP_UTILS.GET_EMITENT_DOWNLOAD_ORDER",
-                                    db::Params{{"P_EMITENT_NUM_OWNER", static_cast<std::int64_t>(emitent)},
-                                               {"P_FILIAL_NUM_OWNER", filial}})
-                              .Result()
-                              .AsInt());
+  return static_cast<int>(
+      connection.session()
+          .Call("JVR_EXP_UTILS.GET_EMITENT_DOWNLOAD_ORDER",
+                db::Params{{"P_EMITENT_NUM_OWNER", static_cast<std::int64_t>(emitent)}, {"P_FILIAL_NUM_OWNER", filial}})
+          .Result()
+          .AsInt());
 }
 
 int TdmMainDataModule::PostponeFile(TdmConnection& connection, const std::string& fullFileName,

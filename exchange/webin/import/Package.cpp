@@ -31,8 +31,8 @@ std::string WithSlash(const fs::path& folder) {
 
 // A data file named by the order file: a bare name of the package pattern, inside the work folder.
 bool IsDataFileName(const std::string& name) {
-  if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
-      name == "." || name == "..") {
+  if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos || name == "." ||
+      name == "..") {
     return false;
   }
   return name.size() > kYDExportPrefix.size() + 4 && name.compare(0, kYDExportPrefix.size(), kYDExportPrefix) == 0 &&
@@ -162,7 +162,8 @@ void TPackage::ReadOrderList(TdmConnection& connection) {
         throw PackageFailure(Kind::Permanent,
                              "The order file of " + fileName_ + " names \"" + name + "\", which is no data file name");
       }
-      jobs_.push_back(MakeEmitentPackageImport(emitent_, name, workFolder_->path(), filial_, connection, login_, logCallback()));
+      jobs_.push_back(
+          MakeEmitentPackageImport(emitent_, name, workFolder_->path(), filial_, connection, login_, logCallback()));
     }
   }
   std::error_code ec;

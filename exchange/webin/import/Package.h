@@ -54,7 +54,7 @@ class TPackage : public LogSource {
   std::filesystem::path importFolder_;
   records::LoginSettings login_;
   std::optional<importer::TWorkFolder> workFolder_;  // none until made
-  std::filesystem::path zipFile_;     // the archive to unpack
+  std::filesystem::path zipFile_;                    // the archive to unpack
   long emitent_ = 0;
   int filial_ = 0;
   std::optional<TEmitentParamStorage> settings_;

@@ -2,10 +2,10 @@
 
 #include <fmt/format.h>
 
-#include "exchange/common/import/PackageFailure.h"
 #include "exchange/common/archive/PackageNames.h"
-#include "exchange/common/settings/TdmConnection.h"
+#include "exchange/common/import/PackageFailure.h"
 #include "exchange/common/import/WorkFolder.h"
+#include "exchange/common/settings/TdmConnection.h"
 #include "exchange/common/transfer/FileMoves.h"
 #include "exchange/webin/import/MainDataModule.h"
 #include "exchange/webin/import/Package.h"
@@ -79,8 +79,8 @@ bool TPackageManager::ProcessNext(TdmConnection& connection) {
     if (attempts >= importer::kRetryLimit && failure.kind() != PackageFailure::Kind::DiskFull) {
       FileUnderError(connection, entry, package, std::string(failure.what()) + "; retries exhausted");
     } else {
-      LogError(fmt::format("{}; package {} is tried again later (attempt {} of {})", failure.what(),
-                           package.fileName(), attempts, kRetryLimit));
+      LogError(fmt::format("{}; package {} is tried again later (attempt {} of {})", failure.what(), package.fileName(),
+                           attempts, kRetryLimit));
     }
     return true;
   }

@@ -33,8 +33,8 @@ bool SentRecords::IsLatest(const db::DbError& failure) const {
 std::vector<std::string> SentRecords::ReportLines(const SentRecord& record) {
   std::vector<std::string> lines;
   if (record.clientData) {
-    lines.push_back(fmt::format("ClientPetrolID = {}TypeClient ={}ClientWebID ={}", record.clientId,
-                                record.clientType, record.clientWebId));
+    lines.push_back(fmt::format("ClientPetrolID = {}TypeClient ={}ClientWebID ={}", record.clientId, record.clientType,
+                                record.clientWebId));
   }
   if (record.account) lines.push_back(fmt::format("ServicePetrolID = {}", record.serviceId));
   return lines;

@@ -34,8 +34,8 @@ class ThreadMailReceiver : public MailReceiver {
 class ExchangeMailReceiver : public MailReceiver {
  public:
   ExchangeMailReceiver(const WebInSettings& settings, const TPop3Settings& pop3, LogCallback log, std::stop_token stop)
-      : exchange_(settings.sharingFolder, pop3, SiteSettings().SubjectKey(), std::move(log), std::string(kSubjectPrefix),
-                  AcceptedFile(settings)) {
+      : exchange_(settings.sharingFolder, pop3, SiteSettings().SubjectKey(), std::move(log),
+                  std::string(kSubjectPrefix), AcceptedFile(settings)) {
     exchange_.SetStopToken(std::move(stop));
   }
   void Receive() override { exchange_.DoExchange(); }

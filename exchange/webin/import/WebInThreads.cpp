@@ -186,8 +186,8 @@ void TManagerPackageThread::Execute() {
   bool firstPass = true;
   while (!Terminated()) {
     if (!WaitConnection(connection_)) return;
-    if (mail && (firstPass || std::chrono::steady_clock::now() - lastMail >
-                                   std::chrono::seconds(settings_.mailIntervalSeconds))) {
+    if (mail && (firstPass ||
+                 std::chrono::steady_clock::now() - lastMail > std::chrono::seconds(settings_.mailIntervalSeconds))) {
       try {
         Log("Start checking mail");
         mail->Receive();

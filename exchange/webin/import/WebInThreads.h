@@ -31,7 +31,7 @@ struct WebInSettings {
   std::filesystem::path importFolder;   // FolderWebImport
   int mailIntervalSeconds = 0;          // IntervalWebInSrvc
   bool pop3Enable = false;
-  bool mailThreadSeparate = false;      // CheckEmailThreadSeparate
+  bool mailThreadSeparate = false;  // CheckEmailThreadSeparate
   records::LoginSettings login;
   std::chrono::milliseconds settleTime{2000};  // how long an arriving file must be left alone
 

@@ -8,8 +8,8 @@
 
 #include "exchange/common/package/AbstractMapper.h"
 #include "exchange/common/package/ColumnFill.h"
-#include "exchange/common/package/RecordRowMapper.h"
 #include "exchange/common/package/Errors.h"
+#include "exchange/common/package/RecordRowMapper.h"
 #include "exchange/webout/export/MapperTable.h"
 
 namespace jvr::db {
@@ -66,7 +66,8 @@ class TWebOutTableMapper final : public package::TRecordRowMapper<R, TWebOutMapp
     for (const Binding& b : bindings_) {
       const db::Field value = row[b.column.column];
       if (!package::SetFieldFromColumn(record, *b.field, value)) {
-        throw MapperError(fmt::format("{}: column {} holds no date: {}", this->Def().mapper, b.column.column, value.Raw()));
+        throw MapperError(
+            fmt::format("{}: column {} holds no date: {}", this->Def().mapper, b.column.column, value.Raw()));
       }
       if (b.column.escaped && !value.IsNull()) DecodeEscaped(record, *b.field);
     }
@@ -79,7 +80,7 @@ class TWebOutTableMapper final : public package::TRecordRowMapper<R, TWebOutMapp
 
 template <class R>
 void TWebOutTableMapper<R>::DecodeEscaped(R& record, const package::FieldDef<R>& f) {
-  if (auto* m = std::get_if<std::string R::*>(&f.member)) record.**m = DecodeEscapedText(record.**m);
+  if (auto* m = std::get_if<std::string R::*>(&f.member)) record.** m = DecodeEscapedText(record.**m);
 }
 
 // The mappers of the record types, by the names the journal uses.

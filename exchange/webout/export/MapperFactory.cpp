@@ -22,21 +22,36 @@ std::unique_ptr<TWebOutMapper> TMapperFactory::CreateMapper(int type, db::Sessio
   const MapperDef* def = FindMapperDef(type);
   if (!def) return nullptr;
   switch (type) {
-    case 0: return std::make_unique<TRechargeRequestMapper>(*def, session, std::move(log));
-    case 1: return std::make_unique<TDebitRequestMapper>(*def, session, std::move(log));
-    case 2: return std::make_unique<TChangeLimitRequestMapper>(*def, session, std::move(log));
-    case 3: return std::make_unique<TBlockCardRequestMapper>(*def, session, std::move(log));
-    case 4: return std::make_unique<TChangeHolderRequestMapper>(*def, session, std::move(log));
-    case 5: return std::make_unique<TChangeClientStateMapper>(*def, session, std::move(log));
-    case 6: return std::make_unique<TStatusRequestMapper>(*def, session, std::move(log));
-    case 7: return std::make_unique<TPackageConfirmMapper>(*def, session, std::move(log));
-    case 8: return std::make_unique<TOnlineLimitCardRequestMapper>(*def, session, std::move(log));
-    case 9: return std::make_unique<TCreateCouponRequestMapper>(*def, session, std::move(log));
-    case 10: return std::make_unique<TCouponRequestMapper>(*def, session, std::move(log));
-    case 11: return std::make_unique<TNotificationSubscribeRequestMapper>(*def, session, std::move(log));
-    case 12: return std::make_unique<TFleetManagerMapper>(*def, session, std::move(log));
-    case 13: return std::make_unique<TCardDetailMapper>(*def, session, std::move(log));
-    default: return nullptr;
+    case 0:
+      return std::make_unique<TRechargeRequestMapper>(*def, session, std::move(log));
+    case 1:
+      return std::make_unique<TDebitRequestMapper>(*def, session, std::move(log));
+    case 2:
+      return std::make_unique<TChangeLimitRequestMapper>(*def, session, std::move(log));
+    case 3:
+      return std::make_unique<TBlockCardRequestMapper>(*def, session, std::move(log));
+    case 4:
+      return std::make_unique<TChangeHolderRequestMapper>(*def, session, std::move(log));
+    case 5:
+      return std::make_unique<TChangeClientStateMapper>(*def, session, std::move(log));
+    case 6:
+      return std::make_unique<TStatusRequestMapper>(*def, session, std::move(log));
+    case 7:
+      return std::make_unique<TPackageConfirmMapper>(*def, session, std::move(log));
+    case 8:
+      return std::make_unique<TOnlineLimitCardRequestMapper>(*def, session, std::move(log));
+    case 9:
+      return std::make_unique<TCreateCouponRequestMapper>(*def, session, std::move(log));
+    case 10:
+      return std::make_unique<TCouponRequestMapper>(*def, session, std::move(log));
+    case 11:
+      return std::make_unique<TNotificationSubscribeRequestMapper>(*def, session, std::move(log));
+    case 12:
+      return std::make_unique<TFleetManagerMapper>(*def, session, std::move(log));
+    case 13:
+      return std::make_unique<TCardDetailMapper>(*def, session, std::move(log));
+    default:
+      return nullptr;
   }
 }
 

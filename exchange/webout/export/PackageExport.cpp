@@ -121,8 +121,10 @@ std::int64_t TEmitentPackageExport::ExportSection(package::TXMLGenerator& genera
   if (!mapper) return 0;
   package::ListWriter list = generator.BeginList(tag, package::ListSplit::Whole);
   const RecordSink sink = [&list](const package::TPersistentObject& record) { list.Add(record); };
-  if (mapper->Def().list == ListKind::ByEmitent) mapper->EachByEmitent(target_.emitentWebId, sink);
-  else mapper->EachByPackage(packageId_, sink);
+  if (mapper->Def().list == ListKind::ByEmitent)
+    mapper->EachByEmitent(target_.emitentWebId, sink);
+  else
+    mapper->EachByPackage(packageId_, sink);
   list.End();
   return list.Count();
 }
@@ -222,8 +224,9 @@ void TConfirmPackageExport::Export() {
   Log(fmt::format("Confirm Export EmitentWebId = {} PackageID =  {}", target_.emitentWebId, packageId_));
   data->SaveToFile();
   delivered_ = Deliver();
-  if (!delivered_) LogError("Confirmations of EmitentWebId = " + std::to_string(target_.emitentWebId) +
-                            " were not delivered; they are sent again later");
+  if (!delivered_)
+    LogError("Confirmations of EmitentWebId = " + std::to_string(target_.emitentWebId) +
+             " were not delivered; they are sent again later");
 }
 
 void TConfirmPackageExport::UpdConfirmSentStatus() {

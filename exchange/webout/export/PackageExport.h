@@ -40,11 +40,11 @@ class TdmWebOutDataModule {
 // What a thread hands its jobs; everything outlives the jobs.
 struct WebOutContext {
   TdmWebOutDataModule& data;
-  std::filesystem::path workFolder;           // FolderWebExport
+  std::filesystem::path workFolder;  // FolderWebExport
   std::filesystem::path defaultSharingFolder;
   TSMTPSender* sender = nullptr;
-  bool saveToBackup = false;                  // SAVE_TO_BACKUP
-  std::string archivePassword;                // the web-to-YD archive password of the site settings
+  bool saveToBackup = false;    // SAVE_TO_BACKUP
+  std::string archivePassword;  // the web-to-YD archive password of the site settings
   std::chrono::milliseconds mailWait{std::chrono::minutes(5)};
   std::stop_token stop;
   LogCallback log;

@@ -18,7 +18,7 @@ class TdmConnection;
 namespace jvr::package {
 class DbTarget;
 struct PackageHeader;
-}
+}  // namespace jvr::package
 
 namespace jvr::ydin {
 

@@ -110,8 +110,8 @@ bool TPackageManager::ProcessNext() {
       return true;
     }
     r.notBefore = std::chrono::steady_clock::now() + importer::RetryDelay(r.attempts);
-    LogError(fmt::format("{}; package {} is tried again later (attempt {} of {})", failure.what(),
-                         package->fileName(), r.attempts, importer::kRetryLimit));
+    LogError(fmt::format("{}; package {} is tried again later (attempt {} of {})", failure.what(), package->fileName(),
+                         r.attempts, importer::kRetryLimit));
     queue_.AddAndSort(std::move(package));
     return true;
   }

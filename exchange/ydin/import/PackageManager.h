@@ -19,10 +19,10 @@ namespace jvr::ydin {
 inline constexpr std::string_view kYDInContainer = "HYP_VT_SSTQJL";
 
 struct PackageManagerSettings {
-  std::filesystem::path importFolder;            // CFolderYDImport
-  bool encrypted = false;                        // EnableImportEncrypt: ".dat" envelopes, else ".zip"
-  std::chrono::milliseconds settleTime{2000};    // how long an arriving file must be left alone
-  requests::RequestOptions options;              // the records' journal and ExportDQV
+  std::filesystem::path importFolder;          // CFolderYDImport
+  bool encrypted = false;                      // EnableImportEncrypt: ".dat" envelopes, else ".zip"
+  std::chrono::milliseconds settleTime{2000};  // how long an arriving file must be left alone
+  requests::RequestOptions options;            // the records' journal and ExportDQV
 };
 
 // Takes the received packages of the import folder through import, the oldest first. A package

@@ -17,12 +17,12 @@ namespace jvr::ydin {
 
 // What the YD-in threads need of the service's settings, read once at start.
 struct YDInSettings {
-  std::filesystem::path sharingFolder;  // FolderSharingYDIn
-  std::filesystem::path importFolder;   // CFolderYDImport
-  bool encrypted = false;               // EnableImportEncrypt: ".dat" envelopes, else ".zip" archives
-  bool exportDqv = false;               // ExportDQV
-  bool pop3Enable = false;              // Pop3EnableYDIn
-  int mailIntervalSeconds = 300;        // CIntervalYDInSrvc, in seconds as the administration program writes it
+  std::filesystem::path sharingFolder;         // FolderSharingYDIn
+  std::filesystem::path importFolder;          // CFolderYDImport
+  bool encrypted = false;                      // EnableImportEncrypt: ".dat" envelopes, else ".zip" archives
+  bool exportDqv = false;                      // ExportDQV
+  bool pop3Enable = false;                     // Pop3EnableYDIn
+  int mailIntervalSeconds = 300;               // CIntervalYDInSrvc, in seconds as the administration program writes it
   std::chrono::milliseconds settleTime{2000};  // how long an arriving file must be left alone
 
   const TParamsStorage* params = nullptr;  // the connection data

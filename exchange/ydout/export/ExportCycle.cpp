@@ -33,8 +33,9 @@ CycleEnd RunExportCycle(const ExportContext& context, TDeliveryBackoff& backoff)
     exportJob.Export();
     if (!exportJob.Delivered()) {
       const int wait = backoff.Failed();
-      LogMessage(context.log, fmt::format("Delivery failed {} time(s) in a row: the next package is made after {} cycle(s)",
-                                          backoff.failures(), wait));
+      LogMessage(context.log,
+                 fmt::format("Delivery failed {} time(s) in a row: the next package is made after {} cycle(s)",
+                             backoff.failures(), wait));
       return CycleEnd::NotDelivered;
     }
   }

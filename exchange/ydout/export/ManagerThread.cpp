@@ -21,24 +21,29 @@ struct StopRequested : std::runtime_error {
 
 const char* SourceText(SourceData source) {
   switch (source) {
-    case SourceData::YD: return "YD";
-    case SourceData::Tqn: return "Tqn";
-    default: return "All";
+    case SourceData::YD:
+      return "YD";
+    case SourceData::Tqn:
+      return "Tqn";
+    default:
+      return "All";
   }
 }
 
 const char* ClientTypeText(int type) {
   switch (type) {
-    case 1: return "Firm";
-    case 2: return "Private person";
-    default: return "All";
+    case 1:
+      return "Firm";
+    case 2:
+      return "Private person";
+    default:
+      return "All";
   }
 }
 
 }  // namespace
 
-TManagerThread::TManagerThread(const shell::WorkerContext& context)
-    : ThreadWorker(context.log), context_(context) {
+TManagerThread::TManagerThread(const shell::WorkerContext& context) : ThreadWorker(context.log), context_(context) {
   context.params.SetupConnection(connection_);
   connection_.applicationName = "JVRYDOutSrvc";
 }
@@ -90,8 +95,7 @@ void TManagerThread::Setup() {
 }
 
 void TManagerThread::RunCycle() {
-  const ExportContext context{connection_.session(), plan_->exportSettings, sender_.get(), StopToken(),
-                              logCallback()};
+  const ExportContext context{connection_.session(), plan_->exportSettings, sender_.get(), StopToken(), logCallback()};
   if (RunExportCycle(context, backoff_) == CycleEnd::Stopped) throw StopRequested();
 }
 
@@ -105,8 +109,10 @@ void TManagerThread::Execute() {
     Setup();
   } catch (const std::exception& e) {
     // The service ends with the reason as its journal line ("Error: " + message).
-    if (context_.endService) context_.endService(std::string("Error: ") + e.what(), service::kExitConfig);
-    else LogError(e.what());
+    if (context_.endService)
+      context_.endService(std::string("Error: ") + e.what(), service::kExitConfig);
+    else
+      LogError(e.what());
     return;
   }
   Log("-----------------------");

@@ -31,8 +31,8 @@ struct ManagerPlan {
   ExportSettings exportSettings;
   int scheduleType = 0;
   std::string timeList;
-  long long waitSeconds = 0;  // interval mode
-  bool runFirst = false;      // IsAutoStart = 1
+  long long waitSeconds = 0;                // interval mode
+  bool runFirst = false;                    // IsAutoStart = 1
   std::optional<TSMTPSender::Config> mail;  // delivery by mail
 };
 

@@ -32,8 +32,10 @@ bool TWebOutMapper::EachByPackage(const std::string& packageId, const RecordSink
 
 bool TWebOutMapper::EachByClientType(int clientType, const RecordSink& sink) {
   if (def_.list == ListKind::ByPackage || !Answers(clientType)) return false;
-  if (def_.list == ListKind::NoParam) EachAll(Query(), sink);
-  else EachByClientTypeQuery(clientType, Query(), sink);
+  if (def_.list == ListKind::NoParam)
+    EachAll(Query(), sink);
+  else
+    EachByClientTypeQuery(clientType, Query(), sink);
   return true;
 }
 
@@ -55,8 +57,6 @@ std::string TWebOutMapper::FailureText(const std::exception& failure) const {
   return fmt::format("{}: {}", def_.mapper, failure.what());
 }
 
-std::string DateText(const db::Timestamp& ts) {
-  return fmt::format("{:02}.{:02}.{:04}", ts.day, ts.month, ts.year);
-}
+std::string DateText(const db::Timestamp& ts) { return fmt::format("{:02}.{:02}.{:04}", ts.day, ts.month, ts.year); }
 
 }  // namespace jvr::ydout

@@ -21,9 +21,9 @@ enum class Conv : std::uint8_t {
   Float,
   Text,
   DateTime,
-  DateText,        // a date-time written as the text "dd.mm.yyyy"
-  LimitKind,       // kind_limit and limit_type combined into one number (limitTypeColumn)
-  CouponLimitKind, // the same with limit_type 0 and 1 only
+  DateText,         // a date-time written as the text "dd.mm.yyyy"
+  LimitKind,        // kind_limit and limit_type combined into one number (limitTypeColumn)
+  CouponLimitKind,  // the same with limit_type 0 and 1 only
 };
 
 // One column of a list routine and the record field (its XML name) it fills.

@@ -1,6 +1,5 @@
 #include "exchange/ydout/export/PackageExport.h"
 
-
 #include <fmt/format.h>
 
 #include "exchange/common/archive/PackageNames.h"
@@ -16,9 +15,9 @@ namespace jvr::ydout {
 namespace fs = std::filesystem;
 
 using delivery::CallInUnitOfWork;
+using delivery::InUnitOfWork;
 using delivery::LocalDateTime;
 using delivery::NewPackageId;
-using delivery::InUnitOfWork;
 
 TEmitentPackageExport::TEmitentPackageExport(const ExportContext& context)
     : TEmitentPackageExport(context, NewPackageId()) {}
@@ -43,14 +42,16 @@ TEmitentPackageExport::~TEmitentPackageExport() {
 }
 
 std::string TEmitentPackageExport::GetPackageFileName() const {
-  return PackageFileName(PackageDirection::YDToWeb, context_.settings.issuer, context_.settings.filial, created_, ".xml");
+  return PackageFileName(PackageDirection::YDToWeb, context_.settings.issuer, context_.settings.filial, created_,
+                         ".xml");
 }
 
 void TEmitentPackageExport::AddEntriesToPackage() {
   try {
     if (packageId_.empty()) throw ExportError("No package id could be made");
-    CallInUnitOfWork(context_.session, "JVR_EXPORT_OUT_PACK.ADD_ENTRIES_TO_PACKAGE",
-                     db::Params{{"P_PACKAGE_ID", packageId_}, {"P_DATETIME_CREATE", package::ToTimestamp(createdLocal_)}});
+    CallInUnitOfWork(
+        context_.session, "JVR_EXPORT_OUT_PACK.ADD_ENTRIES_TO_PACKAGE",
+        db::Params{{"P_PACKAGE_ID", packageId_}, {"P_DATETIME_CREATE", package::ToTimestamp(createdLocal_)}});
   } catch (const std::exception& e) {
     LogError("Packageid = " + packageId_);
     LogError(e.what());
@@ -144,8 +145,9 @@ namespace {
 void StopUnconfirmedRepeats(const ExportContext& context) {
   const db::CallResult stopped = context.session.Call("JVR_EXPORT_OUT_PACK.STOP_UNCONFIRMED_REPEATS");
   for (const db::Row row : stopped.Dataset()) {
-    jvr::LogError(context.log, fmt::format("Package {} was sent {} times and is still unconfirmed; it is not sent again",
-                                           row["package_id"].AsString(), row["send_count"].AsInt()));
+    jvr::LogError(context.log,
+                  fmt::format("Package {} was sent {} times and is still unconfirmed; it is not sent again",
+                              row["package_id"].AsString(), row["send_count"].AsInt()));
   }
 }
 

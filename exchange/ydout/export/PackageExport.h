@@ -91,7 +91,6 @@ class TEmitentPackageExport : public LogSource {
   std::filesystem::path orderFile_;
   std::filesystem::path outbox_;
   bool delivered_ = false;
-
 };
 
 // A package listed by V_JVR_PACKAGE_LIST_REPEATED, sent again with the shorter set of sections.

@@ -115,9 +115,12 @@ long long IntervalSeconds(long long interval, long long unit) {
     throw ScheduleError(fmt::format("The export interval {} is not a positive number", interval));
   }
   switch (unit) {
-    case 0: return interval;
-    case 1: return interval * 60;
-    case 2: return interval * 3600;
+    case 0:
+      return interval;
+    case 1:
+      return interval * 60;
+    case 2:
+      return interval * 3600;
     default:
       throw ScheduleError(fmt::format("Unknown unit of the export interval: RepeatEveryTimeHMS = {}", unit));
   }

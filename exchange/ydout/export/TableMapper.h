@@ -10,9 +10,9 @@
 #include <fmt/format.h>
 
 #include "exchange/common/package/ColumnFill.h"
-#include "exchange/common/package/RecordRowMapper.h"
 #include "exchange/common/package/DateTime.h"
 #include "exchange/common/package/FieldTable.h"
+#include "exchange/common/package/RecordRowMapper.h"
 #include "exchange/ydout/export/Mapper.h"
 
 namespace jvr::ydout {
@@ -59,10 +59,9 @@ class TTableMapper final : public package::TRecordRowMapper<R, TWebOutMapper> {
     if (c.conv == Conv::LimitKind || c.conv == Conv::CouponLimitKind) {
       const db::Field kind = row[c.column];
       const db::Field type = row[kLimitTypeColumn];
-      const auto combined =
-          kind.IsNull() || type.IsNull()
-              ? std::nullopt
-              : CombineLimitKind(kind.AsInt(), type.AsInt(), c.conv == Conv::CouponLimitKind);
+      const auto combined = kind.IsNull() || type.IsNull()
+                                ? std::nullopt
+                                : CombineLimitKind(kind.AsInt(), type.AsInt(), c.conv == Conv::CouponLimitKind);
       if (!combined) {
         throw MapperError(fmt::format("{}: no limit type for kind_limit {} and limit_type {}", this->Def().mapper,
                                       kind.IsNull() ? "NULL" : kind.AsString(),
@@ -80,8 +79,10 @@ class TTableMapper final : public package::TRecordRowMapper<R, TWebOutMapper> {
         [&](auto m) {
           using M = decltype(m);
           if constexpr (std::is_same_v<M, std::string R::*>) {
-            if (c.conv == Conv::DateText) record.*m = DateText(Timestamp(value, c));
-            else record.*m = std::string(value.Raw());
+            if (c.conv == Conv::DateText)
+              record.*m = DateText(Timestamp(value, c));
+            else
+              record.*m = std::string(value.Raw());
           } else if constexpr (std::is_same_v<M, package::DateTime R::*>) {
             record.*m = package::FromTimestamp(Timestamp(value, c));
           } else if constexpr (std::is_same_v<M, int R::*>) {
