@@ -28,8 +28,10 @@ Kind FileSystemKind(const std::error_code& ec) { return IsDiskFull(ec) ? Kind::D
 }  // namespace
 
 TWorkFolder::TWorkFolder(const fs::path& base, LogCallback log) : LogSource(std::move(log)) {
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const fs::path folder = WithSlash(base) + "$Temp_" + PackageTimeStamp(std::chrono::system_clock::now());
+  // The name carries milliseconds; when it is taken (two packages in one millisecond), the next one is tried.
+  auto stamp = std::chrono::system_clock::now();
+  for (int attempt = 0; attempt < 100; ++attempt, stamp += std::chrono::milliseconds(1)) {
+    const fs::path folder = WithSlash(base) + "$Temp_" + PackageTimeStamp(stamp);
     std::error_code ec;
     if (fs::create_directory(folder, ec)) {
       path_ = folder;
