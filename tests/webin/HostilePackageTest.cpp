@@ -99,10 +99,10 @@ class HostilePackageTest : public WebInFixture, public ::testing::WithParamInter
   fs::path MakeHostile(const HostileCase& c) {
     if (c.sealed) RegisterEmitent(kEmitent, true);
     if (c.make == Make::Package) {
-      PackageSpec spec;
-      spec.encrypt = c.sealed;
-      if (c.tamper) spec.tamper = [&c](const fs::path& data, const fs::path&) { c.tamper(data); };
-      return MakePackage(spec);
+      PackageSpec wanted;
+      wanted.encrypt = c.sealed;
+      if (c.tamper) wanted.tamper = [&c](const fs::path& data, const fs::path&) { c.tamper(data); };
+      return MakePackage(wanted);
     }
     // A bomb under the name of the package's data file, zipped or sealed like a package.
     fs::create_directories(dir / "model");
