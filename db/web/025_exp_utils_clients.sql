@@ -177,6 +177,60 @@ BEGIN
 END
 $$;
 
+-- One transaction as the store routine below takes it. The set-based import stages a whole list
+-- of them and stores it with one call of jvr_exp_utils__store_trn_rows; the routine stores one.
+DO $$
+BEGIN
+  IF to_regtype('jvr_exp_trn_row') IS NULL THEN
+    CREATE TYPE jvr_exp_trn_row AS (
+      p_emitent_web_id integer, p_jvr_emitent_id_owner integer, p_jvr_filial_num_owner integer,
+      p_client_web_id integer, p_jvr_trn_guid varchar, p_emitent_petrol_id integer, p_filial_petrol_id integer,
+      p_jvr_pos_id integer, p_jvr_terminal_id integer, p_jvr_card_number varchar, p_jvr_date_of timestamp(0),
+      p_jvr_service_id integer, p_jvr_currency_id integer, p_jvr_amount numeric, p_jvr_cost_on_pos numeric,
+      p_jvr_cost_client numeric, p_jvr_price_on_pos numeric, p_jvr_price_client numeric,
+      p_jvr_delta_price numeric, p_jvr_delta_cost numeric, p_jvr_pos_delta_price numeric,
+      p_jvr_pos_delta_cost numeric, p_jvr_schema_number integer, p_jvr_trn_number integer,
+      p_jvr_acc_trn_comment varchar, p_odometr numeric, p_rfid_num numeric, p_jvr_discount_value numeric,
+      p_jvr_discount_type integer, p_jvr_trn_bonus numeric, p_jvr_current_bonus numeric);
+  END IF;
+END $$;
+
+-- Upserts transactions by GUID; the number stored. Two rows with one GUID fail the statement
+-- (a row cannot be changed twice by one statement): the import then stores that list one by one.
+CREATE OR REPLACE FUNCTION jvr_exp_utils__store_trn_rows(p_rows jvr_exp_trn_row[])
+RETURNS bigint LANGUAGE sql AS $$
+  WITH stored AS (
+    INSERT INTO jvr_web_transaction (trn_guid, emitent_web_id, emitent_id_owner, filial_num_owner, client_web_id,
+        emitent_petrol_id, filial_petrol_id, pos_id, terminal_id, card_number, date_of, service_id, currency_id,
+        amount, cost_on_pos, cost_client, price_on_pos, price_client, delta_price, delta_cost, pos_delta_price,
+        pos_delta_cost, schema_number, trn_number, acc_trn_comment, odometr, rfid_num, discount_value,
+        discount_type, trn_bonus, current_bonus)
+    SELECT r.p_jvr_trn_guid, r.p_emitent_web_id, r.p_jvr_emitent_id_owner, r.p_jvr_filial_num_owner,
+        r.p_client_web_id, r.p_emitent_petrol_id, r.p_filial_petrol_id, r.p_jvr_pos_id, r.p_jvr_terminal_id,
+        r.p_jvr_card_number, r.p_jvr_date_of, r.p_jvr_service_id, r.p_jvr_currency_id, r.p_jvr_amount,
+        r.p_jvr_cost_on_pos, r.p_jvr_cost_client, r.p_jvr_price_on_pos, r.p_jvr_price_client,
+        r.p_jvr_delta_price, r.p_jvr_delta_cost, r.p_jvr_pos_delta_price, r.p_jvr_pos_delta_cost,
+        r.p_jvr_schema_number, r.p_jvr_trn_number, r.p_jvr_acc_trn_comment, r.p_odometr, r.p_rfid_num,
+        r.p_jvr_discount_value, r.p_jvr_discount_type, r.p_jvr_trn_bonus, r.p_jvr_current_bonus
+      FROM unnest(p_rows) r
+    ON CONFLICT (trn_guid) DO UPDATE SET
+        emitent_web_id = EXCLUDED.emitent_web_id, emitent_id_owner = EXCLUDED.emitent_id_owner,
+        filial_num_owner = EXCLUDED.filial_num_owner, client_web_id = EXCLUDED.client_web_id,
+        emitent_petrol_id = EXCLUDED.emitent_petrol_id, filial_petrol_id = EXCLUDED.filial_petrol_id,
+        pos_id = EXCLUDED.pos_id, terminal_id = EXCLUDED.terminal_id, card_number = EXCLUDED.card_number,
+        date_of = EXCLUDED.date_of, service_id = EXCLUDED.service_id, currency_id = EXCLUDED.currency_id,
+        amount = EXCLUDED.amount, cost_on_pos = EXCLUDED.cost_on_pos, cost_client = EXCLUDED.cost_client,
+        price_on_pos = EXCLUDED.price_on_pos, price_client = EXCLUDED.price_client,
+        delta_price = EXCLUDED.delta_price, delta_cost = EXCLUDED.delta_cost,
+        pos_delta_price = EXCLUDED.pos_delta_price, pos_delta_cost = EXCLUDED.pos_delta_cost,
+        schema_number = EXCLUDED.schema_number, trn_number = EXCLUDED.trn_number,
+        acc_trn_comment = EXCLUDED.acc_trn_comment, odometr = EXCLUDED.odometr, rfid_num = EXCLUDED.rfid_num,
+        discount_value = EXCLUDED.discount_value, discount_type = EXCLUDED.discount_type,
+        trn_bonus = EXCLUDED.trn_bonus, current_bonus = EXCLUDED.current_bonus
+    RETURNING 1)
+  SELECT count(*) FROM stored;
+$$;
+
 CREATE OR REPLACE FUNCTION jvr_exp_utils__infoclientdata_trn(
   p_emitent_web_id integer, p_jvr_emitent_id_owner integer, p_jvr_filial_num_owner integer,
   p_client_web_id integer, p_jvr_trn_guid varchar, p_emitent_petrol_id integer, p_filial_petrol_id integer,
@@ -189,31 +243,13 @@ CREATE OR REPLACE FUNCTION jvr_exp_utils__infoclientdata_trn(
   p_jvr_discount_type integer, p_jvr_trn_bonus numeric, p_jvr_current_bonus numeric)
 RETURNS void LANGUAGE plpgsql AS $$
 BEGIN
-  INSERT INTO jvr_web_transaction (trn_guid, emitent_web_id, emitent_id_owner, filial_num_owner, client_web_id,
-      emitent_petrol_id, filial_petrol_id, pos_id, terminal_id, card_number, date_of, service_id, currency_id,
-      amount, cost_on_pos, cost_client, price_on_pos, price_client, delta_price, delta_cost, pos_delta_price,
-      pos_delta_cost, schema_number, trn_number, acc_trn_comment, odometr, rfid_num, discount_value,
-      discount_type, trn_bonus, current_bonus)
-  VALUES (p_jvr_trn_guid, p_emitent_web_id, p_jvr_emitent_id_owner, p_jvr_filial_num_owner, p_client_web_id,
-      p_emitent_petrol_id, p_filial_petrol_id, p_jvr_pos_id, p_jvr_terminal_id, p_jvr_card_number, p_jvr_date_of,
-      p_jvr_service_id, p_jvr_currency_id, p_jvr_amount, p_jvr_cost_on_pos, p_jvr_cost_client,
-      p_jvr_price_on_pos, p_jvr_price_client, p_jvr_delta_price, p_jvr_delta_cost, p_jvr_pos_delta_price,
-      p_jvr_pos_delta_cost, p_jvr_schema_number, p_jvr_trn_number, p_jvr_acc_trn_comment, p_odometr,
-      p_rfid_num, p_jvr_discount_value, p_jvr_discount_type, p_jvr_trn_bonus, p_jvr_current_bonus)
-  ON CONFLICT (trn_guid) DO UPDATE SET
-      emitent_web_id = EXCLUDED.emitent_web_id, emitent_id_owner = EXCLUDED.emitent_id_owner,
-      filial_num_owner = EXCLUDED.filial_num_owner, client_web_id = EXCLUDED.client_web_id,
-      emitent_petrol_id = EXCLUDED.emitent_petrol_id, filial_petrol_id = EXCLUDED.filial_petrol_id,
-      pos_id = EXCLUDED.pos_id, terminal_id = EXCLUDED.terminal_id, card_number = EXCLUDED.card_number,
-      date_of = EXCLUDED.date_of, service_id = EXCLUDED.service_id, currency_id = EXCLUDED.currency_id,
-      amount = EXCLUDED.amount, cost_on_pos = EXCLUDED.cost_on_pos, cost_client = EXCLUDED.cost_client,
-      price_on_pos = EXCLUDED.price_on_pos, price_client = EXCLUDED.price_client,
-      delta_price = EXCLUDED.delta_price, delta_cost = EXCLUDED.delta_cost,
-      pos_delta_price = EXCLUDED.pos_delta_price, pos_delta_cost = EXCLUDED.pos_delta_cost,
-      schema_number = EXCLUDED.schema_number, trn_number = EXCLUDED.trn_number,
-      acc_trn_comment = EXCLUDED.acc_trn_comment, odometr = EXCLUDED.odometr, rfid_num = EXCLUDED.rfid_num,
-      discount_value = EXCLUDED.discount_value, discount_type = EXCLUDED.discount_type,
-      trn_bonus = EXCLUDED.trn_bonus, current_bonus = EXCLUDED.current_bonus;
+  PERFORM jvr_exp_utils__store_trn_rows(ARRAY[ROW(p_emitent_web_id, p_jvr_emitent_id_owner, p_jvr_filial_num_owner,
+      p_client_web_id, p_jvr_trn_guid, p_emitent_petrol_id, p_filial_petrol_id, p_jvr_pos_id, p_jvr_terminal_id,
+      p_jvr_card_number, p_jvr_date_of, p_jvr_service_id, p_jvr_currency_id, p_jvr_amount, p_jvr_cost_on_pos,
+      p_jvr_cost_client, p_jvr_price_on_pos, p_jvr_price_client, p_jvr_delta_price, p_jvr_delta_cost,
+      p_jvr_pos_delta_price, p_jvr_pos_delta_cost, p_jvr_schema_number, p_jvr_trn_number, p_jvr_acc_trn_comment,
+      p_odometr, p_rfid_num, p_jvr_discount_value, p_jvr_discount_type, p_jvr_trn_bonus,
+      p_jvr_current_bonus)::jvr_exp_trn_row]);
 END
 $$;
 

@@ -194,6 +194,25 @@ CallResult Pipeline::CallGuarded(std::string_view routine, const Params& params)
   return CallResult(std::move(kept_));
 }
 
+void Pipeline::Outside(const std::function<void()>& work) {
+  Sync();
+  pg_conn* conn = Conn();
+  PQexitPipelineMode(conn);
+  PQsetnonblocking(conn, 0);
+  session_.inPipeline_ = false;
+  struct Reenter {
+    Session& session;
+    pg_conn* conn;
+    ~Reenter() {
+      if (PQstatus(conn) != CONNECTION_OK) return;
+      PQenterPipelineMode(conn);
+      PQsetnonblocking(conn, 1);
+      session.inPipeline_ = true;
+    }
+  } reenter{session_, conn};
+  work();
+}
+
 Session::BoundCall Pipeline::BindCallOutside(std::string_view routine, const Params& params) {
   // Looking a routine up asks the server; that needs the session out of pipeline mode for a moment.
   const std::string key(routine);
@@ -206,25 +225,12 @@ Session::BoundCall Pipeline::BindCallOutside(std::string_view routine, const Par
     }
     return bound;
   }
-  Sync();
-  pg_conn* conn = Conn();
-  PQexitPipelineMode(conn);
-  PQsetnonblocking(conn, 0);
-  session_.inPipeline_ = false;
   Session::BoundCall bound;
   std::vector<std::string> inNames;
-  try {
+  Outside([&] {
     bound = session_.BindCall(routine, params);
     inNames = session_.Signature(routine).inNames;
-  } catch (...) {
-    PQenterPipelineMode(conn);
-    PQsetnonblocking(conn, 1);
-    session_.inPipeline_ = true;
-    throw;
-  }
-  PQenterPipelineMode(conn);
-  PQsetnonblocking(conn, 1);
-  session_.inPipeline_ = true;
+  });
   CachedCall cached;
   cached.sql = bound.sql;
   cached.paramNames = NamesOf(params);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -44,6 +45,10 @@ class Pipeline {
 
   // Waits for every answer sent so far; throws the first failure.
   void Sync();
+
+  // Runs `work` on the session outside pipeline mode, after a Sync (a COPY cannot be pipelined);
+  // the batch goes on afterwards, also when `work` throws. What `work` runs is not numbered.
+  void Outside(const std::function<void()>& work);
 
   // Statements are numbered from 1 in the order they are sent: the number of the last one sent,
   // and of the last one whose answer came back (every statement up to it has answered).

@@ -17,10 +17,18 @@ RowSet::~RowSet() = default;
 RowSet::RowSet(RowSet&&) noexcept = default;
 RowSet& RowSet::operator=(RowSet&&) noexcept = default;
 
-RowSet::RowSet(pg_result* result) : result_(result) {
-  const int n = result ? PQnfields(result) : 0;
-  names_.reserve(n);
-  for (int i = 0; i < n; ++i) names_.push_back(text::AsciiUpper(PQfname(result, i)));
+RowSet::RowSet(pg_result* result) : result_(result) {}
+
+int RowSet::ColumnCount() const noexcept { return result_ ? PQnfields(result_.get()) : 0; }
+
+const std::vector<std::string>& RowSet::ColumnNames() const noexcept {
+  if (!named_) {
+    const int n = ColumnCount();
+    names_.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) names_.push_back(text::AsciiUpper(PQfname(result_.get(), i)));
+    named_ = true;
+  }
+  return names_;
 }
 
 int RowSet::RowCount() const noexcept { return result_ ? PQntuples(result_.get()) : 0; }
@@ -35,8 +43,9 @@ std::string RowSet::SourceName(int column) const {
 }
 
 int RowSet::ColumnIndex(std::string_view name) const noexcept {
-  for (std::size_t i = 0; i < names_.size(); ++i) {
-    if (text::EqualsNoCase(names_[i], name)) return static_cast<int>(i);
+  const std::vector<std::string>& names = ColumnNames();
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (text::EqualsNoCase(names[i], name)) return static_cast<int>(i);
   }
   return -1;
 }

@@ -61,8 +61,8 @@ class RowSet {
   RowSet& operator=(RowSet&&) noexcept;
 
   [[nodiscard]] int RowCount() const noexcept;
-  [[nodiscard]] int ColumnCount() const noexcept { return static_cast<int>(names_.size()); }
-  [[nodiscard]] const std::vector<std::string>& ColumnNames() const noexcept { return names_; }  // upper case
+  [[nodiscard]] int ColumnCount() const noexcept;
+  [[nodiscard]] const std::vector<std::string>& ColumnNames() const noexcept;  // upper case
   // The server's type of a column (PostgreSQL type OID) and its name as the server spells it.
   [[nodiscard]] unsigned ColumnType(int column) const noexcept;
   [[nodiscard]] std::string SourceName(int column) const;
@@ -97,7 +97,10 @@ class RowSet {
     void operator()(pg_result* r) const noexcept;
   };
   std::unique_ptr<pg_result, Deleter> result_;
-  std::vector<std::string> names_;
+  // Made at the first look-up by name: a row read by position (one result per row when rows are
+  // streamed) never needs them.
+  mutable std::vector<std::string> names_;
+  mutable bool named_ = false;
 };
 
 }  // namespace jvr::db

@@ -2,6 +2,9 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
+#include <optional>
+
 #include <fmt/format.h>
 
 #include "platform/db/RoutineSignature.h"
@@ -285,6 +288,33 @@ void Session::ExecuteScript(std::string_view sql) {
   ResultPtr r(PQexec(conn, text.c_str()), &PQclear);
   const auto status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
   if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) throw ErrorFromResult(r.get());
+}
+
+std::int64_t Session::CopyIn(std::string_view copySql, std::string_view rows) {
+  pg_conn* conn = Live();
+  const std::string text(copySql);
+  ResultPtr started(PQexec(conn, text.c_str()), &PQclear);
+  if (!started || PQresultStatus(started.get()) != PGRES_COPY_IN) throw ErrorFromResult(started.get());
+  constexpr std::size_t kChunk = 1 << 16;
+  bool sent = true;
+  for (std::size_t at = 0; sent && at < rows.size(); at += kChunk) {
+    sent = PQputCopyData(conn, rows.data() + at, static_cast<int>(std::min(kChunk, rows.size() - at))) == 1;
+  }
+  // A refused piece ends the copy with an error of our own; the server's answer says which.
+  PQputCopyEnd(conn, sent ? nullptr : "the rows could not be sent");
+  std::optional<DbError> failure;
+  std::int64_t copied = 0;
+  while (PGresult* raw = PQgetResult(conn)) {
+    ResultPtr r(raw, &PQclear);
+    if (PQresultStatus(raw) != PGRES_COMMAND_OK) {
+      if (!failure) failure.emplace(ErrorFromResult(raw));
+    } else if (const char* tuples = PQcmdTuples(raw); tuples && *tuples) {
+      copied = std::stoll(tuples);
+    }
+  }
+  if (failure) throw *failure;
+  if (PQstatus(conn) != CONNECTION_OK) throw ErrorFromResult(nullptr);
+  return copied;
 }
 
 const RoutineSignature& Session::Signature(std::string_view routine) {

@@ -78,6 +78,10 @@ class Session {
   // Runs several statements without parameters in one go (schema scripts, test set-up).
   void ExecuteScript(std::string_view sql);
 
+  // One "COPY ... FROM STDIN" (text format) of `rows`, each ending with a newline and already in
+  // COPY's text form (AppendCopyField); the number of rows copied.
+  std::int64_t CopyIn(std::string_view copySql, std::string_view rows);
+
   // Calls a routine by its Oracle name ("JVR_UTILS.GET_X", "SCHEMA.PKG.NAME"). Every parameter
   // of the routine that `params` does not set is passed as NULL.
   CallResult Call(std::string_view routine, const Params& params = {});

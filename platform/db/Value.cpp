@@ -92,4 +92,30 @@ std::optional<std::string> ToWireText(const Value& value) {
   return std::visit(Visitor{}, value);
 }
 
+void AppendCopyField(std::string& row, const Value& value) {
+  const std::optional<std::string> wire = ToWireText(value);
+  if (!wire) {
+    row += "\\N";
+    return;
+  }
+  for (const char c : *wire) {
+    switch (c) {
+      case '\\':
+        row += "\\\\";
+        break;
+      case '\t':
+        row += "\\t";
+        break;
+      case '\n':
+        row += "\\n";
+        break;
+      case '\r':
+        row += "\\r";
+        break;
+      default:
+        row += c;
+    }
+  }
+}
+
 }  // namespace jvr::db

@@ -58,4 +58,8 @@ class Params {
 // "\u" escape encoder.
 [[nodiscard]] std::optional<std::string> ToWireText(const Value& value);
 
+// Appends the value as one field of a row of COPY's text form: the text it is sent as (see
+// ToWireText) with backslash, tab, newline and carriage return escaped, "\N" for NULL.
+void AppendCopyField(std::string& row, const Value& value);
+
 }  // namespace jvr::db

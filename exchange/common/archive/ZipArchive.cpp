@@ -21,6 +21,10 @@ using ZipPtr = std::unique_ptr<void, ZipCloser>;
 
 constexpr std::size_t kChunk = 1 << 20;
 
+// Packages are mostly repetitive XML: the fastest level packs them to within a few per cent of the
+// default at several times its speed (deflate was half of an export's work).
+constexpr int kDeflateLevel = Z_BEST_SPEED;
+
 struct DeflateEnd {
   void operator()(z_stream* zs) const noexcept { deflateEnd(zs); }
 };
@@ -88,7 +92,7 @@ bool WriteEntry(void* zip, const ZipEntry& entry, std::string_view password) {
   // The compressed size is not known yet: zip64 headers whenever the plain size needs them.
   const int zip64 = size >= 0xFFFFFFFFull ? 1 : 0;
   if (zipOpenNewFileInZip4_64(zip, entry.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                              Z_DEFAULT_COMPRESSION, 1 /* raw: the body is made here */, -MAX_WBITS, DEF_MEM_LEVEL,
+                              kDeflateLevel, 1 /* raw: the body is made here */, -MAX_WBITS, DEF_MEM_LEVEL,
                               Z_DEFAULT_STRATEGY, nullptr, 0, 0, encrypt ? 1 : 0, zip64) != ZIP_OK) {
     return false;
   }
@@ -98,7 +102,7 @@ bool WriteEntry(void* zip, const ZipEntry& entry, std::string_view password) {
     if (zipWriteInFileInZip(zip, header.data(), static_cast<unsigned>(header.size())) != ZIP_OK) return false;
   }
   z_stream zs{};
-  if (deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) return false;
+  if (deflateInit2(&zs, kDeflateLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) return false;
   const std::unique_ptr<z_stream, DeflateEnd> guard(&zs);
   std::string output(kChunk, '\0');
   const bool written = ForEachChunk(entry, [&](std::string_view piece, bool last) {

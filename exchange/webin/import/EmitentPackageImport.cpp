@@ -12,6 +12,7 @@
 #include "exchange/common/records/TypeRequestEnum.h"
 #include "exchange/common/settings/TdmConnection.h"
 #include "exchange/webin/import/SentRecords.h"
+#include "exchange/webin/import/SetBasedList.h"
 #include "platform/db/Pipeline.h"
 
 namespace jvr::webin {
@@ -63,13 +64,14 @@ void TEmitentPackageImport::Import() {
 
   db::Session& session = connection_.session();
   ListState state(emitentWebId_);
+  setLists_ = 0;
   try {
     session.StartTransaction();
     {
       db::Pipeline batch(session);
       package::DbTarget target(session, batch);
       pugi::xml_node list;
-      while (reader.NextList(list)) StoreList(list, target, state);
+      while (reader.NextList(list)) StoreList(list, target, batch, state);
       state.sent.Begin(target.Sent() + 1, target.Answered());
       batch.Call("JVR_EXP_UTILS.SET_STATUS_IMPORTED", db::Params{{"P_PACKAGE_ID", packageId_}});
       batch.Call("JVR_EXP_UTILS.SET_LAST_UPDATE", db::Params{{"P_EMITENT_ID_WEB", emitentWebId_}});
@@ -132,7 +134,34 @@ void TEmitentPackageImport::ClearDataOnEmitent(package::DbTarget& db) {
   Log("-----------------------", LogLevel::Detail);
 }
 
-void TEmitentPackageImport::StoreList(const pugi::xml_node& list, package::DbTarget& db, ListState& state) {
+void TEmitentPackageImport::LoadItem(const pugi::xml_node& item, package::TPersistentObject& record) const {
+  record.LoadFromXml(item);
+  record.OwnerEmitentWebId = emitentWebId_;
+  record.OwnerEmitent = static_cast<int>(expectedEmitent_);
+  record.OwnerFilial = expectedFilial_;
+  if (auto* newClient = dynamic_cast<records::TNewClient*>(&record)) newClient->SetLoginSettings(login_);
+}
+
+bool TEmitentPackageImport::StoreAsSet(const pugi::xml_node& list, package::TPersistentObject& record,
+                                       db::Pipeline& batch, ListState& state) {
+  db::Params probe;
+  const char* routine = record.BuildCall(probe);
+  const SetUpsert* upsert = routine ? FindSetUpsert(routine) : nullptr;
+  if (!setBased_ || !upsert) return false;
+  auto* clientData = dynamic_cast<records::TClientData*>(&record);
+  const bool stored = StoreListAsSet(
+      batch, connection_.session(), *upsert, list, record, [&](const pugi::xml_node& item, package::DbTarget& db) {
+        LoadItem(item, record);
+        if (clientData) {
+          clientData->ClientWebId = state.finder.FindClientWebId(clientData->ClientId, clientData->ClientType, db);
+        }
+      });
+  if (stored) ++setLists_;
+  return stored;
+}
+
+void TEmitentPackageImport::StoreList(const pugi::xml_node& list, package::DbTarget& db, db::Pipeline& batch,
+                                      ListState& state) {
   Log(list.name());
   const int type = records::TTypeRequestEnum::GetTypeByListName(list.name());
   state.lastIbsTransaction.clear();
@@ -144,7 +173,11 @@ void TEmitentPackageImport::StoreList(const pugi::xml_node& list, package::DbTar
     ClearDataOnEmitent(db);
     state.emitentCleared = true;
   }
-  auto* newClient = dynamic_cast<records::TNewClient*>(record.get());
+  // A list of plain upserts goes as one set; when that fails, record by record as below.
+  if (StoreAsSet(list, *record, batch, state)) {
+    Log("-----------------------", LogLevel::Detail);
+    return;
+  }
   auto* clientData = dynamic_cast<records::TClientData*>(record.get());
   auto* ibs = dynamic_cast<records::TIbsTrn*>(record.get());
   auto* coupon = dynamic_cast<records::TCoupons*>(record.get());
@@ -152,11 +185,7 @@ void TEmitentPackageImport::StoreList(const pugi::xml_node& list, package::DbTar
 
   for (pugi::xml_node item = list.first_child(); item; item = item.next_sibling()) {
     if (item.type() != pugi::node_element) continue;
-    record->LoadFromXml(item);
-    record->OwnerEmitentWebId = emitentWebId_;
-    record->OwnerEmitent = static_cast<int>(expectedEmitent_);
-    record->OwnerFilial = expectedFilial_;
-    if (newClient) newClient->SetLoginSettings(login_);
+    LoadItem(item, *record);
     SentRecord& sent = state.sent.Begin(db.Sent() + 1, db.Answered());
     try {
       if (clientData) {

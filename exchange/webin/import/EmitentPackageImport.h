@@ -16,6 +16,10 @@ namespace jvr {
 class TdmConnection;
 }
 
+namespace jvr::db {
+class Pipeline;
+}
+
 namespace jvr::package {
 class DbTarget;
 class TPersistentObject;
@@ -27,6 +31,8 @@ namespace jvr::webin {
 // unit of work of its own, then every list is stored in one import transaction, which ends with
 // the package marked imported. A failed import is rolled back and raises (package::StepFailed),
 // so the package is never filed under "Back". Freed, the job deletes its data file.
+class ListState;
+
 class TEmitentPackageImport : public package::TFileDataFactory, public ImportJob {
  public:
   TEmitentPackageImport(long expectedEmitent, std::string fileName, std::filesystem::path workFolder,
@@ -37,6 +43,12 @@ class TEmitentPackageImport : public package::TFileDataFactory, public ImportJob
   [[nodiscard]] int emitentWebId() const noexcept { return emitentWebId_; }
   [[nodiscard]] const std::string& packageId() const noexcept { return packageId_; }
 
+  // Lists of plain upserts are stored as one set each (on by default); off, every record goes
+  // through its own call. Both store the same rows and write the same journal.
+  void SetSetBased(bool on) noexcept { setBased_ = on; }
+  // How many list elements the last import stored as a set.
+  [[nodiscard]] int listsStoredAsSets() const noexcept { return setLists_; }
+
  private:
   long expectedEmitent_;
   int expectedFilial_;
@@ -46,12 +58,17 @@ class TEmitentPackageImport : public package::TFileDataFactory, public ImportJob
   std::string packageId_;
   std::string version_;
   package::DateTime created_;
+  bool setBased_ = true;
+  int setLists_ = 0;
 
   [[nodiscard]] bool ImportedAlready();
   void InsertOwnerEmitent();
   void AddNewPackageImport();
   void ClearDataOnEmitent(package::DbTarget& db);
-  void StoreList(const pugi::xml_node& list, package::DbTarget& db, class ListState& state);
+  void StoreList(const pugi::xml_node& list, package::DbTarget& db, db::Pipeline& batch, ListState& state);
+  [[nodiscard]] bool StoreAsSet(const pugi::xml_node& list, package::TPersistentObject& record, db::Pipeline& batch,
+                                ListState& state);
+  void LoadItem(const pugi::xml_node& item, package::TPersistentObject& record) const;
 };
 
 }  // namespace jvr::webin

@@ -51,6 +51,9 @@ class TWebOutMapper : public package::TAbstractMapper {
 
  protected:
   [[nodiscard]] std::string FailureText(const std::exception& failure) const override;
+  // Called before the rows of each list are read (a mapper may keep what it found in the first
+  // row of a list, such as where its columns stand).
+  virtual void BeginList() {}
 
  private:
   const MapperDef& def_;

@@ -38,6 +38,34 @@ class TTableMapper final : public package::TRecordRowMapper<R, TWebOutMapper> {
 
   std::vector<Binding> bindings_;
   const Field* fixedType_ = nullptr;
+  // Where each binding's column (and the limit type beside a limit kind) stands in the rows of the
+  // list being read: looked up by name at the list's first row, not at every row.
+  struct Position {
+    int column = -1;
+    int limitType = -1;
+  };
+  mutable std::vector<Position> positions_;
+  mutable int columnCount_ = -1;  // of the rows the positions were found in
+
+  void BeginList() override {
+    positions_.clear();
+    columnCount_ = -1;
+  }
+
+  void Locate(const db::Row& row) const {
+    const db::RowSet& rows = row.Set();
+    positions_.clear();
+    columnCount_ = -1;
+    for (const Binding& b : bindings_) {
+      Position p;
+      p.column = rows.RequireColumn(b.column.column);
+      if (b.column.conv == Conv::LimitKind || b.column.conv == Conv::CouponLimitKind) {
+        p.limitType = rows.RequireColumn(kLimitTypeColumn);
+      }
+      positions_.push_back(p);
+    }
+    columnCount_ = rows.ColumnCount();
+  }
 
   const Field& FindField(const char* xml) const {
     try {
@@ -48,17 +76,20 @@ class TTableMapper final : public package::TRecordRowMapper<R, TWebOutMapper> {
   }
 
   void Fill(R& record, const db::Row& row) const override {
-    for (const Binding& b : bindings_) SetField(record, *b.field, b.column, row);
+    if (columnCount_ != row.Set().ColumnCount()) Locate(row);
+    for (std::size_t i = 0; i < bindings_.size(); ++i) {
+      SetField(record, *bindings_[i].field, bindings_[i].column, positions_[i], row);
+    }
     if (fixedType_) SetNumber(record, *fixedType_, this->Def().fixedType);
   }
 
   static void SetNumber(R& record, const Field& f, double value) { package::SetFieldNumber(record, f, value); }
   static void SetUnset(R& record, const Field& f) { package::SetFieldUnset(record, f); }
 
-  void SetField(R& record, const Field& f, const ColumnMap& c, const db::Row& row) const {
+  void SetField(R& record, const Field& f, const ColumnMap& c, const Position& at, const db::Row& row) const {
     if (c.conv == Conv::LimitKind || c.conv == Conv::CouponLimitKind) {
-      const db::Field kind = row[c.column];
-      const db::Field type = row[kLimitTypeColumn];
+      const db::Field kind = row[at.column];
+      const db::Field type = row[at.limitType];
       const auto combined = kind.IsNull() || type.IsNull()
                                 ? std::nullopt
                                 : CombineLimitKind(kind.AsInt(), type.AsInt(), c.conv == Conv::CouponLimitKind);
@@ -70,7 +101,7 @@ class TTableMapper final : public package::TRecordRowMapper<R, TWebOutMapper> {
       SetNumber(record, f, *combined);
       return;
     }
-    const db::Field value = row[c.column];
+    const db::Field value = row[at.column];
     if (value.IsNull()) {
       SetUnset(record, f);
       return;
