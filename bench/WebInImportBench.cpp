@@ -118,6 +118,7 @@ fs::path MakePackage(int records, int round, const fs::path& work, const fs::pat
 struct Import {
   double seconds = 0;
   double peakMb = 0;
+  double cpuSeconds = 0;  // the importing process's own (user and system), not the server's
 };
 
 // The import runs in a child process of its own, so its peak memory is the import's alone.
@@ -141,6 +142,8 @@ Import ImportPackage(const fs::path& importFolder, const fs::path& sealed) {
   result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("the import failed");
   result.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  result.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                      static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
   return result;
 }
 
@@ -189,8 +192,8 @@ void Run(int records, const fs::path& root) {
 
   std::printf("records: %d (%d new clients, %d transactions); load average before: %s\n", records, kClients,
               records - kClients, bench::LoadAverage().c_str());
-  std::printf("%-6s %12s %10s %12s %14s %10s\n", "round", "import s", "peak MB", "COPY s", "COPY-plain s",
-              "package MB");
+  std::printf("%-6s %12s %12s %10s %12s %14s %10s\n", "round", "import s", "client CPU s", "peak MB", "COPY s",
+              "COPY-plain s", "package MB");
   std::vector<double> importRates, copyRates, plainRates, importSeconds, copySeconds, plainSeconds;
   double peak = 0;
   for (int round = 0; round < bench::kRounds; ++round) {
@@ -219,8 +222,8 @@ void Run(int records, const fs::path& root) {
     bench::Exec(conn, "VACUUM ANALYZE bench_plain_client, bench_plain_transaction");
     const double plain = TimedCopyIn(conn, "bench_plain_client", "bench_plain_transaction", stored);
 
-    std::printf("%-6d %12.3f %10.1f %12.3f %14.3f %10.1f\n", round + 1, imported.seconds, imported.peakMb, copy, plain,
-                packageMb);
+    std::printf("%-6d %12.3f %12.3f %10.1f %12.3f %14.3f %10.1f\n", round + 1, imported.seconds, imported.cpuSeconds,
+                imported.peakMb, copy, plain, packageMb);
     importRates.push_back(records / imported.seconds);
     copyRates.push_back(stored.rows / copy);
     plainRates.push_back(stored.rows / plain);

@@ -21,9 +21,9 @@ using ZipPtr = std::unique_ptr<void, ZipCloser>;
 
 constexpr std::size_t kChunk = 1 << 20;
 
-// Packages are mostly repetitive XML: the fastest level packs them to within a few per cent of the
-// default at several times its speed (deflate was half of an export's work).
-constexpr int kDeflateLevel = Z_BEST_SPEED;
+// Packages are repetitive XML: on 77 MB of transaction items level 3 deflates 3.4 times as fast as
+// the default level 6 into a 9% larger archive (levels 1 and 2 are slower than 3 here and larger).
+constexpr int kDeflateLevel = 3;
 
 struct DeflateEnd {
   void operator()(z_stream* zs) const noexcept { deflateEnd(zs); }
