@@ -177,21 +177,38 @@ BEGIN
 END
 $$;
 
--- One transaction as the store routine below takes it. The set-based import stages a whole list
--- of them and stores it with one call of jvr_exp_utils__store_trn_rows; the routine stores one.
+CREATE OR REPLACE FUNCTION jvr_exp_utils__infoclientdata_trn(
+  p_emitent_web_id integer, p_jvr_emitent_id_owner integer, p_jvr_filial_num_owner integer,
+  p_client_web_id integer, p_jvr_trn_guid varchar, p_emitent_petrol_id integer, p_filial_petrol_id integer,
+  p_jvr_pos_id integer, p_jvr_terminal_id integer, p_jvr_card_number varchar, p_jvr_date_of timestamp(0),
+  p_jvr_service_id integer, p_jvr_currency_id integer, p_jvr_amount numeric, p_jvr_cost_on_pos numeric,
+  p_jvr_cost_client numeric, p_jvr_price_on_pos numeric, p_jvr_price_client numeric,
+  p_jvr_delta_price numeric, p_jvr_delta_cost numeric, p_jvr_pos_delta_price numeric,
+  p_jvr_pos_delta_cost numeric, p_jvr_schema_number integer, p_jvr_trn_number integer,
+  p_jvr_acc_trn_comment varchar, p_odometr numeric, p_rfid_num numeric, p_jvr_discount_value numeric,
+  p_jvr_discount_type integer, p_jvr_trn_bonus numeric, p_jvr_current_bonus numeric)
+RETURNS void LANGUAGE plpgsql AS $$
+BEGIN
+  PERFORM jvr_exp_utils__store_trn_rows(ARRAY[ROW(p_emitent_web_id, p_jvr_emitent_id_owner, p_jvr_filial_num_owner,
+      p_client_web_id, p_jvr_trn_guid, p_emitent_petrol_id, p_filial_petrol_id, p_jvr_pos_id, p_jvr_terminal_id,
+      p_jvr_card_number, p_jvr_date_of, p_jvr_service_id, p_jvr_currency_id, p_jvr_amount, p_jvr_cost_on_pos,
+      p_jvr_cost_client, p_jvr_price_on_pos, p_jvr_price_client, p_jvr_delta_price, p_jvr_delta_cost,
+      p_jvr_pos_delta_price, p_jvr_pos_delta_cost, p_jvr_schema_number, p_jvr_trn_number, p_jvr_acc_trn_comment,
+      p_odometr, p_rfid_num, p_jvr_discount_value, p_jvr_discount_type, p_jvr_trn_bonus,
+      p_jvr_current_bonus)::jvr_exp_trn_row]);
+END
+$$;
+
+-- One transaction as the routine above takes it, made from the routine's own parameters. The
+-- set-based import stages a whole list of them and stores it with one call of
+-- jvr_exp_utils__store_trn_rows; the routine stores one the same way.
 DO $$
 BEGIN
   IF to_regtype('jvr_exp_trn_row') IS NULL THEN
-    CREATE TYPE jvr_exp_trn_row AS (
-      p_emitent_web_id integer, p_jvr_emitent_id_owner integer, p_jvr_filial_num_owner integer,
-      p_client_web_id integer, p_jvr_trn_guid varchar, p_emitent_petrol_id integer, p_filial_petrol_id integer,
-      p_jvr_pos_id integer, p_jvr_terminal_id integer, p_jvr_card_number varchar, p_jvr_date_of timestamp(0),
-      p_jvr_service_id integer, p_jvr_currency_id integer, p_jvr_amount numeric, p_jvr_cost_on_pos numeric,
-      p_jvr_cost_client numeric, p_jvr_price_on_pos numeric, p_jvr_price_client numeric,
-      p_jvr_delta_price numeric, p_jvr_delta_cost numeric, p_jvr_pos_delta_price numeric,
-      p_jvr_pos_delta_cost numeric, p_jvr_schema_number integer, p_jvr_trn_number integer,
-      p_jvr_acc_trn_comment varchar, p_odometr numeric, p_rfid_num numeric, p_jvr_discount_value numeric,
-      p_jvr_discount_type integer, p_jvr_trn_bonus numeric, p_jvr_current_bonus numeric);
+    EXECUTE (SELECT format('CREATE TYPE jvr_exp_trn_row AS (%s)',
+                           string_agg(format('%I %s', a.name, format_type(a.type, NULL)), ', ' ORDER BY a.n))
+               FROM pg_proc p, unnest(p.proargnames, p.proargtypes::oid[]) WITH ORDINALITY a (name, type, n)
+              WHERE p.oid = 'jvr_exp_utils__infoclientdata_trn'::regproc);
   END IF;
 END $$;
 
@@ -229,28 +246,6 @@ RETURNS bigint LANGUAGE sql AS $$
         trn_bonus = EXCLUDED.trn_bonus, current_bonus = EXCLUDED.current_bonus
     RETURNING 1)
   SELECT count(*) FROM stored;
-$$;
-
-CREATE OR REPLACE FUNCTION jvr_exp_utils__infoclientdata_trn(
-  p_emitent_web_id integer, p_jvr_emitent_id_owner integer, p_jvr_filial_num_owner integer,
-  p_client_web_id integer, p_jvr_trn_guid varchar, p_emitent_petrol_id integer, p_filial_petrol_id integer,
-  p_jvr_pos_id integer, p_jvr_terminal_id integer, p_jvr_card_number varchar, p_jvr_date_of timestamp(0),
-  p_jvr_service_id integer, p_jvr_currency_id integer, p_jvr_amount numeric, p_jvr_cost_on_pos numeric,
-  p_jvr_cost_client numeric, p_jvr_price_on_pos numeric, p_jvr_price_client numeric,
-  p_jvr_delta_price numeric, p_jvr_delta_cost numeric, p_jvr_pos_delta_price numeric,
-  p_jvr_pos_delta_cost numeric, p_jvr_schema_number integer, p_jvr_trn_number integer,
-  p_jvr_acc_trn_comment varchar, p_odometr numeric, p_rfid_num numeric, p_jvr_discount_value numeric,
-  p_jvr_discount_type integer, p_jvr_trn_bonus numeric, p_jvr_current_bonus numeric)
-RETURNS void LANGUAGE plpgsql AS $$
-BEGIN
-  PERFORM jvr_exp_utils__store_trn_rows(ARRAY[ROW(p_emitent_web_id, p_jvr_emitent_id_owner, p_jvr_filial_num_owner,
-      p_client_web_id, p_jvr_trn_guid, p_emitent_petrol_id, p_filial_petrol_id, p_jvr_pos_id, p_jvr_terminal_id,
-      p_jvr_card_number, p_jvr_date_of, p_jvr_service_id, p_jvr_currency_id, p_jvr_amount, p_jvr_cost_on_pos,
-      p_jvr_cost_client, p_jvr_price_on_pos, p_jvr_price_client, p_jvr_delta_price, p_jvr_delta_cost,
-      p_jvr_pos_delta_price, p_jvr_pos_delta_cost, p_jvr_schema_number, p_jvr_trn_number, p_jvr_acc_trn_comment,
-      p_odometr, p_rfid_num, p_jvr_discount_value, p_jvr_discount_type, p_jvr_trn_bonus,
-      p_jvr_current_bonus)::jvr_exp_trn_row]);
-END
 $$;
 
 CREATE OR REPLACE FUNCTION jvr_exp_utils__ibs_clear(p_trn_quid varchar)
