@@ -240,5 +240,44 @@ INSTANTIATE_TEST_SUITE_P(Packages, SetBasedImportTest, ::testing::ValuesIn(kCase
                            return name;
                          });
 
+// A connection lost while the set is stored is no failure of a record: the package stays queued
+// and is imported whole at the next pass.
+TEST_F(WebInFixture, ConnectionLostWhileAListIsStoredAsASetLeavesThePackageQueued) {
+  const int emitentWebId = RegisterEmitent(kEmitent, false);
+  auto& s = connection.session();
+  s.Execute(
+      "CREATE OR REPLACE FUNCTION jvr_test_end_session() RETURNS trigger LANGUAGE plpgsql AS $$ "
+      "BEGIN PERFORM pg_terminate_backend(pg_backend_pid()); RETURN NEW; END $$");
+  s.Execute(
+      "CREATE TRIGGER jvr_test_end_session BEFORE INSERT ON jvr_web_transaction FOR EACH ROW "
+      "WHEN (NEW.trn_guid = '{TEST-TRN-0007}') EXECUTE FUNCTION jvr_test_end_session()");
+  struct DropTrigger {
+    TdmConnection& c;
+    ~DropTrigger() {
+      if (!c.Connected()) c.Connect();
+      c.session().Execute("DROP TRIGGER IF EXISTS jvr_test_end_session ON jvr_web_transaction");
+      c.session().Execute("DROP FUNCTION IF EXISTS jvr_test_end_session()");
+    }
+  } drop{connection};
+  const fs::path file = MakePackage({.moreLists = [](package::TXMLGenerator& gen) {
+    Clients(gen);
+    Transactions(gen, 20);
+  }});
+  QueueAndProcess(file);
+
+  if (!connection.Connected()) connection.Connect();
+  EXPECT_EQ(OrderListStatus(file), "QUEUED") << JournalText();
+  EXPECT_TRUE(fs::exists(file));
+  const std::string trns =
+      fmt::format("SELECT count(*) c FROM jvr_web_transaction WHERE emitent_web_id = {}", emitentWebId);
+  EXPECT_EQ(Count(trns), 0);
+
+  connection.session().Execute("DROP TRIGGER jvr_test_end_session ON jvr_web_transaction");
+  journal.clear();
+  ProcessQueued();
+  EXPECT_EQ(FilesIn(importFolder / "Back"), std::vector<std::string>{file.filename().string()}) << JournalText();
+  EXPECT_EQ(Count(trns), 20);
+}
+
 }  // namespace
 }  // namespace jvr::webin::test
