@@ -1,6 +1,20 @@
 -- Store routines of the YD-to-web import for clients and what belongs to them. Each is an upsert
 -- on its natural key. Client types 3 and 4 (the loyalty module's) are kept as 1 and 2 with is_tqn.
 
+-- The composite type `p_type` of a store routine's parameters (each one's name and type, in order),
+-- made when it does not exist yet. The set-based import stages a list as rows of it and stores the
+-- list with one call of the routine's set twin, which the routine itself calls with one row.
+CREATE OR REPLACE FUNCTION jvr_exp_utils__make_row_type(p_type text, p_routine regproc)
+RETURNS void LANGUAGE plpgsql AS $$
+BEGIN
+  IF to_regtype(p_type) IS NULL THEN
+    EXECUTE (SELECT format('CREATE TYPE %I AS (%s)', p_type,
+                           string_agg(format('%I %s', a.name, format_type(a.type, NULL)), ', ' ORDER BY a.n))
+               FROM pg_proc p, unnest(p.proargnames, p.proargtypes::oid[]) WITH ORDINALITY a (name, type, n)
+              WHERE p.oid = p_routine);
+  END IF;
+END $$;
+
 CREATE OR REPLACE FUNCTION jvr_exp_utils__get_client_id_web(
   p_client_petrol_id integer, p_client_petrol_type integer, p_emitent_id_web integer, p_is_tqn integer)
 RETURNS integer LANGUAGE plpgsql STABLE AS $$
@@ -24,24 +38,41 @@ CREATE OR REPLACE FUNCTION jvr_exp_utils__clientlist_update(
   p_password_num_crd integer, p_jvr_inbl integer, p_sl_al_debtor_sign integer, p_sl_in_debtor_sign integer,
   p_ml_al_debtor_sign integer, p_ml_in_debtor_sign integer, p_name_for_report varchar)
 RETURNS void LANGUAGE plpgsql AS $$
-DECLARE
-  v_tqn smallint := CASE WHEN p_jvr_type IN (3, 4) THEN 1 ELSE 0 END;
 BEGIN
-  INSERT INTO jvr_web_client AS c (emitent_web_id, client_petrol_id, client_petrol_type, is_tqn, client_name,
-      email, graph_num_card, phone, generate_login, card_or_email, password_num_crd, in_bl, sl_al_debtor_sign,
-      sl_in_debtor_sign, ml_al_debtor_sign, ml_in_debtor_sign, name_for_report)
-  VALUES (p_emitent_id_web, p_jvr_id, p_jvr_type - 2 * v_tqn, v_tqn, p_jvr_name, p_jvr_email, p_graph_num_card,
-      p_jvr_phone, coalesce(p_generate_login, 0), coalesce(p_card_or_email, 0), coalesce(p_password_num_crd, 0),
+  PERFORM jvr_exp_utils__store_new_client_rows(ARRAY[ROW(p_emitent_id_web, p_jvr_id, p_jvr_type, p_jvr_name,
+      p_jvr_email, p_graph_num_card, p_jvr_phone, p_generate_login, p_card_or_email, p_password_num_crd,
       p_jvr_inbl, p_sl_al_debtor_sign, p_sl_in_debtor_sign, p_ml_al_debtor_sign, p_ml_in_debtor_sign,
-      p_name_for_report)
-  ON CONFLICT (emitent_web_id, client_petrol_id, client_petrol_type, is_tqn) DO UPDATE SET
-      client_name = EXCLUDED.client_name, email = EXCLUDED.email, graph_num_card = EXCLUDED.graph_num_card,
-      phone = EXCLUDED.phone, generate_login = EXCLUDED.generate_login, card_or_email = EXCLUDED.card_or_email,
-      password_num_crd = EXCLUDED.password_num_crd, in_bl = EXCLUDED.in_bl,
-      sl_al_debtor_sign = EXCLUDED.sl_al_debtor_sign, sl_in_debtor_sign = EXCLUDED.sl_in_debtor_sign,
-      ml_al_debtor_sign = EXCLUDED.ml_al_debtor_sign, ml_in_debtor_sign = EXCLUDED.ml_in_debtor_sign,
-      name_for_report = EXCLUDED.name_for_report, date_update = localtimestamp(0);
+      p_name_for_report)::jvr_exp_new_client_row]);
 END $$;
+
+-- One new client as the routine above takes it.
+SELECT jvr_exp_utils__make_row_type('jvr_exp_new_client_row', 'jvr_exp_utils__clientlist_update');
+
+-- Upserts new clients on their natural key; the number stored. Two rows of one client fail the
+-- statement: the import then stores that list one by one.
+CREATE OR REPLACE FUNCTION jvr_exp_utils__store_new_client_rows(p_rows jvr_exp_new_client_row[])
+RETURNS bigint LANGUAGE sql AS $$
+  WITH r AS (
+    SELECT r.*, (CASE WHEN r.p_jvr_type IN (3, 4) THEN 1 ELSE 0 END)::smallint AS tqn FROM unnest(p_rows) r
+  ), stored AS (
+    INSERT INTO jvr_web_client AS c (emitent_web_id, client_petrol_id, client_petrol_type, is_tqn, client_name,
+        email, graph_num_card, phone, generate_login, card_or_email, password_num_crd, in_bl, sl_al_debtor_sign,
+        sl_in_debtor_sign, ml_al_debtor_sign, ml_in_debtor_sign, name_for_report)
+    SELECT r.p_emitent_id_web, r.p_jvr_id, r.p_jvr_type - 2 * r.tqn, r.tqn, r.p_jvr_name, r.p_jvr_email,
+        r.p_graph_num_card, r.p_jvr_phone, coalesce(r.p_generate_login, 0), coalesce(r.p_card_or_email, 0),
+        coalesce(r.p_password_num_crd, 0), r.p_jvr_inbl, r.p_sl_al_debtor_sign, r.p_sl_in_debtor_sign,
+        r.p_ml_al_debtor_sign, r.p_ml_in_debtor_sign, r.p_name_for_report
+      FROM r
+    ON CONFLICT (emitent_web_id, client_petrol_id, client_petrol_type, is_tqn) DO UPDATE SET
+        client_name = EXCLUDED.client_name, email = EXCLUDED.email, graph_num_card = EXCLUDED.graph_num_card,
+        phone = EXCLUDED.phone, generate_login = EXCLUDED.generate_login, card_or_email = EXCLUDED.card_or_email,
+        password_num_crd = EXCLUDED.password_num_crd, in_bl = EXCLUDED.in_bl,
+        sl_al_debtor_sign = EXCLUDED.sl_al_debtor_sign, sl_in_debtor_sign = EXCLUDED.sl_in_debtor_sign,
+        ml_al_debtor_sign = EXCLUDED.ml_al_debtor_sign, ml_in_debtor_sign = EXCLUDED.ml_in_debtor_sign,
+        name_for_report = EXCLUDED.name_for_report, date_update = localtimestamp(0)
+    RETURNING 1)
+  SELECT count(*) FROM stored;
+$$;
 
 CREATE OR REPLACE FUNCTION jvr_exp_utils__clientdata_update(
   p_emitent_id_web integer, p_jvr_client_id integer, p_jvr_client_type integer, p_jvr_client_name varchar,
@@ -199,18 +230,8 @@ BEGIN
 END
 $$;
 
--- One transaction as the routine above takes it, made from the routine's own parameters. The
--- set-based import stages a whole list of them and stores it with one call of
--- jvr_exp_utils__store_trn_rows; the routine stores one the same way.
-DO $$
-BEGIN
-  IF to_regtype('jvr_exp_trn_row') IS NULL THEN
-    EXECUTE (SELECT format('CREATE TYPE jvr_exp_trn_row AS (%s)',
-                           string_agg(format('%I %s', a.name, format_type(a.type, NULL)), ', ' ORDER BY a.n))
-               FROM pg_proc p, unnest(p.proargnames, p.proargtypes::oid[]) WITH ORDINALITY a (name, type, n)
-              WHERE p.oid = 'jvr_exp_utils__infoclientdata_trn'::regproc);
-  END IF;
-END $$;
+-- One transaction as the routine above takes it.
+SELECT jvr_exp_utils__make_row_type('jvr_exp_trn_row', 'jvr_exp_utils__infoclientdata_trn');
 
 -- Upserts transactions by GUID; the number stored. Two rows with one GUID fail the statement
 -- (a row cannot be changed twice by one statement): the import then stores that list one by one.

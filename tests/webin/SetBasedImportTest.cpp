@@ -87,10 +87,15 @@ const Case kCases[] = {
        Clients(gen);
        Transactions(gen, 2500);
      },
-     3, true},
+     4, true},
     {"duplicate keys: the later row wins",
      [](auto& gen) {
-       Clients(gen);
+       {
+         auto clients = gen.BeginList("NEW_CLIENT_LIST_YD");
+         clients.Add(Client(501, "Первый"));
+         clients.Add(Client(502, "Второй"));
+         clients.Add(Client(501, "Client 501 renamed\tΩ"));
+       }
        Transactions(gen, 20, [](records::TTrnYD& t) {
          if (t.Trn_Number == 15) t.Trn_GUID = "{TEST-TRN-0003}";
        });
@@ -103,7 +108,7 @@ const Case kCases[] = {
          if (t.Trn_Number == 10) t.ClientId = 599;
        });
      },
-     0, false},
+     1, false},
     {"a row the table refuses in the middle",
      [](auto& gen) {
        Clients(gen);
@@ -111,7 +116,7 @@ const Case kCases[] = {
          if (t.Trn_Number == 10) t.Trn_GUID.clear();  // stored as NULL
        });
      },
-     0, false},
+     1, false},
     {"coupons, one of them archived",
      [](auto& gen) {
        Clients(gen);
@@ -120,7 +125,7 @@ const Case kCases[] = {
        coupons.Add(Coupon("TEST-ARCHIVED"));
        coupons.Add(Coupon("TEST-C2"));
      },
-     1, true},
+     2, true},
     {"Cyrillic, escapes and control characters",
      [](auto& gen) {
        Clients(gen);
@@ -129,7 +134,7 @@ const Case kCases[] = {
          t.AccTrnComment = comments[t.Trn_Number - 1];
        });
      },
-     1, true},
+     2, true},
 };
 
 class SetBasedImportTest : public WebInFixture, public ::testing::WithParamInterface<Case> {

@@ -18,6 +18,7 @@ namespace {
 // Plain upserts on a natural key, whose set twins live beside them in the web database.
 constexpr SetUpsert kSetUpserts[] = {
     {"JVR_EXP_UTILS.INFOCLIENTDATA_TRN", "jvr_exp_trn_row", "jvr_exp_utils__store_trn_rows"},
+    {"JVR_EXP_UTILS.CLIENTLIST_UPDATE", "jvr_exp_new_client_row", "jvr_exp_utils__store_new_client_rows"},
 };
 
 // Rows are sent in pieces of about this size, so memory stays flat however long the list is.
