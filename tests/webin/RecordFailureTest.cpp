@@ -41,14 +41,6 @@ records::TCardYD Card(int client, std::string number) {
   return card;
 }
 
-records::TCoupons Coupon(std::string guid) {
-  records::TCoupons coupon;
-  coupon.VCGuid = std::move(guid);
-  coupon.VCNumberView = "1";
-  coupon.Price = 10;
-  return coupon;
-}
-
 records::TPosPrices Price(std::string startDate) {
   records::TPosPrices price;
   price.POS_Number = 1;

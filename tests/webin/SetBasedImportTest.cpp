@@ -50,14 +50,6 @@ records::TTrnYD Trn(int n, int client, std::string comment = {}) {
   return t;
 }
 
-records::TCoupons Coupon(std::string guid) {
-  records::TCoupons coupon;
-  coupon.VCGuid = std::move(guid);
-  coupon.VCNumberView = "1";
-  coupon.Price = 10;
-  return coupon;
-}
-
 void Clients(package::TXMLGenerator& gen) {
   auto list = gen.BeginList("NEW_CLIENT_LIST_YD");
   list.Add(Client(501, "ООО \"Ёлка\""));

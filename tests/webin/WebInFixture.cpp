@@ -16,6 +16,14 @@
 namespace jvr::webin::test {
 namespace fs = std::filesystem;
 
+records::TCoupons Coupon(std::string guid) {
+  records::TCoupons coupon;
+  coupon.VCGuid = std::move(guid);
+  coupon.VCNumberView = "1";
+  coupon.Price = 10;
+  return coupon;
+}
+
 void WebInFixture::SetUp() {
   importFolder = dir / "import";
   sharingFolder = dir / "sharing";

@@ -11,6 +11,7 @@
 #include "exchange/common/log/Log.h"
 #include "exchange/common/package/DateTime.h"
 #include "exchange/common/package/XMLGenerator.h"
+#include "exchange/common/records/Records.h"
 #include "exchange/common/settings/TdmConnection.h"
 #include "tests/testutils/TempDir.h"
 
@@ -38,6 +39,9 @@ struct PackageSpec {
   // Writes further lists after the service and emitent lists.
   std::function<void(package::TXMLGenerator& generator)> moreLists;
 };
+
+// A coupon the web side takes (number "1", price 10).
+[[nodiscard]] records::TCoupons Coupon(std::string guid);
 
 // Folders, site settings with a key store of the test's own, and a connection to the web database.
 class WebInFixture : public ::testing::Test {
