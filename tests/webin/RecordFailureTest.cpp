@@ -97,21 +97,7 @@ TEST_F(RecordFailureTest, ArchivedCouponIsSkippedAndTheRestIsImported) {
 
 TEST_F(RecordFailureTest, ConnectionLostInTheMiddleOfTheBatchLeavesThePackageQueued) {
   // The server ends the import's session while storing the 150th of 300 services.
-  auto& s = connection.session();
-  s.Execute(
-      "CREATE OR REPLACE FUNCTION jvr_test_end_session() RETURNS trigger LANGUAGE plpgsql AS $$ "
-      "BEGIN PERFORM pg_terminate_backend(pg_backend_pid()); RETURN NEW; END $$");
-  s.Execute(
-      "CREATE TRIGGER jvr_test_end_session BEFORE INSERT ON jvr_web_service FOR EACH ROW "
-      "WHEN (NEW.service_petrol_id = 150) EXECUTE FUNCTION jvr_test_end_session()");
-  struct DropTrigger {
-    TdmConnection& c;
-    ~DropTrigger() {
-      if (!c.Connected()) c.Connect();
-      c.session().Execute("DROP TRIGGER IF EXISTS jvr_test_end_session ON jvr_web_service");
-      c.session().Execute("DROP FUNCTION IF EXISTS jvr_test_end_session()");
-    }
-  } drop{connection};
+  SessionEnder ender(connection, "jvr_web_service", "NEW.service_petrol_id = 150");
   const fs::path file = MakePackage({.services = 300});
   QueueAndProcess(file);
 
@@ -123,7 +109,7 @@ TEST_F(RecordFailureTest, ConnectionLostInTheMiddleOfTheBatchLeavesThePackageQue
   EXPECT_EQ(Count(fmt::format("SELECT count(*) c FROM jvr_web_service WHERE emitent_web_id = {}", emitentWebId)), 0);
 
   // With the server back to normal the package is imported.
-  connection.session().Execute("DROP TRIGGER jvr_test_end_session ON jvr_web_service");
+  ender.Lift();
   journal.clear();
   ProcessQueued();
   EXPECT_EQ(FilesIn(importFolder / "Back"), std::vector<std::string>{file.filename().string()}) << JournalText();

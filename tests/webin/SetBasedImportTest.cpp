@@ -241,21 +241,7 @@ INSTANTIATE_TEST_SUITE_P(Packages, SetBasedImportTest, ::testing::ValuesIn(kCase
 // and is imported whole at the next pass.
 TEST_F(WebInFixture, ConnectionLostWhileAListIsStoredAsASetLeavesThePackageQueued) {
   const int emitentWebId = RegisterEmitent(kEmitent, false);
-  auto& s = connection.session();
-  s.Execute(
-      "CREATE OR REPLACE FUNCTION jvr_test_end_session() RETURNS trigger LANGUAGE plpgsql AS $$ "
-      "BEGIN PERFORM pg_terminate_backend(pg_backend_pid()); RETURN NEW; END $$");
-  s.Execute(
-      "CREATE TRIGGER jvr_test_end_session BEFORE INSERT ON jvr_web_transaction FOR EACH ROW "
-      "WHEN (NEW.trn_guid = '{TEST-TRN-0007}') EXECUTE FUNCTION jvr_test_end_session()");
-  struct DropTrigger {
-    TdmConnection& c;
-    ~DropTrigger() {
-      if (!c.Connected()) c.Connect();
-      c.session().Execute("DROP TRIGGER IF EXISTS jvr_test_end_session ON jvr_web_transaction");
-      c.session().Execute("DROP FUNCTION IF EXISTS jvr_test_end_session()");
-    }
-  } drop{connection};
+  SessionEnder ender(connection, "jvr_web_transaction", "NEW.trn_guid = '{TEST-TRN-0007}'");
   const fs::path file = MakePackage({.moreLists = [](package::TXMLGenerator& gen) {
     Clients(gen);
     Transactions(gen, 20);
@@ -269,7 +255,7 @@ TEST_F(WebInFixture, ConnectionLostWhileAListIsStoredAsASetLeavesThePackageQueue
       fmt::format("SELECT count(*) c FROM jvr_web_transaction WHERE emitent_web_id = {}", emitentWebId);
   EXPECT_EQ(Count(trns), 0);
 
-  connection.session().Execute("DROP TRIGGER jvr_test_end_session ON jvr_web_transaction");
+  ender.Lift();
   journal.clear();
   ProcessQueued();
   EXPECT_EQ(FilesIn(importFolder / "Back"), std::vector<std::string>{file.filename().string()}) << JournalText();
