@@ -20,7 +20,9 @@
 #include <libpq-fe.h>
 
 #include "bench/BenchSupport.h"
+#include "bench/ExportFigures.h"
 #include "bench/PgCopy.h"
+#include "bench/SealedPackage.h"
 #include "exchange/common/archive/PackageNames.h"
 #include "exchange/common/crypto/EnDeCrypt.h"
 #include "exchange/common/crypto/Encoding.h"
@@ -103,38 +105,11 @@ void SeedRound(db::Session& session, long requests) {
 // How many requests the sealed package holds: opened with the YD side's key and the archive
 // password (Info-ZIP's unzip), the data file's "<Id>" elements counted.
 long CountExportedRequests(const fs::path& sealed, const fs::path& ydKeys, const fs::path& work) {
-  const fs::path archive = work / "opened.zip";
-  std::string error;
-  if (!DecryptPackageFile(cryptoapi::KeyStore(ydKeys), sealed, archive, kYdContainer, error)) {
-    throw std::runtime_error("the sealed package does not open: " + error);
-  }
-  const std::string command =
-      fmt::format("unzip -p -P '{}' '{}' '*.xml'", ArchivePassword(PackageDirection::WebToYD), archive.string());
-  std::FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) throw std::runtime_error("unzip does not start");
-  const std::string tag = "<Id>";
-  std::string carry;
-  std::vector<char> buffer(1 << 20);
-  long count = 0;
-  std::size_t n;
-  while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-    std::string chunk = carry + std::string(buffer.data(), n);
-    for (std::size_t at = chunk.find(tag); at != std::string::npos; at = chunk.find(tag, at + tag.size())) ++count;
-    carry = chunk.size() >= tag.size() ? chunk.substr(chunk.size() - tag.size() + 1) : chunk;
-  }
-  if (pclose(pipe) != 0) throw std::runtime_error("unzip could not read " + archive.string());
-  fs::remove(archive);
-  return count;
+  return bench::CountInSealedPackage(sealed, ydKeys, kYdContainer, ArchivePassword(PackageDirection::WebToYD), "<Id>",
+                                     work);
 }
 
-struct Round {
-  long exported = 0;
-  double exportSeconds = 0;
-  double peakMb = 0;
-  long copied = 0;
-  double copySeconds = 0;
-  double sealedMb = 0;
-};
+using Round = bench::ExportRound;
 
 Round RunRound(TdmConnection& connection, long requests, const fs::path& dir) {
   db::Session& session = connection.session();
@@ -205,32 +180,10 @@ int main(int argc, char** argv) {
         "shape: %ld requests (60%% recharges, 20%% debits, 10%% lost cards, 10%% holder changes); "
         "load average before: %s\n",
         requests, bench::LoadAverage().c_str());
-    std::printf("%-6s %12s %12s %10s %12s %12s %12s\n", "round", "exported", "export s", "peak MB", "COPY rows",
-                "COPY s", "sealed MB");
-    std::vector<double> exportRates, copyRates, exportSeconds, copySeconds;
-    double peak = 0;
-    for (int round = 0; round < bench::kRounds; ++round) {
-      const Round r = RunRound(connection, requests, dir);
-      std::printf("%-6d %12ld %12.3f %10.1f %12ld %12.3f %12.1f\n", round + 1, r.exported, r.exportSeconds, r.peakMb,
-                  r.copied, r.copySeconds, r.sealedMb);
-      if (r.exported != r.copied) {
-        std::printf("note: the package holds %ld requests, its lists %ld\n", r.exported, r.copied);
-      }
-      exportRates.push_back(r.exported / r.exportSeconds);
-      copyRates.push_back(r.copied / r.copySeconds);
-      exportSeconds.push_back(r.exportSeconds);
-      copySeconds.push_back(r.copySeconds);
-      peak = std::max(peak, r.peakMb);
-    }
+    bench::ExportFigures figures("requests");
+    for (int round = 0; round < bench::kRounds; ++round) figures.Add(RunRound(connection, requests, dir));
     session.Execute(fmt::format("DELETE FROM jvr_emitent WHERE emitent_id_web = {}", kEmitent));
-
-    const double exportRate = bench::Median(exportRates);
-    const double copyRate = bench::Median(copyRates);
-    std::printf("median export: %.3f s, %.0f records/s\n", bench::Median(exportSeconds), exportRate);
-    std::printf("median COPY ... TO: %.3f s, %.0f records/s\n", bench::Median(copySeconds), copyRate);
-    std::printf("load average: %s\n", bench::LoadAverage().c_str());
-    std::printf("ratio export/COPY: %.3f\n", exportRate / copyRate);
-    std::printf("peak MB: %.1f\n", peak);
+    figures.PrintMedians();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "webout_export_bench: %s\n", e.what());
     code = 1;

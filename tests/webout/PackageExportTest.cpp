@@ -280,6 +280,19 @@ TEST_F(PackageExportTest, JobsOfOneEmitentNeverShareADataFile) {
     EXPECT_EQ(job->DataFile().filename().string(), job->GetPackageFileName());
   }
   EXPECT_EQ(names.size(), jobs.size());
+
+  // Each package says in "DateTimeCreate" the time its name carries, to the millisecond.
+  const std::regex created("DateTimeCreate=\"(\\d{4})-(\\d{2})-(\\d{2})T(\\d{2}):(\\d{2}):(\\d{2})\\.(\\d{3})");
+  for (const auto& job : jobs) {
+    job->Export();
+    ASSERT_TRUE(job->Delivered()) << JournalText();
+    const std::string xml = DataXml(sharingFolder / (job->DataFile().stem().string() + ".zip"));
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(xml, m, created)) << xml.substr(0, 300);
+    std::string digits;
+    for (std::size_t i = 1; i < m.size(); ++i) digits += m[i];
+    EXPECT_EQ("JVRWebExport_9300100_" + digits + ".xml", job->DataFile().filename().string());
+  }
 }
 
 // A new-data package under a given id (an id the GUID source failed to make, in this test).
