@@ -99,7 +99,7 @@ void SeedRound(db::Session& session, long requests) {
       "  timestamp '2026-03-01 00:00:00' + i * interval '1 second', 'Иванов Иван ' || i"
       " FROM generate_series(1, {4}) i;",
       kEmitent, recharges, debits, lost, holders));
-  session.Execute("ANALYZE");
+  for (const ListShare& list : kLists) session.Execute(std::string("ANALYZE ") + list.table);
 }
 
 // How many requests the sealed package holds: opened with the YD side's key and the archive
