@@ -23,7 +23,9 @@
 #include <libpq-fe.h>
 
 #include "bench/BenchSupport.h"
+#include "bench/ExportFigures.h"
 #include "bench/PgCopy.h"
+#include "bench/SealedPackage.h"
 #include "exchange/common/crypto/EnDeCrypt.h"
 #include "exchange/common/crypto/Encoding.h"
 #include "exchange/common/delivery/PackageId.h"
@@ -119,37 +121,10 @@ void RemoveRound(db::Session& session, int round) {
 // How many transaction records the sealed package holds: opened with the web side's key and the
 // archive password (Info-ZIP's unzip), the data file's <TRN_YD> elements counted.
 long CountExportedTransactions(const fs::path& sealed, const fs::path& webKeys, const fs::path& work) {
-  const fs::path archive = work / "opened.zip";
-  std::string error;
-  if (!DecryptPackageFile(cryptoapi::KeyStore(webKeys), sealed, archive, kWebContainer, error)) {
-    throw std::runtime_error("the sealed package does not open: " + error);
-  }
-  const std::string command = fmt::format("unzip -p -P bench '{}' '*.xml'", archive.string());
-  std::FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) throw std::runtime_error("unzip does not start");
-  const std::string tag = "<TRN_YD>";
-  std::string carry;
-  std::vector<char> buffer(1 << 20);
-  long count = 0;
-  std::size_t n;
-  while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-    std::string chunk = carry + std::string(buffer.data(), n);
-    for (std::size_t at = chunk.find(tag); at != std::string::npos; at = chunk.find(tag, at + tag.size())) ++count;
-    carry = chunk.size() >= tag.size() ? chunk.substr(chunk.size() - tag.size() + 1) : chunk;
-  }
-  if (pclose(pipe) != 0) throw std::runtime_error("unzip could not read " + archive.string());
-  fs::remove(archive);
-  return count;
+  return bench::CountInSealedPackage(sealed, webKeys, kWebContainer, "bench", "<TRN_YD>", work);
 }
 
-struct Round {
-  long exported = 0;
-  double exportSeconds = 0;
-  double peakMb = 0;
-  long copied = 0;
-  double copySeconds = 0;
-  double sealedMb = 0;
-};
+using Round = bench::ExportRound;
 
 Round RunRound(db::Session& session, const ydout::ExportSettings& settings, const Shape& shape, int round,
                const fs::path& dir) {
@@ -215,32 +190,10 @@ int main(int argc, char** argv) {
 
     std::printf("shape: %ld transactions, %ld clients (%ld new), %ld cards; load average before: %s\n",
                 shape.transactions, shape.clients, shape.newClients, shape.cards, bench::LoadAverage().c_str());
-    std::printf("%-6s %12s %12s %10s %12s %12s %12s\n", "round", "exported", "export s", "peak MB", "COPY rows",
-                "COPY s", "sealed MB");
-    std::vector<double> exportRates, copyRates, exportSeconds, copySeconds;
-    double peak = 0;
-    for (int round = 0; round < bench::kRounds; ++round) {
-      const Round r = RunRound(session, settings, shape, round, dir);
-      std::printf("%-6d %12ld %12.3f %10.1f %12ld %12.3f %12.1f\n", round + 1, r.exported, r.exportSeconds, r.peakMb,
-                  r.copied, r.copySeconds, r.sealedMb);
-      if (r.exported != r.copied) {
-        std::printf("note: the package holds %ld transactions, its list %ld\n", r.exported, r.copied);
-      }
-      exportRates.push_back(r.exported / r.exportSeconds);
-      copyRates.push_back(r.copied / r.copySeconds);
-      exportSeconds.push_back(r.exportSeconds);
-      copySeconds.push_back(r.copySeconds);
-      peak = std::max(peak, r.peakMb);
-    }
+    bench::ExportFigures figures("transactions");
+    for (int round = 0; round < bench::kRounds; ++round) figures.Add(RunRound(session, settings, shape, round, dir));
     RemoveBenchRows(session);
-
-    const double exportRate = bench::Median(exportRates);
-    const double copyRate = bench::Median(copyRates);
-    std::printf("median export: %.3f s, %.0f records/s\n", bench::Median(exportSeconds), exportRate);
-    std::printf("median COPY ... TO: %.3f s, %.0f records/s\n", bench::Median(copySeconds), copyRate);
-    std::printf("load average: %s\n", bench::LoadAverage().c_str());
-    std::printf("ratio export/COPY: %.3f\n", exportRate / copyRate);
-    std::printf("peak MB: %.1f\n", peak);
+    figures.PrintMedians();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "ydout_export_bench: %s\n", e.what());
     code = 1;

@@ -1,4 +1,5 @@
 // Web-out packages mailed through the real loopback Postfix into the Dovecot mailbox.
+#include <functional>
 #include <regex>
 
 #include <fmt/format.h>
@@ -111,6 +112,59 @@ TEST_F(MailDeliveryTest, ALetterTheServerNeverTookLeavesThePackageUnsentAndRepea
             1);
   EXPECT_TRUE(JournalHas("The mail server did not accept package " + job.PackageId())) << JournalText();
   EXPECT_EQ(jvr::test::MailboxCount(), 0);
+}
+
+// A letter that does not go out leaves its package unsent, marked for the repeat list, and
+// nothing behind in Outbox or Back (the repeat zips afresh). Each case: how the letter fails and
+// the line the journal gets.
+TEST_F(MailDeliveryTest, FailedLettersMarkNothingSentAndLeaveNothingBehind) {
+  using Job = TEmitentPackageExport;
+  struct Case {
+    const char* name;
+    std::function<void(MailDeliveryTest&, EmitentTarget&)> setUp;
+    std::function<std::string(const Job&)> journal;
+  };
+  const Case cases[] = {
+      {"a recipient the server refuses",
+       [](MailDeliveryTest&, EmitentTarget& target) { target.email = "nobody@jvr.test"; },
+       [](const Job& job) {
+         // The server's answer follows its code.
+         return "The mail server did not accept package " + job.PackageId() + ": 550 " +
+                "550 5.1.1 <nobody@jvr.test>: Recipient address rejected: User unknown in virtual mailbox table";
+       }},
+      {"an Outbox that cannot hold the archive (a file in its place)",
+       [](MailDeliveryTest& t, EmitentTarget&) {
+         fs::remove_all(t.workFolder / "Outbox");
+         jvr::test::WriteFile(t.workFolder / "Outbox", "x");
+       },
+       [](const Job& job) { return "Cannot make the archive of " + job.DataFile().filename().string(); }},
+  };
+  const auto sender = Sender(jvr::test::TestSmtp());
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    journal.clear();
+    AddRecharge(kEmitentA, 930710 + ++n);
+    EmitentTarget target = MailTarget();
+    c.setUp(*this, target);
+    WebOutContext context = Context();
+    context.sender = sender.get();
+    context.mailWait = std::chrono::seconds(60);
+    Job job(context, target);
+    job.Export();
+    EXPECT_FALSE(job.Delivered());
+    EXPECT_EQ(Sent(job.PackageId()), 0);
+    EXPECT_EQ(
+        Count(fmt::format("SELECT count(*) FROM v_emitent_list_repeated WHERE package_id = '{}'", job.PackageId())), 1);
+    EXPECT_TRUE(JournalHas(c.journal(job))) << JournalText();
+    EXPECT_TRUE(JournalHas("Package " + job.PackageId() + " was not delivered; it is sent again later"));
+    EXPECT_TRUE(FilesIn(workFolder / "Back").empty());
+    if (fs::is_directory(workFolder / "Outbox")) {
+      EXPECT_TRUE(FilesIn(workFolder / "Outbox").empty());
+    }
+    EXPECT_EQ(jvr::test::MailboxCount(), 0);
+    fs::remove_all(workFolder / "Outbox");
+  }
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // folders; the archives are opened with Info-ZIP.
 #include <sys/stat.h>
 
+#include <functional>
 #include <regex>
+#include <set>
 
 #include <fmt/format.h>
 
@@ -192,11 +194,14 @@ TEST_F(PackageExportTest, ConfirmationsAreMarkedSentOnlyAfterTheirDelivery) {
 }
 
 // A delivery that fails leaves the package without a send date, and the repeat list sends it.
+// Each case: how the delivery is made to fail, and the line the journal gets.
 TEST_F(PackageExportTest, FailedDeliveriesMarkNothingSentAndThePackageIsRepeated) {
+  using Job = TEmitentPackageExport;
   struct Case {
     const char* name;
     std::function<void(PackageExportTest&, EmitentTarget&)> setUp;
-    const char* journal;
+    std::function<void(PackageExportTest&, const Job&)> beforeExport;
+    std::function<std::string(const Job&)> journal;
   };
   const Case cases[] = {
       {"sharing folder that cannot be written (a file in its place)",
@@ -204,10 +209,12 @@ TEST_F(PackageExportTest, FailedDeliveriesMarkNothingSentAndThePackageIsRepeated
          target.sharingFolder = t.dir / "not-a-folder";
          jvr::test::WriteFile(target.sharingFolder, "x");
        },
-       "Moving file error #"},
+       {},
+       [](const Job&) { return std::string("Moving file error #20"); }},
       {"sharing folder missing",
        [](PackageExportTest& t, EmitentTarget& target) { target.sharingFolder = t.dir / "missing"; },
-       "Moving file error #"},
+       {},
+       [](const Job&) { return std::string("Moving file error #2"); }},
       {"encryption with a bad key",
        [](PackageExportTest& t, EmitentTarget&) {
          t.connection.session().Execute(
@@ -215,7 +222,15 @@ TEST_F(PackageExportTest, FailedDeliveriesMarkNothingSentAndThePackageIsRepeated
                          "emitent_num_owner = {0} WHERE emitent_id_web = {0}",
                          kEmitentA));
        },
-       "Cannot crypt data: "},
+       {},
+       [](const Job&) { return std::string("Cannot crypt data: "); }},
+      {"archive that cannot be written (a folder where it is written)", [](PackageExportTest&, EmitentTarget&) {},
+       [](PackageExportTest& t, const Job& job) {
+         fs::path part = t.workFolder / job.DataFile().stem();
+         part += ".zip.part";
+         fs::create_directories(part);
+       },
+       [](const Job& job) { return "Cannot make the archive of " + job.DataFile().filename().string(); }},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -224,15 +239,21 @@ TEST_F(PackageExportTest, FailedDeliveriesMarkNothingSentAndThePackageIsRepeated
     AddRecharge(kEmitentA, 930300 + ++n);
     EmitentTarget target = Target(kEmitentA);
     c.setUp(*this, target);
-    TEmitentPackageExport job(Context(), target);
+    Job job(Context(), target);
+    if (c.beforeExport) c.beforeExport(*this, job);
     job.Export();
     EXPECT_FALSE(job.Delivered());
     EXPECT_EQ(Sent(job.PackageId()), 0);
     EXPECT_EQ(Repeated(job.PackageId()), 1);
-    EXPECT_TRUE(JournalHas(c.journal)) << JournalText();
+    EXPECT_EQ(
+        Count(fmt::format("SELECT delivery_failed FROM jvr_web_out_package WHERE package_id = '{}'", job.PackageId())),
+        1);
+    EXPECT_TRUE(JournalHas(c.journal(job))) << JournalText();
     EXPECT_TRUE(JournalHas("Package " + job.PackageId() + " was not delivered; it is sent again later"));
+    EXPECT_FALSE(JournalHas("Pack and send to: ")) << JournalText();
     EXPECT_EQ(FilesIn(workFolder), std::vector<std::string>{job.DataFile().filename().string()})
         << "no archive left behind";
+    EXPECT_TRUE(FilesIn(sharingFolder).empty());
     Execute(fmt::format("UPDATE jvr_emitent SET use_export_crypt = 0 WHERE emitent_id_web = {}", kEmitentA));
   }
 }
@@ -259,18 +280,61 @@ TEST_F(PackageExportTest, JobsOfOneEmitentNeverShareADataFile) {
     EXPECT_EQ(job->DataFile().filename().string(), job->GetPackageFileName());
   }
   EXPECT_EQ(names.size(), jobs.size());
+
+  // Each package says in "DateTimeCreate" the time its name carries, to the millisecond.
+  const std::regex created("DateTimeCreate=\"(\\d{4})-(\\d{2})-(\\d{2})T(\\d{2}):(\\d{2}):(\\d{2})\\.(\\d{3})");
+  for (const auto& job : jobs) {
+    job->Export();
+    ASSERT_TRUE(job->Delivered()) << JournalText();
+    const std::string xml = DataXml(sharingFolder / (job->DataFile().stem().string() + ".zip"));
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(xml, m, created)) << xml.substr(0, 300);
+    std::string digits;
+    for (std::size_t i = 1; i < m.size(); ++i) digits += m[i];
+    EXPECT_EQ("JVRWebExport_9300100_" + digits + ".xml", job->DataFile().filename().string());
+  }
 }
 
-// A package whose registration fails sends nothing under the unregistered id.
+// A new-data package under a given id (an id the GUID source failed to make, in this test).
+class GivenIdExport final : public TEmitentPackageExport {
+ public:
+  GivenIdExport(const WebOutContext& context, const EmitentTarget& target, std::string id)
+      : TEmitentPackageExport(context, target, std::move(id)) {}
+};
+
+// A package whose registration fails, or that has no id at all, sends nothing under the
+// unregistered id: the job ends, and its requests wait for the next package.
 TEST_F(PackageExportTest, AFailedRegistrationEndsTheJob) {
-  AddRecharge(kEmitentA, 930501);
-  TEmitentPackageExport first(Context(), Target(kEmitentA));
-  Execute(fmt::format("INSERT INTO jvr_web_out_package (package_id, emitent_id_web) VALUES ('{}', {})",
-                      first.PackageId(), kEmitentA));
-  EXPECT_THROW(first.Export(), std::exception);
-  EXPECT_TRUE(JournalHas("Packageid = " + first.PackageId())) << JournalText();
-  EXPECT_TRUE(FilesIn(sharingFolder).empty());
-  EXPECT_EQ(Count("SELECT count(*) FROM jvr_dr_request WHERE dr_request_id = 930501 AND package_id IS NULL"), 1);
+  struct Case {
+    const char* name;
+    std::function<std::string(PackageExportTest&)> packageId;
+    const char* journal;
+  };
+  const Case cases[] = {
+      {"an id another package holds",
+       [](PackageExportTest& t) {
+         const std::string id = "{93000000-0000-0000-0000-000000000001}";
+         t.connection.session().Execute(fmt::format(
+             "INSERT INTO jvr_web_out_package (package_id, emitent_id_web) VALUES ('{}', {})", id, kEmitentA));
+         return id;
+       },
+       "jvr_web_out_package_pkey"},
+      {"no id", [](PackageExportTest&) { return std::string(); }, "No package id could be made"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    journal.clear();
+    AddRecharge(kEmitentA, 930501);
+    GivenIdExport job(Context(), Target(kEmitentA), c.packageId(*this));
+    EXPECT_THROW(job.Export(), std::exception);
+    EXPECT_TRUE(JournalHas("Packageid = " + job.PackageId())) << JournalText();
+    EXPECT_TRUE(JournalHas(c.journal)) << JournalText();
+    EXPECT_FALSE(job.Delivered());
+    EXPECT_TRUE(FilesIn(sharingFolder).empty());
+    EXPECT_EQ(Count("SELECT count(*) FROM jvr_dr_request WHERE dr_request_id = 930501 AND package_id IS NULL"), 1);
+    EXPECT_EQ(Count("SELECT count(*) FROM jvr_web_out_package WHERE package_id = ''"), 0);
+    Execute("DELETE FROM jvr_dr_request WHERE dr_request_id = 930501");
+  }
 }
 
 // A sealed package: the ".dat" in the sharing folder opens with the YD side's key, and holds the

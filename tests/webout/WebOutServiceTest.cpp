@@ -56,32 +56,53 @@ class WebOutServiceTest : public WebOutFixture {
   fs::path home;
 };
 
-// A web database of another version ends the confirmation thread alone: new data still goes out.
+// A web database of another version, or a version view without a row, ends the confirmation
+// thread alone: new data still goes out.
 TEST_F(WebOutServiceTest, AnotherDatabaseVersionEndsTheConfirmationThreadAlone) {
-  connection.session().Execute(
-      "CREATE OR REPLACE VIEW v_jvr_version_db AS SELECT '2.9.1.0'::varchar AS version, "
-      "'JVR exchange schema of the web database'::varchar AS description");
-  auto service = Start();
-  ASSERT_TRUE(WaitUntil(
-      [&] { return ServiceOutput().find("Version of the service and the database do not match") != std::string::npos; },
-      30s))
-      << ServiceOutput();
+  struct Case {
+    const char* name;
+    const char* view;
+  };
+  const Case cases[] = {
+      {"version 2.9.1.0",
+       "SELECT '2.9.1.0'::varchar AS version, 'JVR exchange schema of the web database'::varchar AS description"},
+      {"no row",
+       "SELECT '2.9.2.0'::varchar AS version, 'JVR exchange schema of the web database'::varchar AS description "
+       "WHERE false"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ++n;
+    for (const auto& file : FilesIn(sharingFolder)) fs::remove(sharingFolder / file);
+    connection.session().Execute(fmt::format("DELETE FROM jvr_web_out_package WHERE emitent_id_web = {}", kEmitentA));
+    fs::remove(dir / "service.out");
+    fs::remove_all(home / "logs");  // the journal of the case before
+    connection.session().Execute(std::string("CREATE OR REPLACE VIEW v_jvr_version_db AS ") + c.view);
+    auto service = Start();
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          return ServiceOutput().find("Version of the service and the database do not match") != std::string::npos;
+        },
+        30s))
+        << ServiceOutput();
 
-  AddRecharge(kEmitentA, 930801);
-  ASSERT_TRUE(WaitUntil([&] { return !FilesIn(sharingFolder).empty(); }, 30s)) << ServiceOutput();
-  EXPECT_TRUE(WaitUntil(
-      [&] {
-        return Count(fmt::format("SELECT count(*) FROM jvr_web_out_package WHERE emitent_id_web = {} AND "
-                                 "send_date IS NOT NULL",
-                                 kEmitentA)) == 1;
-      },
-      30s));
-  const std::string out = ServiceOutput();
-  EXPECT_NE(out.find(" emitters"), std::string::npos) << out;
-  EXPECT_NE(out.find("Error: Version of the service and the database do not match"), std::string::npos) << out;
+    AddRecharge(kEmitentA, 930800 + n);
+    ASSERT_TRUE(WaitUntil([&] { return !FilesIn(sharingFolder).empty(); }, 30s)) << ServiceOutput();
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+          return Count(fmt::format("SELECT count(*) FROM jvr_web_out_package WHERE emitent_id_web = {} AND "
+                                   "send_date IS NOT NULL",
+                                   kEmitentA)) == 1;
+        },
+        30s));
+    const std::string out = ServiceOutput();
+    EXPECT_NE(out.find(" emitters"), std::string::npos) << out;
+    EXPECT_NE(out.find("Error: Version of the service and the database do not match"), std::string::npos) << out;
 
-  service->Signal(SIGTERM);
-  EXPECT_EQ(service->Wait(60s), 0) << ServiceOutput();
+    service->Signal(SIGTERM);
+    EXPECT_EQ(service->Wait(60s), 0) << ServiceOutput();
+  }
 }
 
 // The confirmation thread sends what the web side imported, and marks it only after delivery.

@@ -10,7 +10,6 @@
 #include "exchange/common/archive/PackageNames.h"
 #include "exchange/common/delivery/PackageDelivery.h"
 #include "exchange/common/delivery/PackageId.h"
-#include "exchange/common/delivery/UnitOfWork.h"
 #include "exchange/common/package/XMLGenerator.h"
 #include "exchange/common/requests/TypeRequestEnum.h"
 #include "exchange/common/settings/TEmitentParamStorage.h"
@@ -20,7 +19,6 @@
 namespace jvr::webout {
 
 namespace fs = std::filesystem;
-using delivery::CallInUnitOfWork;
 
 const std::vector<int>& NewDataSections() {
   static const std::vector<int> types{0, 1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 13, 6};
@@ -73,16 +71,13 @@ std::string TEmitentPackageExport::GetPackageFileName() const {
 }
 
 void TEmitentPackageExport::RequireConnection() const {
-  if (!context_.data.connection().Connected()) throw ExportError("Can not connect to database");
+  if (!context_.data.Connected()) throw ExportError("Can not connect to database");
 }
 
 void TEmitentPackageExport::AddEntriesToPackage() {
   try {
     if (packageId_.empty()) throw ExportError("No package id could be made");
-    CallInUnitOfWork(context_.data.connection().session(), "JVR_UTILS.ADD_ENTRIES_TO_PACKAGE",
-                     db::Params{{"P_PACKAGE_ID", packageId_},
-                                {"P_EMITENT_ID_WEB", std::int64_t{target_.emitentWebId}},
-                                {"P_DATETIME_CREATE", package::ToTimestamp(createdLocal_)}});
+    context_.data.AddEntriesToPackage(packageId_, target_.emitentWebId, createdLocal_);
   } catch (const std::exception& e) {
     LogError("Packageid = " + packageId_);
     LogError(e.what());
@@ -92,8 +87,7 @@ void TEmitentPackageExport::AddEntriesToPackage() {
 
 void TEmitentPackageExport::AddSendDateToPackage() {
   try {
-    CallInUnitOfWork(context_.data.connection().session(), "JVR_UTILS.ADD_SEND_DATE_TO_PACKAGE",
-                     db::Params{{"P_PACKAGE_ID", packageId_}});
+    context_.data.AddSendDateToPackage(packageId_);
   } catch (const std::exception& e) {
     LogError("Packageid = " + packageId_);
     LogError(e.what());
@@ -103,8 +97,7 @@ void TEmitentPackageExport::AddSendDateToPackage() {
 
 void TEmitentPackageExport::SetDeliveryFailed() noexcept {
   try {
-    CallInUnitOfWork(context_.data.connection().session(), "JVR_UTILS.SET_DELIVERY_FAILED",
-                     db::Params{{"P_PACKAGE_ID", packageId_}});
+    context_.data.SetDeliveryFailed(packageId_);
   } catch (const std::exception& e) {
     // The package stays without a send date; the repeat list takes it up after an hour.
     LogError("Packageid = " + packageId_);
@@ -113,11 +106,10 @@ void TEmitentPackageExport::SetDeliveryFailed() noexcept {
 }
 
 std::int64_t TEmitentPackageExport::ExportSection(package::TXMLGenerator& generator, int type, bool logTag) {
-  if (!context_.data.connection().Connected()) throw ExportError("connect err");
+  if (!context_.data.Connected()) throw ExportError("connect err");
   const std::string& tag = requests::TTypeRequestEnum::GetListName(type);
   if (logTag) Log(tag);
-  const std::unique_ptr<TWebOutMapper> mapper =
-      TMapperFactory::CreateMapper(type, context_.data.connection().session(), logCallback());
+  const std::unique_ptr<TWebOutMapper> mapper = context_.data.CreateMapper(type, logCallback());
   if (!mapper) return 0;
   package::ListWriter list = generator.BeginList(tag, package::ListSplit::Whole);
   const RecordSink sink = [&list](const package::TPersistentObject& record) { list.Add(record); };
@@ -130,18 +122,15 @@ std::int64_t TEmitentPackageExport::ExportSection(package::TXMLGenerator& genera
 }
 
 std::int64_t TEmitentPackageExport::WriteSections(package::TXMLGenerator& generator, const std::vector<int>& types) {
-  db::Session& session = context_.data.connection().session();
   std::int64_t count = 0;
-  delivery::InUnitOfWork(session, [&] {
-    session.Execute("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ");
+  context_.data.InSnapshot([&] {
     for (const int type : types) count += ExportSection(generator, type, true);
   });
   return count;
 }
 
 bool TEmitentPackageExport::Deliver() {
-  TdmConnection& connection = context_.data.connection();
-  const TEmitentParamStorage params(target_.emitent, connection, target_.filial);
+  const TEmitentParamStorage params(target_.emitent, context_.data.connection(), target_.filial);
   delivery::DeliveryTarget d;
   d.files = {dataFile_};
   d.packageId = packageId_;
@@ -232,8 +221,7 @@ void TConfirmPackageExport::Export() {
 void TConfirmPackageExport::UpdConfirmSentStatus() {
   if (!delivered_) return;  // nothing claimed went out: the rows stay to be listed again
   try {
-    CallInUnitOfWork(context_.data.connection().session(), "JVR_UTILS.UPD_CONFIRM_SENT_STATUS",
-                     db::Params{{"P_EMITENT_ID_WEB", std::int64_t{target_.emitentWebId}}});
+    context_.data.UpdConfirmSentStatus(target_.emitentWebId);
   } catch (const std::exception& e) {
     LogError("EmitentWebId = " + std::to_string(target_.emitentWebId));
     LogError(e.what());

@@ -10,10 +10,10 @@
 
 #include "exchange/common/log/Log.h"
 #include "exchange/common/package/DateTime.h"
+#include "exchange/webout/export/DataModule.h"
 
 namespace jvr {
 class TSMTPSender;
-class TdmConnection;
 }  // namespace jvr
 namespace jvr::package {
 class TXMLGenerator;
@@ -27,16 +27,6 @@ class ExportError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The calls of the web database that the jobs and threads make besides the mappers' lists.
-class TdmWebOutDataModule {
- public:
-  explicit TdmWebOutDataModule(TdmConnection& connection) : connection_(connection) {}
-  [[nodiscard]] TdmConnection& connection() const noexcept { return connection_; }
-
- private:
-  TdmConnection& connection_;
-};
-
 // What a thread hands its jobs; everything outlives the jobs.
 struct WebOutContext {
   TdmWebOutDataModule& data;
@@ -48,16 +38,6 @@ struct WebOutContext {
   std::chrono::milliseconds mailWait{std::chrono::minutes(5)};
   std::stop_token stop;
   LogCallback log;
-};
-
-// One row of an emitent list.
-struct EmitentTarget {
-  int emitentWebId = 0;
-  int emitent = 0;
-  int filial = 0;
-  bool byMail = false;
-  std::filesystem::path sharingFolder;
-  std::string email;
 };
 
 // A new-data package of one emitent: registered (its requests belong to it from then on), written
@@ -138,6 +118,6 @@ class TConfirmPackageExport final : public TEmitentPackageExport {
 [[nodiscard]] std::vector<std::unique_ptr<TConfirmPackageExport>> GetConfirmPackages(const WebOutContext& context);
 [[nodiscard]] std::vector<std::unique_ptr<TEmitentRepeatedExport>> GetRepeatedPackages(const WebOutContext& context);
 // The version of the web database; empty without a row.
-[[nodiscard]] std::string GetWebDBVersion(TdmConnection& connection);
+[[nodiscard]] std::string GetWebDBVersion(const TdmWebOutDataModule& data);
 
 }  // namespace jvr::webout

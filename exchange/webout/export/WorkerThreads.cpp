@@ -139,7 +139,7 @@ void TConfirmThread::Execute() {
   Prepare();
   if (!Connect()) return;
   try {
-    const std::string version = GetWebDBVersion(connection_);
+    const std::string version = GetWebDBVersion(*data_);
     if (version.substr(0, kServiceVersion.size()) != kServiceVersion) throw std::runtime_error(kVersionMismatchText);
   } catch (const std::exception& e) {
     LogError(e.what());

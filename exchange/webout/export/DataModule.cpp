@@ -1,0 +1,89 @@
+#include "exchange/webout/export/DataModule.h"
+
+#include "exchange/common/delivery/UnitOfWork.h"
+#include "exchange/common/settings/TdmConnection.h"
+#include "exchange/webout/export/Mapper.h"
+
+namespace jvr::webout {
+
+namespace {
+
+EmitentTarget ReadTarget(const db::Row& row, const char* webIdColumn) {
+  EmitentTarget t;
+  t.emitentWebId = static_cast<int>(row[webIdColumn].AsInt());
+  t.emitent = static_cast<int>(row["emitent_number"].AsInt());
+  t.filial = static_cast<int>(row["filial_number"].AsInt());
+  t.byMail = row["emit_type_change"].AsInt() == 1;
+  t.email = row["emit_email"].AsString();
+  t.sharingFolder = row["sharing_folder"].AsString();
+  return t;
+}
+
+std::vector<EmitentTarget> ReadTargets(db::Session& session, const char* sql, const char* webIdColumn) {
+  std::vector<EmitentTarget> targets;
+  session.QueryEach(sql, {}, [&](const db::Row& row) { targets.push_back(ReadTarget(row, webIdColumn)); });
+  return targets;
+}
+
+}  // namespace
+
+bool TdmWebOutDataModule::Connected() const noexcept { return connection_.Connected(); }
+
+db::Session& TdmWebOutDataModule::session() const { return connection_.session(); }
+
+std::vector<EmitentTarget> TdmWebOutDataModule::NewDataEmitents() const {
+  return ReadTargets(session(), "select * from V_EMITENT_LIST_HAVE_NEW_DATA", "emitent_web_id");
+}
+
+std::vector<EmitentTarget> TdmWebOutDataModule::ConfirmEmitents() const {
+  return ReadTargets(session(), "select * from V_EMITENT_LIST_CONFIRM", "emitent_id_web");
+}
+
+std::vector<RepeatedPackage> TdmWebOutDataModule::RepeatedPackages() const {
+  std::vector<RepeatedPackage> packages;
+  session().QueryEach("select * from V_EMITENT_LIST_REPEATED t", {}, [&](const db::Row& row) {
+    packages.push_back({ReadTarget(row, "emitent_web_id"), row["package_id"].AsString()});
+  });
+  return packages;
+}
+
+void TdmWebOutDataModule::AddEntriesToPackage(const std::string& packageId, int emitentWebId,
+                                              const package::DateTime& created) const {
+  delivery::CallInUnitOfWork(session(), "JVR_UTILS.ADD_ENTRIES_TO_PACKAGE",
+                             db::Params{{"P_PACKAGE_ID", packageId},
+                                        {"P_EMITENT_ID_WEB", std::int64_t{emitentWebId}},
+                                        {"P_DATETIME_CREATE", package::ToTimestamp(created)}});
+}
+
+void TdmWebOutDataModule::AddSendDateToPackage(const std::string& packageId) const {
+  delivery::CallInUnitOfWork(session(), "JVR_UTILS.ADD_SEND_DATE_TO_PACKAGE", db::Params{{"P_PACKAGE_ID", packageId}});
+}
+
+void TdmWebOutDataModule::SetDeliveryFailed(const std::string& packageId) const {
+  delivery::CallInUnitOfWork(session(), "JVR_UTILS.SET_DELIVERY_FAILED", db::Params{{"P_PACKAGE_ID", packageId}});
+}
+
+void TdmWebOutDataModule::UpdConfirmSentStatus(int emitentWebId) const {
+  delivery::CallInUnitOfWork(session(), "JVR_UTILS.UPD_CONFIRM_SENT_STATUS",
+                             db::Params{{"P_EMITENT_ID_WEB", std::int64_t{emitentWebId}}});
+}
+
+std::string TdmWebOutDataModule::WebDBVersion() const {
+  const db::RowSet rows = session().Query("select t.DESCRIPTION, t.VERSION from V_JVR_VERSION_DB t");
+  if (rows.Empty()) return {};
+  return rows[0]["VERSION"].AsString();
+}
+
+void TdmWebOutDataModule::InSnapshot(const std::function<void()>& read) const {
+  db::Session& s = session();
+  delivery::InUnitOfWork(s, [&] {
+    s.Execute("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ");
+    read();
+  });
+}
+
+std::unique_ptr<TWebOutMapper> TdmWebOutDataModule::CreateMapper(int type, LogCallback log) const {
+  return TMapperFactory::CreateMapper(type, session(), std::move(log));
+}
+
+}  // namespace jvr::webout

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "exchange/common/log/Log.h"
+#include "exchange/common/package/DateTime.h"
+
+namespace jvr {
+class TdmConnection;
+}
+namespace jvr::db {
+class Session;
+}
+
+namespace jvr::webout {
+
+class TWebOutMapper;
+
+// One row of an emitent list: whom a package goes to and how.
+struct EmitentTarget {
+  int emitentWebId = 0;
+  int emitent = 0;
+  int filial = 0;
+  bool byMail = false;
+  std::filesystem::path sharingFolder;  // empty: the service's default sharing folder
+  std::string email;
+};
+
+// One row of the repeat list: a registered package and its emitent.
+struct RepeatedPackage {
+  EmitentTarget target;
+  std::string packageId;
+};
+
+// The web database's calls of the web-out export, on the connection of one thread. Every call
+// that changes something runs in a unit of work of its own (or in the caller's snapshot, for the
+// lists of a package); a failure rolls back and passes the database's error on.
+class TdmWebOutDataModule {
+ public:
+  explicit TdmWebOutDataModule(TdmConnection& connection) : connection_(connection) {}
+
+  [[nodiscard]] TdmConnection& connection() const noexcept { return connection_; }
+  [[nodiscard]] bool Connected() const noexcept;
+  // The open session; throws when the connection is closed.
+  [[nodiscard]] db::Session& session() const;
+
+  // The emitent lists of the threads, in the order of their views.
+  [[nodiscard]] std::vector<EmitentTarget> NewDataEmitents() const;
+  [[nodiscard]] std::vector<EmitentTarget> ConfirmEmitents() const;
+  [[nodiscard]] std::vector<RepeatedPackage> RepeatedPackages() const;
+
+  // Registers a new package: the emitent's requests in no package belong to it from now on.
+  void AddEntriesToPackage(const std::string& packageId, int emitentWebId, const package::DateTime& created) const;
+  // The package reached its target.
+  void AddSendDateToPackage(const std::string& packageId) const;
+  // The package did not reach its target: the repeat list takes it up.
+  void SetDeliveryFailed(const std::string& packageId) const;
+  // The confirmations the last confirmation list claimed reached their target.
+  void UpdConfirmSentStatus(int emitentWebId) const;
+  // "VERSION" of the first row of the version view; empty without a row.
+  [[nodiscard]] std::string WebDBVersion() const;
+
+  // Runs `read` in one snapshot of the database (a repeatable-read unit of work), so the lists of
+  // one package agree with each other.
+  void InSnapshot(const std::function<void()>& read) const;
+  // The mapper of a record type on this connection; nullptr outside 0-13.
+  [[nodiscard]] std::unique_ptr<TWebOutMapper> CreateMapper(int type, LogCallback log) const;
+
+ private:
+  TdmConnection& connection_;
+};
+
+}  // namespace jvr::webout
