@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "ComUnits/forms/SchemeIni.h"
+#include "ComUnits/forms/ServiceHelpers.h"
+#include "ComUnits/sortorders/ComFormGFG.h"
 #include "admin/yd/ConnectErrors.h"
 #include "admin/yd/YDAdminTexts.h"
 #include "platform/db/Session.h"
@@ -81,6 +83,24 @@ void TdmMain::Connect(db::ConnectParams params) {
     throw LocalizedDbError(e);
   }
   sesMain_ = std::move(session);
+  // The owner of the schema may log in under another name only in Oracle; here the role that owns
+  // the schema is refused as well, before anything is read or written.
+  bool owner = false;
+  try {
+    owner = Session()
+                .Query(
+                    "select n.nspowner = r.oid as OWNER from pg_namespace n, pg_roles r "
+                    "where n.nspname = current_schema() and r.rolname = session_user")
+                .First("OWNER")
+                .AsBool();
+  } catch (const db::DbError& e) {
+    DisconnectSession();
+    throw LocalizedDbError(e);
+  }
+  if (owner) {
+    DisconnectSession();
+    throw TConnectRefused(vrstrCannotConnectByOwner);
+  }
   // Nothing is written to a database of another version: the check comes first.
   std::string version;
   try {
@@ -132,6 +152,42 @@ void TdmMain::ChangeDataSource(int sourceValue, int clientTypeValue) const {
 std::string TdmMain::GetDBVersion() const {
   const db::RowSet rows = Session().Query("select * from V_JVR_YD_VERSION_DB t");
   return rows.First("VERSION").AsString();
+}
+
+namespace {
+
+std::string ServicePC(const TdmMain& dm, const std::string& param, const std::string& service) {
+  std::string value = dm.GetParam(param);
+  if (!text::TrimBlanks(value).empty()) return value;
+  if (text::TrimBlanks(GetServiceExePath(service)).empty()) return value;
+  value = text::AsciiUpper(GetLocalComputerName());
+  dm.SetParam(param, value);
+  return value;
+}
+
+}  // namespace
+
+std::string TdmMain::GetYDInServicePC() const { return ServicePC(*this, "PC_SRV_NAME_YD_IN", "srvJVRYDInSrvc"); }
+std::string TdmMain::GetYDOutServicePC() const { return ServicePC(*this, "PC_SRV_NAME_YD_OUT", "srvJVRYDOutSrvc"); }
+
+std::string TdmMain::GV_EMITENT() const { return Session().Call("JVR_EXPORT_OUT_PACK.GV_EMITENT").Result().AsString(); }
+
+std::string TdmMain::GV_FILIAL() const { return Session().Call("JVR_EXPORT_OUT_PACK.GV_FILIAL").Result().AsString(); }
+
+bool TdmMain::CheckTQN() const { return Session().Call("JVR_EXPORT_OUT_PACK.CHECK_TQN").Result().AsBool(); }
+
+bool TdmMain::IsBonusClub() const {
+  return Session().Query("select bonus_club from v_jvr_is_bonus").First("BONUS_CLUB").AsBool();
+}
+
+void TdmMain::ApplySavedSort(data::DataSet& query, const std::function<void(const std::string&)>& report) const {
+  SortOrders().RestoreSortOrder(query, QString::fromStdString(ActiveScheme), [&](const QString& message) {
+    if (report) report(message.toStdString());
+  });
+}
+
+void TdmMain::SaveQuerySort(const data::DataSet& query) const {
+  SortOrders().SaveSortOrder(query, QString::fromStdString(ActiveScheme));
 }
 
 }  // namespace jvr::ydadmin

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,9 @@ namespace jvr {
 class IniFile;
 namespace db {
 class Session;
+}
+namespace data {
+class DataSet;
 }
 }  // namespace jvr
 
@@ -89,6 +93,25 @@ class TdmMain {
 
   // The database version (V_JVR_YD_VERSION_DB.VERSION).
   [[nodiscard]] std::string GetDBVersion() const;
+
+  // The computer a YD service is registered for (PC_SRV_NAME_YD_IN / PC_SRV_NAME_YD_OUT). When
+  // none is and the service is installed here, this computer's name is stored and answered.
+  [[nodiscard]] std::string GetYDInServicePC() const;
+  [[nodiscard]] std::string GetYDOutServicePC() const;
+
+  // The own issuer and filial (the package variables GV_EMITENT, GV_FILIAL); empty when unknown.
+  [[nodiscard]] std::string GV_EMITENT() const;
+  [[nodiscard]] std::string GV_FILIAL() const;
+  // Whether the loyalty module's clients belong to this database (CHECK_TQN).
+  [[nodiscard]] bool CheckTQN() const;
+  // Whether the database is a bonus-club one (v_jvr_is_bonus).
+  [[nodiscard]] bool IsBonusClub() const;
+
+  // Saved sort orders of a client list (by the active schema): put in force when the query is set
+  // up, kept when the window closes. A saved order naming no field of the query is reported
+  // through `report` (the message) and deleted.
+  void ApplySavedSort(data::DataSet& query, const std::function<void(const std::string&)>& report) const;
+  void SaveQuerySort(const data::DataSet& query) const;
 
  private:
   std::filesystem::path iniFileName_;
