@@ -10,15 +10,25 @@
 CREATE OR REPLACE FUNCTION jvr_yd_admin_cancel_cause() RETURNS integer
 LANGUAGE sql IMMUTABLE AS $$ SELECT 5 $$;
 
-CREATE OR REPLACE FUNCTION jvr_yd_payment_request_decide(p_kind text, p_request_id integer, p_state integer,
-    p_date_begin timestamp, p_date_end timestamp, p_price double precision)
-RETURNS boolean
-LANGUAGE plpgsql SECURITY DEFINER SET search_path FROM CURRENT AS $$
+-- An acceptance needs a period whose end is not before its begin.
+CREATE OR REPLACE FUNCTION jvr_yd_check_answer_period(p_request_id integer, p_state integer, p_date_begin timestamp,
+    p_date_end timestamp)
+RETURNS void
+LANGUAGE plpgsql IMMUTABLE AS $$
 BEGIN
   IF p_state = 1 AND (p_date_begin IS NULL OR p_date_end IS NULL OR p_date_end < p_date_begin) THEN
     RAISE EXCEPTION 'request %: the period % - % is not valid', p_request_id, p_date_begin, p_date_end
       USING ERRCODE = '22023';
   END IF;
+END
+$$;
+
+CREATE OR REPLACE FUNCTION jvr_yd_payment_request_decide(p_kind text, p_request_id integer, p_state integer,
+    p_date_begin timestamp, p_date_end timestamp, p_price double precision)
+RETURNS boolean
+LANGUAGE plpgsql SECURITY DEFINER SET search_path FROM CURRENT AS $$
+BEGIN
+  PERFORM jvr_yd_check_answer_period(p_request_id, p_state, p_date_begin, p_date_end);
   UPDATE jvr_yd_payment_request
      SET request_state_id = p_state,
          cancel_cause_id = CASE p_state WHEN 2 THEN jvr_yd_admin_cancel_cause() END,
@@ -42,10 +52,7 @@ CREATE OR REPLACE FUNCTION jvr_yd_oil_request_decide(p_request_id integer, p_sta
 RETURNS boolean
 LANGUAGE plpgsql SECURITY DEFINER SET search_path FROM CURRENT AS $$
 BEGIN
-  IF p_state = 1 AND (p_date_begin IS NULL OR p_date_end IS NULL OR p_date_end < p_date_begin) THEN
-    RAISE EXCEPTION 'request %: the period % - % is not valid', p_request_id, p_date_begin, p_date_end
-      USING ERRCODE = '22023';
-  END IF;
+  PERFORM jvr_yd_check_answer_period(p_request_id, p_state, p_date_begin, p_date_end);
   UPDATE jvr_yd_oil_request
      SET request_state_id = p_state,
          cancel_cause_id = CASE p_state WHEN 2 THEN jvr_yd_admin_cancel_cause() END,
