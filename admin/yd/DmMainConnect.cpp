@@ -27,7 +27,9 @@ bool TdmMain::ExecConnect(const std::string& scheme, QWidget* parent) {
     try {
       Connect(params);
     } catch (const TVersionMismatch& e) {
-      // The login window shows database errors; the version refusal is one for the user.
+      // The login window shows database errors; these refusals are ones for the user too.
+      throw db::DbError(0, "", e.what(), false, false);
+    } catch (const TConnectRefused& e) {
       throw db::DbError(0, "", e.what(), false, false);
     }
   };
