@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "ComUnits/forms/DialogTexts.h"
+#include "admin/yd/YDAdminTexts.h"
+#include "platform/text/Utf8.h"
+#include "tests/testutils/TempDir.h"
+
+namespace jvr::ydadmin {
+namespace {
+
+TEST(VocabularyTest, HoldsEachOfThe314KeysOnceWithATextToStartWith) {
+  const auto words = YDAdminVocabulary();
+  ASSERT_EQ(words.size(), 314u);
+  std::set<std::string> keys;
+  for (const auto& w : words) {
+    EXPECT_TRUE(w.key.starts_with("rstr") || w.key.starts_with("vrstr")) << w.key;
+    EXPECT_TRUE(keys.insert(text::AsciiUpper(w.key)).second) << "twice: " << w.key;
+    EXPECT_FALSE(w.defaultText.empty()) << w.key;
+  }
+  EXPECT_EQ(words.front().key, "vrstrYes");
+  EXPECT_EQ(words.back().key, "vrstrExchangeSettings");
+}
+
+// A language file lacking keys, chosen after another language, shows those keys' built-in texts,
+// not the previous language's.
+TEST(VocabularyTest, ChoosingALanguageStartsFromTheBuiltInTexts) {
+  jvr::test::TempDir dir{"jvr-ydlang"};
+  jvr::test::WriteFile(dir / "JVRYDAdmin_eng.ini",
+                       "[TITLE]\nrstrLangName=English\nrstrLangId=9\n[WORDS]\nrstrMainCaption=JVR YD Administrator\n"
+                       "RSTRDRDENY5=Refused by the administrator\nvrstrOK=Okay\n");
+  jvr::test::WriteFile(
+      dir / "JVRYDAdmin_deu.ini",
+      "[TITLE]\nrstrLangName=Deutsch\nrstrLangId=7\n[WORDS]\nrstrDRDeny5=Vom Administrator abgelehnt\n");
+  TTranslator translator;
+  InstallYDAdminVocabulary(translator);
+  translator.LoadLanguages("JVRYDAdmin", dir.path());
+
+  translator.SelectLanguage(9);
+  EXPECT_EQ(rstrMainCaption, "JVR YD Administrator");
+  EXPECT_EQ(rstrDRDeny5, "Refused by the administrator");
+  EXPECT_EQ(DialogTexts().ok, "Okay");
+
+  translator.SelectLanguage(7);
+  EXPECT_EQ(rstrMainCaption, "JVR YD Администратор");
+  EXPECT_EQ(rstrDRDeny5, "Vom Administrator abgelehnt");
+  EXPECT_EQ(DialogTexts().ok, "OK");
+
+  translator.SelectLanguage(25);  // no file: every text its built-in one
+  EXPECT_EQ(rstrDRDeny5, "Отклонена администратором");
+  EXPECT_EQ(vrstrConByScheme, "Соединение по схеме \"%s\"");
+}
+
+}  // namespace
+}  // namespace jvr::ydadmin
