@@ -38,3 +38,7 @@ SQL
 
 create_side "$JVR_WEB_DB" "$JVR_WEB_USER" "$JVR_WEB_PASSWORD" db/web
 create_side "$JVR_YD_DB" "$JVR_YD_USER" "$JVR_YD_PASSWORD" db/yd
+# The YD owner sets the password of the YD services' login (jvr_export_out_pack__set_service_password).
+jvr_psql_super -d postgres -v role="$JVR_YD_USER" <<'SQL'
+ALTER ROLE :"role" CREATEROLE;
+SQL
