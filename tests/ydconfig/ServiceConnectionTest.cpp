@@ -160,16 +160,16 @@ class ServiceConnectionTest : public ::testing::Test {
 };
 
 struct ModeCase {
-  const char* name;
+  const char* name;  // also the folder of the case
   int mode;
   bool shared;
 };
 
 TEST_F(ServiceConnectionTest, EachModeWritesItsFilesAndTheServicesConnectWithTheNewPassword) {
-  const ModeCase cases[] = {{"import only", 1, false},
-                            {"export only", 2, false},
-                            {"both, one folder", 3, true},
-                            {"both, two folders", 3, false}};
+  const ModeCase cases[] = {{"import-only", 1, false},
+                            {"export-only", 2, false},
+                            {"both-one-folder", 3, true},
+                            {"both-two-folders", 3, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const fs::path base = dir / c.name;
@@ -220,7 +220,6 @@ TEST_F(ServiceConnectionTest, EachModeWritesItsFilesAndTheServicesConnectWithThe
 
     RestartAndWaitForConnections(services, logs);
     for (const auto& [p, home] : services) ASSERT_TRUE(SvcStop(backend, "", p.serviceName)) << p.stem;
-    units.empty();
     for (const auto& entry : fs::directory_iterator(units)) fs::remove(entry.path());
     installed.clear();
   }
