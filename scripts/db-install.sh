@@ -37,7 +37,22 @@ SQL
 }
 
 create_side "$JVR_WEB_DB" "$JVR_WEB_USER" "$JVR_WEB_PASSWORD" db/web
+# Logins of the YD side besides the owner: the administration program and the exchange services.
+# Their rights on the schema come from db/yd/095_yd_logins.sql.
+create_login() {
+  jvr_psql_super -d postgres -v role="$1" -v password="$2" <<'SQL'
+SELECT format('CREATE ROLE %I LOGIN', :'role')
+ WHERE NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = :'role') \gexec
+ALTER ROLE :"role" LOGIN PASSWORD :'password';
+GRANT SET ON PARAMETER lc_messages TO :"role";
+SQL
+}
+create_login "$JVR_YD_ADMIN_USER" "$JVR_YD_ADMIN_PASSWORD"
+create_login "$JVR_YD_EXCH_USER" "$JVR_YD_EXCH_PASSWORD"
 create_side "$JVR_YD_DB" "$JVR_YD_USER" "$JVR_YD_PASSWORD" db/yd
+jvr_psql_super -d "$JVR_YD_DB" -v admin="$JVR_YD_ADMIN_USER" -v exch="$JVR_YD_EXCH_USER" <<'SQL'
+GRANT USAGE ON SCHEMA oracle TO :"admin", :"exch";
+SQL
 # The YD owner sets the password of the YD services' login (jvr_export_out_pack__set_service_password).
 jvr_psql_super -d postgres -v role="$JVR_YD_USER" <<'SQL'
 ALTER ROLE :"role" CREATEROLE;

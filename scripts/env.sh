@@ -26,9 +26,16 @@ jvr_load_credentials() {
      printf 'JVR_WEB_USER=jvr_web\nJVR_WEB_PASSWORD=%s\nJVR_YD_USER=jvr_yd\nJVR_YD_PASSWORD=%s\nJVR_PG_SUPERPASSWORD=%s\n' \
        "$(openssl rand -hex 16)" "$(openssl rand -hex 16)" "$(openssl rand -hex 16)" > "$file")
   fi
+  # The YD administration login and the YD exchange services' login came later: add them once.
+  if ! grep -q '^JVR_YD_ADMIN_PASSWORD=' "$file"; then
+    (umask 027
+     printf 'JVR_YD_ADMIN_USER=jvr_user\nJVR_YD_ADMIN_PASSWORD=%s\nJVR_YD_EXCH_USER=jvr_yd_exch\nJVR_YD_EXCH_PASSWORD=%s\n' \
+       "$(openssl rand -hex 16)" "$(openssl rand -hex 16)" >> "$file")
+  fi
   # shellcheck disable=SC1090
   . "$file"
-  export JVR_WEB_USER JVR_WEB_PASSWORD JVR_YD_USER JVR_YD_PASSWORD JVR_PG_SUPERPASSWORD
+  export JVR_WEB_USER JVR_WEB_PASSWORD JVR_YD_USER JVR_YD_PASSWORD JVR_PG_SUPERPASSWORD \
+         JVR_YD_ADMIN_USER JVR_YD_ADMIN_PASSWORD JVR_YD_EXCH_USER JVR_YD_EXCH_PASSWORD
 }
 
 # Runs a command as the operating-system owner of the cluster (initdb refuses root).

@@ -13,6 +13,7 @@
 #include "ComUnits/forms/Guard.h"
 #include "ComUnits/forms/MessageDlgLang.h"
 #include "ComUnits/forms/ModalRun.h"
+#include "ComUnits/forms/SchemeIni.h"
 #include "ComUnits/texts/UILanguage.h"
 #include "platform/db/ConnectParams.h"
 #include "platform/db/DbError.h"
@@ -114,23 +115,9 @@ void TfrmShemaForm::AddScheme(const std::string& Name, bool Active) {
   ini_->WriteString(kSection, Name, Active ? "1" : "0");
 }
 
-void TfrmShemaForm::SetActiveScheme(const std::string& Name) {
-  for (const auto& key : ini_->ReadSection(kSection)) {
-    if (!text::EqualsNoCase(key, Name)) ini_->WriteString(kSection, key, "0");
-  }
-  ini_->WriteString(kSection, Name, "1");
-}
+void TfrmShemaForm::SetActiveScheme(const std::string& Name) { SetActiveSchemeIn(*ini_, Name); }
 
-void TfrmShemaForm::GetActiveScheme(std::string& Name) {
-  for (const auto& key : ini_->ReadSection(kSection)) {
-    if (ini_->ReadBool(kSection, key, false)) {
-      Name = key;
-      return;
-    }
-  }
-  Name = kDefaultScheme;
-  SetActiveScheme(kDefaultScheme);
-}
+void TfrmShemaForm::GetActiveScheme(std::string& Name) { Name = ActiveSchemeIn(*ini_); }
 
 void TfrmShemaForm::DeleteScheme(const std::string& Name) { ini_->DeleteKey(kSection, Name); }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ComUnits/forms/JvrBaseForm.h"
+#include "ComUnits/forms/SchemeIni.h"
 
 class QLabel;
 class QPushButton;
@@ -14,9 +15,6 @@ class QTreeWidgetItem;
 namespace jvr {
 
 class IniFile;
-
-// The default schema, made active when none is.
-inline constexpr const char* kDefaultScheme = "KELMARIX5";
 
 // The texts of the schema chooser, from the calling program's vocabulary.
 struct TShemaFormTexts {

@@ -107,6 +107,22 @@ CREATE TABLE IF NOT EXISTS yd_client (
   change_seq         bigint NOT NULL DEFAULT 0
 );
 
+-- The client's state on the web side (0 not in the web, 1 sent to the web, 2 invitation sent, 3 no
+-- subscription, 4 subscribed, 5 blocked), whether the administrator chose it for the export
+-- (export_to_jvr 1), whether it is in work, and the administrator's note.
+ALTER TABLE yd_client ADD COLUMN IF NOT EXISTS jvr_state integer NOT NULL DEFAULT 0;
+ALTER TABLE yd_client ADD COLUMN IF NOT EXISTS export_to_jvr integer NOT NULL DEFAULT 0;
+ALTER TABLE yd_client ADD COLUMN IF NOT EXISTS in_work integer NOT NULL DEFAULT 1;
+ALTER TABLE yd_client ADD COLUMN IF NOT EXISTS note varchar(255);
+DO $$
+BEGIN
+  IF NOT EXISTS (SELECT 1 FROM pg_constraint WHERE conname = 'yd_client_web_state') THEN
+    ALTER TABLE yd_client ADD CONSTRAINT yd_client_web_state
+      CHECK (jvr_state BETWEEN 0 AND 5 AND export_to_jvr IN (0, 1) AND in_work IN (0, 1));
+  END IF;
+END
+$$;
+
 CREATE TABLE IF NOT EXISTS yd_card (
   crd_graphnum        varchar(40) PRIMARY KEY,
   client_id           integer NOT NULL REFERENCES yd_client,

@@ -3,6 +3,16 @@
 -- both hand back what the package covers: the lists by client type take the package being exported
 -- from jvr_out_bounds(), so that every list of one package ends at its registration. The YD lists
 -- send client types 1 and 2, the TQN (loyalty) lists 3 and 4.
+--
+-- While EXPORT_NEW_CLIENT is "1" (also when it is not stored), a client in web state 1 ("sent to
+-- the web") goes out, with everything of it, only when the administrator chose it (export_to_jvr).
+
+CREATE OR REPLACE FUNCTION yd_client_exported(p_jvr_state integer, p_export_to_jvr integer)
+RETURNS boolean
+LANGUAGE sql STABLE AS $$
+  SELECT p_jvr_state IS DISTINCT FROM 1 OR p_export_to_jvr = 1
+      OR coalesce((SELECT param_value FROM jvr_exchange_params WHERE param_name = 'EXPORT_NEW_CLIENT'), '1') <> '1'
+$$;
 
 CREATE OR REPLACE FUNCTION yd_client_type_ok(p_cln_type integer, p_client_type integer)
 RETURNS boolean
@@ -21,7 +31,7 @@ LANGUAGE sql STABLE AS $$
          (SELECT count(*)::integer FROM yd_transaction t JOIN yd_card k ON k.crd_graphnum = t.card_num
            WHERE k.client_id = c.cln_id)
     FROM yd_client c
-   WHERE c.source = p_source AND yd_client_type_ok(c.cln_type, p_client_type)
+   WHERE c.source = p_source AND yd_client_type_ok(c.cln_type, p_client_type) AND yd_client_exported(c.jvr_state, c.export_to_jvr)
      AND c.created_seq > (SELECT seq_from FROM jvr_out_bounds()) AND c.created_seq <= (SELECT seq_to FROM jvr_out_bounds())
    ORDER BY c.cln_id
 $$;
@@ -60,7 +70,7 @@ LANGUAGE sql STABLE AS $$
          c.director_post, c.controller_fio, c.warrant_number, c.warrant_date, c.manager_email,
          c.client_tarif
     FROM yd_client c JOIN jvr_out_package p ON p.package_id = p_package_id
-   WHERE c.source = 1 AND c.change_seq > p.seq_from AND c.change_seq <= p.seq_to
+   WHERE c.source = 1 AND c.change_seq > p.seq_from AND c.change_seq <= p.seq_to AND yd_client_exported(c.jvr_state, c.export_to_jvr)
    ORDER BY c.cln_id
 $$;
 
@@ -74,7 +84,7 @@ LANGUAGE sql STABLE AS $$
          c.sl_al_debtor_sign, c.sl_in_debtor_sign, c.ml_al_debtor_sign, c.ml_in_debtor_sign,
          c.phone, c.fax, c.address
     FROM yd_client c JOIN jvr_out_package p ON p.package_id = p_package_id
-   WHERE c.source = 2 AND c.change_seq > p.seq_from AND c.change_seq <= p.seq_to
+   WHERE c.source = 2 AND c.change_seq > p.seq_from AND c.change_seq <= p.seq_to AND yd_client_exported(c.jvr_state, c.export_to_jvr)
    ORDER BY c.cln_id
 $$;
 
@@ -84,7 +94,7 @@ RETURNS TABLE (client_id integer, client_type integer, holder varchar)
 LANGUAGE sql STABLE AS $$
   SELECT DISTINCT c.cln_id, c.cln_type + 2 * (c.source - 1), k.crd_holder
     FROM yd_card k JOIN yd_client c ON c.cln_id = k.client_id
-   WHERE c.source = p_source AND yd_client_type_ok(c.cln_type, p_client_type)
+   WHERE c.source = p_source AND yd_client_type_ok(c.cln_type, p_client_type) AND yd_client_exported(c.jvr_state, c.export_to_jvr)
      AND k.crd_holder IS NOT NULL AND k.change_seq > (SELECT seq_from FROM jvr_out_bounds()) AND k.change_seq <= (SELECT seq_to FROM jvr_out_bounds())
    ORDER BY 1, 3
 $$;
@@ -103,7 +113,7 @@ RETURNS TABLE (client_id integer, client_type integer, birth timestamp, sex varc
 LANGUAGE sql STABLE AS $$
   SELECT c.cln_id, c.cln_type + 2, c.birth, c.sex
     FROM yd_client c
-   WHERE c.source = 2 AND c.cln_type = 2 AND c.change_seq > (SELECT seq_from FROM jvr_out_bounds()) AND c.change_seq <= (SELECT seq_to FROM jvr_out_bounds())
+   WHERE c.source = 2 AND c.cln_type = 2 AND yd_client_exported(c.jvr_state, c.export_to_jvr) AND c.change_seq > (SELECT seq_from FROM jvr_out_bounds()) AND c.change_seq <= (SELECT seq_to FROM jvr_out_bounds())
    ORDER BY c.cln_id
 $$;
 
@@ -117,7 +127,7 @@ LANGUAGE sql STABLE AS $$
          a.ml_inform_barrier, a.ml_alarm_barrier, a.time_credit, a.overdraft, a.limit_overdraft,
          a.vc_sum
     FROM yd_account a JOIN yd_client c ON c.cln_id = a.client_id
-   WHERE c.source = 1 AND yd_client_type_ok(c.cln_type, p_client_type)
+   WHERE c.source = 1 AND yd_client_type_ok(c.cln_type, p_client_type) AND yd_client_exported(c.jvr_state, c.export_to_jvr)
      AND a.change_seq > (SELECT seq_from FROM jvr_out_bounds()) AND a.change_seq <= (SELECT seq_to FROM jvr_out_bounds())
    ORDER BY a.client_id, a.srv_id
 $$;
@@ -131,7 +141,7 @@ LANGUAGE sql STABLE AS $$
   SELECT c.cln_id, c.cln_type, k.crd_graphnum, k.crd_state, k.crd_holder, k.prs_bns_exist,
          k.prs_bonus_size, k.prs_bonus_quota, k.max_consumption, k.petroltank, k.is_vc_card
     FROM yd_card k JOIN yd_client c ON c.cln_id = k.client_id
-   WHERE c.source = 1 AND yd_client_type_ok(c.cln_type, p_client_type)
+   WHERE c.source = 1 AND yd_client_type_ok(c.cln_type, p_client_type) AND yd_client_exported(c.jvr_state, c.export_to_jvr)
      AND k.change_seq > (SELECT seq_from FROM jvr_out_bounds()) AND k.change_seq <= (SELECT seq_to FROM jvr_out_bounds())
    ORDER BY k.crd_graphnum
 $$;
@@ -146,7 +156,7 @@ LANGUAGE sql STABLE AS $$
          k.current_bonus, k.max_bonus, k.old_bonus, k.discont_percent, k.expiry_date, k.ad_bonus,
          k.ad_begin_of_period
     FROM yd_card k JOIN yd_client c ON c.cln_id = k.client_id
-   WHERE c.source = 2 AND yd_client_type_ok(c.cln_type, p_client_type)
+   WHERE c.source = 2 AND yd_client_type_ok(c.cln_type, p_client_type) AND yd_client_exported(c.jvr_state, c.export_to_jvr)
      AND k.change_seq > (SELECT seq_from FROM jvr_out_bounds()) AND k.change_seq <= (SELECT seq_to FROM jvr_out_bounds())
    ORDER BY k.crd_graphnum
 $$;
@@ -160,7 +170,7 @@ LANGUAGE sql STABLE AS $$
          s.prs_quota, s.prs_quota_type, s.prs_quota_kind, s.prs_schema_num
     FROM yd_purse s JOIN yd_card k ON k.crd_graphnum = s.card_num
     JOIN yd_client c ON c.cln_id = k.client_id
-   WHERE c.source = 1 AND yd_client_type_ok(c.cln_type, p_client_type)
+   WHERE c.source = 1 AND yd_client_type_ok(c.cln_type, p_client_type) AND yd_client_exported(c.jvr_state, c.export_to_jvr)
      AND s.change_seq > (SELECT seq_from FROM jvr_out_bounds()) AND s.change_seq <= (SELECT seq_to FROM jvr_out_bounds())
    ORDER BY s.card_num, s.srv_id
 $$;
@@ -173,7 +183,7 @@ LANGUAGE sql STABLE AS $$
   SELECT c.cln_id, c.cln_type, m.card_num, m.mifare_num, m.mifare_serial_num, m.days, m.time_from,
          m.time_to, m.petroltank, m.vehicle_name, m.vehicle_number
     FROM yd_mifare m JOIN yd_client c ON c.cln_id = m.client_id
-   WHERE m.card_num IS NOT NULL AND c.source = 1 AND yd_client_type_ok(c.cln_type, p_client_type)
+   WHERE m.card_num IS NOT NULL AND c.source = 1 AND yd_client_type_ok(c.cln_type, p_client_type) AND yd_client_exported(c.jvr_state, c.export_to_jvr)
      AND m.change_seq > (SELECT seq_from FROM jvr_out_bounds()) AND m.change_seq <= (SELECT seq_to FROM jvr_out_bounds())
    ORDER BY m.mifare_num
 $$;
@@ -187,7 +197,7 @@ LANGUAGE sql STABLE AS $$
   SELECT c.cln_id, m.mifare_num, m.mifare_serial_num, m.days, m.time_from, m.time_to,
          m.petroltank, m.vehicle_name, m.vehicle_number
     FROM yd_mifare m JOIN yd_client c ON c.cln_id = m.client_id
-   WHERE m.card_num IS NULL AND c.source = 1 AND c.cln_type = 1
+   WHERE m.card_num IS NULL AND c.source = 1 AND c.cln_type = 1 AND yd_client_exported(c.jvr_state, c.export_to_jvr)
      AND m.change_seq > (SELECT seq_from FROM jvr_out_bounds()) AND m.change_seq <= (SELECT seq_to FROM jvr_out_bounds())
    ORDER BY m.mifare_num
 $$;

@@ -23,4 +23,7 @@ void AppendUtf8(std::string& out, char32_t cp);
 [[nodiscard]] std::string AsciiLower(std::string_view text);
 [[nodiscard]] bool EqualsNoCase(std::string_view a, std::string_view b) noexcept;
 
+// The text without the blanks, tabs and line ends around it.
+[[nodiscard]] std::string_view TrimBlanks(std::string_view text) noexcept;
+
 }  // namespace jvr::text

@@ -1,0 +1,28 @@
+#include "ComUnits/forms/SchemeIni.h"
+
+#include "platform/text/IniFile.h"
+#include "platform/text/Utf8.h"
+
+namespace jvr {
+namespace {
+
+constexpr const char* kSection = "SCHEMES";
+
+}  // namespace
+
+std::string ActiveSchemeIn(IniFile& ini) {
+  for (const auto& key : ini.ReadSection(kSection)) {
+    if (ini.ReadBool(kSection, key, false)) return key;
+  }
+  SetActiveSchemeIn(ini, kDefaultScheme);
+  return kDefaultScheme;
+}
+
+void SetActiveSchemeIn(IniFile& ini, const std::string& scheme) {
+  for (const auto& key : ini.ReadSection(kSection)) {
+    if (!text::EqualsNoCase(key, scheme)) ini.WriteString(kSection, key, "0");
+  }
+  ini.WriteString(kSection, scheme, "1");
+}
+
+}  // namespace jvr

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+namespace jvr {
+
+class IniFile;
+
+// The default schema, made active when none is.
+inline constexpr const char* kDefaultScheme = "KELMARIX5";
+
+// The schemas known on this workstation: section [SCHEMES] of a program's ini file, one key per
+// schema, true for the active one.
+
+// The first key whose value is true; none (or no section): "KELMARIX5", which is then made active.
+[[nodiscard]] std::string ActiveSchemeIn(IniFile& ini);
+// Every other key of the section false, then `scheme` true (the section is created when missing).
+void SetActiveSchemeIn(IniFile& ini, const std::string& scheme);
+
+}  // namespace jvr

@@ -1,0 +1,137 @@
+#include "admin/yd/DmMain.h"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+
+#include "ComUnits/forms/SchemeIni.h"
+#include "admin/yd/ConnectErrors.h"
+#include "admin/yd/YDAdminTexts.h"
+#include "platform/db/Session.h"
+#include "platform/text/IniFile.h"
+#include "platform/text/Utf8.h"
+
+namespace jvr::ydadmin {
+
+namespace {
+
+constexpr std::string_view kLang = "LANG_REFERENCE";
+constexpr std::string_view kConnection = "CONNECTION";
+constexpr int kRussian = 25;
+
+}  // namespace
+
+std::filesystem::path TdmMain::DefaultIniFileName() {
+  std::filesystem::path base;
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) {
+    base = xdg;
+  } else if (const char* home = std::getenv("HOME"); home && *home) {
+    base = std::filesystem::path(home) / ".config";
+  } else {
+    base = std::filesystem::current_path();
+  }
+  const auto folder = base / "jvr";
+  std::error_code ec;
+  if (!std::filesystem::exists(folder, ec)) {
+    std::filesystem::create_directories(folder);
+    ::chmod(folder.c_str(), 0700);
+  }
+  return folder / "JVRYDAdmin.ini";
+}
+
+TdmMain::TdmMain(std::filesystem::path iniFileName)
+    : iniFileName_(std::move(iniFileName)), iniFile_(std::make_unique<IniFile>(iniFileName_, 0600)) {
+  if (!iniFile_->SectionExists(kLang)) iniFile_->WriteInteger(kLang, "CurrentLanguageId", kRussian);
+  LanguageId = iniFile_->ReadInteger(kLang, "CurrentLanguageId", kRussian);
+}
+
+TdmMain::~TdmMain() = default;
+
+void TdmMain::SaveLanguageId() { iniFile_->WriteInteger(kLang, "CurrentLanguageId", LanguageId); }
+
+std::string TdmMain::GetServerName() const { return iniFile_->ReadString(kConnection, "server", "kelmarix"); }
+void TdmMain::SetServerName(const std::string& value) { iniFile_->WriteString(kConnection, "server", value); }
+std::string TdmMain::GetUserName() const { return iniFile_->ReadString(kConnection, "user", "jvr_user"); }
+void TdmMain::SetUserName(const std::string& value) { iniFile_->WriteString(kConnection, "user", value); }
+int TdmMain::GetOraHome() const { return iniFile_->ReadInteger(kConnection, "home", 0); }
+void TdmMain::SetOraHome(int value) { iniFile_->WriteInteger(kConnection, "home", value); }
+std::string TdmMain::GetDefaultUser() const { return iniFile_->ReadString(kConnection, "default_user", ""); }
+
+std::string TdmMain::GetActiveScheme() { return ActiveSchemeIn(*iniFile_); }
+void TdmMain::SetActiveScheme(const std::string& scheme) { SetActiveSchemeIn(*iniFile_, scheme); }
+
+db::Session& TdmMain::Session() const {
+  if (!sesMain_) throw db::DbError(db::ora::kNotConnected, "08003", "not connected to the database", false, true);
+  return *sesMain_;
+}
+
+bool TdmMain::Connected() const noexcept { return sesMain_ && sesMain_->Connected(); }
+
+void TdmMain::DisconnectSession() noexcept { sesMain_.reset(); }
+
+void TdmMain::Connect(db::ConnectParams params) {
+  DisconnectSession();
+  params.user = std::string(text::TrimBlanks(params.user));
+  if (text::EqualsNoCase(params.user, ActiveScheme)) throw TConnectRefused(vrstrCannotConnectByOwner);
+  params.schema = ActiveScheme;
+  auto session = std::make_unique<db::Session>(params);
+  try {
+    session->Connect();
+  } catch (const db::DbError& e) {
+    throw LocalizedDbError(e);
+  }
+  sesMain_ = std::move(session);
+  // Nothing is written to a database of another version: the check comes first.
+  std::string version;
+  try {
+    version = GetDBVersion();
+  } catch (const db::DbError& e) {
+    DisconnectSession();
+    throw LocalizedDbError(e);
+  }
+  if (version.substr(0, 7) != "2.9.2.0") {
+    DisconnectSession();
+    throw TVersionMismatch(vrstrCheckVersion, version);
+  }
+  SetServerName(params.server);
+  SetUserName(params.user);
+}
+
+std::string TdmMain::GetParam(const std::string& name) const {
+  return Session().Call("JVR_EXPORT_OUT_PACK.GET_JVR_PARAM", {{"P_PARAM", name}}).Out("P_VALUE").AsString();
+}
+
+std::string TdmMain::GetParamDefault(const std::string& name, const std::string& def) const {
+  std::string value = GetParam(name);
+  return value.empty() ? def : value;
+}
+
+void TdmMain::SetParam(const std::string& name, const std::string& value) const {
+  (void)Session().Call("JVR_EXPORT_OUT_PACK.SET_JVR_PARAM", {{"P_PARAM", name}, {"P_VALUE", value}});
+}
+
+void TdmMain::ChangeDataSource(int sourceValue, int clientTypeValue) const {
+  if (!SourceEditable) return;
+  db::Session& session = Session();
+  const db::Params args{{"P_SOURCE_VALUE", std::int64_t{sourceValue}},
+                        {"P_CL_TYPE_VALUE", std::int64_t{clientTypeValue}}};
+  if (session.InTransaction()) {
+    (void)session.Call("JVR_EXPORT_OUT_PACK.CHANGE_DATA_SOURCE", args);
+    return;
+  }
+  session.StartTransaction();
+  try {
+    (void)session.Call("JVR_EXPORT_OUT_PACK.CHANGE_DATA_SOURCE", args);
+    session.Commit();
+  } catch (...) {
+    if (session.InTransaction()) session.Rollback();
+    throw;
+  }
+}
+
+std::string TdmMain::GetDBVersion() const {
+  const db::RowSet rows = Session().Query("select * from V_JVR_YD_VERSION_DB t");
+  return rows.First("VERSION").AsString();
+}
+
+}  // namespace jvr::ydadmin

@@ -1,0 +1,81 @@
+#include "admin/yd/YDAdminProgram.h"
+
+#include <cstdio>
+
+#include "ComUnits/Languages.h"
+#include "ComUnits/forms/DialogTexts.h"
+#include "ComUnits/forms/JvrApplication.h"
+#include "ComUnits/forms/ShemaForm.h"
+#include "admin/yd/DmMain.h"
+#include "admin/yd/YDAdminTexts.h"
+#include "platform/text/Utf8.h"
+
+namespace jvr::ydadmin {
+
+namespace {
+
+TMainWindowRunner& Runner() {
+  static TMainWindowRunner runner;
+  return runner;
+}
+
+TShemaFormTexts SchemeChooserTexts() {
+  TShemaFormTexts texts;
+  texts.FormCaption = vrstrShemesDB;
+  texts.NewCaption = vrstrNewSheme;
+  texts.CancelCaption = DialogTexts().cancel;
+  texts.OkCaption = DialogTexts().apply;
+  texts.NameLabel = rstrfmEditLabel1;
+  texts.RootText = vrstrEnableShemes;
+  texts.ActiveLabel = vrstrActiveSheme;
+  texts.ExitCaption = rstrExitShort;
+  texts.ActivateCaption = vrstr_to_Activate;
+  texts.DeleteCaption = vrstrDelete;
+  return texts;
+}
+
+}  // namespace
+
+TStartArguments ParseStartArguments(const std::vector<std::string>& args) {
+  TStartArguments start;
+  if (args.empty()) return start;
+  const std::string first = text::AsciiLower(args.front());
+  start.Scheme = first.find("/scheme") != std::string::npos;
+  start.Register = first.find("/register") != std::string::npos;
+  start.Source = first.find("/source") != std::string::npos;
+  return start;
+}
+
+void SetMainWindowRunner(TMainWindowRunner runner) { Runner() = std::move(runner); }
+
+int YDAdminProgramMain(int argc, char** argv, const std::string& iniFileName) {
+  TJvrApplication app(argc, argv);
+  TJvrApplication::setApplicationName("JVR YD Admin");
+  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const TStartArguments start = ParseStartArguments(args);
+
+  TdmMain dm(iniFileName.empty() ? TdmMain::DefaultIniFileName() : std::filesystem::path(iniFileName));
+  TTranslator& translator = Translator();
+  InstallYDAdminVocabulary(translator);
+  translator.LoadLanguages("JVRYDAdmin");
+  translator.SelectLanguage(dm.LanguageId);
+
+  int code = 0;
+  if (start.Scheme) {
+    const std::string chosen = ShowShemaForm(dm.IniFileName().string(), SchemeChooserTexts());
+    if (chosen != dm.ActiveScheme) dm.SetActiveScheme(chosen);
+  } else {
+    dm.RegisterMode = start.Register;
+    dm.SourceEditable = start.Source;
+    if (!Runner()) {
+      std::fputs("JVRYDAdmin: this build has no main window\n", stderr);
+      code = 1;
+    } else {
+      code = Runner()(dm);
+    }
+  }
+  dm.SaveLanguageId();
+  return code;
+}
+
+}  // namespace jvr::ydadmin

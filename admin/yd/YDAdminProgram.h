@@ -1,0 +1,29 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace jvr::ydadmin {
+
+class TdmMain;
+
+// What the first command-line argument asks for (case-insensitive substrings; later arguments are
+// not looked at).
+struct TStartArguments {
+  bool Scheme = false;    // "/scheme": only the schema chooser
+  bool Register = false;  // "/register": the main window offers to register the services here
+  bool Source = false;    // "/source": the export's data source and client type may be changed
+};
+[[nodiscard]] TStartArguments ParseStartArguments(const std::vector<std::string>& args);
+
+// Runs the main window over the connected data module until it closes; answers the exit code.
+using TMainWindowRunner = std::function<int(TdmMain& dm)>;
+void SetMainWindowRunner(TMainWindowRunner runner);
+
+// The program: application title "JVR YD Admin", the data module over the settings file, then the
+// schema chooser ("/scheme") or the connection and the main window. `iniFileName` empty: the
+// default place.
+int YDAdminProgramMain(int argc, char** argv, const std::string& iniFileName = {});
+
+}  // namespace jvr::ydadmin

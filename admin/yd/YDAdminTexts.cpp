@@ -1,0 +1,39 @@
+#include "admin/yd/YDAdminTexts.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "ComUnits/forms/DialogTexts.h"
+
+namespace jvr::ydadmin {
+
+#define JVR_YD_WORD(key, text) std::string key = text;
+#define JVR_YD_DIALOG_WORD(key)
+#include "admin/yd/YDAdminWords.inc"
+#undef JVR_YD_WORD
+#undef JVR_YD_DIALOG_WORD
+
+namespace {
+
+TVocabularyWord DialogWord(const std::vector<TVocabularyWord>& dialog, std::string_view key) {
+  const auto found = std::find_if(dialog.begin(), dialog.end(), [&](const auto& w) { return w.key == key; });
+  if (found == dialog.end()) throw std::logic_error("The message dialog has no text " + std::string(key));
+  return *found;
+}
+
+}  // namespace
+
+std::vector<TVocabularyWord> YDAdminVocabulary() {
+  const auto dialog = DialogVocabulary(TVocabularyKeys::YD);
+  std::vector<TVocabularyWord> words;
+#define JVR_YD_WORD(key, text) words.push_back({#key, text, &key});
+#define JVR_YD_DIALOG_WORD(key) words.push_back(DialogWord(dialog, #key));
+#include "admin/yd/YDAdminWords.inc"
+#undef JVR_YD_WORD
+#undef JVR_YD_DIALOG_WORD
+  return words;
+}
+
+void InstallYDAdminVocabulary(TTranslator& translator) { translator.SetVocabulary(YDAdminVocabulary()); }
+
+}  // namespace jvr::ydadmin

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ComUnits/Languages.h"
+
+// The texts of JVRYDAdmin, one variable per key of its language files (YDAdminWords.inc). The
+// message dialog's texts among them are read into ComUnits' DialogTexts().
+namespace jvr::ydadmin {
+
+#define JVR_YD_WORD(key, text) extern std::string key;
+#define JVR_YD_DIALOG_WORD(key)
+#include "admin/yd/YDAdminWords.inc"
+#undef JVR_YD_WORD
+#undef JVR_YD_DIALOG_WORD
+
+// Every key of the program's vocabulary in reading order, each with its default and variable.
+[[nodiscard]] std::vector<TVocabularyWord> YDAdminVocabulary();
+
+// Gives the program's translator this vocabulary (once, at start).
+void InstallYDAdminVocabulary(TTranslator& translator);
+
+}  // namespace jvr::ydadmin

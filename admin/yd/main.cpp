@@ -1,0 +1,3 @@
+#include "admin/yd/YDAdminProgram.h"
+
+int main(int argc, char** argv) { return jvr::ydadmin::YDAdminProgramMain(argc, argv); }

@@ -1,0 +1,62 @@
+-- Rights of the two logins on the exchange schema (db-install creates the roles, cluster-wide):
+--   jvr_user     the administration program: reads its views and parameters, writes the
+--                parameters, and changes everything else only through its definer routines;
+--   jvr_yd_exch  the YD exchange services: read everything, write the exchange's tables, never
+--                the parameters and never the administrator's routines.
+-- The definer routines run as the schema's owner, so nobody but the administration login may call
+-- them.
+DO $$
+DECLARE
+  schema_name text := current_schema();
+  admin_routines text[] := ARRAY[
+    'jvr_export_out_pack__change_data_source(numeric,numeric)',
+    'jvr_export_out_pack__set_export_to_web(integer,integer,integer,integer)',
+    'jvr_export_out_pack__reload_transactions(integer,integer,integer,timestamp,timestamp)',
+    'jvr_export_out_pack__dr_request_confirm(integer,timestamp,timestamp,double precision)',
+    'jvr_export_out_pack__dd_request_confirm(integer,timestamp,timestamp,double precision)',
+    'jvr_export_out_pack__oil_request_confirm(integer,timestamp,timestamp)',
+    'jvr_export_out_pack__dr_request_deny(integer)',
+    'jvr_export_out_pack__dd_request_deny(integer)',
+    'jvr_export_out_pack__oil_request_deny(integer)',
+    'jvr_yd_payment_request_decide(text,integer,integer,timestamp,timestamp,double precision)',
+    'jvr_yd_oil_request_decide(integer,integer,timestamp,timestamp)',
+    'jvr_export_out_pack__set_dr_params(varchar,double precision)'];
+  shared_routines text[] := ARRAY[
+    'jvr_export_out_pack__check_tqn()', 'jvr_export_out_pack__gv_emitent()',
+    'jvr_export_out_pack__gv_filial()'];
+  admin_views text[] := ARRAY[
+    'v_jvr_clients', 'v_jvr_tqn_clients', 'v_jvr_is_bonus', 'v_jvr_yd_version_db', 'v_jvr_yd_dr_request',
+    'v_jvr_yd_dd_request', 'v_jvr_yd_oil_request', 'v_jvr_yd_ilo_card_request', 'v_jvr_yd_dr_params',
+    'jvr_db_version'];
+  r text;
+BEGIN
+  FOREACH r IN ARRAY admin_routines || shared_routines LOOP
+    EXECUTE format('REVOKE ALL ON FUNCTION %s FROM PUBLIC', r);
+  END LOOP;
+
+  IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'jvr_user') THEN
+    EXECUTE format('GRANT USAGE ON SCHEMA %I TO jvr_user', schema_name);
+    FOREACH r IN ARRAY admin_routines || shared_routines LOOP
+      EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO jvr_user', r);
+    END LOOP;
+    FOREACH r IN ARRAY admin_views LOOP
+      EXECUTE format('GRANT SELECT ON %I TO jvr_user', r);
+    END LOOP;
+    EXECUTE 'GRANT SELECT, INSERT, UPDATE ON jvr_exchange_params TO jvr_user';
+  END IF;
+
+  IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'jvr_yd_exch') THEN
+    EXECUTE format('GRANT USAGE ON SCHEMA %I TO jvr_yd_exch', schema_name);
+    EXECUTE format('GRANT SELECT ON ALL TABLES IN SCHEMA %I TO jvr_yd_exch', schema_name);
+    EXECUTE format('GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA %I TO jvr_yd_exch', schema_name);
+    FOR r IN SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
+              WHERE n.nspname = schema_name AND c.relkind IN ('r', 'p')
+                AND c.relname NOT IN ('jvr_exchange_params', 'jvr_yd_dr_params', 'jvr_db_version') LOOP
+      EXECUTE format('GRANT INSERT, UPDATE, DELETE ON %I TO jvr_yd_exch', r);
+    END LOOP;
+    FOREACH r IN ARRAY shared_routines LOOP
+      EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO jvr_yd_exch', r);
+    END LOOP;
+  END IF;
+END
+$$;
