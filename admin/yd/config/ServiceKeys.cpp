@@ -27,7 +27,11 @@ std::string Hex(std::string_view bytes) {
 
 }  // namespace
 
-bool HasImportKey(TEnDeCrypt& crypt) { return crypt.HasExchangeKey(kImportKeyContainer); }
+bool HasImportKey(TEnDeCrypt& crypt) {
+  // Asking makes no container.
+  if (!crypt.keyStore().ContainerExists(kImportKeyContainer)) return false;
+  return crypt.HasExchangeKey(kImportKeyContainer);
+}
 
 std::string GenerateImportKey(TEnDeCrypt& crypt) {
   std::string blob = crypt.GenerateExchangeKey(kImportKeyContainer);

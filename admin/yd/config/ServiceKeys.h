@@ -25,7 +25,8 @@ class KeyError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Whether the import container holds a key-exchange key (false when it cannot be read).
+// Whether the import container holds a key-exchange key (false when it cannot be read); a missing
+// container is not made.
 [[nodiscard]] bool HasImportKey(TEnDeCrypt& crypt);
 // A new key pair in the import container (replacing an earlier one); its PUBLICKEYBLOB. A failure
 // throws KeyError with the crypto error and leaves the earlier key as it was.

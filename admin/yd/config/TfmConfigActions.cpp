@@ -373,6 +373,8 @@ std::optional<std::string> TfmConfig::PickScheduleTime(QWidget* parent) {
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
   layout->addWidget(buttons);
   picker->setFocus();
+  // Wide enough for its caption.
+  dialog.setMinimumWidth(dialog.fontMetrics().horizontalAdvance(dialog.windowTitle()) + 120);
   if (ExecModal(dialog) != QDialog::Accepted) return std::nullopt;
   return S(picker->time().toString("hh:mm"));
 }
