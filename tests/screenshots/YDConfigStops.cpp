@@ -61,9 +61,9 @@ const AddStop exchangeSettings("exchangeSettings", [](Shooter& s) {
     form->scYdIn->UpdateStatus();
     form->scYdOut->UpdateStatus();
     const std::pair<int, const char*> pages[] = {
-        {ydadmin::TfmConfig::kCommon, "fmConfig_1_common"},   {ydadmin::TfmConfig::kImport, "fmConfig_2_import"},
-        {ydadmin::TfmConfig::kExport, "fmConfig_3_export"},   {ydadmin::TfmConfig::kSchedule, "fmConfig_4_schedule"},
-        {ydadmin::TfmConfig::kMail, "fmConfig_5_mail"},       {ydadmin::TfmConfig::kServices, "fmConfig_6_services"},
+        {ydadmin::TfmConfig::kCommon, "fmConfig_1_common"},    {ydadmin::TfmConfig::kImport, "fmConfig_2_import"},
+        {ydadmin::TfmConfig::kExport, "fmConfig_3_export"},    {ydadmin::TfmConfig::kSchedule, "fmConfig_4_schedule"},
+        {ydadmin::TfmConfig::kMail, "fmConfig_5_mail"},        {ydadmin::TfmConfig::kServices, "fmConfig_6_services"},
         {ydadmin::TfmConfig::kSecurity, "fmConfig_7_security"}};
     for (const auto& [page, name] : pages) {
       form->ShowPage(page);

@@ -35,8 +35,10 @@ TEST(CheckFolderWritable, ResolvesAgainstTheServiceHomeAndLeavesNothingBehind) {
   jvr::test::WriteFile(home / "file", "x");
   const std::string absolute = (dir / "outside").string();
   const FolderCase cases[] = {
-      {"Sharing", true},  {"./Sharing/", true},   {"../outside", true}, {absolute.c_str(), true},
-      {"Import", false},  {"Sharing/new", false}, {"file", false},      {"C:\\JVR\\Sharing", false},
+      {"Sharing", true},    {"./Sharing/", true},
+      {"../outside", true}, {absolute.c_str(), true},
+      {"Import", false},    {"Sharing/new", false},
+      {"file", false},      {"C:\\JVR\\Sharing", false},
       {"Sharing\\", false}, {"", false},
   };
   const auto before = Names(dir.path());

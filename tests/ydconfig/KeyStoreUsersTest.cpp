@@ -77,10 +77,11 @@ TEST(SharedKeyStore, TheServicesUserReadsTheKeyThatAnAdministratorMade) {
   EXPECT_EQ(opens(*service, "second.key"), 0);
   EXPECT_EQ(opens(*service, "first.key"), 1);
   // The services' user exports it again too (it reads the key, it does not write).
-  EXPECT_EQ(test::RunAs(*service, [&] {
-              TEnDeCrypt crypt{KeyStore(store)};
-              return ExportImportKey(crypt) == jvr::test::ReadFile(out / "second.key") ? 0 : 1;
-            }),
+  EXPECT_EQ(test::RunAs(*service,
+                        [&] {
+                          TEnDeCrypt crypt{KeyStore(store)};
+                          return ExportImportKey(crypt) == jvr::test::ReadFile(out / "second.key") ? 0 : 1;
+                        }),
             0);
 }
 

@@ -79,8 +79,9 @@ class ServiceConnectionTest : public ::testing::Test {
   fs::path Install(const Program& p, const fs::path& home) {
     fs::create_directories(home);
     jvr::test::WriteFile(units / (std::string(p.stem) + ".service"),
-                         "[Unit]\nDescription=" + std::string(p.stem) + "\n\n[Service]\nType=notify\nEnvironment=JVR_SETTINGS=" +
-                             siteFile.string() + "\nExecStart=" + p.exe + " --home " + home.string() +
+                         "[Unit]\nDescription=" + std::string(p.stem) +
+                             "\n\n[Service]\nType=notify\nEnvironment=JVR_SETTINGS=" + siteFile.string() +
+                             "\nExecStart=" + p.exe + " --home " + home.string() +
                              "\nTimeoutStartSec=60\nTimeoutStopSec=60s\n");
     installed.emplace_back(p, home);
     return fs::path(SvcExePath(backend, p.serviceName)).parent_path();
@@ -98,7 +99,8 @@ class ServiceConnectionTest : public ::testing::Test {
   }
 
   SetPasswordFn SetPassword() {
-    return [this](const std::string& login, const std::string& password) { SetServicePassword(*owner, login, password); };
+    return
+        [this](const std::string& login, const std::string& password) { SetServicePassword(*owner, login, password); };
   }
 
   std::string PassPhrase() const { return SiteSettings(siteFile).PassPhraseYD(); }
@@ -111,8 +113,8 @@ class ServiceConnectionTest : public ::testing::Test {
   }
 
   bool Connects(const std::string& password) const {
-    db::Session session(db::ConnectParams::ForHost(target.host, target.port, target.dbname, kLogin, password,
-                                                   target.schema));
+    db::Session session(
+        db::ConnectParams::ForHost(target.host, target.port, target.dbname, kLogin, password, target.schema));
     try {
       session.Connect();
       return true;
@@ -291,11 +293,13 @@ TEST(ServicePassword, OnlyAListedLoginTakesOnlyAVerifier) {
     const char* message;
   };
   const Case cases[] = {
-      {"postgres", "SCRAM-SHA-256$4096:c2FsdA==$c3RvcmVk:c2VydmVy", "The login \"postgres\" is not a login of the exchange services"},
+      {"postgres", "SCRAM-SHA-256$4096:c2FsdA==$c3RvcmVk:c2VydmVy",
+       "The login \"postgres\" is not a login of the exchange services"},
       {"jvr_yd_cfgtest\" SUPERUSER --", "SCRAM-SHA-256$4096:c2FsdA==$c3RvcmVk:c2VydmVy",
        "The login \"jvr_yd_cfgtest\" SUPERUSER --\" is not a login of the exchange services"},
       {"jvr_yd_cfgtest", "plain password", "The password must be given as a SCRAM-SHA-256 verifier"},
-      {"jvr_yd_cfgtest", "SCRAM-SHA-256$4096:c2FsdA==$c3RvcmVk:c2VydmVy' SUPERUSER", "The password must be given as a SCRAM-SHA-256 verifier"},
+      {"jvr_yd_cfgtest", "SCRAM-SHA-256$4096:c2FsdA==$c3RvcmVk:c2VydmVy' SUPERUSER",
+       "The password must be given as a SCRAM-SHA-256 verifier"},
   };
   session->ExecuteScript(
       "DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'jvr_yd_cfgtest') THEN CREATE ROLE "

@@ -142,10 +142,9 @@ std::vector<fs::path> WriteConnectionFiles(const std::vector<ConnectionFile>& fi
     }
   }
   if (!kept.empty()) {
-    throw ConnectionWriteError(
-        "Пароль службы в БД изменён, но в файле подключения остался старый пароль:" + kept +
-            "\nСлужба с этим файлом не подключится к БД; сформируйте файл подключения ещё раз.",
-        true);
+    throw ConnectionWriteError("Пароль службы в БД изменён, но в файле подключения остался старый пароль:" + kept +
+                                   "\nСлужба с этим файлом не подключится к БД; сформируйте файл подключения ещё раз.",
+                               true);
   }
   return written;
 }

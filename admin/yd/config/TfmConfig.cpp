@@ -47,9 +47,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kYdInService = "srvJVRYDInSrvc";
-constexpr const char* kYdOutService = "srvJVRYDOutSrvc";
-
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 // The price lists: caption and the position of their digit in TYPE_PRICE_SCHEMES (1-based).
@@ -58,13 +55,8 @@ struct PriceScheme {
   int position;
 };
 const std::array<PriceScheme, 7>& PriceSchemes() {
-  static const std::array<PriceScheme, 7> schemes{{{&rstrEK, 1},
-                                                   {&rstrLSP, 2},
-                                                   {&rstrLS, 3},
-                                                   {&rstrEKFC, 4},
-                                                   {&rstrLPCT, 5},
-                                                   {&rstrLFC, 7},
-                                                   {&rstrLSC, 8}}};
+  static const std::array<PriceScheme, 7> schemes{
+      {{&rstrEK, 1}, {&rstrLSP, 2}, {&rstrLS, 3}, {&rstrEKFC, 4}, {&rstrLPCT, 5}, {&rstrLFC, 7}, {&rstrLSC, 8}}};
   return schemes;
 }
 
@@ -147,8 +139,8 @@ void TfmConfig::FormCreate() {
 
 // ---- pages ----
 
-QWidget* TfmConfig::FolderRow(QLineEdit*& edit, const std::string& service, const std::string& subfolder,
-                              int maxLength, QToolButton** browse, QToolButton** byDefault) {
+QWidget* TfmConfig::FolderRow(QLineEdit*& edit, const std::string& service, const std::string& subfolder, int maxLength,
+                              QToolButton** browse, QToolButton** byDefault) {
   auto* row = new QWidget;
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -261,8 +253,8 @@ QWidget* TfmConfig::MakeExportPage() {
   rgTypeChange_->addButton(byFolder, 0);
   rgTypeChange_->addButton(byMail, 1);
   changeLayout->addWidget(byFolder, 0, 0);
-  changeLayout->addWidget(FolderRow(edSharingOut_, kYdOutService, "Sharing", 255, &btSharingOut_, &btSharingOutDefault_),
-                          0, 1);
+  changeLayout->addWidget(
+      FolderRow(edSharingOut_, kYdOutService, "Sharing", 255, &btSharingOut_, &btSharingOutDefault_), 0, 1);
   changeLayout->addWidget(byMail, 1, 0);
   edSmtpGet_ = new QLineEdit(change);
   changeLayout->addWidget(edSmtpGet_, 1, 1);
@@ -291,8 +283,8 @@ QWidget* TfmConfig::MakeExportPage() {
   auto* types = new QVBoxLayout(gbClientTypes_);
   rgClientTypes_ = new QButtonGroup(gbClientTypes_);
   // Button ids are the stored values: 1 firms, 2 private persons, 0 all.
-  const std::pair<int, const std::string*> typeItems[] = {{1, &rstrrgClientsType0}, {2, &rstrrgClientsType1},
-                                                          {0, &rstrrgClientsType2}};
+  const std::pair<int, const std::string*> typeItems[] = {
+      {1, &rstrrgClientsType0}, {2, &rstrrgClientsType1}, {0, &rstrrgClientsType2}};
   for (const auto& [id, caption] : typeItems) {
     auto* radio = new QRadioButton(Q(*caption), gbClientTypes_);
     rgClientTypes_->addButton(radio, id);
@@ -438,8 +430,7 @@ QWidget* TfmConfig::MakeServicesPage() {
   auto* page = new QWidget;
   page->setObjectName("tsServices");
   auto* layout = new QVBoxLayout(page);
-  const auto row = [this, page](const std::string& caption, QLabel*& state, TSvcActionSet*& actions,
-                                QWidget*& holder) {
+  const auto row = [this, page](const std::string& caption, QLabel*& state, TSvcActionSet*& actions, QWidget*& holder) {
     holder = new QWidget(page);
     auto* grid = new QGridLayout(holder);
     grid->addWidget(new QLabel(Q(caption), holder), 0, 0, 1, 3);

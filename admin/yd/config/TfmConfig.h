@@ -32,6 +32,10 @@ namespace jvr::ydadmin {
 
 class TdmMain;
 
+// The two YD services as the service manager names them.
+inline constexpr const char* kYdInService = "srvJVRYDInSrvc";
+inline constexpr const char* kYdOutService = "srvJVRYDOutSrvc";
+
 // The exchange settings of the YD services on this computer: the parameters of both services,
 // their Connection.ini with the services' database password, starting and stopping them, the
 // import key pair and the web side's public key. The pages shown follow the service mode: 1 the

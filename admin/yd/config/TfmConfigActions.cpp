@@ -42,8 +42,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kYdInService = "srvJVRYDInSrvc";
-constexpr const char* kYdOutService = "srvJVRYDOutSrvc";
 constexpr const char* kReplaceKeyQuestion =
     "Ключ импорта уже создан. Новый ключ заменит его: пакеты WEB, зашифрованные прежним ключом, "
     "не удастся расшифровать. Сгенерировать новый ключ?";
@@ -227,8 +225,9 @@ void TfmConfig::SetServiceMode(int mode) {
 
   sideBar_->clear();
   const std::pair<const std::string*, int> items[] = {
-      {&vrstrCommonSettings, kCommon}, {&rstrImport, kImport}, {&rstrExport, kExport}, {&rstrSchedule, kSchedule},
-      {&rstrEMail, kMail},             {&rstrServices, kServices}, {&vrstrSecurity, kSecurity}};
+      {&vrstrCommonSettings, kCommon}, {&rstrImport, kImport}, {&rstrExport, kExport},
+      {&rstrSchedule, kSchedule},      {&rstrEMail, kMail},    {&rstrServices, kServices},
+      {&vrstrSecurity, kSecurity}};
   for (const auto& [caption, page] : items) {
     if (page == kImport && !in) continue;
     if ((page == kExport || page == kSchedule) && !out) continue;
@@ -304,8 +303,7 @@ void TfmConfig::ApplyScheduleRules() {
   tbTimes_->setEnabled(planned);
   seRepeat_->setEnabled(!planned);
   cbRepeatUnit_->setEnabled(!planned);
-  btAddTime_->setEnabled(planned && active &&
-                         static_cast<std::size_t>(tbTimes_->rowCount()) < kMaxScheduleTimes);
+  btAddTime_->setEnabled(planned && active && static_cast<std::size_t>(tbTimes_->rowCount()) < kMaxScheduleTimes);
   btDeleteTime_->setEnabled(planned && active && tbTimes_->rowCount() > 0);
 }
 
