@@ -90,7 +90,7 @@ std::string Line(std::string_view key, std::string_view value) {
 }  // namespace
 
 std::vector<ConnectionFile> PlanConnectionFiles(int mode, const fs::path& inHome, const fs::path& outHome) {
-  const bool shared = inHome.lexically_normal() == outHome.lexically_normal();
+  const bool shared = !inHome.empty() && inHome.lexically_normal() == outHome.lexically_normal();
   std::vector<ConnectionFile> files;
   if (mode == 1 || mode == 3) files.push_back({inHome / kConnectionIni, true, shared});
   if (mode == 2 || (mode == 3 && !shared)) files.push_back({outHome / kConnectionIni, false, true});

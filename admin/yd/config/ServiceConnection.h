@@ -36,7 +36,8 @@ struct ConnectionFile {
 };
 
 // The files of a service mode (1 JVRYDInSrvc only, 2 JVRYDOutSrvc only, 3 both) for the homes of
-// the two services: one file per home; services sharing a home share one file.
+// the two services: one file per home; services sharing a home share one file (an empty home is
+// a service that is not installed).
 [[nodiscard]] std::vector<ConnectionFile> PlanConnectionFiles(int mode, const std::filesystem::path& inHome,
                                                               const std::filesystem::path& outHome);
 

@@ -471,10 +471,15 @@ void TfmConfig::GenerateConnectionFile() {
   GetParams(params);
   BusyCursor busy;
   if (OnSave) OnSave(params);
-  const std::string inHome = (mode_ == 1 || mode_ == 3) ? ServiceHome(kYdInService) : ServiceHome(kYdOutService);
-  const std::string outHome = (mode_ == 2 || mode_ == 3) ? ServiceHome(kYdOutService) : inHome;
-  if (inHome.empty()) throw std::runtime_error(kServiceNotInstalled + std::string(kYdInService));
-  if (outHome.empty()) throw std::runtime_error(kServiceNotInstalled + std::string(kYdOutService));
+  // The two services share one file when they are installed in one folder.
+  const std::string inHome = ServiceHome(kYdInService);
+  const std::string outHome = ServiceHome(kYdOutService);
+  if ((mode_ == 1 || mode_ == 3) && inHome.empty()) {
+    throw std::runtime_error(kServiceNotInstalled + std::string(kYdInService));
+  }
+  if ((mode_ == 2 || mode_ == 3) && outHome.empty()) {
+    throw std::runtime_error(kServiceNotInstalled + std::string(kYdOutService));
+  }
 
   ServiceConnectionSettings settings;
   settings.oraHome = params.OraHome;
