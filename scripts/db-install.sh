@@ -53,3 +53,7 @@ create_side "$JVR_YD_DB" "$JVR_YD_USER" "$JVR_YD_PASSWORD" db/yd
 jvr_psql_super -d "$JVR_YD_DB" -v admin="$JVR_YD_ADMIN_USER" -v exch="$JVR_YD_EXCH_USER" <<'SQL'
 GRANT USAGE ON SCHEMA oracle TO :"admin", :"exch";
 SQL
+# The YD owner sets the password of the YD services' login (jvr_export_out_pack__set_service_password).
+jvr_psql_super -d postgres -v role="$JVR_YD_USER" <<'SQL'
+ALTER ROLE :"role" CREATEROLE;
+SQL

@@ -39,4 +39,9 @@ QString GetSaveFileNameJ(QWidget* parent, const QString& caption, const QString&
   return QFileDialog::getSaveFileName(parent, caption, folder, filter);
 }
 
+QString GetExistingDirectoryJ(QWidget* parent, const QString& caption, const QString& folder) {
+  if (Files()) return Files()(caption, folder, QString(), false);
+  return QFileDialog::getExistingDirectory(parent, caption, folder);
+}
+
 }  // namespace jvr

@@ -27,5 +27,7 @@ int ExecModal(QDialog& dialog);
 
 QString GetOpenFileNameJ(QWidget* parent, const QString& caption, const QString& folder, const QString& filter);
 QString GetSaveFileNameJ(QWidget* parent, const QString& caption, const QString& folder, const QString& filter);
+// A folder: the file answerer is asked with an empty filter and `save` false.
+QString GetExistingDirectoryJ(QWidget* parent, const QString& caption, const QString& folder);
 
 }  // namespace jvr

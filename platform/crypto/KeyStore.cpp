@@ -18,7 +18,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr mode_t kFolderMode = 0750;
+// The store is shared by the administrators' desktop users (who make and replace keys) and the
+// services' user (who reads them), all members of the store's group: the store folder is installed
+// 2770 root:jvr, and every container and key file takes the store's group (setgid folders).
+// Containers are 2770 so that another administrator can replace a key; key files 0640.
+constexpr mode_t kFolderMode = 02770;
 constexpr mode_t kKeyFileMode = 0640;
 
 bool IsBareName(std::string_view name) noexcept {
@@ -125,6 +129,15 @@ void KeyStore::StoreExchangeKey(std::string_view name, const RsaKey& key) const 
     }
   } cleanup{temp, done};
   if (::fchmod(fd.get(), kKeyFileMode) != 0) ThrowSystem(file, errno);
+  // The container's group, also where the folder lost its setgid bit (the services read the file
+  // through that group).
+  struct stat folder {};
+  if (::stat(ContainerPath(name).c_str(), &folder) != 0) ThrowSystem(file, errno);
+  struct stat made {};
+  if (::fstat(fd.get(), &made) != 0) ThrowSystem(file, errno);
+  if (made.st_gid != folder.st_gid && ::fchown(fd.get(), static_cast<uid_t>(-1), folder.st_gid) != 0) {
+    ThrowSystem(file, errno);
+  }
   std::size_t offset = 0;
   while (offset < pem.size()) {
     const ssize_t n = ::write(fd.get(), pem.data() + offset, pem.size() - offset);

@@ -9,10 +9,11 @@
 namespace jvr::cryptoapi {
 
 // Machine key containers kept as files: a container is a folder under the key-store folder, named
-// after the container, holding the private key-exchange key (when it has one) in "exchange.pem",
-// mode 0640. Failures throw CryptoApiError: NTE_BAD_KEYSET (no such container), NTE_EXISTS
-// (creating one that exists), NTE_NO_KEY (a container without key), NTE_BAD_KEYSET_PARAM (a name
-// that is not a bare folder name), NTE_FAIL with a detail for failures of the file system.
+// after the container, mode 2770, holding the private key-exchange key (when it has one) in
+// "exchange.pem", mode 0640, both in the group of the store folder (installed 2770 root:jvr), so
+// that the services' user reads the keys that an administrator's desktop user made. Failures throw CryptoApiError:
+// NTE_BAD_KEYSET (no such container), NTE_EXISTS (creating one that exists), NTE_NO_KEY (a container without key),
+// NTE_BAD_KEYSET_PARAM (a name that is not a bare folder name), NTE_FAIL with a detail for failures of the file system.
 class KeyStore {
  public:
   static constexpr std::string_view kExchangeKeyFile = "exchange.pem";

@@ -140,6 +140,19 @@ pg_conn* Session::Live() {
   return conn_.get();
 }
 
+std::string Session::EncryptPassword(std::string_view password, std::string_view role) {
+  const std::string passwordText(password);
+  const std::string roleText(role);
+  char* verifier = PQencryptPasswordConn(Live(), passwordText.c_str(), roleText.c_str(), "scram-sha-256");
+  if (verifier == nullptr) {
+    throw DbError(0, "", std::string("cannot make the password verifier: ") + PQerrorMessage(conn_.get()), false,
+                  false);
+  }
+  std::string result(verifier);
+  PQfreemem(verifier);
+  return result;
+}
+
 bool Session::InTransaction() const noexcept {
   if (!conn_) return false;
   const auto s = PQtransactionStatus(conn_.get());

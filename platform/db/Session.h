@@ -91,6 +91,10 @@ class Session {
   // still thrown.
   CallResult CallGuarded(std::string_view routine, const Params& params = {});
 
+  // The SCRAM-SHA-256 verifier of a password for a role, made here with libpq (the password itself
+  // never travels to the server): what a routine that sets a login's password takes.
+  [[nodiscard]] std::string EncryptPassword(std::string_view password, std::string_view role);
+
   // Cancels the statement running on this session; safe from another thread.
   void Cancel() noexcept;
 

@@ -28,7 +28,8 @@ TEST(KeyContainers, AreFoldersMadeOnRequest) {
   EXPECT_TRUE(crypt.CreateContainer("JVR_WEB_1"));
   EXPECT_TRUE(crypt.ContainerExists("JVR_WEB_1"));
   EXPECT_TRUE(fs::is_directory(dir / "keys" / "JVR_WEB_1"));
-  EXPECT_EQ(ModeOf(dir / "keys"), 0750u);
+  EXPECT_EQ(ModeOf(dir / "keys"), 02770u);
+  EXPECT_EQ(ModeOf(dir / "keys" / "JVR_WEB_1"), 02770u);
   EXPECT_EQ(crypt.ErrorText(), "");
   EXPECT_FALSE(crypt.CreateContainer("JVR_WEB_1"));
   EXPECT_EQ(crypt.ErrorText(), "Error CryptAcquireContext: NTE_EXISTS");

@@ -1,0 +1,92 @@
+#include "admin/yd/config/ServiceKeys.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "exchange/common/crypto/EnDeCrypt.h"
+#include "platform/crypto/CryptoApiError.h"
+#include "platform/crypto/RsaKey.h"
+#include "platform/db/Session.h"
+
+namespace jvr::ydadmin {
+namespace {
+
+// A 4096-bit key's blob has 532 bytes; anything much larger is not a key file.
+constexpr std::uintmax_t kMaxKeyFileSize = 4096;
+
+std::string Hex(std::string_view bytes) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string hex;
+  hex.reserve(bytes.size() * 2);
+  for (unsigned char c : bytes) {
+    hex += kDigits[c >> 4];
+    hex += kDigits[c & 0x0F];
+  }
+  return hex;
+}
+
+}  // namespace
+
+bool HasImportKey(TEnDeCrypt& crypt) {
+  // Asking makes no container.
+  if (!crypt.keyStore().ContainerExists(kImportKeyContainer)) return false;
+  return crypt.HasExchangeKey(kImportKeyContainer);
+}
+
+std::string GenerateImportKey(TEnDeCrypt& crypt) {
+  std::string blob = crypt.GenerateExchangeKey(kImportKeyContainer);
+  if (!crypt.ErrorText().empty() || blob.empty()) {
+    throw KeyError("Не удалось сгенерировать ключ: " + crypt.ErrorText());
+  }
+  return blob;
+}
+
+std::string ExportImportKey(TEnDeCrypt& crypt) {
+  std::string blob = crypt.ExportPublicKeyBlob(kImportKeyContainer);
+  if (!crypt.ErrorText().empty() || blob.empty()) {
+    throw KeyError("Не удалось выгрузить ключ: " + crypt.ErrorText());
+  }
+  return blob;
+}
+
+void WriteKeyFile(const std::filesystem::path& file, std::string_view blob) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(blob.data(), static_cast<std::streamsize>(blob.size()));
+  out.close();
+  if (!out) throw KeyError("Не удалось записать файл ключа " + file.string());
+}
+
+std::string ReadPublicKeyFileHex(const std::filesystem::path& file) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(file, ec);
+  if (ec) throw KeyError("Не удалось прочитать файл ключа " + file.string() + ": " + ec.message());
+  if (size == 0 || size > kMaxKeyFileSize) {
+    throw KeyError("Файл " + file.string() + " не содержит открытого ключа (PUBLICKEYBLOB)");
+  }
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in.eof() && in.fail()) throw KeyError("Не удалось прочитать файл ключа " + file.string());
+  // Exactly one key-exchange PUBLICKEYBLOB: it reads as a key and is written back byte for byte.
+  bool ok = false;
+  try {
+    ok = cryptoapi::RsaKey::FromPublicKeyBlob(bytes).PublicKeyBlob() == bytes;
+  } catch (const cryptoapi::CryptoApiError&) {
+    ok = false;
+  }
+  if (!ok) throw KeyError("Файл " + file.string() + " не содержит открытого ключа (PUBLICKEYBLOB)");
+  return Hex(bytes);
+}
+
+void StoreExportPublicKey(db::Session& session, const std::string& hex) {
+  session.StartTransaction();
+  try {
+    session.Call("JVR_EXPORT_OUT_PACK.SET_JVR_PARAM",
+                 db::Params{{"P_PARAM", std::string(kExportPublicKeyParam)}, {"P_VALUE", hex}});
+    session.Commit();
+  } catch (...) {
+    if (session.InTransaction()) session.Rollback();
+    throw;
+  }
+}
+
+}  // namespace jvr::ydadmin

@@ -1,0 +1,514 @@
+#include "admin/yd/config/TfmConfig.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTimeEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <filesystem>
+
+#include "ComUnits/forms/DialogTexts.h"
+#include "ComUnits/forms/FormFactory.h"
+#include "ComUnits/forms/Guard.h"
+#include "ComUnits/forms/MessageDlgLang.h"
+#include "ComUnits/forms/ModalRun.h"
+#include "ComUnits/svc/TSvcActionSet.h"
+#include "ComUnits/svc/TSvcControler.h"
+#include "admin/yd/DmMain.h"
+#include "admin/yd/YDAdminTexts.h"
+#include "admin/yd/config/FolderCheck.h"
+#include "admin/yd/config/ScheduleTimes.h"
+#include "admin/yd/config/ServiceConnection.h"
+#include "admin/yd/config/ServiceKeys.h"
+#include "exchange/common/crypto/EnDeCrypt.h"
+#include "platform/settings/SiteSettings.h"
+
+namespace jvr::ydadmin {
+namespace {
+
+namespace fs = std::filesystem;
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+// The price lists: caption and the position of their digit in TYPE_PRICE_SCHEMES (1-based).
+struct PriceScheme {
+  const std::string* caption;
+  int position;
+};
+const std::array<PriceScheme, 7>& PriceSchemes() {
+  static const std::array<PriceScheme, 7> schemes{
+      {{&rstrEK, 1}, {&rstrLSP, 2}, {&rstrLS, 3}, {&rstrEKFC, 4}, {&rstrLPCT, 5}, {&rstrLFC, 7}, {&rstrLSC, 8}}};
+  return schemes;
+}
+
+QGroupBox* Group(const std::string& caption, QWidget* parent) { return new QGroupBox(Q(caption), parent); }
+
+QSpinBox* Spin(int min, int max, QWidget* parent) {
+  auto* spin = new QSpinBox(parent);
+  spin->setRange(min, max);
+  spin->setButtonSymbols(QAbstractSpinBox::NoButtons);
+  return spin;
+}
+
+}  // namespace
+
+TfmConfig::TfmConfig(TdmMain& dm, QWidget* parent) : TJvrBaseForm(parent), dm_(dm) {
+  setObjectName("fmConfig");
+  auto* root = new QVBoxLayout(this);
+  auto* body = new QHBoxLayout;
+  root->addLayout(body, 1);
+  sideBar_ = new QListWidget(this);
+  sideBar_->setObjectName("lvSideBar");
+  sideBar_->setFixedWidth(170);
+  sideBar_->setSpacing(2);
+  body->addWidget(sideBar_);
+  pages_ = new QStackedWidget(this);
+  body->addWidget(pages_, 1);
+  page_[kCommon] = MakeCommonPage();
+  page_[kExport] = MakeExportPage();
+  page_[kImport] = MakeImportPage();
+  page_[kMail] = MakeMailPage();
+  page_[kServices] = MakeServicesPage();
+  page_[kSchedule] = MakeSchedulePage();
+  page_[kSecurity] = MakeSecurityPage();
+  for (QWidget* page : page_) pages_->addWidget(page);
+
+  auto* buttons = new QDialogButtonBox(this);
+  auto* save = buttons->addButton(Q(rstrSave), QDialogButtonBox::AcceptRole);
+  save->setObjectName("btOk");
+  save->setDefault(true);
+  auto* cancel = buttons->addButton(Q(DialogTexts().canceling), QDialogButtonBox::RejectRole);
+  cancel->setObjectName("btCancel");
+  connect(buttons, &QDialogButtonBox::accepted, this, &TfmConfig::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &TfmConfig::reject);
+  root->addWidget(buttons);
+
+  connect(sideBar_, &QListWidget::currentRowChanged, this, [this](int row) {
+    if (row < 0) return;
+    pages_->setCurrentIndex(sideBar_->item(row)->data(Qt::UserRole).toInt());
+    ApplyScheduleRules();
+  });
+  resize(760, 560);
+}
+
+TfmConfig::~TfmConfig() = default;
+
+void TfmConfig::RunCreateHooks() { FormCreate(); }
+
+void TfmConfig::FormCreate() {
+  TJvrBaseForm::FormCreate();
+  for (QComboBox* combo : cbPrices_) {
+    combo->clear();
+    combo->addItems({Q(rstrByTerminal), Q(rstrByConverting)});
+  }
+  scYdOut = new TSvcControler(this);
+  scYdOut->setObjectName("scYdOut");
+  scYdIn = new TSvcControler(this);
+  scYdIn->setObjectName("scYdIn");
+  const auto bind = [this](TSvcControler* controler, TSvcActionSet* actions, QLabel* label, const char* name) {
+    controler->SetLabelSet(svcctl::slsEnglish);
+    controler->SetServiceLabel(label);
+    controler->SetActions(actions);
+    controler->SetServiceName(name);
+    controler->OnBeforeSvcStart = [this](QObject*) { SaveBeforeServiceStart(); };
+  };
+  bind(scYdOut, asYdOut_, lbServiceOut_, kYdOutService);
+  bind(scYdIn, asYdIn_, lbServiceIn_, kYdInService);
+  TEnDeCrypt crypt;
+  hasImportKey_ = ydadmin::HasImportKey(crypt);
+}
+
+// ---- pages ----
+
+QWidget* TfmConfig::FolderRow(QLineEdit*& edit, const std::string& service, const std::string& subfolder, int maxLength,
+                              QToolButton** browse, QToolButton** byDefault) {
+  auto* row = new QWidget;
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  edit = new QLineEdit(row);
+  if (maxLength > 0) edit->setMaxLength(maxLength);
+  layout->addWidget(edit, 1);
+  auto* choose = new QToolButton(row);
+  choose->setText("...");
+  choose->setToolTip(Q(rstrDirSelect));
+  layout->addWidget(choose);
+  auto* reset = new QToolButton(row);
+  reset->setText("↺");
+  reset->setToolTip(Q(rstrDefaultDir));
+  layout->addWidget(reset);
+  QLineEdit* target = edit;
+  connect(choose, &QToolButton::clicked, this, [this, target, service] { BrowseFolder(target, service); });
+  connect(reset, &QToolButton::clicked, this,
+          [this, target, service, subfolder] { DefaultFolder(target, service, subfolder); });
+  if (browse) *browse = choose;
+  if (byDefault) *byDefault = reset;
+  return row;
+}
+
+QWidget* TfmConfig::MakeCommonPage() {
+  auto* page = new QWidget;
+  page->setObjectName("tsCommon");
+  auto* layout = new QVBoxLayout(page);
+  auto* db = Group(rstrParamConnectDB, page);
+  auto* form = new QFormLayout(db);
+  cbServer_ = new QComboBox(db);
+  cbServer_->setEditable(true);
+  cbServer_->setEnabled(false);
+  form->addRow(Q(rstrServerDB), cbServer_);
+  edSchema_ = new QLineEdit(db);
+  edSchema_->setMaxLength(30);
+  edSchema_->setEnabled(false);
+  connect(edSchema_, &QLineEdit::textEdited, this, [this](const QString& text) {
+    const QString trimmed = text.trimmed();
+    if (trimmed != text) edSchema_->setText(trimmed);
+  });
+  form->addRow(Q(rstrShema), edSchema_);
+  cbOraHome_ = new QComboBox(db);
+  cbOraHome_->addItem("Default");
+  for (int i = 0; i <= 5; ++i) cbOraHome_->addItem(QString("Home%1").arg(i));
+  cbOraHome_->setEnabled(false);
+  form->addRow(Q(rstrOraHome), cbOraHome_);
+  layout->addWidget(db);
+
+  auto* logs = Group(rstrJournalDirs, page);
+  auto* logForm = new QFormLayout(logs);
+  rowImportLog_ = FolderRow(edImportLog_, kYdInService, "", 0);
+  logForm->addRow(Q(rstrImportDir), rowImportLog_);
+  rowExportLog_ = FolderRow(edExportLog_, kYdOutService, "", 0);
+  logForm->addRow(Q(rstrExportJournal), rowExportLog_);
+  chExtendedLogs_ = new QCheckBox(Q(rstrExtendedJournals), logs);
+  logForm->addRow(chExtendedLogs_);
+  layout->addWidget(logs);
+
+  auto* generate = new QPushButton(Q(vrstrGenerateConnectionFile), page);
+  generate->setObjectName("btGenerateConnectionFile");
+  connect(generate, &QPushButton::clicked, this, [this] { Guard(this, [this] { GenerateConnectionFile(); }); });
+  layout->addWidget(generate, 0, Qt::AlignLeft);
+  layout->addStretch(1);
+  return page;
+}
+
+QWidget* TfmConfig::MakeImportPage() {
+  auto* page = new QWidget;
+  page->setObjectName("tsImport");
+  auto* layout = new QVBoxLayout(page);
+  auto* form = new QFormLayout;
+  form->addRow(Q(rstrExchangeDir), FolderRow(edSharingIn_, kYdInService, "Sharing", 0));
+  form->addRow(Q(rstrFileExportDir), FolderRow(edImportWork_, kYdInService, "Import", 0));
+  layout->addLayout(form);
+  chPop3Enable_ = new QCheckBox(Q(rstrPop3Enable), page);
+  layout->addWidget(chPop3Enable_);
+  auto* interval = new QHBoxLayout;
+  lbInterval_ = new QLabel(Q(rstrInterval), page);
+  seMailInterval_ = Spin(0, 9999999, page);
+  lbInterval_->setBuddy(seMailInterval_);
+  lbSeconds_ = new QLabel(Q(rstrSeconds), page);
+  interval->addWidget(lbInterval_);
+  interval->addWidget(seMailInterval_);
+  interval->addWidget(lbSeconds_);
+  interval->addStretch(1);
+  layout->addLayout(interval);
+  connect(chPop3Enable_, &QCheckBox::toggled, this, [this] { ApplyRules(); });
+  // Kept through the dialog; no program of the system receives packages over HTTP.
+  gbHttp_ = Group(rstrgbHttpServer, page);
+  auto* http = new QFormLayout(gbHttp_);
+  seHttpPort_ = Spin(0, 65535, gbHttp_);
+  http->addRow(Q(rstrlblHttpPort), seHttpPort_);
+  gbHttp_->setVisible(false);
+  layout->addWidget(gbHttp_);
+  layout->addStretch(1);
+  return page;
+}
+
+QWidget* TfmConfig::MakeExportPage() {
+  auto* page = new QWidget;
+  page->setObjectName("tsExport");
+  auto* layout = new QVBoxLayout(page);
+  auto* form = new QFormLayout;
+  form->addRow(Q(rstrFileExportDir), FolderRow(edExportWork_, kYdOutService, "", 0));
+  auto* change = Group(rstrChacngeMethod, page);
+  auto* changeLayout = new QGridLayout(change);
+  rgTypeChange_ = new QButtonGroup(change);
+  auto* byFolder = new QRadioButton(Q(rstrExchangeDir), change);
+  auto* byMail = new QRadioButton(Q(rstrOnEMail), change);
+  rgTypeChange_->addButton(byFolder, 0);
+  rgTypeChange_->addButton(byMail, 1);
+  changeLayout->addWidget(byFolder, 0, 0);
+  changeLayout->addWidget(
+      FolderRow(edSharingOut_, kYdOutService, "Sharing", 255, &btSharingOut_, &btSharingOutDefault_), 0, 1);
+  changeLayout->addWidget(byMail, 1, 0);
+  edSmtpGet_ = new QLineEdit(change);
+  changeLayout->addWidget(edSmtpGet_, 1, 1);
+  connect(rgTypeChange_, &QButtonGroup::idToggled, this, [this](int, bool on) {
+    if (on) ApplyRules();
+  });
+  layout->addLayout(form);
+  layout->addWidget(change);
+
+  auto* middle = new QHBoxLayout;
+  auto* prices = Group(rstrPRicesYD, page);
+  auto* priceGrid = new QGridLayout(prices);
+  priceGrid->addWidget(new QLabel("<b>" + Q(rstrServicingSheme) + "</b>", prices), 0, 0);
+  priceGrid->addWidget(new QLabel("<b>" + Q(rstrOnPrice) + "</b>", prices), 0, 1);
+  for (std::size_t i = 0; i < cbPrices_.size(); ++i) {
+    lbPrices_[i] = new QLabel(Q(*PriceSchemes()[i].caption), prices);
+    cbPrices_[i] = new QComboBox(prices);
+    cbPrices_[i]->setProperty("tag", PriceSchemes()[i].position);
+    lbPrices_[i]->setBuddy(cbPrices_[i]);
+    priceGrid->addWidget(lbPrices_[i], static_cast<int>(i) + 1, 0);
+    priceGrid->addWidget(cbPrices_[i], static_cast<int>(i) + 1, 1);
+  }
+  middle->addWidget(prices);
+  auto* radios = new QVBoxLayout;
+  gbClientTypes_ = Group(rstrrgClientsType, page);
+  auto* types = new QVBoxLayout(gbClientTypes_);
+  rgClientTypes_ = new QButtonGroup(gbClientTypes_);
+  // Button ids are the stored values: 1 firms, 2 private persons, 0 all.
+  const std::pair<int, const std::string*> typeItems[] = {
+      {1, &rstrrgClientsType0}, {2, &rstrrgClientsType1}, {0, &rstrrgClientsType2}};
+  for (const auto& [id, caption] : typeItems) {
+    auto* radio = new QRadioButton(Q(*caption), gbClientTypes_);
+    rgClientTypes_->addButton(radio, id);
+    types->addWidget(radio);
+  }
+  radios->addWidget(gbClientTypes_);
+  gbSource_ = Group(rstrrgSrc, page);
+  auto* sources = new QVBoxLayout(gbSource_);
+  rgSource_ = new QButtonGroup(gbSource_);
+  const std::pair<int, const std::string*> sourceItems[] = {{1, &rstrrgSrc0}, {2, &rstrrgSrc1}, {0, &rstrrgSrc2}};
+  for (const auto& [id, caption] : sourceItems) {
+    auto* radio = new QRadioButton(Q(*caption), gbSource_);
+    rgSource_->addButton(radio, id);
+    sources->addWidget(radio);
+  }
+  radios->addWidget(gbSource_);
+  radios->addStretch(1);
+  middle->addLayout(radios);
+  layout->addLayout(middle);
+
+  chNotExportNew_ = new QCheckBox(Q(rstrNotToExportClientsInWeb), page);
+  layout->addWidget(chNotExportNew_);
+  auto* period = new QHBoxLayout;
+  lbPeriod_ = new QLabel(Q(rstrUnloadTRN), page);
+  cbPeriod_ = new QComboBox(page);
+  cbPeriod_->addItems({"1", "2", "3", "6"});
+  lbPeriod_->setBuddy(cbPeriod_);
+  lbMonths_ = new QLabel(Q(rstrMon), page);
+  period->addWidget(lbPeriod_);
+  period->addWidget(cbPeriod_);
+  period->addWidget(lbMonths_);
+  period->addStretch(1);
+  layout->addLayout(period);
+  chExportDQV_ = new QCheckBox(Q(vrstrExportDQV), page);
+  connect(chExportDQV_, &QCheckBox::toggled, this, [this] { ApplyRules(); });
+  layout->addWidget(chExportDQV_);
+  chSaveToBackup_ = new QCheckBox(Q(vrstrSaveToBackup), page);
+  layout->addWidget(chSaveToBackup_);
+  layout->addStretch(1);
+  return page;
+}
+
+QWidget* TfmConfig::MakeSchedulePage() {
+  auto* page = new QWidget;
+  page->setObjectName("tsSchedule");
+  auto* layout = new QVBoxLayout(page);
+  auto* group = Group(rstrExportSchedule, page);
+  auto* grid = new QGridLayout(group);
+  rbPlanned_ = new QRadioButton(Q(vrstrPlanned), group);
+  rbRepeat_ = new QRadioButton(Q(vrstrEvery), group);
+  grid->addWidget(rbPlanned_, 0, 0, 1, 2);
+  tbTimes_ = new QTableWidget(0, 2, group);
+  tbTimes_->setObjectName("tbTimes");
+  tbTimes_->setHorizontalHeaderLabels({Q(vrstrNumber), Q(vrstrTime)});
+  tbTimes_->verticalHeader()->setVisible(false);
+  tbTimes_->horizontalHeader()->setStretchLastSection(true);
+  tbTimes_->setColumnWidth(0, 50);
+  tbTimes_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  tbTimes_->setSelectionMode(QAbstractItemView::SingleSelection);
+  tbTimes_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  tbTimes_->installEventFilter(this);
+  grid->addWidget(tbTimes_, 1, 0, 1, 2);
+  btAddTime_ = new QPushButton(Q(vrstrAdd) + "  (Ctrl+Ins)", group);
+  btDeleteTime_ = new QPushButton(QString("Удалить  (Ctrl+Del)"), group);
+  connect(btAddTime_, &QPushButton::clicked, this, [this] {
+    Guard(this, [this] {
+      if (auto time = PickScheduleTime(this)) AddScheduleTime(*time);
+    });
+  });
+  connect(btDeleteTime_, &QPushButton::clicked, this, [this] { Guard(this, [this] { DeleteScheduleTime(); }); });
+  grid->addWidget(btAddTime_, 2, 0);
+  grid->addWidget(btDeleteTime_, 2, 1);
+  grid->addWidget(rbRepeat_, 3, 0, 1, 2);
+  auto* repeat = new QHBoxLayout;
+  auto* every = new QLabel(Q(vrstrPattern), group);
+  seRepeat_ = Spin(1, 86400, group);
+  every->setBuddy(seRepeat_);
+  cbRepeatUnit_ = new QComboBox(group);
+  cbRepeatUnit_->addItems({Q(vrstrSecond), Q(vrstrMinute), Q(vrstrHour)});
+  connect(cbRepeatUnit_, &QComboBox::currentIndexChanged, this, [this] { UnitChanged(); });
+  repeat->addWidget(every);
+  repeat->addWidget(seRepeat_);
+  repeat->addWidget(cbRepeatUnit_);
+  repeat->addStretch(1);
+  grid->addLayout(repeat, 4, 0, 1, 2);
+  connect(rbPlanned_, &QRadioButton::toggled, this, [this] { ApplyScheduleRules(); });
+  layout->addWidget(group, 1);
+  chAutoStart_ = new QCheckBox(Q(vrstrAutoStart), page);
+  layout->addWidget(chAutoStart_);
+  return page;
+}
+
+QWidget* TfmConfig::MakeMailPage() {
+  auto* page = new QWidget;
+  page->setObjectName("tsMail");
+  auto* layout = new QVBoxLayout(page);
+  gbSmtp_ = Group(rstrSMTP, page);
+  auto* smtp = new QFormLayout(gbSmtp_);
+  edSmtpServer_ = new QLineEdit(gbSmtp_);
+  smtp->addRow(Q(rstrServerOutgoingMail), edSmtpServer_);
+  seSmtpPort_ = Spin(0, 65535, gbSmtp_);
+  smtp->addRow(Q(rstrPort), seSmtpPort_);
+  chSmtpAuth_ = new QCheckBox(Q(rstrUseAuthentication), gbSmtp_);
+  connect(chSmtpAuth_, &QCheckBox::toggled, this, [this] { ApplyRules(); });
+  smtp->addRow(chSmtpAuth_);
+  edSmtpLogin_ = new QLineEdit(gbSmtp_);
+  smtp->addRow(Q(rstrUser), edSmtpLogin_);
+  edSmtpPass_ = new QLineEdit(gbSmtp_);
+  edSmtpPass_->setEchoMode(QLineEdit::Password);
+  smtp->addRow(Q(rstrPassword), edSmtpPass_);
+  edSmtpSender_ = new QLineEdit(gbSmtp_);
+  smtp->addRow(Q(rstrSenderAdress), edSmtpSender_);
+  chSmtpSsl_ = new QCheckBox("TLS", gbSmtp_);
+  smtp->addRow(chSmtpSsl_);
+  layout->addWidget(gbSmtp_);
+
+  gbPop3_ = Group(rstrPOP3, page);
+  auto* pop3 = new QFormLayout(gbPop3_);
+  edPop3Get_ = new QLineEdit(gbPop3_);
+  pop3->addRow(Q(rstrReceiverAdress), edPop3Get_);
+  edPop3Server_ = new QLineEdit(gbPop3_);
+  pop3->addRow(Q(rstrMailInServer), edPop3Server_);
+  sePop3Port_ = Spin(0, 65535, gbPop3_);
+  pop3->addRow(Q(rstrPort), sePop3Port_);
+  edPop3Login_ = new QLineEdit(gbPop3_);
+  pop3->addRow(Q(rstrUser), edPop3Login_);
+  edPop3Pass_ = new QLineEdit(gbPop3_);
+  edPop3Pass_->setEchoMode(QLineEdit::Password);
+  pop3->addRow(Q(rstrPassword), edPop3Pass_);
+  chPop3Ssl_ = new QCheckBox("TLS", gbPop3_);
+  pop3->addRow(chPop3Ssl_);
+  layout->addWidget(gbPop3_);
+  // Retry settings: kept through the dialog, not shown.
+  seTimeOutInterval_ = Spin(0, 9999999, page);
+  seTimeOutInterval_->setVisible(false);
+  seTimeOutCount_ = Spin(0, 10, page);
+  seTimeOutCount_->setVisible(false);
+  layout->addStretch(1);
+  return page;
+}
+
+QWidget* TfmConfig::MakeServicesPage() {
+  auto* page = new QWidget;
+  page->setObjectName("tsServices");
+  auto* layout = new QVBoxLayout(page);
+  const auto row = [this, page](const std::string& caption, QLabel*& state, TSvcActionSet*& actions, QWidget*& holder) {
+    holder = new QWidget(page);
+    auto* grid = new QGridLayout(holder);
+    grid->addWidget(new QLabel(Q(caption), holder), 0, 0, 1, 3);
+    state = new QLabel(holder);
+    state->setMinimumWidth(180);
+    grid->addWidget(state, 1, 0);
+    actions = new TSvcActionSet(this);
+    auto* start = new QAction(Q(rstrStart), this);
+    start->setToolTip("Запуск службы");
+    auto* stop = new QAction(Q(rstrStop), this);
+    stop->setToolTip("Остановка службы");
+    actions->SetAction(TSvcActionSet::kStart, start);
+    actions->SetAction(TSvcActionSet::kStop, stop);
+    auto* startButton = new QToolButton(holder);
+    startButton->setDefaultAction(start);
+    startButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    startButton->setMinimumWidth(90);
+    auto* stopButton = new QToolButton(holder);
+    stopButton->setDefaultAction(stop);
+    stopButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    stopButton->setMinimumWidth(90);
+    grid->addWidget(startButton, 1, 1);
+    grid->addWidget(stopButton, 1, 2);
+    grid->setColumnStretch(3, 1);
+  };
+  row(rstrDataReceiveJVRYDInService, lbServiceIn_, asYdIn_, rowServiceIn_);
+  lbServiceIn_->setObjectName("lbServiceIn");
+  row(rstrJVRDataComsrvJVRExport_Out, lbServiceOut_, asYdOut_, rowServiceOut_);
+  lbServiceOut_->setObjectName("lbServiceOut");
+  layout->addWidget(rowServiceIn_);
+  layout->addWidget(rowServiceOut_);
+  layout->addStretch(1);
+  return page;
+}
+
+QWidget* TfmConfig::MakeSecurityPage() {
+  auto* page = new QWidget;
+  page->setObjectName("tsSecurity");
+  auto* layout = new QVBoxLayout(page);
+  gbExportSecurity_ = Group(vrstrExportData, page);
+  auto* exportLayout = new QVBoxLayout(gbExportSecurity_);
+  chExportEncrypt_ = new QCheckBox(Q(vrstrUseEncryption), gbExportSecurity_);
+  connect(chExportEncrypt_, &QCheckBox::toggled, this, [this] { ApplyRules(); });
+  exportLayout->addWidget(chExportEncrypt_);
+  lbKeyStatus_ = new QLabel(gbExportSecurity_);
+  lbKeyStatus_->setObjectName("lbKeyStatus");
+  exportLayout->addWidget(lbKeyStatus_);
+  auto* importInfo = new QLabel(Q(vrstrImportKeyInfo), gbExportSecurity_);
+  importInfo->setWordWrap(true);
+  exportLayout->addWidget(importInfo);
+  btImportKey_ = new QPushButton(Q(vrstrImportKey), gbExportSecurity_);
+  btImportKey_->setObjectName("btImportKey");
+  connect(btImportKey_, &QPushButton::clicked, this, [this] { Guard(this, [this] { ImportKey(); }); });
+  exportLayout->addWidget(btImportKey_, 0, Qt::AlignLeft);
+  layout->addWidget(gbExportSecurity_);
+
+  gbImportSecurity_ = Group(vrstrImportData, page);
+  auto* importLayout = new QVBoxLayout(gbImportSecurity_);
+  chImportEncrypt_ = new QCheckBox(Q(vrstrUseEncryption), gbImportSecurity_);
+  connect(chImportEncrypt_, &QCheckBox::toggled, this, [this] { ApplyRules(); });
+  importLayout->addWidget(chImportEncrypt_);
+  auto* keyButtons = new QHBoxLayout;
+  btGenerateKey_ = new QPushButton(Q(vrstrGenerateNewKey), gbImportSecurity_);
+  btGenerateKey_->setObjectName("btGenerateKey");
+  connect(btGenerateKey_, &QPushButton::clicked, this, [this] { Guard(this, [this] { GenerateNewKey(); }); });
+  btExportKey_ = new QPushButton(Q(vrstrExportKey), gbImportSecurity_);
+  btExportKey_->setObjectName("btExportKey");
+  connect(btExportKey_, &QPushButton::clicked, this, [this] { Guard(this, [this] { ExportKeyAgain(); }); });
+  keyButtons->addWidget(btGenerateKey_);
+  keyButtons->addWidget(btExportKey_);
+  keyButtons->addStretch(1);
+  importLayout->addLayout(keyButtons);
+  auto* genInfo = new QLabel(Q(vrstrGenKeyInfo), gbImportSecurity_);
+  genInfo->setWordWrap(true);
+  importLayout->addWidget(genInfo);
+  layout->addWidget(gbImportSecurity_);
+  layout->addStretch(1);
+  return page;
+}
+
+}  // namespace jvr::ydadmin

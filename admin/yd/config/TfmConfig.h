@@ -1,0 +1,210 @@
+#pragma once
+
+#include <QStringList>
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "ComUnits/forms/JvrBaseForm.h"
+#include "admin/yd/ExchangeSettings.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QStackedWidget;
+class QTableWidget;
+class QToolButton;
+
+namespace jvr {
+class TSvcActionSet;
+class TSvcControler;
+}  // namespace jvr
+
+namespace jvr::ydadmin {
+
+class TdmMain;
+
+// The two YD services as the service manager names them.
+inline constexpr const char* kYdInService = "srvJVRYDInSrvc";
+inline constexpr const char* kYdOutService = "srvJVRYDOutSrvc";
+
+// The exchange settings of the YD services on this computer: the parameters of both services,
+// their Connection.ini with the services' database password, starting and stopping them, the
+// import key pair and the web side's public key. The pages shown follow the service mode: 1 the
+// import service only, 2 the export service only, 3 both.
+class TfmConfig : public TJvrBaseForm {
+  Q_OBJECT
+ public:
+  // Page numbers (each side-bar item carries its page).
+  enum Page { kCommon = 0, kExport = 1, kImport = 2, kMail = 3, kServices = 4, kSchedule = 5, kSecurity = 6 };
+
+  explicit TfmConfig(TdmMain& dm, QWidget* parent = nullptr);
+  ~TfmConfig() override;
+
+  void RunCreateHooks() override;
+  void FormCreate() override;
+
+  void SetParams(const TExchConfigParams& params);
+  void GetParams(TExchConfigParams& params);
+  void SetServiceMode(int mode);
+  [[nodiscard]] int ServiceMode() const noexcept { return mode_; }
+
+  // Called with the dialog's parameters before a service is started from it and before
+  // Connection.ini is written (the main window's save).
+  std::function<void(const TExchConfigParams&)> OnSave;
+
+  // Schedule.
+  void SetTimeList(const std::string& text);
+  [[nodiscard]] std::string GetTimeList() const;
+  // Puts the time into the list (once), renumbers the rows and makes it current; false when the
+  // time is not valid or the list is full.
+  bool AddScheduleTime(const std::string& time);
+  // The small time dialog; the chosen time as "hh:mm", nothing when cancelled.
+  [[nodiscard]] static std::optional<std::string> PickScheduleTime(QWidget* parent);
+
+  // Actions.
+  void GenerateConnectionFile();
+  void GenerateNewKey();
+  void ExportKeyAgain();
+  void ImportKey();
+  void accept() override;
+
+  // Side bar and pages, for the tour and the tests.
+  void ShowPage(int page);
+  [[nodiscard]] QStringList SideBarCaptions() const;
+  [[nodiscard]] QString KeyStatus() const;
+  [[nodiscard]] bool HasImportKey() const noexcept { return hasImportKey_; }
+
+  TSvcControler* scYdOut = nullptr;
+  TSvcControler* scYdIn = nullptr;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  TdmMain& dm_;
+  TExchConfigParams params_;
+  int mode_ = 3;
+  bool hasImportKey_ = false;
+
+  QListWidget* sideBar_ = nullptr;
+  QStackedWidget* pages_ = nullptr;
+  std::array<QWidget*, 7> page_{};
+
+  // Common.
+  QComboBox* cbServer_ = nullptr;
+  QLineEdit* edSchema_ = nullptr;
+  QComboBox* cbOraHome_ = nullptr;
+  QWidget* rowImportLog_ = nullptr;
+  QWidget* rowExportLog_ = nullptr;
+  QLineEdit* edImportLog_ = nullptr;
+  QLineEdit* edExportLog_ = nullptr;
+  QCheckBox* chExtendedLogs_ = nullptr;
+  // Import.
+  QLineEdit* edSharingIn_ = nullptr;
+  QLineEdit* edImportWork_ = nullptr;
+  QCheckBox* chPop3Enable_ = nullptr;
+  QSpinBox* seMailInterval_ = nullptr;
+  QLabel* lbInterval_ = nullptr;
+  QLabel* lbSeconds_ = nullptr;
+  QGroupBox* gbHttp_ = nullptr;
+  QSpinBox* seHttpPort_ = nullptr;
+  // Export.
+  QLineEdit* edExportWork_ = nullptr;
+  QButtonGroup* rgTypeChange_ = nullptr;
+  QLineEdit* edSharingOut_ = nullptr;
+  QToolButton* btSharingOut_ = nullptr;
+  QToolButton* btSharingOutDefault_ = nullptr;
+  QLineEdit* edSmtpGet_ = nullptr;
+  std::array<QComboBox*, 7> cbPrices_{};
+  std::array<QLabel*, 7> lbPrices_{};
+  QGroupBox* gbClientTypes_ = nullptr;
+  QButtonGroup* rgClientTypes_ = nullptr;
+  QGroupBox* gbSource_ = nullptr;
+  QButtonGroup* rgSource_ = nullptr;
+  QCheckBox* chNotExportNew_ = nullptr;
+  QLabel* lbPeriod_ = nullptr;
+  QComboBox* cbPeriod_ = nullptr;
+  QLabel* lbMonths_ = nullptr;
+  QCheckBox* chExportDQV_ = nullptr;
+  QCheckBox* chSaveToBackup_ = nullptr;
+  // Schedule.
+  QRadioButton* rbPlanned_ = nullptr;
+  QRadioButton* rbRepeat_ = nullptr;
+  QTableWidget* tbTimes_ = nullptr;
+  QPushButton* btAddTime_ = nullptr;
+  QPushButton* btDeleteTime_ = nullptr;
+  QSpinBox* seRepeat_ = nullptr;
+  QComboBox* cbRepeatUnit_ = nullptr;
+  QCheckBox* chAutoStart_ = nullptr;
+  // Mail.
+  QGroupBox* gbSmtp_ = nullptr;
+  QLineEdit* edSmtpServer_ = nullptr;
+  QSpinBox* seSmtpPort_ = nullptr;
+  QCheckBox* chSmtpAuth_ = nullptr;
+  QLineEdit* edSmtpLogin_ = nullptr;
+  QLineEdit* edSmtpPass_ = nullptr;
+  QLineEdit* edSmtpSender_ = nullptr;
+  QCheckBox* chSmtpSsl_ = nullptr;
+  QGroupBox* gbPop3_ = nullptr;
+  QLineEdit* edPop3Get_ = nullptr;
+  QLineEdit* edPop3Server_ = nullptr;
+  QSpinBox* sePop3Port_ = nullptr;
+  QLineEdit* edPop3Login_ = nullptr;
+  QLineEdit* edPop3Pass_ = nullptr;
+  QCheckBox* chPop3Ssl_ = nullptr;
+  QSpinBox* seTimeOutInterval_ = nullptr;
+  QSpinBox* seTimeOutCount_ = nullptr;
+  // Services.
+  QWidget* rowServiceIn_ = nullptr;
+  QWidget* rowServiceOut_ = nullptr;
+  QLabel* lbServiceIn_ = nullptr;
+  QLabel* lbServiceOut_ = nullptr;
+  TSvcActionSet* asYdIn_ = nullptr;
+  TSvcActionSet* asYdOut_ = nullptr;
+  // Security.
+  QGroupBox* gbExportSecurity_ = nullptr;
+  QCheckBox* chExportEncrypt_ = nullptr;
+  QLabel* lbKeyStatus_ = nullptr;
+  QPushButton* btImportKey_ = nullptr;
+  QGroupBox* gbImportSecurity_ = nullptr;
+  QCheckBox* chImportEncrypt_ = nullptr;
+  QPushButton* btGenerateKey_ = nullptr;
+  QPushButton* btExportKey_ = nullptr;
+
+  QWidget* MakeCommonPage();
+  QWidget* MakeImportPage();
+  QWidget* MakeExportPage();
+  QWidget* MakeSchedulePage();
+  QWidget* MakeMailPage();
+  QWidget* MakeServicesPage();
+  QWidget* MakeSecurityPage();
+  QWidget* FolderRow(QLineEdit*& edit, const std::string& service, const std::string& subfolder, int maxLength,
+                     QToolButton** browse = nullptr, QToolButton** byDefault = nullptr);
+
+  void ApplyRules();
+  void ApplyScheduleRules();
+  void RenumberTimes();
+  void DeleteScheduleTime();
+  void UnitChanged();
+  void BrowseFolder(QLineEdit* edit, const std::string& service);
+  void DefaultFolder(QLineEdit* edit, const std::string& service, const std::string& subfolder);
+  [[nodiscard]] std::string ServiceHome(const std::string& service) const;
+  void SaveBeforeServiceStart();
+  void SetKeyStatus();
+};
+
+// Opens the dialog on the stored parameters for the service mode and, on OK, saves them; true
+// when saved.
+bool ShowExchangeSettings(TdmMain& dm, int serviceMode, QWidget* parent = nullptr);
+
+}  // namespace jvr::ydadmin

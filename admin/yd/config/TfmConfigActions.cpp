@@ -1,0 +1,573 @@
+// The exchange settings dialog: filling and reading the controls, its rules and its actions.
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTimeEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <filesystem>
+
+#include "ComUnits/forms/DialogTexts.h"
+#include "ComUnits/forms/FormFactory.h"
+#include "ComUnits/forms/Guard.h"
+#include "ComUnits/forms/MessageDlgLang.h"
+#include "ComUnits/forms/ModalRun.h"
+#include "ComUnits/svc/TSvcActionSet.h"
+#include "ComUnits/svc/TSvcControler.h"
+#include "admin/yd/DmMain.h"
+#include "admin/yd/YDAdminTexts.h"
+#include "admin/yd/config/FolderCheck.h"
+#include "admin/yd/config/ScheduleTimes.h"
+#include "admin/yd/config/ServiceConnection.h"
+#include "admin/yd/config/ServiceKeys.h"
+#include "admin/yd/config/TfmConfig.h"
+#include "exchange/common/crypto/EnDeCrypt.h"
+#include "platform/settings/SiteSettings.h"
+
+namespace jvr::ydadmin {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kReplaceKeyQuestion =
+    "Ключ импорта уже создан. Новый ключ заменит его: пакеты WEB, зашифрованные прежним ключом, "
+    "не удастся расшифровать. Сгенерировать новый ключ?";
+constexpr const char* kServiceNotInstalled = "Служба не установлена: ";
+constexpr const char* kFolderNotMade = "Не удалось создать каталог ";
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+std::string S(const QString& text) { return text.toStdString(); }
+
+int RepeatLimit(int unit) { return unit == 2 ? 24 : unit == 1 ? 1440 : 86400; }
+
+class BusyCursor {
+ public:
+  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+void Check(QRadioButton* radio) { radio->setChecked(true); }
+
+// The button of a group with this id, or the one of `fallback`.
+void CheckId(QButtonGroup* group, int id, int fallback) {
+  QAbstractButton* button = group->button(id);
+  if (button == nullptr) button = group->button(fallback);
+  button->setChecked(true);
+}
+
+// Read-only fields show the button face; editable ones are white (the palette's base).
+void SetEditable(QLineEdit* edit, bool on) {
+  edit->setReadOnly(!on);
+  QPalette palette = edit->palette();
+  palette.setColor(QPalette::Base, on ? QApplication::palette().color(QPalette::Base)
+                                      : QApplication::palette().color(QPalette::Button));
+  edit->setPalette(palette);
+}
+
+}  // namespace
+
+// ---- filling and reading ----
+
+void TfmConfig::SetParams(const TExchConfigParams& params) {
+  params_ = params;
+  cbServer_->setEditText(Q(params.ServerName));
+  edSchema_->setText(Q(params.Shema).trimmed());
+  const int home = dm_.GetOraHome();
+  cbOraHome_->setCurrentIndex(home >= 0 && home < cbOraHome_->count() ? home : 0);
+  edImportLog_->setText(Q(params.FolderYDInSrvc));
+  edExportLog_->setText(Q(params.FolderOut));
+  chExtendedLogs_->setChecked(params.YDExtendedLogs);
+
+  edSharingIn_->setText(Q(params.FolderSharingYDIn));
+  edImportWork_->setText(Q(params.CFolderYDImport));
+  chPop3Enable_->setChecked(params.Pop3EnableYDIn == 1);
+  seMailInterval_->setValue(params.CIntervalYDInSrvc);
+  seHttpPort_->setValue(params.HTTPYDServerPort);
+
+  edExportWork_->setText(Q(params.FolderExport));
+  CheckId(rgTypeChange_, params.TypeChange == 1 ? 1 : 0, 0);
+  edSharingOut_->setText(Q(params.FolderSharing));
+  edSmtpGet_->setText(Q(params.SMTPGet));
+  const std::string schemes = NormalizePriceSchemes(params.TYPE_PRICE_SCHEMES, false);
+  for (QComboBox* combo : cbPrices_) {
+    const int position = combo->property("tag").toInt();
+    combo->setCurrentIndex(schemes[static_cast<std::size_t>(position - 1)] == '1' ? 1 : 0);
+  }
+  CheckId(rgClientTypes_, params.CLIENT_TYPE_EXPORT, 0);
+  CheckId(rgSource_, params.SOURCE_DATA, 1);
+  chNotExportNew_->setChecked(params.EXPORT_NEW_CLIENT);
+  const int period = cbPeriod_->findText(QString::number(params.EXPORT_PERIOD));
+  cbPeriod_->setCurrentIndex(period >= 0 ? period : 0);
+  chExportDQV_->setChecked(params.ExportDQV == 1);
+  chSaveToBackup_->setChecked(params.SAVE_TO_BACKUP);
+
+  Check(params.Schedule.ScheduleType == 1 ? rbPlanned_ : rbRepeat_);
+  SetTimeList(params.Schedule.TimeList);
+  const int unit = params.Schedule.RepeatEveryTimeHMS >= 0 && params.Schedule.RepeatEveryTimeHMS <= 2
+                       ? params.Schedule.RepeatEveryTimeHMS
+                       : 0;
+  cbRepeatUnit_->setCurrentIndex(unit);
+  seRepeat_->setMaximum(RepeatLimit(unit));
+  seRepeat_->setValue(params.Schedule.Interval);
+  chAutoStart_->setChecked(params.Schedule.IsAutoStart);
+
+  edSmtpServer_->setText(Q(params.SMTPServer));
+  seSmtpPort_->setValue(params.SMTPPort);
+  chSmtpAuth_->setChecked(params.SMTPUseAuthentication == 1);
+  edSmtpLogin_->setText(Q(params.SMTPLogin));
+  edSmtpPass_->setText(Q(params.SMTPPass));
+  edSmtpSender_->setText(Q(params.SMTPSender));
+  chSmtpSsl_->setChecked(params.SMTPSsl);
+  edPop3Get_->setText(Q(params.POP3Get));
+  edPop3Server_->setText(Q(params.POP3Server));
+  sePop3Port_->setValue(params.POP3Port);
+  edPop3Login_->setText(Q(params.POP3Login));
+  edPop3Pass_->setText(Q(params.POP3Pass));
+  chPop3Ssl_->setChecked(params.POP3Ssl);
+  seTimeOutInterval_->setValue(params.TimeOutInterval);
+  seTimeOutCount_->setValue(params.TimeOutCount);
+
+  chExportEncrypt_->setChecked(params.EnableExportEncrypt);
+  chImportEncrypt_->setChecked(params.EnableImportEncrypt);
+  SetKeyStatus();
+  ApplyRules();
+}
+
+void TfmConfig::GetParams(TExchConfigParams& params) {
+  TExchConfigParams& p = params_;
+  p.OraHome = cbOraHome_->currentIndex();
+  p.ServerName = S(cbServer_->currentText());
+  p.Shema = S(edSchema_->text().trimmed());
+  p.FolderYDInSrvc = S(edImportLog_->text());
+  p.FolderOut = S(edExportLog_->text());
+  p.YDExtendedLogs = chExtendedLogs_->isChecked();
+
+  p.FolderSharingYDIn = S(edSharingIn_->text());
+  p.CFolderYDImport = S(edImportWork_->text());
+  p.Pop3EnableYDIn = chPop3Enable_->isChecked() ? 1 : 0;
+  p.CIntervalYDInSrvc = seMailInterval_->value();
+  p.HTTPYDServerPort = seHttpPort_->value();
+
+  p.FolderExport = S(edExportWork_->text());
+  p.TypeChange = rgTypeChange_->checkedId() == 1 ? 1 : 0;
+  p.FolderSharing = S(edSharingOut_->text());
+  p.SMTPGet = S(edSmtpGet_->text());
+  std::string schemes = "00000000";
+  for (QComboBox* combo : cbPrices_) {
+    const int position = combo->property("tag").toInt();
+    schemes[static_cast<std::size_t>(position - 1)] = combo->currentIndex() == 1 ? '1' : '0';
+  }
+  p.TYPE_PRICE_SCHEMES = schemes;
+  p.CLIENT_TYPE_EXPORT = rgClientTypes_->checkedId() < 0 ? 0 : rgClientTypes_->checkedId();
+  p.SOURCE_DATA = rgSource_->checkedId() < 0 ? 1 : rgSource_->checkedId();
+  p.EXPORT_NEW_CLIENT = chNotExportNew_->isChecked();
+  p.EXPORT_PERIOD = cbPeriod_->currentText().toInt();
+  p.ExportDQV = chExportDQV_->isChecked() ? 1 : 0;
+  p.SAVE_TO_BACKUP = chSaveToBackup_->isChecked();
+
+  p.Schedule.ScheduleType = rbPlanned_->isChecked() ? 1 : 0;
+  p.Schedule.TimeList = GetTimeList();
+  p.Schedule.Interval = seRepeat_->value();
+  p.Schedule.RepeatEveryTimeHMS = cbRepeatUnit_->currentIndex();
+  p.Schedule.IsAutoStart = chAutoStart_->isChecked();
+
+  p.SMTPServer = S(edSmtpServer_->text());
+  p.SMTPPort = seSmtpPort_->value();
+  p.SMTPUseAuthentication = chSmtpAuth_->isChecked() ? 1 : 0;
+  p.SMTPLogin = S(edSmtpLogin_->text());
+  p.SMTPPass = S(edSmtpPass_->text());
+  p.SMTPSender = S(edSmtpSender_->text());
+  p.SMTPSsl = chSmtpSsl_->isChecked();
+  p.POP3Get = S(edPop3Get_->text());
+  p.POP3Server = S(edPop3Server_->text());
+  p.POP3Port = sePop3Port_->value();
+  p.POP3Login = S(edPop3Login_->text());
+  p.POP3Pass = S(edPop3Pass_->text());
+  p.POP3Ssl = chPop3Ssl_->isChecked();
+  p.TimeOutInterval = seTimeOutInterval_->value();
+  p.TimeOutCount = seTimeOutCount_->value();
+
+  p.EnableExportEncrypt = chExportEncrypt_->isChecked();
+  p.EnableImportEncrypt = chImportEncrypt_->isChecked();
+  params = p;
+}
+
+void TfmConfig::SetServiceMode(int mode) {
+  mode_ = mode;
+  const bool in = mode == 1 || mode == 3;
+  const bool out = mode == 2 || mode == 3;
+  rowImportLog_->setVisible(in);
+  if (auto* form = qobject_cast<QFormLayout*>(rowImportLog_->parentWidget()->layout())) {
+    form->setRowVisible(rowImportLog_, in);
+    form->setRowVisible(rowExportLog_, out);
+  }
+  rowServiceIn_->setVisible(in);
+  gbPop3_->setVisible(in);
+  gbImportSecurity_->setVisible(in);
+  rowServiceOut_->setVisible(out);
+  gbSmtp_->setVisible(out);
+  gbExportSecurity_->setVisible(out);
+
+  sideBar_->clear();
+  const std::pair<const std::string*, int> items[] = {
+      {&vrstrCommonSettings, kCommon}, {&rstrImport, kImport}, {&rstrExport, kExport},
+      {&rstrSchedule, kSchedule},      {&rstrEMail, kMail},    {&rstrServices, kServices},
+      {&vrstrSecurity, kSecurity}};
+  for (const auto& [caption, page] : items) {
+    if (page == kImport && !in) continue;
+    if ((page == kExport || page == kSchedule) && !out) continue;
+    auto* item = new QListWidgetItem(Q(*caption), sideBar_);
+    item->setData(Qt::UserRole, page);
+    item->setSizeHint(QSize(0, 34));
+  }
+  sideBar_->setCurrentRow(0);
+}
+
+void TfmConfig::ShowPage(int page) {
+  for (int row = 0; row < sideBar_->count(); ++row) {
+    if (sideBar_->item(row)->data(Qt::UserRole).toInt() == page) {
+      sideBar_->setCurrentRow(row);
+      return;
+    }
+  }
+}
+
+QStringList TfmConfig::SideBarCaptions() const {
+  QStringList captions;
+  for (int row = 0; row < sideBar_->count(); ++row) captions << sideBar_->item(row)->text();
+  return captions;
+}
+
+QString TfmConfig::KeyStatus() const { return lbKeyStatus_->text(); }
+
+void TfmConfig::SetKeyStatus() {
+  lbKeyStatus_->setText(Q(params_.ExportPublicKey.empty() ? vrstrKeyNotImported : vrstrKeyImported));
+}
+
+void TfmConfig::showEvent(QShowEvent* event) {
+  // The caption is the menu item's text without its accelerator mark.
+  setWindowTitle(Q(vrstrExchangeSettings).remove('&'));
+  TJvrBaseForm::showEvent(event);
+}
+
+// ---- enabling rules ----
+
+void TfmConfig::ApplyRules() {
+  gbSource_->setEnabled(dm_.SourceEditable);
+  gbClientTypes_->setEnabled(dm_.SourceEditable);
+  const bool byFolder = rgTypeChange_->checkedId() != 1;
+  btSharingOut_->setEnabled(byFolder);
+  btSharingOutDefault_->setEnabled(byFolder);
+  SetEditable(edSmtpGet_, !byFolder);
+  const bool auth = chSmtpAuth_->isChecked();
+  edSmtpLogin_->setEnabled(auth);
+  edSmtpPass_->setEnabled(auth);
+  const bool mail = chPop3Enable_->isChecked();
+  const bool dqv = chExportDQV_->isChecked();
+  lbInterval_->setEnabled(mail);
+  lbSeconds_->setEnabled(mail);
+  // The mail-check interval follows the mail option only: DQV export has nothing to do with it.
+  seMailInterval_->setEnabled(mail);
+  for (QWidget* w : std::initializer_list<QWidget*>{lbPeriod_, cbPeriod_, lbMonths_, chNotExportNew_}) {
+    w->setEnabled(!dqv);
+  }
+  for (std::size_t i = 0; i < cbPrices_.size(); ++i) {
+    cbPrices_[i]->setEnabled(!dqv);
+    lbPrices_[i]->setEnabled(!dqv);
+  }
+  btGenerateKey_->setEnabled(chImportEncrypt_->isChecked());
+  btExportKey_->setEnabled(chImportEncrypt_->isChecked() && hasImportKey_);
+  btImportKey_->setEnabled(chExportEncrypt_->isChecked());
+  ApplyScheduleRules();
+}
+
+void TfmConfig::ApplyScheduleRules() {
+  if (rbPlanned_ == nullptr) return;
+  const bool planned = rbPlanned_->isChecked();
+  const bool active = pages_->currentIndex() == kSchedule;
+  tbTimes_->setEnabled(planned);
+  seRepeat_->setEnabled(!planned);
+  cbRepeatUnit_->setEnabled(!planned);
+  btAddTime_->setEnabled(planned && active && static_cast<std::size_t>(tbTimes_->rowCount()) < kMaxScheduleTimes);
+  btDeleteTime_->setEnabled(planned && active && tbTimes_->rowCount() > 0);
+}
+
+// ---- schedule ----
+
+void TfmConfig::SetTimeList(const std::string& text) {
+  const auto times = ParseTimeList(text);
+  tbTimes_->setRowCount(0);
+  for (const auto& time : times) {
+    const int row = tbTimes_->rowCount();
+    tbTimes_->insertRow(row);
+    tbTimes_->setItem(row, 1, new QTableWidgetItem(Q(time)));
+  }
+  RenumberTimes();
+  ApplyScheduleRules();
+}
+
+std::string TfmConfig::GetTimeList() const {
+  std::vector<std::string> times;
+  for (int row = 0; row < tbTimes_->rowCount(); ++row) times.push_back(S(tbTimes_->item(row, 1)->text()));
+  return FormatTimeList(ParseTimeList(FormatTimeList(times)));
+}
+
+void TfmConfig::RenumberTimes() {
+  for (int row = 0; row < tbTimes_->rowCount(); ++row) {
+    auto* number = new QTableWidgetItem(QString::number(row + 1));
+    number->setTextAlignment(Qt::AlignCenter);
+    tbTimes_->setItem(row, 0, number);
+  }
+}
+
+bool TfmConfig::AddScheduleTime(const std::string& time) {
+  std::vector<std::string> times = ParseTimeList(GetTimeList());
+  const auto row = InsertScheduleTime(times, time);
+  if (!row) return false;
+  SetTimeList(FormatTimeList(times));
+  tbTimes_->setCurrentCell(static_cast<int>(*row), 1);
+  return true;
+}
+
+void TfmConfig::DeleteScheduleTime() {
+  const int row = tbTimes_->currentRow();
+  if (row < 0 || row >= tbTimes_->rowCount()) return;
+  if (MessageDlgCaption(vrstrMSGDelete, vrstrdelTime, mtConfirmation, kMbOKCancel, this) != mrOk) return;
+  tbTimes_->removeRow(row);
+  RenumberTimes();
+  ApplyScheduleRules();
+}
+
+std::optional<std::string> TfmConfig::PickScheduleTime(QWidget* parent) {
+  QDialog dialog(parent);
+  dialog.setObjectName("dlgAddTime");
+  dialog.setWindowTitle(Q(vrstrAddTime));
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* form = new QFormLayout;
+  auto* picker = new QTimeEdit(&dialog);
+  picker->setDisplayFormat("HH:mm");
+  picker->setTime(QTime(8, 0));
+  form->addRow(Q(vrstrTime), picker);
+  layout->addLayout(form);
+  auto* buttons = new QDialogButtonBox(&dialog);
+  buttons->addButton(Q(DialogTexts().apply), QDialogButtonBox::AcceptRole)->setDefault(true);
+  buttons->addButton(Q(DialogTexts().cancel), QDialogButtonBox::RejectRole);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  layout->addWidget(buttons);
+  picker->setFocus();
+  // Wide enough for its caption.
+  dialog.setMinimumWidth(dialog.fontMetrics().horizontalAdvance(dialog.windowTitle()) + 120);
+  if (ExecModal(dialog) != QDialog::Accepted) return std::nullopt;
+  return S(picker->time().toString("hh:mm"));
+}
+
+void TfmConfig::UnitChanged() {
+  const int limit = RepeatLimit(cbRepeatUnit_->currentIndex());
+  seRepeat_->setMaximum(limit);  // a larger count is lowered to the limit
+}
+
+bool TfmConfig::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == tbTimes_ && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool ctrl = key->modifiers() == Qt::ControlModifier;
+    const bool insert = ctrl && key->key() == Qt::Key_Insert;
+    const bool remove = ctrl && key->key() == Qt::Key_Delete;
+    if (insert || remove) {
+      // Taken here before the form's own Ctrl+Del action can see it.
+      event->accept();
+      if (event->type() == QEvent::KeyPress) {
+        if (insert && btAddTime_->isEnabled()) btAddTime_->click();
+        if (remove && btDeleteTime_->isEnabled()) btDeleteTime_->click();
+      }
+      return true;
+    }
+  }
+  return TJvrBaseForm::eventFilter(watched, event);
+}
+
+// ---- folders ----
+
+std::string TfmConfig::ServiceHome(const std::string& service) const {
+  TSvcControler* controler = service == kYdInService ? scYdIn : scYdOut;
+  if (controler->ExePath().empty()) controler->UpdateStatus();
+  const std::string exe = controler->ExePath();
+  if (exe.empty()) return {};
+  return fs::path(exe).parent_path().string();
+}
+
+void TfmConfig::BrowseFolder(QLineEdit* edit, const std::string& service) {
+  Guard(this, [&] {
+    const std::string home = ServiceHome(service);
+    const auto current = ServiceFolder(S(edit->text()), home.empty() ? fs::current_path() : fs::path(home));
+    const QString chosen = GetExistingDirectoryJ(this, Q(rstrDirSelect), current ? Q(current->string()) : QString());
+    if (chosen.isEmpty()) return;
+    if (!CheckFolderWritable(S(chosen), home)) {
+      (void)MessageDlgLang(rstrSelectDirIsReadOnly, mtError, kMbOK, 0, this);
+    } else if ((edit == edExportWork_ && chosen == edSharingOut_->text()) ||
+               (edit == edSharingOut_ && chosen == edExportWork_->text())) {
+      (void)MessageDlgLang(vrstrExchDirSameWorkDir, mtError, kMbOK, 0, this);
+    } else {
+      edit->setText(chosen);
+    }
+    raise();
+    activateWindow();
+  });
+}
+
+void TfmConfig::DefaultFolder(QLineEdit* edit, const std::string& service, const std::string& subfolder) {
+  Guard(this, [&] {
+    const std::string home = ServiceHome(service);
+    if (home.empty()) throw std::runtime_error(kServiceNotInstalled + service);
+    const fs::path folder = subfolder.empty() ? fs::path(home) : fs::path(home) / subfolder;
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) throw std::runtime_error(kFolderNotMade + folder.string() + ": " + ec.message());
+    edit->setText(Q(folder.string()));
+  });
+}
+
+// ---- services ----
+
+void TfmConfig::SaveBeforeServiceStart() {
+  TExchConfigParams params;
+  GetParams(params);
+  if (OnSave) OnSave(params);
+}
+
+void TfmConfig::GenerateConnectionFile() {
+  const auto running = [](TSvcControler* c) {
+    c->UpdateStatus();
+    const auto s = c->Status();
+    return s == svcctl::svsStartPending || (s >= svcctl::svsStarted && s <= svcctl::svsPaused);
+  };
+  const bool outRunning = running(scYdOut);
+  const bool inRunning = running(scYdIn);
+  if ((outRunning || inRunning) &&
+      MessageDlgCaption(vrstrGenerateConfigFileWarning, DialogTexts().warning, mtWarning, kMbYesNo, this) != mrYes) {
+    return;
+  }
+  const std::string defaultUser = dm_.GetDefaultUser();
+  if (edSchema_->text().trimmed().isEmpty()) {
+    (void)MessageDlgLang(vrstrConnectionSchemeEmpty, mtError, kMbOK, 0, this);
+    return;
+  }
+  TExchConfigParams params;
+  GetParams(params);
+  BusyCursor busy;
+  if (OnSave) OnSave(params);
+  // The two services share one file when they are installed in one folder.
+  const std::string inHome = ServiceHome(kYdInService);
+  const std::string outHome = ServiceHome(kYdOutService);
+  if ((mode_ == 1 || mode_ == 3) && inHome.empty()) {
+    throw std::runtime_error(kServiceNotInstalled + std::string(kYdInService));
+  }
+  if ((mode_ == 2 || mode_ == 3) && outHome.empty()) {
+    throw std::runtime_error(kServiceNotInstalled + std::string(kYdOutService));
+  }
+
+  ServiceConnectionSettings settings;
+  settings.oraHome = params.OraHome;
+  settings.server = params.ServerName;
+  settings.schema = params.Shema;
+  settings.login = defaultUser.empty() ? std::string(kYdServicesLogin) : defaultUser;
+  settings.logInPath = params.FolderYDInSrvc;
+  settings.logOutPath = params.FolderOut;
+  settings.extendedLog = params.YDExtendedLogs;
+  const auto files = PlanConnectionFiles(mode_, inHome, outHome);
+  const auto written = WriteConnectionFiles(
+      files, settings,
+      [this](const std::string& login, const std::string& password) {
+        SetServicePassword(dm_.Session(), login, password);
+      },
+      SiteSettings().PassPhraseYD());
+  // Restarts go on while the dialog stays open; a failure is reported by the controller.
+  if (outRunning) scYdOut->Restart();
+  if (inRunning) scYdIn->Restart();
+  std::string message = vrstrDBConnectionFileGenerated;
+  for (const auto& file : written) message += "\n" + file.string();
+  (void)MessageDlgLang(message, mtInformation, kMbOK, 0, this);
+}
+
+// ---- keys ----
+
+void TfmConfig::GenerateNewKey() {
+  if (hasImportKey_ && MessageDlgLang(kReplaceKeyQuestion, mtConfirmation, kMbYesNo, 0, this) != mrYes) return;
+  std::string blob;
+  {
+    BusyCursor busy;
+    TEnDeCrypt crypt;
+    blob = GenerateImportKey(crypt);
+  }
+  hasImportKey_ = true;
+  ApplyRules();
+  const QString file = GetSaveFileNameJ(this, Q(vrstrSelectFileForKey), QString(), QString());
+  if (!file.isEmpty()) WriteKeyFile(S(file), blob);
+}
+
+void TfmConfig::ExportKeyAgain() {
+  TEnDeCrypt crypt;
+  const std::string blob = ExportImportKey(crypt);
+  const QString file = GetSaveFileNameJ(this, Q(vrstrSelectFileForKey), QString(), QString());
+  if (!file.isEmpty()) WriteKeyFile(S(file), blob);
+}
+
+void TfmConfig::ImportKey() {
+  const QString file = GetOpenFileNameJ(this, Q(vrstrSelectKeyForImport), QString(), QString());
+  if (file.isEmpty()) return;
+  const std::string hex = ReadPublicKeyFileHex(S(file));
+  StoreExportPublicKey(dm_.Session(), hex);
+  params_.ExportPublicKey = hex;
+  SetKeyStatus();
+}
+
+// ---- closing ----
+
+void TfmConfig::accept() {
+  if (rbPlanned_->isChecked() && tbTimes_->rowCount() == 0) {
+    ShowPage(kSchedule);
+    (void)MessageDlgLang(rstrScheduleCannotBeEmpty, mtWarning, kMbOK, 0, this);
+    return;
+  }
+  if (chExportEncrypt_->isChecked() && params_.ExportPublicKey.empty()) {
+    ShowPage(kSecurity);
+    (void)MessageDlgLang(vrstrKeyShoulBeImported, mtError, kMbOK, 0, this);
+    return;
+  }
+  TJvrBaseForm::accept();
+}
+
+bool ShowExchangeSettings(TdmMain& dm, int serviceMode, QWidget* parent) {
+  std::vector<std::string> warnings;
+  auto form = MakeForm<TfmConfig>(dm, parent);
+  form->SetParams(LoadExchangeSettings(dm, &warnings));
+  if (!warnings.empty()) {
+    std::string text;
+    for (const auto& w : warnings) text += (text.empty() ? "" : "\n") + w;
+    (void)MessageDlgLang(text, mtWarning, kMbOK, 0, parent);
+  }
+  form->OnSave = [&dm](const TExchConfigParams& params) { SaveExchangeSettings(dm, params); };
+  form->SetServiceMode(serviceMode);
+  if (ExecModal(*form) != QDialog::Accepted) return false;
+  TExchConfigParams params;
+  form->GetParams(params);
+  SaveExchangeSettings(dm, params);
+  return true;
+}
+
+}  // namespace jvr::ydadmin
