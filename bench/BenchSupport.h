@@ -3,10 +3,17 @@
 // What the benchmark programs share: the environment, peak memory, the machine's load, medians,
 // and the transaction record they write.
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -57,6 +64,54 @@ inline double Median(std::vector<double> values) {
 
 // How many rounds each benchmark runs in one invocation; its figures are the medians.
 inline constexpr int kRounds = 3;
+
+// A measured step run in a child process of its own, so that its peak memory is its alone.
+struct ChildRun {
+  double seconds = 0;
+  double peakMb = 0;
+  double cpuSeconds = 0;  // the child's own (user and system), not the server's
+};
+
+// Runs `step` in a child process; it answers whether it succeeded. Throws `failure` when not.
+inline ChildRun RunInChild(const std::function<bool()>& step, const std::string& failure) {
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t child = fork();
+  if (child == 0) _exit(step() ? 0 : 1);
+  int status = 0;
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
+  ChildRun result;
+  result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(failure);
+  result.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  result.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                      static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  return result;
+}
+
+// The body of a benchmark program: a work folder of its own with a key store in its site settings,
+// `run` once per record count of the command line (default 200,000), the folder removed at the end.
+inline int BenchMain(int argc, char** argv, const std::string& name,
+                     const std::function<void(int records, const std::filesystem::path& root)>& run) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / fmt::format("jvr-{}-{}", name, getpid());
+  fs::create_directories(root / "keys");
+  std::ofstream(root / "jvr.ini") << "[KEYS]\nKeyStore=" << (root / "keys").string() << "\n";
+  setenv("JVR_SETTINGS", (root / "jvr.ini").c_str(), 1);
+  int code = 0;
+  try {
+    if (argc < 2) {
+      run(200000, root);
+    } else {
+      for (int i = 1; i < argc; ++i) run(std::atoi(argv[i]), root);
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s: %s\n", name.c_str(), e.what());
+    code = 1;
+  }
+  fs::remove_all(root);
+  return code;
+}
 
 // The i-th transaction of an issuer whose `clients` clients (ids from 100000 on) take turns.
 inline records::TTrnYD SampleTransaction(int i, int emitent, int clients = 5000) {

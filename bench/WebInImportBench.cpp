@@ -115,36 +115,19 @@ fs::path MakePackage(int records, int round, const fs::path& work, const fs::pat
   return sealed;
 }
 
-struct Import {
-  double seconds = 0;
-  double peakMb = 0;
-  double cpuSeconds = 0;  // the importing process's own (user and system), not the server's
-};
-
-// The import runs in a child process of its own, so its peak memory is the import's alone.
-Import ImportPackage(const fs::path& importFolder, const fs::path& sealed) {
-  const auto start = Clock::now();
-  const pid_t child = fork();
-  if (child == 0) {
-    TdmConnection c;
-    Connect(c);
-    webin::TPackageManager manager(importFolder, {}, [](std::string_view line, LogLevel) {
-      if (line.rfind("Error", 0) == 0) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
-    });
-    manager.SetSettleTime(std::chrono::milliseconds(0));
-    const bool done = manager.ProcessNext(c);
-    _exit(done && fs::exists(importFolder / "Back" / sealed.filename()) ? 0 : 1);
-  }
-  int status = 0;
-  rusage usage{};
-  wait4(child, &status, 0, &usage);
-  Import result;
-  result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("the import failed");
-  result.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
-  result.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                      static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-  return result;
+// The import in a child process of its own.
+bench::ChildRun ImportPackage(const fs::path& importFolder, const fs::path& sealed) {
+  return bench::RunInChild(
+      [&] {
+        TdmConnection c;
+        Connect(c);
+        webin::TPackageManager manager(importFolder, {}, [](std::string_view line, LogLevel) {
+          if (line.rfind("Error", 0) == 0) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+        });
+        manager.SetSettleTime(std::chrono::milliseconds(0));
+        return manager.ProcessNext(c) && fs::exists(importFolder / "Back" / sealed.filename());
+      },
+      "the import failed");
 }
 
 // Rows of the bench issuer in COPY's text form, as the import stored them.
@@ -209,7 +192,7 @@ void Run(int records, const fs::path& root) {
       Connect(connection);
       TdmMainDataModule::AddFileToOrderList(connection, sealed);
     }
-    const Import imported = ImportPackage(importFolder, sealed);
+    const bench::ChildRun imported = ImportPackage(importFolder, sealed);
     const StoredRows stored = CopyStored(conn, webId);
     if (stored.rows != records) {
       throw std::runtime_error(fmt::format("the import stored {} rows of {}", stored.rows, records));
@@ -249,26 +232,4 @@ void Run(int records, const fs::path& root) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  const fs::path root = fs::temp_directory_path() / fmt::format("jvr-webin-bench-{}", getpid());
-  fs::create_directories(root / "keys");
-  {
-    std::FILE* ini = std::fopen((root / "jvr.ini").c_str(), "w");
-    std::fprintf(ini, "[KEYS]\nKeyStore=%s\n", (root / "keys").c_str());
-    std::fclose(ini);
-  }
-  setenv("JVR_SETTINGS", (root / "jvr.ini").c_str(), 1);
-  int code = 0;
-  try {
-    if (argc < 2) {
-      Run(200000, root);
-    } else {
-      for (int i = 1; i < argc; ++i) Run(std::atoi(argv[i]), root);
-    }
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "webin_import_bench: %s\n", e.what());
-    code = 1;
-  }
-  fs::remove_all(root);
-  return code;
-}
+int main(int argc, char** argv) { return jvr::bench::BenchMain(argc, argv, "webin_import_bench", Run); }

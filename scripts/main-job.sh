@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# The main job: one package travels the YD-to-web road through the shared folder with encryption
-# on. It seeds the YD database, prepares both services in $JVR_STATE_DIR/demo, runs JVRYDOutSrvc and
-# JVRWebInSrvc until the package is imported and filed under Back, stops them and prints what
-# arrived in the web database.
+# The main job: both roads between the two databases, with encryption on. It seeds the YD database,
+# prepares the four services in $JVR_STATE_DIR/demo (with one recharge request of the issuer in
+# the web database), runs them until
+# - a YD-to-web package has travelled from JVRYDOutSrvc through "shared" into the web database,
+# - the web request has travelled from JVRWebOutSrvc through "shared-yd" into the YD database,
+# - a later YD-to-web package has carried that web package's confirmation into the web database,
+# then stops them and prints what arrived in each database.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/env.sh"
@@ -22,6 +25,17 @@ export JVR_SETTINGS=$demo/jvr.ini
 "$here/seed-yd.sh"
 "$bin/tools/jvr-demo-setup" "$demo"
 
+web_sql() {
+  PGCLIENTENCODING=UTF8 PGPASSWORD=$JVR_WEB_PASSWORD "$JVR_PG_BIN/psql" -X -q -h "$JVR_PG_HOST" -p "$JVR_PG_PORT" \
+    -U "$JVR_WEB_USER" -d "$JVR_WEB_DB" -v ON_ERROR_STOP=1 "$@"
+}
+yd_sql() {
+  PGCLIENTENCODING=UTF8 PGPASSWORD=$JVR_YD_PASSWORD "$JVR_PG_BIN/psql" -X -q -h "$JVR_PG_HOST" -p "$JVR_PG_PORT" \
+    -U "$JVR_YD_USER" -d "$JVR_YD_DB" -v ON_ERROR_STOP=1 "$@"
+}
+# The web request the set-up made: the newest one.
+request_sql="(SELECT max(dr_request_id) FROM $JVR_SCHEMA.jvr_dr_request)"
+
 pids=()
 stop_services() {
   for pid in "${pids[@]}"; do kill -TERM "$pid" 2>/dev/null || true; done
@@ -30,16 +44,24 @@ stop_services() {
 }
 trap stop_services EXIT
 
-"$bin/exchange/ydout/JVRYDOutSrvc" --home "$demo/ydout" >"$demo/ydout.out" 2>&1 &
-pids+=($!)
-"$bin/exchange/webin/JVRWebInSrvc" --home "$demo/webin" >"$demo/webin.out" 2>&1 &
-pids+=($!)
+for service in ydout:JVRYDOutSrvc webin:JVRWebInSrvc webout:JVRWebOutSrvc ydin:JVRYDInSrvc; do
+  home=${service%%:*}
+  "$bin/exchange/$home/${service#*:}" --home "$demo/$home" >"$demo/$home.out" 2>&1 &
+  pids+=($!)
+done
 
-echo "main job: waiting for a package to reach $demo/webin/import/Back ..."
-arrived=""
-for _ in $(seq 1 240); do
-  arrived=$(ls "$demo/webin/import/Back" 2>/dev/null | head -n 1 || true)
-  [ -n "$arrived" ] && break
+echo "main job: waiting for a package each way and the web package's confirmation ..."
+to_web="" to_yd="" confirmed=""
+deadline=$((SECONDS + 90))
+while [ $SECONDS -lt $deadline ]; do
+  [ -n "$to_web" ] || to_web=$(ls "$demo/webin/import/Back" 2>/dev/null | head -n 1 || true)
+  [ -n "$to_yd" ] || to_yd=$(ls "$demo/ydin/import/Back" 2>/dev/null | head -n 1 || true)
+  if [ -n "$to_yd" ] && [ -z "$confirmed" ]; then
+    confirmed=$(web_sql -At -c "SELECT c.package_id FROM $JVR_SCHEMA.jvr_dr_request r
+      JOIN $JVR_SCHEMA.jvr_web_package_confirm c ON c.package_id = r.package_id
+      WHERE r.dr_request_id = $request_sql" 2>/dev/null || true)
+  fi
+  [ -n "$to_web" ] && [ -n "$confirmed" ] && break
   sleep 0.5
 done
 stop_services
@@ -49,18 +71,21 @@ show_journal() {
   echo "---- $1 journal"
   cat "$demo/$1"/logs/*.log 2>/dev/null | tr -d '\r' | tail -n 40
 }
-if [ -z "$arrived" ]; then
-  echo "main job: no package arrived within two minutes" >&2
-  show_journal ydout >&2
-  show_journal webin >&2
+if [ -z "$to_web" ] || [ -z "$to_yd" ] || [ -z "$confirmed" ]; then
+  [ -n "$to_web" ] || echo "main job: no YD-to-web package arrived within 90 seconds" >&2
+  [ -n "$to_yd" ] || echo "main job: no web-to-YD package arrived within 90 seconds" >&2
+  [ -n "$confirmed" ] || echo "main job: the web package was not confirmed within 90 seconds" >&2
+  for home in ydout webin webout ydin; do show_journal $home >&2; done
   exit 1
 fi
 
-echo "main job: $arrived travelled from JVRYDOutSrvc to JVRWebInSrvc (sealed, through $demo/shared)"
+echo "main job: $to_web travelled from JVRYDOutSrvc to JVRWebInSrvc (sealed, through $demo/shared)"
 cat "$demo/webin"/logs/*.log | tr -d '\r' |
   grep -E 'Processing of the packet|Decripting file|File was decrypted|Process PackageId|Set date of last update' || true
-PGCLIENTENCODING=UTF8 PGPASSWORD=$JVR_WEB_PASSWORD "$JVR_PG_BIN/psql" -X -q -h "$JVR_PG_HOST" -p "$JVR_PG_PORT" -U "$JVR_WEB_USER" \
-  -d "$JVR_WEB_DB" -v ON_ERROR_STOP=1 <<SQL
+echo "main job: $to_yd travelled from JVRWebOutSrvc to JVRYDInSrvc (sealed, through $demo/shared-yd)"
+cat "$demo/ydin"/logs/*.log | tr -d '\r' |
+  grep -E 'Processing of the packet|Exchange data files decrypted|Process PackageId|RequestsPackage end' || true
+web_sql <<SQL
 SET search_path = $JVR_SCHEMA, oracle, public;
 \echo 'Packages imported into the web database:'
 SELECT p.package_id, e.emitent_num_owner AS emitent, e.filial_num_owner AS filial, p.datetime_create,
@@ -82,4 +107,19 @@ UNION ALL SELECT 'service points', count(*) FROM jvr_web_pos p JOIN jvr_emitent 
 SELECT c.client_petrol_id, c.client_petrol_type, c.client_name
   FROM jvr_web_client c JOIN jvr_emitent e ON e.emitent_id_web = c.emitent_web_id
  WHERE e.emitent_num_owner = 12345 ORDER BY 1 LIMIT 10;
+\echo 'The web request, its package and the YD side confirmation of it:'
+SELECT r.dr_request_id, r.package_id, o.send_date, c.datetime_receipt, c.state
+  FROM jvr_dr_request r JOIN jvr_web_out_package o ON o.package_id = r.package_id
+  LEFT JOIN jvr_web_package_confirm c ON c.package_id = r.package_id
+ WHERE r.dr_request_id = $request_sql;
+SQL
+request_id=$(web_sql -At -c "SELECT $request_sql")
+yd_sql <<SQL
+SET search_path = $JVR_SCHEMA, oracle, public;
+\echo 'Web packages received by the YD database:'
+SELECT package_id, datetime_last_receipt, count_receipt, CASE state WHEN 1 THEN 'imported' ELSE 'registered' END AS state
+  FROM yd_in_package_receipt WHERE package_id = '$confirmed';
+\echo 'The web request as it arrived in the YD database:'
+SELECT kind, request_id, client_id, client_type, card_number, service_id, amount, date_of, date_receipt
+  FROM jvr_yd_payment_request WHERE request_id = $request_id;
 SQL

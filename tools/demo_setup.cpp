@@ -1,11 +1,14 @@
-// Prepares the YD-to-web road of the main job in a folder of its own:
+// Prepares both roads of the main job in a folder of its own:
 //   jvr-demo-setup DEMO_FOLDER
 // - the issuer 12345/1 in the web database with its web id and import encryption on, a key
 //   container "JVR_WEB_<web id>" with a key pair in the key store of the site settings
 //   (JVR_SETTINGS), and its public key as the YD-out service's export key;
-// - every exchange parameter of JVRYDOutSrvc and JVRWebInSrvc, this computer registered for both,
-//   one shared folder between them;
-// - Connection.ini of both services, user names and passwords encrypted.
+// - the YD-in key container "HYP_VT_SSTQJL" with a key pair, its public key as the issuer's export
+//   key in the web database (export encryption on), and import encryption on in the YD database;
+// - every exchange parameter of the four services, this computer registered for each, one shared
+//   folder per direction ("shared" from YD to web, "shared-yd" from web to YD);
+// - one recharge request of the issuer in the web database, waiting for JVRWebOutSrvc;
+// - Connection.ini of every service, user names and passwords encrypted.
 // The database logins come from the environment that scripts/env.sh exports.
 #include <cstdio>
 #include <cstdlib>
@@ -69,6 +72,14 @@ void WriteConnectionIni(const fs::path& home, settings::ServiceKind kind, const 
   ini.WriteString("LOG", "ExtendedLog", "0");
 }
 
+// Every parameter of the service must have a demo value.
+void CheckComplete(settings::ServiceKind kind, const std::map<std::string, std::string>& values) {
+  for (const auto& param : settings::ProfileOf(kind).params) {
+    if (!values.count(std::string(param.name)))
+      throw std::runtime_error("no demo value for " + std::string(param.name));
+  }
+}
+
 void SetWebParams(db::Session& web, const fs::path& demo) {
   const std::map<std::string, std::string> values{{"IntervalWebInSrvc", "60"},
                                                   {"FolderSharing", (demo / "shared").string()},
@@ -89,12 +100,23 @@ void SetWebParams(db::Session& web, const fs::path& demo) {
                                                   {"CheckEmailThreadSeparate", "0"},
                                                   {"PC_SRV_NAME_WEB_IN", service::ComputerName()},
                                                   {"POP3Ssl", "0"}};
-  for (const auto& param : settings::ProfileOf(settings::ServiceKind::WebIn).params) {
-    if (!values.count(std::string(param.name)))
-      throw std::runtime_error("no demo value for " + std::string(param.name));
-  }
-  for (const auto& [name, value] : values) {
-    web.Call("JVR_UTILS.SET_JVR_CONFIGS", db::Params{{"P_PARAM_NAME", name}, {"P_PARAM_VAL", value}});
+  CheckComplete(settings::ServiceKind::WebIn, values);
+  const std::map<std::string, std::string> webOut{{"IntervalWeb", "1"},
+                                                  {"FolderWebExport", (demo / "webout" / "export").string()},
+                                                  {"SMTPUseAuthentication", "0"},
+                                                  {"SMTPPort", ""},
+                                                  {"SMTPServer", ""},
+                                                  {"SMTPLogin", ""},
+                                                  {"SMTPPass", ""},
+                                                  {"SMTPSender", ""},
+                                                  {"PC_SRV_NAME_WEB_OUT", service::ComputerName()},
+                                                  {"SAVE_TO_BACKUP", "0"},
+                                                  {"SMTPSsl", "0"}};
+  CheckComplete(settings::ServiceKind::WebOut, webOut);
+  for (const auto* list : {&values, &webOut}) {
+    for (const auto& [name, value] : *list) {
+      web.Call("JVR_UTILS.SET_JVR_CONFIGS", db::Params{{"P_PARAM_NAME", name}, {"P_PARAM_VAL", value}});
+    }
   }
 }
 
@@ -104,7 +126,19 @@ void SetYdParams(db::Session& yd, const fs::path& demo, const std::string& publi
                                                   {"EnableExportEncrypt", "1"},
                                                   {"ExportPublicKey", publicKeyHex},
                                                   {"IsAutoStart", "1"},
-                                                  {"PC_SRV_NAME_YD_OUT", service::ComputerName()}};
+                                                  // every 5 seconds, so the next package soon
+                                                  // confirms the web package
+                                                  {"ScheduleType", "0"},
+                                                  {"Interval", "5"},
+                                                  {"RepeatEveryTimeHMS", "0"},
+                                                  {"PC_SRV_NAME_YD_OUT", service::ComputerName()},
+                                                  // JVRYDInSrvc
+                                                  {"CIntervalYDInSrvc", "300"},
+                                                  {"FolderSharingYDIn", (demo / "shared-yd").string()},
+                                                  {"CFolderYDImport", (demo / "ydin" / "import").string()},
+                                                  {"Pop3EnableYDIn", "0"},
+                                                  {"EnableImportEncrypt", "1"},
+                                                  {"PC_SRV_NAME_YD_IN", service::ComputerName()}};
   for (const auto& [name, value] : values) {
     yd.Call("JVR_EXPORT_OUT_PACK.SET_JVR_PARAM", db::Params{{"P_PARAM", name}, {"P_VALUE", value}});
   }
@@ -120,6 +154,7 @@ int main(int argc, char** argv) {
   try {
     const fs::path demo = fs::absolute(argv[1]);
     fs::create_directories(demo / "shared");
+    fs::create_directories(demo / "shared-yd");
     const Side web{"JVR_WEB_"}, yd{"JVR_YD_"};
 
     auto webSession = web.Connect();
@@ -140,10 +175,32 @@ int main(int argc, char** argv) {
     auto ydSession = yd.Connect();
     SetYdParams(*ydSession, demo, BinToHexStr(blob));
 
+    // The web-to-YD road: sealed for the YD-in key, into the YD-in service's sharing folder.
+    const std::string ydInContainer = "HYP_VT_SSTQJL";
+    const std::string ydInBlob = TEnDeCrypt().HasExchangeKey(ydInContainer)
+                                     ? TEnDeCrypt().ExportPublicKeyBlob(ydInContainer)
+                                     : TEnDeCrypt().GenerateExchangeKey(ydInContainer);
+    if (ydInBlob.empty()) throw std::runtime_error("no key in container " + ydInContainer);
+    webSession->Execute(
+        "UPDATE jvr_emitent SET use_export_crypt = 1, export_key_data = :k, sharing_folder = :f "
+        "WHERE emitent_id_web = :id",
+        db::Params{{"id", webId}, {"k", BinToHexStr(ydInBlob)}, {"f", (demo / "shared-yd").string()}});
+    const std::int64_t requestId =
+        webSession->Query("SELECT coalesce(max(dr_request_id), 990000) + 1 AS id FROM jvr_dr_request")
+            .First("ID")
+            .AsInt();
+    webSession->Execute(
+        "INSERT INTO jvr_dr_request (dr_request_id, emitent_web_id, client_petrol_id, client_type_petrol_id, "
+        "card_number, amount, service_id, date_of) VALUES (:id, :e, 5, 1, '7000001', 250, 3, localtimestamp(0))",
+        db::Params{{"id", requestId}, {"e", std::int64_t{webId}}});
+
     WriteConnectionIni(demo / "ydout", settings::ServiceKind::YDOut, yd);
     WriteConnectionIni(demo / "webin", settings::ServiceKind::WebIn, web);
-    std::printf("demo: issuer %d/%d has web id %d; key container %s; homes %s and %s\n", kEmitent, kFilial, webId,
-                container.c_str(), (demo / "ydout").c_str(), (demo / "webin").c_str());
+    WriteConnectionIni(demo / "webout", settings::ServiceKind::WebOut, web);
+    WriteConnectionIni(demo / "ydin", settings::ServiceKind::YDIn, yd);
+    std::printf("demo: issuer %d/%d has web id %d; key containers %s and %s; web request %lld; homes in %s\n", kEmitent,
+                kFilial, webId, container.c_str(), ydInContainer.c_str(), static_cast<long long>(requestId),
+                demo.c_str());
     return 0;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "jvr-demo-setup: %s\n", e.what());

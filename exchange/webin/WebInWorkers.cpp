@@ -1,3 +1,4 @@
+#include "exchange/common/mail/Pop3Config.h"
 #include "exchange/common/settings/TParamsStorage.h"
 #include "exchange/webin/WebInService.h"
 #include "exchange/webin/import/WebInMail.h"

@@ -37,12 +37,29 @@ void ReadRecords(const std::filesystem::path& file) {
   }
 }
 
+// The same file item by item, every other list left unread.
+void ReadItems(const std::filesystem::path& file) {
+  package::PackageReader reader(file, kLimit);
+  std::string list;
+  pugi::xml_node item;
+  bool skip = false;
+  while (reader.OpenList(list)) {
+    skip = !skip;
+    if (skip) continue;
+    while (reader.NextItem(item)) (void)item.name();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::filesystem::path file = fuzz::WriteInput("package.xml", data, size);
   try {
     ReadRecords(file);
+  } catch (const package::XmlFormatError&) {
+  }
+  try {
+    ReadItems(file);
   } catch (const package::XmlFormatError&) {
   }
   try {

@@ -361,6 +361,83 @@ TEST(PackageReader, NothingLongerThanTheLimitIsHeld) {
   EXPECT_EQ(lists, 2);
 }
 
+// A list far longer than the limit is read item by item: the lists in order, each list's items in
+// order, an empty list, a list left unread, comments and blanks between items.
+TEST(PackageReader, ItemsOfAListOfAnyLengthComeOneAtATime) {
+  constexpr std::uint64_t kLimit = 64 * 1024;
+  test::TempDir dir;
+  const auto file = dir / "p.xml";
+  std::string longList = "<SERVICE_LIST>";
+  for (int i = 0; i < 20000; ++i) longList += "\n  <SERVICE><ID>" + std::to_string(i) + "</ID></SERVICE>";
+  longList += "\n</SERVICE_LIST>";
+  ASSERT_GT(longList.size(), 4 * kLimit);
+  test::WriteFile(file, Wrap(longList + "<EMPTY_LIST/><SKIPPED_LIST><A/><B><C/></B></SKIPPED_LIST>" +
+                             "<LAST_LIST> <!-- note --> <X Id=\"7\"/><?pi?><Y>t</Y></LAST_LIST>"));
+  PackageReader reader(file, kLimit);
+  std::vector<std::string> seen;
+  std::string list;
+  pugi::xml_node item;
+  int expected = 0;
+  bool inOrder = true;
+  while (reader.OpenList(list)) {
+    seen.push_back(list);
+    if (list == "SKIPPED_LIST") continue;
+    while (reader.NextItem(item)) {
+      if (list == "SERVICE_LIST") {
+        inOrder &= item.child("ID").text().as_int() == expected++;
+      } else {
+        seen.push_back(std::string("  ") + item.name());
+      }
+    }
+  }
+  EXPECT_TRUE(inOrder);
+  EXPECT_EQ(expected, 20000);
+  EXPECT_EQ(seen, (std::vector<std::string>{"SERVICE_LIST", "EMPTY_LIST", "SKIPPED_LIST", "LAST_LIST", "  X", "  Y"}));
+  EXPECT_FALSE(reader.NextItem(item));
+
+  // Held whole, the same list is refused.
+  PackageReader whole(file, kLimit);
+  pugi::xml_node node;
+  EXPECT_THROW((void)whole.NextList(node), XmlFormatError);
+}
+
+TEST(PackageReader, AListReadItemByItemFailsOnWhatIsMalformedOrTooLongInside) {
+  constexpr std::uint64_t kLimit = 64 * 1024;
+  test::TempDir dir;
+  const auto file = dir / "p.xml";
+  const std::string big(100 * 1024, 'x');
+  struct Case {
+    std::string content;
+    std::string at;  // where the refused part starts
+    std::string error;
+  };
+  const Case cases[] = {
+      {Wrap("<A_LIST><A/></B_LIST>"), "</B_LIST>", "end tag </B_LIST> does not match <A_LIST>"},
+      {Wrap("<A_LIST><A/><A><ID>" + big + "</ID></A></A_LIST>"), "<A><ID>",
+       "element longer than 65536 bytes (MaxXmlElementMB)"},
+      {std::string(kRoot) + "<A_LIST><A/>", "", "unexpected end of file"},
+      {Wrap("<A_LIST Note=\"" + big + "\"><A/></A_LIST>"), "<A_LIST", "tag longer than 65536 bytes (MaxXmlElementMB)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.error);
+    test::WriteFile(file, c.content);
+    const std::size_t at = c.at.empty() ? c.content.size() : c.content.find(c.at);
+    ASSERT_NE(at, std::string::npos);
+    try {
+      PackageReader reader(file, kLimit);
+      std::string list;
+      pugi::xml_node item;
+      while (reader.OpenList(list)) {
+        while (reader.NextItem(item)) {
+        }
+      }
+      ADD_FAILURE();
+    } catch (const XmlFormatError& e) {
+      EXPECT_EQ(std::string(e.what()), file.string() + ": " + c.error + " at offset " + std::to_string(at));
+    }
+  }
+}
+
 TEST(PackageReader, TheLimitComesFromTheSiteSettings) {
   test::TempDir dir;
   test::WriteFile(dir / "jvr.ini", "[LIMITS]\nMaxXmlElementMB=1\n");

@@ -115,6 +115,35 @@ TEST_F(YDInPackageManager, TransientFailureKeepsThePackageAndTheLaterOnesWait) {
   EXPECT_FALSE(fs::exists(import / "Error"));
 }
 
+// The database goes away in the middle of the work: the package stays queued through the back-off
+// and is imported once the database is back and the pause is over.
+TEST_F(YDInPackageManager, PackageFailingWhileTheDatabaseIsDownIsImportedAfterTheBackOff) {
+  const fs::path file = Package(Name(), Name() + ".xml", Xml(11));
+  auto manager = Manager();
+  TdmConnection admin;
+  (void)ConnectYdTestDatabase(admin);
+  const std::string pid = connection.session().Query("SELECT pg_backend_pid() AS pid").First("PID").AsString();
+  (void)admin.session().Query("SELECT pg_terminate_backend(CAST(:pid AS integer))", db::Params{{"pid", pid}});
+  manager.ScanImportFolder();
+  EXPECT_TRUE(manager.ProcessNext());
+  EXPECT_NE(journal.find("; package " + file.filename().string() + " is tried again later (attempt 1 of 8)\n"),
+            std::string::npos)
+      << journal;
+  EXPECT_EQ(Where(file), "import");
+
+  // The database is back (the package thread connects again before its next pass).
+  connection.Disconnect();
+  connection.Connect();
+  now += std::chrono::seconds(29);
+  manager.ScanImportFolder();
+  EXPECT_FALSE(manager.ProcessNext()) << "within the pause the package waits";
+  EXPECT_EQ(Stored(), "0");
+  now += std::chrono::seconds(2);
+  EXPECT_TRUE(manager.ProcessNext());
+  EXPECT_EQ(Where(file), "Back") << journal;
+  EXPECT_EQ(Stored(), "1");
+}
+
 TEST_F(YDInPackageManager, SamePackageTwiceLeavesTheSameRows) {
   for (int round = 0; round < 2; ++round) {
     const fs::path file = Package(Name(), Name() + ".xml", Xml(5));

@@ -82,11 +82,15 @@ class YDInFixture : public ::testing::Test {
     fs::last_write_time(result, fs::file_time_type::clock::now() - std::chrono::seconds(10));
     return result;
   }
+  // The back-off's clock: it stands still unless a test moves it on.
+  std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
+
   TPackageManager Manager(bool sealed = false) {
     PackageManagerSettings s;
     s.importFolder = import;
     s.encrypted = sealed;
     s.settleTime = std::chrono::milliseconds(0);
+    s.clock = [this] { return now; };
     return TPackageManager(s, connection, self.filial, self.emitent,
                            [this](std::string_view m, LogLevel) { journal += std::string(m) + "\n"; });
   }

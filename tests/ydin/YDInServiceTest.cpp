@@ -3,6 +3,10 @@
 // under "Back"; a stop ends the service cleanly.
 #include <signal.h>
 
+#include "exchange/common/crypto/XorScramble.h"
+#include "exchange/common/mail/SignedSubject.h"
+#include "exchange/common/mail/SmtpSender.h"
+#include "tests/mail/MailTestSupport.h"
 #include "tests/service/ServiceTestSupport.h"
 #include "tests/ydin/YDInFixture.h"
 
@@ -100,6 +104,63 @@ TEST_F(YDInService, KilledInTheMiddleOfAnImportImportsThePackageOnceAfterARestar
     workFolderLeft |= e.path().filename().string().rfind("$Temp_", 0) == 0;
   }
   EXPECT_FALSE(workFolderLeft);
+}
+
+// A sealed package mailed as the web-out service mails it travels through the real Postfix and
+// Dovecot into the import folder and the YD database; the letter is deleted. A letter for the web
+// side and a letter whose attachment is no package of this direction are left on the server, the
+// latter journalled.
+TEST_F(YDInService, PackageLetterIsReceivedImportedAndDeletedOtherLettersAreLeft) {
+  jvr::test::MailboxLock mailbox;
+  jvr::test::EmptyMailbox();
+  const auto& mail = jvr::test::TestMailServers();
+  test::WriteFile(dir / "jvr.ini",
+                  "[KEYS]\nKeyStore=" + (dir / "keys").string() + "\n[MAIL]\nCAFile=" + mail.caFile + "\n");
+  Prepare(true);
+  jvr::test::SetParams(jvr::test::Side::YD, {{"Pop3EnableYDIn", "1"},
+                                             {"CIntervalYDInSrvc", "1"},
+                                             {"POP3Server", mail.hostName},
+                                             {"POP3Port", std::to_string(mail.pop3sPort)},
+                                             {"POP3Ssl", "1"},
+                                             {"POP3Login", ScrambleToHex(mail.pop3User)},
+                                             {"POP3Pass", ScrambleToHex(mail.pop3Password)}});
+  const fs::path outbox = dir / "outbox";
+  fs::create_directories(outbox);
+  const fs::path file = Package(Name(), Name() + ".xml", Xml(12), true, outbox);
+  const fs::path notes = outbox / "notes.dat";
+  test::WriteFile(notes, "not a package");
+  int letters = 0;
+  const auto send = [&](const fs::path& attachment, std::string_view prefix) {
+    TSMTPSender::Config config;
+    config.smtp = jvr::test::TestSmtp();
+    config.sender = "webout@jvr.test";
+    config.workFolder = outbox;
+    config.subjectPrefix = std::string(prefix);
+    config.backLogStyle = TBackLogStyle::NoBlankWithDelimiter;
+    TSMTPSender sender(config, {});
+    auto result = sender.SendPackage(attachment.string(), mail.pop3Address, self.filial, self.emitent, Name() + ".xml");
+    const auto report = result->Wait(std::chrono::seconds(60));
+    ASSERT_TRUE(report.has_value());
+    ASSERT_EQ(report->outcome, TSendOutcome::Sent) << report->text;
+    ASSERT_TRUE(jvr::test::WaitForMailboxCount(++letters));
+  };
+  send(file, kYDExportSubjectPrefix);  // for the web side
+  fs::copy_file(outbox / "Back" / file.filename(), file);
+  send(notes, kWebExportSubjectPrefix);
+  send(file, kWebExportSubjectPrefix);
+
+  auto service = Start();
+  EXPECT_TRUE(jvr::test::WaitUntil([&] { return fs::exists(import / "Back" / file.filename()); }, 90s))
+      << ServiceOutput();
+  EXPECT_EQ(Stored(), "1");
+  EXPECT_TRUE(jvr::test::WaitUntil([] { return jvr::test::MailboxCount() == 2; }, 30s)) << "the package letter goes";
+  service->Signal(SIGTERM);
+  EXPECT_EQ(service->Wait(30s), 0) << ServiceOutput();
+  const std::string output = ServiceOutput();
+  EXPECT_NE(output.find("Start checking mail"), std::string::npos) << output;
+  EXPECT_NE(output.find("Error: Attachment name refused: \"notes.dat\" (letter # "), std::string::npos) << output;
+  EXPECT_EQ(jvr::test::MailboxCount(), 2);
+  fs::remove(import / "Back" / file.filename());
 }
 
 }  // namespace

@@ -192,6 +192,21 @@ void PackageReader::Compact() {
   pos_ = 0;
 }
 
+bool PackageReader::ReadStartTag(pugi::xml_document& tag) {
+  Hold("tag");
+  std::size_t attributes = 0;
+  const std::size_t end = TagEnd(pos_, attributes);
+  CheckHeld(end + 1);
+  if (attributes > maxNodes_) Fail(fmt::format("tag with more than {} attributes (MaxXmlElementMB)", maxNodes_));
+  std::string text(buf_.get() + pos_, end - pos_ + 1);
+  const bool selfClosing = text.size() >= 2 && text[text.size() - 2] == '/';
+  if (!selfClosing) text.insert(text.size() - 1, "/");
+  const auto res = tag.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
+  if (!res) Fail(res.description());
+  pos_ = end + 1;
+  return selfClosing;
+}
+
 void PackageReader::ReadRoot() {
   Ensure(3);
   if (size_ >= 3 && std::memcmp(buf_.get(), "\xEF\xBB\xBF", 3) == 0) pos_ = 3;
@@ -219,17 +234,8 @@ void PackageReader::ReadRoot() {
     }
     break;
   }
-  Hold("tag");
-  std::size_t attributes = 0;
-  const std::size_t end = TagEnd(pos_, attributes);
-  CheckHeld(end + 1);
-  if (attributes > maxNodes_) Fail(fmt::format("tag with more than {} attributes (MaxXmlElementMB)", maxNodes_));
-  std::string tag(buf_.get() + pos_, end - pos_ + 1);
-  const bool selfClosing = tag.size() >= 2 && tag[tag.size() - 2] == '/';
-  if (!selfClosing) tag.insert(tag.size() - 1, "/");
   pugi::xml_document root;
-  const auto res = root.load_buffer(tag.data(), tag.size(), pugi::parse_default, pugi::encoding_utf8);
-  if (!res) Fail(res.description());
+  const bool selfClosing = ReadStartTag(root);
   const pugi::xml_node r = root.document_element();
   hasRoot_ = true;
   rootName_ = r.name();
@@ -238,15 +244,10 @@ void PackageReader::ReadRoot() {
   header_.emitent = XmlToInt(r.attribute("Emitent").value()).value_or(0);
   header_.filial = XmlToInt(r.attribute("Filial").value()).value_or(0);
   header_.created = XmlToDateTime(r.attribute("DateTimeCreate").value()).value_or(DateTime());
-  pos_ = end + 1;
   rootClosed_ = selfClosing;
 }
 
-bool PackageReader::NextList(pugi::xml_node& list) {
-  doc_.reset();
-  if (!hasRoot_ || rootClosed_) return false;
-  Compact();
-  // Up to the next element start or the root's end tag; text and comments in between are skipped.
+bool PackageReader::NextChild(std::string_view parent) {
   for (;;) {
     Release();
     Hold("text");
@@ -270,13 +271,15 @@ bool PackageReader::NextList(pugi::xml_node& list) {
       const std::size_t end = TagEnd(pos_, attributes);
       std::string_view name(buf_.get() + pos_ + 2, end - pos_ - 2);
       while (!name.empty() && IsSpace(name.back())) name.remove_suffix(1);
-      if (name != rootName_) Fail(fmt::format("end tag </{}> does not match <{}>", name, rootName_));
+      if (name != parent) Fail(fmt::format("end tag </{}> does not match <{}>", name, parent));
       pos_ = end + 1;
-      rootClosed_ = true;
       return false;
     }
-    break;
+    return true;
   }
+}
+
+void PackageReader::ParseElement() {
   // The extent of this element: count start and end tags down to depth 0. Comments, CDATA
   // sections and the like inside it count as nodes too.
   Release();
@@ -314,7 +317,53 @@ bool PackageReader::NextList(pugi::xml_node& list) {
     throw XmlFormatError(fmt::format("{}: {} at offset {}", file_.string(), res.description(),
                                      consumedTotal_ + start + static_cast<std::size_t>(res.offset)));
   }
+}
+
+void PackageReader::LeaveList() {
+  pugi::xml_node skipped;
+  while (NextItem(skipped)) {
+  }
+}
+
+bool PackageReader::NextList(pugi::xml_node& list) {
+  LeaveList();
+  doc_.reset();
+  if (!hasRoot_ || rootClosed_) return false;
+  Compact();
+  // Up to the next element start or the root's end tag; text and comments in between are skipped.
+  if (!NextChild(rootName_)) {
+    rootClosed_ = true;
+    return false;
+  }
+  ParseElement();
   list = doc_.document_element();
+  return true;
+}
+
+bool PackageReader::OpenList(std::string& name) {
+  LeaveList();
+  doc_.reset();
+  if (!hasRoot_ || rootClosed_) return false;
+  if (!NextChild(rootName_)) {
+    rootClosed_ = true;
+    return false;
+  }
+  pugi::xml_document start;
+  inList_ = !ReadStartTag(start);
+  listName_ = start.document_element().name();
+  name = listName_;
+  return true;
+}
+
+bool PackageReader::NextItem(pugi::xml_node& item) {
+  doc_.reset();
+  if (!inList_) return false;
+  if (!NextChild(listName_)) {
+    inList_ = false;
+    return false;
+  }
+  ParseElement();
+  item = doc_.document_element();
   return true;
 }
 

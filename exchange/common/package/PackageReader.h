@@ -38,8 +38,16 @@ class PackageReader {
   [[nodiscard]] const PackageHeader& Header() const noexcept { return header_; }
 
   // The next list element of the root, in document order; false after the last. The node stays
-  // valid until the next call.
+  // valid until the next call. The whole list is held at once, so it must fit the limit.
   bool NextList(pugi::xml_node& list);
+
+  // A list of any length, one item at a time: OpenList steps into the next list element of the
+  // root and gives its name (false after the last); NextItem hands out its child elements in
+  // document order (false at the list's end), each parsed on its own, so only the longest item
+  // counts against the limit and memory stays flat however long the list. The item stays valid
+  // until the next call. Items left unread are read past by the next OpenList or NextList.
+  bool OpenList(std::string& name);
+  bool NextItem(pugi::xml_node& item);
 
   [[nodiscard]] std::uint64_t BytesRead() const noexcept { return consumedTotal_ + pos_; }
 
@@ -59,7 +67,9 @@ class PackageReader {
   bool eof_ = false;
   bool hasRoot_ = false;
   bool rootClosed_ = false;
+  bool inList_ = false;  // inside a list opened by OpenList, before its end tag
   std::string rootName_;
+  std::string listName_;
   PackageHeader header_;
   pugi::xml_document doc_;
 
@@ -75,6 +85,14 @@ class PackageReader {
   void Release();                         // drops what lies before pos_ once it is large
   void Compact();
   void ReadRoot();
+  // The start tag at pos_ alone, checked by pugixml as a closed element into `tag`; pos_ moves past
+  // it. True when the element closes itself.
+  bool ReadStartTag(pugi::xml_document& tag);
+  // Reads past text, comments and the like up to the next tag: true with pos_ at the start tag of
+  // a child element, false past the end tag of the element `parent` (any other end tag fails).
+  bool NextChild(std::string_view parent);
+  void ParseElement();  // the element starting at pos_, into doc_
+  void LeaveList();     // reads past what is left of an opened list
   [[noreturn]] void Fail(std::string_view what) const;
 };
 

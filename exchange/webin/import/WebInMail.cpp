@@ -46,17 +46,6 @@ class ExchangeMailReceiver : public MailReceiver {
 
 }  // namespace
 
-TPop3Settings Pop3SettingsFrom(const TParamsStorage& params) {
-  TPop3Settings s;
-  s.host = params.Text("POP3Server");
-  s.port = static_cast<std::uint16_t>(params.Has("POP3Port") ? params.Integer("POP3Port") : 0);
-  s.tls = params.Flag("POP3Ssl") ? TTlsMode::Implicit : TTlsMode::None;
-  s.user = params.Text("POP3Login");
-  s.password = params.Text("POP3Pass");
-  s.caFile = SiteSettings().Read("MAIL", "CAFile");
-  return s;
-}
-
 std::unique_ptr<MailReceiver> MakeThreadMailReceiver(const WebInSettings& settings, const TPop3Settings& pop3,
                                                      LogCallback log, std::stop_token stop) {
   return std::make_unique<ThreadMailReceiver>(settings, pop3, std::move(log), std::move(stop));

@@ -7,16 +7,7 @@
 #include "exchange/common/mail/MailSettings.h"
 #include "exchange/webin/import/WebInThreads.h"
 
-namespace jvr {
-class TParamsStorage;
-}
-
 namespace jvr::webin {
-
-// The POP3 account of the service's settings (POP3Server, POP3Port, POP3Login, POP3Pass, POP3Ssl
-// for TLS from the first byte) with the CA file of the site settings ([MAIL] CAFile; empty: the
-// system's CA store).
-[[nodiscard]] TPop3Settings Pop3SettingsFrom(const TParamsStorage& params);
 
 // Mail received on the package thread: one gateway for the thread's whole life, which remembers
 // the subjects it accepted.

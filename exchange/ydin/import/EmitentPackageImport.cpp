@@ -45,8 +45,8 @@ void TEmitentPackageImport::Import() {
       db::Pipeline batch(session);
       package::DbTarget target(session, batch);
       CouponSteps coupons([&batch](std::string_view sql) { batch.Execute(sql); });
-      pugi::xml_node list;
-      while (reader.NextList(list)) StoreList(list, target, coupons);
+      std::string list;
+      while (reader.OpenList(list)) StoreList(list, reader, target, coupons);
       TdmYDInDataModule::SetStatusImported(target, packageId_);
       batch.Sync();
     }
@@ -77,16 +77,18 @@ void TEmitentPackageImport::ReadPackageHeader(const package::PackageHeader& head
   }
 }
 
-void TEmitentPackageImport::StoreList(const pugi::xml_node& list, package::DbTarget& db, CouponSteps& coupons) {
-  Log(list.name());
-  const int type = requests::TTypeRequestEnum::GetTypeByListName(list.name());
+// The list's items are read one at a time: a list may hold any number of requests.
+void TEmitentPackageImport::StoreList(const std::string& list, package::PackageReader& reader, package::DbTarget& db,
+                                      CouponSteps& coupons) {
+  Log(list);
+  const int type = requests::TTypeRequestEnum::GetTypeByListName(list);
   std::unique_ptr<requests::TRequestRecord> record = requests::TPersistentObjectFactory::CreateObject(type, options_);
   if (!record) return;
   Log("CodeName = " + record->CodeName(), LogLevel::Detail);
   auto* coupon = dynamic_cast<requests::TCouponRequestMain*>(record.get());
 
-  for (pugi::xml_node item = list.first_child(); item; item = item.next_sibling()) {
-    if (item.type() != pugi::node_element) continue;
+  pugi::xml_node item;
+  while (reader.NextItem(item)) {
     record->LoadFromXml(item);
     try {
       record->SaveToDB(db);

@@ -7,16 +7,13 @@
 #include "exchange/common/package/FileDataFactory.h"
 #include "exchange/common/requests/RequestRecord.h"
 
-namespace pugi {
-class xml_node;
-}
-
 namespace jvr {
 class TdmConnection;
 }
 
 namespace jvr::package {
 class DbTarget;
+class PackageReader;
 struct PackageHeader;
 }  // namespace jvr::package
 
@@ -49,7 +46,7 @@ class TEmitentPackageImport : public package::TFileDataFactory {
   std::string version_;
 
   void ReadPackageHeader(const package::PackageHeader& header);
-  void StoreList(const pugi::xml_node& list, package::DbTarget& db, CouponSteps& coupons);
+  void StoreList(const std::string& list, package::PackageReader& reader, package::DbTarget& db, CouponSteps& coupons);
 };
 
 }  // namespace jvr::ydin

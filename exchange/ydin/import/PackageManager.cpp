@@ -81,7 +81,7 @@ bool TPackageManager::ProcessNext() {
   std::unique_ptr<TPackage> package = queue_.Take();
   if (!package) return false;
   const auto retry = retries_.find(package->fileName());
-  if (retry != retries_.end() && std::chrono::steady_clock::now() < retry->second.notBefore) {
+  if (retry != retries_.end() && settings_.clock() < retry->second.notBefore) {
     // It waits for its next attempt, and the packages after it wait with it.
     queue_.AddAndSort(std::move(package));
     return false;
@@ -109,7 +109,7 @@ bool TPackageManager::ProcessNext() {
       FileUnder(package->fileName(), "Error");
       return true;
     }
-    r.notBefore = std::chrono::steady_clock::now() + importer::RetryDelay(r.attempts);
+    r.notBefore = settings_.clock() + importer::RetryDelay(r.attempts);
     LogError(fmt::format("{}; package {} is tried again later (attempt {} of {})", failure.what(), package->fileName(),
                          r.attempts, importer::kRetryLimit));
     queue_.AddAndSort(std::move(package));

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -23,6 +24,8 @@ struct PackageManagerSettings {
   bool encrypted = false;                      // EnableImportEncrypt: ".dat" envelopes, else ".zip"
   std::chrono::milliseconds settleTime{2000};  // how long an arriving file must be left alone
   requests::RequestOptions options;            // the records' journal and ExportDQV
+  // The clock of the back-off; the tests move it on instead of waiting.
+  std::function<std::chrono::steady_clock::time_point()> clock = [] { return std::chrono::steady_clock::now(); };
 };
 
 // Takes the received packages of the import folder through import, the oldest first. A package

@@ -4,6 +4,10 @@
 
 #include <stdexcept>
 
+#include "exchange/common/mail/AcceptedLetters.h"
+#include "exchange/common/mail/Pop3Config.h"
+#include "exchange/common/mail/Pop3Gateway.h"
+#include "exchange/common/mail/SignedSubject.h"
 #include "exchange/common/settings/TParamsStorage.h"
 #include "exchange/common/transfer/FileMoves.h"
 #include "exchange/ydin/import/PackageManager.h"
@@ -32,6 +36,7 @@ YDInSettings YDInSettings::From(const TParamsStorage& params) {
   s.exportDqv = params.Has("ExportDQV") && params.Flag("ExportDQV");
   s.pop3Enable = params.Has("Pop3EnableYDIn") && params.Flag("Pop3EnableYDIn");
   if (params.Has("CIntervalYDInSrvc")) s.mailIntervalSeconds = params.Integer("CIntervalYDInSrvc");
+  if (s.pop3Enable) s.pop3 = Pop3SettingsFrom(params);
   s.params = &params;
   return s;
 }
@@ -108,14 +113,30 @@ void TManagerPackageThread::Execute() {
   managerSettings.settleTime = settings_.settleTime;
   managerSettings.options = requests::RequestOptions{logCallback(), settings_.exportDqv};
   TPackageManager manager(managerSettings, connection_, self.filial, self.emitent, logCallback());
+  std::unique_ptr<TPop3Gateway> mail;
   if (!StartUp([&] {
         MakeFolders();
+        if (settings_.pop3Enable) mail = MakeGateway();
         manager.CleanupTempDirs();
       })) {
     return;
   }
+  std::chrono::steady_clock::time_point lastMail;
+  bool firstPass = true;
   while (!Terminated()) {
     if (!WaitConnection(connection_)) return;
+    if (mail && (firstPass ||
+                 std::chrono::steady_clock::now() - lastMail > std::chrono::seconds(settings_.mailIntervalSeconds))) {
+      try {
+        Log("Start checking mail");
+        mail->Receive(kWebExportSubjectPrefix, StopToken());
+        Log("Mail completed");
+      } catch (const std::exception& e) {
+        LogError(e.what());
+      }
+      lastMail = std::chrono::steady_clock::now();
+      firstPass = false;
+    }
     try {
       manager.ScanImportFolder();
       while (!Terminated() && manager.ProcessNext()) manager.ScanImportFolder();
@@ -124,6 +145,19 @@ void TManagerPackageThread::Execute() {
     }
     Sleep(1000ms);
   }
+}
+
+// One gateway for the thread's life: it saves the attachments of accepted letters straight into the
+// import folder (complete files only, so a scan never takes half a file). The ids of accepted letters
+// are kept in the home folder until the server has deleted them, so that a letter whose deletion
+// was lost is not imported twice after a restart.
+std::unique_ptr<TPop3Gateway> TManagerPackageThread::MakeGateway() const {
+  std::filesystem::path accepted;
+  if (settings_.params && !settings_.params->home.empty()) {
+    accepted = TAcceptedLetters::FileIn(settings_.params->home, kWebExportSubjectPrefix);
+  }
+  return std::make_unique<TPop3Gateway>(settings_.importFolder, settings_.pop3, std::string(), logCallback(),
+                                        std::move(accepted));
 }
 
 }  // namespace jvr::ydin

@@ -3,15 +3,18 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "exchange/common/import/ImportThread.h"
+#include "exchange/common/mail/MailSettings.h"
 #include "exchange/common/settings/TdmConnection.h"
 #include "exchange/common/shell/Worker.h"
 
 namespace jvr {
 class TParamsStorage;
-}
+class TPop3Gateway;
+}  // namespace jvr
 
 namespace jvr::ydin {
 
@@ -23,6 +26,7 @@ struct YDInSettings {
   bool exportDqv = false;                      // ExportDQV
   bool pop3Enable = false;                     // Pop3EnableYDIn
   int mailIntervalSeconds = 300;               // CIntervalYDInSrvc, in seconds as the administration program writes it
+  TPop3Settings pop3;                          // the mailbox, when pop3Enable
   std::chrono::milliseconds settleTime{2000};  // how long an arriving file must be left alone
 
   const TParamsStorage* params = nullptr;  // the connection data
@@ -55,7 +59,8 @@ class TCheckerSharingFolder : public YDInThread {
   void Execute() override;
 };
 
-// Keeps the service's connection and takes the received packages through import, oldest first.
+// Keeps the service's connection, receives package letters into the import folder when POP3 is on,
+// and takes the received packages through import, oldest first.
 class TManagerPackageThread : public YDInThread {
  public:
   TManagerPackageThread(YDInSettings settings, LogCallback log);
@@ -66,6 +71,8 @@ class TManagerPackageThread : public YDInThread {
 
  private:
   TdmConnection connection_;
+
+  [[nodiscard]] std::unique_ptr<TPop3Gateway> MakeGateway() const;
 };
 
 }  // namespace jvr::ydin
