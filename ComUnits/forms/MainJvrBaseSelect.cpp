@@ -123,7 +123,7 @@ TfrmMainJvrBaseSelect::TfrmMainJvrBaseSelect(QWidget* parent) : TfmMainJVR(paren
   connect(actSelectAll, &QAction::triggered, this, [this] { Guard(this, [this] { actSelectAllExecute(); }); });
   connect(actDeselectAll, &QAction::triggered, this, [this] { Guard(this, [this] { actDeselectAllExecute(); }); });
   connect(actInvertAll, &QAction::triggered, this, [this] { Guard(this, [this] { actInvertAllExecute(); }); });
-  resize(640, 480);
+  resize(600, 420);
 }
 
 TfrmMainJvrBaseSelect::~TfrmMainJvrBaseSelect() = default;
