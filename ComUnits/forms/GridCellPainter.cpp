@@ -45,8 +45,9 @@ bool PaintGridCell(IDBGrid& grid, QPainter& painter, const QStyleOptionViewItem&
   }
   const bool selected = state.state & QStyle::State_Selected;
   const QPalette::ColorGroup group = (state.state & QStyle::State_Active) ? QPalette::Active : QPalette::Inactive;
-  QBrush brush = empty ? state.palette.button() : selected ? state.palette.brush(group, QPalette::Highlight)
-                                                           : state.palette.base();
+  QBrush brush = empty      ? state.palette.button()
+                 : selected ? state.palette.brush(group, QPalette::Highlight)
+                            : state.palette.base();
   painter.fillRect(rect, brush);
   if (index.isValid()) {
     const QString text = index.data(Qt::DisplayRole).toString();
@@ -54,7 +55,8 @@ bool PaintGridCell(IDBGrid& grid, QPainter& painter, const QStyleOptionViewItem&
     const Qt::Alignment alignment =
         align.isValid() ? Qt::Alignment(align.toInt()) : Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter);
     painter.setFont(state.font);
-    painter.setPen(selected ? state.palette.color(group, QPalette::HighlightedText) : state.palette.color(QPalette::Text));
+    painter.setPen(selected ? state.palette.color(group, QPalette::HighlightedText)
+                            : state.palette.color(QPalette::Text));
     const QRect textRect = rect.adjusted(3, 0, -3, 0);
     painter.drawText(textRect, static_cast<int>(alignment | Qt::AlignVCenter),
                      state.fontMetrics.elidedText(text, Qt::ElideRight, textRect.width()));

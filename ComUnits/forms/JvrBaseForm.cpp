@@ -48,8 +48,8 @@ void TJvrBaseForm::SetNavigatorGlyphs(DBNavigator& navigator) {
 
 void TJvrBaseForm::SetNavigatorHints(DBNavigator& navigator) {
   const TDialogTexts& t = DialogTexts();
-  const std::string* hints[DBNavigator::kButtonCount] = {&t.firstRec, &t.priorRec, &t.nextRec, &t.lastRec, nullptr,
-                                                         nullptr,     nullptr,     nullptr,     nullptr,    &t.refreshData};
+  const std::string* hints[DBNavigator::kButtonCount] = {
+      &t.firstRec, &t.priorRec, &t.nextRec, &t.lastRec, nullptr, nullptr, nullptr, nullptr, nullptr, &t.refreshData};
   for (int b = 0; b < DBNavigator::kButtonCount; ++b) {
     navigator.ButtonOf(static_cast<DBNavigator::Button>(b))
         ->setToolTip(hints[b] ? QString::fromStdString(*hints[b]) : QString());
@@ -72,8 +72,9 @@ void TJvrBaseForm::SetupGrids() {
         return DrawTntGridCell(g, p, s, r, f);
       });
     } else if (plain && !dynamic_cast<TwwDBGridIntObj*>(plain)) {
-      plain->SetOnDrawCell([this](IDBGrid& g, QPainter& p, const QStyleOptionViewItem& s, const QRect& r,
-                                  GridField f) { return DrawDBGridCell(g, p, s, r, f); });
+      plain->SetOnDrawCell([this](IDBGrid& g, QPainter& p, const QStyleOptionViewItem& s, const QRect& r, GridField f) {
+        return DrawDBGridCell(g, p, s, r, f);
+      });
     }
     gridInterfaces_.Add(std::move(object));
   }

@@ -60,24 +60,12 @@ QAction* TfmMainJVR::MakeAction(const char* name, const QString& caption, int im
 }
 
 QIcon TfmMainJVR::MainActionImage(int image) {
-  switch (image) {
-    case 0:
-      return GlyphIcon(1);
-    case 1:
-      return GlyphIcon(2);
-    case 8:
-      return GlyphIcon(4);
-    case 9:
-      return GlyphIcon(10);
-    case 10:
-      return GlyphIcon(11);
-    case 11:
-      return GlyphIcon(12);
-    case 15:
-      return GlyphIcon(3);
-    default:
-      return {};
+  // image -> glyph id
+  static const std::pair<int, int> glyphs[] = {{0, 1}, {1, 2}, {8, 4}, {9, 10}, {10, 11}, {11, 12}, {15, 3}};
+  for (const auto& [index, id] : glyphs) {
+    if (index == image) return GlyphIcon(id);
   }
+  return {};
 }
 
 void TfmMainJVR::FormCreate() {

@@ -9,8 +9,8 @@
 namespace jvr {
 
 DBNavigator::DBNavigator(QWidget* parent) : QWidget(parent) {
-  static const char* const names[kButtonCount] = {"First", "Prior", "Next",  "Last",   "Insert",
-                                                  "Delete", "Edit", "Post", "Cancel", "Refresh"};
+  static const char* const names[kButtonCount] = {"First",  "Prior", "Next", "Last",   "Insert",
+                                                  "Delete", "Edit",  "Post", "Cancel", "Refresh"};
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -98,12 +98,16 @@ void DBNavigator::UpdateButtons() {
   const bool canModify = active && !ds->ReadOnly();
   const bool atStart = !active || ds->IsEmpty() || ds->CurrentRow() <= 0;
   const bool atEnd = !active || ds->IsEmpty() || ds->CurrentRow() >= ds->RecordCount() - 1;
-  const bool enabled[kButtonCount] = {
-      browse && !atStart,           browse && !atStart,
-      browse && !atEnd,             browse && !atEnd,
-      canModify && browse,          canModify && browse && !ds->IsEmpty(),
-      canModify && browse && !ds->IsEmpty(), editing,
-      editing,                      browse};
+  const bool enabled[kButtonCount] = {browse && !atStart,
+                                      browse && !atStart,
+                                      browse && !atEnd,
+                                      browse && !atEnd,
+                                      canModify && browse,
+                                      canModify && browse && !ds->IsEmpty(),
+                                      canModify && browse && !ds->IsEmpty(),
+                                      editing,
+                                      editing,
+                                      browse};
   for (int i = 0; i < kButtonCount; ++i) buttons_[static_cast<std::size_t>(i)]->setEnabled(enabled[i]);
 }
 

@@ -102,8 +102,6 @@ bool HasHighChars(const QString& text) noexcept {
   return false;
 }
 
-std::filesystem::path ProgramFolder() { return std::filesystem::path(GetModuleFileNameStr()).parent_path(); }
-
 void SetSettingsFolder(std::filesystem::path folder) { SettingsFolder() = std::move(folder); }
 
 namespace {

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include "ComUnits/Languages.h"
+
 class QWidget;
 
 namespace jvr::data {
@@ -41,7 +43,7 @@ void CheckAssigned(const void* pointer, const QString& message);
 [[nodiscard]] bool HasHighChars(const QString& text) noexcept;
 
 // --- Framework settings (Settings.ini, bgl.ini, Debug.ini in the program's folder) ---------------
-[[nodiscard]] std::filesystem::path ProgramFolder();
+// ProgramFolder() (ComUnits/Languages.h): the folder of these files.
 // [DBG_SETTINGS] CAN, false by default: error messages carry the SQL and macro dump.
 [[nodiscard]] bool IsSQLDebug();
 // [COM_SETTINGS] StoreSelect, true by default: check marks are mirrored on the server.

@@ -120,7 +120,8 @@ TEST_F(JvrFormsTest, CheckBoxColumnsDependOnTheExactNameAndTheGridInterface) {
   auto form = MakeForm<ThreeGridsForm>();
   data::DataSet ds;
   ds.SetSession(session.get());
-  ds.SetSql("SELECT id, rcheck, isvisible, isvisible AS isupdate, isvisible AS isupdate2, name FROM client ORDER BY id");
+  ds.SetSql(
+      "SELECT id, rcheck, isvisible, isvisible AS isupdate, isvisible AS isupdate2, name FROM client ORDER BY id");
   ds.Open();
   ds.FieldByName("ISUPDATE2").name = "IsUpdate";
   ds.FieldByName("NAME").width = 10;
@@ -131,8 +132,8 @@ TEST_F(JvrFormsTest, CheckBoxColumnsDependOnTheExactNameAndTheGridInterface) {
     const char* field;
     bool plain, tnt, ww;
   } cases[] = {
-      {"ISVISIBLE", true, true, false}, {"ISUPDATE", true, true, false}, {"RCHECK", false, true, false},
-      {"IsUpdate", false, false, false}, {"NAME", false, false, false},  {"ID", false, false, false},
+      {"ISVISIBLE", true, true, false},  {"ISUPDATE", true, true, false}, {"RCHECK", false, true, false},
+      {"IsUpdate", false, false, false}, {"NAME", false, false, false},   {"ID", false, false, false},
   };
   for (const auto& c : cases) {
     int column = -1;  // by the exact name (FieldIndex takes any letter case)
@@ -199,8 +200,9 @@ TEST_F(JvrFormsTest, CtrlDelAndTheNavigatorsDeleteRemoveNothing) {
   // The other buttons work, with the framework's glyphs and hints.
   form->navigator->ButtonOf(DBNavigator::nbNext)->click();
   EXPECT_EQ(ds.FieldValue("ID").toInt(), 2);
-  const char* hints[] = {"На первую запись", "На предыдущую запись", "На следующую запись", "На последнюю запись", "",
-                         "", "", "", "", "Обновить данные"};
+  const char* hints[] = {
+      "На первую запись", "На предыдущую запись", "На следующую запись", "На последнюю запись", "", "", "", "", "",
+      "Обновить данные"};
   for (int b = 0; b < DBNavigator::kButtonCount; ++b) {
     QToolButton* button = form->navigator->ButtonOf(static_cast<DBNavigator::Button>(b));
     EXPECT_EQ(button->toolTip().toStdString(), hints[b]) << b;
@@ -248,18 +250,21 @@ class TwoGridsWindow : public TfmMainJVR {
   DBGrid* logins;
 };
 
+// The clients and their logins, open in the window's two grids.
+void OpenBoth(db::Session& session, TwoGridsWindow& window, data::DataSet& clients, data::DataSet& logins) {
+  test::SetUpClientQuery(clients, session);
+  logins.SetSession(&session);
+  logins.SetSql("SELECT * FROM login ORDER BY id");
+  clients.Open();
+  logins.Open();
+  window.clients->SetDataSet(&clients);
+  window.logins->SetDataSet(&logins);
+}
+
 TEST_F(JvrFormsTest, ShortcutsOpenTheGridDialogsOfTheFocusedGrid) {
   auto window = MakeForm<TwoGridsWindow>();
   data::DataSet clients, logins;
-  test::SetUpClientQuery(clients, *session);
-  logins.SetSession(session.get());
-  logins.SetSql("SELECT * FROM login &ORDER &FIELD");
-  logins.SetMacro("ORDER", "ORDER BY");
-  logins.SetMacro("FIELD", "ID");
-  clients.Open();
-  logins.Open();
-  window->clients->SetDataSet(&clients);
-  window->logins->SetDataSet(&logins);
+  OpenBoth(*session, *window, clients, logins);
   std::vector<std::string> titles;
   SetDialogDriver([&](QWidget& dialog) {
     titles.push_back(dialog.windowTitle().toStdString());
@@ -300,13 +305,7 @@ TEST_F(JvrFormsTest, ShortcutsOpenTheGridDialogsOfTheFocusedGrid) {
 TEST_F(JvrFormsTest, AFindStartsAtTheFieldWhereTheLastFindOnItsDataSetStopped) {
   auto window = MakeForm<TwoGridsWindow>();
   data::DataSet clients, logins;
-  test::SetUpClientQuery(clients, *session);
-  logins.SetSession(session.get());
-  logins.SetSql("SELECT * FROM login ORDER BY id");
-  clients.Open();
-  logins.Open();
-  window->clients->SetDataSet(&clients);
-  window->logins->SetDataSet(&logins);
+  OpenBoth(*session, *window, clients, logins);
   std::vector<int> startFields;
   std::vector<std::string> messages;
   SetMessageBoxSink([&](const ShownMessage& m) { messages.push_back(m.text.toStdString()); });
@@ -361,9 +360,9 @@ TEST_F(SelectTest, SelectionMarksEveryRowUnderAUserFilterAndRestoresFilterAndRow
     const char* filter;
     int refused;  // the row whose post fails, 0 for none
     int currentId;
-    const char* marks;    // after the run, in the database and the dataset
-    int visibleRows;      // under the user's filter again
-    const char* error;    // the message shown, "" for none
+    const char* marks;  // after the run, in the database and the dataset
+    int visibleRows;    // under the user's filter again
+    const char* error;  // the message shown, "" for none
   } cases[] = {
       {"select all", &TfrmMainJvrBaseSelect::actSelectAll, "ID <> 2", 0, 10, "1:1 2:1 3:1 10:1 11:1", 4, ""},
       {"deselect all", &TfrmMainJvrBaseSelect::actDeselectAll, "ID <> 2", 0, 3, "1:0 2:0 3:0 10:0 11:0", 4, ""},

@@ -25,7 +25,10 @@ void LabelClients(data::DataSet& clients) {
     const char* field;
     const char* label;
     int width;
-  } shown[] = {{"ISVISIBLE", "Выбор", 6}, {"ID", "Код", 5}, {"NAME_ANSI", "Наименование", 24}, {"AMOUNT", "Сумма", 10},
+  } shown[] = {{"ISVISIBLE", "Выбор", 6},
+               {"ID", "Код", 5},
+               {"NAME_ANSI", "Наименование", 24},
+               {"AMOUNT", "Сумма", 10},
                {"CREATED", "Дата создания", 18}};
   for (int i = 0; i < clients.FieldCount(); ++i) clients.Field(i).visible = false;
   for (const auto& s : shown) {
