@@ -1,5 +1,7 @@
 #include "ComUnits/helpers/ComFunctions.h"
 
+#include "ComUnits/Languages.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QWidget>
