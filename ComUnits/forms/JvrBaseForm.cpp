@@ -1,6 +1,14 @@
 #include "ComUnits/forms/JvrBaseForm.h"
 
 #include <QAction>
+#include <QToolButton>
+
+#include "ComUnits/forms/DialogTexts.h"
+#include "ComUnits/forms/GridCellPainter.h"
+#include "ComUnits/glyphs/Glyphs.h"
+#include "ComUnits/grid/DBGrid.h"
+#include "ComUnits/grid/DBGridIntObj.h"
+#include "ComUnits/grid/DBNavigator.h"
 
 namespace jvr {
 
@@ -14,6 +22,72 @@ TJvrBaseForm::TJvrBaseForm(QWidget* parent) : QDialog(parent) {
   addAction(actCtrlDelBlock);
 }
 
-void TJvrBaseForm::FormCreate() {}
+TJvrBaseForm::~TJvrBaseForm() = default;
+
+void TJvrBaseForm::FormCreate() {
+  SetupNavigators(this);
+  SetupGrids();
+}
+
+void TJvrBaseForm::SetupNavigators(QObject* root) {
+  if (!root) return;
+  for (DBNavigator* navigator : root->findChildren<DBNavigator*>()) {
+    SetNavigatorGlyphs(*navigator);
+    SetNavigatorHints(*navigator);
+    navigator->SetDeleteHandler([this] { actCtrlDelBlockExecute(); });
+  }
+}
+
+void TJvrBaseForm::SetNavigatorGlyphs(DBNavigator& navigator) {
+  if (!ResLibLoaded()) return;
+  std::vector<QAbstractButton*> buttons;
+  for (int b = DBNavigator::nbFirst; b <= DBNavigator::nbRefresh; ++b)
+    buttons.push_back(navigator.ButtonOf(static_cast<DBNavigator::Button>(b)));
+  LoadNavigatorGlyphs(buttons);
+}
+
+void TJvrBaseForm::SetNavigatorHints(DBNavigator& navigator) {
+  const TDialogTexts& t = DialogTexts();
+  const std::string* hints[DBNavigator::kButtonCount] = {
+      &t.firstRec, &t.priorRec, &t.nextRec, &t.lastRec, nullptr, nullptr, nullptr, nullptr, nullptr, &t.refreshData};
+  for (int b = 0; b < DBNavigator::kButtonCount; ++b) {
+    navigator.ButtonOf(static_cast<DBNavigator::Button>(b))
+        ->setToolTip(hints[b] ? QString::fromStdString(*hints[b]) : QString());
+  }
+}
+
+std::unique_ptr<TGridInterfaced> TJvrBaseForm::AssignGridInterface(DBGrid* grid) {
+  return std::make_unique<TDBGridIntObj>(grid);
+}
+
+void TJvrBaseForm::SetupGrids() {
+  for (DBGrid* grid : findChildren<DBGrid*>()) {
+    if (gridInterfaces_.Find(grid)) continue;
+    std::unique_ptr<TGridInterfaced> object = AssignGridInterface(grid);
+    if (!object) continue;
+    auto* tnt = dynamic_cast<TTntDBGridIntObj*>(object.get());
+    auto* plain = dynamic_cast<TDBGridIntObj*>(object.get());
+    if (tnt) {
+      tnt->SetOnDrawCell([this](IDBGrid& g, QPainter& p, const QStyleOptionViewItem& s, const QRect& r, GridField f) {
+        return DrawTntGridCell(g, p, s, r, f);
+      });
+    } else if (plain && !dynamic_cast<TwwDBGridIntObj*>(plain)) {
+      plain->SetOnDrawCell([this](IDBGrid& g, QPainter& p, const QStyleOptionViewItem& s, const QRect& r, GridField f) {
+        return DrawDBGridCell(g, p, s, r, f);
+      });
+    }
+    gridInterfaces_.Add(std::move(object));
+  }
+}
+
+bool TJvrBaseForm::DrawDBGridCell(IDBGrid& grid, QPainter& painter, const QStyleOptionViewItem& state,
+                                  const QRect& rect, GridField field) {
+  return PaintGridCell(grid, painter, state, rect, field, {"ISVISIBLE", "ISUPDATE"});
+}
+
+bool TJvrBaseForm::DrawTntGridCell(IDBGrid& grid, QPainter& painter, const QStyleOptionViewItem& state,
+                                   const QRect& rect, GridField field) {
+  return PaintGridCell(grid, painter, state, rect, field, {"ISVISIBLE", "ISUPDATE", "RCHECK"});
+}
 
 }  // namespace jvr

@@ -1,0 +1,187 @@
+#include "ComUnits/forms/MainJvrBaseSelect.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "ComUnits/data/DataSet.h"
+#include "ComUnits/forms/Guard.h"
+#include "ComUnits/grid/DBGrid.h"
+#include "ComUnits/grid/DBNavigator.h"
+
+namespace jvr {
+
+namespace {
+
+constexpr const char* kMarkField = "ISVISIBLE";
+
+enum class MarkRun { Select, Deselect, Invert };
+
+// Gives every row of the dataset (the filter off for the run) its new mark in one pass. Filter,
+// controls and the current row are restored whatever happens.
+void MarkAll(data::DataSet& ds, MarkRun run) {
+  if (!ds.IsActive()) return;
+  if (ds.IsEditing()) ds.Post();
+  const int field = ds.FieldIndex(kMarkField);
+  if (field < 0) (void)ds.FieldByName(kMarkField);  // throws "Field 'ISVISIBLE' not found"
+  const data::Bookmark bookmark = ds.GetBookmark();
+  const bool filtered = ds.Filtered();
+  ds.DisableControls();
+  auto restore = [&] {
+    ds.Cancel();
+    ds.SetFiltered(filtered);
+    if (ds.BookmarkValid(bookmark)) ds.GotoBookmark(bookmark);
+    ds.EnableControls();
+  };
+  try {
+    ds.SetFiltered(false);
+    for (int row = 0; row < ds.RecordCount(); ++row) {
+      // NULL is no mark, and differs from both.
+      const int mark = ds.IsNull(row, field) ? -1 : ds.Value(row, field).toInt();
+      const int target = run == MarkRun::Select ? 1 : run == MarkRun::Deselect ? 0 : mark == 1 ? 0 : 1;
+      if (run != MarkRun::Invert && mark == target) continue;
+      ds.MoveTo(row);
+      TfrmMainJvrBaseSelect::SetMark(ds, target);
+    }
+  } catch (...) {
+    restore();
+    throw;
+  }
+  restore();
+}
+
+}  // namespace
+
+TfrmMainJvrBaseSelect::TfrmMainJvrBaseSelect(QWidget* parent) : TfmMainJVR(parent) {
+  setObjectName("frmMainJvrBaseSelect");
+  setMinimumSize(500, 400);
+  auto* client = new QVBoxLayout(pnlClient);
+  client->setContentsMargins(0, 0, 0, 0);
+  client->setSpacing(0);
+
+  pnlMain = new QWidget(pnlClient);
+  pnlMain->setObjectName("pnlMain");
+  auto* main = new QVBoxLayout(pnlMain);
+  main->setContentsMargins(0, 0, 0, 0);
+  main->setSpacing(0);
+  dbgMain = new DBGrid(pnlMain);
+  dbgMain->setObjectName("dbgMain");
+  dbgMain->setToolTip("Эмитент");
+  dbgMain->setContextMenuPolicy(Qt::CustomContextMenu);
+  main->addWidget(dbgMain, 1);
+
+  tlbMain = new QToolBar(pnlMain);
+  tlbMain->setObjectName("tlbMain");
+  tlbMain->setIconSize(QSize(16, 16));
+  dbnavMain = new DBNavigator(tlbMain);
+  dbnavMain->setObjectName("dbnavMain");
+  dbnavMain->SetVisibleButtons(1u << DBNavigator::nbFirst | 1u << DBNavigator::nbPrior | 1u << DBNavigator::nbNext |
+                               1u << DBNavigator::nbLast | 1u << DBNavigator::nbRefresh);
+  tlbMain->addWidget(dbnavMain);
+  tlbMain->addSeparator();
+  auto makeAction = [this](const char* name, const QString& hint, int image) {
+    auto* action = new QAction(MainActionImage(image), hint, this);
+    action->setObjectName(name);
+    action->setToolTip(hint);
+    action->setProperty("category", "RCHECK");
+    tlbMain->addAction(action);
+    return action;
+  };
+  actSelectAll = makeAction("actSelectAll", "Выделить все", 9);
+  actDeselectAll = makeAction("actDeselectAll", "Снять выделение", 10);
+  actInvertAll = makeAction("actInvertAll", "Снять выделение", 11);
+  main->addWidget(tlbMain);
+  client->addWidget(pnlMain, 1);
+
+  pnlButtons = new QWidget(pnlClient);
+  pnlButtons->setObjectName("pnlButtons");
+  auto* buttons = new QHBoxLayout(pnlButtons);
+  buttons->setContentsMargins(8, 6, 8, 6);
+  buttons->addStretch(1);
+  btnApply = new QPushButton("Выполнить", pnlButtons);
+  btnApply->setObjectName("btnApply");
+  btnApply->setDefault(true);
+  btnApply->setMinimumSize(100, 30);
+  btnCancel = new QPushButton("Выход", pnlButtons);
+  btnCancel->setObjectName("btnCancel");
+  btnCancel->setMinimumSize(100, 30);
+  buttons->addWidget(btnApply);
+  buttons->addWidget(btnCancel);
+  client->addWidget(pnlButtons);
+  connect(btnApply, &QPushButton::clicked, this, &QDialog::accept);
+  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);  // Esc as well
+
+  ppMenu = new QMenu(this);
+  ppMenu->setObjectName("ppMenu");
+  ppMenu->addActions({acFind, acSort, acFilter, acReport});
+  connect(dbgMain, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { ppMenu->popup(dbgMain->viewport()->mapToGlobal(at)); });
+
+  connect(actSelectAll, &QAction::triggered, this, [this] { Guard(this, [this] { actSelectAllExecute(); }); });
+  connect(actDeselectAll, &QAction::triggered, this, [this] { Guard(this, [this] { actDeselectAllExecute(); }); });
+  connect(actInvertAll, &QAction::triggered, this, [this] { Guard(this, [this] { actInvertAllExecute(); }); });
+  resize(600, 420);
+}
+
+TfrmMainJvrBaseSelect::~TfrmMainJvrBaseSelect() = default;
+
+void TfrmMainJvrBaseSelect::FormCreate() {
+  TfmMainJVR::FormCreate();
+  if (IDBGrid* grid = GridInterface(dbgMain)) {
+    grid->SetOptions(dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines | dgTabs | dgConfirmDelete |
+                     dgCancelOnExit | dgRowSelect);
+    grid->SetOnCellClick([this](IDBGrid&, GridField field) { Guard(this, [&] { dbgMainCellClick(field); }); });
+    grid->SetOnKeyDown([this](IDBGrid&, int& key, Qt::KeyboardModifiers modifiers) {
+      Guard(this, [&] { dbgMainKeyDown(key, modifiers); });
+    });
+  }
+}
+
+void TfrmMainJvrBaseSelect::SetMainDataSet(data::DataSet* dataSet) {
+  dsMain_ = dataSet;
+  dbgMain->SetDataSet(dataSet);
+  dbnavMain->SetDataSet(dataSet);
+}
+
+void TfrmMainJvrBaseSelect::SetMark(data::DataSet& dataSet, int value) {
+  dataSet.Edit();
+  dataSet.SetFieldValue(kMarkField, value);
+  dataSet.Post();
+}
+
+void TfrmMainJvrBaseSelect::SelectAll(data::DataSet& dataSet) { MarkAll(dataSet, MarkRun::Select); }
+void TfrmMainJvrBaseSelect::DeselectAll(data::DataSet& dataSet) { MarkAll(dataSet, MarkRun::Deselect); }
+void TfrmMainJvrBaseSelect::InvertAll(data::DataSet& dataSet) { MarkAll(dataSet, MarkRun::Invert); }
+
+void TfrmMainJvrBaseSelect::actSelectAllExecute() {
+  if (dsMain_) SelectAll(*dsMain_);
+}
+void TfrmMainJvrBaseSelect::actDeselectAllExecute() {
+  if (dsMain_) DeselectAll(*dsMain_);
+}
+void TfrmMainJvrBaseSelect::actInvertAllExecute() {
+  if (dsMain_) InvertAll(*dsMain_);
+}
+
+void TfrmMainJvrBaseSelect::ToggleCurrentMark() {
+  data::DataSet* ds = dbgMain->GetDataSet();
+  if (!ds || !ds->IsActive() || ds->IsEmpty() || ds->State() == data::DataSetState::Insert) return;
+  const QVariant mark = ds->FieldValue(kMarkField);
+  SetMark(*ds, !mark.isNull() && mark.toInt() == 1 ? 0 : 1);
+}
+
+void TfrmMainJvrBaseSelect::dbgMainCellClick(GridField field) {
+  if (!field || field.dataSet->Field(field.index).name != kMarkField) return;
+  ToggleCurrentMark();
+}
+
+void TfrmMainJvrBaseSelect::dbgMainKeyDown(int& key, Qt::KeyboardModifiers) {
+  if (key != Qt::Key_Space) return;
+  ToggleCurrentMark();
+  key = 0;
+}
+
+}  // namespace jvr

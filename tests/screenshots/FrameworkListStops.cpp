@@ -1,0 +1,79 @@
+// The framework's list windows of the dialog family, over the seeded framework schema.
+#include <QAction>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "ComUnits/data/DataSet.h"
+#include "ComUnits/forms/FormFactory.h"
+#include "ComUnits/forms/MainJvr.h"
+#include "ComUnits/forms/MainJvrBaseSelect.h"
+#include "ComUnits/grid/DBGrid.h"
+#include "ComUnits/grid/DBNavigator.h"
+#include "tests/framework/FrameworkDb.h"
+#include "tests/screenshots/Tour.h"
+
+namespace jvr::tour {
+namespace {
+
+constexpr const char* kProgram = "framework";
+
+// Russian labels and display widths of the clients' fields; the rest hidden.
+void LabelClients(data::DataSet& clients) {
+  const struct {
+    const char* field;
+    const char* label;
+    int width;
+  } shown[] = {{"ISVISIBLE", "Выбор", 6},
+               {"ID", "Код", 5},
+               {"NAME_ANSI", "Наименование", 24},
+               {"AMOUNT", "Сумма", 10},
+               {"CREATED", "Дата создания", 18}};
+  for (int i = 0; i < clients.FieldCount(); ++i) clients.Field(i).visible = false;
+  for (const auto& s : shown) {
+    data::FieldDef& f = clients.FieldByName(s.field);
+    f.visible = true;
+    f.label = s.label;
+    f.width = s.width;
+  }
+  clients.NotifyFieldsChanged();
+}
+
+const AddStop listWindows("listWindows", [](Shooter& s) {
+  auto session = test::ConnectFramework();
+  session->ExecuteScript("UPDATE client SET isvisible = NULL WHERE id = 3");
+  data::DataSet clients;
+  test::SetUpClientQuery(clients, *session);
+  clients.Open();
+  clients.AddDecodedField("NAME");
+  LabelClients(clients);
+  {
+    auto window = std::make_unique<TfmMainJVR>();
+    window->setWindowTitle("Администрирование: клиенты");
+    QMenu* data = window->MainMenu->addMenu("Данные");
+    data->addActions({window->acFind, window->acSort, window->acFilter, window->acReport});
+    window->MainMenu->addMenu("Справка");
+    window->tbMain->addActions({window->acFind, window->acSort, window->acFilter, window->acReport});
+    auto* layout = new QVBoxLayout(window->pnlClient);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* grid = new DBGrid(window->pnlClient);
+    grid->setObjectName("dbgClients");
+    layout->addWidget(grid);
+    window->RunCreateHooks();  // the window's controls are in place: set them up
+    grid->SetDataSet(&clients);
+    window->sbMain->showMessage("Считано из БД 5 записей");
+    window->resize(620, 360);
+    s.Shoot(*window, kProgram, "fmMainJVR", "TfmMainJVR");
+  }
+  {
+    auto window = MakeForm<TfrmMainJvrBaseSelect>();
+    window->setWindowTitle("Выбор эмитентов");
+    window->SetMainDataSet(&clients);
+    clients.First();
+    s.Shoot(*window, kProgram, "frmMainJvrBaseSelect", "TfrmMainJvrBaseSelect");
+  }
+});
+
+}  // namespace
+}  // namespace jvr::tour
