@@ -349,7 +349,17 @@ void TBaseForm::SettEdit(QLineEdit* edit) {
     QPalette p = edit->palette();
     p.setColor(QPalette::Base, p.color(QPalette::Button));
     edit->setPalette(p);
+  } else if (edit->isReadOnly()) {
+    edit->installEventFilter(this);
   }
+}
+
+bool TBaseForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto* edit = qobject_cast<QLineEdit*>(watched);
+    if (edit && edit->isReadOnly()) Beep();
+  }
+  return TComBaseForm::eventFilter(watched, event);
 }
 
 void TBaseForm::SettToolBar(QToolBar* toolBar) {

@@ -127,6 +127,7 @@ class TBaseForm : public TComBaseForm {
   virtual void UnsubscribeSetup();
   virtual void PrepareQueryMacros(data::DataSet*, const data::Macro&) {}
   virtual void SettLabel(QLabel*) {}
+  // Disabled edits get the button-face colour; enabled read-only ones beep on a key press.
   virtual void SettEdit(QLineEdit* edit);
   virtual void SettToolBar(QToolBar* toolBar);
   virtual void SettDBGrid(DBGrid* grid);
@@ -219,6 +220,8 @@ class TBaseForm : public TComBaseForm {
 
   void closeEvent(QCloseEvent* event) override;
   void done(int result) override;
+  // Read-only edits set up by SettEdit beep on a key press.
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void changeEvent(QEvent* event) override;
 

@@ -1,7 +1,9 @@
 #include "ComUnits/forms/ButtonPanel.h"
 
+#include <QFrame>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QVBoxLayout>
 
 namespace jvr {
 
@@ -33,6 +35,25 @@ void TButtonPanel::resizeEvent(QResizeEvent* event) {
   for (QPushButton* b : findChildren<QPushButton*>(Qt::FindDirectChildrenOnly)) {
     if (AnchoredRight(b)) b->move(width() - b->property(kRightGap).toInt(), b->y());
   }
+}
+
+QWidget* LayOutClientAbove(QWidget* form, QWidget* panel) {
+  auto* layout = new QVBoxLayout(form);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  auto* client = new QWidget(form);
+  client->setObjectName("pnlClient");
+  layout->addWidget(client, 1);
+  layout->addWidget(panel);
+  return client;
+}
+
+QFrame* MakeBaseBevel(QWidget* panel) {
+  auto* bevel = new QFrame(panel);
+  bevel->setObjectName("BaseBevelDlg");
+  bevel->setFrameShape(QFrame::HLine);
+  bevel->setFrameShadow(QFrame::Sunken);
+  return bevel;
 }
 
 }  // namespace jvr

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QFrame;
 class QPushButton;
 
 namespace jvr {
@@ -24,5 +25,11 @@ class TButtonPanel : public QWidget {
  protected:
   void resizeEvent(QResizeEvent* event) override;
 };
+
+// Lays a form out as its client area "pnlClient" (stretching) above the bottom `panel`; answers the
+// client area.
+QWidget* LayOutClientAbove(QWidget* form, QWidget* panel);
+// The sunken top line "BaseBevelDlg" of a button panel.
+QFrame* MakeBaseBevel(QWidget* panel);
 
 }  // namespace jvr

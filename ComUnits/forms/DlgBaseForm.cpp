@@ -5,7 +5,6 @@
 #include <QAction>
 #include <QFrame>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "ComUnits/forms/ButtonPanel.h"
 #include "ComUnits/glyphs/Glyphs.h"
@@ -17,18 +16,9 @@ TDlgBaseForm::TDlgBaseForm(QWidget* owner, std::uint8_t Mode, bool KeepButtons, 
                            db::Session* session)
     : TBaseForm(owner, schema, session), requestedMode_(Mode), requestedKeep_(KeepButtons) {
   setObjectName("DlgBaseForm");
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  pnlClient = new QWidget(this);
-  pnlClient->setObjectName("pnlClient");
-  layout->addWidget(pnlClient, 1);
   Panel1 = new TButtonPanel(this);
-  layout->addWidget(Panel1);
-  BaseBevelDlg = new QFrame(Panel1);
-  BaseBevelDlg->setObjectName("BaseBevelDlg");
-  BaseBevelDlg->setFrameShape(QFrame::HLine);
-  BaseBevelDlg->setFrameShadow(QFrame::Sunken);
+  pnlClient = LayOutClientAbove(this, Panel1);
+  BaseBevelDlg = MakeBaseBevel(Panel1);
   BaseBevelDlg->setGeometry(0, 0, 4000, 2);
   OkBtn = Panel1->AddButton("OkBtn", comres::kApply, 0);
   CancelBtn = Panel1->AddButton("CancelBtn", comres::kCancel, 0);

@@ -1,7 +1,6 @@
 #include "ComUnits/forms/MainBaseForm.h"
 
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "ComUnits/data/DataSet.h"
 #include "ComUnits/forms/ButtonPanel.h"
@@ -15,14 +14,8 @@ TMainBaseForm::TMainBaseForm(QWidget* owner, const QString& schema, db::Session*
     : TBaseForm(owner, schema, session, mode) {
   setObjectName("MainBaseForm");
   OraQuery1->SetSql("SELECT * FROM &shema.V_TARIFF\n&ORDER &FIELD");
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  pnlClient = new QWidget(this);
-  pnlClient->setObjectName("pnlClient");
-  layout->addWidget(pnlClient, 1);
   Panel1 = new TButtonPanel(this);
-  layout->addWidget(Panel1);
+  pnlClient = LayOutClientAbove(this, Panel1);
   OkBtn = Panel1->AddButton("OkBtn", "Закрыть", 0);
   TButtonPanel::SetAnchorRight(OkBtn, 110);
   connect(OkBtn, &QPushButton::clicked, this, &TMainBaseForm::OkBtnClick);

@@ -100,6 +100,7 @@ class ClientsForm : public TBaseForm {
     TBaseForm::SettDBGrid(g);
   }
   void Beep() override { ++beeps; }
+  void SaveFormSettings() override { ++saves; }
 
   QString sql_;
   std::vector<std::string> order;
@@ -107,6 +108,7 @@ class ClientsForm : public TBaseForm {
   DBGrid* grid = nullptr;
   QLineEdit* edit = nullptr;
   int beeps = 0;
+  int saves = 0;
 };
 
 constexpr const char* kClients = "SELECT id, name, rcheck FROM &shema.client\n&ORDER &FIELD";
@@ -274,6 +276,48 @@ TEST_F(DbBaseFormTest, ThePopupOpensOnlyOverAFocusedGrid) {
   form->PopupAt(form->mapToGlobal(QPoint(10, 10)));
   EXPECT_TRUE(form->PopupMenu1->isVisible());
   form->PopupMenu1->close();
+}
+
+TEST_F(DbBaseFormTest, GridActionsNeedAFocusedGridAndFindAndReportShowOnlyOverRows) {
+  auto form = MakeForm<ClientsForm>(session.get(), kClients);
+  Activate(*form, form->edit);
+  shown.clear();
+  form->pFind->trigger();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text.toStdString(), "Выберите таблицу");
+  form->grid->setFocus();
+  EXPECT_FALSE(form->pFind->isVisible());  // the grid's dataset is closed
+  form->query->Open();
+  EXPECT_TRUE(form->pFind->isVisible());
+  EXPECT_TRUE(form->pReport1->isVisible());
+  // The navigation actions move the focused grid's dataset.
+  form->pNext->trigger();
+  EXPECT_EQ(form->query->FieldValue("ID").toInt(), 2);
+  form->pLast->trigger();
+  EXPECT_EQ(form->query->FieldValue("ID").toInt(), 11);
+  form->pPrev->trigger();
+  EXPECT_EQ(form->query->FieldValue("ID").toInt(), 10);
+  form->pFirst->trigger();
+  EXPECT_EQ(form->query->FieldValue("ID").toInt(), 1);
+  form->query->Close();
+  EXPECT_FALSE(form->pReport->isVisible());
+}
+
+TEST_F(DbBaseFormTest, SettingsAreSavedOnceAndReadOnlyEditsBeep) {
+  {
+    auto form = MakeForm<ClientsForm>(session.get(), kClients);
+    form->show();
+    form->close();
+    EXPECT_TRUE(form->SettingsSaved());
+    EXPECT_EQ(form->saves, 1);
+  }
+  auto form = MakeForm<ClientsForm>(session.get(), kClients);
+  EXPECT_EQ(form->saves, 0);
+  form->edit->setReadOnly(true);
+  form->SettEdit(form->edit);
+  QTest::keyClick(form->edit, Qt::Key_A);
+  EXPECT_EQ(form->beeps, 1);
+  EXPECT_EQ(form->edit->text(), "");
 }
 
 TEST_F(DbBaseFormTest, SortOnARoutineRowSetGivesItsMessageAndDeletesAreRefused) {
