@@ -1,5 +1,7 @@
 #include "ComUnits/helpers/ComFunctions.h"
 
+#include "ComUnits/Languages.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QWidget>
@@ -101,8 +103,6 @@ bool HasHighChars(const QString& text) noexcept {
   }
   return false;
 }
-
-std::filesystem::path ProgramFolder() { return std::filesystem::path(GetModuleFileNameStr()).parent_path(); }
 
 void SetSettingsFolder(std::filesystem::path folder) { SettingsFolder() = std::move(folder); }
 

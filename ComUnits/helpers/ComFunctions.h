@@ -40,8 +40,8 @@ void CheckAssigned(const void* pointer, const QString& message);
 // Whether any character is outside ASCII (a Cyrillic text).
 [[nodiscard]] bool HasHighChars(const QString& text) noexcept;
 
-// --- Framework settings (Settings.ini, bgl.ini, Debug.ini in the program's folder) ---------------
-[[nodiscard]] std::filesystem::path ProgramFolder();
+// --- Framework settings (Settings.ini, bgl.ini, Debug.ini in the program's folder: ProgramFolder
+// of ComUnits/Languages.h) ---------------------------------------------------------------------------
 // [DBG_SETTINGS] CAN, false by default: error messages carry the SQL and macro dump.
 [[nodiscard]] bool IsSQLDebug();
 // [COM_SETTINGS] StoreSelect, true by default: check marks are mirrored on the server.
