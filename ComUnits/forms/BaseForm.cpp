@@ -412,20 +412,6 @@ IDBGrid* TBaseForm::CreateGridInterface(DBGrid* grid) {
   return gridInterfaces_.GetItem(gridInterfaces_.Count() - 1);
 }
 
-bool TBaseForm::GridMouseWheel(DBGrid* grid, int delta) {
-  data::DataSet* ds = grid ? grid->GetDataSet() : nullptr;
-  if (!ds || !ds->IsActive()) return false;
-  try {
-    if (delta <= 0)
-      ds->Next();
-    else
-      ds->Prior();
-  } catch (const std::exception&) {
-    return false;
-  }
-  return true;
-}
-
 void TBaseForm::SettDBGrid(DBGrid* grid) {
   IDBGrid* intf = CreateGridInterface(grid);
   if (!intf) return;

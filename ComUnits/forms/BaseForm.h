@@ -207,9 +207,6 @@ class TBaseForm : public TComBaseForm {
   // The popup opens only over a focused grid.
   void PopupAt(const QPoint& globalPos);
 
-  // Over a grid: the wheel moves the cursor of an open dataset; otherwise nothing happens.
-  static bool GridMouseWheel(DBGrid* grid, int delta);
-
  protected:
   void PrepareForm();
   void SetupComponents();

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QFrame>
+#include <QLayout>
 #include <QPushButton>
 
 #include "ComUnits/forms/ButtonPanel.h"
@@ -56,6 +57,7 @@ void TDlgBaseForm::SetMode(std::uint8_t Mode) {
   if (Mode != 1) return;
   keepButtons_ = true;
   CancelBtn->hide();
+  if (layout()) layout()->activate();  // the panel takes the window's width before it is first shown
   const int panel = Panel1->width();
   if (OkBtn->width() * 2.5 >= panel) {
     OkBtn->move(static_cast<int>(std::lround((panel - OkBtn->width()) / 2.0)), OkBtn->y());
@@ -65,9 +67,6 @@ void TDlgBaseForm::SetMode(std::uint8_t Mode) {
   }
   OkBtn->show();
   OkBtn->setText(comres::kExit);
-  // Esc closes a dialog; in view mode the one button does the same.
-  disconnect(OkBtn, &QPushButton::clicked, this, &QDialog::accept);
-  connect(OkBtn, &QPushButton::clicked, this, &QDialog::reject, Qt::UniqueConnection);
   if (!OkBtn->property("action").isValid()) OkBtn->setIcon(GlyphIcon(53));
 }
 

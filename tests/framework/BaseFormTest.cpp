@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "ComUnits/data/DataSet.h"
 #include "ComUnits/forms/BaseForm.h"
@@ -479,8 +480,15 @@ TEST_F(BaseFormTest, DialogButtonsArePlacedByModeAndWidth) {
   }
 }
 
+// A dialog of its own designed width.
+class WideDialog : public TDlgBaseForm {
+ public:
+  explicit WideDialog(std::uint8_t mode) : TDlgBaseForm(nullptr, mode, false, QString(), nullptr) { resize(420, 200); }
+};
+
 TEST_F(BaseFormTest, AViewOnlyDialogClosesWithEscAndHidesTheNavigation) {
-  auto dlg = MakeForm<TDlgBaseForm>(nullptr, 1, false, QString(), nullptr);
+  auto dlg = MakeForm<WideDialog>(1);
+  EXPECT_EQ(dlg->OkBtn->x(), 310);  // placed in the designed width, before the first showing
   EXPECT_EQ(dlg->Mode(), 1);
   EXPECT_TRUE(dlg->KeepButtons());
   EXPECT_FALSE(dlg->pFirst->isVisible());
@@ -492,13 +500,23 @@ TEST_F(BaseFormTest, AViewOnlyDialogClosesWithEscAndHidesTheNavigation) {
   EXPECT_EQ(dlg->result(), QDialog::Rejected);
 }
 
+void Wheel(DBGrid& grid, int delta) {
+  const QPointF at(10, 10);
+  QWheelEvent event(at, grid.viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(grid.viewport(), &event);
+}
+
 TEST_F(DbBaseFormTest, TheWheelMovesAnOpenDatasetAndLeavesAClosedOneAlone) {
   auto form = MakeForm<ClientsForm>(session.get(), kClients);
-  EXPECT_FALSE(TBaseForm::GridMouseWheel(form->grid, -120));
+  form->show();
+  Wheel(*form->grid, -120);  // closed: nothing, and no error
+  EXPECT_FALSE(form->query->IsActive());
+  EXPECT_TRUE(shown.empty());
   form->query->Open();
-  EXPECT_TRUE(TBaseForm::GridMouseWheel(form->grid, -120));
+  Wheel(*form->grid, -120);
   EXPECT_EQ(form->query->FieldValue("ID").toInt(), 2);
-  EXPECT_TRUE(TBaseForm::GridMouseWheel(form->grid, 120));
+  Wheel(*form->grid, 120);
   EXPECT_EQ(form->query->FieldValue("ID").toInt(), 1);
 }
 

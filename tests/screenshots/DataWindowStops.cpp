@@ -63,8 +63,12 @@ const AddStop dataWindows("dataWindows", [](Shooter& s) {
   auto list = MakeForm<ClientList>(session.get());
   list->OraQuery1->Open();
   list->OraQuery1->FieldByName("NAME").label = "Наименование";
-  list->OraQuery1->FieldByName("NAME").width = 20;
+  list->OraQuery1->FieldByName("NAME").width = 16;
   list->OraQuery1->FieldByName("RCHECK").label = "В отчет";
+  list->OraQuery1->FieldByName("RCHECK").width = 7;
+  list->OraQuery1->FieldByName("AMOUNT").width = 10;
+  list->OraQuery1->FieldByName("CREATED").width = 18;
+  list->OraQuery1->FieldByName("ID").width = 4;
   list->OraQuery1->FieldByName("AMOUNT").label = "Сумма";
   list->OraQuery1->FieldByName("CREATED").label = "Создан";
   list->OraQuery1->NotifyFieldsChanged();
