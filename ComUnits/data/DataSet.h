@@ -85,6 +85,9 @@ class DataSet : public QObject {
   // --- Source -------------------------------------------------------------------------------
   void SetSession(db::Session* session) noexcept { session_ = session; }
   [[nodiscard]] db::Session* GetSession() const noexcept { return session_; }
+  // What opening or describing without a session fails with: the text `report` gives (a window
+  // names the datasets still left on its own unconnected session). Dropped when `context` goes.
+  void SetNoSessionReport(QObject* context, std::function<QString()> report);
 
   void SetSql(const QString& sql);
   [[nodiscard]] const QString& Sql() const noexcept { return sql_; }
@@ -331,6 +334,9 @@ class DataSet : public QObject {
 
   int controlsDisabled_ = 0;
   bool pendingChange_ = false;
+
+  QPointer<QObject> noSessionContext_;
+  std::function<QString()> noSessionReport_;
 
   QPointer<QObject> retryContext_;
   std::function<bool()> openRetry_;

@@ -140,7 +140,13 @@ db::Params DataSet::EffectiveParams(bool withFilter) const {
   return params;
 }
 
+void DataSet::SetNoSessionReport(QObject* context, std::function<QString()> report) {
+  noSessionContext_ = context;
+  noSessionReport_ = std::move(report);
+}
+
 void DataSet::RequireSession() const {
+  if (!session_ && noSessionContext_ && noSessionReport_) throw std::logic_error(noSessionReport_().toStdString());
   if (!session_) throw std::logic_error(QString("%1: no session").arg(objectName()).toStdString());
 }
 

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ComUnits/forms/ButtonPanel.h"
 #include "ComUnits/forms/Glyphs.h"
 #include "ComUnits/texts/ComResources.h"
 
@@ -12,22 +13,14 @@ namespace jvr {
 
 TDesignForm::TDesignForm(QWidget* parent) : TComBaseForm(parent) {
   setObjectName("DesignForm");
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  pnlClient = new QWidget(this);
-  pnlClient->setObjectName("pnlClient");
-  layout->addWidget(pnlClient, 1);
   pnlButtons = new QWidget(this);
   pnlButtons->setObjectName("pnlButtons");
   pnlButtons->setFixedHeight(41);
+  pnlClient = LayOutClientAbove(this, pnlButtons);
   auto* panel = new QVBoxLayout(pnlButtons);
   panel->setContentsMargins(0, 0, 0, 0);
   panel->setSpacing(0);
-  BaseBevelDlg = new QFrame(pnlButtons);
-  BaseBevelDlg->setObjectName("BaseBevelDlg");
-  BaseBevelDlg->setFrameShape(QFrame::HLine);
-  BaseBevelDlg->setFrameShadow(QFrame::Sunken);
+  BaseBevelDlg = MakeBaseBevel(pnlButtons);
   panel->addWidget(BaseBevelDlg);
   auto* row = new QHBoxLayout;
   row->setContentsMargins(6, 4, 6, 4);
@@ -42,7 +35,6 @@ TDesignForm::TDesignForm(QWidget* parent) : TComBaseForm(parent) {
   row->addWidget(OkBtn);
   row->addWidget(CancelBtn);
   panel->addLayout(row);
-  layout->addWidget(pnlButtons);
   connect(OkBtn, &QPushButton::clicked, this, &QDialog::accept);
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }

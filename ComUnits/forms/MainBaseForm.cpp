@@ -1,0 +1,55 @@
+#include "ComUnits/forms/MainBaseForm.h"
+
+#include <QPushButton>
+
+#include "ComUnits/data/DataSet.h"
+#include "ComUnits/forms/ButtonPanel.h"
+#include "ComUnits/glyphs/Glyphs.h"
+#include "ComUnits/texts/ComResources.h"
+#include "platform/db/Session.h"
+
+namespace jvr {
+
+TMainBaseForm::TMainBaseForm(QWidget* owner, const QString& schema, db::Session* session, const QString& mode)
+    : TBaseForm(owner, schema, session, mode) {
+  setObjectName("MainBaseForm");
+  OraQuery1->SetSql("SELECT * FROM &shema.V_TARIFF\n&ORDER &FIELD");
+  Panel1 = new TButtonPanel(this);
+  pnlClient = LayOutClientAbove(this, Panel1);
+  OkBtn = Panel1->AddButton("OkBtn", "Закрыть", 0);
+  TButtonPanel::SetAnchorRight(OkBtn, 110);
+  connect(OkBtn, &QPushButton::clicked, this, &TMainBaseForm::OkBtnClick);
+}
+
+void TMainBaseForm::LoadGlyphs() {
+  TBaseForm::LoadGlyphs();
+  OkBtn->setIcon(GlyphIcon(53));
+}
+
+void TMainBaseForm::SetTexts() {
+  TBaseForm::SetTexts();
+  OkBtn->setText(comres::kExit);
+  ExcludeSelfFromLang();
+  ExcludeFromLang(Panel1);
+  ExcludeFromLang(OkBtn);
+}
+
+void TMainBaseForm::OkBtnClick() { accept(); }
+
+void TMainBaseForm::StartUnitOfWork() {
+  db::Session* session = GetSession();
+  if (!session) return;
+  session->StartTransaction();
+  ownUnit_ = true;
+}
+
+void TMainBaseForm::FormClose() {
+  TBaseForm::FormClose();
+  if (!ownUnit_) return;
+  ownUnit_ = false;
+  if (db::Session* session = GetSession(); session && session->InTransaction()) session->Commit();
+}
+
+void TMainBaseForm::RefreshData() { RefreshDataSet(MainQuery()); }
+
+}  // namespace jvr

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "ComUnits/forms/BaseForm.h"
+
+class QPushButton;
+
+namespace jvr {
+
+class TButtonPanel;
+
+// What a program's main window asks of the list window it shows.
+class IMainBaseForm {
+ public:
+  virtual ~IMainBaseForm() = default;
+  virtual void SetSession(db::Session* session) = 0;
+  virtual void DoFind() = 0;
+  virtual void DoSort() = 0;
+  virtual void DoReport() = 0;
+  virtual void DoFilter() = 0;
+  virtual void RefreshData() = 0;
+  virtual void SetShema(const QString& schema) = 0;
+};
+
+// A data window that lists rows and is closed with one button ("Выход" at the bottom right).
+// The window's content goes into pnlClient.
+//
+// Statements of the window's session commit one by one; a group of changes that must stand or fall
+// together is a unit of work the window opens with StartUnitOfWork. Closing the window commits that
+// unit only: one its creator opened on the same session is left to the creator.
+class TMainBaseForm : public TBaseForm, public IMainBaseForm {
+  Q_OBJECT
+ public:
+  TMainBaseForm(QWidget* owner, const QString& schema, db::Session* session, const QString& mode = {});
+
+  void LoadGlyphs() override;
+  void SetTexts() override;
+  void FormClose() override;
+  void OkBtnClick();
+
+  void StartUnitOfWork();
+  [[nodiscard]] bool OwnsUnitOfWork() const noexcept { return ownUnit_; }
+
+  // Runs the main query again, staying on the same row when it is still there.
+  void RefreshData() override;
+  void SetSession(db::Session* session) override { TBaseForm::SetSession(session); }
+  void DoFind() override { TBaseForm::DoFind(); }
+  void DoSort() override { TBaseForm::DoSort(); }
+  void DoReport() override { TBaseForm::DoReport(); }
+  void DoFilter() override { TBaseForm::DoFilter(); }
+  void SetShema(const QString& schema) override { TBaseForm::SetShema(schema); }
+
+  QWidget* pnlClient;
+  TButtonPanel* Panel1;
+  QPushButton* OkBtn;
+
+ private:
+  bool ownUnit_ = false;
+};
+
+}  // namespace jvr

@@ -1,0 +1,97 @@
+// The data-window bases: a list window, an edit dialog and a view-only dialog over the framework
+// schema of the private database.
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+#include "ComUnits/data/DataSet.h"
+#include "ComUnits/forms/DlgBaseForm.h"
+#include "ComUnits/forms/FormFactory.h"
+#include "ComUnits/forms/MainBaseForm.h"
+#include "ComUnits/grid/DBGrid.h"
+#include "tests/framework/FrameworkDb.h"
+#include "tests/screenshots/Tour.h"
+
+namespace jvr::tour {
+namespace {
+
+constexpr const char* kProgram = "framework";
+
+// A list window as the programs build theirs: a grid over the main query in the client area.
+class ClientList : public TMainBaseForm {
+ public:
+  explicit ClientList(db::Session* session) : TMainBaseForm(nullptr, test::kFrameworkSchema, session) {
+    setObjectName("frmClientList");
+    setWindowTitle("Клиенты");
+    OraQuery1->SetSql("SELECT id, name, rcheck, amount, created FROM &shema.client\n&ORDER &FIELD");
+    grid = new DBGrid(pnlClient);
+    grid->setObjectName("grdClients");
+    grid->setToolTip("Клиенты");
+    grid->SetDataSet(OraQuery1);
+    auto* layout = new QVBoxLayout(pnlClient);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(grid);
+    resize(620, 300);
+  }
+  DBGrid* grid;
+};
+
+// An edit dialog with a few fields in its client area.
+class ClientDialog : public TDlgBaseForm {
+ public:
+  ClientDialog(std::uint8_t mode, db::Session* session)
+      : TDlgBaseForm(nullptr, mode, false, test::kFrameworkSchema, session) {
+    setObjectName("frmClientDialog");
+    setWindowTitle(mode == 1 ? "Клиент (просмотр)" : "Клиент");
+    auto* form = new QFormLayout(pnlClient);
+    form->addRow("Наименование:", new QLineEdit("Иванов Иван Иванович", pnlClient));
+    form->addRow("Тип клиента:", new QLineEdit("Юридическое лицо", pnlClient));
+    form->addRow("Сумма:", new QLineEdit("10,50", pnlClient));
+    resize(420, 200);
+  }
+};
+
+const AddStop dataWindows("dataWindows", [](Shooter& s) {
+  // Sort orders the windows save go to a folder of the tour's own, not to the user's settings.
+  QTemporaryDir config;
+  const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+  qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+  auto session = test::ConnectFramework();
+  auto list = MakeForm<ClientList>(session.get());
+  list->OraQuery1->Open();
+  list->OraQuery1->FieldByName("NAME").label = "Наименование";
+  list->OraQuery1->FieldByName("NAME").width = 16;
+  list->OraQuery1->FieldByName("RCHECK").label = "В отчет";
+  list->OraQuery1->FieldByName("RCHECK").width = 7;
+  list->OraQuery1->FieldByName("AMOUNT").width = 10;
+  list->OraQuery1->FieldByName("CREATED").width = 18;
+  list->OraQuery1->FieldByName("ID").width = 4;
+  list->OraQuery1->FieldByName("AMOUNT").label = "Сумма";
+  list->OraQuery1->FieldByName("CREATED").label = "Создан";
+  list->OraQuery1->NotifyFieldsChanged();
+  s.Shoot(*list, kProgram, "MainBaseForm", "TMainBaseForm: список с отметками RCHECK");
+  list->grid->setFocus();
+  list->PopupMenu1->adjustSize();
+  s.Shoot(*list->PopupMenu1, kProgram, "BaseForm_PopupMenu1", "TBaseForm: PopupMenu1");
+  list->PopupMenu1->hide();
+  list->close();
+
+  auto edit = MakeForm<ClientDialog>(0, session.get());
+  s.Shoot(*edit, kProgram, "DlgBaseForm", "TDlgBaseForm: правка");
+  auto view = MakeForm<ClientDialog>(1, session.get());
+  s.Shoot(*view, kProgram, "DlgBaseForm_view", "TDlgBaseForm: просмотр (Mode 1)");
+  list.reset();
+  edit.reset();
+  view.reset();
+  if (oldConfig.isNull()) {
+    qunsetenv("XDG_CONFIG_HOME");
+  } else {
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+  }
+});
+
+}  // namespace
+}  // namespace jvr::tour
