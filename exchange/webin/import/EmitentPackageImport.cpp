@@ -13,6 +13,7 @@
 #include "exchange/common/settings/TdmConnection.h"
 #include "exchange/webin/import/SentRecords.h"
 #include "platform/db/Pipeline.h"
+#include "platform/db/UnitOfWork.h"
 
 namespace jvr::webin {
 
@@ -64,7 +65,7 @@ void TEmitentPackageImport::Import() {
   db::Session& session = connection_.session();
   ListState state(emitentWebId_);
   try {
-    session.StartTransaction();
+    db::UnitOfWork work(session);
     {
       db::Pipeline batch(session);
       package::DbTarget target(session, batch);
@@ -76,7 +77,7 @@ void TEmitentPackageImport::Import() {
       batch.Sync();
     }
     Log("Set date of last update");
-    session.Commit();
+    work.Commit();
   } catch (const std::exception& e) {
     // A record's failure may come back while later records are sent: it is reported with the
     // record that caused it.
@@ -111,12 +112,12 @@ void TEmitentPackageImport::InsertOwnerEmitent() {
 void TEmitentPackageImport::AddNewPackageImport() {
   db::Session& session = connection_.session();
   try {
-    session.StartTransaction();
+    db::UnitOfWork work(session);
     (void)session.Call("JVR_EXP_UTILS.ADD_NEW_PACKAGE_IMPORT",
                        db::Params{{"P_PACKAGE_ID", packageId_},
                                   {"P_EMITENT_ID_WEB", emitentWebId_},
                                   {"P_DATETIME_CREATE", package::ToTimestamp(created_)}});
-    session.Commit();
+    work.Commit();
   } catch (const std::exception& e) {
     LogError("Packageid = " + packageId_);
     LogError(e.what());

@@ -10,18 +10,18 @@
 #include "exchange/common/archive/PackageNames.h"
 #include "exchange/common/delivery/PackageDelivery.h"
 #include "exchange/common/delivery/PackageId.h"
-#include "exchange/common/delivery/UnitOfWork.h"
 #include "exchange/common/package/XMLGenerator.h"
 #include "exchange/common/requests/TypeRequestEnum.h"
 #include "exchange/common/settings/TEmitentParamStorage.h"
 #include "exchange/common/settings/TdmConnection.h"
 #include "exchange/webout/export/Mapper.h"
+#include "platform/db/UnitOfWork.h"
 #include "platform/files/NewFile.h"
 
 namespace jvr::webout {
 
 namespace fs = std::filesystem;
-using delivery::CallInUnitOfWork;
+using db::CallInUnitOfWork;
 
 const std::vector<int>& NewDataSections() {
   static const std::vector<int> types{0, 1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 13, 6};
@@ -133,10 +133,9 @@ std::int64_t TEmitentPackageExport::ExportSection(package::TXMLGenerator& genera
 std::int64_t TEmitentPackageExport::WriteSections(package::TXMLGenerator& generator, const std::vector<int>& types) {
   db::Session& session = context_.data.connection().session();
   std::int64_t count = 0;
-  delivery::InUnitOfWork(session, [&] {
-    session.Execute("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ");
-    for (const int type : types) count += ExportSection(generator, type, true);
-  });
+  db::UnitOfWork work(session, db::Isolation::RepeatableRead);
+  for (const int type : types) count += ExportSection(generator, type, true);
+  work.Commit();
   return count;
 }
 

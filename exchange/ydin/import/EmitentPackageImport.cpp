@@ -13,6 +13,7 @@
 #include "exchange/ydin/import/CouponSteps.h"
 #include "exchange/ydin/import/YDInDataModule.h"
 #include "platform/db/Pipeline.h"
+#include "platform/db/UnitOfWork.h"
 
 namespace jvr::ydin {
 
@@ -40,7 +41,7 @@ void TEmitentPackageImport::Import() {
 
   db::Session& session = connection_.session();
   try {
-    session.StartTransaction();
+    db::UnitOfWork work(session);
     {
       db::Pipeline batch(session);
       package::DbTarget target(session, batch);
@@ -50,7 +51,7 @@ void TEmitentPackageImport::Import() {
       TdmYDInDataModule::SetStatusImported(target, packageId_);
       batch.Sync();
     }
-    session.Commit();
+    work.Commit();
   } catch (const std::exception& e) {
     LogError(e.what());
     LogError("Package " + packageId_ + " rollback");
@@ -67,9 +68,9 @@ void TEmitentPackageImport::ReadPackageHeader(const package::PackageHeader& head
   importer::CheckPackageHeader(header, ownEmitent_, ownFilial_);
   db::Session& session = connection_.session();
   try {
-    session.StartTransaction();
+    db::UnitOfWork work(session);
     TdmYDInDataModule::AddNewPackage(session, packageId_, created_);
-    session.Commit();
+    work.Commit();
   } catch (const std::exception& e) {
     LogError("Packageid = " + packageId_);
     LogError(e.what());
