@@ -17,21 +17,9 @@ namespace jvr::webin::test {
 namespace fs = std::filesystem;
 
 void WebInFixture::SetUp() {
+  ExchangeFixture::SetUp();
   importFolder = dir / "import";
-  sharingFolder = dir / "sharing";
-  keyStore = dir / "keys";
   fs::create_directories(importFolder);
-  fs::create_directories(sharingFolder);
-  fs::create_directories(keyStore);
-  jvr::test::WriteFile(dir / "jvr.ini", "[KEYS]\nKeyStore=" + keyStore.string() + "\n");
-  setenv("JVR_SETTINGS", (dir / "jvr.ini").c_str(), 1);
-
-  const auto t = jvr::test::TestDatabase(jvr::test::Side::Web);
-  connection.server = t.host + ":" + t.port + "/" + t.dbname;
-  connection.userName = t.user;
-  connection.password = t.password;
-  connection.schema = t.schema;
-  connection.Connect();
   auto& s = connection.session();
   const std::string owners = fmt::format("({}, {})", kEmitent, kOtherEmitent);
   s.Execute("DELETE FROM jvr_import_order_list WHERE emitent_num IN " + owners);
@@ -51,11 +39,6 @@ void WebInFixture::SetUp() {
                     table, owners));
   }
   s.Execute("DELETE FROM jvr_emitent WHERE emitent_num_owner IN " + owners);
-}
-
-void WebInFixture::TearDown() {
-  connection.Disconnect();
-  unsetenv("JVR_SETTINGS");
 }
 
 LogCallback WebInFixture::Log() {
@@ -180,11 +163,7 @@ fs::path WebInFixture::MakePackage(const PackageSpec& wanted, const fs::path& fo
 
 std::unique_ptr<TdmConnection> WebInFixture::LockTable(const std::string& table) {
   auto blocker = std::make_unique<TdmConnection>();
-  blocker->server = connection.server;
-  blocker->userName = connection.userName;
-  blocker->password = connection.password;
-  blocker->schema = connection.schema;
-  blocker->Connect();
+  jvr::test::ConnectTestDatabase(*blocker, jvr::test::Side::Web);
   blocker->session().StartTransaction();
   blocker->session().Execute("LOCK TABLE " + table + " IN ACCESS EXCLUSIVE MODE");
   return blocker;

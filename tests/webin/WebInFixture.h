@@ -12,7 +12,7 @@
 #include "exchange/common/package/DateTime.h"
 #include "exchange/common/package/XMLGenerator.h"
 #include "exchange/common/settings/TdmConnection.h"
-#include "tests/testutils/TempDir.h"
+#include "tests/testutils/ExchangeFixture.h"
 
 namespace jvr::webin::test {
 
@@ -40,10 +40,10 @@ struct PackageSpec {
 };
 
 // Folders, site settings with a key store of the test's own, and a connection to the web database.
-class WebInFixture : public ::testing::Test {
+class WebInFixture : public jvr::test::ExchangeFixture {
  protected:
+  WebInFixture() : ExchangeFixture("jvr-webin", jvr::test::Side::Web) {}
   void SetUp() override;
-  void TearDown() override;
 
   // Writes a package into `folder` (the import folder by default) and answers its path.
   std::filesystem::path MakePackage(const PackageSpec& wanted, const std::filesystem::path& folder = {});
@@ -70,11 +70,7 @@ class WebInFixture : public ::testing::Test {
   [[nodiscard]] bool JournalHas(const std::string& text) const;
   [[nodiscard]] std::string JournalText() const;
 
-  jvr::test::TempDir dir{"jvr-webin"};
   std::filesystem::path importFolder;
-  std::filesystem::path sharingFolder;
-  std::filesystem::path keyStore;
-  TdmConnection connection;
 };
 
 }  // namespace jvr::webin::test

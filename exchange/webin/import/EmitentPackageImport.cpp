@@ -32,10 +32,9 @@ class ListState {
 TEmitentPackageImport::TEmitentPackageImport(long expectedEmitent, std::string fileName,
                                              std::filesystem::path workFolder, int expectedFilial,
                                              TdmConnection& connection, records::LoginSettings login)
-    : TFileDataFactory(std::move(workFolder), std::move(fileName)),
+    : TDataFileImport(std::move(workFolder), std::move(fileName), connection),
       expectedEmitent_(expectedEmitent),
       expectedFilial_(expectedFilial),
-      connection_(connection),
       login_(login) {}
 
 void TEmitentPackageImport::Import() {

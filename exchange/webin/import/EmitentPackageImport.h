@@ -3,23 +3,9 @@
 #include <filesystem>
 #include <string>
 
-#include "exchange/common/package/DateTime.h"
-#include "exchange/common/package/FileDataFactory.h"
+#include "exchange/common/import/DataFileImport.h"
 #include "exchange/common/records/ClientRecords.h"
 #include "exchange/webin/import/ImportJob.h"
-
-namespace pugi {
-class xml_node;
-}
-
-namespace jvr {
-class TdmConnection;
-}
-
-namespace jvr::package {
-class DbTarget;
-class TPersistentObject;
-}  // namespace jvr::package
 
 namespace jvr::webin {
 
@@ -27,7 +13,7 @@ namespace jvr::webin {
 // unit of work of its own, then every list is stored in one import transaction, which ends with
 // the package marked imported. A failed import is rolled back and raises (package::StepFailed),
 // so the package is never filed under "Back". Freed, the job deletes its data file.
-class TEmitentPackageImport : public package::TFileDataFactory, public ImportJob {
+class TEmitentPackageImport : public importer::TDataFileImport, public ImportJob {
  public:
   TEmitentPackageImport(long expectedEmitent, std::string fileName, std::filesystem::path workFolder,
                         int expectedFilial, TdmConnection& connection, records::LoginSettings login);
@@ -35,17 +21,12 @@ class TEmitentPackageImport : public package::TFileDataFactory, public ImportJob
   void Import() override;
 
   [[nodiscard]] int emitentWebId() const noexcept { return emitentWebId_; }
-  [[nodiscard]] const std::string& packageId() const noexcept { return packageId_; }
 
  private:
   long expectedEmitent_;
   int expectedFilial_;
-  TdmConnection& connection_;
   records::LoginSettings login_;
   int emitentWebId_ = 0;
-  std::string packageId_;
-  std::string version_;
-  package::DateTime created_;
 
   [[nodiscard]] bool ImportedAlready();
   void InsertOwnerEmitent();

@@ -23,10 +23,9 @@ using importer::PackageFailure;
 TEmitentPackageImport::TEmitentPackageImport(int ownEmitent, TdmConnection& connection, std::string fileName,
                                              std::filesystem::path workFolder, int ownFilial,
                                              requests::RequestOptions options)
-    : TFileDataFactory(std::move(workFolder), std::move(fileName)),
+    : TDataFileImport(std::move(workFolder), std::move(fileName), connection),
       ownEmitent_(ownEmitent),
       ownFilial_(ownFilial),
-      connection_(connection),
       options_(std::move(options)) {}
 
 void TEmitentPackageImport::Import() {
