@@ -19,8 +19,12 @@ constexpr std::size_t kMaxGateways = 4;
 constexpr std::size_t kMaxSessions = kMaxGateways + 2;
 }  // namespace
 
-TJVRMDService::TJVRMDService(std::filesystem::path home, service::MainLoop& loop)
-    : home_(std::move(home)), loop_(loop), startFailureCode_(service::kExitConfig) {}
+TJVRMDService::TJVRMDService(std::filesystem::path home, service::MainLoop& loop, TMailThreadMaker makeThread)
+    : home_(std::move(home)), loop_(loop), makeThread_(std::move(makeThread)), startFailureCode_(service::kExitConfig) {
+  if (!makeThread_) {
+    makeThread_ = [](TMailThreadContext context) { return std::make_unique<TJVRThread>(std::move(context)); };
+  }
+}
 
 TJVRMDService::~TJVRMDService() { StopMailThread(); }
 
@@ -63,7 +67,7 @@ bool TJVRMDService::StartMailThread() {
                                SiteSettings().Read("MAIL", "CAFile"),
                                [this](std::string reason) { EndService(std::move(reason)); }};
     context.maxGateways = kMaxGateways;
-    thread_ = std::make_unique<TJVRThread>(std::move(context));
+    thread_ = makeThread_(std::move(context));
     thread_->Start();
     WriteJournal("Mail Daemon thread started...");
     return true;
@@ -136,7 +140,7 @@ void ReportError(const std::string& message) {
 
 }  // namespace
 
-int RunMailDaemon(int argc, char** argv) {
+int RunMailDaemon(int argc, char** argv, const TMailThreadMaker& makeThread) {
   std::filesystem::path home;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
@@ -170,7 +174,7 @@ int RunMailDaemon(int argc, char** argv) {
       ReportError(std::string("Error. Init JVR Mail Daemon. ") + e.what());
       return service::kExitConfig;
     }
-    TJVRMDService daemon(home, loop);
+    TJVRMDService daemon(home, loop, makeThread);
     if (!daemon.ServiceStart()) {
       service::NotifyStatus("Not started: see the journal");
       std::fprintf(stderr, "JVR Mail Daemon not started: see the journal\n");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "maildaemon/JVRThread.h"
@@ -15,12 +16,16 @@ class MainLoop;
 
 namespace jvr::maildaemon {
 
+// Makes the mail thread from its context (not started). The program makes a TJVRThread; a test may
+// make one that fails.
+using TMailThreadMaker = std::function<std::unique_ptr<TJVRThread>(TMailThreadContext context)>;
+
 // The mail daemon JVRMD: reads its settings from the home folder, writes them back complete,
 // opens its journal, loads its texts and runs the mail thread until it is stopped.
 // ServiceStart, ServiceStop and ServiceExecute run on the main thread.
 class TJVRMDService {
  public:
-  TJVRMDService(std::filesystem::path home, service::MainLoop& loop);
+  TJVRMDService(std::filesystem::path home, service::MainLoop& loop, TMailThreadMaker makeThread = {});
   ~TJVRMDService();
 
   // InitMailDaemon; on success journals "JVR Mail Daemon started...". False: the service does not start.
@@ -43,6 +48,7 @@ class TJVRMDService {
  private:
   std::filesystem::path home_;
   service::MainLoop& loop_;
+  TMailThreadMaker makeThread_;
   TMailDaemonSettings settings_;
   TMailJournal journal_;
   TMailTexts texts_;
@@ -58,6 +64,6 @@ class TJVRMDService {
 
 // The whole program: "--home DIR" (default: the program's folder), the instance lock, the start,
 // the main loop and the stop. Answers the exit status (service::ExitCode).
-int RunMailDaemon(int argc, char** argv);
+int RunMailDaemon(int argc, char** argv, const TMailThreadMaker& makeThread = {});
 
 }  // namespace jvr::maildaemon

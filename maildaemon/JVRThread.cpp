@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "exchange/common/mail/SmtpGateway.h"
+#include "platform/db/UnitOfWork.h"
 
 namespace jvr::maildaemon {
 namespace {
@@ -264,11 +265,11 @@ void TJVRThread::RecordResult(std::string_view routine, const db::Params& params
     return;
   }
   try {
-    session->StartTransaction();
+    db::UnitOfWork work(*session.get());
     session->Call(routine, params);
-    session->Commit();
+    work.Commit();
   } catch (const std::exception& e) {
-    // The pool rolls the unit of work back when the session comes back.
+    // The unit of work was rolled back on the way.
     Log(std::string("Error. Set Send Mail Result: ") + e.what());
   }
 }

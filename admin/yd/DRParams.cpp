@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/db/Session.h"
+#include "platform/db/UnitOfWork.h"
 
 namespace jvr::ydadmin {
 
@@ -28,16 +29,11 @@ void SaveDRParams(db::Session& session, const TDRParams& params) {
       {"DR_PERIOD_DAYS", params.DR_PERIOD_DAYS},     {"DR_PRICE", params.DR_PRICE},
       {"DR_SHOW_SETTINGS", params.DR_SHOW_SETTINGS}, {"DR_AUTO_CONFIRM", params.DR_AUTO_CONFIRM},
       {"OIL_PERIOD_DAYS", params.OIL_PERIOD_DAYS},   {"OIL_AUTO_CONFIRM", params.OIL_AUTO_CONFIRM}};
-  session.StartTransaction();
-  try {
-    for (const auto& [name, value] : values) {
-      (void)session.Call("JVR_EXPORT_OUT_PACK.SET_DR_PARAMS", {{"P_PARAM_NAME", name}, {"P_PARAM_VALUE", value}});
-    }
-    session.Commit();
-  } catch (...) {
-    if (session.InTransaction()) session.Rollback();
-    throw;
+  db::UnitOfWork work(session);
+  for (const auto& [name, value] : values) {
+    (void)session.Call("JVR_EXPORT_OUT_PACK.SET_DR_PARAMS", {{"P_PARAM_NAME", name}, {"P_PARAM_VALUE", value}});
   }
+  work.Commit();
 }
 
 db::Timestamp DayPlus(const db::Timestamp& t, int days) {

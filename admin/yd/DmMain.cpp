@@ -10,6 +10,7 @@
 #include "admin/yd/ConnectErrors.h"
 #include "admin/yd/YDAdminTexts.h"
 #include "platform/db/Session.h"
+#include "platform/db/UnitOfWork.h"
 #include "platform/text/IniFile.h"
 #include "platform/text/Utf8.h"
 
@@ -139,14 +140,9 @@ void TdmMain::ChangeDataSource(int sourceValue, int clientTypeValue) const {
     (void)session.Call("JVR_EXPORT_OUT_PACK.CHANGE_DATA_SOURCE", args);
     return;
   }
-  session.StartTransaction();
-  try {
-    (void)session.Call("JVR_EXPORT_OUT_PACK.CHANGE_DATA_SOURCE", args);
-    session.Commit();
-  } catch (...) {
-    if (session.InTransaction()) session.Rollback();
-    throw;
-  }
+  db::UnitOfWork work(session);
+  (void)session.Call("JVR_EXPORT_OUT_PACK.CHANGE_DATA_SOURCE", args);
+  work.Commit();
 }
 
 std::string TdmMain::GetDBVersion() const {

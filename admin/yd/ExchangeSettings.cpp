@@ -9,6 +9,7 @@
 #include "admin/yd/DmMain.h"
 #include "exchange/common/crypto/XorScramble.h"
 #include "platform/db/Session.h"
+#include "platform/db/UnitOfWork.h"
 
 namespace jvr::ydadmin {
 
@@ -232,26 +233,21 @@ TExchConfigParams LoadExchangeSettings(TdmMain& dm, std::vector<std::string>* wa
 
 void SaveExchangeSettings(TdmMain& dm, const TExchConfigParams& params) {
   db::Session& session = dm.Session();
-  session.StartTransaction();
-  try {
-    if (dm.SourceEditable) {
-      const auto stored = [&](const char* key, const char* def) {
-        return StrictInteger(dm.GetParamDefault(key, def)).value_or(-1);
-      };
-      if (stored("SOURCE_DATA", "1") != params.SOURCE_DATA ||
-          stored("CLIENT_TYPE_EXPORT", "0") != params.CLIENT_TYPE_EXPORT) {
-        dm.ChangeDataSource(params.SOURCE_DATA, params.CLIENT_TYPE_EXPORT);
-      }
+  db::UnitOfWork work(session);
+  if (dm.SourceEditable) {
+    const auto stored = [&](const char* key, const char* def) {
+      return StrictInteger(dm.GetParamDefault(key, def)).value_or(-1);
+    };
+    if (stored("SOURCE_DATA", "1") != params.SOURCE_DATA ||
+        stored("CLIENT_TYPE_EXPORT", "0") != params.CLIENT_TYPE_EXPORT) {
+      dm.ChangeDataSource(params.SOURCE_DATA, params.CLIENT_TYPE_EXPORT);
     }
-    for (const auto key : kSaveOrder) {
-      const TParamDef& def = Param(key);
-      dm.SetParam(std::string(def.key), StoredText(def, params));
-    }
-    session.Commit();
-  } catch (...) {
-    if (session.InTransaction()) session.Rollback();
-    throw;
   }
+  for (const auto key : kSaveOrder) {
+    const TParamDef& def = Param(key);
+    dm.SetParam(std::string(def.key), StoredText(def, params));
+  }
+  work.Commit();
   dm.ExportNewClient = params.EXPORT_NEW_CLIENT;
 }
 

@@ -1,6 +1,7 @@
 #include "admin/yd/ExportChoices.h"
 
 #include "platform/db/Session.h"
+#include "platform/db/UnitOfWork.h"
 
 namespace jvr::ydadmin {
 
@@ -29,14 +30,9 @@ std::vector<TExportClient> ExportChanges(const std::vector<TExportClient>& rows,
 }
 
 void ApplyExportChanges(db::Session& session, const std::vector<TExportClient>& changes) {
-  session.StartTransaction();
-  try {
-    for (const auto& client : changes) Call(session, client, client.rcheck == 0);
-    session.Commit();
-  } catch (...) {
-    if (session.InTransaction()) session.Rollback();
-    throw;
-  }
+  db::UnitOfWork work(session);
+  for (const auto& client : changes) Call(session, client, client.rcheck == 0);
+  work.Commit();
 }
 
 }  // namespace jvr::ydadmin

@@ -4,6 +4,7 @@
 
 #include "admin/yd/DRParams.h"
 #include "platform/db/Session.h"
+#include "platform/db/UnitOfWork.h"
 
 namespace jvr::ydadmin {
 
@@ -12,20 +13,15 @@ namespace {
 template <typename Decide>
 TDecisionReport Run(db::Session& session, const std::vector<TRequestRow>& rows, Decide decide) {
   TDecisionReport report;
-  session.StartTransaction();
-  try {
-    for (const auto& row : rows) {
-      if (row.stateId != 0) {
-        ++report.notReceived;
-        continue;
-      }
-      decide(row, report);
+  db::UnitOfWork work(session);
+  for (const auto& row : rows) {
+    if (row.stateId != 0) {
+      ++report.notReceived;
+      continue;
     }
-    session.Commit();
-  } catch (...) {
-    if (session.InTransaction()) session.Rollback();
-    throw;
+    decide(row, report);
   }
+  work.Commit();
   return report;
 }
 

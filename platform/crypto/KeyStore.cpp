@@ -11,6 +11,8 @@
 #include <system_error>
 
 #include "platform/crypto/CryptoApiError.h"
+#include "platform/files/BareName.h"
+#include "platform/files/NewFile.h"
 #include "platform/settings/SiteSettings.h"
 
 namespace jvr::cryptoapi {
@@ -25,36 +27,9 @@ namespace fs = std::filesystem;
 constexpr mode_t kFolderMode = 02770;
 constexpr mode_t kKeyFileMode = 0640;
 
-bool IsBareName(std::string_view name) noexcept {
-  if (name.empty() || name == "." || name == ".." || name.size() > 255) return false;
-  for (char c : name) {
-    if (c == '/' || c == '\0') return false;
-  }
-  return true;
-}
-
 [[noreturn]] void ThrowSystem(const fs::path& path, int error) {
   throw CryptoApiError(NTE_FAIL, path.string() + ": " + std::strerror(error));
 }
-
-class Fd {
- public:
-  explicit Fd(int fd) noexcept : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  [[nodiscard]] int get() const noexcept { return fd_; }
-  int release() noexcept {
-    const int fd = fd_;
-    fd_ = -1;
-    return fd;
-  }
-
- private:
-  int fd_;
-};
 
 }  // namespace
 
@@ -63,12 +38,12 @@ KeyStore::KeyStore(std::filesystem::path folder) : folder_(std::move(folder)) {}
 KeyStore KeyStore::FromSiteSettings() { return KeyStore(SiteSettings().KeyStore()); }
 
 fs::path KeyStore::ContainerPath(std::string_view name) const {
-  if (!IsBareName(name)) throw CryptoApiError(NTE_BAD_KEYSET_PARAM);
+  if (!files::IsBareName(name)) throw CryptoApiError(NTE_BAD_KEYSET_PARAM);
   return folder_ / std::string(name);
 }
 
 bool KeyStore::ContainerExists(std::string_view name) const noexcept {
-  if (!IsBareName(name)) return false;
+  if (!files::IsBareName(name)) return false;
   std::error_code ec;
   return fs::is_directory(folder_ / std::string(name), ec);
 }
@@ -117,40 +92,23 @@ void KeyStore::StoreExchangeKey(std::string_view name, const RsaKey& key) const 
   OpenContainer(name);
   const fs::path file = ContainerPath(name) / kExchangeKeyFile;
   const std::string pem = key.PrivatePem();
-  std::string temp = file.string() + ".XXXXXX";
-  Fd fd(::mkstemp(temp.data()));
-  if (fd.get() < 0) ThrowSystem(file, errno);
-  bool done = false;
-  struct Cleanup {
-    const std::string& path;
-    const bool& done;
-    ~Cleanup() {
-      if (!done) ::unlink(path.c_str());
-    }
-  } cleanup{temp, done};
-  if (::fchmod(fd.get(), kKeyFileMode) != 0) ThrowSystem(file, errno);
-  // The container's group, also where the folder lost its setgid bit (the services read the file
-  // through that group).
-  struct stat folder {};
-  if (::stat(ContainerPath(name).c_str(), &folder) != 0) ThrowSystem(file, errno);
-  struct stat made {};
-  if (::fstat(fd.get(), &made) != 0) ThrowSystem(file, errno);
-  if (made.st_gid != folder.st_gid && ::fchown(fd.get(), static_cast<uid_t>(-1), folder.st_gid) != 0) {
-    ThrowSystem(file, errno);
-  }
-  std::size_t offset = 0;
-  while (offset < pem.size()) {
-    const ssize_t n = ::write(fd.get(), pem.data() + offset, pem.size() - offset);
-    if (n < 0) {
-      if (errno == EINTR) continue;
+  try {
+    files::AtomicFile out(file, kKeyFileMode);
+    // The private key is readable by the service's group whatever the writer's umask, and takes the
+    // container's group also where the folder lost its setgid bit.
+    if (::fchmod(out.fd(), kKeyFileMode) != 0) ThrowSystem(file, errno);
+    struct stat folder {};
+    if (::stat(ContainerPath(name).c_str(), &folder) != 0) ThrowSystem(file, errno);
+    struct stat made {};
+    if (::fstat(out.fd(), &made) != 0) ThrowSystem(file, errno);
+    if (made.st_gid != folder.st_gid && ::fchown(out.fd(), static_cast<uid_t>(-1), folder.st_gid) != 0) {
       ThrowSystem(file, errno);
     }
-    offset += static_cast<std::size_t>(n);
+    out.Write(pem);
+    out.Commit();
+  } catch (const fs::filesystem_error& e) {
+    ThrowSystem(file, e.code().value());
   }
-  if (::fsync(fd.get()) != 0) ThrowSystem(file, errno);
-  if (::close(fd.release()) != 0) ThrowSystem(file, errno);
-  if (::rename(temp.c_str(), file.c_str()) != 0) ThrowSystem(file, errno);
-  done = true;
 }
 
 }  // namespace jvr::cryptoapi

@@ -13,6 +13,7 @@
 #include <optional>
 #include <system_error>
 
+#include "platform/files/NewFile.h"
 #include "platform/text/Cp1251.h"
 #include "platform/text/Utf8.h"
 
@@ -140,14 +141,6 @@ std::optional<int> ProfileInt(std::string_view s) {
 }
 
 std::string ErrnoText(int err) { return std::system_category().message(err); }
-
-// Closes a descriptor when it goes away.
-struct FdCloser {
-  int fd;
-  ~FdCloser() {
-    if (fd >= 0) ::close(fd);
-  }
-};
 
 }  // namespace
 
@@ -328,36 +321,24 @@ void IniFile::Save(const std::vector<std::string>& lines) const {
   }
   if (encoding_ == IniEncoding::Cp1251) content = text::Utf8ToCp1251(content);
 
-  std::string temp = target.string() + ".XXXXXX";
-  FdCloser fd{::mkstemp(temp.data())};
-  if (fd.fd < 0) fail("write", errno);
-  const auto abandon = [&](const char* what) {
-    const int err = errno;
-    ::unlink(temp.c_str());
-    fail(what, err);
-  };
-  if (::fchmod(fd.fd, mode) != 0) abandon("write");
-  if (exists && (existing.st_uid != ::geteuid() || existing.st_gid != ::getegid())) {
-    // Keeps the group (and the owner, when allowed) of the file being replaced.
-    if (::fchown(fd.fd, existing.st_uid, existing.st_gid) != 0)
-      (void)!::fchown(fd.fd, static_cast<uid_t>(-1), existing.st_gid);
-  }
-  std::size_t done = 0;
-  while (done < content.size()) {
-    const ssize_t n = ::write(fd.fd, content.data() + done, content.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      abandon("write");
+  try {
+    files::AtomicFile out(target, mode);
+    if (::fchmod(out.fd(), mode) != 0) fail("write", errno);
+    if (exists && (existing.st_uid != ::geteuid() || existing.st_gid != ::getegid())) {
+      // Keeps the group (and the owner, when allowed) of the file being replaced.
+      if (::fchown(out.fd(), existing.st_uid, existing.st_gid) != 0)
+        (void)!::fchown(out.fd(), static_cast<uid_t>(-1), existing.st_gid);
     }
-    done += static_cast<std::size_t>(n);
+    out.Write(content);
+    out.Close();
+    try {
+      out.Commit();
+    } catch (const std::filesystem::filesystem_error& e) {
+      fail("replace", e.code().value());
+    }
+  } catch (const std::filesystem::filesystem_error& e) {
+    fail("write", e.code().value());
   }
-  if (::fsync(fd.fd) != 0) abandon("write");
-  if (::close(fd.fd) != 0) {
-    fd.fd = -1;
-    abandon("write");
-  }
-  fd.fd = -1;
-  if (::rename(temp.c_str(), target.c_str()) != 0) abandon("replace");
 }
 
 }  // namespace jvr

@@ -42,8 +42,9 @@ std::string Env(const char* name) {
 }  // namespace
 
 ConnectParams TestParams() {
-  const auto t = jvr::test::TestDatabase(jvr::test::Side::Web);
-  return ConnectParams::ForHost(t.host, t.port, t.dbname, t.user, t.password, kTestSchema);
+  ConnectParams params = jvr::test::TestConnectParams(jvr::test::Side::Web);
+  params.schema = kTestSchema;
+  return params;
 }
 
 std::unique_ptr<Session> Connect() {

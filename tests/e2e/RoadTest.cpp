@@ -42,10 +42,7 @@ class RoadTest : public ::testing::TestWithParam<Road> {
 
     yd = ydout::test::ConnectYd();
     ydout::test::SeedAndResetPackages(*yd);
-    const auto webTarget = TestDatabase(Side::Web);
-    web = std::make_unique<db::Session>(db::ConnectParams::ForHost(
-        webTarget.host, webTarget.port, webTarget.dbname, webTarget.user, webTarget.password, webTarget.schema));
-    web->Connect();
+    web = OpenTestSession(Side::Web);
     webId = static_cast<int>(
         web->Call("JVR_EXP_UTILS.INS_EMITENT_OWNER_DATA", db::Params{{"PEMITENT", kEmitent}, {"PFILIAL", kFilial}})
             .Out("P_JVR_EMITENT_ID")
@@ -63,6 +60,7 @@ class RoadTest : public ::testing::TestWithParam<Road> {
       ASSERT_FALSE(publicKey.empty());
     }
     const auto ydTarget = TestDatabase(Side::YD);
+    const auto webTarget = TestDatabase(Side::Web);
     WriteConnectionIni(root / "ydout", settings::ServiceKind::YDOut, ServerOf(ydTarget), ydTarget);
     WriteConnectionIni(root / "webin", settings::ServiceKind::WebIn, ServerOf(webTarget), webTarget);
 

@@ -3,10 +3,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "maildaemon/JVRMDService.h"
 #include "platform/service/ExitCodes.h"
 #include "tests/maildaemon/MailDaemonTestSupport.h"
 #include "tests/service/ServiceTestSupport.h"
@@ -167,6 +170,53 @@ TEST_F(MailDaemonProgram, ALoginIsNotMailedTwiceAfterACrashBetweenSendAndRecord)
       std::string::npos)
       << journal;
 }
+
+// A mail thread that ends at once on an exception.
+class BrokenMailThread : public maildaemon::TJVRThread {
+ public:
+  using TJVRThread::TJVRThread;
+
+ protected:
+  void Execute() override { throw std::runtime_error("broken"); }
+};
+
+// How the mail thread fails, and the journal lines that say so.
+struct MailThreadFailure {
+  const char* name;
+  maildaemon::TMailThreadMaker makeThread;
+  std::vector<std::string> lines;
+  friend void PrintTo(const MailThreadFailure& f, std::ostream* os) { *os << f.name; }
+};
+
+class MailThreadFailureTest : public MailDaemonProgram, public ::testing::WithParamInterface<MailThreadFailure> {};
+
+TEST_P(MailThreadFailureTest, TheDaemonEndsWithAFailureExitCode) {
+  WriteIni();
+  WriteTemplates();
+  const std::string homeArg = home.path().string();
+  std::vector<std::string> args{"JVRMD", "--home", homeArg};
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  EXPECT_EQ(maildaemon::RunMailDaemon(static_cast<int>(argv.size()), argv.data(), GetParam().makeThread),
+            service::kExitFailure);
+  for (const std::string& line : GetParam().lines) EXPECT_EQ(Count(line), 1) << line << "\n" << JournalText();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, MailThreadFailureTest,
+    ::testing::Values(
+        MailThreadFailure{"CannotStart",
+                          [](maildaemon::TMailThreadContext) -> std::unique_ptr<maildaemon::TJVRThread> {
+                            throw std::runtime_error("no thread");
+                          },
+                          {"Starting JVR Mail Daemon service...", "InitJVRThread. Init error. Msg: no thread"}},
+        MailThreadFailure{"EndsOnFatalError",
+                          [](maildaemon::TMailThreadContext context) -> std::unique_ptr<maildaemon::TJVRThread> {
+                            return std::make_unique<BrokenMailThread>(std::move(context));
+                          },
+                          {"Mail Daemon thread started...", "Fatal error", "Mail Daemon thread ended: broken",
+                           "Mail Daemon thread stopped...", "JVR Mail Daemon stopped..."}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace jvr::test

@@ -66,13 +66,7 @@ std::string TaggedAddress(const std::string& tag) {
   return box.substr(0, at) + "+" + tag + box.substr(at);
 }
 
-std::unique_ptr<db::Session> WebSession() {
-  const auto t = TestDatabase(Side::Web);
-  auto s =
-      std::make_unique<db::Session>(db::ConnectParams::ForHost(t.host, t.port, t.dbname, t.user, t.password, t.schema));
-  s->Connect();
-  return s;
-}
+std::unique_ptr<db::Session> WebSession() { return OpenTestSession(Side::Web); }
 
 LoginFixture::LoginFixture() : session_(WebSession()) {
   Clean();

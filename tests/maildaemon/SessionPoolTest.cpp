@@ -17,10 +17,7 @@ class SessionPool : public ::testing::Test {
  protected:
   std::vector<std::string> lines;
 
-  db::ConnectParams Params() const {
-    const auto t = TestDatabase(Side::Web);
-    return db::ConnectParams::ForHost(t.host, t.port, t.dbname, t.user, t.password, t.schema);
-  }
+  db::ConnectParams Params() const { return TestConnectParams(Side::Web); }
   LogCallback Log() {
     return [this](std::string_view m, LogLevel) { lines.emplace_back(m); };
   }

@@ -10,21 +10,13 @@
 #include "exchange/common/settings/TdmConnection.h"
 #include "platform/db/Session.h"
 #include "tests/service/ServiceTestSupport.h"
+#include "tests/testutils/ExchangeFixture.h"
 #include "tests/testutils/TempDir.h"
 
 namespace jvr {
 namespace {
 
 using settings::ServiceKind;
-
-void Connect(TdmConnection& c, test::Side side) {
-  const auto t = test::TestDatabase(side);
-  c.server = test::ServerOf(t);
-  c.schema = t.schema;
-  c.userName = t.user;
-  c.password = t.password;
-  c.Connect();
-}
 
 // One parameter changed from the valid set, and what the reading then gives.
 struct ParamCase {
@@ -58,7 +50,7 @@ TEST_P(ReadDBParamsCases, ConvertsEachKindAsTheServiceReadsIt) {
   }
   test::SetParams(test::SideOf(c.kind), values);
   TdmConnection connection;
-  Connect(connection, test::SideOf(c.kind));
+  test::ConnectTestDatabase(connection, test::SideOf(c.kind));
   TParamsStorage params(c.kind);
   try {
     params.ReadDBParams(connection, dir.path());
@@ -212,7 +204,7 @@ TEST(ReadDBParams, MakesFoldersWithTheirParentsAndReportsOneItCannotMake) {
   values["FolderWebImport"] = (dir / "blocker" / "import").string();
   test::SetParams(test::Side::Web, values);
   TdmConnection connection;
-  Connect(connection, test::Side::Web);
+  test::ConnectTestDatabase(connection, test::Side::Web);
   TParamsStorage params(ServiceKind::WebIn);
   std::vector<std::string> lines;
   params.ReadDBParams(connection, dir.path(), [&](std::string_view m, LogLevel) { lines.emplace_back(m); });
@@ -222,9 +214,8 @@ TEST(ReadDBParams, MakesFoldersWithTheirParentsAndReportsOneItCannotMake) {
 }
 
 TEST(TEmitentParamStorage, ReadsTheOwnEmitentsSettingsOrNothing) {
-  const auto t = test::TestDatabase(test::Side::Web);
-  db::Session session(db::ConnectParams::ForHost(t.host, t.port, t.dbname, t.user, t.password, t.schema));
-  session.Connect();
+  const std::unique_ptr<db::Session> opened = test::OpenTestSession(test::Side::Web);
+  db::Session& session = *opened;
   session.Execute("DELETE FROM jvr_emitent WHERE emitent_id_web IN (990001, 990002)");
   session.Execute(
       "INSERT INTO jvr_emitent (emitent_id_web, emitent_number, filial_number, emitent_num_owner, filial_num_owner,"
@@ -232,7 +223,7 @@ TEST(TEmitentParamStorage, ReadsTheOwnEmitentsSettingsOrNothing) {
       " (990001, 9901, 0, 9901, 0, 'Own', 1, 1, 'ABCDEF'),"
       " (990002, 9902, 3, 9901, 0, 'Branch', 1, 0, null)");
   TdmConnection connection;
-  Connect(connection, test::Side::Web);
+  test::ConnectTestDatabase(connection, test::Side::Web);
   const TEmitentParamStorage own(9901, connection, 0);
   EXPECT_TRUE(own.useImportCrypt());
   EXPECT_TRUE(own.useExportCrypt());

@@ -132,10 +132,7 @@ class ServiceRefusal : public ServiceProgram, public ::testing::WithParamInterfa
   void TearDown() override { DropVersions(); }
   void DropVersions() {
     for (Side side : {Side::Web, Side::YD}) {
-      const auto t = TestDatabase(side);
-      db::Session s(db::ConnectParams::ForHost(t.host, t.port, t.dbname, t.user, t.password, t.schema));
-      s.Connect();
-      s.Execute("DELETE FROM jvr_db_version WHERE version = '2.9.1.0'");
+      OpenTestSession(side)->Execute("DELETE FROM jvr_db_version WHERE version = '2.9.1.0'");
     }
   }
 };
@@ -144,11 +141,9 @@ TEST_P(ServiceRefusal, WritesTheReasonAndExitsWithTheRefusalStatus) {
   const Refusal& r = GetParam();
   Prepare(*r.program, r.changes);
   if (r.version) {
-    const auto t = TestDatabase(SideOf(r.program->kind));
-    db::Session s(db::ConnectParams::ForHost(t.host, t.port, t.dbname, t.user, t.password, t.schema));
-    s.Connect();
-    s.Execute("INSERT INTO jvr_db_version (version, installed) VALUES (:v, timestamp '2999-01-01 00:00:00')",
-              db::Params{{"v", std::string(r.version)}});
+    OpenTestSession(SideOf(r.program->kind))
+        ->Execute("INSERT INTO jvr_db_version (version, installed) VALUES (:v, timestamp '2999-01-01 00:00:00')",
+                  db::Params{{"v", std::string(r.version)}});
   }
   auto child = Run(*r.program);
   EXPECT_EQ(child->Wait(), service::kExitRefused);

@@ -123,9 +123,8 @@ void WriteConnectionIni(const std::filesystem::path& home, ServiceKind kind, con
 }
 
 void SetParams(Side side, const std::map<std::string, std::string>& values) {
-  const DatabaseTarget t = TestDatabase(side);
-  db::Session session(db::ConnectParams::ForHost(t.host, t.port, t.dbname, t.user, t.password, t.schema));
-  session.Connect();
+  const std::unique_ptr<db::Session> opened = OpenTestSession(side);
+  db::Session& session = *opened;
   for (const auto& [name, value] : values) {
     if (side == Side::Web) {
       session.Call("JVR_UTILS.SET_JVR_CONFIGS", db::Params{{"P_PARAM_NAME", name}, {"P_PARAM_VAL", value}});

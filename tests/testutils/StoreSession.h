@@ -17,10 +17,7 @@ template <Side kSide>
 class StoreSessionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto t = TestDatabase(kSide);
-    session_ = std::make_unique<db::Session>(
-        db::ConnectParams::ForHost(t.host, t.port, t.dbname, t.user, t.password, t.schema));
-    session_->Connect();
+    session_ = OpenTestSession(kSide);
     session_->StartTransaction();
   }
   void TearDown() override {

@@ -34,4 +34,15 @@ DatabaseTarget TestDatabase(Side side) {
   return t;
 }
 
+db::ConnectParams TestConnectParams(Side side) {
+  const DatabaseTarget t = TestDatabase(side);
+  return db::ConnectParams::ForHost(t.host, t.port, t.dbname, t.user, t.password, t.schema);
+}
+
+std::unique_ptr<db::Session> OpenTestSession(Side side) {
+  auto session = std::make_unique<db::Session>(TestConnectParams(side));
+  session->Connect();
+  return session;
+}
+
 }  // namespace jvr::test

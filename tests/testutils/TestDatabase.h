@@ -1,6 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <string>
+
+#include "platform/db/Session.h"
 
 namespace jvr::test {
 
@@ -19,5 +22,10 @@ enum class Side { Web, YD };
 // The target of one side; fails the calling test (throws) when the environment is not set,
 // which means the tests were not started by scripts/run-tests.sh.
 [[nodiscard]] DatabaseTarget TestDatabase(Side side);
+
+// Connection parameters of one side's test database, its exchange schema as search path.
+[[nodiscard]] db::ConnectParams TestConnectParams(Side side);
+// A connected session on one side's test database: the one way the tests open one.
+[[nodiscard]] std::unique_ptr<db::Session> OpenTestSession(Side side);
 
 }  // namespace jvr::test

@@ -5,40 +5,13 @@
 #include <vector>
 
 #include "exchange/common/transfer/FileMoves.h"
+#include "platform/files/FileMoves.h"
 #include "tests/testutils/TempDir.h"
 
 namespace jvr {
 namespace {
 
 using namespace std::chrono_literals;
-
-TEST(FileMoves, MoveReplacesTheTargetAndLeavesNoSource) {
-  test::TempDir dir;
-  test::WriteFile(dir / "a.zip", "new");
-  test::WriteFile(dir / "b.zip", "old");
-  EXPECT_FALSE(MoveFileReplacing(dir / "a.zip", dir / "b.zip"));
-  EXPECT_EQ(test::ReadFile(dir / "b.zip"), "new");
-  EXPECT_FALSE(std::filesystem::exists(dir / "a.zip"));
-}
-
-TEST(FileMoves, MoveOfAMissingFileReportsTheSystemError) {
-  test::TempDir dir;
-  const auto ec = MoveFileReplacing(dir / "none.zip", dir / "b.zip");
-  EXPECT_EQ(ErrorNumber(ec), ENOENT);
-}
-
-TEST(FileMoves, MoveAcrossFileSystemsCopies) {
-  // /dev/shm is another file system than the temporary folder on most machines; where it is not,
-  // the plain rename path is taken and the result is the same.
-  if (!std::filesystem::is_directory("/dev/shm")) GTEST_SKIP() << "no /dev/shm";
-  test::TempDir dir;
-  test::WriteFile(dir / "a.zip", "payload");
-  const std::filesystem::path target = std::filesystem::path("/dev/shm") / ("jvr-move-" + std::to_string(getpid()));
-  EXPECT_FALSE(MoveFileReplacing(dir / "a.zip", target));
-  EXPECT_EQ(test::ReadFile(target), "payload");
-  EXPECT_FALSE(std::filesystem::exists(dir / "a.zip"));
-  std::filesystem::remove(target);
-}
 
 TEST(FileMoves, FileStillBeingWrittenIsNotSettled) {
   test::TempDir dir;
@@ -58,10 +31,10 @@ TEST(FileMoves, OnlyARegularFileIsTakenNeverWhatALinkLeadsTo) {
   std::filesystem::last_write_time(dir / "p.zip", std::filesystem::file_time_type::clock::now() - 1s);
   std::filesystem::create_symlink(dir / "p.zip", dir / "link.zip");
   std::filesystem::create_directory(dir / "folder.zip");
-  EXPECT_TRUE(IsRegularFile(dir / "p.zip"));
+  EXPECT_TRUE(files::IsRegularFile(dir / "p.zip"));
   EXPECT_TRUE(FileIsSettled(dir / "p.zip", 0ms));
   for (const char* name : {"link.zip", "folder.zip", "missing.zip"}) {
-    EXPECT_FALSE(IsRegularFile(dir / name)) << name;
+    EXPECT_FALSE(files::IsRegularFile(dir / name)) << name;
     EXPECT_FALSE(FileIsSettled(dir / name, 0ms)) << name;
   }
 }

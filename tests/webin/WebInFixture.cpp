@@ -25,21 +25,9 @@ records::TCoupons Coupon(std::string guid) {
 }
 
 void WebInFixture::SetUp() {
+  ExchangeFixture::SetUp();
   importFolder = dir / "import";
-  sharingFolder = dir / "sharing";
-  keyStore = dir / "keys";
   fs::create_directories(importFolder);
-  fs::create_directories(sharingFolder);
-  fs::create_directories(keyStore);
-  jvr::test::WriteFile(dir / "jvr.ini", "[KEYS]\nKeyStore=" + keyStore.string() + "\n");
-  setenv("JVR_SETTINGS", (dir / "jvr.ini").c_str(), 1);
-
-  const auto t = jvr::test::TestDatabase(jvr::test::Side::Web);
-  connection.server = t.host + ":" + t.port + "/" + t.dbname;
-  connection.userName = t.user;
-  connection.password = t.password;
-  connection.schema = t.schema;
-  connection.Connect();
   auto& s = connection.session();
   const std::string owners = fmt::format("({}, {})", kEmitent, kOtherEmitent);
   s.Execute("DELETE FROM jvr_import_order_list WHERE emitent_num IN " + owners);
@@ -85,11 +73,6 @@ WebInFixture::SessionEnder::~SessionEnder() {
 void WebInFixture::SessionEnder::Lift() {
   if (!connection_.Connected()) connection_.Connect();
   connection_.session().Execute("DROP TRIGGER IF EXISTS jvr_test_end_session ON " + table_);
-}
-
-void WebInFixture::TearDown() {
-  connection.Disconnect();
-  unsetenv("JVR_SETTINGS");
 }
 
 LogCallback WebInFixture::Log() {
@@ -214,11 +197,7 @@ fs::path WebInFixture::MakePackage(const PackageSpec& wanted, const fs::path& fo
 
 std::unique_ptr<TdmConnection> WebInFixture::LockTable(const std::string& table) {
   auto blocker = std::make_unique<TdmConnection>();
-  blocker->server = connection.server;
-  blocker->userName = connection.userName;
-  blocker->password = connection.password;
-  blocker->schema = connection.schema;
-  blocker->Connect();
+  jvr::test::ConnectTestDatabase(*blocker, jvr::test::Side::Web);
   blocker->session().StartTransaction();
   blocker->session().Execute("LOCK TABLE " + table + " IN ACCESS EXCLUSIVE MODE");
   return blocker;

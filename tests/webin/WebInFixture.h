@@ -13,7 +13,7 @@
 #include "exchange/common/package/XMLGenerator.h"
 #include "exchange/common/records/Records.h"
 #include "exchange/common/settings/TdmConnection.h"
-#include "tests/testutils/TempDir.h"
+#include "tests/testutils/ExchangeFixture.h"
 
 namespace jvr::webin::test {
 
@@ -44,10 +44,10 @@ struct PackageSpec {
 [[nodiscard]] records::TCoupons Coupon(std::string guid);
 
 // Folders, site settings with a key store of the test's own, and a connection to the web database.
-class WebInFixture : public ::testing::Test {
+class WebInFixture : public jvr::test::ExchangeFixture {
  protected:
+  WebInFixture() : ExchangeFixture("jvr-webin", jvr::test::Side::Web) {}
   void SetUp() override;
-  void TearDown() override;
 
   // Writes a package into `folder` (the import folder by default) and answers its path.
   std::filesystem::path MakePackage(const PackageSpec& wanted, const std::filesystem::path& folder = {});
@@ -89,11 +89,7 @@ class WebInFixture : public ::testing::Test {
   [[nodiscard]] bool JournalHas(const std::string& text) const;
   [[nodiscard]] std::string JournalText() const;
 
-  jvr::test::TempDir dir{"jvr-webin"};
   std::filesystem::path importFolder;
-  std::filesystem::path sharingFolder;
-  std::filesystem::path keyStore;
-  TdmConnection connection;
 };
 
 }  // namespace jvr::webin::test

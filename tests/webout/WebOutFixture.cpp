@@ -29,21 +29,9 @@ const char* const kRequestTables[] = {"jvr_dr_request",
 }  // namespace
 
 void WebOutFixture::SetUp() {
+  ExchangeFixture::SetUp();
   workFolder = dir / "work";
-  sharingFolder = dir / "sharing";
-  keyStore = dir / "keys";
   fs::create_directories(workFolder);
-  fs::create_directories(sharingFolder);
-  fs::create_directories(keyStore);
-  jvr::test::WriteFile(dir / "jvr.ini", "[KEYS]\nKeyStore=" + keyStore.string() + "\n");
-  setenv("JVR_SETTINGS", (dir / "jvr.ini").c_str(), 1);
-
-  const auto t = jvr::test::TestDatabase(jvr::test::Side::Web);
-  connection.server = t.host + ":" + t.port + "/" + t.dbname;
-  connection.userName = t.user;
-  connection.password = t.password;
-  connection.schema = t.schema;
-  connection.Connect();
   auto& s = connection.session();
   const std::string ids = fmt::format("({}, {})", kEmitentA, kEmitentB);
   for (const char* table : kRequestTables)
@@ -62,8 +50,7 @@ void WebOutFixture::SetUp() {
 
 void WebOutFixture::TearDown() {
   data.reset();
-  connection.Disconnect();
-  unsetenv("JVR_SETTINGS");
+  ExchangeFixture::TearDown();
 }
 
 WebOutContext WebOutFixture::Context() {

@@ -9,7 +9,7 @@
 
 #include "exchange/common/settings/TdmConnection.h"
 #include "exchange/webout/export/PackageExport.h"
-#include "tests/testutils/TempDir.h"
+#include "tests/testutils/ExchangeFixture.h"
 
 namespace jvr::webout::test {
 
@@ -18,8 +18,9 @@ inline constexpr int kEmitentA = 93001;
 inline constexpr int kEmitentB = 93002;
 
 // Folders, site settings and a connection to the web database, with two emitents of no requests.
-class WebOutFixture : public ::testing::Test {
+class WebOutFixture : public jvr::test::ExchangeFixture {
  protected:
+  WebOutFixture() : ExchangeFixture("jvr-webout", jvr::test::Side::Web) {}
   void SetUp() override;
   void TearDown() override;
 
@@ -35,11 +36,7 @@ class WebOutFixture : public ::testing::Test {
 
  public:  // the cases of a table change them
   std::vector<std::string> journal;
-  jvr::test::TempDir dir{"jvr-webout"};
   std::filesystem::path workFolder;
-  std::filesystem::path sharingFolder;
-  std::filesystem::path keyStore;
-  TdmConnection connection;
   std::unique_ptr<TdmWebOutDataModule> data;
 };
 

@@ -32,9 +32,7 @@ class YDInFixture : public ::testing::Test {
 
   void SetUp() override {
     fs::create_directories(import);
-    fs::create_directories(dir / "keys");
-    test::WriteFile(dir / "jvr.ini", "[KEYS]\nKeyStore=" + (dir / "keys").string() + "\n");
-    setenv("JVR_SETTINGS", (dir / "jvr.ini").c_str(), 1);
+    (void)test::UseOwnKeyStore(dir);
     self = ConnectYdTestDatabase(connection);
     Clean();
   }

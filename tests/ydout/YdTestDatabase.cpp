@@ -9,16 +9,9 @@
 
 namespace jvr::ydout::test {
 
-db::ConnectParams YdParams() {
-  const jvr::test::DatabaseTarget t = jvr::test::TestDatabase(jvr::test::Side::YD);
-  return db::ConnectParams::ForHost(t.host, t.port, t.dbname, t.user, t.password, t.schema);
-}
+db::ConnectParams YdParams() { return jvr::test::TestConnectParams(jvr::test::Side::YD); }
 
-std::unique_ptr<db::Session> ConnectYd() {
-  auto session = std::make_unique<db::Session>(YdParams());
-  session->Connect();
-  return session;
-}
+std::unique_ptr<db::Session> ConnectYd() { return jvr::test::OpenTestSession(jvr::test::Side::YD); }
 
 void SeedAndResetPackages(db::Session& session) {
   std::vector<std::filesystem::path> files;

@@ -11,6 +11,7 @@
 #include "exchange/common/crypto/EnDeCrypt.h"
 #include "exchange/common/crypto/RandomString.h"
 #include "platform/db/Session.h"
+#include "platform/db/UnitOfWork.h"
 #include "platform/text/Cp1251.h"
 
 namespace jvr::ydadmin {
@@ -151,14 +152,9 @@ std::vector<fs::path> WriteConnectionFiles(const std::vector<ConnectionFile>& fi
 
 void SetServicePassword(db::Session& session, const std::string& login, const std::string& password) {
   const std::string verifier = session.EncryptPassword(password, login);
-  session.StartTransaction();
-  try {
-    session.Call("JVR_EXPORT_OUT_PACK.SET_SERVICE_PASSWORD", db::Params{{"P_LOGIN", login}, {"P_VERIFIER", verifier}});
-    session.Commit();
-  } catch (...) {
-    if (session.InTransaction()) session.Rollback();
-    throw;
-  }
+  db::UnitOfWork work(session);
+  session.Call("JVR_EXPORT_OUT_PACK.SET_SERVICE_PASSWORD", db::Params{{"P_LOGIN", login}, {"P_VERIFIER", verifier}});
+  work.Commit();
 }
 
 }  // namespace jvr::ydadmin

@@ -7,6 +7,7 @@
 #include "platform/crypto/CryptoApiError.h"
 #include "platform/crypto/RsaKey.h"
 #include "platform/db/Session.h"
+#include "platform/db/UnitOfWork.h"
 
 namespace jvr::ydadmin {
 namespace {
@@ -78,15 +79,10 @@ std::string ReadPublicKeyFileHex(const std::filesystem::path& file) {
 }
 
 void StoreExportPublicKey(db::Session& session, const std::string& hex) {
-  session.StartTransaction();
-  try {
-    session.Call("JVR_EXPORT_OUT_PACK.SET_JVR_PARAM",
-                 db::Params{{"P_PARAM", std::string(kExportPublicKeyParam)}, {"P_VALUE", hex}});
-    session.Commit();
-  } catch (...) {
-    if (session.InTransaction()) session.Rollback();
-    throw;
-  }
+  db::UnitOfWork work(session);
+  session.Call("JVR_EXPORT_OUT_PACK.SET_JVR_PARAM",
+               db::Params{{"P_PARAM", std::string(kExportPublicKeyParam)}, {"P_VALUE", hex}});
+  work.Commit();
 }
 
 }  // namespace jvr::ydadmin

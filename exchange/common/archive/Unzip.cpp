@@ -19,6 +19,8 @@
 
 #include "exchange/common/archive/ArchiveUtils.h"
 #include "exchange/common/archive/ZipCrypto.h"
+#include "platform/files/BareName.h"
+#include "platform/files/NewFile.h"
 #include "platform/settings/SiteSettings.h"
 
 namespace jvr {
@@ -31,22 +33,13 @@ struct UnzCloser {
 };
 using UnzPtr = std::unique_ptr<void, UnzCloser>;
 
-constexpr std::size_t kMaxName = 255;
+constexpr std::size_t kMaxName = files::kMaxNameLength;
 // A package holds one or two files; far more entries are a hostile archive (every entry costs a
 // file in the work folder).
 constexpr std::size_t kMaxEntries = 1000;
 constexpr std::size_t kChunk = 64 * 1024;
 constexpr int kStored = 0;
 constexpr int kDeflated = 8;
-
-// Entries are opened by name in the work folder: only bare file names are taken.
-bool IsBareFileName(std::string_view name) noexcept {
-  if (name.empty() || name.size() > kMaxName || name == "." || name == "..") return false;
-  for (char c : name) {
-    if (c == '/' || c == '\\' || c == '\0') return false;
-  }
-  return true;
-}
 
 struct Entry {
   std::string name;
@@ -80,7 +73,7 @@ void ListEntries(void* unz, std::vector<Entry>& entries) {
     if (unzGetCurrentFileInfo64(unz, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) {
       throw UnpackError("the archive's directory is damaged");
     }
-    if (info.size_filename > kMaxName || std::strlen(name) != info.size_filename || !IsBareFileName(name)) {
+    if (info.size_filename > kMaxName || std::strlen(name) != info.size_filename || !files::IsBareName(name)) {
       throw UnpackError("the archive holds an entry that is not a bare file name");
     }
     if (!seen.insert(name).second) throw UnpackError(fmt::format("the archive holds \"{}\" twice", name));
@@ -141,16 +134,15 @@ class Sink {
   std::string path_;
 };
 
-// A new file beside the entries' final names, made with the process's umask like every file we
-// write (mkstemp would force 0600). Its name is none of the entries' names, so publishing one entry
-// never replaces another's data.
+// A new file beside the entries' final names, made under the process's umask. Its name is none of the entries' names,
+// so publishing one entry never replaces another's data.
 int CreateTemp(const fs::path& destination, const std::vector<Entry>& entries, std::string& temp) {
   static std::atomic<unsigned> counter{0};
   for (;;) {
     const std::string name = fmt::format(".unzip-{}-{}", ::getpid(), counter++);
     if (std::any_of(entries.begin(), entries.end(), [&name](const Entry& e) { return e.name == name; })) continue;
     temp = (destination / name).string();
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    const int fd = files::CreateNewFile(temp, 0666);
     if (fd >= 0) return fd;
     if (errno != EEXIST && errno != EINTR) FileSystemFailure("Cannot create", temp, errno);
   }

@@ -6,6 +6,7 @@
 
 #include "exchange/common/archive/ArchiveUtils.h"
 #include "exchange/common/archive/ZipArchive.h"
+#include "platform/files/UniqueName.h"
 
 namespace jvr {
 namespace {
@@ -28,21 +29,21 @@ fs::path MakeArchive(const std::vector<fs::path>& files, const fs::path& targetF
   if (files.empty()) return {};
   fs::path name = files.front().filename();
   name.replace_extension(".zip");
-  const fs::path chosen = GetUniqueFileName(targetFolder / name);
+  const fs::path chosen = files::GetUniqueFileName(targetFolder / name);
 
   std::vector<ZipEntry> entries(files.size());
   for (std::size_t i = 0; i < files.size(); ++i) {
     if (!DescribeEntry(files[i], entries[i])) return {};
   }
   // Written beside its final name and published only when complete.
-  const fs::path part = PartFileName(chosen);
+  const fs::path part = files::PartFileName(chosen);
   std::error_code ec;
   if (!WriteZipArchive(part, entries, password)) {
     fs::remove(part, ec);
     return {};
   }
   try {
-    return PublishFile(part, chosen);
+    return files::PublishFile(part, chosen);
   } catch (const fs::filesystem_error&) {
     fs::remove(part, ec);
     return {};

@@ -7,58 +7,25 @@
 #include <fstream>
 
 #include "exchange/common/crypto/EnDeCrypt.h"
+#include "platform/files/NewFile.h"
 
 namespace jvr {
 namespace {
 
 namespace fs = std::filesystem;
 
+// Package files are readable by the service's group, less what the process's umask takes.
+constexpr mode_t kPackageFileMode = 0640;
+
 class FileError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
 
-// A file written under a temporary name beside its destination and moved onto the destination when
-// complete, so no reader ever sees half a file. Abandoned, it removes the temporary file.
-class AtomicFile {
- public:
-  explicit AtomicFile(fs::path file) : file_(std::move(file)), temp_(file_.string() + ".XXXXXX") {
-    fd_ = ::mkstemp(temp_.data());
-    if (fd_ < 0) Fail(errno);
-    ::fchmod(fd_, 0640);
-  }
-  ~AtomicFile() {
-    if (fd_ >= 0) ::close(fd_);
-    if (!done_) ::unlink(temp_.c_str());
-  }
-  AtomicFile(const AtomicFile&) = delete;
-  AtomicFile& operator=(const AtomicFile&) = delete;
-
-  void Write(std::string_view data) {
-    std::size_t offset = 0;
-    while (offset < data.size()) {
-      const ssize_t n = ::write(fd_, data.data() + offset, data.size() - offset);
-      if (n < 0 && errno != EINTR) Fail(errno);
-      if (n > 0) offset += static_cast<std::size_t>(n);
-    }
-  }
-  void Commit() {
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) Fail(errno);
-    if (::rename(temp_.c_str(), file_.c_str()) != 0) Fail(errno);
-    done_ = true;
-  }
-
- private:
-  [[noreturn]] void Fail(int error) const {
-    throw FileError("Cannot create file \"" + file_.string() + "\". " + std::strerror(error));
-  }
-  fs::path file_;
-  std::string temp_;
-  int fd_ = -1;
-  bool done_ = false;
-};
+// The text of a failure to write the destination, as journalled.
+std::string CreateFailure(const fs::path& file, const fs::filesystem_error& e) {
+  return "Cannot create file \"" + file.string() + "\". " + std::strerror(e.code().value());
+}
 
 }  // namespace
 
@@ -73,7 +40,7 @@ bool EncryptFileForEmitent(const cryptoapi::KeyStore& store, const fs::path& sou
     TEnDeCrypt::EnvelopeStart start = crypt.BeginEnvelope(HexStrToBin(publicKeyHex), container);
     errorText = crypt.ErrorText();
     if (errorText.empty()) {
-      AtomicFile out(destination);
+      files::AtomicFile out(destination, kPackageFileMode);
       out.Write(start.head);
       std::string buffer(1 << 20, '\0');
       while (in) {
@@ -85,6 +52,9 @@ bool EncryptFileForEmitent(const cryptoapi::KeyStore& store, const fs::path& sou
       }
       out.Commit();
     }
+  } catch (const fs::filesystem_error& e) {
+    errorText = CreateFailure(destination, e);
+    errno = e.code().value();  // callers tell a full disk by it
   } catch (const std::exception& e) {
     errorText = e.what();
   }
@@ -106,7 +76,7 @@ bool DecryptPackageFile(const cryptoapi::KeyStore& store, const fs::path& source
     TEnDeCrypt::EnvelopeOpening opening = crypt.OpenEnvelope(head, container);
     errorText = crypt.ErrorText();
     if (errorText.empty()) {
-      AtomicFile out(destination);
+      files::AtomicFile out(destination, kPackageFileMode);
       std::string piece = head.substr(opening.dataOffset);
       std::string buffer(1 << 20, '\0');
       while (true) {
@@ -119,6 +89,9 @@ bool DecryptPackageFile(const cryptoapi::KeyStore& store, const fs::path& source
       }
       out.Commit();
     }
+  } catch (const fs::filesystem_error& e) {
+    errorText = CreateFailure(destination, e);
+    errno = e.code().value();  // callers tell a full disk by it
   } catch (const std::exception& e) {
     errorText = e.what();
   }

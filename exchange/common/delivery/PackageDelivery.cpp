@@ -7,22 +7,13 @@
 #include "exchange/common/archive/ArchiveUtils.h"
 #include "exchange/common/crypto/EnDeCrypt.h"
 #include "exchange/common/mail/SmtpSender.h"
+#include "platform/files/FileMoves.h"
+#include "platform/files/FolderText.h"
+#include "platform/files/UniqueName.h"
 
 namespace jvr::delivery {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-int ErrorNumber(const std::error_code& ec) { return ec ? ec.value() : 0; }
-
-std::string FolderText(const fs::path& folder) {
-  std::string text = folder.string();
-  if (text.empty() || text.back() != '/') text += '/';
-  return text;
-}
-
-}  // namespace
 
 TPackageDelivery::TPackageDelivery(DeliveryTarget target, LogCallback log)
     : LogSource(std::move(log)), target_(std::move(target)) {}
@@ -56,7 +47,7 @@ fs::path TPackageDelivery::MakeDeliveryFile(const fs::path& archiveFolder, bool 
   Log("Crypting exchange data files");
   fs::path envelope = archive;
   envelope.replace_extension(".dat");
-  if (uniqueEnvelope) envelope = GetUniqueFileName(envelope);
+  if (uniqueEnvelope) envelope = files::GetUniqueFileName(envelope);
   std::string errorText;
   if (!EncryptFileForEmitent(archive, envelope, target_.publicKeyHex, errorText, target_.keyContainer)) {
     LogError("Cannot crypt data: " + errorText);
@@ -67,7 +58,8 @@ fs::path TPackageDelivery::MakeDeliveryFile(const fs::path& archiveFolder, bool 
   deliveryFile_ = envelope;
   Log("Exchange data files crypted");
   std::error_code ec;
-  if (!fs::remove(archive, ec) || ec) LogError(fmt::format("Cannot delete archive file. Error #{}", ErrorNumber(ec)));
+  if (!fs::remove(archive, ec) || ec)
+    LogError(fmt::format("Cannot delete archive file. Error #{}", files::ErrorNumber(ec)));
   return envelope;
 }
 
@@ -79,13 +71,13 @@ bool TPackageDelivery::SendToSharedFolder() {
   // Written as "<name>.part" and then moved onto a free name, so the other side never takes a
   // half-copied file and no earlier package is replaced.
   const fs::path wanted = target_.sharingFolder / file.filename();
-  const fs::path part = PartFileName(wanted);
+  const fs::path part = files::PartFileName(wanted);
   fs::path published;
   std::error_code ec;
   fs::copy_file(file, part, fs::copy_options::overwrite_existing, ec);
   if (!ec) {
     try {
-      published = PublishFile(part, wanted);
+      published = files::PublishFile(part, wanted);
     } catch (const fs::filesystem_error& e) {
       ec = e.code();
     }
@@ -93,11 +85,11 @@ bool TPackageDelivery::SendToSharedFolder() {
   if (ec || published.empty()) {
     std::error_code ignored;
     fs::remove(part, ignored);
-    LogError(fmt::format("Moving file error #{}", ErrorNumber(ec)));
+    LogError(fmt::format("Moving file error #{}", files::ErrorNumber(ec)));
     return false;
   }
   published_ = published;
-  Log("Pack and send to: " + FolderText(target_.sharingFolder) + published.filename().string() +
+  Log("Pack and send to: " + files::WithSlash(target_.sharingFolder) + published.filename().string() +
       " PackageID = " + target_.packageId);
   deliveryFile_.clear();  // delivered: it goes to Back or away, never with the leftovers
   if (target_.saveToBackup) {
@@ -105,7 +97,7 @@ bool TPackageDelivery::SendToSharedFolder() {
   } else if (fs::remove(file, ec) && !ec) {
     Log("File " + file.filename().string() + " deleted from work directory");
   } else {
-    LogError(fmt::format("Deleting{} error #{}", file.string(), ErrorNumber(ec)));
+    LogError(fmt::format("Deleting{} error #{}", file.string(), files::ErrorNumber(ec)));
   }
   return true;
 }
@@ -143,14 +135,9 @@ void TPackageDelivery::MoveToBack(const fs::path& file, const fs::path& name, co
   const fs::path target = back / name.filename();
   std::error_code ec;
   fs::create_directories(back, ec);
-  if (!ec) fs::rename(file, target, ec);
-  if (ec == std::errc::cross_device_link) {
-    ec.clear();
-    fs::copy_file(file, target, fs::copy_options::overwrite_existing, ec);
-    if (!ec) fs::remove(file, ec);
-  }
+  if (!ec) ec = files::MoveFileReplacing(file, target);
   if (ec) {
-    jvr::LogError(log, fmt::format("Moving {} file error #{}", file.string(), ErrorNumber(ec)));
+    jvr::LogError(log, fmt::format("Moving {} file error #{}", file.string(), files::ErrorNumber(ec)));
     return;
   }
   LogMessage(log, "File " + name.filename().string() + " moved to " + back.string(), LogLevel::Detail);

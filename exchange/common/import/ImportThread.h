@@ -31,4 +31,19 @@ class ImportThread : public shell::ThreadWorker {
   std::function<void(std::string, int)> endService_;
 };
 
+// A thread of one import service with that service's settings, which name its sharing and its
+// import folder.
+template <class Settings>
+class ServiceImportThread : public ImportThread {
+ public:
+  ServiceImportThread(Settings settings, LogCallback log)
+      : ImportThread(std::move(log)), settings_(std::move(settings)) {}
+
+ protected:
+  Settings settings_;
+
+  // The sharing and the import folder, made when missing.
+  void MakeFolders() const { ImportThread::MakeFolders({settings_.sharingFolder, settings_.importFolder}); }
+};
+
 }  // namespace jvr::importer

@@ -1,4 +1,5 @@
 #include "exchange/common/import/PackageFailure.h"
+#include "platform/files/FileMoves.h"
 
 #include <filesystem>
 
@@ -19,7 +20,7 @@ PackageFailure ClassifyFailure(std::exception_ptr failure) {
   } catch (const db::DbError& e) {
     return PackageFailure(e.transient() ? Kind::Transient : Kind::Permanent, e.what());
   } catch (const std::filesystem::filesystem_error& e) {
-    return PackageFailure(IsDiskFull(e.code()) ? Kind::DiskFull : Kind::Transient, e.what());
+    return PackageFailure(files::IsDiskFull(e.code()) ? Kind::DiskFull : Kind::Transient, e.what());
   } catch (const std::exception& e) {
     return PackageFailure(Kind::Permanent, e.what());
   } catch (...) {

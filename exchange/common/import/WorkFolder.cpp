@@ -1,4 +1,5 @@
 #include "exchange/common/import/WorkFolder.h"
+#include "platform/files/FileMoves.h"
 
 #include <fmt/format.h>
 
@@ -10,6 +11,7 @@
 #include "exchange/common/crypto/EnDeCrypt.h"
 #include "exchange/common/import/PackageFailure.h"
 #include "exchange/common/transfer/FileMoves.h"
+#include "platform/files/FolderText.h"
 
 namespace jvr::importer {
 namespace {
@@ -17,13 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using Kind = PackageFailure::Kind;
 
-std::string WithSlash(const fs::path& folder) {
-  std::string s = folder.string();
-  if (s.empty() || s.back() != '/') s += '/';
-  return s;
-}
-
-Kind FileSystemKind(const std::error_code& ec) { return IsDiskFull(ec) ? Kind::DiskFull : Kind::Transient; }
+Kind FileSystemKind(const std::error_code& ec) { return files::IsDiskFull(ec) ? Kind::DiskFull : Kind::Transient; }
 
 }  // namespace
 
@@ -31,18 +27,19 @@ TWorkFolder::TWorkFolder(const fs::path& base, LogCallback log) : LogSource(std:
   // The name carries milliseconds; when it is taken (two packages in one millisecond), the next one is tried.
   auto stamp = std::chrono::system_clock::now();
   for (int attempt = 0; attempt < 100; ++attempt, stamp += std::chrono::milliseconds(1)) {
-    const fs::path folder = WithSlash(base) + "$Temp_" + PackageTimeStamp(stamp);
+    const fs::path folder = files::WithSlash(base) + "$Temp_" + PackageTimeStamp(stamp);
     std::error_code ec;
     if (fs::create_directory(folder, ec)) {
       path_ = folder;
-      Log("Temp dir created " + WithSlash(path_), LogLevel::Detail);
+      Log("Temp dir created " + files::WithSlash(path_), LogLevel::Detail);
       return;
     }
     if (ec) {
-      throw PackageFailure(FileSystemKind(ec), "Cannot create Temp dir! " + WithSlash(folder) + ": " + ec.message());
+      throw PackageFailure(FileSystemKind(ec),
+                           "Cannot create Temp dir! " + files::WithSlash(folder) + ": " + ec.message());
     }
   }
-  throw PackageFailure(Kind::Transient, "Cannot create Temp dir! " + WithSlash(base) + "$Temp_");
+  throw PackageFailure(Kind::Transient, "Cannot create Temp dir! " + files::WithSlash(base) + "$Temp_");
 }
 
 TWorkFolder::~TWorkFolder() { Remove(); }
@@ -51,7 +48,7 @@ void TWorkFolder::Remove() noexcept {
   if (path_.empty()) return;
   std::error_code ec;
   fs::remove_all(path_, ec);
-  if (ec) LogError("Error cannot delete dir " + WithSlash(path_) + ": " + ec.message());
+  if (ec) LogError("Error cannot delete dir " + files::WithSlash(path_) + ": " + ec.message());
   path_.clear();
 }
 
@@ -61,7 +58,7 @@ fs::path TWorkFolder::Decrypt(const fs::path& envelope, std::string_view contain
   std::string error;
   errno = 0;
   if (!DecryptPackageFile(envelope, archive, container, error)) {
-    throw PackageFailure(IsDiskFull(errno) ? Kind::DiskFull : Kind::Permanent,
+    throw PackageFailure(files::IsDiskFull(errno) ? Kind::DiskFull : Kind::Permanent,
                          "Cannot decrypt data from file \"" + name + "\" : " + error);
   }
   return archive;
@@ -74,7 +71,7 @@ void TWorkFolder::Unzip(const fs::path& archive, std::string_view password, cons
     throw PackageFailure(Kind::Permanent, "Error while unpack file \"" + displayName + "\": " + e.what());
   } catch (const fs::filesystem_error& e) {
     // A full disk is no fault of the package: it waits for room.
-    if (IsDiskFull(e.code())) {
+    if (files::IsDiskFull(e.code())) {
       throw PackageFailure(Kind::DiskFull, "Error while unpack file \"" + displayName + "\": " + e.code().message());
     }
     throw;
@@ -100,9 +97,9 @@ void RecoverTemp(const fs::path& importFolder, const std::function<bool(const st
   for (const auto& entry : fs::directory_iterator(temp, ec)) {
     const std::string name = entry.path().filename().string();
     if (!isPackageFile(name) || !FileIsSettled(entry.path(), quiet)) continue;  // links are never settled
-    const std::error_code moveError = MoveFileReplacing(entry.path(), importFolder / name);
+    const std::error_code moveError = files::MoveFileReplacing(entry.path(), importFolder / name);
     if (moveError) {
-      LogError(log, fmt::format("Moving file error #{}", ErrorNumber(moveError)));
+      LogError(log, fmt::format("Moving file error #{}", files::ErrorNumber(moveError)));
     } else {
       LogMessage(log, " File " + name + " moved to " + importFolder.string() + "/");
     }

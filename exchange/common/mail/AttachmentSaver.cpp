@@ -9,6 +9,8 @@
 #include <cstring>
 #include <set>
 
+#include "platform/files/UniqueName.h"
+
 namespace jvr {
 
 namespace fs = std::filesystem;
@@ -42,16 +44,6 @@ bool WriteWhole(const fs::path& path, const std::string& data, std::string& erro
     error = path.string() + ": " + std::strerror(errno);
     return false;
   }
-  return true;
-}
-
-// Moves from onto to unless to exists; errno EEXIST when it does.
-bool MoveNoReplace(const fs::path& from, const fs::path& to) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-  if (errno != EINVAL && errno != ENOSYS) return false;
-  // A file system without RENAME_NOREPLACE: link fails on an existing name just the same.
-  if (::link(from.c_str(), to.c_str()) != 0) return false;
-  ::unlink(from.c_str());
   return true;
 }
 
@@ -92,7 +84,7 @@ TSaveOutcome SaveAttachments(const fs::path& folder, const std::vector<TAttachme
     for (const fs::path& p : parts) ::unlink(p.c_str());
   };
   for (const TAttachmentFile& file : files) {
-    const fs::path part = folder / (file.name + ".part");
+    const fs::path part = files::PartFileName(folder / file.name);
     parts.push_back(part);
     if (!WriteWhole(part, file.data, outcome.detail)) {
       undo();
@@ -102,15 +94,14 @@ TSaveOutcome SaveAttachments(const fs::path& folder, const std::vector<TAttachme
   }
   for (size_t i = 0; i < files.size(); ++i) {
     const fs::path target = folder / files[i].name;
-    if (!MoveNoReplace(parts[i], target)) {
-      const int error = errno;
+    if (const std::error_code moved = files::MoveNoReplace(parts[i], target)) {
       undo();
-      if (error == EEXIST) {
+      if (moved == std::errc::file_exists) {
         outcome.result = TSaveResult::Exists;
         outcome.paths = {target};
       } else {
         outcome.result = TSaveResult::Failed;
-        outcome.detail = target.string() + ": " + std::strerror(error);
+        outcome.detail = target.string() + ": " + std::strerror(moved.value());
       }
       return outcome;
     }

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "exchange/common/mail/SignedSubject.h"
+#include "platform/files/FileMoves.h"
 #include "platform/settings/SiteSettings.h"
 
 namespace jvr {
@@ -73,12 +74,7 @@ bool TSMTPSender::MoveToBack(const std::string& path) {
   std::error_code ec;
   fs::create_directories(back, ec);
   ec.clear();
-  fs::rename(source, back / name, ec);
-  if (ec == std::errc::cross_device_link) {
-    ec.clear();
-    fs::copy_file(source, back / name, fs::copy_options::overwrite_existing, ec);
-    if (!ec) fs::remove(source, ec);
-  }
+  ec = files::MoveFileReplacing(source, back / name);
   if (ec) {
     LogError("Moving " + path + " file error #" + std::to_string(ec.value()));
     return false;

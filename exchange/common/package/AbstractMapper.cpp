@@ -2,6 +2,9 @@
 
 #include "exchange/common/package/Errors.h"
 #include "platform/db/Session.h"
+#include "platform/db/UnitOfWork.h"
+
+#include <optional>
 
 namespace jvr::package {
 namespace {
@@ -33,23 +36,17 @@ std::string TAbstractMapper::FailureText(const std::exception& failure) const { 
 
 void TAbstractMapper::Run(const MapperQuery& query, const db::Params& params, bool ownTransaction,
                           const std::function<void(const db::Row&)>& rows) {
-  const bool started = ownTransaction && !session_.InTransaction();
   try {
-    if (started) session_.StartTransaction();
+    // The message below says why the list failed; the unit of work is rolled back on the way.
+    std::optional<db::UnitOfWork> work;
+    if (ownTransaction && !session_.InTransaction()) work.emplace(session_);
     if (!query.routine.empty()) {
       session_.CallEach(query.routine, params, rows);
     } else {
       session_.QueryEach(query.sql, params, rows);
     }
-    if (started) session_.Commit();
+    if (work) work->Commit();
   } catch (const std::exception& e) {
-    if (started && session_.Connected() && session_.InTransaction()) {
-      try {
-        session_.Rollback();
-      } catch (const std::exception&) {
-        // The connection is gone; the message below says why the list failed.
-      }
-    }
     const std::string message = FailureText(e);
     LogError(message);
     throw MapperError(message);

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "exchange/common/package/ItemWriter.h"
+#include "platform/files/UniqueName.h"
 
 namespace jvr::package {
 namespace {
@@ -88,8 +89,7 @@ TXMLGenerator::TXMLGenerator(std::unique_ptr<XmlOutput> out, std::string root, s
 
 std::unique_ptr<TXMLGenerator> TXMLGenerator::Create(const std::filesystem::path& file, const PackageHeader& header) {
   const auto target = TrimmedPath(file);
-  auto part = target;
-  part += ".part";
+  const auto part = files::PartFileName(target);
   auto gen = std::unique_ptr<TXMLGenerator>(
       new TXMLGenerator(std::make_unique<XmlOutput>(part), "RequestsData", target, header));
   gen->part_ = part;
@@ -99,8 +99,7 @@ std::unique_ptr<TXMLGenerator> TXMLGenerator::Create(const std::filesystem::path
 std::unique_ptr<TXMLGenerator> TXMLGenerator::CreateOrderList(const std::filesystem::path& file,
                                                               const PackageHeader& header) {
   const auto target = TrimmedPath(file);
-  auto part = target;
-  part += ".part";
+  const auto part = files::PartFileName(target);
   auto gen = std::unique_ptr<TXMLGenerator>(
       new TXMLGenerator(std::make_unique<XmlOutput>(part), "XmlOrderList", target, header));
   gen->part_ = part;

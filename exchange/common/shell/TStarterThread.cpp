@@ -35,32 +35,6 @@ TStarterThread::~TStarterThread() {
   WaitFor();
 }
 
-void TStarterThread::Start() {
-  thread_ = std::thread([this] {
-    Execute();
-    connection_.Disconnect();
-    if (onEnd_) onEnd_();
-  });
-}
-
-void TStarterThread::Terminate() noexcept {
-  {
-    std::lock_guard lock(mutex_);
-    terminated_ = true;
-  }
-  wake_.notify_all();
-  connection_.Cancel();
-}
-
-void TStarterThread::WaitFor() noexcept {
-  if (thread_.joinable()) thread_.join();
-}
-
-bool TStarterThread::Terminated() const noexcept {
-  std::lock_guard lock(mutex_);
-  return terminated_;
-}
-
 StartVerdict TStarterThread::Decide(const std::string& registeredComputer, const std::string& computer,
                                     const std::string& dbVersion) {
   StartVerdict v;
@@ -84,13 +58,37 @@ void TStarterThread::WaitConnection() {
       const std::string message = kept ? kept->message : "Connection error";
       log_.LogError(message);
       service::NotifyStatus("Waiting for the database: " + message);
-      std::unique_lock lock(mutex_);
-      wake_.wait_for(lock, kRetryPause, [this] { return terminated_; });
+      (void)Sleep(kRetryPause);
     }
   }
 }
 
 void TStarterThread::Execute() {
+  {
+    // A stop cancels the statement the starter is waiting for.
+    const std::stop_callback cancel(StopToken(), [this] { connection_.Cancel(); });
+    TakeVerdict();
+  }
+  End();
+}
+
+void TStarterThread::Failed(std::string_view what) noexcept {
+  verdict_ = StartVerdict{};
+  verdict_.exitCode = service::kExitFailure;
+  try {
+    verdict_.error = what;
+    log_.LogError(verdict_.error);
+  } catch (...) {
+  }
+  End();
+}
+
+void TStarterThread::End() noexcept {
+  connection_.Disconnect();
+  if (onEnd_) onEnd_();
+}
+
+void TStarterThread::TakeVerdict() {
   verdict_ = StartVerdict{};
   try {
     if (service_.reportsRead) log_.Log("Reading params from DB...");

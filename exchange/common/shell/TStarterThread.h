@@ -1,14 +1,12 @@
 #pragma once
 
-#include <condition_variable>
 #include <filesystem>
 #include <functional>
-#include <mutex>
 #include <string>
-#include <thread>
 
 #include "exchange/common/log/Log.h"
 #include "exchange/common/settings/TdmConnection.h"
+#include "platform/service/StoppableThread.h"
 
 namespace jvr {
 class TParamsStorage;
@@ -32,20 +30,18 @@ struct StartVerdict {
 
 // Connects on a connection of its own (retrying every 2 seconds until it connects or is asked to
 // end), reads the exchange parameters and takes the verdict. `onEnd` runs on the starter's thread
-// when it ends; it should only post to the main thread.
-class TStarterThread {
+// when it ends; it should only post to the main thread. Terminate ends the connection wait at once
+// and cancels a running statement.
+class TStarterThread : private service::StoppableThread {
  public:
   TStarterThread(const ServiceDefinition& service, TParamsStorage& params, std::filesystem::path home, LogCallback log,
                  std::function<void()> onEnd);
-  ~TStarterThread();
-  TStarterThread(const TStarterThread&) = delete;
-  TStarterThread& operator=(const TStarterThread&) = delete;
+  ~TStarterThread() override;
 
-  void Start();
-  // Asks it to end: the connection wait ends at once and a running statement is cancelled.
-  void Terminate() noexcept;
-  void WaitFor() noexcept;
-  [[nodiscard]] bool Terminated() const noexcept;
+  using StoppableThread::Start;
+  using StoppableThread::Terminate;
+  using StoppableThread::Terminated;
+  using StoppableThread::WaitFor;
 
   // Read after the thread ended.
   [[nodiscard]] const StartVerdict& verdict() const noexcept { return verdict_; }
@@ -62,13 +58,12 @@ class TStarterThread {
   std::function<void()> onEnd_;
   TdmConnection connection_;
   StartVerdict verdict_;
-  std::thread thread_;
-  mutable std::mutex mutex_;
-  std::condition_variable wake_;
-  bool terminated_ = false;
 
-  void Execute();
+  void Execute() override;
+  void Failed(std::string_view what) noexcept override;
+  void TakeVerdict();
   void WaitConnection();
+  void End() noexcept;
 };
 
 }  // namespace jvr::shell

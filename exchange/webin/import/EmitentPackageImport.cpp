@@ -14,6 +14,7 @@
 #include "exchange/webin/import/SentRecords.h"
 #include "exchange/webin/import/SetBasedList.h"
 #include "platform/db/Pipeline.h"
+#include "platform/db/UnitOfWork.h"
 
 namespace jvr::webin {
 
@@ -32,10 +33,9 @@ class ListState {
 TEmitentPackageImport::TEmitentPackageImport(long expectedEmitent, std::string fileName,
                                              std::filesystem::path workFolder, int expectedFilial,
                                              TdmConnection& connection, records::LoginSettings login)
-    : TFileDataFactory(std::move(workFolder), std::move(fileName)),
+    : TDataFileImport(std::move(workFolder), std::move(fileName), connection),
       expectedEmitent_(expectedEmitent),
       expectedFilial_(expectedFilial),
-      connection_(connection),
       login_(login) {}
 
 void TEmitentPackageImport::Import() {
@@ -66,7 +66,7 @@ void TEmitentPackageImport::Import() {
   ListState state(emitentWebId_);
   setLists_ = 0;
   try {
-    session.StartTransaction();
+    db::UnitOfWork work(session);
     {
       db::Pipeline batch(session);
       package::DbTarget target(session, batch);
@@ -78,7 +78,7 @@ void TEmitentPackageImport::Import() {
       batch.Sync();
     }
     Log("Set date of last update");
-    session.Commit();
+    work.Commit();
   } catch (const std::exception& e) {
     // A record's failure may come back while later records are sent: it is reported with the
     // record that caused it.
@@ -113,12 +113,12 @@ void TEmitentPackageImport::InsertOwnerEmitent() {
 void TEmitentPackageImport::AddNewPackageImport() {
   db::Session& session = connection_.session();
   try {
-    session.StartTransaction();
+    db::UnitOfWork work(session);
     (void)session.Call("JVR_EXP_UTILS.ADD_NEW_PACKAGE_IMPORT",
                        db::Params{{"P_PACKAGE_ID", packageId_},
                                   {"P_EMITENT_ID_WEB", emitentWebId_},
                                   {"P_DATETIME_CREATE", package::ToTimestamp(created_)}});
-    session.Commit();
+    work.Commit();
   } catch (const std::exception& e) {
     LogError("Packageid = " + packageId_);
     LogError(e.what());

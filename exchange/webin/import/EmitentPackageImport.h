@@ -3,25 +3,15 @@
 #include <filesystem>
 #include <string>
 
-#include "exchange/common/package/DateTime.h"
-#include "exchange/common/package/FileDataFactory.h"
+#include "exchange/common/import/DataFileImport.h"
 #include "exchange/common/records/ClientRecords.h"
 #include "exchange/webin/import/ImportJob.h"
-
-namespace pugi {
-class xml_node;
-}
-
-namespace jvr {
-class TdmConnection;
-}
 
 namespace jvr::db {
 class Pipeline;
 }
 
 namespace jvr::package {
-class DbTarget;
 class TPersistentObject;
 }  // namespace jvr::package
 
@@ -33,7 +23,7 @@ namespace jvr::webin {
 // so the package is never filed under "Back". Freed, the job deletes its data file.
 class ListState;
 
-class TEmitentPackageImport : public package::TFileDataFactory, public ImportJob {
+class TEmitentPackageImport : public importer::TDataFileImport, public ImportJob {
  public:
   TEmitentPackageImport(long expectedEmitent, std::string fileName, std::filesystem::path workFolder,
                         int expectedFilial, TdmConnection& connection, records::LoginSettings login);
@@ -41,7 +31,6 @@ class TEmitentPackageImport : public package::TFileDataFactory, public ImportJob
   void Import() override;
 
   [[nodiscard]] int emitentWebId() const noexcept { return emitentWebId_; }
-  [[nodiscard]] const std::string& packageId() const noexcept { return packageId_; }
 
   // Lists of plain upserts are stored as one set each (on by default); off, every record goes
   // through its own call. Both store the same rows and write the same journal.
@@ -52,12 +41,8 @@ class TEmitentPackageImport : public package::TFileDataFactory, public ImportJob
  private:
   long expectedEmitent_;
   int expectedFilial_;
-  TdmConnection& connection_;
   records::LoginSettings login_;
   int emitentWebId_ = 0;
-  std::string packageId_;
-  std::string version_;
-  package::DateTime created_;
   bool setBased_ = true;
   int setLists_ = 0;
 

@@ -8,6 +8,7 @@
 #include "exchange/common/settings/TdmConnection.h"
 #include "exchange/common/transfer/ReceivedPackageName.h"
 #include "platform/db/Session.h"
+#include "platform/db/UnitOfWork.h"
 
 namespace jvr {
 namespace {
@@ -17,24 +18,16 @@ std::mutex& RegistrationLock() {
   return lock;
 }
 
-void RollbackQuietly(db::Session& session) noexcept {
-  try {
-    if (session.InTransaction()) session.Rollback();
-  } catch (...) {
-  }
-}
-
 // Runs one call in a unit of work of its own; a failure is rolled back and raised with `prefix`.
 template <typename Step>
 auto InUnitOfWork(TdmConnection& connection, const char* prefix, Step step) {
   db::Session& session = connection.session();
   try {
-    session.StartTransaction();
+    db::UnitOfWork work(session);
     auto result = step(session);
-    session.Commit();
+    work.Commit();
     return result;
   } catch (const std::exception& e) {
-    RollbackQuietly(session);
     throw std::runtime_error(std::string(prefix) + e.what());
   }
 }

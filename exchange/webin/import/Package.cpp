@@ -1,4 +1,6 @@
 #include "exchange/webin/import/Package.h"
+#include "platform/files/BareName.h"
+#include "platform/files/FileMoves.h"
 
 #include <fmt/format.h>
 
@@ -13,6 +15,7 @@
 #include "exchange/common/transfer/ReceivedPackageName.h"
 #include "exchange/webin/import/ImportJob.h"
 #include "exchange/webin/import/MainDataModule.h"
+#include "platform/files/FolderText.h"
 #include "platform/text/Utf8.h"
 
 namespace jvr::webin {
@@ -23,24 +26,15 @@ using importer::PackageFailure;
 using Kind = PackageFailure::Kind;
 namespace fs = std::filesystem;
 
-std::string WithSlash(const fs::path& folder) {
-  std::string s = folder.string();
-  if (s.empty() || s.back() != '/') s += '/';
-  return s;
-}
-
 // A data file named by the order file: a bare name of the package pattern, inside the work folder.
 bool IsDataFileName(const std::string& name) {
-  if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos || name == "." ||
-      name == "..") {
-    return false;
-  }
+  if (!files::IsBareName(name)) return false;
   return name.size() > kYDExportPrefix.size() + 4 && name.compare(0, kYDExportPrefix.size(), kYDExportPrefix) == 0 &&
          text::EqualsNoCase(std::string_view(name).substr(name.size() - 4), ".xml");
 }
 
 // A failure of the file system is transient; for want of room it waits however long that lasts.
-Kind FileSystemKind(const std::error_code& ec) { return IsDiskFull(ec) ? Kind::DiskFull : Kind::Transient; }
+Kind FileSystemKind(const std::error_code& ec) { return files::IsDiskFull(ec) ? Kind::DiskFull : Kind::Transient; }
 
 }  // namespace
 
@@ -54,7 +48,7 @@ TPackage::TPackage(fs::path folder, std::string fileName, fs::path importFolder,
 
 TPackage::~TPackage() = default;
 
-std::string TPackage::Folder(const char* name) const { return WithSlash(importFolder_) + name + "/"; }
+std::string TPackage::Folder(const char* name) const { return files::WithSlash(importFolder_) + name + "/"; }
 
 void TPackage::Parse(TdmConnection& connection) {
   ReceivedPackageName name;
@@ -112,11 +106,12 @@ void TPackage::MoveToTemp() {
   std::error_code ec;
   fs::create_directories(temp, ec);
   if (ec) throw PackageFailure(FileSystemKind(ec), "Cannot create folder " + temp + ": " + ec.message());
-  ec = MoveFileReplacing(currentFolder_ / fileName_, fs::path(temp) / fileName_);
+  ec = files::MoveFileReplacing(currentFolder_ / fileName_, fs::path(temp) / fileName_);
   if (ec) {
-    throw PackageFailure(FileSystemKind(ec), fmt::format("Moving {} file error #{}", fileName_, ErrorNumber(ec)));
+    throw PackageFailure(FileSystemKind(ec),
+                         fmt::format("Moving {} file error #{}", fileName_, files::ErrorNumber(ec)));
   }
-  Log("File " + fileName_ + " moved to " + WithSlash(importFolder_) + "Temp", LogLevel::Detail);
+  Log("File " + fileName_ + " moved to " + files::WithSlash(importFolder_) + "Temp", LogLevel::Detail);
   currentFolder_ = temp;
 }
 
@@ -142,13 +137,13 @@ void TPackage::DecryptAndUnzip() {
     Log("File was decrypted");
   }
   workFolder_->Unzip(zipFile_, ArchivePassword(PackageDirection::YDToWeb), fileName_);
-  Log("File " + fileName_ + " unpacked in: " + WithSlash(workFolder_->path()), LogLevel::Detail);
+  Log("File " + fileName_ + " unpacked in: " + files::WithSlash(workFolder_->path()), LogLevel::Detail);
 }
 
 void TPackage::ReadOrderList(TdmConnection& connection) {
   const fs::path orderFile = workFolder_->path() / kXmlOrderListName;
   if (!fs::exists(orderFile)) {
-    throw PackageFailure(Kind::Permanent, "In file " + WithSlash(currentFolder_) + fileName_ + " not found " +
+    throw PackageFailure(Kind::Permanent, "In file " + files::WithSlash(currentFolder_) + fileName_ + " not found " +
                                               std::string(kXmlOrderListName));
   }
   package::PackageReader reader(orderFile);
@@ -181,7 +176,7 @@ void TPackage::RunImports() {
 bool TPackage::MoveTo(const char* folderName) {
   const auto filed = FileUnder(currentFolder_ / fileName_, importFolder_, folderName, logCallback());
   if (!filed) return false;
-  currentFolder_ = WithSlash(filed->parent_path());
+  currentFolder_ = files::WithSlash(filed->parent_path());
   return true;
 }
 
@@ -192,12 +187,12 @@ void TPackage::MoveToError() { MoveTo("Error"); }
 void TPackage::ReturnToImportFolder() {
   std::error_code same;
   if (fs::equivalent(currentFolder_, importFolder_, same)) return;
-  const std::error_code ec = MoveFileReplacing(currentFolder_ / fileName_, importFolder_ / fileName_);
+  const std::error_code ec = files::MoveFileReplacing(currentFolder_ / fileName_, importFolder_ / fileName_);
   if (ec) {
-    LogError(fmt::format("Moving file error #{}", ErrorNumber(ec)));
+    LogError(fmt::format("Moving file error #{}", files::ErrorNumber(ec)));
     return;
   }
-  Log(" File " + fileName_ + " moved to " + WithSlash(importFolder_));
+  Log(" File " + fileName_ + " moved to " + files::WithSlash(importFolder_));
   currentFolder_ = importFolder_;
 }
 

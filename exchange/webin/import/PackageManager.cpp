@@ -1,4 +1,5 @@
 #include "exchange/webin/import/PackageManager.h"
+#include "platform/files/FileMoves.h"
 
 #include <fmt/format.h>
 
@@ -55,7 +56,7 @@ bool TPackageManager::ProcessNext(TdmConnection& connection) {
     TdmMainDataModule::DelFileFromOrderList(connection, entry);
     return true;
   }
-  if (!IsRegularFile(file)) {
+  if (!files::IsRegularFile(file)) {
     // A link could lead to a file outside the service's folders: neither read nor moved.
     const std::string reason = entry + " is no regular file: left alone";
     LogError(reason);

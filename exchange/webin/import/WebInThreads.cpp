@@ -1,4 +1,5 @@
 #include "exchange/webin/import/WebInThreads.h"
+#include "platform/files/FileMoves.h"
 
 #include <fmt/format.h>
 
@@ -12,6 +13,7 @@
 #include "exchange/common/transfer/ReceivedPackageName.h"
 #include "exchange/webin/import/MainDataModule.h"
 #include "exchange/webin/import/PackageManager.h"
+#include "platform/files/FolderText.h"
 #include "platform/text/Utf8.h"
 
 namespace jvr::webin {
@@ -19,12 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-std::string WithSlash(const fs::path& folder) {
-  std::string s = folder.string();
-  if (s.empty() || s.back() != '/') s += '/';
-  return s;
-}
 
 }  // namespace
 
@@ -41,7 +37,7 @@ std::vector<fs::path> TCheckerSharingFolder::PackageFiles(const fs::path& folder
     const std::string ext = entry.path().extension().string();
     const bool zip = text::EqualsNoCase(ext, ".zip");
     if (!zip && !text::EqualsNoCase(ext, ".dat")) continue;
-    if (!IsRegularFile(entry.path())) {
+    if (!files::IsRegularFile(entry.path())) {
       if (!refused_.count(entry.path())) LogError(entry.path().string() + " is no regular file: left alone");
       refused.insert(entry.path());
       continue;
@@ -127,12 +123,12 @@ void TCheckerSharingFolder::MoveSharedFiles(TdmConnection& connection) {
   for (const fs::path& file : PackageFiles(settings_.sharingFolder)) {
     if (!FileIsSettled(file, settings_.settleTime)) continue;  // still being written: next pass
     const fs::path target = settings_.importFolder / file.filename();
-    const std::error_code ec = MoveFileReplacing(file, target);
+    const std::error_code ec = files::MoveFileReplacing(file, target);
     if (ec) {
-      LogError(fmt::format("Moving file error #{}", ErrorNumber(ec)));
+      LogError(fmt::format("Moving file error #{}", files::ErrorNumber(ec)));
       continue;
     }
-    Log(file.string() + " moved to " + WithSlash(settings_.importFolder));
+    Log(file.string() + " moved to " + files::WithSlash(settings_.importFolder));
     Queue(connection, target);
   }
 }

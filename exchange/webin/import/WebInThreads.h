@@ -43,16 +43,7 @@ struct WebInSettings {
 };
 
 // A thread of the web-in service.
-class WebInThread : public importer::ImportThread {
- public:
-  WebInThread(WebInSettings settings, LogCallback log) : ImportThread(std::move(log)), settings_(std::move(settings)) {}
-
- protected:
-  WebInSettings settings_;
-
-  // The sharing and the import folder, made when missing.
-  void MakeFolders() const { ImportThread::MakeFolders({settings_.sharingFolder, settings_.importFolder}); }
-};
+using WebInThread = importer::ServiceImportThread<WebInSettings>;
 
 // Moves package files that arrive in the sharing folder into the import folder and queues each in
 // the order list; at its start it queues the files already lying in the import folder.

@@ -1,8 +1,8 @@
 #include "exchange/webout/export/DataModule.h"
 
-#include "exchange/common/delivery/UnitOfWork.h"
 #include "exchange/common/settings/TdmConnection.h"
 #include "exchange/webout/export/Mapper.h"
+#include "platform/db/UnitOfWork.h"
 
 namespace jvr::webout {
 
@@ -49,23 +49,23 @@ std::vector<RepeatedPackage> TdmWebOutDataModule::RepeatedPackages() const {
 
 void TdmWebOutDataModule::AddEntriesToPackage(const std::string& packageId, int emitentWebId,
                                               const package::DateTime& created) const {
-  delivery::CallInUnitOfWork(session(), "JVR_UTILS.ADD_ENTRIES_TO_PACKAGE",
-                             db::Params{{"P_PACKAGE_ID", packageId},
-                                        {"P_EMITENT_ID_WEB", std::int64_t{emitentWebId}},
-                                        {"P_DATETIME_CREATE", package::ToTimestamp(created)}});
+  db::CallInUnitOfWork(session(), "JVR_UTILS.ADD_ENTRIES_TO_PACKAGE",
+                       db::Params{{"P_PACKAGE_ID", packageId},
+                                  {"P_EMITENT_ID_WEB", std::int64_t{emitentWebId}},
+                                  {"P_DATETIME_CREATE", package::ToTimestamp(created)}});
 }
 
 void TdmWebOutDataModule::AddSendDateToPackage(const std::string& packageId) const {
-  delivery::CallInUnitOfWork(session(), "JVR_UTILS.ADD_SEND_DATE_TO_PACKAGE", db::Params{{"P_PACKAGE_ID", packageId}});
+  db::CallInUnitOfWork(session(), "JVR_UTILS.ADD_SEND_DATE_TO_PACKAGE", db::Params{{"P_PACKAGE_ID", packageId}});
 }
 
 void TdmWebOutDataModule::SetDeliveryFailed(const std::string& packageId) const {
-  delivery::CallInUnitOfWork(session(), "JVR_UTILS.SET_DELIVERY_FAILED", db::Params{{"P_PACKAGE_ID", packageId}});
+  db::CallInUnitOfWork(session(), "JVR_UTILS.SET_DELIVERY_FAILED", db::Params{{"P_PACKAGE_ID", packageId}});
 }
 
 void TdmWebOutDataModule::UpdConfirmSentStatus(int emitentWebId) const {
-  delivery::CallInUnitOfWork(session(), "JVR_UTILS.UPD_CONFIRM_SENT_STATUS",
-                             db::Params{{"P_EMITENT_ID_WEB", std::int64_t{emitentWebId}}});
+  db::CallInUnitOfWork(session(), "JVR_UTILS.UPD_CONFIRM_SENT_STATUS",
+                       db::Params{{"P_EMITENT_ID_WEB", std::int64_t{emitentWebId}}});
 }
 
 std::string TdmWebOutDataModule::WebDBVersion() const {
@@ -75,11 +75,9 @@ std::string TdmWebOutDataModule::WebDBVersion() const {
 }
 
 void TdmWebOutDataModule::InSnapshot(const std::function<void()>& read) const {
-  db::Session& s = session();
-  delivery::InUnitOfWork(s, [&] {
-    s.Execute("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ");
-    read();
-  });
+  db::UnitOfWork work(session(), db::Isolation::RepeatableRead);
+  read();
+  work.Commit();
 }
 
 std::unique_ptr<TWebOutMapper> TdmWebOutDataModule::CreateMapper(int type, LogCallback log) const {

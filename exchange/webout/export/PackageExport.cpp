@@ -15,6 +15,8 @@
 #include "exchange/common/settings/TEmitentParamStorage.h"
 #include "exchange/common/settings/TdmConnection.h"
 #include "exchange/webout/export/Mapper.h"
+#include "platform/db/UnitOfWork.h"
+#include "platform/files/NewFile.h"
 
 namespace jvr::webout {
 
@@ -54,7 +56,7 @@ void TEmitentPackageExport::ClaimDataFile() {
   for (int attempt = 0; attempt < 1000; ++attempt) {
     createdLocal_ = delivery::LocalDateTime(created_);
     const fs::path file = context_.workFolder / GetPackageFileName();
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0640);
+    const int fd = files::CreateNewFile(file, 0640);
     if (fd >= 0) {
       ::close(fd);
       dataFile_ = file;

@@ -13,6 +13,7 @@
 #include "exchange/ydin/import/CouponSteps.h"
 #include "exchange/ydin/import/YDInDataModule.h"
 #include "platform/db/Pipeline.h"
+#include "platform/db/UnitOfWork.h"
 
 namespace jvr::ydin {
 
@@ -22,10 +23,9 @@ using importer::PackageFailure;
 TEmitentPackageImport::TEmitentPackageImport(int ownEmitent, TdmConnection& connection, std::string fileName,
                                              std::filesystem::path workFolder, int ownFilial,
                                              requests::RequestOptions options)
-    : TFileDataFactory(std::move(workFolder), std::move(fileName)),
+    : TDataFileImport(std::move(workFolder), std::move(fileName), connection),
       ownEmitent_(ownEmitent),
       ownFilial_(ownFilial),
-      connection_(connection),
       options_(std::move(options)) {}
 
 void TEmitentPackageImport::Import() {
@@ -40,7 +40,7 @@ void TEmitentPackageImport::Import() {
 
   db::Session& session = connection_.session();
   try {
-    session.StartTransaction();
+    db::UnitOfWork work(session);
     {
       db::Pipeline batch(session);
       package::DbTarget target(session, batch);
@@ -50,7 +50,7 @@ void TEmitentPackageImport::Import() {
       TdmYDInDataModule::SetStatusImported(target, packageId_);
       batch.Sync();
     }
-    session.Commit();
+    work.Commit();
   } catch (const std::exception& e) {
     LogError(e.what());
     LogError("Package " + packageId_ + " rollback");
@@ -67,9 +67,9 @@ void TEmitentPackageImport::ReadPackageHeader(const package::PackageHeader& head
   importer::CheckPackageHeader(header, ownEmitent_, ownFilial_);
   db::Session& session = connection_.session();
   try {
-    session.StartTransaction();
+    db::UnitOfWork work(session);
     TdmYDInDataModule::AddNewPackage(session, packageId_, created_);
-    session.Commit();
+    work.Commit();
   } catch (const std::exception& e) {
     LogError("Packageid = " + packageId_);
     LogError(e.what());

@@ -3,16 +3,10 @@
 #include <filesystem>
 #include <string>
 
-#include "exchange/common/package/DateTime.h"
-#include "exchange/common/package/FileDataFactory.h"
+#include "exchange/common/import/DataFileImport.h"
 #include "exchange/common/requests/RequestRecord.h"
 
-namespace jvr {
-class TdmConnection;
-}
-
 namespace jvr::package {
-class DbTarget;
 class PackageReader;
 struct PackageHeader;
 }  // namespace jvr::package
@@ -27,23 +21,17 @@ class CouponSteps;
 // imported. A package that can never be imported raises importer::EFatalError or a permanent
 // package::StepFailed; a lost connection raises a transient failure, so the package stays queued.
 // Freed, the job deletes its data file.
-class TEmitentPackageImport : public package::TFileDataFactory {
+class TEmitentPackageImport : public importer::TDataFileImport {
  public:
   TEmitentPackageImport(int ownEmitent, TdmConnection& connection, std::string fileName,
                         std::filesystem::path workFolder, int ownFilial, requests::RequestOptions options = {});
 
   void Import() override;
 
-  [[nodiscard]] const std::string& packageId() const noexcept { return packageId_; }
-
  private:
   int ownEmitent_;
   int ownFilial_;
-  TdmConnection& connection_;
   requests::RequestOptions options_;
-  std::string packageId_;
-  package::DateTime created_;
-  std::string version_;
 
   void ReadPackageHeader(const package::PackageHeader& header);
   void StoreList(const std::string& list, package::PackageReader& reader, package::DbTarget& db, CouponSteps& coupons);

@@ -1,4 +1,5 @@
 #include "exchange/ydin/import/PackageManager.h"
+#include "platform/files/FileMoves.h"
 
 #include <fmt/format.h>
 
@@ -7,6 +8,7 @@
 #include "exchange/common/import/WorkFolder.h"
 #include "exchange/common/transfer/FileMoves.h"
 #include "exchange/ydin/import/EmitentPackageImport.h"
+#include "platform/files/FolderText.h"
 #include "platform/text/Utf8.h"
 
 namespace jvr::ydin {
@@ -14,12 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using importer::PackageFailure;
-
-std::string WithSlash(const fs::path& folder) {
-  std::string s = folder.string();
-  if (s.empty() || s.back() != '/') s += '/';
-  return s;
-}
 
 // The unpacked archive must hold exactly the data file its name promises, and nothing else.
 void CheckArchiveEntries(const fs::path& workFolder, const fs::path& decrypted, const std::string& packageName,
@@ -30,7 +26,7 @@ void CheckArchiveEntries(const fs::path& workFolder, const fs::path& decrypted, 
   for (const auto& entry : fs::directory_iterator(workFolder, ec)) {
     if (entry.path() == decrypted) continue;
     ++entries;
-    if (entry.path().filename() == dataFile) found = IsRegularFile(entry.path());
+    if (entry.path().filename() == dataFile) found = files::IsRegularFile(entry.path());
   }
   if (!found || entries != 1) {
     throw PackageFailure(PackageFailure::Kind::Permanent,
@@ -134,11 +130,11 @@ void TPackageManager::Process(const TPackage& package) {
     Log("Exchange data files decrypted", LogLevel::Detail);
   }
   work.Unzip(archive, ArchivePassword(PackageDirection::WebToYD), name);
-  Log("File " + name + " successfully unpacked in: " + WithSlash(work.path()), LogLevel::Detail);
+  Log("File " + name + " successfully unpacked in: " + files::WithSlash(work.path()), LogLevel::Detail);
   std::error_code ignored;
   if (!decrypted.empty()) fs::remove(decrypted, ignored);
   CheckArchiveEntries(work.path(), decrypted, name, package.dataFileName());
-  Log(WithSlash(work.path()) + package.dataFileName());
+  Log(files::WithSlash(work.path()) + package.dataFileName());
 
   TEmitentPackageImport job(ownEmitent_, connection_, package.dataFileName(), work.path(), ownFilial_,
                             settings_.options);

@@ -1,4 +1,5 @@
 #include "exchange/ydin/import/YDInThreads.h"
+#include "platform/files/FileMoves.h"
 
 #include <fmt/format.h>
 
@@ -12,6 +13,7 @@
 #include "exchange/common/transfer/FileMoves.h"
 #include "exchange/ydin/import/PackageManager.h"
 #include "exchange/ydin/import/YDInDataModule.h"
+#include "platform/files/FolderText.h"
 #include "platform/text/Utf8.h"
 
 namespace jvr::ydin {
@@ -19,12 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-std::string WithSlash(const fs::path& folder) {
-  std::string s = folder.string();
-  if (s.empty() || s.back() != '/') s += '/';
-  return s;
-}
 
 }  // namespace
 
@@ -65,12 +61,12 @@ void TCheckerSharingFolder::MoveSharedFiles() {
     }
     if (!FileIsSettled(entry.path(), settings_.settleTime)) continue;  // still being written: next cycle
     const fs::path target = settings_.importFolder / name;
-    const std::error_code moveError = MoveFileReplacing(entry.path(), target);
+    const std::error_code moveError = files::MoveFileReplacing(entry.path(), target);
     if (moveError) {
-      LogError(fmt::format("Moving file error #{}", ErrorNumber(moveError)));
+      LogError(fmt::format("Moving file error #{}", files::ErrorNumber(moveError)));
       continue;
     }
-    Log(WithSlash(settings_.sharingFolder) + name + " moved to folder " + target.string());
+    Log(files::WithSlash(settings_.sharingFolder) + name + " moved to folder " + target.string());
   }
   if (ec) throw std::runtime_error("Cannot read folder " + settings_.sharingFolder.string() + ": " + ec.message());
 }

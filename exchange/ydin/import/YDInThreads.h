@@ -36,16 +36,7 @@ struct YDInSettings {
 };
 
 // A thread of the YD-in service.
-class YDInThread : public importer::ImportThread {
- public:
-  YDInThread(YDInSettings settings, LogCallback log) : ImportThread(std::move(log)), settings_(std::move(settings)) {}
-
- protected:
-  YDInSettings settings_;
-
-  // The sharing and the import folder, made when missing.
-  void MakeFolders() const { ImportThread::MakeFolders({settings_.sharingFolder, settings_.importFolder}); }
-};
+using YDInThread = importer::ServiceImportThread<YDInSettings>;
 
 // Moves the package files that arrive in the sharing folder into the import folder once they are
 // complete, every second.

@@ -4,18 +4,17 @@
 
 #include "exchange/common/archive/PackageNames.h"
 #include "exchange/common/delivery/PackageId.h"
-#include "exchange/common/delivery/UnitOfWork.h"
 #include "exchange/common/package/XMLGenerator.h"
 #include "exchange/common/records/TypeRequestEnum.h"
 #include "exchange/ydout/export/Mapper.h"
 #include "platform/db/Session.h"
+#include "platform/db/UnitOfWork.h"
 
 namespace jvr::ydout {
 
 namespace fs = std::filesystem;
 
-using delivery::CallInUnitOfWork;
-using delivery::InUnitOfWork;
+using db::CallInUnitOfWork;
 using delivery::LocalDateTime;
 using delivery::NewPackageId;
 
@@ -82,11 +81,10 @@ std::int64_t TEmitentPackageExport::ExportSection(package::TXMLGenerator& genera
 
 void TEmitentPackageExport::WriteSections(package::TXMLGenerator& generator, const std::vector<int>& sections) {
   db::Session& session = context_.session;
-  InUnitOfWork(session, [&] {
-    session.Execute("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY");
-    session.Call("JVR_EXPORT_OUT_PACK.USE_PACKAGE", db::Params{{"P_PACKAGE_ID", packageId_}});
-    for (const int type : sections) ExportSection(generator, type);
-  });
+  db::UnitOfWork work(session, db::Isolation::RepeatableReadReadOnly);
+  session.Call("JVR_EXPORT_OUT_PACK.USE_PACKAGE", db::Params{{"P_PACKAGE_ID", packageId_}});
+  for (const int type : sections) ExportSection(generator, type);
+  work.Commit();
 }
 
 void TEmitentPackageExport::RemoveLeftovers() noexcept {

@@ -1,14 +1,13 @@
+#include "platform/files/UniqueName.h"
+
 #include <fcntl.h>
 #include <stdio.h>  // renameat2
 #include <unistd.h>
 
 #include <cerrno>
 #include <string>
-#include <system_error>
 
-#include "exchange/common/archive/ArchiveUtils.h"
-
-namespace jvr {
+namespace jvr::files {
 namespace {
 
 namespace fs = std::filesystem;
@@ -19,6 +18,10 @@ bool Taken(const fs::path& path) {
   std::error_code ec;
   const fs::file_status status = fs::symlink_status(path, ec);
   return status.type() != fs::file_type::not_found;
+}
+
+[[noreturn]] void ThrowNoFreeName(const fs::path& folder) {
+  throw UniqueNameError("В папке " + folder.string() + "''содержится большое количество файлов!");
 }
 
 }  // namespace
@@ -32,7 +35,7 @@ fs::path GetUniqueFileName(const fs::path& path) {
     fs::path candidate = folder / (name + std::to_string(counter) + extension);
     if (!Taken(candidate)) return candidate;
   }
-  throw UniqueNameError("В папке " + folder.string() + "''содержится большое количество файлов!");
+  ThrowNoFreeName(folder);
 }
 
 fs::path PartFileName(const fs::path& path) {
@@ -41,26 +44,29 @@ fs::path PartFileName(const fs::path& path) {
   return part;
 }
 
+std::error_code MoveNoReplace(const fs::path& from, const fs::path& to) noexcept {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
+  int error = errno;
+  if (error == EINVAL || error == ENOSYS) {
+    // A file system without RENAME_NOREPLACE: a hard link never replaces either.
+    if (::link(from.c_str(), to.c_str()) == 0) {
+      ::unlink(from.c_str());
+      return {};
+    }
+    error = errno;
+  }
+  return std::error_code(error, std::generic_category());
+}
+
 fs::path PublishFile(const fs::path& written, const fs::path& wanted) {
   for (int attempt = 0; attempt <= kMaxCounter + 1; ++attempt) {
     const fs::path target = GetUniqueFileName(wanted);
-    if (::renameat2(AT_FDCWD, written.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return target;
-    int error = errno;
-    if (error == EINVAL || error == ENOSYS) {
-      // A file system without RENAME_NOREPLACE: a hard link never replaces either.
-      if (::link(written.c_str(), target.c_str()) == 0) {
-        ::unlink(written.c_str());
-        return target;
-      }
-      error = errno;
-    }
-    if (error != EEXIST) {
-      throw fs::filesystem_error("cannot publish file", written, target,
-                                 std::error_code(error, std::generic_category()));
-    }
+    const std::error_code ec = MoveNoReplace(written, target);
+    if (!ec) return target;
+    if (ec != std::errc::file_exists) throw fs::filesystem_error("cannot publish file", written, target, ec);
     // The name was taken meanwhile: choose again.
   }
-  throw UniqueNameError("В папке " + wanted.parent_path().string() + "''содержится большое количество файлов!");
+  ThrowNoFreeName(wanted.parent_path());
 }
 
-}  // namespace jvr
+}  // namespace jvr::files

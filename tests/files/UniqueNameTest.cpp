@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "exchange/common/archive/ArchiveUtils.h"
+#include "platform/files/UniqueName.h"
 #include "tests/testutils/TempDir.h"
 
-namespace jvr {
+namespace jvr::files {
 namespace {
 
 namespace fs = std::filesystem;
@@ -68,6 +68,17 @@ TEST(PublishFile, PublishesUnderTheWantedNameWhenFree) {
   EXPECT_EQ(ReadFile(dir / "b.dat"), "data");
 }
 
+TEST(MoveNoReplace, MovesOntoAFreeNameAndNeverReplaces) {
+  TempDir dir;
+  WriteFile(dir / "a.part", "new");
+  WriteFile(dir / "a.zip", "older");
+  EXPECT_EQ(MoveNoReplace(dir / "a.part", dir / "a.zip"), std::errc::file_exists);
+  EXPECT_EQ(ReadFile(dir / "a.zip"), "older");
+  EXPECT_FALSE(MoveNoReplace(dir / "a.part", dir / "b.zip"));
+  EXPECT_EQ(ReadFile(dir / "b.zip"), "new");
+  EXPECT_FALSE(fs::exists(dir / "a.part"));
+}
+
 TEST(PublishFile, AMissingSourceIsAFileSystemError) {
   TempDir dir;
   EXPECT_THROW(PublishFile(dir / "none.part", dir / "none"), fs::filesystem_error);
@@ -75,4 +86,4 @@ TEST(PublishFile, AMissingSourceIsAFileSystemError) {
 }
 
 }  // namespace
-}  // namespace jvr
+}  // namespace jvr::files

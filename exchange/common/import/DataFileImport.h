@@ -1,0 +1,39 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "exchange/common/package/DateTime.h"
+#include "exchange/common/package/FileDataFactory.h"
+
+namespace pugi {
+class xml_node;
+}
+
+namespace jvr {
+class TdmConnection;
+}
+
+namespace jvr::package {
+class DbTarget;
+}  // namespace jvr::package
+
+namespace jvr::importer {
+
+// The import of one data file of a package, in either direction: the connection it imports on and
+// what the package's header said. Freed, the job deletes its data file.
+class TDataFileImport : public package::TFileDataFactory {
+ public:
+  [[nodiscard]] const std::string& packageId() const noexcept { return packageId_; }
+
+ protected:
+  TDataFileImport(std::filesystem::path workFolder, std::string fileName, TdmConnection& connection)
+      : TFileDataFactory(std::move(workFolder), std::move(fileName)), connection_(connection) {}
+
+  TdmConnection& connection_;
+  std::string packageId_;
+  package::DateTime created_;
+  std::string version_;
+};
+
+}  // namespace jvr::importer
