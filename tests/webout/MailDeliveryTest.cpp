@@ -128,8 +128,8 @@ TEST_F(MailDeliveryTest, FailedLettersMarkNothingSentAndLeaveNothingBehind) {
       {"a recipient the server refuses",
        [](MailDeliveryTest&, EmitentTarget& target) { target.email = "nobody@jvr.test"; },
        [](const Job& job) {
-         // The server's answer follows its code.
-         return "The mail server did not accept package " + job.PackageId() + ": 550 " +
+         // The server's answer, its code written once.
+         return "The mail server did not accept package " + job.PackageId() + ": " +
                 "550 5.1.1 <nobody@jvr.test>: Recipient address rejected: User unknown in virtual mailbox table";
        }},
       {"an Outbox that cannot hold the archive (a file in its place)",

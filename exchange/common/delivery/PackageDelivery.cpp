@@ -122,8 +122,10 @@ bool TPackageDelivery::SendByMail() {
     return false;
   }
   if (report->outcome != TSendOutcome::Sent) {
-    LogError(
-        fmt::format("The mail server did not accept package {}: {} {}", target_.packageId, report->code, report->text));
+    // The server's answer usually starts with its code already: the code is written once.
+    const std::string code = std::to_string(report->code);
+    const std::string answer = report->text.rfind(code, 0) == 0 ? report->text : code + " " + report->text;
+    LogError(fmt::format("The mail server did not accept package {}: {}", target_.packageId, answer));
     return false;
   }
   deliveryFile_.clear();  // the sender moved it to Back
