@@ -164,4 +164,17 @@ std::map<std::string, std::string> ValidParams(ServiceKind kind, const std::file
   return values;
 }
 
+int Connections(const std::filesystem::path& logFolder) {
+  int count = 0;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(logFolder, ec)) {
+    if (!e.is_regular_file()) continue;
+    const std::string text = ReadFile(e.path());
+    for (auto at = text.find("Connection: ok"); at != std::string::npos; at = text.find("Connection: ok", at + 1)) {
+      ++count;
+    }
+  }
+  return count;
+}
+
 }  // namespace jvr::test

@@ -61,6 +61,9 @@ void WriteConnectionIni(const std::filesystem::path& home, settings::ServiceKind
 
 // Sets exchange parameters in the side's database (each through the database's own setter).
 void SetParams(Side side, const std::map<std::string, std::string>& values);
+
+// How often the journals under `logFolder` say a service connected ("Connection: ok").
+int Connections(const std::filesystem::path& logFolder);
 // Every parameter of the service, valid, with this computer registered; folders under `base`.
 [[nodiscard]] std::map<std::string, std::string> ValidParams(settings::ServiceKind kind,
                                                              const std::filesystem::path& base);

@@ -42,19 +42,6 @@ std::string Env(const char* name) {
   return value ? value : "";
 }
 
-int Connections(const fs::path& logFolder) {
-  int count = 0;
-  std::error_code ec;
-  for (const auto& e : fs::recursive_directory_iterator(logFolder, ec)) {
-    if (!e.is_regular_file()) continue;
-    const std::string text = jvr::test::ReadFile(e.path());
-    for (auto at = text.find("Connection: ok"); at != std::string::npos; at = text.find("Connection: ok", at + 1)) {
-      ++count;
-    }
-  }
-  return count;
-}
-
 // "Сформировать файл подключения" with both services running in two folders: asked first, both
 // files written with one new password, both services restarted by their controllers, and both
 // connect again with it.
@@ -127,7 +114,7 @@ TEST(ConfigDialogServices, TheConnectionFileRestartsTheRunningServicesOnTheNewPa
       SiteSettings().PassPhraseYD());
   for (const auto& s : services) {
     ASSERT_TRUE(SvcStart(backend, "", s.name)) << s.stem;
-    ASSERT_TRUE(jvr::test::WaitUntil([&] { return Connections(s.journal) > 0; })) << s.stem;
+    ASSERT_TRUE(jvr::test::WaitUntil([&] { return jvr::test::Connections(s.journal) > 0; })) << s.stem;
   }
   const std::string oldPassword = [&] {
     TParamsStorage read(ServiceKind::YDIn);
@@ -156,7 +143,7 @@ TEST(ConfigDialogServices, TheConnectionFileRestartsTheRunningServicesOnTheNewPa
   QSignalSpy inDone(form->scYdIn, &TSvcControler::commandFinished);
   QSignalSpy outDone(form->scYdOut, &TSvcControler::commandFinished);
   std::vector<int> before;
-  for (const auto& s : services) before.push_back(Connections(s.journal));
+  for (const auto& s : services) before.push_back(jvr::test::Connections(s.journal));
 
   ModalScript script;
   std::string question, info;
@@ -169,8 +156,7 @@ TEST(ConfigDialogServices, TheConnectionFileRestartsTheRunningServicesOnTheNewPa
     return 1;
   });
   form->findChild<QPushButton*>("btGenerateConnectionFile")->click();
-  EXPECT_EQ(question,
-            "После генерации нового конфигурационного файла произойдет перезапуск служб обмена. Продолжить?");
+  EXPECT_EQ(question, "После генерации нового конфигурационного файла произойдет перезапуск служб обмена. Продолжить?");
   EXPECT_EQ(info, "Сформирован файл подключения к БД:\n" + (services[0].home / "Connection.ini").string() + "\n" +
                       (services[1].home / "Connection.ini").string());
   EXPECT_EQ(saves, 1);
@@ -184,7 +170,7 @@ TEST(ConfigDialogServices, TheConnectionFileRestartsTheRunningServicesOnTheNewPa
   EXPECT_EQ(outDone.at(0).at(1).toString(), "");
   std::set<std::string> passwords;
   for (std::size_t i = 0; i < services.size(); ++i) {
-    EXPECT_TRUE(jvr::test::WaitUntil([&] { return Connections(services[i].journal) > before[i]; }))
+    EXPECT_TRUE(jvr::test::WaitUntil([&] { return jvr::test::Connections(services[i].journal) > before[i]; }))
         << services[i].stem << " did not connect again";
     TParamsStorage read(services[i].kind);
     EXPECT_TRUE(read.ReadConnectionIni(services[i].home));
@@ -192,8 +178,8 @@ TEST(ConfigDialogServices, TheConnectionFileRestartsTheRunningServicesOnTheNewPa
   }
   ASSERT_EQ(passwords.size(), 1u);
   EXPECT_NE(*passwords.begin(), oldPassword);
-  db::Session fresh(db::ConnectParams::ForHost(target.host, target.port, target.dbname, kLogin, *passwords.begin(),
-                                               target.schema));
+  db::Session fresh(
+      db::ConnectParams::ForHost(target.host, target.port, target.dbname, kLogin, *passwords.begin(), target.schema));
   EXPECT_NO_THROW(fresh.Connect());
 }
 

@@ -124,33 +124,20 @@ class ServiceConnectionTest : public ::testing::Test {
     }
   }
 
-  // How often the service's journal says it connected.
-  static int Connections(const fs::path& logFolder) {
-    int count = 0;
-    std::error_code ec;
-    for (const auto& e : fs::recursive_directory_iterator(logFolder, ec)) {
-      if (!e.is_regular_file()) continue;
-      const std::string text = jvr::test::ReadFile(e.path());
-      for (auto at = text.find("Connection: ok"); at != std::string::npos; at = text.find("Connection: ok", at + 1)) {
-        ++count;
-      }
-    }
-    return count;
-  }
-
   // Restarts the running services (started when stopped) and waits until each journal shows one
   // connection more than before.
   void RestartAndWaitForConnections(const std::vector<std::pair<Program, fs::path>>& services, const fs::path& logs) {
     for (const auto& [p, home] : services) {
       const fs::path journal = logs / (p.kind == ServiceKind::YDIn ? "in" : "out");
-      const int before = Connections(journal);
+      const int before = jvr::test::Connections(journal);
       if (backend.Query(p.serviceName)->status == svsStarted) {
         ASSERT_TRUE(SvcStop(backend, "", p.serviceName)) << p.stem;
       }
       ASSERT_TRUE(SvcStart(backend, "", p.serviceName)) << p.stem;
-      EXPECT_TRUE(jvr::test::WaitUntil([&] { return Connections(journal) > before; }, std::chrono::seconds(60)))
+      EXPECT_TRUE(
+          jvr::test::WaitUntil([&] { return jvr::test::Connections(journal) > before; }, std::chrono::seconds(60)))
           << p.stem << " did not connect; journal:\n"
-          << Connections(journal);
+          << jvr::test::Connections(journal);
     }
   }
 
