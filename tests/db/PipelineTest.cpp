@@ -57,9 +57,10 @@ TEST_F(PipelineTest, FailureThatComesBackLaterNamesTheStatementThatFailed) {
   Pipeline batch(*session);
   batch.Call("TEST_PACK.PUT_NOTE", Params{{"P_ID", 1}, {"P_BODY", "a"}});
   batch.Call("TEST_PACK.ADD_CHILD", Params{{"P_ID", 1}, {"P_PARENT", 42}});
-  for (int i = 2; i <= 200; ++i) batch.Call("TEST_PACK.PUT_NOTE", Params{{"P_ID", i}, {"P_BODY", "b"}});
   try {
-    // A guarded call first waits for every answer: the earlier failure is thrown there.
+    // The failure comes back with a later call: one of the notes, when its answer has arrived by
+    // then, or at the latest the guarded call, which first waits for every answer.
+    for (int i = 2; i <= 200; ++i) batch.Call("TEST_PACK.PUT_NOTE", Params{{"P_ID", i}, {"P_BODY", "b"}});
     (void)batch.CallGuarded("TEST_PACK.ADD", Params{{"P_A", 1}, {"P_B", 2}});
     FAIL() << "no error";
   } catch (const PipelineError& e) {
