@@ -2,6 +2,7 @@
 // package manager (decrypt, unzip, parse, store, commit), beside PostgreSQL's own COPY ... FROM of
 // the same rows into the same table, in 3 rounds; prints the medians.
 //   ydin_import_bench [records ...]   (default: 200000)
+// Lists go as one set each; with JVR_BENCH_PER_RECORD=1 in the environment, request by request.
 // The requests stand in one list, as the web-out service writes them. Each measurement starts from
 // the same table state: the bench's rows removed and the table vacuumed. The connection comes from
 // the environment that scripts/env.sh exports.
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <fmt/format.h>
@@ -102,6 +104,11 @@ fs::path MakePackage(int records, int round, const fs::path& work, const fs::pat
   return sealed;
 }
 
+bool PerRecord() {
+  const char* value = std::getenv("JVR_BENCH_PER_RECORD");
+  return value && std::string_view(value) == "1";
+}
+
 // The import in a child process of its own.
 bench::ChildRun ImportPackage(const fs::path& importFolder, const fs::path& sealed, const ydin::SelfEmitent& self) {
   return bench::RunInChild(
@@ -112,6 +119,7 @@ bench::ChildRun ImportPackage(const fs::path& importFolder, const fs::path& seal
         s.importFolder = importFolder;
         s.encrypted = true;
         s.settleTime = std::chrono::milliseconds(0);
+        s.setBased = !PerRecord();
         ydin::TPackageManager manager(s, c, self.filial, self.emitent, [](std::string_view line, LogLevel) {
           if (line.rfind("Error", 0) == 0) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
         });
@@ -139,8 +147,8 @@ void Run(int records, const fs::path& root) {
   const db::PgConnPtr owned = bench::OpenCopyConnection(YdParams(), bench::Env("JVR_SCHEMA"));
   PGconn* conn = owned.get();
 
-  std::printf("records: %d recharge requests in one list; load average before: %s\n", records,
-              bench::LoadAverage().c_str());
+  std::printf("records: %d recharge requests in one list, stored %s; load average before: %s\n", records,
+              PerRecord() ? "request by request" : "as one set", bench::LoadAverage().c_str());
   std::printf("%-6s %12s %10s %12s %10s\n", "round", "import s", "peak MB", "COPY s", "package MB");
   std::vector<double> importRates, copyRates, importSeconds, copySeconds;
   double peak = 0;

@@ -1,19 +1,7 @@
 -- Store routines of the YD-to-web import for clients and what belongs to them. Each is an upsert
 -- on its natural key. Client types 3 and 4 (the loyalty module's) are kept as 1 and 2 with is_tqn.
 
--- The composite type `p_type` of a store routine's parameters (each one's name and type, in order),
--- made when it does not exist yet. The set-based import stages a list as rows of it and stores the
--- list with one call of the routine's set twin, which the routine itself calls with one row.
-CREATE OR REPLACE FUNCTION jvr_exp_utils__make_row_type(p_type text, p_routine regproc)
-RETURNS void LANGUAGE plpgsql AS $$
-BEGIN
-  IF to_regtype(p_type) IS NULL THEN
-    EXECUTE (SELECT format('CREATE TYPE %I AS (%s)', p_type,
-                           string_agg(format('%I %s', a.name, format_type(a.type, NULL)), ', ' ORDER BY a.n))
-               FROM pg_proc p, unnest(p.proargnames, p.proargtypes::oid[]) WITH ORDINALITY a (name, type, n)
-              WHERE p.oid = p_routine);
-  END IF;
-END $$;
+\ir ../common/row_type.sql
 
 CREATE OR REPLACE FUNCTION jvr_exp_utils__get_client_id_web(
   p_client_petrol_id integer, p_client_petrol_type integer, p_emitent_id_web integer, p_is_tqn integer)

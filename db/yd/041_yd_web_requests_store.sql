@@ -2,41 +2,66 @@
 -- its client (refusing is the requests window's job) and upserts on the web request id: a package
 -- imported twice leaves the same rows, and a request that was answered meanwhile stays as it is.
 
-CREATE OR REPLACE FUNCTION jvr_yd_store_payment_request(
-  p_kind varchar, p_request_id integer, p_client_id integer, p_client_type integer,
-  p_card_number varchar, p_service_id integer, p_amount double precision, p_date_of timestamp)
-RETURNS void LANGUAGE plpgsql AS $$
-BEGIN
-  INSERT INTO jvr_yd_payment_request AS t (kind, request_id, client_id, client_type, card_number,
-      service_id, amount, date_of)
-  VALUES (p_kind, p_request_id, p_client_id, p_client_type, p_card_number, p_service_id, p_amount,
-      date_trunc('second', p_date_of))
-  ON CONFLICT (kind, request_id) DO UPDATE SET
-      client_id = EXCLUDED.client_id, client_type = EXCLUDED.client_type,
-      card_number = EXCLUDED.card_number, service_id = EXCLUDED.service_id,
-      amount = EXCLUDED.amount, date_of = EXCLUDED.date_of
-   WHERE t.request_state_id = 0;
-END
-$$;
+\ir ../common/row_type.sql
+
+-- The plain upserts below each have a set twin (`..._rows`), which takes the routine's parameters
+-- as rows of a composite type made from the routine itself: the import stores a whole list with
+-- one call of it, and the routine calls it with one row, so both paths keep one rule. A list that
+-- holds one request twice fails the set statement (a row cannot change twice in one statement);
+-- the import then stores that list one request at a time. The twins answer how many rows they
+-- took.
+
+DROP FUNCTION IF EXISTS jvr_yd_store_payment_request(varchar, integer, integer, integer, varchar, integer,
+                                                     double precision, timestamp);
 
 CREATE OR REPLACE FUNCTION jvr_export_out_pack__p_set_dr_request(
   p_dr_request_id integer, p_client_id integer, p_client_type integer, p_card_number varchar,
   p_service_id integer, p_amount double precision, p_date_of timestamp)
 RETURNS void LANGUAGE plpgsql AS $$
 BEGIN
-  PERFORM jvr_yd_store_payment_request('DR', p_dr_request_id, p_client_id, p_client_type,
-      p_card_number, p_service_id, p_amount, p_date_of);
+  PERFORM jvr_export_out_pack__store_dr_rows(ARRAY[ROW(p_dr_request_id, p_client_id, p_client_type,
+      p_card_number, p_service_id, p_amount, p_date_of)::jvr_yd_dr_row]);
 END
 $$;
+SELECT jvr_exp_utils__make_row_type('jvr_yd_dr_row', 'jvr_export_out_pack__p_set_dr_request');
 
 CREATE OR REPLACE FUNCTION jvr_export_out_pack__p_set_dd_request(
   p_dd_request_id integer, p_client_id integer, p_client_type integer, p_card_number varchar,
   p_service_id integer, p_amount double precision, p_date_of timestamp)
 RETURNS void LANGUAGE plpgsql AS $$
 BEGIN
-  PERFORM jvr_yd_store_payment_request('DD', p_dd_request_id, p_client_id, p_client_type,
-      p_card_number, p_service_id, p_amount, p_date_of);
+  PERFORM jvr_export_out_pack__store_dd_rows(ARRAY[ROW(p_dd_request_id, p_client_id, p_client_type,
+      p_card_number, p_service_id, p_amount, p_date_of)::jvr_yd_dd_row]);
 END
+$$;
+SELECT jvr_exp_utils__make_row_type('jvr_yd_dd_row', 'jvr_export_out_pack__p_set_dd_request');
+
+-- Recharge (DR) and debit (DD) requests share one table and one upsert; the kind tells them apart.
+CREATE OR REPLACE FUNCTION jvr_yd_store_payment_rows(p_kind varchar, p_rows jvr_yd_dr_row[])
+RETURNS bigint LANGUAGE plpgsql AS $$
+BEGIN
+  INSERT INTO jvr_yd_payment_request AS t (kind, request_id, client_id, client_type, card_number,
+      service_id, amount, date_of)
+  SELECT p_kind, r.p_dr_request_id, r.p_client_id, r.p_client_type, r.p_card_number, r.p_service_id,
+      r.p_amount, date_trunc('second', r.p_date_of)
+    FROM unnest(p_rows) r
+  ON CONFLICT (kind, request_id) DO UPDATE SET
+      client_id = EXCLUDED.client_id, client_type = EXCLUDED.client_type,
+      card_number = EXCLUDED.card_number, service_id = EXCLUDED.service_id,
+      amount = EXCLUDED.amount, date_of = EXCLUDED.date_of
+   WHERE t.request_state_id = 0;
+  RETURN cardinality(p_rows);
+END
+$$;
+
+CREATE OR REPLACE FUNCTION jvr_export_out_pack__store_dr_rows(p_rows jvr_yd_dr_row[])
+RETURNS bigint LANGUAGE sql AS $$
+  SELECT jvr_yd_store_payment_rows('DR', p_rows);
+$$;
+
+CREATE OR REPLACE FUNCTION jvr_export_out_pack__store_dd_rows(p_rows jvr_yd_dd_row[])
+RETURNS bigint LANGUAGE sql AS $$
+  SELECT jvr_yd_store_payment_rows('DD', ARRAY(SELECT ROW(r.*)::jvr_yd_dr_row FROM unnest(p_rows) r));
 $$;
 
 CREATE OR REPLACE FUNCTION jvr_export_out_pack__p_set_oil_request(
@@ -46,12 +71,23 @@ CREATE OR REPLACE FUNCTION jvr_export_out_pack__p_set_oil_request(
   p_current_services varchar)
 RETURNS void LANGUAGE plpgsql AS $$
 BEGIN
+  PERFORM jvr_export_out_pack__store_oil_rows(ARRAY[ROW(p_oil_request_id, p_client_id, p_client_type,
+      p_card_number, p_service_id, p_amount, p_date_begin, p_date_of, p_current_limit, p_current_type,
+      p_current_kind, p_current_services)::jvr_yd_oil_row]);
+END
+$$;
+SELECT jvr_exp_utils__make_row_type('jvr_yd_oil_row', 'jvr_export_out_pack__p_set_oil_request');
+
+CREATE OR REPLACE FUNCTION jvr_export_out_pack__store_oil_rows(p_rows jvr_yd_oil_row[])
+RETURNS bigint LANGUAGE plpgsql AS $$
+BEGIN
   INSERT INTO jvr_yd_oil_request AS t (oil_request_id, client_id, client_type, card_number,
       service_id, amount, date_begin, date_of, current_limit, current_type, current_kind,
       current_services)
-  VALUES (p_oil_request_id, p_client_id, p_client_type, p_card_number, p_service_id, p_amount,
-      date_trunc('second', p_date_begin), date_trunc('second', p_date_of), p_current_limit,
-      p_current_type, p_current_kind, jvr_yd_fit_text(p_current_services, 255))
+  SELECT r.p_oil_request_id, r.p_client_id, r.p_client_type, r.p_card_number, r.p_service_id,
+      r.p_amount, date_trunc('second', r.p_date_begin), date_trunc('second', r.p_date_of),
+      r.p_current_limit, r.p_current_type, r.p_current_kind, jvr_yd_fit_text(r.p_current_services, 255)
+    FROM unnest(p_rows) r
   ON CONFLICT (oil_request_id) DO UPDATE SET
       client_id = EXCLUDED.client_id, client_type = EXCLUDED.client_type,
       card_number = EXCLUDED.card_number, service_id = EXCLUDED.service_id,
@@ -59,6 +95,7 @@ BEGIN
       current_limit = EXCLUDED.current_limit, current_type = EXCLUDED.current_type,
       current_kind = EXCLUDED.current_kind, current_services = EXCLUDED.current_services
    WHERE t.request_state_id = 0;
+  RETURN cardinality(p_rows);
 END
 $$;
 
@@ -69,11 +106,22 @@ CREATE OR REPLACE FUNCTION jvr_export_out_pack__p_set_onl_limit_card_request(
   p_is_ind_limit integer)
 RETURNS void LANGUAGE plpgsql AS $$
 BEGIN
+  PERFORM jvr_export_out_pack__store_onl_limit_card_rows(ARRAY[ROW(p_request_id, p_client_id,
+      p_client_type, p_card_number, p_service_id, p_daily_limit, p_weekly_limit, p_monthly_limit,
+      p_limit_type, p_date_of, p_is_ind_limit)::jvr_yd_onl_limit_card_row]);
+END
+$$;
+SELECT jvr_exp_utils__make_row_type('jvr_yd_onl_limit_card_row', 'jvr_export_out_pack__p_set_onl_limit_card_request');
+
+CREATE OR REPLACE FUNCTION jvr_export_out_pack__store_onl_limit_card_rows(p_rows jvr_yd_onl_limit_card_row[])
+RETURNS bigint LANGUAGE plpgsql AS $$
+BEGIN
   INSERT INTO jvr_yd_ilo_card_request AS t (request_id, client_id, client_type, card_number,
       service_id, daily_limit, weekly_limit, monthly_limit, limit_type, date_of, is_ind_limit)
-  VALUES (p_request_id, p_client_id, p_client_type, p_card_number, p_service_id, p_daily_limit,
-      p_weekly_limit, p_monthly_limit, p_limit_type, date_trunc('second', p_date_of),
-      p_is_ind_limit)
+  SELECT r.p_request_id, r.p_client_id, r.p_client_type, r.p_card_number, r.p_service_id,
+      r.p_daily_limit, r.p_weekly_limit, r.p_monthly_limit, r.p_limit_type,
+      date_trunc('second', r.p_date_of), r.p_is_ind_limit
+    FROM unnest(p_rows) r
   ON CONFLICT (request_id) DO UPDATE SET
       client_id = EXCLUDED.client_id, client_type = EXCLUDED.client_type,
       card_number = EXCLUDED.card_number, service_id = EXCLUDED.service_id,
@@ -81,6 +129,7 @@ BEGIN
       monthly_limit = EXCLUDED.monthly_limit, limit_type = EXCLUDED.limit_type,
       date_of = EXCLUDED.date_of, is_ind_limit = EXCLUDED.is_ind_limit
    WHERE t.request_state_id = 0;
+  RETURN cardinality(p_rows);
 END
 $$;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 #include <gtest/gtest.h>
@@ -35,6 +36,21 @@ class ExchangeFixture : public ::testing::Test {
 
  private:
   Side side_;
+};
+
+// A trigger that ends the session inserting into `table` a row for which `condition` (on NEW)
+// holds, so an import loses its connection there. Lift() removes it; so does the guard's end.
+class SessionEnder {
+ public:
+  SessionEnder(TdmConnection& connection, std::string table, const std::string& condition);
+  ~SessionEnder();
+  SessionEnder(const SessionEnder&) = delete;
+  SessionEnder& operator=(const SessionEnder&) = delete;
+  void Lift();
+
+ private:
+  TdmConnection& connection_;
+  std::string table_;
 };
 
 }  // namespace jvr::test

@@ -58,20 +58,7 @@ class WebInFixture : public jvr::test::ExchangeFixture {
   // back), so an import that writes to the table stands still.
   [[nodiscard]] std::unique_ptr<TdmConnection> LockTable(const std::string& table);
 
-  // A trigger that ends the session inserting into `table` a row for which `condition` (on NEW)
-  // holds, so an import loses its connection there. Lift() removes it; so does the guard's end.
-  class SessionEnder {
-   public:
-    SessionEnder(TdmConnection& connection, std::string table, const std::string& condition);
-    ~SessionEnder();
-    SessionEnder(const SessionEnder&) = delete;
-    SessionEnder& operator=(const SessionEnder&) = delete;
-    void Lift();
-
-   private:
-    TdmConnection& connection_;
-    std::string table_;
-  };
+  using SessionEnder = jvr::test::SessionEnder;
 
   // Queues the file and lets a package manager take every queued package once.
   void QueueAndProcess(const std::filesystem::path& file);

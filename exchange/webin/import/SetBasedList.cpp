@@ -1,16 +1,6 @@
 #include "exchange/webin/import/SetBasedList.h"
 
-#include <fmt/format.h>
 #include <pugixml.hpp>
-
-#include <string>
-#include <vector>
-
-#include "exchange/common/package/DbTarget.h"
-#include "exchange/common/package/PersistentObject.h"
-#include "platform/db/Pipeline.h"
-#include "platform/db/Session.h"
-#include "platform/text/Utf8.h"
 
 namespace jvr::webin {
 namespace {
@@ -21,128 +11,20 @@ constexpr SetUpsert kSetUpserts[] = {
     {"JVR_EXP_UTILS.CLIENTLIST_UPDATE", "jvr_exp_new_client_row", "jvr_exp_utils__store_new_client_rows"},
 };
 
-// Rows are sent in pieces of about this size, so memory stays flat however long the list is.
-constexpr std::size_t kCopyPiece = 4 << 20;
-
-// A parameter name as a column of the staging table; empty when it is not a plain identifier.
-std::string ColumnName(std::string_view param) {
-  std::string name = text::AsciiLower(param);
-  for (const char c : name) {
-    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) return {};
-  }
-  return name;
-}
-
-// A record of the list does not fit the set (another routine or other parameters).
-struct NotASet : std::runtime_error {
-  NotASet() : std::runtime_error("the list is no set of one routine") {}
-};
-
-class Staging {
- public:
-  Staging(db::Session& session, const SetUpsert& upsert)
-      : session_(session), upsert_(upsert), table_(std::string(upsert.rowType) + "_stage") {
-    // The table lives until the unit of work ends; a second list of the package empties it.
-    const bool exists =
-        !session_.Query(fmt::format("SELECT to_regclass('pg_temp.{}') AS found", table_)).First("FOUND").IsNull();
-    if (exists) {
-      session_.Execute(fmt::format("TRUNCATE pg_temp.{}", table_));
-    } else {
-      session_.Execute(fmt::format("CREATE TEMP TABLE {} OF {} ON COMMIT DROP", table_, upsert.rowType));
-    }
-  }
-
-  // Adds one record's call; throws NotASet when it does not fit the first one.
-  void Add(const char* routine, const db::Params& params) {
-    if (!routine || std::string_view(routine) != upsert_.routine) throw NotASet();
-    const auto& items = params.Items();
-    if (names_.empty()) Begin(items);
-    if (items.size() != names_.size()) throw NotASet();
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      if (items[i].first != names_[i]) throw NotASet();
-      if (i) rows_ += '\t';
-      db::AppendCopyField(rows_, items[i].second);
-    }
-    rows_ += '\n';
-    ++staged_;
-    if (rows_.size() >= kCopyPiece) Send();
-  }
-
-  // Stores every staged row in one statement; false when it stored another number of rows.
-  bool Store() {
-    Send();
-    if (staged_ == 0) return true;
-    const db::RowSet stored = session_.Query(fmt::format(
-        "SELECT {}(array_agg(ROW(s.*)::{})) AS stored FROM pg_temp.{} s", upsert_.setRoutine, upsert_.rowType, table_));
-    return stored.First("STORED").AsInt() == staged_;
-  }
-
- private:
-  db::Session& session_;
-  const SetUpsert& upsert_;
-  std::string table_;
-  std::vector<std::string> names_;
-  std::string copySql_;
-  std::string rows_;
-  std::int64_t staged_ = 0;
-
-  void Begin(const std::vector<std::pair<std::string, db::Value>>& items) {
-    std::string columns;
-    for (const auto& item : items) {
-      const std::string column = ColumnName(item.first);
-      if (column.empty()) throw NotASet();
-      if (!columns.empty()) columns += ", ";
-      columns += column;
-      names_.push_back(item.first);
-    }
-    copySql_ = fmt::format("COPY pg_temp.{} ({}) FROM STDIN", table_, columns);
-  }
-
-  void Send() {
-    if (rows_.empty()) return;
-    (void)session_.CopyIn(copySql_, rows_);
-    rows_.clear();
-  }
-};
-
 }  // namespace
 
-const SetUpsert* FindSetUpsert(std::string_view routine) noexcept {
-  for (const SetUpsert& upsert : kSetUpserts) {
-    if (routine == upsert.routine) return &upsert;
-  }
-  return nullptr;
-}
+const SetUpsert* FindSetUpsert(std::string_view routine) noexcept { return importer::FindSetUpsert(kSetUpserts, routine); }
 
 bool StoreListAsSet(db::Pipeline& batch, db::Session& session, const SetUpsert& upsert, const pugi::xml_node& list,
                     package::TPersistentObject& record, const PrepareRecord& prepare) {
-  bool stored = false;
-  batch.Outside([&] {
-    session.Execute("SAVEPOINT jvr_set_list");
-    try {
-      Staging staging(session, upsert);
-      package::DbTarget db(session);
-      for (pugi::xml_node item = list.first_child(); item; item = item.next_sibling()) {
-        if (item.type() != pugi::node_element) continue;
-        prepare(item, db);
-        db::Params params;
-        const char* routine = record.BuildCall(params);
-        staging.Add(routine, params);
-      }
-      stored = staging.Store();
-    } catch (const db::DbError& e) {
-      if (e.connectionLost()) throw;
-    } catch (const std::exception&) {
-      // The record by record store names what failed.
-    }
-    if (stored) {
-      session.Execute("RELEASE SAVEPOINT jvr_set_list");
-    } else {
-      session.Execute("ROLLBACK TO SAVEPOINT jvr_set_list");
-      session.Execute("RELEASE SAVEPOINT jvr_set_list");
-    }
+  pugi::xml_node item = list.first_child();
+  return importer::StoreListAsSet(batch, session, upsert, record, [&](package::DbTarget& db) {
+    while (item && item.type() != pugi::node_element) item = item.next_sibling();
+    if (!item) return false;
+    prepare(item, db);
+    item = item.next_sibling();
+    return true;
   });
-  return stored;
 }
 
 }  // namespace jvr::webin

@@ -4,6 +4,7 @@
 
 #include "exchange/common/import/PackageFailure.h"
 #include "exchange/common/import/PackageHeaderCheck.h"
+#include "exchange/common/import/SetBasedList.h"
 #include "exchange/common/package/DbTarget.h"
 #include "exchange/common/package/PackageReader.h"
 #include "exchange/common/requests/CardRequests.h"
@@ -20,6 +21,20 @@ namespace jvr::ydin {
 using importer::EFatalError;
 using importer::PackageFailure;
 
+namespace {
+
+// Plain upserts on the web request id, whose set twins live beside them in the YD database. The
+// block-card and new-holder requests, the coupon steps and the client settings keep their own calls.
+constexpr importer::SetUpsert kSetUpserts[] = {
+    {"JVR_EXPORT_OUT_PACK.P_SET_DR_REQUEST", "jvr_yd_dr_row", "jvr_export_out_pack__store_dr_rows"},
+    {"JVR_EXPORT_OUT_PACK.P_SET_DD_REQUEST", "jvr_yd_dd_row", "jvr_export_out_pack__store_dd_rows"},
+    {"JVR_EXPORT_OUT_PACK.P_SET_OIL_REQUEST", "jvr_yd_oil_row", "jvr_export_out_pack__store_oil_rows"},
+    {"JVR_EXPORT_OUT_PACK.P_SET_ONL_LIMIT_CARD_REQUEST", "jvr_yd_onl_limit_card_row",
+     "jvr_export_out_pack__store_onl_limit_card_rows"},
+};
+
+}  // namespace
+
 TEmitentPackageImport::TEmitentPackageImport(int ownEmitent, TdmConnection& connection, std::string fileName,
                                              std::filesystem::path workFolder, int ownFilial,
                                              requests::RequestOptions options)
@@ -34,9 +49,10 @@ void TEmitentPackageImport::Import() {
   if (!std::filesystem::is_regular_file(file, ec)) throw EFatalError("File " + file.string() + " not found ");
   if (!connection_.Connected()) throw PackageFailure(PackageFailure::Kind::Transient, "Can not connect to database");
 
-  package::PackageReader reader(file);
-  if (!reader.HasRoot()) throw EFatalError("File " + file.string() + " holds no package data");
-  ReadPackageHeader(reader.Header());
+  Reader reader = std::make_unique<package::PackageReader>(file);
+  if (!reader->HasRoot()) throw EFatalError("File " + file.string() + " holds no package data");
+  ReadPackageHeader(reader->Header());
+  setLists_ = 0;
 
   db::Session& session = connection_.session();
   try {
@@ -46,7 +62,7 @@ void TEmitentPackageImport::Import() {
       package::DbTarget target(session, batch);
       CouponSteps coupons([&batch](std::string_view sql) { batch.Execute(sql); });
       std::string list;
-      while (reader.OpenList(list)) StoreList(list, reader, target, coupons);
+      for (int index = 0; reader->OpenList(list); ++index) StoreList(list, index, reader, batch, target, coupons);
       TdmYDInDataModule::SetStatusImported(target, packageId_);
       batch.Sync();
     }
@@ -78,17 +94,22 @@ void TEmitentPackageImport::ReadPackageHeader(const package::PackageHeader& head
 }
 
 // The list's items are read one at a time: a list may hold any number of requests.
-void TEmitentPackageImport::StoreList(const std::string& list, package::PackageReader& reader, package::DbTarget& db,
-                                      CouponSteps& coupons) {
+void TEmitentPackageImport::StoreList(const std::string& list, int index, Reader& reader, db::Pipeline& batch,
+                                      package::DbTarget& db, CouponSteps& coupons) {
   Log(list);
   const int type = requests::TTypeRequestEnum::GetTypeByListName(list);
   std::unique_ptr<requests::TRequestRecord> record = requests::TPersistentObjectFactory::CreateObject(type, options_);
   if (!record) return;
   Log("CodeName = " + record->CodeName(), LogLevel::Detail);
+  // A list of plain upserts goes as one set; when that fails, record by record as below.
+  if (StoreAsSet(reader, index, *record, batch)) {
+    Log("-----------------------", LogLevel::Detail);
+    return;
+  }
   auto* coupon = dynamic_cast<requests::TCouponRequestMain*>(record.get());
 
   pugi::xml_node item;
-  while (reader.NextItem(item)) {
+  while (reader->NextItem(item)) {
     record->LoadFromXml(item);
     try {
       record->SaveToDB(db);
@@ -100,6 +121,36 @@ void TEmitentPackageImport::StoreList(const std::string& list, package::PackageR
     if (coupon) coupons.Run(*coupon, db);
   }
   Log("-----------------------", LogLevel::Detail);
+}
+
+bool TEmitentPackageImport::StoreAsSet(Reader& reader, int index, requests::TRequestRecord& record,
+                                       db::Pipeline& batch) {
+  db::Params probe;
+  const char* routine = record.BuildCall(probe);
+  const importer::SetUpsert* upsert = routine ? importer::FindSetUpsert(kSetUpserts, routine) : nullptr;
+  if (!setBased_ || !upsert) return false;
+  const bool stored = importer::StoreListAsSet(batch, connection_.session(), *upsert, record, [&](package::DbTarget&) {
+    pugi::xml_node item;
+    if (!reader->NextItem(item)) return false;
+    record.LoadFromXml(item);
+    return true;
+  });
+  if (stored) {
+    ++setLists_;
+  } else {
+    // The set read the list (or part of it): the record by record store reads it again.
+    reader = ReopenList(index);
+  }
+  return stored;
+}
+
+TEmitentPackageImport::Reader TEmitentPackageImport::ReopenList(int index) const {
+  Reader reader = std::make_unique<package::PackageReader>(GetFullFileName());
+  std::string list;
+  for (int i = 0; i <= index; ++i) {
+    if (!reader->OpenList(list)) throw EFatalError("File " + GetFullFileName().string() + " changed during the import");
+  }
+  return reader;
 }
 
 }  // namespace jvr::ydin

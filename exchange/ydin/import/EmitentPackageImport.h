@@ -1,10 +1,15 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "exchange/common/import/DataFileImport.h"
 #include "exchange/common/requests/RequestRecord.h"
+
+namespace jvr::db {
+class Pipeline;
+}
 
 namespace jvr::package {
 class PackageReader;
@@ -28,13 +33,31 @@ class TEmitentPackageImport : public importer::TDataFileImport {
 
   void Import() override;
 
+  // Lists of plain upserts are stored as one set each (on by default); off, every request goes
+  // through its own call. Both store the same rows and write the same journal.
+  void SetSetBased(bool on) noexcept { setBased_ = on; }
+  // How many lists the last import stored as a set.
+  [[nodiscard]] int listsStoredAsSets() const noexcept { return setLists_; }
+
  private:
   int ownEmitent_;
   int ownFilial_;
   requests::RequestOptions options_;
+  bool setBased_ = true;
+  int setLists_ = 0;
+
+  // The package's reader; a list stored again record by record after a failed set gets one of
+  // its own, which then reads the rest of the package.
+  using Reader = std::unique_ptr<package::PackageReader>;
 
   void ReadPackageHeader(const package::PackageHeader& header);
-  void StoreList(const std::string& list, package::PackageReader& reader, package::DbTarget& db, CouponSteps& coupons);
+  void StoreList(const std::string& list, int index, Reader& reader, db::Pipeline& batch, package::DbTarget& db,
+                 CouponSteps& coupons);
+  // True when the list at `index` is stored as a set; false, with `reader` before the list's first
+  // item, when it is to be stored record by record.
+  [[nodiscard]] bool StoreAsSet(Reader& reader, int index, requests::TRequestRecord& record, db::Pipeline& batch);
+  // A new reader inside the list at `index` (counted from 0), before its first item.
+  [[nodiscard]] Reader ReopenList(int index) const;
 };
 
 }  // namespace jvr::ydin

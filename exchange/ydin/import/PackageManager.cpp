@@ -139,6 +139,7 @@ void TPackageManager::Process(const TPackage& package) {
   TEmitentPackageImport job(ownEmitent_, connection_, package.dataFileName(), work.path(), ownFilial_,
                             settings_.options);
   job.SetLogCallback(logCallback());
+  job.SetSetBased(settings_.setBased);
   job.Import();
 }
 

@@ -24,6 +24,7 @@ struct PackageManagerSettings {
   bool encrypted = false;                      // EnableImportEncrypt: ".dat" envelopes, else ".zip"
   std::chrono::milliseconds settleTime{2000};  // how long an arriving file must be left alone
   requests::RequestOptions options;            // the records' journal and ExportDQV
+  bool setBased = true;                        // lists of plain upserts stored as one set each
   // The clock of the back-off; the tests move it on instead of waiting.
   std::function<std::chrono::steady_clock::time_point()> clock = [] { return std::chrono::steady_clock::now(); };
 };
