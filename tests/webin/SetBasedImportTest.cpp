@@ -5,13 +5,13 @@
 
 #include <fmt/format.h>
 
-#include <cctype>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "exchange/common/records/Records.h"
 #include "exchange/webin/import/EmitentPackageImport.h"
+#include "tests/testutils/TwoPathImport.h"
 #include "tests/webin/WebInFixture.h"
 
 namespace jvr::webin::test {
@@ -143,12 +143,7 @@ class SetBasedImportTest : public WebInFixture, public ::testing::WithParamInter
     }
   }
 
-  struct Outcome {
-    std::string rows;
-    std::string journal;
-    std::string failure;
-    int setLists = 0;
-  };
+  using Outcome = jvr::test::ImportOutcome;
 
   Outcome Import(const Case& c, bool setBased) {
     auto& s = connection.session();
@@ -217,12 +212,7 @@ TEST_P(SetBasedImportTest, BothPathsLeaveTheSameRowsAndWriteTheSameJournal) {
   const Outcome records = Import(c, false);
   const Outcome set = Import(c, true);
 
-  EXPECT_EQ(set.rows, records.rows);
-  EXPECT_EQ(set.journal, records.journal);
-  EXPECT_EQ(set.failure, records.failure);
-  EXPECT_EQ(records.setLists, 0);
-  EXPECT_EQ(set.setLists, c.setLists);
-  EXPECT_EQ(records.failure.empty(), c.imported) << records.failure << "\n" << records.journal;
+  jvr::test::ExpectSameOutcome(records, set, c.setLists, c.imported);
   if (c.imported) {
     EXPECT_NE(records.rows.find("TEST-TRN-0001"), std::string::npos) << records.rows;
   }
@@ -230,11 +220,7 @@ TEST_P(SetBasedImportTest, BothPathsLeaveTheSameRowsAndWriteTheSameJournal) {
 
 INSTANTIATE_TEST_SUITE_P(Packages, SetBasedImportTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& info) {
-                           std::string name;
-                           for (const char* p = info.param.name; *p; ++p) {
-                             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                           }
-                           return name;
+                           return jvr::test::CaseName(info.param.name);
                          });
 
 // A connection lost while the set is stored is no failure of a record: the package stays queued

@@ -5,11 +5,11 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <functional>
 #include <string>
 
 #include "exchange/ydin/import/EmitentPackageImport.h"
+#include "tests/testutils/TwoPathImport.h"
 #include "tests/ydin/YDInFixture.h"
 
 namespace jvr::ydin {
@@ -61,7 +61,7 @@ std::string BlockCard(int id) {
 struct Case {
   const char* name;
   std::string lists;
-  int setLists;        // lists the set-based import stores as a set
+  int setLists;  // lists the set-based import stores as a set
   bool imported;
   const char* before;  // SQL run before each import; may be empty
 };
@@ -75,24 +75,21 @@ const Case kCases[] = {
          "</BLOCK_CARD_LIST>",
      4, true, ""},
     {"one request twice: the later wins, and the next list goes as a set",
-     Recharges(kFirst, 12,
-               [](int id) {
-                 return id == kFirst + 9 ? Payment("RECHARGE", kFirst + 3, "99.5") : Payment("RECHARGE", id);
-               }) +
+     Recharges(
+         kFirst, 12,
+         [](int id) { return id == kFirst + 9 ? Payment("RECHARGE", kFirst + 3, "99.5") : Payment("RECHARGE", id); }) +
          "<DEBIT_LIST>" + Payment("DEBIT", kFirst + 30) + "</DEBIT_LIST>",
      1, true, ""},
-    {"an answered request stays as it was",
-     Recharges(kFirst, 5), 1, true,
+    {"an answered request stays as it was", Recharges(kFirst, 5), 1, true,
      "INSERT INTO jvr_yd_payment_request (kind, request_id, client_id, client_type, amount, request_state_id) "
      "VALUES ('DR', 991502, 1, 1, 1.5, 1)"},
     {"a bad value in the middle",
      Recharges(kFirst, 20, [](int id) { return Payment("RECHARGE", id, id == kFirst + 10 ? "ten" : "10.5"); }), 0,
      false, ""},
     {"a row the table refuses in the middle",
-     Recharges(kFirst, 20,
-               [](int id) {
-                 return Payment("RECHARGE", id, "10.5", id == kFirst + 10 ? std::string(50, '7') : "7826");
-               }),
+     Recharges(
+         kFirst, 20,
+         [](int id) { return Payment("RECHARGE", id, "10.5", id == kFirst + 10 ? std::string(50, '7') : "7826"); }),
      0, false, ""},
     {"an unknown list after a set", Recharges(kFirst, 3) + "<NO_SUCH_LIST><X/></NO_SUCH_LIST>", 1, false, ""},
     {"Cyrillic, escapes and control characters",
@@ -127,12 +124,7 @@ class SetBasedImportTest : public YDInFixture, public ::testing::WithParamInterf
     s.Execute("DELETE FROM yd_request_result WHERE request_id " + range);
   }
 
-  struct Outcome {
-    std::string rows;
-    std::string journal;
-    std::string failure;
-    int setLists = 0;
-  };
+  using Outcome = jvr::test::ImportOutcome;
 
   Outcome Import(const Case& c, bool setBased) {
     CleanRequests();
@@ -195,12 +187,7 @@ TEST_P(SetBasedImportTest, BothPathsLeaveTheSameRowsAndWriteTheSameJournal) {
   const Outcome records = Import(c, false);
   const Outcome set = Import(c, true);
 
-  EXPECT_EQ(set.rows, records.rows);
-  EXPECT_EQ(set.journal, records.journal);
-  EXPECT_EQ(set.failure, records.failure);
-  EXPECT_EQ(records.setLists, 0);
-  EXPECT_EQ(set.setLists, c.setLists) << set.journal;
-  EXPECT_EQ(records.failure.empty(), c.imported) << records.failure << "\n" << records.journal;
+  jvr::test::ExpectSameOutcome(records, set, c.setLists, c.imported);
   if (c.imported) {
     EXPECT_NE(records.rows.find(std::to_string(kFirst / 100)), std::string::npos) << records.rows;
   }
@@ -208,11 +195,7 @@ TEST_P(SetBasedImportTest, BothPathsLeaveTheSameRowsAndWriteTheSameJournal) {
 
 INSTANTIATE_TEST_SUITE_P(Packages, SetBasedImportTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& info) {
-                           std::string name;
-                           for (const char* p = info.param.name; *p; ++p) {
-                             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                           }
-                           return name;
+                           return jvr::test::CaseName(info.param.name);
                          });
 
 // A connection lost while the set is stored is no failure of a request: the package stays queued

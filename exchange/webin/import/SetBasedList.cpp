@@ -13,7 +13,9 @@ constexpr SetUpsert kSetUpserts[] = {
 
 }  // namespace
 
-const SetUpsert* FindSetUpsert(std::string_view routine) noexcept { return importer::FindSetUpsert(kSetUpserts, routine); }
+const SetUpsert* FindSetUpsert(std::string_view routine) noexcept {
+  return importer::FindSetUpsert(kSetUpserts, routine);
+}
 
 bool StoreListAsSet(db::Pipeline& batch, db::Session& session, const SetUpsert& upsert, const pugi::xml_node& list,
                     package::TPersistentObject& record, const PrepareRecord& prepare) {
