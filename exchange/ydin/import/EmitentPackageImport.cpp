@@ -106,6 +106,8 @@ void TEmitentPackageImport::StoreList(const std::string& list, int index, Reader
     Log("-----------------------", LogLevel::Detail);
     return;
   }
+  // A fresh record, as if no set had been tried: it keeps nothing of the set's last item.
+  record = requests::TPersistentObjectFactory::CreateObject(type, options_);
   auto* coupon = dynamic_cast<requests::TCouponRequestMain*>(record.get());
 
   pugi::xml_node item;
