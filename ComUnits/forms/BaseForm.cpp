@@ -11,7 +11,6 @@
 #include <QPainter>
 #include <QScreen>
 #include <QStyle>
-#include <QStyleOptionButton>
 #include <QStyleOptionViewItem>
 #include <QToolBar>
 #include <QWindow>
@@ -21,10 +20,12 @@
 #include "ComUnits/counts/ScrollComponents.h"
 #include "ComUnits/data/CheckMark.h"
 #include "ComUnits/data/DataSet.h"
+#include "ComUnits/forms/GridCellPainter.h"
 #include "ComUnits/forms/Guard.h"
 #include "ComUnits/glyphs/Glyphs.h"
 #include "ComUnits/grid/DBGrid.h"
 #include "ComUnits/grid/DBGridIntObj.h"
+#include "ComUnits/grid/DBNavigator.h"
 #include "ComUnits/griddialogs/Gridmesk.h"
 #include "ComUnits/helpers/ComFunctions.h"
 #include "ComUnits/helpers/OraFunctions.h"
@@ -261,6 +262,8 @@ void TBaseForm::SubscribeSetup() {
                  {"SettDBGrid", [this](QObject* c) { SettDBGrid(static_cast<DBGrid*>(c)); }});
   list.Subscribe(&QToolBar::staticMetaObject,
                  {"SettToolBar", [this](QObject* c) { SettToolBar(static_cast<QToolBar*>(c)); }});
+  list.Subscribe(&DBNavigator::staticMetaObject,
+                 {"SettNavigator", [this](QObject* c) { SettNavigator(static_cast<DBNavigator*>(c)); }});
   list.Subscribe(&QLabel::staticMetaObject, {"SettLabel", [this](QObject* c) { SettLabel(static_cast<QLabel*>(c)); }});
   list.Subscribe(&QLineEdit::staticMetaObject,
                  {"SettEdit", [this](QObject* c) { SettEdit(static_cast<QLineEdit*>(c)); }});
@@ -272,6 +275,7 @@ void TBaseForm::UnsubscribeSetup() {
   list.Unsubscribe(&data::DataSet::staticMetaObject, "RestoreSortOrder");
   list.Unsubscribe(&DBGrid::staticMetaObject, "SettDBGrid");
   list.Unsubscribe(&QToolBar::staticMetaObject, "SettToolBar");
+  list.Unsubscribe(&DBNavigator::staticMetaObject, "SettNavigator");
   list.Unsubscribe(&QLabel::staticMetaObject, "SettLabel");
   list.Unsubscribe(&QLineEdit::staticMetaObject, "SettEdit");
 }
@@ -365,6 +369,17 @@ bool TBaseForm::eventFilter(QObject* watched, QEvent* event) {
 void TBaseForm::SettToolBar(QToolBar* toolBar) {
   toolBar->setFloatable(false);
   toolBar->setMovable(false);
+}
+
+void TBaseForm::SettNavigator(DBNavigator* navigator) {
+  navigator->LoadGlyphs();
+  SetNavigatorHints(navigator);
+  ExcludeFromLang(navigator);
+}
+
+void TBaseForm::SetNavigatorHints(DBNavigator* navigator) {
+  navigator->SetHints({comres::kFirstRecord, comres::kPriorRecord, comres::kNextRecord, comres::kLastRecord, comres::kAdd,
+                       comres::kDelete, comres::kEdit, comres::kSave, comres::kCancel, comres::kRefreshData});
 }
 
 void TBaseForm::FillFilterItems(QStringList& items) { items << comres::kAll << comres::kAll; }
@@ -598,34 +613,12 @@ void TBaseForm::GridCellClick(IDBGrid& grid, GridField field) {
   if (ds && ds->IsActive() && !ds->IsEmpty()) (void)DoCheckIfNeed(field);
 }
 
-namespace {
-
-// A check box in the middle of `rect` (or of its first 25 pixels when a label follows it) on the
-// button face.
-void PaintCheckBox(QPainter& painter, const QRect& rect, const QString& label, QStyle::State state) {
-  painter.save();
-  painter.fillRect(rect, QApplication::palette().color(QPalette::Button));
-  const QRect area = label.isEmpty() ? rect : QRect(rect.left(), rect.top(), 25, rect.height());
-  const int side = std::min({area.width(), area.height(), 14});
-  QStyleOptionButton box;
-  box.rect = QRect(area.center().x() - side / 2, area.center().y() - side / 2, side, side);
-  box.state = state;
-  QApplication::style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, &painter);
-  if (!label.isEmpty()) {
-    painter.setPen(Qt::black);
-    painter.drawText(QRect(rect.left() + 30, rect.top(), rect.width() - 30, rect.height()), Qt::AlignVCenter, label);
-  }
-  painter.restore();
-}
-
-}  // namespace
-
 void TBaseForm::DrawCheck(QPainter& painter, const QRect& rect, const QString& label, bool checked) {
-  PaintCheckBox(painter, rect, label, QStyle::State_Enabled | (checked ? QStyle::State_On : QStyle::State_Off));
+  PaintCheckBox(painter, rect, label, checked ? CheckLook::Checked : CheckLook::Unchecked, QApplication::palette());
 }
 
 void TBaseForm::DrawInactiveCheck(QPainter& painter, const QRect& rect, const QString& label) {
-  PaintCheckBox(painter, rect, label, QStyle::State_Off);
+  PaintCheckBox(painter, rect, label, CheckLook::Inactive, QApplication::palette());
 }
 
 bool TBaseForm::DrawGridCell(IDBGrid& grid, QPainter& painter, const QStyleOptionViewItem& state, const QRect& rect,

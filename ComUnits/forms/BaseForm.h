@@ -32,6 +32,7 @@ struct Macro;
 namespace jvr {
 
 class DBGrid;
+class DBNavigator;
 class TChkStateList;
 class TDBGridOfQuery;
 class TScrollComponentList;
@@ -118,6 +119,8 @@ class TBaseForm : public TComBaseForm {
   virtual void GetMySelectEvent1(data::DataSet*, int, SelectEvent& event) { event = nullptr; }
   // The focused grid; none, with "Выберите таблицу", when no grid has the focus.
   virtual DBGrid* GetActiveGrid();
+  // The ten hints of a navigator: first, prior, next, last, add, delete, edit, save, cancel, refresh.
+  virtual void SetNavigatorHints(DBNavigator* navigator);
   virtual void DynamicAssignGridIntClass(DBGrid* grid, GridIntClass& cls);
   virtual void BeforeSetupComponents() {}
   virtual void CountChanged(data::DataSet*, int) {}
@@ -131,6 +134,9 @@ class TBaseForm : public TComBaseForm {
   virtual void SettEdit(QLineEdit* edit);
   virtual void SettToolBar(QToolBar* toolBar);
   virtual void SettDBGrid(DBGrid* grid);
+  // The framework's glyphs, SetNavigatorHints, and no translation. Its delete goes through the
+  // dataset, so DataSetBeforeDelete decides.
+  virtual void SettNavigator(DBNavigator* navigator);
   virtual void FillFilterItems(QStringList& items);
   virtual void SaveFormSettings() {}
   // The beep of a refused command (check all without a check field).

@@ -1,5 +1,7 @@
 #include "ComUnits/forms/GridCellPainter.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QPainter>
 #include <QStyle>
@@ -11,23 +13,27 @@
 
 namespace jvr {
 
-namespace {
-
-void PaintCheck(QPainter& painter, const QStyleOptionViewItem& state, const QRect& rect, bool empty, bool checked) {
-  painter.fillRect(rect, state.palette.button());
-  QStyle* style = state.widget ? state.widget->style() : QApplication::style();
+void PaintCheckBox(QPainter& painter, const QRect& rect, const QString& label, CheckLook look, const QPalette& palette,
+                   const QWidget* widget) {
+  painter.save();
+  painter.fillRect(rect, palette.button());
+  QStyle* style = widget ? widget->style() : QApplication::style();
+  const QRect area = label.isEmpty() ? rect : QRect(rect.left(), rect.top(), 25, rect.height());
+  const int w = std::min(style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, widget), area.width());
+  const int h = std::min(style->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, widget), area.height());
   QStyleOptionButton box;
-  box.palette = state.palette;
+  box.palette = palette;
   box.palette.setColor(QPalette::WindowText, Qt::black);
-  const int w = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, state.widget);
-  const int h = style->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, state.widget);
-  box.rect = QRect(rect.x() + (rect.width() - w) / 2, rect.y() + (rect.height() - h) / 2, w, h);
-  box.state = checked ? QStyle::State_On : QStyle::State_Off;
-  if (!empty) box.state |= QStyle::State_Enabled;
-  style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, &painter, state.widget);
+  box.rect = QRect(area.x() + (area.width() - w) / 2, area.y() + (area.height() - h) / 2, w, h);
+  box.state = look == CheckLook::Checked ? QStyle::State_On : QStyle::State_Off;
+  if (look != CheckLook::Inactive) box.state |= QStyle::State_Enabled;
+  style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, &painter, widget);
+  if (!label.isEmpty()) {
+    painter.setPen(Qt::black);
+    painter.drawText(QRect(rect.left() + 30, rect.top(), rect.width() - 30, rect.height()), Qt::AlignVCenter, label);
+  }
+  painter.restore();
 }
-
-}  // namespace
 
 bool PaintGridCell(IDBGrid& grid, QPainter& painter, const QStyleOptionViewItem& state, const QRect& rect,
                    GridField field, const QStringList& checkFields) {
@@ -39,7 +45,8 @@ bool PaintGridCell(IDBGrid& grid, QPainter& painter, const QStyleOptionViewItem&
   if (field && checkFields.contains(field.dataSet->Field(field.index).name)) {
     const int row = index.isValid() ? index.row() : -1;
     const bool checked = !empty && row >= 0 && ds->Value(row, field.index).toInt() == 1;
-    PaintCheck(painter, state, rect, empty, checked);
+    PaintCheckBox(painter, rect, {}, empty ? CheckLook::Inactive : checked ? CheckLook::Checked : CheckLook::Unchecked,
+                  state.palette, state.widget);
     painter.restore();
     return true;
   }

@@ -1,11 +1,9 @@
 #include "ComUnits/forms/JvrBaseForm.h"
 
 #include <QAction>
-#include <QToolButton>
 
 #include "ComUnits/forms/DialogTexts.h"
 #include "ComUnits/forms/GridCellPainter.h"
-#include "ComUnits/glyphs/Glyphs.h"
 #include "ComUnits/grid/DBGrid.h"
 #include "ComUnits/grid/DBGridIntObj.h"
 #include "ComUnits/grid/DBNavigator.h"
@@ -38,22 +36,13 @@ void TJvrBaseForm::SetupNavigators(QObject* root) {
   }
 }
 
-void TJvrBaseForm::SetNavigatorGlyphs(DBNavigator& navigator) {
-  if (!ResLibLoaded()) return;
-  std::vector<QAbstractButton*> buttons;
-  for (int b = DBNavigator::nbFirst; b <= DBNavigator::nbRefresh; ++b)
-    buttons.push_back(navigator.ButtonOf(static_cast<DBNavigator::Button>(b)));
-  LoadNavigatorGlyphs(buttons);
-}
+void TJvrBaseForm::SetNavigatorGlyphs(DBNavigator& navigator) { navigator.LoadGlyphs(); }
 
 void TJvrBaseForm::SetNavigatorHints(DBNavigator& navigator) {
   const TDialogTexts& t = DialogTexts();
-  const std::string* hints[DBNavigator::kButtonCount] = {
-      &t.firstRec, &t.priorRec, &t.nextRec, &t.lastRec, nullptr, nullptr, nullptr, nullptr, nullptr, &t.refreshData};
-  for (int b = 0; b < DBNavigator::kButtonCount; ++b) {
-    navigator.ButtonOf(static_cast<DBNavigator::Button>(b))
-        ->setToolTip(hints[b] ? QString::fromStdString(*hints[b]) : QString());
-  }
+  const auto q = [](const std::string& text) { return QString::fromStdString(text); };
+  // First to last, five empty hints (insert to cancel), refresh.
+  navigator.SetHints({q(t.firstRec), q(t.priorRec), q(t.nextRec), q(t.lastRec), {}, {}, {}, {}, {}, q(t.refreshData)});
 }
 
 std::unique_ptr<TGridInterfaced> TJvrBaseForm::AssignGridInterface(DBGrid* grid) {

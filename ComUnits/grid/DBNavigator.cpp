@@ -5,6 +5,7 @@
 
 #include "ComUnits/data/DataSet.h"
 #include "ComUnits/forms/Guard.h"
+#include "ComUnits/glyphs/Glyphs.h"
 
 namespace jvr {
 
@@ -45,6 +46,15 @@ void DBNavigator::SetDataSet(data::DataSet* dataSet) {
 void DBNavigator::SetVisibleButtons(unsigned buttons) {
   visible_ = buttons;
   for (int i = 0; i < kButtonCount; ++i) buttons_[static_cast<std::size_t>(i)]->setVisible(buttons & (1u << i));
+}
+
+void DBNavigator::LoadGlyphs() {
+  if (!ResLibLoaded()) return;
+  LoadNavigatorGlyphs(std::vector<QAbstractButton*>(buttons_.begin(), buttons_.end()));
+}
+
+void DBNavigator::SetHints(const QStringList& hints) {
+  for (int i = 0; i < kButtonCount; ++i) buttons_[static_cast<std::size_t>(i)]->setToolTip(hints.value(i));
 }
 
 void DBNavigator::BtnClick(Button button) {

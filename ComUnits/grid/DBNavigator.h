@@ -4,6 +4,7 @@
 #include <functional>
 
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 class QToolButton;
@@ -35,6 +36,12 @@ class DBNavigator : public QWidget {
 
   // The ten buttons in the order of Button.
   [[nodiscard]] QToolButton* ButtonOf(Button button) const { return buttons_[static_cast<std::size_t>(button)]; }
+
+  // The framework's glyphs on the ten buttons (when the glyph library is loaded, which it always is
+  // in this build).
+  void LoadGlyphs();
+  // The ten hints in the order of Button (missing ones empty).
+  void SetHints(const QStringList& hints);
 
   // What the delete button does instead of deleting the current row (nothing happens without a
   // dataset either way).

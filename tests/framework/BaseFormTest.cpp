@@ -1,5 +1,7 @@
 // The data-window bases on real windows, offscreen, over the framework schema of the private
 // PostgreSQL.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -9,6 +11,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QWheelEvent>
 
 #include "ComUnits/data/DataSet.h"
@@ -18,6 +21,7 @@
 #include "ComUnits/forms/FormFactory.h"
 #include "ComUnits/forms/MainBaseForm.h"
 #include "ComUnits/grid/DBGrid.h"
+#include "ComUnits/grid/DBNavigator.h"
 #include "ComUnits/griddialogs/Gridmesk.h"
 #include "ComUnits/helpers/ComFunctions.h"
 #include "platform/text/IniFile.h"
@@ -340,6 +344,42 @@ TEST_F(DbBaseFormTest, SortOnARoutineRowSetGivesItsMessageAndDeletesAreRefused) 
   Activate(*other, other->grid);
   QTest::keyClick(other->grid, Qt::Key_Delete, Qt::ControlModifier);
   EXPECT_EQ(other->query->RecordCount(), 5);
+}
+
+// A list window with a navigator over its query.
+class NavigatorForm : public ClientsForm {
+ public:
+  using ClientsForm::ClientsForm;
+  void FormCreate() override {
+    ClientsForm::FormCreate();
+    navigator = new DBNavigator(this);
+    navigator->setObjectName("navClients");
+    navigator->setGeometry(120, 260, 260, 25);
+    navigator->SetDataSet(query);
+  }
+  void SettNavigator(DBNavigator* n) override {
+    order.push_back("SettNavigator " + n->objectName().toStdString());
+    TBaseForm::SettNavigator(n);
+  }
+  DBNavigator* navigator = nullptr;
+};
+
+TEST_F(DbBaseFormTest, ANavigatorGetsGlyphsAndHintsAndItsDeleteRemovesNothing) {
+  auto form = MakeForm<NavigatorForm>(session.get(), kClients);
+  EXPECT_EQ(std::count(form->order.begin(), form->order.end(), "SettNavigator navClients"), 1);
+  const char* const hints[DBNavigator::kButtonCount] = {
+      "На первую запись", "На предыдущую запись", "На следующую запись", "На последнюю запись", "Добавить",
+      "Удалить",          "Изменить",             "Сохранить",           "Отменить",            "Обновить данные"};
+  for (int b = 0; b < DBNavigator::kButtonCount; ++b) {
+    QToolButton* button = form->navigator->ButtonOf(static_cast<DBNavigator::Button>(b));
+    EXPECT_EQ(button->toolTip().toStdString(), hints[b]) << b;
+    EXPECT_FALSE(button->icon().isNull()) << b;
+  }
+  form->query->Open();
+  Activate(*form, form->grid);
+  form->navigator->BtnClick(DBNavigator::nbDelete);
+  EXPECT_EQ(form->query->RecordCount(), 5);
+  EXPECT_TRUE(shown.empty());
 }
 
 TEST_F(DbBaseFormTest, APrepareErrorNamesTheQueryAndWithDebugSettingsDescribesIt) {

@@ -72,6 +72,8 @@ TEST(PeriodSelector, UnitsStepBackAndForwardByWholeUnits) {
 }  // namespace
 }  // namespace jvr
 
+#include <QImage>
+
 #include "ComUnits/glyphs/Glyphs.h"
 
 namespace jvr {
@@ -84,6 +86,15 @@ TEST(Glyphs, EveryIdHasATwoStateBitmap) {
     const QPixmap p = LoadGlyph(id);
     EXPECT_EQ(p.size(), QSize(32, 16)) << id;
     EXPECT_FALSE(GlyphIcon(id).isNull()) << id;
+    // Both states draw something (a blank glyph leaves its button empty).
+    const QImage image = p.toImage();
+    for (const int half : {0, 16}) {
+      bool drawn = false;
+      for (int y = 0; y < 16 && !drawn; ++y) {
+        for (int x = half; x < half + 16 && !drawn; ++x) drawn = qAlpha(image.pixel(x, y)) > 0;
+      }
+      EXPECT_TRUE(drawn) << id << " at " << half;
+    }
   }
   EXPECT_TRUE(LoadGlyph(13).isNull());
 }

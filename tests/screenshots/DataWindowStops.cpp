@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 #include "ComUnits/data/DataSet.h"
@@ -12,6 +13,7 @@
 #include "ComUnits/forms/FormFactory.h"
 #include "ComUnits/forms/MainBaseForm.h"
 #include "ComUnits/grid/DBGrid.h"
+#include "ComUnits/grid/DBNavigator.h"
 #include "tests/framework/FrameworkDb.h"
 #include "tests/screenshots/Tour.h"
 
@@ -31,12 +33,22 @@ class ClientList : public TMainBaseForm {
     grid->setObjectName("grdClients");
     grid->setToolTip("Клиенты");
     grid->SetDataSet(OraQuery1);
+    // Names may hold "\u" escapes: the grid shows the decoded twin.
+    OraQuery1->AddDecodedField("NAME");
+    auto* tools = new QToolBar(pnlClient);
+    tools->setObjectName("tlbClients");
+    navigator = new DBNavigator(tools);
+    navigator->setObjectName("navClients");
+    navigator->SetDataSet(OraQuery1);
+    tools->addWidget(navigator);
     auto* layout = new QVBoxLayout(pnlClient);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(grid);
-    resize(620, 300);
+    layout->addWidget(tools);
+    resize(620, 330);
   }
   DBGrid* grid;
+  DBNavigator* navigator;
 };
 
 // An edit dialog with a few fields in its client area.
@@ -62,8 +74,9 @@ const AddStop dataWindows("dataWindows", [](Shooter& s) {
   auto session = test::ConnectFramework();
   auto list = MakeForm<ClientList>(session.get());
   list->OraQuery1->Open();
-  list->OraQuery1->FieldByName("NAME").label = "Наименование";
-  list->OraQuery1->FieldByName("NAME").width = 16;
+  list->OraQuery1->FieldByName("NAME").visible = false;
+  list->OraQuery1->FieldByName("NAME_ANSI").label = "Наименование";
+  list->OraQuery1->FieldByName("NAME_ANSI").width = 16;
   list->OraQuery1->FieldByName("RCHECK").label = "В отчет";
   list->OraQuery1->FieldByName("RCHECK").width = 7;
   list->OraQuery1->FieldByName("AMOUNT").width = 10;
