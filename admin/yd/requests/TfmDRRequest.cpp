@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QButtonGroup>
 #include <QDateTime>
@@ -83,6 +84,10 @@ TfmDRRequest::TfmDRRequest(QWidget* owner, const QString& schema, db::Session* s
                                  (1u << DBNavigator::nbNext) | (1u << DBNavigator::nbLast) |
                                  (1u << DBNavigator::nbRefresh));
   dbnRequests->SetDataSet(OraQuery1);
+  std::vector<QAbstractButton*> navigator;
+  for (int b = 0; b < DBNavigator::kButtonCount; ++b)
+    navigator.push_back(dbnRequests->ButtonOf(static_cast<DBNavigator::Button>(b)));
+  LoadNavigatorGlyphs(navigator);
   tbRequests->addWidget(dbnRequests);
   tbRequests->addSeparator();
   acCheckAll = action("acCheckAll", 0);
@@ -231,9 +236,9 @@ void TfmDRRequest::SetColumnTitles() {
       {"DATE_OF", Q(rstrDRDateOf)},
   };
   const std::pair<const char*, int> widths[] = {
-      {"RCHECK", 6},       {"TYPE_CHANGE_STR", 9}, {"REQUEST_ID", 7},          {"CLIENT_NAME", 24},
-      {"CARD_NUMBER", 14}, {"SERVICE_NAME", 18},   {"AMOUNT", 10},             {"DATE_BEGIN", 17},
-      {"DATE_END", 17},    {"REQUEST_STATE_NAME", 11}, {"CANCEL_CAUSE_NAME", 24}, {"DATE_OF", 17}};
+      {"RCHECK", 6},       {"TYPE_CHANGE_STR", 9}, {"REQUEST_ID", 6},              {"CLIENT_NAME", 22},
+      {"CARD_NUMBER", 17}, {"SERVICE_NAME", 16},   {"AMOUNT", 14},                 {"DATE_BEGIN", 18},
+      {"DATE_END", 18},    {"REQUEST_STATE_NAME", 11}, {"CANCEL_CAUSE_NAME", 24}, {"DATE_OF", 18}};
   for (const auto& [name, title] : titles) {
     if (auto* field = OraQuery1->FindField(name)) field->label = title;
   }
