@@ -32,7 +32,7 @@ const AddStop requests("requests", [](Shooter& s) {
   {
     auto form = MakeForm<ydadmin::TfmDRRequest>(nullptr, schema, session.get());
     form->SetPeriod(QDate::currentDate().addDays(-30), QDate::currentDate());
-    form->resize(1180, 560);
+    form->resize(1500, 560);
     form->show();
     for (int id : {5501, 5701}) {
       if (form->OraQuery1->Locate("REQUEST_ID", {id})) form->SetRCheck(form->OraQuery1);

@@ -212,7 +212,7 @@ TEST_F(DRRequestWindowTest, ACheckedRowHiddenByTheFilterTakesNoPart) {
   Check(*form, Kind::LimitChange, 994002);
   form->SetFilterChoices({1, 2, 2, 3});  // limit changes only
   form->ApplyFilter();
-  EXPECT_EQ(form->OraQuery1->RecordCount(), 1);
+  EXPECT_FALSE(Find(*form, Kind::Recharge, 994001));
   Dialogs dialogs;
   form->acDeny->trigger();
   EXPECT_EQ(Outcome(Kind::Recharge, 994001), "0/ -");

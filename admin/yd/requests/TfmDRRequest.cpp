@@ -325,6 +325,8 @@ void TfmDRRequest::AcceptClick() { Decide(true); }
 void TfmDRRequest::RefuseClick() { Decide(false); }
 
 void TfmDRRequest::Decide(bool accept) {
+  db::Session* sessionOf = GetSession();
+  if (!sessionOf) return;
   const std::vector<TRequestRow> rows = CheckedRows();
   if (rows.empty()) {
     (void)MessageDlgCaption(rstrNotSelectedRecords, DialogTexts().error, mtError, kMbOK, this);
@@ -333,7 +335,7 @@ void TfmDRRequest::Decide(bool accept) {
   const std::string& question = accept ? rstrConfirmSelectedRequests : rstrDenySelectedRequests;
   if (MessageDlgCaption(question, DialogTexts().confirmation, mtInformation, kMbOKCancel, this) != mrOk) return;
 
-  db::Session& session = *GetSession();
+  db::Session& session = *sessionOf;
   TDecisionReport report;
   try {
     if (accept) {

@@ -11,6 +11,7 @@
 
 #include "ComUnits/forms/Guard.h"
 #include "admin/yd/YDAdminTexts.h"
+#include "admin/yd/requests/PriceEdit.h"
 
 namespace jvr::ydadmin {
 
@@ -37,11 +38,7 @@ TfmDRSettings::TfmDRSettings(QWidget* owner, const QString& schema, db::Session*
   gbRequestDR->setObjectName("gbRequestDR");
   auto* dr = new QFormLayout(gbRequestDR);
   seDRValidity = Days(gbRequestDR, "seDRValidity");
-  edPrice = new QDoubleSpinBox(gbRequestDR);
-  edPrice->setObjectName("edPrice");
-  edPrice->setDecimals(2);
-  // Any number may be typed; a negative one becomes 0 at once.
-  edPrice->setRange(-1e12, 1e12);
+  edPrice = MakePriceEdit(gbRequestDR, false);
   cbDRAutoConfirm = new QCheckBox(gbRequestDR);
   cbDRAutoConfirm->setObjectName("cbDRAutoConfirm");
   cbShowSettings = new QCheckBox(gbRequestDR);
@@ -63,9 +60,6 @@ TfmDRSettings::TfmDRSettings(QWidget* owner, const QString& schema, db::Session*
   layout->addWidget(gbRequestOIL);
   layout->addStretch();
 
-  connect(edPrice, &QDoubleSpinBox::valueChanged, this, [this](double value) {
-    if (value < 0) edPrice->setValue(0);
-  });
   connect(cbDRAutoConfirm, &QCheckBox::toggled, this, [this] { UpdateShowSettings(); });
   resize(420, 300);
 }

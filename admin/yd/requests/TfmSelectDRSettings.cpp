@@ -8,6 +8,7 @@
 #include "ComUnits/forms/Guard.h"
 #include "ComUnits/forms/MessageDlgLang.h"
 #include "admin/yd/YDAdminTexts.h"
+#include "admin/yd/requests/PriceEdit.h"
 
 namespace jvr::ydadmin {
 
@@ -37,14 +38,7 @@ TfmSelectDRSettings::TfmSelectDRSettings(QWidget* owner, const QString& schema, 
   lbEnd = new QLabel(pnlClient);
   dtpEnd = date("dtpEnd");
   lbPrice = new QLabel(pnlClient);
-  edPrice = new QDoubleSpinBox(pnlClient);
-  edPrice->setObjectName("edPrice");
-  edPrice->setDecimals(2);
-  edPrice->setGroupSeparatorShown(true);
-  edPrice->setRange(-1e12, 1e12);
-  connect(edPrice, &QDoubleSpinBox::valueChanged, this, [this](double value) {
-    if (value < 0) edPrice->setValue(0);
-  });
+  edPrice = MakePriceEdit(pnlClient, true);
   grid->addWidget(lbStart, 0, 0);
   grid->addWidget(dtpStart, 0, 1);
   grid->addWidget(lbEnd, 1, 0);
