@@ -5,6 +5,7 @@
 
 #include "admin/yd/DRParams.h"
 #include "admin/yd/RequestDecisions.h"
+#include "tests/ydadmin/RequestRows.h"
 #include "tests/ydadmin/YDAdminTestDb.h"
 
 namespace jvr::ydadmin::test {
@@ -14,83 +15,10 @@ namespace {
 class RequestDecisionsTest : public ConnectedAdmin {
  protected:
   void SetUp() override {
-    Cleanup();
+    CleanupRequests();
     ConnectedAdmin::SetUp();
   }
-  void TearDown() override { Cleanup(); }
-
-  static void Cleanup() {
-    auto owner = OwnerSession();
-    (void)owner->Execute("delete from jvr_yd_payment_request where request_id between 993001 and 993099");
-    (void)owner->Execute("delete from jvr_yd_oil_request where oil_request_id between 993001 and 993099");
-    (void)owner->Execute("delete from jvr_yd_ilo_card_request where request_id between 993001 and 993099");
-    (void)owner->Execute("delete from yd_request_result where request_id between 993001 and 993099");
-  }
-
-  static void AddRequest(TRequestKind kind, int id, int state, bool withBegin = true) {
-    const db::Params p{{"id", std::int64_t{id}}, {"state", std::int64_t{state}}};
-    switch (kind) {
-      case TRequestKind::Recharge:
-      case TRequestKind::Debit:
-        OwnerExecute(
-            std::string("insert into jvr_yd_payment_request (kind, request_id, client_id, client_type, amount, "
-                        "date_of, request_state_id) values ('") +
-                (kind == TRequestKind::Recharge ? "DR" : "DD") + "', :id, 1001, 1, 10, localtimestamp(0), :state)",
-            p);
-        break;
-      case TRequestKind::LimitChange:
-        OwnerExecute(
-            std::string("insert into jvr_yd_oil_request (oil_request_id, client_id, client_type, amount, "
-                        "date_of, date_begin, request_state_id) values (:id, 1001, 1, 10, localtimestamp(0), ") +
-                (withBegin ? "timestamp '2026-12-20 15:30:00'" : "NULL") + ", :state)",
-            p);
-        break;
-      case TRequestKind::OnlineCardLimit:
-        OwnerExecute(
-            "insert into jvr_yd_ilo_card_request (request_id, client_id, client_type, daily_limit, date_of, "
-            "request_state_id) values (:id, 1001, 1, 10, localtimestamp(0), :state)",
-            p);
-        break;
-    }
-  }
-
-  // state/cause of a request and of its answer: "1/ 1/" or "2/5 2/5"; "-" for no answer.
-  static std::string Outcome(TRequestKind kind, int id) {
-    const db::Params p{{"id", std::int64_t{id}}};
-    std::string request;
-    std::string answerKind;
-    switch (kind) {
-      case TRequestKind::Recharge:
-      case TRequestKind::Debit:
-        answerKind = kind == TRequestKind::Recharge ? "DR" : "DD";
-        request = OwnerValue(
-            "select request_state_id || '/' || coalesce(cancel_cause_id::text, '') "
-            "from jvr_yd_payment_request where kind = '" +
-                answerKind + "' and request_id = :id",
-            p);
-        break;
-      case TRequestKind::LimitChange:
-        answerKind = "OIL";
-        request = OwnerValue(
-            "select request_state_id || '/' || coalesce(cancel_cause_id::text, '') "
-            "from jvr_yd_oil_request where oil_request_id = :id",
-            p);
-        break;
-      case TRequestKind::OnlineCardLimit:
-        answerKind = "ONL_LIM";
-        request = OwnerValue(
-            "select request_state_id || '/' || coalesce(cancel_cause_id::text, '') "
-            "from jvr_yd_ilo_card_request where request_id = :id",
-            p);
-        break;
-    }
-    const std::string answer = OwnerValue(
-        "select request_state_id || '/' || coalesce(cancel_cause_id::text, '') from yd_request_result "
-        "where kind = '" +
-            answerKind + "' and request_id = :id",
-        p);
-    return request + " " + (answer.empty() ? "-" : answer);
-  }
+  void TearDown() override { CleanupRequests(); }
 
   TAcceptTerms terms_{{2026, 12, 13}, {2027, 1, 12}, 52.5, 30};
 };

@@ -1,7 +1,37 @@
 #include "admin/yd/requests/DRRequest.h"
 
+#include <QDate>
+
+#include "ComUnits/forms/FormFactory.h"
+#include "ComUnits/forms/ModalRun.h"
+#include "admin/yd/requests/TfmDRRequest.h"
+#include "admin/yd/requests/TfmDRSettings.h"
+#include "admin/yd/requests/TfmSelectDRSettings.h"
+
 namespace jvr::ydadmin {
 
-int ShowDRRequests(db::Session& /*session*/, const std::string& /*schema*/) { return 0; }
+int ShowDRRequests(db::Session& session, const std::string& schema) {
+  auto form = MakeForm<TfmDRRequest>(nullptr, QString::fromStdString(schema), &session);
+  form->SetPeriod(QDate::currentDate().addDays(-30), QDate::currentDate());
+  return ExecModal(*form);
+}
+
+int ShowDRSettings(db::Session& session, const std::string& schema) {
+  auto form = MakeForm<TfmDRSettings>(nullptr, QString::fromStdString(schema), &session);
+  return ExecModal(*form);
+}
+
+int SelectDRSettings(db::Session& session, const std::string& schema, db::Timestamp& begin, double& price,
+                     db::Timestamp& end) {
+  auto form = MakeForm<TfmSelectDRSettings>(nullptr, QString::fromStdString(schema), &session);
+  const int result = ExecModal(*form);
+  if (result == QDialog::Accepted) {
+    const TProposedTerms terms = form->Terms();
+    begin = terms.begin;
+    price = terms.price;
+    end = terms.end;
+  }
+  return result;
+}
 
 }  // namespace jvr::ydadmin

@@ -1,0 +1,375 @@
+#include "admin/yd/requests/TfmDRRequest.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QButtonGroup>
+#include <QDateTime>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "ComUnits/data/DataSet.h"
+#include "ComUnits/data/DataSetModel.h"
+#include "ComUnits/forms/DialogTexts.h"
+#include "ComUnits/forms/Guard.h"
+#include "ComUnits/forms/MessageDlgLang.h"
+#include "ComUnits/grid/DBGrid.h"
+#include "ComUnits/grid/DBNavigator.h"
+#include "ComUnits/glyphs/Glyphs.h"
+#include "ComUnits/period/ScrollDateTime.h"
+#include "ComUnits/texts/ComResources.h"
+#include "admin/yd/DRParams.h"
+#include "admin/yd/YDAdminTexts.h"
+#include "admin/yd/requests/DRRequest.h"
+#include "platform/db/Session.h"
+
+namespace jvr::ydadmin {
+
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+void SetTitles(QGroupBox* box, const QString& title, const std::vector<const std::string*>& items) {
+  box->setTitle(title);
+  const auto buttons = box->findChildren<QRadioButton*>();
+  for (std::size_t i = 0; i < items.size() && i < static_cast<std::size_t>(buttons.size()); ++i)
+    buttons[static_cast<qsizetype>(i)]->setText(Q(*items[i]));
+}
+
+}  // namespace
+
+TfmDRRequest::TfmDRRequest(QWidget* owner, const QString& schema, db::Session* session)
+    : TMainBaseForm(owner, schema, session) {
+  setObjectName("fmDRRequest");
+  OraQuery1->SetSql(DRRequestSql());
+  OraQuery1->SetMacro("ORDER", "ORDER BY");
+  OraQuery1->SetMacro("FIELD", "REQUEST_ID");
+  OraQuery1->SetKeyFields("TYPE_CHANGE;REQUEST_ID");
+  BindDRRequestTexts(*OraQuery1);
+  BindDRRequestPeriod(*OraQuery1, QDate::currentDate().addDays(-30), QDate::currentDate());
+
+  auto* layout = new QVBoxLayout(pnlClient);
+  layout->setContentsMargins(4, 4, 4, 4);
+
+  auto* top = new QHBoxLayout;
+  sdtPeriod = new TScrollDateTime(pnlClient);
+  sdtPeriod->setObjectName("sdtPeriod");
+  btnSetFilter = new QPushButton(pnlClient);
+  btnSetFilter->setObjectName("btnSetFilter");
+  top->addWidget(sdtPeriod);
+  top->addWidget(btnSetFilter);
+  top->addStretch();
+  layout->addLayout(top);
+
+  tbRequests = new QToolBar(pnlClient);
+  tbRequests->setObjectName("tbRequests");
+  tbRequests->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  const auto action = [&](const char* name, int glyph) {
+    auto* a = new QAction(this);
+    a->setObjectName(name);
+    if (glyph > 0) a->setIcon(GlyphIcon(glyph));
+    tbRequests->addAction(a);
+    return a;
+  };
+  dbnRequests = new DBNavigator(tbRequests);
+  dbnRequests->setObjectName("dbnRequests");
+  dbnRequests->SetVisibleButtons((1u << DBNavigator::nbFirst) | (1u << DBNavigator::nbPrior) |
+                                 (1u << DBNavigator::nbNext) | (1u << DBNavigator::nbLast) |
+                                 (1u << DBNavigator::nbRefresh));
+  dbnRequests->SetDataSet(OraQuery1);
+  std::vector<QAbstractButton*> navigator;
+  for (int b = 0; b < DBNavigator::kButtonCount; ++b)
+    navigator.push_back(dbnRequests->ButtonOf(static_cast<DBNavigator::Button>(b)));
+  LoadNavigatorGlyphs(navigator);
+  tbRequests->addWidget(dbnRequests);
+  tbRequests->addSeparator();
+  acCheckAll = action("acCheckAll", 0);
+  acUncheckAll = action("acUncheckAll", 0);
+  acInvert = action("acInvert", 0);
+  tbRequests->addSeparator();
+  acConfirm = action("acConfirm", 51);
+  acDeny = action("acDeny", 52);
+  tbRequests->addSeparator();
+  acSettings = action("acSettings", 0);
+  layout->addWidget(tbRequests);
+
+  auto* middle = new QHBoxLayout;
+  grdRequests = new DBGrid(pnlClient);
+  grdRequests->setObjectName("grdRequests");
+  grdRequests->setWordWrap(true);
+  grdRequests->SetDataSet(OraQuery1);
+  middle->addWidget(grdRequests, 1);
+  auto* right = new QVBoxLayout;
+  rgClientsType = RadioGroup("rgClientsType", 3, clients_);
+  rgChecks = RadioGroup("rgChecks", 3, checks_);
+  rgState = RadioGroup("rgState", 4, states_);
+  rgRequestType = RadioGroup("rgRequestType", 4, requests_);
+  for (QGroupBox* box : {rgClientsType, rgChecks, rgState, rgRequestType}) right->addWidget(box);
+  gbLegend = new QGroupBox(pnlClient);
+  gbLegend->setObjectName("gbLegend");
+  auto* legend = new QVBoxLayout(gbLegend);
+  for (int kind = 0; kind < 4; ++kind) {
+    auto* label = new QLabel(gbLegend);
+    label->setObjectName(QString("lbLegend%1").arg(kind));
+    label->setAutoFillBackground(true);
+    label->setFrameShape(QFrame::Box);
+    label->setMargin(2);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, DRRequestColour(kind));
+    palette.setColor(QPalette::WindowText, Qt::black);
+    label->setPalette(palette);
+    legend->addWidget(label);
+    legend_.push_back(label);
+  }
+  right->addWidget(gbLegend);
+  right->addStretch();
+  middle->addLayout(right);
+  layout->addLayout(middle, 1);
+  SetFilterChoices({});
+
+  data::DataSetModel::Of(OraQuery1)->SetRowColour(this, [](const data::DataSet& ds, int row) {
+    const int field = ds.FieldIndex("TYPE_CHANGE");
+    if (field < 0) return QColor();
+    bool ok = false;
+    const int kind = QString::fromStdString(ds.RawText(row, field)).toInt(&ok);
+    return ok ? DRRequestColour(kind) : QColor();
+  });
+
+  connect(btnSetFilter, &QPushButton::clicked, this, [this] { Guard(this, [&] { SetFilterClick(); }); });
+  for (QButtonGroup* group : {clients_, checks_, states_, requests_})
+    connect(group, &QButtonGroup::idClicked, this, [this] { Guard(this, [&] { ApplyFilter(); }); });
+  connect(acCheckAll, &QAction::triggered, this, [this] { Guard(this, [&] { CheckAll(grdRequests); }); });
+  connect(acUncheckAll, &QAction::triggered, this, [this] { Guard(this, [&] { UncheckAll(grdRequests); }); });
+  connect(acInvert, &QAction::triggered, this, [this] { Guard(this, [&] { InvertCheck(grdRequests); }); });
+  connect(acConfirm, &QAction::triggered, this, [this] { Guard(this, [&] { AcceptClick(); }); });
+  connect(acDeny, &QAction::triggered, this, [this] { Guard(this, [&] { RefuseClick(); }); });
+  connect(acSettings, &QAction::triggered, this, [this] { Guard(this, [&] { SettingsClick(); }); });
+  const auto update = [this] { UpdateActions(); };
+  connect(OraQuery1, &data::DataSet::afterOpen, this, update);
+  connect(OraQuery1, &data::DataSet::afterClose, this, update);
+  connect(OraQuery1, &data::DataSet::rowsReset, this, update);
+  connect(OraQuery1, &data::DataSet::rowsInserted, this, update);
+  connect(OraQuery1, &data::DataSet::rowsRemoved, this, update);
+  resize(1000, 560);
+}
+
+QGroupBox* TfmDRRequest::RadioGroup(const char* name, int items, QButtonGroup*& group) {
+  auto* box = new QGroupBox(pnlClient);
+  box->setObjectName(name);
+  auto* column = new QVBoxLayout(box);
+  group = new QButtonGroup(box);
+  for (int i = 0; i < items; ++i) {
+    auto* button = new QRadioButton(box);
+    button->setObjectName(QString("%1_%2").arg(name).arg(i));
+    group->addButton(button, i);
+    column->addWidget(button);
+  }
+  return box;
+}
+
+void TfmDRRequest::FormCreate() {
+  TMainBaseForm::FormCreate();
+  ReadAutoConfirm();
+}
+
+void TfmDRRequest::SetTexts() {
+  TMainBaseForm::SetTexts();
+  setWindowTitle(Q(vrstrRequestsManagement1));
+  grdRequests->setToolTip(Q(vrstrRequestsManagement1));
+  btnSetFilter->setText(Q(rstrEvJrnSetFilter));
+  sdtPeriod->SetSource(139, Q(rstrDay));
+  sdtPeriod->SetSource(140, Q(rstrMonth));
+  sdtPeriod->SetSource(141, Q(rstrYear));
+  sdtPeriod->SetSource(145, Q(rstrQuarter));
+  acCheckAll->setText(Q(rstracSelAllC));
+  acUncheckAll->setText(Q(rstracDeSelAllC));
+  acInvert->setText(Q(rstracInvSelC));
+  acConfirm->setText(Q(rstrDRRequestConfirm));
+  acDeny->setText(Q(rstrDRRequestDeny));
+  acSettings->setText(Q(rstrDRSettings));
+  const std::pair<DBNavigator::Button, const char*> hints[] = {{DBNavigator::nbFirst, comres::kFirstRecord},
+                                                               {DBNavigator::nbPrior, comres::kPriorRecord},
+                                                               {DBNavigator::nbNext, comres::kNextRecord},
+                                                               {DBNavigator::nbLast, comres::kLastRecord},
+                                                               {DBNavigator::nbRefresh, comres::kRefreshData}};
+  for (const auto& [button, hint] : hints) dbnRequests->ButtonOf(button)->setToolTip(hint);
+  SetTitles(rgClientsType, Q(rstrrgClientsType), {&rstrrgClientsType0, &rstrrgClientsType1, &rstrrgClientsType2});
+  SetTitles(rgChecks, Q(rstrrgChecks), {&rstrrgChecks0, &rstrrgChecks1, &rstrrgChecks2});
+  SetTitles(rgState, Q(rstrDRreqStatus), {&rstrDRreqStatus0, &rstrDRreqStatus1, &rstrDRreqStatus2, &rstrDRreqStatus3});
+  SetTitles(rgRequestType, Q(rstrrgRequestType),
+            {&rstrrgRequestType4, &rstrrgRequestType2, &rstrrgRequestType3, &rstrrgRequestType5});
+  gbLegend->setTitle({});
+  const std::string* kinds[] = {&rstrrgRequestType0, &rstrrgRequestType1, &rstrrgRequestType2, &rstrrgRequestType3};
+  for (std::size_t i = 0; i < legend_.size(); ++i) static_cast<QLabel*>(legend_[i])->setText(Q(*kinds[i]));
+  BindDRRequestTexts(*OraQuery1);
+}
+
+void TfmDRRequest::FormShow() {
+  TMainBaseForm::FormShow();
+  Guard(this, [&] {
+    SetFilterClick();
+    SetColumnTitles();
+  });
+}
+
+void TfmDRRequest::SetColumnTitles() {
+  const QString number = Q(vrstrNumber);
+  const std::pair<const char*, QString> titles[] = {
+      {"RCHECK", Q(rstrdmMainoqIsTQNRCHECK)},
+      {"TYPE_CHANGE_STR", Q(rstrRequest)},
+      {"REQUEST_ID", number},
+      {"CLIENT_NAME", QString("[%1] %2").arg(number, Q(rstrClient))},
+      {"CARD_NUMBER", QString("[%1] %2").arg(number, Q(rstrcard))},
+      {"SERVICE_NAME", QString("[%1] %2").arg(number, Q(rstrService))},
+      {"AMOUNT", Q(rstrDRAmount)},
+      {"DATE_BEGIN", Q(rstrDRValidityPeriod) + "\n" + Q(rstrFrom)},
+      {"DATE_END", Q(rstrDRValidityPeriod) + "\n" + Q(rstrTill)},
+      {"REQUEST_STATE_NAME", Q(rstrDRreqStatus).trimmed()},
+      {"CANCEL_CAUSE_NAME", Q(rstrCancelCause)},
+      {"DATE_OF", Q(rstrDRDateOf)},
+  };
+  const std::pair<const char*, int> widths[] = {
+      {"RCHECK", 6},       {"TYPE_CHANGE_STR", 9}, {"REQUEST_ID", 6},              {"CLIENT_NAME", 22},
+      {"CARD_NUMBER", 17}, {"SERVICE_NAME", 16},   {"AMOUNT", 14},                 {"DATE_BEGIN", 18},
+      {"DATE_END", 18},    {"REQUEST_STATE_NAME", 11}, {"CANCEL_CAUSE_NAME", 24}, {"DATE_OF", 18}};
+  for (const auto& [name, title] : titles) {
+    if (auto* field = OraQuery1->FindField(name)) field->label = title;
+  }
+  for (const auto& [name, width] : widths) {
+    if (auto* field = OraQuery1->FindField(name)) field->width = width;
+  }
+  for (const char* hidden :
+       {"TYPE_CHANGE", "CLIENT_ID", "CLIENT_TYPE", "SERVICE_ID", "REQUEST_STATE_ID", "CANCEL_CAUSE_ID", "SEND_STATE"}) {
+    if (auto* field = OraQuery1->FindField(hidden)) field->visible = false;
+  }
+  OraQuery1->NotifyFieldsChanged();
+  grdRequests->ApplyFieldLayout();
+}
+
+void TfmDRRequest::SetPeriod(const QDate& begin, const QDate& end) {
+  sdtPeriod->SetPeriod(QDateTime(begin, QTime(0, 0)), QDateTime(end, QTime(23, 59, 59)));
+}
+
+void TfmDRRequest::SetFilterClick() {
+  OraQuery1->Close();
+  BindDRRequestPeriod(*OraQuery1, sdtPeriod->Begin().date(), sdtPeriod->End().date());
+  OraQuery1->Open();
+  UpdateActions();
+}
+
+TDRRequestFilter TfmDRRequest::FilterChoices() const {
+  return {requests_->checkedId(), clients_->checkedId(), checks_->checkedId(), states_->checkedId()};
+}
+
+void TfmDRRequest::SetFilterChoices(const TDRRequestFilter& filter) {
+  requests_->button(filter.requests)->setChecked(true);
+  clients_->button(filter.clients)->setChecked(true);
+  checks_->button(filter.checks)->setChecked(true);
+  states_->button(filter.states)->setChecked(true);
+}
+
+void TfmDRRequest::ApplyFilter() {
+  OraQuery1->SetFiltered(false);
+  const QString text = DRRequestFilterText(FilterChoices());
+  OraQuery1->SetFilter(text);
+  OraQuery1->SetFiltered(!text.isEmpty());
+  UpdateActions();
+}
+
+void TfmDRRequest::ReadAutoConfirm() {
+  db::Session* session = GetSession();
+  if (!session) return;
+  drAutoConfirm_ = DRFlagOn(GetDRParam(*session, "DR_AUTO_CONFIRM"));
+  oilAutoConfirm_ = DRFlagOn(GetDRParam(*session, "OIL_AUTO_CONFIRM"));
+  UpdateActions();
+}
+
+void TfmDRRequest::UpdateActions() {
+  const bool rows = OraQuery1->IsActive() && !OraQuery1->IsEmpty();
+  for (QAction* a : {acCheckAll, acUncheckAll, acInvert}) a->setEnabled(rows);
+  const bool decide = rows && !(drAutoConfirm_ && oilAutoConfirm_);
+  acConfirm->setEnabled(decide);
+  acDeny->setEnabled(decide);
+}
+
+std::vector<TRequestRow> TfmDRRequest::CheckedRows() const {
+  std::vector<TRequestRow> rows;
+  if (!OraQuery1->IsActive()) return rows;
+  const data::DataSet& ds = *OraQuery1;
+  const int check = ds.FieldIndex("RCHECK");
+  const int kind = ds.FieldIndex("TYPE_CHANGE");
+  const int id = ds.FieldIndex("REQUEST_ID");
+  const int state = ds.FieldIndex("REQUEST_STATE_ID");
+  const int begin = ds.FieldIndex("DATE_BEGIN");
+  for (int row = 0; row < ds.RecordCount(); ++row) {
+    if (ds.RawText(row, check) != "+") continue;
+    TRequestRow r;
+    r.kind = static_cast<TRequestKind>(std::stoi(ds.RawText(row, kind)));
+    r.requestId = std::stoi(ds.RawText(row, id));
+    const std::string stateText = ds.RawText(row, state);
+    r.stateId = stateText.empty() ? -1 : std::stoi(stateText);
+    if (!ds.IsNull(row, begin)) r.dateBegin = db::Timestamp::Parse(ds.RawText(row, begin));
+    rows.push_back(r);
+  }
+  return rows;
+}
+
+void TfmDRRequest::AcceptClick() { Decide(true); }
+void TfmDRRequest::RefuseClick() { Decide(false); }
+
+void TfmDRRequest::Decide(bool accept) {
+  db::Session* sessionOf = GetSession();
+  if (!sessionOf) return;
+  const std::vector<TRequestRow> rows = CheckedRows();
+  if (rows.empty()) {
+    (void)MessageDlgCaption(rstrNotSelectedRecords, DialogTexts().error, mtError, kMbOK, this);
+    return;
+  }
+  const std::string& question = accept ? rstrConfirmSelectedRequests : rstrDenySelectedRequests;
+  if (MessageDlgCaption(question, DialogTexts().confirmation, mtInformation, kMbOKCancel, this) != mrOk) return;
+
+  db::Session& session = *sessionOf;
+  TDecisionReport report;
+  try {
+    if (accept) {
+      const TDRParams params = ReadDRParams(session);
+      const QDate today = QDate::currentDate();
+      TProposedTerms terms = ProposedTerms(params, {today.year(), today.month(), today.day()});
+      const bool payments = std::any_of(rows.begin(), rows.end(), [](const TRequestRow& r) {
+        return r.kind == TRequestKind::Recharge || r.kind == TRequestKind::Debit;
+      });
+      if (DRFlagOn(params.DR_SHOW_SETTINGS) && payments &&
+          SelectDRSettings(session, GetShema().toStdString(), terms.begin, terms.price, terms.end) != mrOk) {
+        return;
+      }
+      report = AcceptRequests(session, rows,
+                              {terms.begin, terms.end, terms.price, static_cast<int>(std::trunc(params.OIL_PERIOD_DAYS))});
+    } else {
+      report = RefuseRequests(session, rows);
+    }
+  } catch (...) {
+    // What the others did meanwhile, and that nothing of this run was kept.
+    Guard(this, [&] { OraQuery1->Refresh(); });
+    throw;
+  }
+  OraQuery1->Refresh();
+  UpdateActions();
+  if (report.notReceived + report.notHandled + report.noBegin > 0)
+    (void)MessageDlgCaption(DecisionSummary(report, accept), DialogTexts().message, mtInformation, kMbOK, this);
+}
+
+void TfmDRRequest::SettingsClick() {
+  db::Session* session = GetSession();
+  if (!session) return;
+  (void)ShowDRSettings(*session, GetShema().toStdString());
+  ReadAutoConfirm();
+}
+
+}  // namespace jvr::ydadmin

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <vector>
+
+#include "ComUnits/forms/MainBaseForm.h"
+#include "admin/yd/RequestDecisions.h"
+#include "admin/yd/requests/DRRequestQuery.h"
+
+class QButtonGroup;
+class QGroupBox;
+class QPushButton;
+class QToolBar;
+
+namespace jvr {
+class DBGrid;
+class DBNavigator;
+class TScrollDateTime;
+}  // namespace jvr
+
+namespace jvr::ydadmin {
+
+// The window "Управление заявками": the recharge, debit, limit-change and online card-limit
+// requests of a period, filtered by kind, client type, state and check mark, coloured by kind;
+// the checked requests that pass the filter are accepted or refused together.
+//
+// Only received requests change; the others are skipped and counted in the message after the
+// run. A run is one unit of work: a failure leaves every request of it as it was. The list is
+// read again after every run, whatever happened. While both kinds of requests are accepted
+// automatically (DR_AUTO_CONFIRM and OIL_AUTO_CONFIRM), the window decides nothing itself.
+class TfmDRRequest : public TMainBaseForm {
+  Q_OBJECT
+ public:
+  TfmDRRequest(QWidget* owner, const QString& schema, db::Session* session);
+
+  void FormCreate() override;
+  void FormShow() override;
+  void SetTexts() override;
+
+  // The period of the list; "Задать фильтр" reads the list again for it.
+  void SetPeriod(const QDate& begin, const QDate& end);
+  void SetFilterClick();
+  // The filter of the radio groups applied to the list.
+  void ApplyFilter();
+  [[nodiscard]] TDRRequestFilter FilterChoices() const;
+  void SetFilterChoices(const TDRRequestFilter& filter);
+
+  void AcceptClick();
+  void RefuseClick();
+  void SettingsClick();
+
+  // The automatic acceptance flags as last read from the request parameters.
+  [[nodiscard]] bool DRAutoConfirm() const noexcept { return drAutoConfirm_; }
+  [[nodiscard]] bool OILAutoConfirm() const noexcept { return oilAutoConfirm_; }
+  void ReadAutoConfirm();
+  void UpdateActions();
+
+  // The checked rows among those that pass the filter, in list order.
+  [[nodiscard]] std::vector<TRequestRow> CheckedRows() const;
+
+  TScrollDateTime* sdtPeriod;
+  QPushButton* btnSetFilter;
+  QToolBar* tbRequests;
+  QAction* acCheckAll;
+  QAction* acUncheckAll;
+  QAction* acInvert;
+  QAction* acConfirm;
+  QAction* acDeny;
+  QAction* acSettings;
+  DBNavigator* dbnRequests;
+  DBGrid* grdRequests;
+  QGroupBox* rgClientsType;
+  QGroupBox* rgChecks;
+  QGroupBox* rgState;
+  QGroupBox* rgRequestType;
+  QGroupBox* gbLegend;
+
+ private:
+  bool drAutoConfirm_ = false;
+  bool oilAutoConfirm_ = false;
+  QButtonGroup* clients_ = nullptr;
+  QButtonGroup* checks_ = nullptr;
+  QButtonGroup* states_ = nullptr;
+  QButtonGroup* requests_ = nullptr;
+  std::vector<QWidget*> legend_;
+
+  void Decide(bool accept);
+  void SetColumnTitles();
+  QGroupBox* RadioGroup(const char* name, int items, QButtonGroup*& group);
+};
+
+}  // namespace jvr::ydadmin

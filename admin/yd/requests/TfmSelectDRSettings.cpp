@@ -1,0 +1,94 @@
+#include "admin/yd/requests/TfmSelectDRSettings.h"
+
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QLabel>
+
+#include "ComUnits/forms/Guard.h"
+#include "ComUnits/forms/MessageDlgLang.h"
+#include "admin/yd/YDAdminTexts.h"
+#include "admin/yd/requests/PriceEdit.h"
+
+namespace jvr::ydadmin {
+
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+QDate DateOf(const db::Timestamp& t) { return {t.year, t.month, t.day}; }
+db::Timestamp TimestampOf(const QDate& d) { return {d.year(), d.month(), d.day()}; }
+
+}  // namespace
+
+TfmSelectDRSettings::TfmSelectDRSettings(QWidget* owner, const QString& schema, db::Session* session)
+    : TDlgBaseForm(owner, 0, false, schema, session) {
+  setObjectName("fmSelectDRSettings");
+  auto* grid = new QGridLayout(pnlClient);
+  grid->setContentsMargins(12, 12, 12, 12);
+  const auto date = [&](const char* name) {
+    auto* edit = new QDateEdit(pnlClient);
+    edit->setObjectName(name);
+    edit->setCalendarPopup(true);
+    edit->setDisplayFormat("dd.MM.yyyy");
+    return edit;
+  };
+  lbStart = new QLabel(pnlClient);
+  dtpStart = date("dtpStart");
+  lbEnd = new QLabel(pnlClient);
+  dtpEnd = date("dtpEnd");
+  lbPrice = new QLabel(pnlClient);
+  edPrice = MakePriceEdit(pnlClient, true);
+  grid->addWidget(lbStart, 0, 0);
+  grid->addWidget(dtpStart, 0, 1);
+  grid->addWidget(lbEnd, 1, 0);
+  grid->addWidget(dtpEnd, 1, 1);
+  grid->addWidget(lbPrice, 2, 0);
+  grid->addWidget(edPrice, 2, 1);
+  grid->setRowStretch(3, 1);
+  resize(320, 190);
+}
+
+void TfmSelectDRSettings::SetTexts() {
+  TDlgBaseForm::SetTexts();
+  setWindowTitle(Q(rstrRCParams));
+  lbStart->setText(Q(rstrDRStart));
+  lbEnd->setText(Q(rstrDREnd));
+  lbPrice->setText(Q(rstrDRPrice));
+}
+
+void TfmSelectDRSettings::FormShow() {
+  TDlgBaseForm::FormShow();
+  Guard(this, [&] {
+    const QDate today = QDate::currentDate();
+    if (db::Session* session = GetSession())
+      SetTerms(ProposedTerms(ReadDRParams(*session), TimestampOf(today)));
+  });
+}
+
+void TfmSelectDRSettings::SetTerms(const TProposedTerms& terms) {
+  dtpStart->setDate(DateOf(terms.begin));
+  dtpEnd->setDate(DateOf(terms.end));
+  edPrice->setValue(terms.price);
+}
+
+TProposedTerms TfmSelectDRSettings::Terms() const {
+  return {TimestampOf(dtpStart->date()), TimestampOf(dtpEnd->date()), edPrice->value()};
+}
+
+std::string TfmSelectDRSettings::PeriodError(const QDate& begin, const QDate& end, const QDate& today) {
+  if (end < begin) return rstrDRPeriodBad;
+  if (end < today) return rstrDRBadEndPeriod;
+  return {};
+}
+
+void TfmSelectDRSettings::accept() {
+  const std::string error = PeriodError(dtpStart->date(), dtpEnd->date(), QDate::currentDate());
+  if (!error.empty()) {
+    (void)MessageDlgLang(error, mtError, kMbOK, 0, this);
+    return;
+  }
+  TDlgBaseForm::accept();
+}
+
+}  // namespace jvr::ydadmin
