@@ -23,6 +23,19 @@ BEGIN
 END
 $$;
 
+-- The answer of a decision that changed nothing: false when the request was decided already; no
+-- such request is an error (1403).
+CREATE OR REPLACE FUNCTION jvr_yd_unchanged_decision(p_exists boolean, p_kind text, p_request_id integer)
+RETURNS boolean
+LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
+  IF NOT p_exists THEN
+    RAISE EXCEPTION 'no % request %', p_kind, p_request_id USING ERRCODE = 'P0002';
+  END IF;
+  RETURN false;
+END
+$$;
+
 CREATE OR REPLACE FUNCTION jvr_yd_payment_request_decide(p_kind text, p_request_id integer, p_state integer,
     p_date_begin timestamp, p_date_end timestamp, p_price double precision)
 RETURNS boolean
@@ -40,10 +53,9 @@ BEGIN
   IF FOUND THEN
     RETURN true;
   END IF;
-  IF NOT EXISTS (SELECT 1 FROM jvr_yd_payment_request WHERE kind = p_kind AND request_id = p_request_id) THEN
-    RAISE EXCEPTION 'no % request %', p_kind, p_request_id USING ERRCODE = 'P0002';
-  END IF;
-  RETURN false;
+  RETURN jvr_yd_unchanged_decision(
+      EXISTS (SELECT 1 FROM jvr_yd_payment_request WHERE kind = p_kind AND request_id = p_request_id),
+      p_kind, p_request_id);
 END
 $$;
 
@@ -63,10 +75,8 @@ BEGIN
   IF FOUND THEN
     RETURN true;
   END IF;
-  IF NOT EXISTS (SELECT 1 FROM jvr_yd_oil_request WHERE oil_request_id = p_request_id) THEN
-    RAISE EXCEPTION 'no OIL request %', p_request_id USING ERRCODE = 'P0002';
-  END IF;
-  RETURN false;
+  RETURN jvr_yd_unchanged_decision(
+      EXISTS (SELECT 1 FROM jvr_yd_oil_request WHERE oil_request_id = p_request_id), 'OIL', p_request_id);
 END
 $$;
 

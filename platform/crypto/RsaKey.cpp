@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/crypto/CryptoApiError.h"
+#include "platform/crypto/LittleEndian.h"
 
 namespace jvr::cryptoapi {
 namespace {
@@ -30,16 +31,6 @@ struct ParamFree {
 constexpr std::uint32_t kMagicRsa1 = 0x31415352;  // "RSA1"
 constexpr std::uint32_t kMagicRsa2 = 0x32415352;  // "RSA2"
 constexpr std::size_t kHeaderSize = 8 + 12;       // BLOBHEADER + RSAPUBKEY
-
-std::uint32_t ReadLe32(std::string_view bytes, std::size_t offset) {
-  std::uint32_t value = 0;
-  for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(bytes[offset + i]);
-  return value;
-}
-
-void AppendLe32(std::string& out, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
 
 BnPtr BnFromLe(std::string_view bytes) {
   BnPtr bn(BN_lebin2bn(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()), nullptr));

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/crypto/CryptoApiError.h"
+#include "platform/crypto/LittleEndian.h"
 
 namespace jvr::cryptoapi {
 namespace {
@@ -11,16 +12,6 @@ constexpr std::size_t kHeaderSize = 8 + 4;  // BLOBHEADER + algorithm of the exc
 // Session keys of the RC4 and RC2 providers: 40 to 128 bits.
 constexpr std::size_t kMinSessionKey = 5;
 constexpr std::size_t kMaxSessionKey = 16;
-
-std::uint32_t ReadLe32(std::string_view bytes, std::size_t offset) {
-  std::uint32_t value = 0;
-  for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(bytes[offset + i]);
-  return value;
-}
-
-void AppendLe32(std::string& out, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
 
 }  // namespace
 

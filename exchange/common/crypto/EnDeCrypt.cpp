@@ -4,6 +4,7 @@
 
 #include "platform/crypto/Ciphers.h"
 #include "platform/crypto/CryptoApiError.h"
+#include "platform/crypto/LittleEndian.h"
 #include "platform/crypto/SimpleBlob.h"
 #include "platform/settings/SiteSettings.h"
 
@@ -29,14 +30,9 @@ constexpr std::string_view kDecrypt = "Error CryptDecrypt: ";
 constexpr std::string_view kHashCreating = "Error of hash creating: ";
 constexpr std::string_view kDecryptHashCreating = "Error CryptCreateHash: ";
 
-void AppendLe32(std::string& out, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
-
-std::int32_t ReadLe32(std::string_view bytes, std::size_t offset) {
-  std::uint32_t value = 0;
-  for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(bytes[offset + i]);
-  return static_cast<std::int32_t>(value);
+// A length word of the envelope, signed as the envelope's writer took it.
+std::int32_t ReadLength(std::string_view bytes, std::size_t offset) {
+  return static_cast<std::int32_t>(ReadLe32(bytes, offset));
 }
 
 struct Settings {
@@ -146,7 +142,7 @@ TEnDeCrypt::EnvelopeOpening TEnDeCrypt::OpenEnvelope(std::string_view envelope, 
     AddError(kImport, NTE_BAD_DATA, kTruncated);
     return opening;
   }
-  const std::int32_t blobLength = ReadLe32(envelope, 0);
+  const std::int32_t blobLength = ReadLength(envelope, 0);
   if (blobLength <= 12 || blobLength > 12 + kMaxSessionBlobLength) {
     AddError(kImport, NTE_BAD_DATA, "session key length " + std::to_string(blobLength) + " out of range");
     return opening;
@@ -160,7 +156,7 @@ TEnDeCrypt::EnvelopeOpening TEnDeCrypt::OpenEnvelope(std::string_view envelope, 
   JVR_STEP(kImport, sessionKey = OpenSimpleBlob(*exchangeKey, envelope.substr(4, n)));
   if (!ok) return opening;
 
-  const std::int32_t saltLength = ReadLe32(envelope, 4 + n);
+  const std::int32_t saltLength = ReadLength(envelope, 4 + n);
   if (saltLength < 0 || saltLength > kMaxSaltLength) {
     AddError(kSetKeyParam, NTE_BAD_DATA, "salt length " + std::to_string(saltLength) + " out of range");
     return opening;

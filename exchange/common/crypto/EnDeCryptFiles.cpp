@@ -27,12 +27,33 @@ std::string CreateFailure(const fs::path& file, const fs::filesystem_error& e) {
   return "Cannot create file \"" + file.string() + "\". " + std::strerror(e.code().value());
 }
 
+// Reads the next piece of `source` into `buffer`; the number of bytes read (0 at its end).
+std::size_t ReadPiece(std::ifstream& in, const fs::path& source, std::string& buffer) {
+  in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+  if (in.bad()) throw FileError("Cannot read file \"" + source.string() + "\". " + std::strerror(errno));
+  return static_cast<std::size_t>(in.gcount());
+}
+
+// Runs `body`, which writes `destination`; its failure becomes `errorText`. True when it is empty.
+template <class Body>
+bool WriteReported(const fs::path& destination, std::string& errorText, const Body& body) {
+  errorText.clear();
+  try {
+    body();
+  } catch (const fs::filesystem_error& e) {
+    errorText = CreateFailure(destination, e);
+    errno = e.code().value();  // callers tell a full disk by it
+  } catch (const std::exception& e) {
+    errorText = e.what();
+  }
+  return errorText.empty();
+}
+
 }  // namespace
 
 bool EncryptFileForEmitent(const cryptoapi::KeyStore& store, const fs::path& source, const fs::path& destination,
                            std::string_view publicKeyHex, std::string& errorText, std::string_view container) {
-  errorText.clear();
-  try {
+  return WriteReported(destination, errorText, [&] {
     // The archive is read and sealed piece by piece, so memory stays flat whatever its size.
     std::ifstream in(source, std::ios::binary);
     if (!in) throw FileError("Cannot open file \"" + source.string() + "\". " + std::strerror(errno));
@@ -44,34 +65,23 @@ bool EncryptFileForEmitent(const cryptoapi::KeyStore& store, const fs::path& sou
       out.Write(start.head);
       std::string buffer(1 << 20, '\0');
       while (in) {
-        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-        if (in.bad()) throw FileError("Cannot read file \"" + source.string() + "\". " + std::strerror(errno));
-        const auto n = static_cast<std::size_t>(in.gcount());
+        const std::size_t n = ReadPiece(in, source, buffer);
         start.cipher->Apply(buffer.data(), n);
         out.Write(std::string_view(buffer.data(), n));
       }
       out.Commit();
     }
-  } catch (const fs::filesystem_error& e) {
-    errorText = CreateFailure(destination, e);
-    errno = e.code().value();  // callers tell a full disk by it
-  } catch (const std::exception& e) {
-    errorText = e.what();
-  }
-  return errorText.empty();
+  });
 }
 
 bool DecryptPackageFile(const cryptoapi::KeyStore& store, const fs::path& source, const fs::path& destination,
                         std::string_view container, std::string& errorText) {
-  errorText.clear();
-  try {
+  return WriteReported(destination, errorText, [&] {
     // The head is read first; the data is then deciphered piece by piece.
     std::ifstream in(source, std::ios::binary);
     if (!in) throw FileError("Cannot open file \"" + source.string() + "\". " + std::strerror(errno));
     std::string head(kMaxEnvelopeHead, '\0');
-    in.read(head.data(), static_cast<std::streamsize>(head.size()));
-    if (in.bad()) throw FileError("Cannot read file \"" + source.string() + "\". " + std::strerror(errno));
-    head.resize(static_cast<std::size_t>(in.gcount()));
+    head.resize(ReadPiece(in, source, head));
     TEnDeCrypt crypt(store);
     TEnDeCrypt::EnvelopeOpening opening = crypt.OpenEnvelope(head, container);
     errorText = crypt.ErrorText();
@@ -83,19 +93,11 @@ bool DecryptPackageFile(const cryptoapi::KeyStore& store, const fs::path& source
         opening.cipher->Apply(piece.data(), piece.size());
         out.Write(piece);
         if (!in) break;
-        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-        if (in.bad()) throw FileError("Cannot read file \"" + source.string() + "\". " + std::strerror(errno));
-        piece.assign(buffer.data(), static_cast<std::size_t>(in.gcount()));
+        piece.assign(buffer.data(), ReadPiece(in, source, buffer));
       }
       out.Commit();
     }
-  } catch (const fs::filesystem_error& e) {
-    errorText = CreateFailure(destination, e);
-    errno = e.code().value();  // callers tell a full disk by it
-  } catch (const std::exception& e) {
-    errorText = e.what();
-  }
-  return errorText.empty();
+  });
 }
 
 bool EncryptFileForEmitent(const fs::path& source, const fs::path& destination, std::string_view publicKeyHex,

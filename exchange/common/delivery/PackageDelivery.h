@@ -21,13 +21,8 @@ class DeliveryError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Where and how one package goes.
-struct DeliveryTarget {
-  std::vector<std::filesystem::path> files;  // zipped into the archive, the data file first
-  std::string packageId;
-  std::string packageName;           // the data file's name (named in the letter)
-  std::filesystem::path workFolder;  // the archive of a shared-folder delivery is made here
-  std::filesystem::path outbox;      // ... and that of a mail delivery here
+// Where and how the packages of one issuer go: what an exporter reads from its settings once.
+struct DeliveryRoute {
   std::filesystem::path sharingFolder;
   bool byMail = false;
   bool saveToBackup = false;
@@ -38,9 +33,26 @@ struct DeliveryTarget {
   std::string publicKeyHex;
   std::string keyContainer;
   std::string archivePassword;
-  TSMTPSender* sender = nullptr;  // needed for a mail delivery
   std::chrono::milliseconds mailWait{std::chrono::minutes(5)};
-  std::stop_token stop;  // cuts the wait for the mail server short
+};
+
+// The files of one package and the folders its archive is made in.
+struct DeliveryPackage {
+  std::vector<std::filesystem::path> files;  // zipped into the archive, the data file first
+  std::string packageId;
+  std::string packageName;           // the data file's name (named in the letter)
+  std::filesystem::path workFolder;  // the archive of a shared-folder delivery is made here
+  std::filesystem::path outbox;      // ... and that of a mail delivery here
+};
+
+// Where and how one package goes.
+struct DeliveryTarget : DeliveryRoute, DeliveryPackage {
+  DeliveryTarget() = default;
+  DeliveryTarget(DeliveryRoute route, DeliveryPackage package, TSMTPSender* sender_, std::stop_token stop_)
+      : DeliveryRoute(std::move(route)), DeliveryPackage(std::move(package)), sender(sender_), stop(std::move(stop_)) {}
+
+  TSMTPSender* sender = nullptr;  // needed for a mail delivery
+  std::stop_token stop;           // cuts the wait for the mail server short
 };
 
 // Delivers one package: zips its files (once), seals the archive when encryption is on, and puts
@@ -77,5 +89,16 @@ class TPackageDelivery : public LogSource {
   // The archive to deliver (sealed when encryption is on); empty when none could be made.
   std::filesystem::path MakeDeliveryFile(const std::filesystem::path& archiveFolder, bool uniqueEnvelope);
 };
+
+// Delivers one package as both exporters do; a missing file comes back as the caller's `Error`.
+template <class Error>
+bool DeliverPackage(DeliveryTarget target, LogCallback log) {
+  TPackageDelivery delivery(std::move(target), std::move(log));
+  try {
+    return delivery.Deliver();
+  } catch (const DeliveryError& e) {
+    throw Error(e.what());
+  }
+}
 
 }  // namespace jvr::delivery

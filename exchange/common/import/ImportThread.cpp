@@ -33,4 +33,30 @@ void ImportThread::MakeFolders(std::initializer_list<std::filesystem::path> fold
   }
 }
 
+void ImportThread::RunPasses(TdmConnection* connection, const std::function<void()>& pass) {
+  using namespace std::chrono_literals;
+  while (!Terminated()) {
+    if (connection && !WaitConnection(*connection)) return;
+    try {
+      pass();
+    } catch (const std::exception& e) {
+      LogError(e.what());
+    }
+    Sleep(1000ms);
+  }
+}
+
+void ImportThread::ReceiveMailWhenDue(std::chrono::seconds interval, const std::function<void()>& receive) {
+  const auto now = std::chrono::steady_clock::now();
+  if (lastMail_ && now - *lastMail_ <= interval) return;
+  try {
+    Log("Start checking mail");
+    receive();
+    Log("Mail completed");
+  } catch (const std::exception& e) {
+    LogError(e.what());
+  }
+  lastMail_ = std::chrono::steady_clock::now();
+}
+
 }  // namespace jvr::importer

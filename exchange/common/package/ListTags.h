@@ -25,4 +25,16 @@ namespace jvr::package {
   return tags[static_cast<std::size_t>(type)];
 }
 
+// Record-type numbers and the list tags of one direction; `Types::ListTags()` is its table.
+template <class Types>
+class TTypeRequestEnum {
+ public:
+  // The number of a list tag (case-exact); throws UnknownDataType for any other text.
+  [[nodiscard]] static std::uint8_t GetTypeByListName(std::string_view listTag) {
+    return TypeOfListTag(Types::ListTags(), listTag);
+  }
+  // The list tag of a number; throws UnknownDataType outside the table.
+  [[nodiscard]] static const std::string& GetListName(int type) { return ListTagOfType(Types::ListTags(), type); }
+};
+
 }  // namespace jvr::package

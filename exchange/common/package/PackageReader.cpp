@@ -224,14 +224,7 @@ void PackageReader::ReadRoot() {
     if (buf_[pos_] != '<') Fail("text before the root element");
     if (!Ensure(pos_ + 2)) Fail("unexpected end of file");
     const char next = buf_[pos_ + 1];
-    if (next == '?' || next == '!') {
-      Ensure(pos_ + 9);
-      Hold(MarkupKind(std::string_view(buf_.get() + pos_, size_ - pos_)));
-      const std::size_t end = SkipMarkup(pos_);
-      CheckHeld(end);
-      pos_ = end;
-      continue;
-    }
+    if (SkipMarkupHere(next)) continue;
     break;
   }
   pugi::xml_document root;
@@ -247,6 +240,16 @@ void PackageReader::ReadRoot() {
   rootClosed_ = selfClosing;
 }
 
+bool PackageReader::SkipMarkupHere(char next) {
+  if (next != '?' && next != '!') return false;
+  Ensure(pos_ + 9);
+  Hold(MarkupKind(std::string_view(buf_.get() + pos_, size_ - pos_)));
+  const std::size_t end = SkipMarkup(pos_);
+  CheckHeld(end);
+  pos_ = end;
+  return true;
+}
+
 bool PackageReader::NextChild(std::string_view parent) {
   for (;;) {
     Release();
@@ -257,14 +260,7 @@ bool PackageReader::NextChild(std::string_view parent) {
     pos_ = lt;
     if (!Ensure(pos_ + 2)) Fail("unexpected end of file");
     const char next = buf_[pos_ + 1];
-    if (next == '?' || next == '!') {
-      Ensure(pos_ + 9);
-      Hold(MarkupKind(std::string_view(buf_.get() + pos_, size_ - pos_)));
-      const std::size_t end = SkipMarkup(pos_);
-      CheckHeld(end);
-      pos_ = end;
-      continue;
-    }
+    if (SkipMarkupHere(next)) continue;
     if (next == '/') {
       Hold("tag");
       std::size_t attributes = 0;

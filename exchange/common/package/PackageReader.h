@@ -78,6 +78,9 @@ class PackageReader {
   std::size_t Find(std::size_t from, char c);  // npos at end of file
   std::size_t FindSeq(std::size_t from, std::string_view seq);
   std::size_t SkipMarkup(std::size_t at);  // comment, PI, DOCTYPE or CDATA at `at`; its end
+  // Moves past the markup at pos_ (`next` its second character) within the limit; false when the
+  // tag there is no markup.
+  bool SkipMarkupHere(char next);
   // The '>' of the tag starting at `at`; adds the tag's attributes to `attributes`.
   std::size_t TagEnd(std::size_t at, std::size_t& attributes);
   void Hold(std::string_view what) noexcept { holding_ = what; }

@@ -12,20 +12,16 @@ const RecordDef<TCardYD>& TCardYD::Def() {
   using R = TCardYD;
   static const RecordDef<R> def{
       {"JVR_EXP_UTILS.INFOCLIENTDATA_CARD", nullptr},
-      {
-          P<R>(&R::ClientWebId, "P_CLIENT_WEB_ID"),
-          F<R>("ID", Kind::Integer, &R::ClientId),
-          F<R>("Type", Kind::Integer, &R::ClientType),
-          F<R>("Num", Kind::Text, &R::Num).Bind("P_JVR_CARD_NUM"),
-          F<R>("State", Kind::Integer, &R::State).Bind("P_JVR_CARD_STATE"),
-          F<R>("CardHolder", Kind::Text, &R::CardHolder).Bind("P_JVR_CARD_HOLDER"),
-          F<R>("Bonus_Exists", Kind::Integer, &R::Bonus_Exists).Bind("P_JVR_BONUS_EXISTS"),
-          F<R>("BonusSize", Kind::Float, &R::BonusSize).Bind("P_JVR_BONUS_SIZE"),
-          F<R>("Bonus_Quota", Kind::Float, &R::Bonus_Quota).Bind("P_JVR_BONUS_QUOTA"),
-          F<R>("Max_Consumption", Kind::ShortFloat, &R::Max_Consumption).Bind("P_MAX_CONSUMPTION", Guard::NotMinus1),
-          F<R>("PetrolTank", Kind::ShortFloat, &R::PetrolTank).Bind("P_PETROLTANK", Guard::NotMinus1),
-          F<R>("IsVC", Kind::ShortFloat, &R::IsVC).ReadAs(Kind::Integer).Strict().Bind("P_IS_VC_CARD"),
-      }};
+      Fields<R>(CardFields<R>(),
+                {
+                    F<R>("Bonus_Exists", Kind::Integer, &R::Bonus_Exists).Bind("P_JVR_BONUS_EXISTS"),
+                    F<R>("BonusSize", Kind::Float, &R::BonusSize).Bind("P_JVR_BONUS_SIZE"),
+                    F<R>("Bonus_Quota", Kind::Float, &R::Bonus_Quota).Bind("P_JVR_BONUS_QUOTA"),
+                    F<R>("Max_Consumption", Kind::ShortFloat, &R::Max_Consumption)
+                        .Bind("P_MAX_CONSUMPTION", Guard::NotMinus1),
+                    F<R>("PetrolTank", Kind::ShortFloat, &R::PetrolTank).Bind("P_PETROLTANK", Guard::NotMinus1),
+                    F<R>("IsVC", Kind::ShortFloat, &R::IsVC).ReadAs(Kind::Integer).Strict().Bind("P_IS_VC_CARD"),
+                })};
   return def;
 }
 
@@ -33,29 +29,27 @@ const RecordDef<TCardTqn>& TCardTqn::Def() {
   using R = TCardTqn;
   static const RecordDef<R> def{
       {"JVR_EXP_UTILS.INFOCLIENTDATA_CARD", nullptr},
-      {
-          P<R>(&R::ClientWebId, "P_CLIENT_WEB_ID"),
-          F<R>("ID", Kind::Integer, &R::ClientId),
-          F<R>("Type", Kind::Integer, &R::ClientType),
-          F<R>("Num", Kind::Text, &R::Num).Bind("P_JVR_CARD_NUM"),
-          F<R>("State", Kind::Integer, &R::State).Bind("P_JVR_CARD_STATE"),
-          F<R>("CardHolder", Kind::Text, &R::CardHolder).Bind("P_JVR_CARD_HOLDER"),
-          Zero<R>("P_JVR_BONUS_EXISTS"),
-          Zero<R>("P_JVR_BONUS_SIZE"),
-          Zero<R>("P_JVR_BONUS_QUOTA"),
-          Zero<R>("P_IS_VC_CARD"),
-          F<R>("Tqn_Type", Kind::Integer, &R::Tqn_Type).Def(-1).Bind("P_JVR_TQN_TYPES_ID", Guard::NotMinus1),
-          F<R>("Current_Bonus", Kind::Float, &R::Current_Bonus).Def(-1).Bind("P_JVR_CURRENT_BONUS", Guard::NotMinus1),
-          F<R>("Max_Bonus", Kind::Float, &R::Max_Bonus).Def(-1).Bind("P_JVR_MAX_BONUS", Guard::NotMinus1),
-          F<R>("Old_Bonus", Kind::Float, &R::Old_Bonus).Def(-1).Bind("P_JVR_OLD_BONUS", Guard::NotMinus1),
-          F<R>("Discont_Percent", Kind::ShortFloat, &R::Discont_Percent)
-              .Bind("P_JVR_DISCONT_PERCENT", Guard::NotMinus1),
-          F<R>("Expiry_Date", Kind::DateTime, &R::Expiry_Date).Def(0).Bind("P_JVR_EXPIRY_DATE", Guard::NotZero),
-          F<R>("Ad_bonus", Kind::Float, &R::Ad_bonus).Def(-1).Bind("P_AD_BONUS", Guard::NotMinus1),
-          F<R>("Ad_begin_of_period", Kind::DateTime, &R::Ad_begin_of_period)
-              .Def(0)
-              .Bind("P_AD_BEGIN_OF_PERIOD", Guard::NotZero),
-      }};
+      Fields<R>(
+          CardFields<R>(),
+          {
+              Zero<R>("P_JVR_BONUS_EXISTS"),
+              Zero<R>("P_JVR_BONUS_SIZE"),
+              Zero<R>("P_JVR_BONUS_QUOTA"),
+              Zero<R>("P_IS_VC_CARD"),
+              F<R>("Tqn_Type", Kind::Integer, &R::Tqn_Type).Def(-1).Bind("P_JVR_TQN_TYPES_ID", Guard::NotMinus1),
+              F<R>("Current_Bonus", Kind::Float, &R::Current_Bonus)
+                  .Def(-1)
+                  .Bind("P_JVR_CURRENT_BONUS", Guard::NotMinus1),
+              F<R>("Max_Bonus", Kind::Float, &R::Max_Bonus).Def(-1).Bind("P_JVR_MAX_BONUS", Guard::NotMinus1),
+              F<R>("Old_Bonus", Kind::Float, &R::Old_Bonus).Def(-1).Bind("P_JVR_OLD_BONUS", Guard::NotMinus1),
+              F<R>("Discont_Percent", Kind::ShortFloat, &R::Discont_Percent)
+                  .Bind("P_JVR_DISCONT_PERCENT", Guard::NotMinus1),
+              F<R>("Expiry_Date", Kind::DateTime, &R::Expiry_Date).Def(0).Bind("P_JVR_EXPIRY_DATE", Guard::NotZero),
+              F<R>("Ad_bonus", Kind::Float, &R::Ad_bonus).Def(-1).Bind("P_AD_BONUS", Guard::NotMinus1),
+              F<R>("Ad_begin_of_period", Kind::DateTime, &R::Ad_begin_of_period)
+                  .Def(0)
+                  .Bind("P_AD_BEGIN_OF_PERIOD", Guard::NotZero),
+          })};
   return def;
 }
 

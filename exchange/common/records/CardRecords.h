@@ -3,31 +3,26 @@
 #include <string>
 
 #include "exchange/common/records/ClientRecords.h"
+#include "exchange/common/records/SharedFields.h"
 
 namespace jvr::records {
 
-class TCardYD : public TableRecord<TCardYD, TClientData> {
+class TCardYD : public TableRecord<TCardYD, TClientData>, public CardValues {
  public:
   static constexpr const char* kItemTag = "CARD_YD";
   TCardYD() = default;
   static const RecordDef<TCardYD>& Def();
-  std::string Num;
-  int State = 0;
-  std::string CardHolder;
   int Bonus_Exists = 0;
   double BonusSize = 0, Bonus_Quota = 0;
   double Max_Consumption = -1, PetrolTank = -1;
   double IsVC = 0;  // written as a short float, read as an integer
 };
 
-class TCardTqn : public TableRecord<TCardTqn, TClientData> {
+class TCardTqn : public TableRecord<TCardTqn, TClientData>, public CardValues {
  public:
   static constexpr const char* kItemTag = "CARD_TQN";
   TCardTqn() = default;
   static const RecordDef<TCardTqn>& Def();
-  std::string Num;
-  int State = 0;
-  std::string CardHolder;
   int Tqn_Type = -1;
   double Current_Bonus = -1, Max_Bonus = -1, Old_Bonus = -1, Discont_Percent = -1;
   DateTime Expiry_Date;

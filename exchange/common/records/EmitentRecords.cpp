@@ -105,18 +105,9 @@ const RecordDef<TRfidParams>& TRfidParams::Def() {
 
 const RecordDef<TOnlLimits>& TOnlLimits::Def() {
   using R = TOnlLimits;
-  static const RecordDef<R> def{{"JVR_EXP_UTILS.UPD_ONL_CLIENT_LIMIT", nullptr},
-                                {
-                                    P<R>(&R::OwnerEmitentWebId, "P_EMITENT_WEB_ID"),
-                                    F<R>("onl_client_id", Kind::Text, &R::onl_client_id).Bind("P_ONL_CLIENT_ID"),
-                                    F<R>("limit_type", Kind::Integer, &R::limit_type).Bind("P_LIMIT_TYPE_ID"),
-                                    F<R>("service_id", Kind::Integer, &R::service_id).Bind("P_SERVICE_PETROL_ID"),
-                                    F<R>("daily_limit", Kind::Float, &R::daily_limit).Bind("P_DAILY_LIMIT"),
-                                    F<R>("weekly_limit", Kind::Float, &R::weekly_limit).Bind("P_WEEKLY_LIMIT"),
-                                    F<R>("monthly_limit", Kind::Float, &R::monthly_limit).Bind("P_MONTHLY_LIMIT"),
-                                    F<R>("active", Kind::Integer, &R::active).Bind("P_ACTIVE"),
-                                    F<R>("can_create_vc", Kind::Integer, &R::can_create_vc).Bind("P_CAN_CREATE_VC"),
-                                }};
+  static const RecordDef<R> def{
+      {"JVR_EXP_UTILS.UPD_ONL_CLIENT_LIMIT", nullptr},
+      Fields<R>(LimitFields<R>(), {F<R>("can_create_vc", Kind::Integer, &R::can_create_vc).Bind("P_CAN_CREATE_VC")})};
   return def;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "exchange/common/records/ClientRecords.h"
+#include "exchange/common/records/SharedFields.h"
 
 namespace jvr::records {
 
@@ -68,15 +69,12 @@ class TRfidParams : public TableRecord<TRfidParams> {
   int HasRFID = 0;
 };
 
-class TOnlLimits : public TableRecord<TOnlLimits> {
+class TOnlLimits : public TableRecord<TOnlLimits>, public LimitValues {
  public:
   static constexpr const char* kItemTag = "ONL_LIMITS";
   TOnlLimits() = default;
   static const RecordDef<TOnlLimits>& Def();
-  std::string onl_client_id;
-  int limit_type = 0, service_id = 0;
-  double daily_limit = 0, weekly_limit = 0, monthly_limit = 0;
-  int active = 0, can_create_vc = 0;
+  int can_create_vc = 0;
 };
 
 class TEmitentConfigs : public TableRecord<TEmitentConfigs> {

@@ -49,17 +49,7 @@ const RecordDef<TClientTarifDiscounts>& TClientTarifDiscounts::Def() {
 
 const RecordDef<TCouponLimits>& TCouponLimits::Def() {
   using R = TCouponLimits;
-  static const RecordDef<R> def{{"JVR_EXP_UTILS.UPD_COUPON_LIMIT", nullptr},
-                                {
-                                    P<R>(&R::OwnerEmitentWebId, "P_EMITENT_WEB_ID"),
-                                    F<R>("onl_client_id", Kind::Text, &R::onl_client_id).Bind("P_ONL_CLIENT_ID"),
-                                    F<R>("limit_type", Kind::Integer, &R::limit_type).Bind("P_LIMIT_TYPE_ID"),
-                                    F<R>("service_id", Kind::Integer, &R::service_id).Bind("P_SERVICE_PETROL_ID"),
-                                    F<R>("daily_limit", Kind::Float, &R::daily_limit).Bind("P_DAILY_LIMIT"),
-                                    F<R>("weekly_limit", Kind::Float, &R::weekly_limit).Bind("P_WEEKLY_LIMIT"),
-                                    F<R>("monthly_limit", Kind::Float, &R::monthly_limit).Bind("P_MONTHLY_LIMIT"),
-                                    F<R>("active", Kind::Integer, &R::active).Bind("P_ACTIVE"),
-                                }};
+  static const RecordDef<R> def{{"JVR_EXP_UTILS.UPD_COUPON_LIMIT", nullptr}, LimitFields<R>()};
   return def;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "exchange/common/records/ClientRecords.h"
+#include "exchange/common/records/SharedFields.h"
 
 namespace jvr::records {
 
@@ -41,15 +42,11 @@ class TClientTarifDiscounts : public TableRecord<TClientTarifDiscounts> {
   int Discount_Type = 0, Operation_Id = 0;
 };
 
-class TCouponLimits : public TableRecord<TCouponLimits> {
+class TCouponLimits : public TableRecord<TCouponLimits>, public LimitValues {
  public:
   static constexpr const char* kItemTag = "COUPON_LIMITS";
   TCouponLimits() = default;
   static const RecordDef<TCouponLimits>& Def();
-  std::string onl_client_id;
-  int limit_type = 0, service_id = 0;
-  double daily_limit = 0, weekly_limit = 0, monthly_limit = 0;
-  int active = 0;
 };
 
 // A virtual coupon. Storing one that the web side has archived fails with 2291.

@@ -2,13 +2,11 @@
 
 #include <array>
 
-#include "exchange/common/package/ListTags.h"
 #include "exchange/common/records/Records.h"
 
 namespace jvr::records {
-namespace {
 
-const std::array<std::string, kRecordTypeCount>& ListTags() {
+std::span<const std::string> YDToWebTypes::ListTags() {
   static const std::array<std::string, kRecordTypeCount> tags{
       "NEW_CLIENT_LIST_YD",
       "NEW_CLIENT_LIST_TQN",
@@ -53,14 +51,6 @@ const std::array<std::string, kRecordTypeCount>& ListTags() {
   };
   return tags;
 }
-
-}  // namespace
-
-std::uint8_t TTypeRequestEnum::GetTypeByListName(std::string_view listTag) {
-  return package::TypeOfListTag(ListTags(), listTag);
-}
-
-const std::string& TTypeRequestEnum::GetListName(int type) { return package::ListTagOfType(ListTags(), type); }
 
 std::unique_ptr<package::TPersistentObject> TPersistentObjectFactory::CreateObject(int type) {
   switch (type) {

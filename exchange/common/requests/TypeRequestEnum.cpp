@@ -2,13 +2,11 @@
 
 #include <array>
 
-#include "exchange/common/package/ListTags.h"
 #include "exchange/common/requests/Requests.h"
 
 namespace jvr::requests {
-namespace {
 
-const std::array<std::string, kRequestTypeCount>& ListTags() {
+std::span<const std::string> WebToYDTypes::ListTags() {
   static const std::array<std::string, kRequestTypeCount> tags{
       "RECHARGE_LIST",       "DEBIT_LIST",           "CHANGE_LIMIT_LIST",
       "BLOCK_CARD_LIST",     "CHANGE_HOLDER_LIST",   "CHANGE_CLIENT_STATE_LIST",
@@ -18,6 +16,8 @@ const std::array<std::string, kRequestTypeCount>& ListTags() {
   };
   return tags;
 }
+
+namespace {
 
 std::unique_ptr<TRequestRecord> MakeRecord(int type) {
   switch (type) {
@@ -55,12 +55,6 @@ std::unique_ptr<TRequestRecord> MakeRecord(int type) {
 }
 
 }  // namespace
-
-std::uint8_t TTypeRequestEnum::GetTypeByListName(std::string_view listTag) {
-  return package::TypeOfListTag(ListTags(), listTag);
-}
-
-const std::string& TTypeRequestEnum::GetListName(int type) { return package::ListTagOfType(ListTags(), type); }
 
 std::unique_ptr<TRequestRecord> TPersistentObjectFactory::CreateObject(int type, const RequestOptions& options) {
   auto record = MakeRecord(type);

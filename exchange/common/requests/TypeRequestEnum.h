@@ -1,24 +1,21 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
-#include <string_view>
 
+#include "exchange/common/package/ListTags.h"
 #include "exchange/common/requests/RequestRecord.h"
 
 namespace jvr::requests {
 
 inline constexpr int kRequestTypeCount = 14;  // numbers 0-13
 
-// Record-type numbers and the list tags of the web-to-YD direction.
-class TTypeRequestEnum {
- public:
-  // The number of a list tag (case-exact); throws package::UnknownDataType for any other text.
-  [[nodiscard]] static std::uint8_t GetTypeByListName(std::string_view listTag);
-  // The list tag of a number; throws package::UnknownDataType outside 0-13.
-  [[nodiscard]] static const std::string& GetListName(int type);
+// The list tags of the web-to-YD direction, by request-type number.
+struct WebToYDTypes {
+  [[nodiscard]] static std::span<const std::string> ListTags();
 };
+using TTypeRequestEnum = package::TTypeRequestEnum<WebToYDTypes>;
 
 class TPersistentObjectFactory {
  public:

@@ -73,11 +73,6 @@ WebInSettings WebInSettings::From(const TParamsStorage& params) {
   return s;
 }
 
-void WebInSettings::ApplyTo(TdmConnection& connection) const {
-  params->SetupConnection(connection);
-  connection.applicationName = "JVRWebInSrvc";
-}
-
 // ---------------------------------------------------------------- sharing folder
 
 TCheckerSharingFolder::TCheckerSharingFolder(WebInSettings settings, LogCallback log)
@@ -136,22 +131,13 @@ void TCheckerSharingFolder::MoveSharedFiles(TdmConnection& connection) {
 void TCheckerSharingFolder::Execute() {
   if (!StartUp([this] { MakeFolders(); })) return;
   TdmConnection connection;
-  settings_.ApplyTo(connection);
-  if (!WaitConnection(connection)) return;
+  if (!Connect(connection)) return;
   try {
     ScanImportFolder(connection);
   } catch (const std::exception& e) {
     LogError(e.what());
   }
-  while (!Terminated()) {
-    if (!WaitConnection(connection)) return;
-    try {
-      Pass(connection);
-    } catch (const std::exception& e) {
-      LogError(e.what());
-    }
-    Sleep(1000ms);
-  }
+  RunPasses(&connection, [&] { Pass(connection); });
 }
 
 // ---------------------------------------------------------------- package thread
@@ -165,8 +151,7 @@ TManagerPackageThread::~TManagerPackageThread() {
 }
 
 void TManagerPackageThread::Execute() {
-  settings_.ApplyTo(connection_);
-  if (!WaitConnection(connection_)) return;
+  if (!Connect(connection_)) return;
   Log("Connection: ok");
   std::unique_ptr<MailReceiver> mail;
   TPackageManager manager(settings_.importFolder, settings_.login, logCallback());
@@ -178,32 +163,13 @@ void TManagerPackageThread::Execute() {
       })) {
     return;
   }
-  auto lastMail = std::chrono::steady_clock::now();
-  bool firstPass = true;
-  while (!Terminated()) {
-    if (!WaitConnection(connection_)) return;
-    if (mail && (firstPass ||
-                 std::chrono::steady_clock::now() - lastMail > std::chrono::seconds(settings_.mailIntervalSeconds))) {
-      try {
-        Log("Start checking mail");
-        mail->Receive();
-        Log("Mail completed");
-      } catch (const std::exception& e) {
-        LogError(e.what());
-      }
-      lastMail = std::chrono::steady_clock::now();
-      firstPass = false;
+  RunPasses(&connection_, [&] {
+    if (mail) ReceiveMailWhenDue(std::chrono::seconds(settings_.mailIntervalSeconds), [&] { mail->Receive(); });
+    manager.RecoverTemp();
+    while (manager.ProcessNext(connection_)) {
+      if (Terminated()) throw std::runtime_error("Terminated");
     }
-    try {
-      manager.RecoverTemp();
-      while (manager.ProcessNext(connection_)) {
-        if (Terminated()) throw std::runtime_error("Terminated");
-      }
-    } catch (const std::exception& e) {
-      LogError(e.what());
-    }
-    Sleep(1000ms);
-  }
+  });
 }
 
 // ---------------------------------------------------------------- mail thread

@@ -38,8 +38,9 @@ struct WebInSettings {
   // The service's settings, which outlive its threads: the connection data of every TdmConnection.
   const TParamsStorage* params = nullptr;
 
+  static constexpr const char* kApplicationName = "JVRWebInSrvc";
+
   [[nodiscard]] static WebInSettings From(const TParamsStorage& params);
-  void ApplyTo(TdmConnection& connection) const;
 };
 
 // A thread of the web-in service.

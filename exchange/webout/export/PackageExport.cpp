@@ -32,6 +32,23 @@ const std::vector<int>& RepeatedSections() {
   return types;
 }
 
+delivery::DeliveryRoute EmitentRoute(const WebOutContext& context, const EmitentTarget& target,
+                                     const TEmitentParamStorage& params) {
+  delivery::DeliveryRoute route;
+  route.sharingFolder = target.sharingFolder;
+  route.byMail = target.byMail;
+  route.saveToBackup = context.saveToBackup;
+  route.recipient = target.email;
+  route.issuer = target.emitent;
+  route.filial = target.filial;
+  route.encrypt = params.useExportCrypt();
+  route.publicKeyHex = params.exportKeyData();
+  route.keyContainer = context.archivePassword + "_" + std::to_string(params.emitentId());
+  route.archivePassword = context.archivePassword;
+  route.mailWait = context.mailWait;
+  return route;
+}
+
 TEmitentPackageExport::TEmitentPackageExport(const WebOutContext& context, const EmitentTarget& target)
     : TEmitentPackageExport(context, target, delivery::NewPackageId()) {}
 
@@ -133,31 +150,13 @@ std::int64_t TEmitentPackageExport::WriteSections(package::TXMLGenerator& genera
 
 bool TEmitentPackageExport::Deliver() {
   const TEmitentParamStorage params(target_.emitent, context_.data.connection(), target_.filial);
-  delivery::DeliveryTarget d;
-  d.files = {dataFile_};
-  d.packageId = packageId_;
-  d.packageName = dataFile_.filename().string();
-  d.workFolder = context_.workFolder;
-  d.outbox = context_.workFolder / "Outbox";
-  d.sharingFolder = target_.sharingFolder;
-  d.byMail = target_.byMail;
-  d.saveToBackup = context_.saveToBackup;
-  d.recipient = target_.email;
-  d.issuer = target_.emitent;
-  d.filial = target_.filial;
-  d.encrypt = params.useExportCrypt();
-  d.publicKeyHex = params.exportKeyData();
-  d.keyContainer = context_.archivePassword + "_" + std::to_string(params.emitentId());
-  d.archivePassword = context_.archivePassword;
-  d.sender = context_.sender;
-  d.mailWait = context_.mailWait;
-  d.stop = context_.stop;
-  delivery::TPackageDelivery delivery(std::move(d), logCallback());
-  try {
-    return delivery.Deliver();
-  } catch (const delivery::DeliveryError& e) {
-    throw ExportError(e.what());
-  }
+  const fs::path& folder = context_.workFolder;
+  return delivery::DeliverPackage<ExportError>(
+      {EmitentRoute(context_, target_, params),
+       {{dataFile_}, packageId_, dataFile_.filename().string(), folder, folder / "Outbox"},
+       context_.sender,
+       context_.stop},
+      logCallback());
 }
 
 void TEmitentPackageExport::WriteDeliverAndDate(const std::vector<int>& types) {

@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "exchange/common/delivery/PackageDelivery.h"
 #include "exchange/common/log/Log.h"
 #include "exchange/common/package/DateTime.h"
 #include "exchange/webout/export/DataModule.h"
 
 namespace jvr {
+class TEmitentParamStorage;
 class TSMTPSender;
 }  // namespace jvr
 namespace jvr::package {
@@ -39,6 +41,11 @@ struct WebOutContext {
   std::stop_token stop;
   LogCallback log;
 };
+
+// Where the packages of one emitent go: its row of the emitent lists, its exchange settings and
+// the service's.
+[[nodiscard]] delivery::DeliveryRoute EmitentRoute(const WebOutContext& context, const EmitentTarget& target,
+                                                   const TEmitentParamStorage& params);
 
 // A new-data package of one emitent: registered (its requests belong to it from then on), written
 // from one snapshot, zipped, sealed when the emitent wants it, delivered, and only then given its

@@ -20,7 +20,6 @@ namespace jvr::ydin {
 namespace {
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
 
 }  // namespace
 
@@ -35,11 +34,6 @@ YDInSettings YDInSettings::From(const TParamsStorage& params) {
   if (s.pop3Enable) s.pop3 = Pop3SettingsFrom(params);
   s.params = &params;
   return s;
-}
-
-void YDInSettings::ApplyTo(TdmConnection& connection) const {
-  params->SetupConnection(connection);
-  connection.applicationName = "JVRYDInSrvc";
 }
 
 TCheckerSharingFolder::TCheckerSharingFolder(YDInSettings settings, LogCallback log)
@@ -73,14 +67,7 @@ void TCheckerSharingFolder::MoveSharedFiles() {
 
 void TCheckerSharingFolder::Execute() {
   if (!StartUp([this] { MakeFolders(); })) return;
-  while (!Terminated()) {
-    try {
-      MoveSharedFiles();
-    } catch (const std::exception& e) {
-      LogError(e.what());
-    }
-    Sleep(1000ms);
-  }
+  RunPasses(nullptr, [this] { MoveSharedFiles(); });
 }
 
 TManagerPackageThread::TManagerPackageThread(YDInSettings settings, LogCallback log)
@@ -92,8 +79,7 @@ TManagerPackageThread::~TManagerPackageThread() {
 }
 
 void TManagerPackageThread::Execute() {
-  settings_.ApplyTo(connection_);
-  if (!WaitConnection(connection_)) return;
+  if (!Connect(connection_)) return;
   Log("Connection: ok");
   SelfEmitent self;
   try {
@@ -117,30 +103,14 @@ void TManagerPackageThread::Execute() {
       })) {
     return;
   }
-  std::chrono::steady_clock::time_point lastMail;
-  bool firstPass = true;
-  while (!Terminated()) {
-    if (!WaitConnection(connection_)) return;
-    if (mail && (firstPass ||
-                 std::chrono::steady_clock::now() - lastMail > std::chrono::seconds(settings_.mailIntervalSeconds))) {
-      try {
-        Log("Start checking mail");
-        mail->Receive(kWebExportSubjectPrefix, StopToken());
-        Log("Mail completed");
-      } catch (const std::exception& e) {
-        LogError(e.what());
-      }
-      lastMail = std::chrono::steady_clock::now();
-      firstPass = false;
+  RunPasses(&connection_, [&] {
+    if (mail) {
+      ReceiveMailWhenDue(std::chrono::seconds(settings_.mailIntervalSeconds),
+                         [&] { mail->Receive(kWebExportSubjectPrefix, StopToken()); });
     }
-    try {
-      manager.ScanImportFolder();
-      while (!Terminated() && manager.ProcessNext()) manager.ScanImportFolder();
-    } catch (const std::exception& e) {
-      LogError(e.what());
-    }
-    Sleep(1000ms);
-  }
+    manager.ScanImportFolder();
+    while (!Terminated() && manager.ProcessNext()) manager.ScanImportFolder();
+  });
 }
 
 // One gateway for the thread's life: it saves the attachments of accepted letters straight into the

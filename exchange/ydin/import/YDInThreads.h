@@ -31,8 +31,9 @@ struct YDInSettings {
 
   const TParamsStorage* params = nullptr;  // the connection data
 
+  static constexpr const char* kApplicationName = "JVRYDInSrvc";
+
   [[nodiscard]] static YDInSettings From(const TParamsStorage& params);
-  void ApplyTo(TdmConnection& connection) const;
 };
 
 // A thread of the YD-in service.
