@@ -19,7 +19,9 @@ TMainWindowRunner& Runner() {
   return runner;
 }
 
-TShemaFormTexts SchemeChooserTexts() {
+}  // namespace
+
+TShemaFormTexts YDSchemeChooserTexts() {
   TShemaFormTexts texts;
   texts.FormCaption = vrstrShemesDB;
   texts.NewCaption = vrstrNewSheme;
@@ -33,8 +35,6 @@ TShemaFormTexts SchemeChooserTexts() {
   texts.DeleteCaption = vrstrDelete;
   return texts;
 }
-
-}  // namespace
 
 TStartArguments ParseStartArguments(const std::vector<std::string>& args) {
   TStartArguments start;
@@ -62,7 +62,7 @@ int YDAdminProgramMain(int argc, char** argv, const std::string& iniFileName) {
 
   int code = 0;
   if (start.Scheme) {
-    const std::string chosen = ShowShemaForm(dm.IniFileName().string(), SchemeChooserTexts());
+    const std::string chosen = ShowShemaForm(dm.IniFileName().string(), YDSchemeChooserTexts());
     if (chosen != dm.ActiveScheme) dm.SetActiveScheme(chosen);
   } else {
     dm.RegisterMode = start.Register;
