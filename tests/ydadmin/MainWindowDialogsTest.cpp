@@ -10,6 +10,7 @@
 
 #include "ComUnits/Languages.h"
 #include "ComUnits/data/DataSet.h"
+#include "admin/yd/YDAdminTexts.h"
 #include "admin/yd/main/ReloadTransactions.h"
 #include "admin/yd/main/TfrmClientEdit.h"
 #include "admin/yd/main/TfrmReloadTRNDialog.h"
@@ -157,14 +158,19 @@ TEST_F(MainWindowTest, CheckAllMarksEveryRowEvenUnderTheSelectionFilter) {
   window->ApplyFilters();
   const int all = q.RecordCount();
   ASSERT_GT(all, 5);
-  ASSERT_TRUE(q.MoveTo(RowOf(*window, 9103)));
   window->SetAllChecks(1);
   EXPECT_EQ(q.RecordCount(), 0);
   window->SetFilterChoice({2, 2, 2, 0});  // checked
   window->ApplyFilters();
   EXPECT_EQ(q.RecordCount(), all);
-  EXPECT_EQ(q.FieldValue("CLIENT_ID").toInt(), 9103);
+  // Inverted with every row shown: back on the client that was current.
+  window->SetFilterChoice({2, 2, 2, 2});
+  window->ApplyFilters();
+  ASSERT_TRUE(q.MoveTo(RowOf(*window, 9103)));
   window->SetAllChecks(2);
+  EXPECT_EQ(q.FieldValue("CLIENT_ID").toInt(), 9103);
+  window->SetFilterChoice({2, 2, 2, 0});
+  window->ApplyFilters();
   EXPECT_EQ(q.RecordCount(), 0);
 }
 
@@ -179,6 +185,7 @@ TEST_F(MainWindowTest, ChoosingALanguageStartsFromTheDefaultTexts) {
                        "rstrQWithSubscribe=it's subscribed\nrstrMainCaption=JVR YD Administrator\n");
   jvr::test::WriteFile(folder / "JVRYDAdmin_de.ini",
                        "[TITLE]\nrstrLangName=Deutsch\nrstrLangId=7\n[WORDS]\nrstrrgSrc2=YD und TQN\n");
+  InstallYDAdminVocabulary(Translator());
   Translator().LoadLanguages("JVRYDAdmin", folder);
   struct Restore {
     ~Restore() {
