@@ -10,10 +10,15 @@
 
 #include "ComUnits/Languages.h"
 #include "ComUnits/data/DataSet.h"
+#include "ComUnits/forms/ModalRun.h"
+#include "ComUnits/forms/SchemeIni.h"
+#include "ComUnits/forms/ShemaForm.h"
 #include "admin/yd/YDAdminTexts.h"
 #include "admin/yd/main/ReloadTransactions.h"
 #include "admin/yd/main/TfrmClientEdit.h"
 #include "admin/yd/main/TfrmReloadTRNDialog.h"
+#include "platform/text/IniFile.h"
+#include "tests/testutils/TestDatabase.h"
 #include "tests/ydadmin/MainWindowFixture.h"
 
 namespace jvr::ydadmin::test {
@@ -227,6 +232,49 @@ TEST_F(MainWindowTest, ChoosingALanguageStartsFromTheDefaultTexts) {
     for (QAction* entry : window->miLanguageSelect->actions())
       EXPECT_EQ(entry->isChecked(), entry->data().toInt() == c.language);
   }
+}
+
+}  // namespace
+}  // namespace jvr::ydadmin::test
+
+namespace jvr::ydadmin::test {
+namespace {
+
+// The schema chooser writes the settings file itself; the window reconnects only to another
+// schema, and a schema it cannot use leaves the one before active.
+TEST_F(MainWindowTest, ChangingTheSchemaKeepsWhatTheChooserWroteAndFallsBackOnFailure) {
+  const std::string schema = jvr::test::TestDatabase(jvr::test::Side::YD).schema;
+  const auto ini = dir_ / "JVRYDAdmin.ini";
+  auto window = OpenWindow();
+  ASSERT_FALSE(window->Terminated());
+  const db::Session* session = &dm_->Session();
+
+  // A schema added, the active one kept: no reconnection, the added schema stays in the file.
+  SetModalAnswerer([&](QDialog& dialog) {
+    dynamic_cast<TfrmShemaForm&>(dialog).AddScheme("EXTRA_SCHEME", false);
+    return 0;
+  });
+  window->actChangeSchemeExecute();
+  dm_->SaveLanguageId();
+  EXPECT_EQ(&dm_->Session(), session);
+  EXPECT_TRUE(IniFile(ini).ValueExists("SCHEMES", "EXTRA_SCHEME"));
+  EXPECT_FALSE(window->Terminated());
+
+  // Another schema that cannot be used: the program ends and the schema before stays active.
+  SetModalAnswerer([&](QDialog& dialog) {
+    if (auto* chooser = dynamic_cast<TfrmShemaForm*>(&dialog)) {
+      chooser->AddScheme("no_such_scheme", false);
+      chooser->SetActiveScheme("no_such_scheme");
+    }
+    modals_.push_back({dialog.objectName(), {}});
+    return 0;
+  });
+  window->actChangeSchemeExecute();
+  EXPECT_TRUE(window->Terminated());
+  IniFile after(ini);
+  EXPECT_EQ(ActiveSchemeIn(after), schema);
+  EXPECT_TRUE(after.ValueExists("SCHEMES", "no_such_scheme"));
+  EXPECT_TRUE(after.ValueExists("SCHEMES", "EXTRA_SCHEME"));
 }
 
 }  // namespace

@@ -53,6 +53,7 @@ void MainWindowTest::SetUp() {
       "(9104, 2, 1, 'Тест Дельта', NULL, NULL, NULL, 1, 1, 1), "
       "(9105, 2, 2, 'Тест Эпсилон', NULL, NULL, NULL, 0, 2, 0)");
   dm_ = std::make_unique<TdmMain>(dir_ / "JVRYDAdmin.ini");
+  dm_->SetActiveScheme(jvr::test::TestDatabase(jvr::test::Side::YD).schema);
   SetModalAnswerer([this](QDialog& dialog) {
     Modal modal{dialog.objectName(), {}};
     if (auto* text = dialog.findChild<QLabel*>("Message")) modal.text = text->text();
@@ -74,7 +75,7 @@ void MainWindowTest::TearDown() {
 std::unique_ptr<TfrmMain> MainWindowTest::OpenWindow() {
   auto window = MakeForm<TfrmMain>(*dm_, [](TdmMain& dm, QWidget*) {
     try {
-      dm.ActiveScheme = jvr::test::TestDatabase(jvr::test::Side::YD).schema;
+      dm.ActiveScheme = dm.GetActiveScheme();
       dm.Connect(AdminParams());
       return true;
     } catch (const std::exception&) {

@@ -31,6 +31,7 @@
 #include "admin/yd/main/TfrmMain.h"
 #include "admin/yd/main/TfrmReloadTRNDialog.h"
 #include "admin/yd/requests/DRRequest.h"
+#include "platform/text/IniFile.h"
 
 namespace jvr::ydadmin {
 
@@ -304,6 +305,9 @@ void TfrmMain::acReloadTRNExecute() {
 void TfrmMain::actChangeSchemeExecute() {
   previousScheme_ = dm_.ActiveScheme;
   const std::string chosen = ShowShemaForm(dm_.IniFileName().string(), YDSchemeChooserTexts(), this);
+  // The chooser wrote the file itself: read it again, so that no schema it added or removed is
+  // written over.
+  dm_.Ini().Reload();
   if (chosen.empty() || chosen == dm_.ActiveScheme) return;
   dm_.SetActiveScheme(chosen);
   for (data::DataSet* query : queries_) query->Close();
