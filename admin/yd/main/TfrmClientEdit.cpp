@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -10,6 +9,7 @@
 #include "ComUnits/data/DataSet.h"
 #include "ComUnits/forms/ModalRun.h"
 #include "admin/yd/YDAdminTexts.h"
+#include "admin/yd/main/DialogButtons.h"
 
 namespace jvr::ydadmin {
 
@@ -54,19 +54,7 @@ TfrmClientEdit::TfrmClientEdit(QWidget* parent) : QDialog(parent) {
   form->addRow(Q(rstrfmEditLabel4), edDogovor);
   form->addRow(Q(rstrfmEditLabel5), edDescr);
   form->addRow(Q(rstrfmEditLabel2), cbState);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  btnOK = new QPushButton(Q(rstrfmEditbtnOK), this);
-  btnOK->setObjectName("btnOK");
-  btnOK->setDefault(true);
-  btnCancel = new QPushButton(Q(rstrfmEditbtnCancel), this);
-  btnCancel->setObjectName("btnCancel");
-  buttons->addWidget(btnOK);
-  buttons->addWidget(btnCancel);
-  buttons->addStretch(1);
-  root->addLayout(buttons);
-  connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  root->addLayout(OkCancelRow(*this, rstrfmEditbtnOK, rstrfmEditbtnCancel, btnOK, btnCancel, true));
   btnOK->setFocus();
 }
 

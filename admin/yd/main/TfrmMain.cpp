@@ -168,11 +168,14 @@ void TfrmMain::MakeMenus() {
   pmClients->addAction(acReport);
 }
 
-QButtonGroup* TfrmMain::RadioGroup(QGroupBox* box, const char* name, int count) {
+QButtonGroup* TfrmMain::RadioGroup(QWidget* panel, QGroupBox*& box, const char* name) {
+  box = new QGroupBox(panel);
+  box->setObjectName(QString(name).replace(0, 2, "gb"));
+  panel->layout()->addWidget(box);
   auto* group = new QButtonGroup(box);
   group->setObjectName(name);
   auto* layout = new QVBoxLayout(box);
-  for (int i = 0; i < count; ++i) {
+  for (int i = 0; i < 3; ++i) {
     auto* button = new QRadioButton(box);
     button->setObjectName(QString("%1_%2").arg(name).arg(i));
     group->addButton(button, i);
@@ -188,20 +191,11 @@ QWidget* TfrmMain::MakeFilterPanel() {
   panel->setFixedWidth(200);
   auto* layout = new QVBoxLayout(panel);
   layout->setContentsMargins(0, 0, 0, 0);
-  gbSource = new QGroupBox(panel);
-  gbSource->setObjectName("gbSource");
-  rgSource = RadioGroup(gbSource, "rgSource", 3);
-  gbClientsType = new QGroupBox(panel);
-  gbClientsType->setObjectName("gbClientsType");
-  rgClientsType = RadioGroup(gbClientsType, "rgClientsType", 3);
-  gbState = new QGroupBox(panel);
-  gbState->setObjectName("gbState");
-  rgState = RadioGroup(gbState, "rgState", 3);
-  gbChecks = new QGroupBox(panel);
-  gbChecks->setObjectName("gbChecks");
-  rgChecks = RadioGroup(gbChecks, "rgChecks", 3);
+  rgSource = RadioGroup(panel, gbSource, "rgSource");
+  rgClientsType = RadioGroup(panel, gbClientsType, "rgClientsType");
+  rgState = RadioGroup(panel, gbState, "rgState");
+  rgChecks = RadioGroup(panel, gbChecks, "rgChecks");
   gbChecks->setVisible(false);
-  for (QGroupBox* box : {gbSource, gbClientsType, gbState, gbChecks}) layout->addWidget(box);
   gbLegend = new QGroupBox(panel);
   gbLegend->setObjectName("gbLegend");
   auto* legend = new QHBoxLayout(gbLegend);
@@ -275,9 +269,15 @@ void TfrmMain::InstallPainter() {
     return PaintGridCell(g, painter, grey, rect, field, {"RCHECK"});
   });
   grid->SetOnKeyDown([this](IDBGrid&, int& key, Qt::KeyboardModifiers modifiers) {
-    if (key != Qt::Key_Space || modifiers != Qt::NoModifier) return;
-    key = 0;
-    Guard(this, [this] { ToggleCheck(); });
+    if (modifiers != Qt::NoModifier && modifiers != Qt::KeypadModifier) return;
+    if (key == Qt::Key_Space) {
+      key = 0;
+      Guard(this, [this] { ToggleCheck(); });
+    } else if ((key == Qt::Key_Return || key == Qt::Key_Enter) && actEditClient->isEnabled()) {
+      // The keyboard's way to the client card (the mouse double-clicks).
+      key = 0;
+      actEditClient->trigger();
+    }
   });
   grid->SetOnCellClick([this](IDBGrid&, GridField field) {
     if (field && field.dataSet->Field(field.index).name == "RCHECK") Guard(this, [this] { ToggleCheck(); });

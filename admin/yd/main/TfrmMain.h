@@ -154,7 +154,8 @@ class TfrmMain : public TfmMainJVR {
   QAction* MakeAction(const char* name, const std::function<void()>& execute);
   void MakeMenus();
   QWidget* MakeFilterPanel();
-  QButtonGroup* RadioGroup(QGroupBox* box, const char* name, int count);
+  // A group box of three radio buttons at the bottom of the panel; `name` is the button group's.
+  QButtonGroup* RadioGroup(QWidget* panel, QGroupBox*& box, const char* name);
   void InstallPainter();
   void UpdateActions();
   void ShowDescription();

@@ -1,12 +1,12 @@
 #include "admin/yd/main/TfrmReloadTRNDialog.h"
 
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "ComUnits/forms/MessageDlgLang.h"
 #include "ComUnits/period/ScrollDateTime.h"
 #include "admin/yd/YDAdminTexts.h"
+#include "admin/yd/main/DialogButtons.h"
 #include "admin/yd/main/ReloadTransactions.h"
 
 namespace jvr::ydadmin {
@@ -31,18 +31,8 @@ TfrmReloadTRNDialog::TfrmReloadTRNDialog(const QDate& today, QWidget* parent) : 
   const TReloadPeriod period = PreviousMonth(today);
   sdtPeriod->SetPeriod(period.Begin, period.End);
   root->addWidget(sdtPeriod);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  btnOK = new QPushButton(Q(rstrfrmReloadTRNDialogbtnOK), this);
-  btnOK->setObjectName("btnOK");
-  btnOK->setDefault(true);
-  btnCancel = new QPushButton(Q(rstrfrmReloadTRNDialogbtnCancel), this);
-  btnCancel->setObjectName("btnCancel");
-  buttons->addWidget(btnOK);
-  buttons->addWidget(btnCancel);
-  root->addLayout(buttons);
-  connect(btnOK, &QPushButton::clicked, this, &TfrmReloadTRNDialog::accept);
-  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  root->addLayout(
+      OkCancelRow(*this, rstrfrmReloadTRNDialogbtnOK, rstrfrmReloadTRNDialogbtnCancel, btnOK, btnCancel, false));
 }
 
 QDateTime TfrmReloadTRNDialog::Begin() const { return sdtPeriod->Begin(); }
