@@ -7,9 +7,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 
 #include "ComUnits/Languages.h"
 #include "ComUnits/data/DataSet.h"
+#include "ComUnits/grid/DBGrid.h"
 #include "ComUnits/forms/ModalRun.h"
 #include "ComUnits/forms/SchemeIni.h"
 #include "ComUnits/forms/ShemaForm.h"
@@ -52,6 +54,13 @@ TEST_F(MainWindowTest, TheClientCardShowsTheRowAndChangesNothing) {
   EXPECT_EQ(S(modals_[0].name), "frmClientEdit");
   EXPECT_EQ(S(q.FieldValue("JVR_STATE").toString()), "с подпиской");
   EXPECT_EQ(OwnerValue("select jvr_state || '/' || change_seq from yd_client where cln_id = 9101"), before);
+  // Enter on the grid opens it too; Cancel leaves the row alone.
+  answer_ = QDialog::Rejected;
+  window->grClients->setFocus();
+  QTest::keyClick(window->grClients, Qt::Key_Return);
+  ASSERT_EQ(modals_.size(), 2u);
+  EXPECT_EQ(S(modals_[1].name), "frmClientEdit");
+  EXPECT_EQ(S(q.FieldValue("CLIENT_NAME").toString()), "Тест Альфа");
   // An empty description shows nothing.
   ASSERT_TRUE(q.MoveTo(RowOf(*window, 9102)));
   card.LoadRow(q);
