@@ -8,6 +8,7 @@
 #include "ComUnits/forms/ShemaForm.h"
 #include "admin/yd/DmMain.h"
 #include "admin/yd/YDAdminTexts.h"
+#include "platform/text/IniFile.h"
 #include "platform/text/Utf8.h"
 
 namespace jvr::ydadmin {
@@ -19,7 +20,9 @@ TMainWindowRunner& Runner() {
   return runner;
 }
 
-TShemaFormTexts SchemeChooserTexts() {
+}  // namespace
+
+TShemaFormTexts YDSchemeChooserTexts() {
   TShemaFormTexts texts;
   texts.FormCaption = vrstrShemesDB;
   texts.NewCaption = vrstrNewSheme;
@@ -33,8 +36,6 @@ TShemaFormTexts SchemeChooserTexts() {
   texts.DeleteCaption = vrstrDelete;
   return texts;
 }
-
-}  // namespace
 
 TStartArguments ParseStartArguments(const std::vector<std::string>& args) {
   TStartArguments start;
@@ -62,7 +63,9 @@ int YDAdminProgramMain(int argc, char** argv, const std::string& iniFileName) {
 
   int code = 0;
   if (start.Scheme) {
-    const std::string chosen = ShowShemaForm(dm.IniFileName().string(), SchemeChooserTexts());
+    const std::string chosen = ShowShemaForm(dm.IniFileName().string(), YDSchemeChooserTexts());
+    // The chooser wrote the file itself; the data module reads it again before it writes.
+    dm.Ini().Reload();
     if (chosen != dm.ActiveScheme) dm.SetActiveScheme(chosen);
   } else {
     dm.RegisterMode = start.Register;

@@ -1,3 +1,7 @@
 #include "admin/yd/YDAdminProgram.h"
+#include "admin/yd/main/TfrmMain.h"
 
-int main(int argc, char** argv) { return jvr::ydadmin::YDAdminProgramMain(argc, argv); }
+int main(int argc, char** argv) {
+  jvr::ydadmin::SetMainWindowRunner(&jvr::ydadmin::RunYDMainWindow);
+  return jvr::ydadmin::YDAdminProgramMain(argc, argv);
+}

@@ -1,0 +1,384 @@
+#include "admin/yd/main/TfrmMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QStyleOptionViewItem>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "ComUnits/data/DataSet.h"
+#include "ComUnits/forms/FormFactory.h"
+#include "ComUnits/forms/GridCellPainter.h"
+#include "ComUnits/forms/Guard.h"
+#include "ComUnits/grid/DBGrid.h"
+#include "ComUnits/grid/DBNavigator.h"
+#include "admin/yd/DmMain.h"
+#include "admin/yd/YDAdminTexts.h"
+
+namespace jvr::ydadmin {
+
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+// A client out of the exchange (red, green and blue 221).
+const QColor kOutOfExchange(221, 221, 221);
+
+constexpr std::array<int, 5> kPanelWidths{300, 200, 200, 120, 100};
+
+}  // namespace
+
+TfrmMain::TfrmMain(TdmMain& dm, Connector connector, QWidget* parent)
+    : TfmMainJVR(parent), dm_(dm), connector_(std::move(connector)) {
+  setObjectName("frmMain");
+  setWindowFlags(Qt::Window);
+  if (!connector_) connector_ = [](TdmMain& d, QWidget* p) { return d.ConnectToDB(p); };
+  for (ClientList list : {ClientList::NoTQN, ClientList::IsTQN, ClientList::BonusClub}) {
+    auto* query = new data::DataSet(this);
+    SetUpClientQuery(*query, list);
+    queries_[static_cast<std::size_t>(list)] = query;
+  }
+
+  auto* body = new QHBoxLayout(pnlClient);
+  body->setContentsMargins(4, 4, 4, 4);
+  auto* left = new QVBoxLayout;
+  body->addLayout(left, 1);
+  grClients = new DBGrid(pnlClient);
+  grClients->setObjectName("grClients");
+  grClients->setContextMenuPolicy(Qt::CustomContextMenu);
+  left->addWidget(grClients, 1);
+  memDescr = new QPlainTextEdit(pnlClient);
+  memDescr->setObjectName("memDescr");
+  memDescr->setReadOnly(true);
+  memDescr->setMaximumHeight(70);
+  memDescr->setTabChangesFocus(true);
+  left->addWidget(memDescr);
+  body->addWidget(MakeFilterPanel());
+
+  dbnClients = new DBNavigator(this);
+  dbnClients->setObjectName("dbnClients");
+  dbnClients->SetVisibleButtons((1u << DBNavigator::nbFirst) | (1u << DBNavigator::nbPrior) |
+                                (1u << DBNavigator::nbNext) | (1u << DBNavigator::nbLast) |
+                                (1u << DBNavigator::nbRefresh));
+  tbMain->addWidget(dbnClients);
+  tbMain->addSeparator();
+
+  for (std::size_t i = 0; i < stPanels.size(); ++i) {
+    stPanels[i] = new QLabel(sbMain);
+    stPanels[i]->setObjectName(QString("stPanel%1").arg(i));
+    stPanels[i]->setFixedWidth(kPanelWidths[i]);
+    sbMain->addWidget(stPanels[i]);
+  }
+  MakeMenus();
+  tbMain->addAction(acExportClientList);
+  if (auto* button = qobject_cast<QToolButton*>(tbMain->widgetForAction(acExportClientList)))
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+
+  connect(grClients, &QTableView::doubleClicked, this, [this] {
+    if (actEditClient->isEnabled()) actEditClient->trigger();
+  });
+  connect(grClients, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { pmClients->popup(grClients->viewport()->mapToGlobal(at)); });
+  resize(1100, 640);
+}
+
+TfrmMain::~TfrmMain() = default;
+
+QAction* TfrmMain::MakeAction(const char* name, const std::function<void()>& execute) {
+  auto* action = new QAction(this);
+  action->setObjectName(name);
+  action->setShortcutContext(Qt::WindowShortcut);
+  connect(action, &QAction::triggered, this, [this, execute] { Guard(this, execute); });
+  addAction(action);
+  return action;
+}
+
+void TfrmMain::MakeMenus() {
+  actExchangeSettings = MakeAction("actExchangeSettings", [this] { actExchangeSettingsExecute(); });
+  actRegisterServices = MakeAction("actRegisterServices", [this] { actRegisterServicesExecute(); });
+  acDRRequest = MakeAction("acDRRequest", [this] { acDRRequestExecute(); });
+  acExportClientList = MakeAction("acExportClientList", [this] { acExportClientListExecute(); });
+  actEditClient = MakeAction("actEditClient", [this] { actEditClientExecute(); });
+  acReloadTRN = MakeAction("acReloadTRN", [this] { acReloadTRNExecute(); });
+  acReloadTRN->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+  // Created disabled and hidden: nothing in the window offers it.
+  acReloadTRN->setEnabled(false);
+  acReloadTRN->setVisible(false);
+  actChangeScheme = MakeAction("actChangeScheme", [this] { actChangeSchemeExecute(); });
+  actReconnect = MakeAction("actReconnect", [this] { actReconnectExecute(); });
+  actAbout = MakeAction("actAbout", [this] { actAboutExecute(); });
+  actExit = MakeAction("actExit", [this] { close(); });
+  acSelAll = MakeAction("acSelAll", [this] { SetAllChecks(1); });
+  acDeSelAll = MakeAction("acDeSelAll", [this] { SetAllChecks(0); });
+  acInvSel = MakeAction("acInvSel", [this] { SetAllChecks(2); });
+  for (QAction* hidden : {acSelAll, acDeSelAll, acInvSel}) hidden->setVisible(false);
+  // Offered by the window but doing nothing.
+  actSendEmail = MakeAction("actSendEmail", [] {});
+  actShowJournal = MakeAction("actShowJournal", [] {});
+  actHideDetail = MakeAction("actHideDetail", [] {});
+  actExportClientList = MakeAction("actExportClientList", [] {});
+
+  miConnection = MainMenu->addMenu(QString());
+  miConnection->setObjectName("miConnection");
+  miConnection->addAction(actReconnect);
+  miConnection->addAction(actChangeScheme);
+  miConnection->addSeparator();
+  miConnection->addAction(actExit);
+  miSettings = MainMenu->addMenu(QString());
+  miSettings->setObjectName("miSettings");
+  miSettings->addAction(acReloadTRN);
+  miSettings->addAction(actExchangeSettings);
+  miLanguageSelect = miSettings->addMenu(QString());
+  miLanguageSelect->setObjectName("miLanguageSelect");
+  miLang_RU = miLanguageSelect->addAction(QString());
+  miLang_RU->setObjectName("miLang_RU");
+  miLang_RU->setCheckable(true);
+  miLang_RU->setData(25);
+  miSettings->addAction(actRegisterServices);
+  miRequests = MainMenu->addMenu(QString());
+  miRequests->setObjectName("miRequests");
+  miRequests->addAction(acDRRequest);
+  miHelp = MainMenu->addMenu(QString());
+  miHelp->setObjectName("miHelp");
+  miHelp->addAction(actAbout);
+  connect(miLanguageSelect, &QMenu::triggered, this, [this](QAction* entry) {
+    Guard(this, [this, entry] { SelectLanguage(entry->data().toInt()); });
+  });
+
+  pmClients = new QMenu(this);
+  pmClients->setObjectName("pmClients");
+  pmClients->addAction(acReloadTRN);
+  pmClients->addSeparator();
+  pmClients->addAction(acFind);
+  pmClients->addAction(acSort);
+  pmClients->addAction(acFilter);
+  pmClients->addAction(acReport);
+}
+
+QButtonGroup* TfrmMain::RadioGroup(QWidget* panel, QGroupBox*& box, const char* name) {
+  box = new QGroupBox(panel);
+  box->setObjectName(QString(name).replace(0, 2, "gb"));
+  panel->layout()->addWidget(box);
+  auto* group = new QButtonGroup(box);
+  group->setObjectName(name);
+  auto* layout = new QVBoxLayout(box);
+  for (int i = 0; i < 3; ++i) {
+    auto* button = new QRadioButton(box);
+    button->setObjectName(QString("%1_%2").arg(name).arg(i));
+    group->addButton(button, i);
+    layout->addWidget(button);
+  }
+  connect(group, &QButtonGroup::idClicked, this, [this] { Guard(this, [this] { ApplyFilters(); }); });
+  return group;
+}
+
+QWidget* TfrmMain::MakeFilterPanel() {
+  auto* panel = new QWidget(pnlClient);
+  panel->setObjectName("pnlFilter");
+  panel->setFixedWidth(200);
+  auto* layout = new QVBoxLayout(panel);
+  layout->setContentsMargins(0, 0, 0, 0);
+  rgSource = RadioGroup(panel, gbSource, "rgSource");
+  rgClientsType = RadioGroup(panel, gbClientsType, "rgClientsType");
+  rgState = RadioGroup(panel, gbState, "rgState");
+  rgChecks = RadioGroup(panel, gbChecks, "rgChecks");
+  gbChecks->setVisible(false);
+  gbLegend = new QGroupBox(panel);
+  gbLegend->setObjectName("gbLegend");
+  auto* legend = new QHBoxLayout(gbLegend);
+  auto* swatch = new QLabel(gbLegend);
+  swatch->setObjectName("lbSwatch");
+  swatch->setFixedSize(24, 16);
+  swatch->setAutoFillBackground(true);
+  QPalette palette = swatch->palette();
+  palette.setColor(QPalette::Window, kOutOfExchange);
+  swatch->setPalette(palette);
+  swatch->setFrameShape(QFrame::Box);
+  lbLegend = new QLabel(gbLegend);
+  lbLegend->setObjectName("lbLegend");
+  lbLegend->setWordWrap(true);
+  legend->addWidget(swatch, 0, Qt::AlignTop);
+  legend->addWidget(lbLegend, 1);
+  layout->addWidget(gbLegend);
+  layout->addStretch(1);
+  SetFilterChoice(ClientFilterChoice{});
+  return panel;
+}
+
+void TfrmMain::FormCreate() {
+  TfmMainJVR::FormCreate();
+  BuildLanguageMenu();
+  if (!ConnectAndShowStatus()) return;
+  DetectLocalServices();
+}
+
+data::DataSet& TfrmMain::Query(ClientList list) const { return *queries_[static_cast<std::size_t>(list)]; }
+
+ClientFilterChoice TfrmMain::FilterChoice() const {
+  return ClientFilterChoice{rgSource->checkedId(), rgClientsType->checkedId(), rgState->checkedId(),
+                            rgChecks->checkedId()};
+}
+
+void TfrmMain::SetFilterChoice(const ClientFilterChoice& choice) {
+  rgSource->button(choice.source)->setChecked(true);
+  rgClientsType->button(choice.clientType)->setChecked(true);
+  rgState->button(choice.state)->setChecked(true);
+  rgChecks->button(choice.selection)->setChecked(true);
+}
+
+void TfrmMain::ApplyFilters() {
+  if (!clientsQuery_) return;
+  clientsQuery_->SetFiltered(false);
+  clientsQuery_->SetFilter(ClientFilterText(FilterChoice()));
+  clientsQuery_->SetFiltered(true);
+  UpdateActions();
+  ShowDescription();
+}
+
+bool TfrmMain::RowOutOfExchange(int row) const {
+  if (!clientsQuery_ || row < 0 || row >= clientsQuery_->RecordCount()) return false;
+  const data::DataSet& q = *clientsQuery_;
+  return OutOfExchange(q.Value(row, q.FieldIndex("JVR_STATE_ID")).toInt(),
+                       q.Value(row, q.FieldIndex("EXPORT_TO_JVR")).toInt(), dm_.ExportNewClient);
+}
+
+void TfrmMain::InstallPainter() {
+  IDBGrid* grid = GridInterface(grClients);
+  if (!grid) return;
+  grid->SetOnDrawCell([this](IDBGrid& g, QPainter& painter, const QStyleOptionViewItem& state, const QRect& rect,
+                             GridField field) {
+    const QModelIndex index = grClients->indexAt(rect.center());
+    const bool rcheck = field && field.dataSet->Field(field.index).name == "RCHECK";
+    if (rcheck || !index.isValid() || !RowOutOfExchange(index.row()))
+      return PaintGridCell(g, painter, state, rect, field, {"RCHECK"});
+    QStyleOptionViewItem grey(state);
+    grey.palette.setColor(QPalette::Base, kOutOfExchange);
+    return PaintGridCell(g, painter, grey, rect, field, {"RCHECK"});
+  });
+  grid->SetOnKeyDown([this](IDBGrid&, int& key, Qt::KeyboardModifiers modifiers) {
+    if (modifiers != Qt::NoModifier && modifiers != Qt::KeypadModifier) return;
+    if (key == Qt::Key_Space) {
+      key = 0;
+      Guard(this, [this] { ToggleCheck(); });
+    } else if ((key == Qt::Key_Return || key == Qt::Key_Enter) && actEditClient->isEnabled()) {
+      // The keyboard's way to the client card (the mouse double-clicks).
+      key = 0;
+      actEditClient->trigger();
+    }
+  });
+  grid->SetOnCellClick([this](IDBGrid&, GridField field) {
+    if (field && field.dataSet->Field(field.index).name == "RCHECK") Guard(this, [this] { ToggleCheck(); });
+  });
+}
+
+void TfrmMain::showEvent(QShowEvent* event) {
+  TfmMainJVR::showEvent(event);
+  if (!shown_ && !terminated_) {
+    shown_ = true;
+    Guard(this, [this] { FormShow(); });
+  }
+}
+
+void TfrmMain::FormShow() {
+  for (data::DataSet* query : queries_) {
+    dm_.ApplySavedSort(*query, [this](const std::string& message) { ShowGuardError(this, message); });
+  }
+  InstallPainter();
+  grClients->setFocus();
+  ApplyTexts();
+  if (dm_.Connected()) {
+    ApplyFilters();
+    dm_.ExportNewClient = dm_.GetParamDefault("EXPORT_NEW_CLIENT", "1") == "1";
+  }
+  UpdateActions();
+  grClients->viewport()->update();
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event) {
+  if (dm_.Connected()) {
+    for (data::DataSet* query : queries_) dm_.SaveQuerySort(*query);
+  }
+  event->accept();
+  TfmMainJVR::closeEvent(event);
+}
+
+void TfrmMain::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    event->accept();
+    return;
+  }
+  TfmMainJVR::keyPressEvent(event);
+}
+
+void TfrmMain::ToggleCheck() {
+  data::DataSet* q = clientsQuery_;
+  if (!q || !q->IsActive() || q->IsEmpty() || q->ReadOnly() || q->IsEditing()) return;
+  const int check = q->FieldIndex("RCHECK");
+  q->Edit();
+  q->SetFieldValue(check, q->FieldValue(check).toInt() == 1 ? 0 : 1);
+  q->Post();
+}
+
+void TfrmMain::Terminate(int exitCode) {
+  terminated_ = true;
+  exitCode_ = exitCode;
+  close();
+}
+
+void TfrmMain::UpdateActions() {
+  const bool rows = clientsQuery_ && clientsQuery_->IsActive() && !clientsQuery_->IsEmpty();
+  actEditClient->setEnabled(rows);
+  actSendEmail->setEnabled(rows && !clientsQuery_->FieldValue("E_MAIL").toString().trimmed().isEmpty());
+  acExportClientList->setEnabled(dm_.ExportNewClient);
+  actExchangeSettings->setVisible(services_.Registered != 0);
+  actRegisterServices->setVisible(dm_.RegisterMode);
+}
+
+void TfrmMain::ShowDescription() {
+  const bool rows = clientsQuery_ && clientsQuery_->IsActive() && !clientsQuery_->IsEmpty();
+  memDescr->setPlainText(rows ? clientsQuery_->FieldValue("DESCR").toString() : QString());
+}
+
+void TfrmMain::FillStatusBar() {
+  QStringList texts{Q(rstrServerName + dm_.GetServerName()), Q(rstrUserName + dm_.GetUserName()),
+                    Q(vrstrActiveSheme + ": " + dm_.ActiveScheme), Q(rstrEmitentName), Q(rstrFilialName)};
+  if (dm_.Connected()) {
+    texts[3] += Q(dm_.GV_EMITENT());
+    texts[4] += Q(dm_.GV_FILIAL());
+  }
+  for (std::size_t i = 0; i < stPanels.size(); ++i) {
+    stPanels[i]->setText(texts[static_cast<int>(i)]);
+    stPanels[i]->setToolTip(texts[static_cast<int>(i)]);
+  }
+}
+
+QStringList TfrmMain::StatusTexts() const {
+  QStringList texts;
+  for (const QLabel* panel : stPanels) texts << panel->text();
+  return texts;
+}
+
+int RunYDMainWindow(TdmMain& dm) {
+  auto window = MakeForm<TfrmMain>(dm);
+  if (window->Terminated()) return window->ExitCode();
+  window->show();
+  if (window->Terminated()) return window->ExitCode();
+  QApplication::setQuitOnLastWindowClosed(true);
+  (void)QApplication::exec();
+  return window->ExitCode();
+}
+
+}  // namespace jvr::ydadmin

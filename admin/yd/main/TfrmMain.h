@@ -1,0 +1,168 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+
+#include <QStringList>
+
+#include "ComUnits/forms/MainJvr.h"
+#include "admin/yd/main/ClientList.h"
+#include "admin/yd/main/LocalServices.h"
+
+class QButtonGroup;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QRadioButton;
+
+namespace jvr {
+class DBGrid;
+class DBNavigator;
+}  // namespace jvr
+
+namespace jvr::ydadmin {
+
+class TdmMain;
+
+// The main window of JVRYDAdmin: the processing centre's clients with their web state, filters by
+// source, client type and work state, the status of the connection and the program's actions
+// (exchange settings, registration of the services here, requests, the export list, the client
+// card, the reload of transactions, schema change, reconnection, language and about box).
+//
+// Made by MakeForm<TfrmMain>(dm): the creation connects (ConnectAndShowStatus) and works out the
+// services of this computer; when the connection fails the window is Terminated and the program
+// ends with ExitCode.
+class TfrmMain : public TfmMainJVR {
+  Q_OBJECT
+ public:
+  // How the window connects; by default TdmMain::ConnectToDB with the login window.
+  using Connector = std::function<bool(TdmMain& dm, QWidget* parent)>;
+  explicit TfrmMain(TdmMain& dm, Connector connector = {}, QWidget* parent = nullptr);
+  ~TfrmMain() override;
+
+  void FormCreate() override;
+  // The showing steps: saved sort orders, the painter, the caption with the version, the filters
+  // and EXPORT_NEW_CLIENT.
+  void FormShow();
+
+  // Connects and fills the list and the status bar; false (the window Terminated, an error shown
+  // unless the login was cancelled) when that fails.
+  bool ConnectAndShowStatus();
+  // The list for this database (see ChooseClientList), opened in the grid.
+  void ChooseClientsQuery();
+  void DetectLocalServices();
+  void ApplyFilters();
+  // Captions, hints, radio items, column titles, the lists' bound texts.
+  void ApplyTexts();
+  void BuildLanguageMenu();
+  void SelectLanguage(int languageId);
+  void FillStatusBar();
+
+  // Actions.
+  void actExchangeSettingsExecute();
+  void actRegisterServicesExecute();
+  void acDRRequestExecute();
+  void acExportClientListExecute();
+  void actEditClientExecute();
+  void acReloadTRNExecute();
+  void actChangeSchemeExecute();
+  void actReconnectExecute();
+  void actAboutExecute();
+  // Check marks: 1 all, 0 none, 2 invert; back on the client that was current.
+  void SetAllChecks(int mode);
+
+  // Ends the program: the window closes and the runner answers ExitCode.
+  void Terminate(int exitCode);
+  [[nodiscard]] bool Terminated() const noexcept { return terminated_; }
+  [[nodiscard]] int ExitCode() const noexcept { return exitCode_; }
+
+  [[nodiscard]] data::DataSet* ClientsQuery() const noexcept { return clientsQuery_; }
+  [[nodiscard]] data::DataSet& Query(ClientList list) const;
+  [[nodiscard]] ClientList CurrentList() const noexcept { return currentList_; }
+  [[nodiscard]] bool BonusClub() const noexcept { return bonusClub_; }
+  [[nodiscard]] int ServicesRegistered() const noexcept { return services_.Registered; }
+  [[nodiscard]] int ServicesInstalled() const noexcept { return services_.Installed; }
+  [[nodiscard]] ClientFilterChoice FilterChoice() const;
+  void SetFilterChoice(const ClientFilterChoice& choice);
+  // Whether a row of the list's view is painted as out of the exchange.
+  [[nodiscard]] bool RowOutOfExchange(int row) const;
+  [[nodiscard]] QStringList StatusTexts() const;
+
+  DBGrid* grClients;
+  DBNavigator* dbnClients;
+  QPlainTextEdit* memDescr;
+  QGroupBox* gbSource;
+  QGroupBox* gbClientsType;
+  QGroupBox* gbState;
+  QGroupBox* gbChecks;
+  QGroupBox* gbLegend;
+  QLabel* lbLegend;
+  QButtonGroup* rgSource;
+  QButtonGroup* rgClientsType;
+  QButtonGroup* rgState;
+  QButtonGroup* rgChecks;
+  std::array<QLabel*, 5> stPanels{};
+
+  QMenu* miConnection;
+  QMenu* miSettings;
+  QMenu* miLanguageSelect;
+  QMenu* miRequests;
+  QMenu* miHelp;
+  QMenu* pmClients;
+  QAction* miLang_RU;
+
+  QAction* actExchangeSettings;
+  QAction* actRegisterServices;
+  QAction* acDRRequest;
+  QAction* acExportClientList;
+  QAction* actEditClient;
+  QAction* acReloadTRN;
+  QAction* actChangeScheme;
+  QAction* actReconnect;
+  QAction* actAbout;
+  QAction* actExit;
+  QAction* acSelAll;
+  QAction* acDeSelAll;
+  QAction* acInvSel;
+  QAction* actSendEmail;
+  QAction* actShowJournal;
+  QAction* actHideDetail;
+  QAction* actExportClientList;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  // Escape does not close the main window.
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  TdmMain& dm_;
+  Connector connector_;
+  std::array<data::DataSet*, 3> queries_{};
+  data::DataSet* clientsQuery_ = nullptr;
+  ClientList currentList_ = ClientList::NoTQN;
+  bool bonusClub_ = false;
+  TLocalServices services_;
+  std::string previousScheme_;
+  std::string version_;
+  bool shown_ = false;
+  bool terminated_ = false;
+  int exitCode_ = 0;
+
+  QAction* MakeAction(const char* name, const std::function<void()>& execute);
+  void MakeMenus();
+  QWidget* MakeFilterPanel();
+  // A group box of three radio buttons at the bottom of the panel; `name` is the button group's.
+  QButtonGroup* RadioGroup(QWidget* panel, QGroupBox*& box, const char* name);
+  void InstallPainter();
+  void UpdateActions();
+  void ShowDescription();
+  void ToggleCheck();
+};
+
+// Runs the main window over the data module until it closes; the program's exit code.
+int RunYDMainWindow(TdmMain& dm);
+
+}  // namespace jvr::ydadmin

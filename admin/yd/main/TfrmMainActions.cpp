@@ -1,0 +1,381 @@
+// The main window's connection, texts, language menu and actions.
+#include <QAbstractButton>
+#include <QAction>
+#include <algorithm>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "ComUnits/Languages.h"
+#include "ComUnits/data/DataSet.h"
+#include "ComUnits/forms/DialogTexts.h"
+#include "ComUnits/forms/MessageDlgLang.h"
+#include "ComUnits/forms/ModalRun.h"
+#include "ComUnits/forms/ShemaForm.h"
+#include "ComUnits/grid/DBGrid.h"
+#include "ComUnits/grid/DBNavigator.h"
+#include "ComUnits/helpers/OraFunctions.h"
+#include "admin/yd/DmMain.h"
+#include "admin/yd/YDAdminProgram.h"
+#include "admin/yd/YDAdminTexts.h"
+#include "admin/yd/config/TfmConfig.h"
+#include "admin/yd/exportlist/ExportClientList.h"
+#include "admin/yd/main/ReloadTransactions.h"
+#include "admin/yd/main/TfrmClientEdit.h"
+#include "admin/yd/main/TfrmMain.h"
+#include "admin/yd/main/TfrmReloadTRNDialog.h"
+#include "admin/yd/requests/DRRequest.h"
+#include "platform/text/IniFile.h"
+
+namespace jvr::ydadmin {
+
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+struct Column {
+  const char* field;
+  const std::string* title;  // nullptr: hidden
+  int width;
+};
+
+const std::array<Column, 14>& Columns() {
+  static const std::array<Column, 14> columns{{{"RCHECK", nullptr, 4},
+                                               {"CLIENT_ID", &rstrdmMainoqIsTQNCLIENT_ID, 7},
+                                               {"CLIENT_WHO", nullptr, 4},
+                                               {"CLIENT_WHO_STR", &rstrdmMainoqIsTQNCLIENT_WHO_STR, 7},
+                                               {"CLIENT_TQN", nullptr, 4},
+                                               {"CLIENT_TQN_STR", &rstrdmMainoqIsTQNCLIENT_TQN_STR, 7},
+                                               {"CLIENT_NAME", &rstrdmMainoqIsTQNCLIENT_NAME, 30},
+                                               {"E_MAIL", &rstrdmMainoqIsTQNE_MAIL, 22},
+                                               {"JVR_STATE_ID", nullptr, 4},
+                                               {"JVR_STATE", &rstrdmMainoqIsTQNJVR_STATE, 18},
+                                               {"DOGOVOR", &rstrdmMainoqIsTQNDOGOVOR, 10},
+                                               {"DESCR", nullptr, 20},
+                                               {"UDALENA", nullptr, 4},
+                                               {"EXPORT_TO_JVR", nullptr, 4}}};
+  return columns;
+}
+
+void ApplyColumns(data::DataSet& query) {
+  if (query.FieldCount() == 0) return;
+  for (const Column& c : Columns()) {
+    data::FieldDef* field = query.FindField(c.field);
+    if (!field) continue;
+    field->visible = c.title != nullptr;
+    field->label = c.title ? Q(*c.title) : QString();
+    field->width = c.width;
+  }
+  if (data::FieldDef* check = query.FindField("RCHECK")) check->label = Q(rstrdmMainoqIsTQNRCHECK);
+  query.NotifyFieldsChanged();
+}
+
+void SetCaption(QAction* action, const std::string& caption, const std::string& hint = {}) {
+  action->setText(Q(caption));
+  action->setToolTip(Q(hint.empty() ? caption : hint));
+}
+
+}  // namespace
+
+bool TfrmMain::ConnectAndShowStatus() {
+  for (data::DataSet* query : queries_) query->Close();
+  try {
+    if (!connector_(dm_, this) || !dm_.Connected()) {
+      // Cancelled or refused: the login window has said why.
+      Terminate(1);
+      return false;
+    }
+    // Nothing below reads or writes before the database's version is known to be ours.
+    version_ = dm_.GetDBVersion();
+    if (version_.substr(0, 7) != "2.9.2.0") {
+      dm_.DisconnectSession();
+      (void)MessageDlgLang(vrstrCheckVersion, mtError, kMbOK, 0, this);
+      Terminate(1);
+      return false;
+    }
+    for (data::DataSet* query : queries_) {
+      query->SetSession(&dm_.Session());
+      fSetShemaComponent(query, Q(dm_.ActiveScheme));
+    }
+    bonusClub_ = dm_.IsBonusClub();
+    ChooseClientsQuery();
+    if (clientsQuery_->Locate("CLIENT_TQN", {1})) {
+      rgSource->button(2)->setChecked(true);
+      clientsQuery_->First();
+    }
+    FillStatusBar();
+    if (shown_) {
+      dm_.ExportNewClient = dm_.GetParamDefault("EXPORT_NEW_CLIENT", "1") == "1";
+      ApplyTexts();
+      ApplyFilters();
+    }
+    return true;
+  } catch (const std::exception& e) {
+    for (data::DataSet* query : queries_) query->Close();
+    dm_.DisconnectSession();
+    (void)MessageDlgLang(rstrDBConnectError + e.what(), mtError, kMbOK, 0, this);
+    Terminate(1);
+    return false;
+  }
+}
+
+void TfrmMain::ChooseClientsQuery() {
+  const ClientList list = ChooseClientList(bonusClub_, dm_.CheckTQN());
+  dm_.IsTQN = list == ClientList::IsTQN;
+  currentList_ = list;
+  data::DataSet* chosen = &Query(list);
+  for (data::DataSet* query : queries_) {
+    if (query != chosen) query->Close();
+  }
+  if (clientsQuery_ != chosen) {
+    if (clientsQuery_) disconnect(clientsQuery_, nullptr, this, nullptr);
+    clientsQuery_ = chosen;
+    connect(chosen, &data::DataSet::afterScroll, this, [this] {
+      UpdateActions();
+      ShowDescription();
+    });
+    connect(chosen, &data::DataSet::afterOpen, this, [this] {
+      UpdateActions();
+      ShowDescription();
+    });
+  }
+  BindClientTexts(*chosen);
+  chosen->Close();
+  chosen->Open();
+  ApplyColumns(*chosen);
+  grClients->SetDataSet(chosen);
+  grClients->ApplyFieldLayout();
+  dbnClients->SetDataSet(chosen);
+  UpdateActions();
+  ShowDescription();
+}
+
+void TfrmMain::DetectLocalServices() {
+  services_ = ydadmin::DetectLocalServices(dm_);
+  UpdateActions();
+}
+
+void TfrmMain::ApplyTexts() {
+  QString caption = Q(rstrMainCaption);
+  if (!version_.empty()) caption += Q(" (" + rstrVersion + ": " + version_ + ")");
+  setWindowTitle(caption);
+  miConnection->setTitle(Q(vrstrConnection));
+  miSettings->setTitle(Q(vrstrSettings));
+  miRequests->setTitle(Q(vrstrRequests));
+  miHelp->setTitle(Q(rstrN3));
+  miLanguageSelect->setTitle(Q(rstrmiLanguageSelect));
+  miLang_RU->setText(Q(rstrmiLang_RU));
+  SetCaption(actReconnect, rstractReconnectC);
+  SetCaption(actChangeScheme, rstrChangeScheme);
+  SetCaption(actExit, rstractExitC);
+  SetCaption(acReloadTRN, rstracReloadTRNC);
+  SetCaption(actExchangeSettings, vrstrExchangeSettings);
+  SetCaption(actRegisterServices, vrstrRegisterServices, vrstrRegisterServicesHint);
+  SetCaption(acDRRequest, vrstrRequestsManagement);
+  SetCaption(actAbout, rstractAboutC);
+  SetCaption(acExportClientList, rstrClientListExport);
+  SetCaption(actEditClient, rstractEditClientC);
+  SetCaption(actSendEmail, rstractSendEmailC);
+  SetCaption(actShowJournal, rstractShowJournalC);
+  SetCaption(actHideDetail, rstractHideDetailC);
+  SetCaption(actExportClientList, rstrClientListExport);
+  SetCaption(acSelAll, rstracSelAllC);
+  SetCaption(acDeSelAll, rstracDeSelAllC);
+  SetCaption(acInvSel, rstracInvSelC);
+  SetCaption(acFind, rstracFindC);
+  SetCaption(acSort, rstracSortC);
+  SetCaption(acFilter, rstracFilterC);
+  SetCaption(acReport, rstracReportC);
+  memDescr->setToolTip(Q(rstrmemDescrHint));
+  const std::pair<QGroupBox*, std::array<const std::string*, 4>> groups[] = {
+      {gbSource, {&rstrrgSrc, &rstrrgSrc0, &rstrrgSrc1, &rstrrgSrc2}},
+      {gbClientsType, {&rstrrgClientsType, &rstrrgClientsType0, &rstrrgClientsType1, &rstrrgClientsType2}},
+      {gbState, {&rstrrgState, &rstrrgState0, &rstrrgState1, &rstrrgState2}},
+      {gbChecks, {&rstrrgChecks, &rstrrgChecks0, &rstrrgChecks1, &rstrrgChecks2}}};
+  for (const auto& [box, texts] : groups) {
+    box->setTitle(Q(*texts[0]));
+    const auto buttons = box->findChildren<QAbstractButton*>();
+    for (int i = 0; i < buttons.size() && i < 3; ++i) buttons[i]->setText(Q(*texts[static_cast<std::size_t>(i) + 1]));
+  }
+  gbLegend->setTitle(Q(rstrLegend));
+  lbLegend->setText(Q(rstrClientNotExchange));
+  for (data::DataSet* query : queries_) {
+    BindClientTexts(*query);
+    ApplyColumns(*query);
+  }
+  grClients->ApplyFieldLayout();
+  SetNavigatorHints(*dbnClients);
+  for (QAction* entry : miLanguageSelect->actions()) entry->setChecked(entry->data().toInt() == dm_.LanguageId);
+}
+
+void TfrmMain::BuildLanguageMenu() {
+  for (QAction* entry : miLanguageSelect->actions()) {
+    if (entry != miLang_RU) {
+      miLanguageSelect->removeAction(entry);
+      entry->deleteLater();
+    }
+  }
+  for (const TLangRecord& language : Translator().Languages) {
+    if (language.LangId == miLang_RU->data().toInt()) continue;
+    QAction* entry = miLanguageSelect->addAction(Q(language.LangName));
+    entry->setCheckable(true);
+    entry->setData(language.LangId);
+  }
+  bool found = false;
+  for (QAction* entry : miLanguageSelect->actions()) found = found || entry->data().toInt() == dm_.LanguageId;
+  if (!found) dm_.LanguageId = miLang_RU->data().toInt();
+  ApplyTexts();
+}
+
+void TfrmMain::SelectLanguage(int languageId) {
+  if (languageId == dm_.LanguageId) {
+    ApplyTexts();
+    return;
+  }
+  dm_.LanguageId = languageId;
+  const bool open = clientsQuery_ && clientsQuery_->IsActive();
+  if (clientsQuery_) clientsQuery_->Close();
+  // Every text goes back to its built-in default before the chosen file is read, so nothing of
+  // the language before stays behind.
+  Translator().SelectLanguage(languageId);
+  ApplyTexts();
+  if (dm_.Connected()) FillStatusBar();
+  if (open) {
+    clientsQuery_->Open();
+    ApplyColumns(*clientsQuery_);
+    clientsQuery_->First();
+  }
+  UpdateActions();
+}
+
+void TfrmMain::actExchangeSettingsExecute() {
+  if (services_.Registered == 0) return;
+  (void)ShowExchangeSettings(dm_, services_.Registered, this);
+  dm_.ExportNewClient = dm_.GetParamDefault("EXPORT_NEW_CLIENT", "1") == "1";
+  UpdateActions();
+  grClients->viewport()->update();
+}
+
+void TfrmMain::actRegisterServicesExecute() {
+  const std::string computer = RegisterLocalServices(dm_, services_.Installed);
+  DetectLocalServices();
+  dm_.RegisterMode = false;
+  UpdateActions();
+  (void)MessageDlgLang(vrstrCompRegistered + " " + computer, mtInformation, kMbOK, 0, this);
+}
+
+void TfrmMain::acDRRequestExecute() { (void)ShowDRRequests(dm_.Session(), dm_.ActiveScheme); }
+
+void TfrmMain::acExportClientListExecute() {
+  if (!dm_.ExportNewClient || !clientsQuery_) return;
+  const int recNo = clientsQuery_->RecNo();
+  (void)ShowExportClientList(dm_.Session(), dm_.ActiveScheme, dm_.IsTQN, bonusClub_);
+  clientsQuery_->Close();
+  clientsQuery_->Open();
+  if (recNo > 0 && !clientsQuery_->IsEmpty()) clientsQuery_->SetRecNo(std::min(recNo, clientsQuery_->RecordCount()));
+  grClients->viewport()->update();
+}
+
+void TfrmMain::actEditClientExecute() {
+  if (clientsQuery_) (void)ShowClientEdit(*clientsQuery_, this);
+}
+
+void TfrmMain::acReloadTRNExecute() {
+  if (!clientsQuery_ || !clientsQuery_->IsActive() || clientsQuery_->IsEmpty()) return;
+  TfrmReloadTRNDialog dialog(QDate::currentDate(), this);
+  if (ExecModal(dialog) != QDialog::Accepted) return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  int total = 0;
+  try {
+    total = ReloadTransactions(dm_.Session(), *clientsQuery_, dialog.Begin(), dialog.End());
+  } catch (...) {
+    QApplication::restoreOverrideCursor();
+    throw;
+  }
+  QApplication::restoreOverrideCursor();
+  (void)MessageDlgLang(vrstrCountOfRefreshTRN + ": " + std::to_string(total), mtInformation, kMbOK, 0, this);
+}
+
+void TfrmMain::actChangeSchemeExecute() {
+  previousScheme_ = dm_.ActiveScheme;
+  const std::string chosen = ShowShemaForm(dm_.IniFileName().string(), YDSchemeChooserTexts(), this);
+  // The chooser wrote the file itself: read it again, so that no schema it added or removed is
+  // written over.
+  dm_.Ini().Reload();
+  if (chosen.empty() || chosen == dm_.ActiveScheme) return;
+  dm_.SetActiveScheme(chosen);
+  for (data::DataSet* query : queries_) query->Close();
+  dm_.DisconnectSession();
+  if (!ConnectAndShowStatus()) {
+    // The schema that worked stays the active one.
+    dm_.SetActiveScheme(previousScheme_);
+    return;
+  }
+  previousScheme_ = chosen;
+  DetectLocalServices();
+}
+
+void TfrmMain::actReconnectExecute() {
+  if (MessageDlgLang(rstrOverRegistQ, mtConfirmation, kMbOKCancel, 0, this) != mrOk) return;
+  for (data::DataSet* query : queries_) query->Close();
+  dm_.DisconnectSession();
+  if (ConnectAndShowStatus()) DetectLocalServices();
+}
+
+void TfrmMain::actAboutExecute() {
+  QDialog about(this);
+  about.setObjectName("frmAbout");
+  std::string title = rstractAboutC;
+  std::erase(title, '&');
+  about.setWindowTitle(Q(title));
+  auto* layout = new QVBoxLayout(&about);
+  auto* name = new QLabel(Q(rstrMainCaption), &about);
+  QFont bold = name->font();
+  bold.setBold(true);
+  bold.setPointSize(bold.pointSize() + 2);
+  name->setFont(bold);
+  layout->addWidget(name);
+  layout->addWidget(new QLabel("JVR YD Admin", &about));
+  if (!version_.empty()) layout->addWidget(new QLabel(Q(rstrVersion + ": " + version_), &about));
+  layout->addWidget(new QLabel(QString("Qt %1").arg(qVersion()), &about));
+  auto* ok = new QPushButton(Q(DialogTexts().ok), &about);
+  ok->setObjectName("btnOK");
+  ok->setDefault(true);
+  layout->addWidget(ok, 0, Qt::AlignHCenter);
+  connect(ok, &QPushButton::clicked, &about, &QDialog::accept);
+  about.setMinimumWidth(320);
+  (void)ExecModal(about);
+}
+
+void TfrmMain::SetAllChecks(int mode) {
+  if (!clientsQuery_ || !clientsQuery_->IsActive() || clientsQuery_->IsEmpty()) return;
+  data::DataSet& q = *clientsQuery_;
+  const QVariantList current{q.FieldValue("CLIENT_ID"), q.FieldValue("CLIENT_TQN")};
+  // The rows are collected first: a row may leave the view (selection filter) once it is marked.
+  std::vector<data::Bookmark> rows;
+  for (int row = 0; row < q.RecordCount(); ++row) rows.push_back(q.BookmarkOf(row));
+  const int check = q.FieldIndex("RCHECK");
+  q.DisableControls();
+  try {
+    for (data::Bookmark row : rows) {
+      if (!q.GotoBookmark(row)) continue;
+      const int value = mode == 2 ? 1 - q.FieldValue(check).toInt() : mode;
+      q.Edit();
+      q.SetFieldValue(check, value);
+      q.Post();
+    }
+  } catch (...) {
+    q.EnableControls();
+    throw;
+  }
+  q.EnableControls();
+  if (!q.Locate("CLIENT_ID;CLIENT_TQN", current)) q.First();
+}
+
+}  // namespace jvr::ydadmin

@@ -1,0 +1,50 @@
+#include "admin/yd/main/TfrmReloadTRNDialog.h"
+
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "ComUnits/forms/MessageDlgLang.h"
+#include "ComUnits/period/ScrollDateTime.h"
+#include "admin/yd/YDAdminTexts.h"
+#include "admin/yd/main/DialogButtons.h"
+#include "admin/yd/main/ReloadTransactions.h"
+
+namespace jvr::ydadmin {
+
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+TfrmReloadTRNDialog::TfrmReloadTRNDialog(const QDate& today, QWidget* parent) : QDialog(parent) {
+  setObjectName("frmReloadTRNDialog");
+  setWindowTitle(Q(rstrfrmReloadTRNDialogbtnCaption));
+  auto* root = new QVBoxLayout(this);
+  sdtPeriod = new TScrollDateTime(this);
+  sdtPeriod->setObjectName("sdtPeriod");
+  sdtPeriod->SetSource(139, Q(rstrDay));
+  sdtPeriod->SetSource(140, Q(rstrMonth));
+  sdtPeriod->SetSource(141, Q(rstrYear));
+  sdtPeriod->SetSource(145, Q(rstrQuarter));
+  sdtPeriod->SetUnit(TScrollDateTime::Unit::Month);
+  const TReloadPeriod period = PreviousMonth(today);
+  sdtPeriod->SetPeriod(period.Begin, period.End);
+  root->addWidget(sdtPeriod);
+  root->addLayout(
+      OkCancelRow(*this, rstrfrmReloadTRNDialogbtnOK, rstrfrmReloadTRNDialogbtnCancel, btnOK, btnCancel, false));
+}
+
+QDateTime TfrmReloadTRNDialog::Begin() const { return sdtPeriod->Begin(); }
+QDateTime TfrmReloadTRNDialog::End() const { return sdtPeriod->End(); }
+void TfrmReloadTRNDialog::SetPeriod(const QDateTime& begin, const QDateTime& end) { sdtPeriod->SetPeriod(begin, end); }
+
+void TfrmReloadTRNDialog::accept() {
+  if (End() < Begin()) {
+    (void)MessageDlgLang("Неверный период", mtError, kMbOK, 0, this);
+    return;
+  }
+  QDialog::accept();
+}
+
+}  // namespace jvr::ydadmin

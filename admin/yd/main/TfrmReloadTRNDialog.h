@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QDateTime>
+#include <QDialog>
+
+class QPushButton;
+
+namespace jvr {
+class TScrollDateTime;
+}
+
+namespace jvr::ydadmin {
+
+// The period of a reload of transactions: proposes the previous calendar month; OK with an end
+// before the begin says "Неверный период" and stays open.
+class TfrmReloadTRNDialog : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TfrmReloadTRNDialog(const QDate& today, QWidget* parent = nullptr);
+
+  [[nodiscard]] QDateTime Begin() const;
+  [[nodiscard]] QDateTime End() const;
+  void SetPeriod(const QDateTime& begin, const QDateTime& end);
+
+  void accept() override;
+
+  TScrollDateTime* sdtPeriod;
+  QPushButton* btnOK;
+  QPushButton* btnCancel;
+};
+
+}  // namespace jvr::ydadmin
