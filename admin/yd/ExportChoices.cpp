@@ -18,8 +18,7 @@ void Call(db::Session& session, const std::string& schema, const TExportClient& 
 
 }  // namespace
 
-void SetExportToWeb(db::Session& session, const std::string& schema, const TExportClient& client,
-                    bool exportStatus) {
+void SetExportToWeb(db::Session& session, const std::string& schema, const TExportClient& client, bool exportStatus) {
   Call(session, schema, client, exportStatus);
 }
 

@@ -26,7 +26,9 @@ TEST(ExportListFilterTest, FilterTextFollowsTheRadioGroupsAndTheKindOfDatabase) 
       {"everything in work", {ctAllTypes, srcYDAndTQN, wsInWork, chAllChecks}, false, "udalena = 0"},
       {"every state", {ctAllTypes, srcYDAndTQN, wsAllStates, chAllChecks}, false, ""},
       {"firms", {ctFirms, srcYDAndTQN, wsAllStates, chAllChecks}, false, "CLIENT_WHO = 1"},
-      {"private persons not in work", {ctPersons, srcYDAndTQN, wsNotInWork, chAllChecks}, false,
+      {"private persons not in work",
+       {ctPersons, srcYDAndTQN, wsNotInWork, chAllChecks},
+       false,
        "CLIENT_WHO = 2 AND udalena = 1"},
       {"YD", {ctAllTypes, srcYD, wsAllStates, chAllChecks}, false, "CLIENT_TQN = 0"},
       {"YD of a bonus club", {ctAllTypes, srcYD, wsAllStates, chAllChecks}, true, "1=0"},
@@ -34,7 +36,9 @@ TEST(ExportListFilterTest, FilterTextFollowsTheRadioGroupsAndTheKindOfDatabase) 
       {"bonus club", {ctAllTypes, srcBonusClub, wsAllStates, chAllChecks}, true, "CLIENT_TQN = 0"},
       {"bonus club elsewhere", {ctAllTypes, srcBonusClub, wsAllStates, chAllChecks}, false, "1=0"},
       {"selected", {ctAllTypes, srcYDAndTQN, wsAllStates, chSelected}, false, "RCHECK = 1"},
-      {"all four", {ctFirms, srcTQN, wsInWork, chNotSelected}, false,
+      {"all four",
+       {ctFirms, srcTQN, wsInWork, chNotSelected},
+       false,
        "CLIENT_WHO = 1 AND CLIENT_TQN = 1 AND udalena = 0 AND RCHECK = 0"},
   };
   for (const Case& c : cases) {
@@ -50,9 +54,9 @@ class ExportClientListTest : public ExportListFixture {
                 {993202, 1, 2, 1, 1},
                 {993203, 1, 1, 1, 0},
                 {993204, 2, 1, 1, 0},
-                {993205, 1, 1, 0, 1},      // not sent to the web: never listed
-                {993206, 1, 1, 4, 0},      // subscribed: never listed
-                {993207, 1, 2, 1, 0, 0}}); // not in work: hidden
+                {993205, 1, 1, 0, 1},       // not sent to the web: never listed
+                {993206, 1, 1, 4, 0},       // subscribed: never listed
+                {993207, 1, 2, 1, 0, 0}});  // not in work: hidden
   }
   void Choose(QButtonGroup* group, int item) {
     group->button(item)->click();  // a click applies the filters
@@ -63,10 +67,10 @@ TEST_F(ExportClientListTest, TheQueryAndTheSourceItemsFollowTheDatabase) {
   struct Case {
     bool isTqn, bonusClub;
     const char* query;
-    int source;            // the item selected
-    bool enabled[4];       // YD, TQN, YD and TQN, bonus club
-    const char* shown;     // the test's clients listed
-    const char* tqnText;   // the YD/TQN column of client 993201
+    int source;           // the item selected
+    bool enabled[4];      // YD, TQN, YD and TQN, bonus club
+    const char* shown;    // the test's clients listed
+    const char* tqnText;  // the YD/TQN column of client 993201
   };
   const Case cases[] = {
       {false, false, "oqNoTQN", srcYDAndTQN, {true, true, true, false}, "993201:0 993202:1 993203:0", "YD"},

@@ -45,9 +45,8 @@ class ExportListExportTest : public ExportListFixture {
   // Runs the export job; the clients of the package's new-client lists, as "YD 1001" / "TQN 2001".
   std::set<std::string> ExportedClients(const std::string& into) {
     std::vector<std::string> journal;
-    const ydout::ExportContext context{*exporter_, settings_, nullptr, {}, [&](std::string_view m, LogLevel) {
-                                         journal.emplace_back(m);
-                                       }};
+    const ydout::ExportContext context{
+        *exporter_, settings_, nullptr, {}, [&](std::string_view m, LogLevel) { journal.emplace_back(m); }};
     ydout::TEmitentPackageExport job(context);
     job.Export();
     EXPECT_TRUE(job.Delivered());

@@ -80,13 +80,17 @@ void SetupExportListQuery(data::DataSet& dataSet, TExportListQuery query) {
   dataSet.SetMacro("ORDER", "ORDER BY");
   dataSet.SetMacro("field", "client_id");
   dataSet.SetKeyFields("CLIENT_ID;CLIENT_WHO;CLIENT_TQN");
-  const std::pair<const char*, const std::string*> texts[] = {
-      {"firm", &rstrQFirm},       {"men", &rstrQMen},
-      {"yd", &rstrQYD},           {"tqn", &rstrQTQN},
-      {"bk", &rstrBK},            {"noweb", &rstrQNoWeb},
-      {"gotoweb", &rstrQGoToWeb}, {"sendinvite", &rstrQSendInvite},
-      {"nosubscribe", &rstrQNoSubscribe}, {"withsubscribe", &rstrQWithSubscribe},
-      {"blocked", &rstrQBlocked}};
+  const std::pair<const char*, const std::string*> texts[] = {{"firm", &rstrQFirm},
+                                                              {"men", &rstrQMen},
+                                                              {"yd", &rstrQYD},
+                                                              {"tqn", &rstrQTQN},
+                                                              {"bk", &rstrBK},
+                                                              {"noweb", &rstrQNoWeb},
+                                                              {"gotoweb", &rstrQGoToWeb},
+                                                              {"sendinvite", &rstrQSendInvite},
+                                                              {"nosubscribe", &rstrQNoSubscribe},
+                                                              {"withsubscribe", &rstrQWithSubscribe},
+                                                              {"blocked", &rstrQBlocked}};
   for (const auto& [name, text] : texts) dataSet.SetParam(name, db::Value(*text));
 }
 

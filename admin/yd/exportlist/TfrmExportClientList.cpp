@@ -125,14 +125,13 @@ TfrmExportClientList::TfrmExportClientList(db::Session& session, std::string sch
     if (ds && index.isValid() && ds->Field(dbgClients->FieldOfColumn(index.column())).name == kCheckField) return;
     Guard(this, [this] { ToggleCurrent(); });
   });
-  resize(860, 480);
+  resize(1060, 480);
 }
 
 TfrmExportClientList::~TfrmExportClientList() = default;
 
 QGroupBox* TfrmExportClientList::MakeRadioGroup(const char* name, const std::string& caption,
-                                                const std::vector<const std::string*>& items,
-                                                QButtonGroup*& buttons) {
+                                                const std::vector<const std::string*>& items, QButtonGroup*& buttons) {
   auto* group = new QGroupBox(Q(caption), pnlRight);
   group->setObjectName(name);
   auto* layout = new QVBoxLayout(group);
@@ -188,29 +187,27 @@ void TfrmExportClientList::OpenClientList(bool isTqn) {
   for (auto signal : {&data::DataSet::rowsReset, &data::DataSet::afterOpen, &data::DataSet::afterClose}) {
     connect(clientsQuery_, signal, this, &TfrmExportClientList::UpdateActions, Qt::UniqueConnection);
   }
-  connect(clientsQuery_, &data::DataSet::rowsRemoved, this, &TfrmExportClientList::UpdateActions,
-          Qt::UniqueConnection);
+  connect(clientsQuery_, &data::DataSet::rowsRemoved, this, &TfrmExportClientList::UpdateActions, Qt::UniqueConnection);
   connect(clientsQuery_, &data::DataSet::rowsInserted, this, &TfrmExportClientList::UpdateActions,
           Qt::UniqueConnection);
   UpdateActions();
 }
 
 void TfrmExportClientList::ApplyFieldTexts(data::DataSet& query) {
-  const std::pair<const char*, const std::string*> labels[] = {
-      {"RCHECK", &rstrdmMainoqIsTQNRCHECK},
-      {"CLIENT_ID", &rstrdmMainoqIsTQNCLIENT_ID},
-      {"CLIENT_WHO_STR", &rstrdmMainoqIsTQNCLIENT_WHO_STR},
-      {"CLIENT_TQN_STR", &rstrdmMainoqIsTQNCLIENT_TQN_STR},
-      {"CLIENT_NAME", &rstrdmMainoqIsTQNCLIENT_NAME},
-      {"E_MAIL", &rstrdmMainoqIsTQNE_MAIL},
-      {"JVR_STATE", &rstrdmMainoqIsTQNJVR_STATE},
-      {"DOGOVOR", &rstrdmMainoqIsTQNDOGOVOR}};
+  const std::pair<const char*, const std::string*> labels[] = {{"RCHECK", &rstrdmMainoqIsTQNRCHECK},
+                                                               {"CLIENT_ID", &rstrdmMainoqIsTQNCLIENT_ID},
+                                                               {"CLIENT_WHO_STR", &rstrdmMainoqIsTQNCLIENT_WHO_STR},
+                                                               {"CLIENT_TQN_STR", &rstrdmMainoqIsTQNCLIENT_TQN_STR},
+                                                               {"CLIENT_NAME", &rstrdmMainoqIsTQNCLIENT_NAME},
+                                                               {"E_MAIL", &rstrdmMainoqIsTQNE_MAIL},
+                                                               {"JVR_STATE", &rstrdmMainoqIsTQNJVR_STATE},
+                                                               {"DOGOVOR", &rstrdmMainoqIsTQNDOGOVOR}};
   for (const auto& [name, label] : labels) {
     if (data::FieldDef* field = query.FindField(name)) field->label = Q(*label);
   }
-  const std::pair<const char*, int> widths[] = {{"RCHECK", 6},        {"CLIENT_ID", 8}, {"CLIENT_WHO_STR", 6},
-                                                {"CLIENT_TQN_STR", 7}, {"CLIENT_NAME", 30}, {"E_MAIL", 22},
-                                                {"JVR_STATE", 16},    {"DOGOVOR", 12}};
+  const std::pair<const char*, int> widths[] = {{"RCHECK", 6},         {"CLIENT_ID", 8},    {"CLIENT_WHO_STR", 6},
+                                                {"CLIENT_TQN_STR", 7}, {"CLIENT_NAME", 28}, {"E_MAIL", 20},
+                                                {"JVR_STATE", 16},     {"DOGOVOR", 12}};
   for (const auto& [name, width] : widths) {
     if (data::FieldDef* field = query.FindField(name)) field->width = width;
   }
