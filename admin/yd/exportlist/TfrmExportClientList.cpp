@@ -58,8 +58,7 @@ TfrmExportClientList::TfrmExportClientList(db::Session& session, std::string sch
   // Tool bar: the navigator and the three marking actions.
   dbnClients = new DBNavigator(tbMain);
   dbnClients->setObjectName("dbnClients");
-  dbnClients->SetVisibleButtons(1u << DBNavigator::nbFirst | 1u << DBNavigator::nbPrior | 1u << DBNavigator::nbNext |
-                                1u << DBNavigator::nbLast | 1u << DBNavigator::nbRefresh);
+  dbnClients->SetVisibleButtons(DBNavigator::kBrowseButtons);
   tbMain->addWidget(dbnClients);
   tbMain->addSeparator();
   auto makeAction = [this](const char* name, const std::string& caption, int image) {
