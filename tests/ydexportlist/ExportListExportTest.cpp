@@ -13,7 +13,7 @@
 #include "platform/db/Session.h"
 #include "tests/testutils/TempDir.h"
 #include "tests/ydexportlist/ExportListFixture.h"
-#include "tests/ydout/YdTestDatabase.h"
+#include "tests/ydout/ExportFixture.h"
 
 namespace jvr::ydadmin::test {
 namespace {
@@ -28,14 +28,7 @@ class ExportListExportTest : public ExportListFixture {
     ExportListFixture::SetUp();
     exporter_ = ydout::test::ConnectYd();
     ydout::test::SeedAndResetPackages(*exporter_);
-    for (const char* d : {"export", "sharing"}) fs::create_directories(dir_ / d);
-    jvr::test::WriteFile(dir_ / "jvr.ini", "[KEYS]\nKeyStore=" + (dir_ / "keys").string() + "\n");
-    ::setenv("JVR_SETTINGS", (dir_ / "jvr.ini").c_str(), 1);
-    settings_.issuer = 12345;
-    settings_.filial = 1;
-    settings_.exportFolder = dir_ / "export";
-    settings_.sharingFolder = dir_ / "sharing";
-    settings_.archivePassword = kPassword;
+    settings_ = ydout::test::PrepareExport(dir_.path(), kPassword);
   }
   void TearDown() override {
     ::unsetenv("JVR_SETTINGS");
