@@ -78,8 +78,7 @@ TfrmMainJvrBaseSelect::TfrmMainJvrBaseSelect(QWidget* parent) : TfmMainJVR(paren
   tlbMain->setIconSize(QSize(16, 16));
   dbnavMain = new DBNavigator(tlbMain);
   dbnavMain->setObjectName("dbnavMain");
-  dbnavMain->SetVisibleButtons(1u << DBNavigator::nbFirst | 1u << DBNavigator::nbPrior | 1u << DBNavigator::nbNext |
-                               1u << DBNavigator::nbLast | 1u << DBNavigator::nbRefresh);
+  dbnavMain->SetVisibleButtons(DBNavigator::kBrowseButtons);
   tlbMain->addWidget(dbnavMain);
   tlbMain->addSeparator();
   auto makeAction = [this](const char* name, const QString& hint, int image) {

@@ -24,6 +24,9 @@ class DBNavigator : public QWidget {
  public:
   enum Button { nbFirst, nbPrior, nbNext, nbLast, nbInsert, nbDelete, nbEdit, nbPost, nbCancel, nbRefresh };
   static constexpr int kButtonCount = 10;
+  // First, prior, next, last and refresh: the navigator of a list that is browsed, not edited.
+  static constexpr unsigned kBrowseButtons =
+      1u << nbFirst | 1u << nbPrior | 1u << nbNext | 1u << nbLast | 1u << nbRefresh;
 
   explicit DBNavigator(QWidget* parent = nullptr);
 

@@ -7,8 +7,9 @@ namespace jvr::ydadmin {
 
 namespace {
 
-void Call(db::Session& session, const TExportClient& client, bool exportStatus) {
-  (void)session.Call("JVR_EXPORT_OUT_PACK.SET_EXPORT_TO_WEB",
+void Call(db::Session& session, const std::string& schema, const TExportClient& client, bool exportStatus) {
+  const std::string routine = "JVR_EXPORT_OUT_PACK.SET_EXPORT_TO_WEB";
+  (void)session.Call(schema.empty() ? routine : schema + "." + routine,
                      {{"P_CLIENT_ID", std::int64_t{client.clientId}},
                       {"P_WHO", std::int64_t{client.who}},
                       {"P_IS_TQN", std::int64_t{client.isTqn}},
@@ -17,8 +18,8 @@ void Call(db::Session& session, const TExportClient& client, bool exportStatus) 
 
 }  // namespace
 
-void SetExportToWeb(db::Session& session, const TExportClient& client, bool exportStatus) {
-  Call(session, client, exportStatus);
+void SetExportToWeb(db::Session& session, const std::string& schema, const TExportClient& client, bool exportStatus) {
+  Call(session, schema, client, exportStatus);
 }
 
 std::vector<TExportClient> ExportChanges(const std::vector<TExportClient>& rows, int target) {
@@ -29,9 +30,9 @@ std::vector<TExportClient> ExportChanges(const std::vector<TExportClient>& rows,
   return changes;
 }
 
-void ApplyExportChanges(db::Session& session, const std::vector<TExportClient>& changes) {
+void ApplyExportChanges(db::Session& session, const std::string& schema, const std::vector<TExportClient>& changes) {
   db::UnitOfWork work(session);
-  for (const auto& client : changes) Call(session, client, client.rcheck == 0);
+  for (const auto& client : changes) Call(session, schema, client, client.rcheck == 0);
   work.Commit();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 namespace jvr::db {
@@ -16,14 +17,15 @@ struct TExportClient {
   int rcheck = 0;  // 1 chosen for the export
 };
 
-// Chooses one client for the export or takes it back (SET_EXPORT_TO_WEB), committed at once.
-void SetExportToWeb(db::Session& session, const TExportClient& client, bool exportStatus);
+// Chooses one client for the export or takes it back (SET_EXPORT_TO_WEB of `schema`; empty: the
+// session's own), committed at once.
+void SetExportToWeb(db::Session& session, const std::string& schema, const TExportClient& client, bool exportStatus);
 
 // "All" (target 1), "none" (0) or invert (-1) over the listed rows: the clients whose choice
 // changes, collected before anything is written.
 [[nodiscard]] std::vector<TExportClient> ExportChanges(const std::vector<TExportClient>& rows, int target);
 
 // Writes the changes (each client's choice turned over) in one unit of work: all or none.
-void ApplyExportChanges(db::Session& session, const std::vector<TExportClient>& changes);
+void ApplyExportChanges(db::Session& session, const std::string& schema, const std::vector<TExportClient>& changes);
 
 }  // namespace jvr::ydadmin

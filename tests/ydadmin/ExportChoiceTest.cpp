@@ -57,7 +57,7 @@ TEST_F(ExportChoiceTest, YDOutSendsExactlyTheChosenClientsSentToTheWeb) {
   dm_->SetParam("EXPORT_NEW_CLIENT", "1");
   EXPECT_EQ(Exported(), "993103,993104");
 
-  SetExportToWeb(dm_->Session(), {993102, 2, 0, 0}, true);
+  SetExportToWeb(dm_->Session(), {}, {993102, 2, 0, 0}, true);
   EXPECT_EQ(Exported(), "993102,993103,993104");
 
   // Without the option every client goes out, chosen or not.
@@ -67,7 +67,7 @@ TEST_F(ExportChoiceTest, YDOutSendsExactlyTheChosenClientsSentToTheWeb) {
 
 TEST_F(ExportChoiceTest, AllUnderTheNotSelectedFilterChoosesEveryRowInOneUnitOfWork) {
   dm_->SetParam("EXPORT_NEW_CLIENT", "1");
-  SetExportToWeb(dm_->Session(), {993101, 1, 0, 0}, true);
+  SetExportToWeb(dm_->Session(), {}, {993101, 1, 0, 0}, true);
   // The "not selected" filter shows the unchosen rows only; "all" marks every one of them.
   std::vector<TExportClient> unselected;
   for (const auto& row : Listed())
@@ -75,7 +75,7 @@ TEST_F(ExportChoiceTest, AllUnderTheNotSelectedFilterChoosesEveryRowInOneUnitOfW
   ASSERT_EQ(unselected.size(), 2u);
   const auto changes = ExportChanges(unselected, 1);
   ASSERT_EQ(changes.size(), 2u);
-  ApplyExportChanges(dm_->Session(), changes);
+  ApplyExportChanges(dm_->Session(), {}, changes);
   for (const auto& row : Listed()) EXPECT_EQ(row.rcheck, 1) << row.clientId;
   EXPECT_EQ(Exported(), "993101,993102,993103,993104,993105");
 
@@ -86,7 +86,7 @@ TEST_F(ExportChoiceTest, AllUnderTheNotSelectedFilterChoosesEveryRowInOneUnitOfW
 TEST_F(ExportChoiceTest, AFailingChoiceLeavesTheOthersOfTheRunUnchanged) {
   std::vector<TExportClient> changes = ExportChanges(Listed(), 1);
   changes.push_back({993199, 1, 0, 0});  // no such client
-  EXPECT_THROW(ApplyExportChanges(dm_->Session(), changes), db::DbError);
+  EXPECT_THROW(ApplyExportChanges(dm_->Session(), {}, changes), db::DbError);
   for (const auto& row : Listed()) EXPECT_EQ(row.rcheck, 0) << row.clientId;
 }
 

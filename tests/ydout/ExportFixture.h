@@ -15,6 +15,23 @@
 
 namespace jvr::ydout::test {
 
+// Settings of an export by the seeded issuer (12345, filial 1) from `dir`/export into the shared
+// folder `dir`/sharing, both made here, with a site settings file whose key store is `dir`/keys
+// (JVR_SETTINGS names it until the caller unsets it).
+inline ExportSettings PrepareExport(const std::filesystem::path& dir, const std::string& archivePassword) {
+  std::filesystem::create_directories(dir / "export");
+  std::filesystem::create_directories(dir / "sharing");
+  jvr::test::WriteFile(dir / "jvr.ini", "[KEYS]\nKeyStore=" + (dir / "keys").string() + "\n");
+  setenv("JVR_SETTINGS", (dir / "jvr.ini").c_str(), 1);
+  ExportSettings settings;
+  settings.issuer = 12345;
+  settings.filial = 1;
+  settings.exportFolder = dir / "export";
+  settings.sharingFolder = dir / "sharing";
+  settings.archivePassword = archivePassword;
+  return settings;
+}
+
 // An export into real folders over the seeded YD database, its journal kept in `journal_`.
 class ExportFixture : public ::testing::Test {
  protected:
@@ -23,15 +40,7 @@ class ExportFixture : public ::testing::Test {
   void SetUp() override {
     session_ = ConnectYd();
     SeedAndResetPackages(*session_);
-    std::filesystem::create_directories(dir_ / "export");
-    std::filesystem::create_directories(dir_ / "sharing");
-    jvr::test::WriteFile(dir_ / "jvr.ini", "[KEYS]\nKeyStore=" + (dir_ / "keys").string() + "\n");
-    setenv("JVR_SETTINGS", (dir_ / "jvr.ini").c_str(), 1);
-    settings_.issuer = 12345;
-    settings_.filial = 1;
-    settings_.exportFolder = dir_ / "export";
-    settings_.sharingFolder = dir_ / "sharing";
-    settings_.archivePassword = kPassword;
+    settings_ = PrepareExport(dir_.path(), kPassword);
   }
   void TearDown() override {
     session_->ExecuteScript("DELETE FROM yd_coupon_limit WHERE customers_id = 'TEST-2'");

@@ -1,10 +1,16 @@
 #include "admin/yd/exportlist/ExportClientList.h"
 
+#include "ComUnits/forms/FormFactory.h"
+#include "ComUnits/forms/ModalRun.h"
+#include "admin/yd/exportlist/TfrmExportClientList.h"
+
 namespace jvr::ydadmin {
 
-int ShowExportClientList(db::Session& /*session*/, const std::string& /*schema*/, bool /*isTqn*/,
-                         bool /*bonusClub*/) {
-  return 0;
+int ShowExportClientList(db::Session& session, const std::string& schema, bool isTqn, bool bonusClub) {
+  auto form = MakeForm<TfrmExportClientList>(session, schema, bonusClub);
+  form->OpenClientList(isTqn);
+  form->FormShow();
+  return ExecModal(*form);
 }
 
 }  // namespace jvr::ydadmin

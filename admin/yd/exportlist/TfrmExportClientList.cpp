@@ -1,0 +1,328 @@
+#include "admin/yd/exportlist/TfrmExportClientList.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "ComUnits/data/DataSet.h"
+#include "ComUnits/forms/Guard.h"
+#include "ComUnits/grid/DBGrid.h"
+#include "ComUnits/grid/DBGridIntObj.h"
+#include "ComUnits/grid/DBNavigator.h"
+#include "ComUnits/helpers/OraFunctions.h"
+#include "admin/yd/YDAdminTexts.h"
+#include "platform/db/Session.h"
+
+namespace jvr::ydadmin {
+
+namespace {
+
+constexpr const char* kCheckField = "RCHECK";
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+data::DataSet* MakeQuery(QObject* owner, const char* name, TExportListQuery kind) {
+  auto* query = new data::DataSet(owner);
+  query->setObjectName(name);
+  SetupExportListQuery(*query, kind);
+  return query;
+}
+
+int Int(const QVariant& value) { return value.isNull() ? 0 : value.toInt(); }
+
+}  // namespace
+
+TfrmExportClientList::TfrmExportClientList(db::Session& session, std::string schema, bool bonusClub, QWidget* parent)
+    : TfmMainJVR(parent), session_(session), schema_(std::move(schema)), bonusClub_(bonusClub) {
+  setObjectName("frmExportClientList");
+  setWindowTitle(Q(rstrClientListExport));
+  setMinimumSize(640, 420);
+
+  oqNoTQN = MakeQuery(this, "oqNoTQN", TExportListQuery::NoTQN);
+  oqIsTQN = MakeQuery(this, "oqIsTQN", TExportListQuery::IsTQN);
+  oqBonusClub = MakeQuery(this, "oqBonusClub", TExportListQuery::BonusClub);
+  for (data::DataSet* query : {oqNoTQN, oqIsTQN, oqBonusClub}) {
+    query->SetSession(&session_);
+    fSetShemaComponent(query, Q(schema_));  // throws for anything but a plain identifier
+  }
+
+  // Tool bar: the navigator and the three marking actions.
+  dbnClients = new DBNavigator(tbMain);
+  dbnClients->setObjectName("dbnClients");
+  dbnClients->SetVisibleButtons(DBNavigator::kBrowseButtons);
+  tbMain->addWidget(dbnClients);
+  tbMain->addSeparator();
+  auto makeAction = [this](const char* name, const std::string& caption, int image) {
+    auto* action = new QAction(MainActionImage(image), Q(caption), this);
+    action->setObjectName(name);
+    action->setToolTip(Q(caption));
+    action->setEnabled(false);
+    tbMain->addAction(action);
+    return action;
+  };
+  acSelAll = makeAction("acSelAll", rstracSelAllC, 9);
+  acDeSelAll = makeAction("acDeSelAll", rstracDeSelAllC, 10);
+  acInvSel = makeAction("acInvSel", rstracInvSelC, 11);
+  sbMain->hide();
+
+  // Client area: the grid, and the filters with the exit button at the right.
+  auto* client = new QHBoxLayout(pnlClient);
+  client->setContentsMargins(4, 4, 4, 4);
+  dbgClients = new DBGrid(pnlClient);
+  dbgClients->setObjectName("dbgClients");
+  dbgClients->setToolTip(Q(rstrClientListExport));
+  dbgClients->setContextMenuPolicy(Qt::CustomContextMenu);
+  client->addWidget(dbgClients, 1);
+
+  pnlRight = new QWidget(pnlClient);
+  pnlRight->setObjectName("pnlRight");
+  auto* right = new QVBoxLayout(pnlRight);
+  right->setContentsMargins(4, 0, 0, 0);
+  rgClientsType = MakeRadioGroup("rgClientsType", rstrrgClientsType,
+                                 {&rstrrgClientsType0, &rstrrgClientsType1, &rstrrgClientsType2}, bgClientsType);
+  rgChecks = MakeRadioGroup("rgChecks", rstrrgChecks, {&rstrrgChecks0, &rstrrgChecks1, &rstrrgChecks2}, bgChecks);
+  rgSrc = MakeRadioGroup("rgSrc", rstrrgSrc, {&rstrrgSrc0, &rstrrgSrc1, &rstrrgSrc2, &rstrrgSrc3}, bgSrc);
+  rgState = MakeRadioGroup("rgState", rstrrgState, {&rstrrgState0, &rstrrgState1, &rstrrgState2}, bgState);
+  bgClientsType->button(ctAllTypes)->setChecked(true);
+  bgChecks->button(chAllChecks)->setChecked(true);
+  bgSrc->button(srcYDAndTQN)->setChecked(true);
+  bgState->button(wsInWork)->setChecked(true);
+  rgState->hide();  // in-work clients only
+  for (QGroupBox* group : {rgClientsType, rgChecks, rgSrc, rgState}) right->addWidget(group);
+  right->addStretch(1);
+  btnExit = new QPushButton(Q(rstrExitShort), pnlRight);
+  btnExit->setObjectName("btnExit");
+  btnExit->setMinimumSize(100, 30);
+  right->addWidget(btnExit, 0, Qt::AlignHCenter);
+  client->addWidget(pnlRight);
+  connect(btnExit, &QPushButton::clicked, this, &QDialog::accept);
+
+  pmGrid = new QMenu(this);
+  pmGrid->setObjectName("pmGrid");
+  pmGrid->addActions({acFind, acSort, acFilter, acReport});
+  connect(dbgClients, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { pmGrid->popup(dbgClients->viewport()->mapToGlobal(at)); });
+
+  connect(acSelAll, &QAction::triggered, this, [this] { Guard(this, [this] { SetAllChecks(1); }); });
+  connect(acDeSelAll, &QAction::triggered, this, [this] { Guard(this, [this] { SetAllChecks(0); }); });
+  connect(acInvSel, &QAction::triggered, this, [this] { Guard(this, [this] { SetAllChecks(-1); }); });
+  for (QButtonGroup* group : {bgClientsType, bgChecks, bgSrc, bgState}) {
+    connect(group, &QButtonGroup::idClicked, this, [this](int) { Guard(this, [this] { ApplyFilters(); }); });
+  }
+  connect(dbgClients, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+    // A click on the mark has already turned it over.
+    const data::DataSet* ds = dbgClients->GetDataSet();
+    if (ds && index.isValid() && ds->Field(dbgClients->FieldOfColumn(index.column())).name == kCheckField) return;
+    Guard(this, [this] { ToggleCurrent(); });
+  });
+  resize(1060, 480);
+}
+
+TfrmExportClientList::~TfrmExportClientList() = default;
+
+QGroupBox* TfrmExportClientList::MakeRadioGroup(const char* name, const std::string& caption,
+                                                const std::vector<const std::string*>& items, QButtonGroup*& buttons) {
+  auto* group = new QGroupBox(Q(caption), pnlRight);
+  group->setObjectName(name);
+  auto* layout = new QVBoxLayout(group);
+  buttons = new QButtonGroup(group);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    auto* item = new QRadioButton(Q(*items[i]), group);
+    item->setObjectName(QString("%1_%2").arg(name).arg(i));
+    buttons->addButton(item, static_cast<int>(i));
+    layout->addWidget(item);
+  }
+  return group;
+}
+
+std::unique_ptr<TGridInterfaced> TfrmExportClientList::AssignGridInterface(DBGrid* grid) {
+  return std::make_unique<TTntDBGridIntObj>(grid);
+}
+
+void TfrmExportClientList::FormCreate() {
+  TfmMainJVR::FormCreate();
+  if (IDBGrid* grid = GridInterface(dbgClients)) {
+    grid->SetOptions(dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines | dgTabs | dgConfirmDelete |
+                     dgCancelOnExit | dgRowSelect);
+    grid->SetOnCellClick([this](IDBGrid&, GridField field) {
+      if (!field || field.dataSet->Field(field.index).name != kCheckField) return;
+      Guard(this, [this] { ToggleCurrent(); });
+    });
+    grid->SetOnKeyDown([this](IDBGrid&, int& key, Qt::KeyboardModifiers) {
+      if (key != Qt::Key_Space) return;
+      key = 0;
+      Guard(this, [this] { ToggleCurrent(); });
+    });
+  }
+}
+
+void TfrmExportClientList::OpenClientList(bool isTqn) {
+  queryKind_ = ChooseExportListQuery(isTqn, bonusClub_);
+  switch (queryKind_) {
+    case TExportListQuery::NoTQN:
+      clientsQuery_ = oqNoTQN;
+      break;
+    case TExportListQuery::IsTQN:
+      clientsQuery_ = oqIsTQN;
+      break;
+    case TExportListQuery::BonusClub:
+      clientsQuery_ = oqBonusClub;
+      break;
+  }
+  clientsQuery_->Open();
+  ApplyFieldTexts(*clientsQuery_);
+  dbgClients->SetDataSet(clientsQuery_);
+  dbnClients->SetDataSet(clientsQuery_);
+  dbgClients->ApplyFieldLayout();
+  for (auto signal : {&data::DataSet::rowsReset, &data::DataSet::afterOpen, &data::DataSet::afterClose}) {
+    connect(clientsQuery_, signal, this, &TfrmExportClientList::UpdateActions, Qt::UniqueConnection);
+  }
+  connect(clientsQuery_, &data::DataSet::rowsRemoved, this, &TfrmExportClientList::UpdateActions, Qt::UniqueConnection);
+  connect(clientsQuery_, &data::DataSet::rowsInserted, this, &TfrmExportClientList::UpdateActions,
+          Qt::UniqueConnection);
+  UpdateActions();
+}
+
+void TfrmExportClientList::ApplyFieldTexts(data::DataSet& query) {
+  const std::pair<const char*, const std::string*> labels[] = {{"RCHECK", &rstrdmMainoqIsTQNRCHECK},
+                                                               {"CLIENT_ID", &rstrdmMainoqIsTQNCLIENT_ID},
+                                                               {"CLIENT_WHO_STR", &rstrdmMainoqIsTQNCLIENT_WHO_STR},
+                                                               {"CLIENT_TQN_STR", &rstrdmMainoqIsTQNCLIENT_TQN_STR},
+                                                               {"CLIENT_NAME", &rstrdmMainoqIsTQNCLIENT_NAME},
+                                                               {"E_MAIL", &rstrdmMainoqIsTQNE_MAIL},
+                                                               {"JVR_STATE", &rstrdmMainoqIsTQNJVR_STATE},
+                                                               {"DOGOVOR", &rstrdmMainoqIsTQNDOGOVOR}};
+  for (const auto& [name, label] : labels) {
+    if (data::FieldDef* field = query.FindField(name)) field->label = Q(*label);
+  }
+  const std::pair<const char*, int> widths[] = {{"RCHECK", 6},         {"CLIENT_ID", 8},    {"CLIENT_WHO_STR", 6},
+                                                {"CLIENT_TQN_STR", 7}, {"CLIENT_NAME", 28}, {"E_MAIL", 20},
+                                                {"JVR_STATE", 16},     {"DOGOVOR", 12}};
+  for (const auto& [name, width] : widths) {
+    if (data::FieldDef* field = query.FindField(name)) field->width = width;
+  }
+  for (const char* hidden : {"CLIENT_WHO", "CLIENT_TQN", "JVR_STATE_ID", "DESCR", "UDALENA"}) {
+    if (data::FieldDef* field = query.FindField(hidden)) field->visible = false;
+  }
+  query.NotifyFieldsChanged();
+}
+
+void TfrmExportClientList::showEvent(QShowEvent* event) {
+  TfmMainJVR::showEvent(event);
+  if (!shown_) Guard(this, [this] { FormShow(); });
+}
+
+void TfrmExportClientList::FormShow() {
+  shown_ = true;
+  // The bonus club is the only source of a bonus-club database, and none of any other.
+  for (int item = srcYD; item <= srcBonusClub; ++item) {
+    bgSrc->button(item)->setEnabled(bonusClub_ ? item == srcBonusClub : item != srcBonusClub);
+  }
+  bgSrc->button(bonusClub_ ? srcBonusClub : srcYDAndTQN)->setChecked(true);
+  ApplyFilters();
+  dbgClients->setFocus();
+}
+
+void TfrmExportClientList::ApplyFilters() {
+  if (!clientsQuery_) return;
+  TExportListFilter filter;
+  filter.clientsType = bgClientsType->checkedId();
+  filter.source = bgSrc->checkedId();
+  filter.state = bgState->checkedId();
+  filter.checks = bgChecks->checkedId();
+  clientsQuery_->SetFiltered(false);
+  clientsQuery_->SetFilter(ExportListFilterText(filter, bonusClub_));
+  clientsQuery_->SetFiltered(true);
+  UpdateActions();
+}
+
+void TfrmExportClientList::UpdateActions() {
+  const bool rows = clientsQuery_ && clientsQuery_->IsActive() && !clientsQuery_->IsEmpty();
+  for (QAction* action : {acSelAll, acDeSelAll, acInvSel}) action->setEnabled(rows);
+}
+
+TExportClient TfrmExportClientList::RowClient(int row) const {
+  const data::DataSet& ds = *clientsQuery_;
+  auto value = [&](const char* name) { return Int(ds.Value(row, ds.FieldIndex(name))); };
+  return TExportClient{value("CLIENT_ID"), value("CLIENT_WHO"), value("CLIENT_TQN"), value(kCheckField)};
+}
+
+void TfrmExportClientList::ToggleCurrent() {
+  data::DataSet* ds = clientsQuery_;
+  if (!ds || !ds->IsActive() || ds->IsEmpty() || ds->State() == data::DataSetState::Insert) return;
+  SetExportToWeb();
+}
+
+void TfrmExportClientList::SetExportToWeb() {
+  const TExportClient client = RowClient(clientsQuery_->CurrentRow());
+  ydadmin::SetExportToWeb(session_, schema_, client, client.rcheck == 0);
+  RereadCurrentRow();
+}
+
+void TfrmExportClientList::RereadCurrentRow() {
+  data::DataSet& ds = *clientsQuery_;
+  const TExportClient client = RowClient(ds.CurrentRow());
+  db::Params params;
+  for (const auto& [name, value] : ds.Params().Items()) params.Set(name, value);
+  params.Set("client_id", client.clientId).Set("client_who", client.who).Set("client_tqn", client.isTqn);
+  db::Macros macros;
+  for (const data::Macro& macro : ds.Macros()) {
+    if (macro.active) macros.emplace_back(macro.name.toStdString(), macro.value.toStdString());
+  }
+  const db::RowSet rows = session_.Query(ExportListRowSql(queryKind_).toStdString(), params, macros);
+  if (rows.RowCount() == 0) {
+    // No longer in web state 1: it leaves the list.
+    (void)ds.Delete();
+    return;
+  }
+  ds.Edit();
+  try {
+    for (int f = 0; f < ds.FieldCount(); ++f) {
+      const data::FieldDef& field = ds.Field(f);
+      if (field.kind != data::FieldKind::Data) continue;
+      const db::Field value = rows.First(field.name.toStdString());
+      ds.SetFieldValue(f, value.IsNull() ? QVariant() : QVariant(QString::fromStdString(value.AsString())));
+    }
+    ds.Post();  // local: the list has no post routine
+  } catch (...) {
+    ds.Cancel();
+    throw;
+  }
+}
+
+void TfrmExportClientList::SetAllChecks(int target) {
+  data::DataSet* ds = clientsQuery_;
+  if (!ds || !ds->IsActive()) return;
+  const int recNo = ds->RecNo();
+  std::vector<TExportClient> rows;
+  rows.reserve(static_cast<std::size_t>(ds->RecordCount()));
+  for (int row = 0; row < ds->RecordCount(); ++row) rows.push_back(RowClient(row));
+  const std::vector<TExportClient> changes = ExportChanges(rows, target);
+  auto reopen = [&] {
+    ds->Close();
+    ds->Open();
+    ds->SetRecNo(std::clamp(recNo, 1, std::max(1, ds->RecordCount())));
+  };
+  try {
+    if (!changes.empty()) ApplyExportChanges(session_, schema_, changes);
+  } catch (...) {
+    // Nothing was written: show what the database holds, then report the refusal.
+    try {
+      reopen();
+    } catch (...) {
+    }
+    throw;
+  }
+  reopen();
+}
+
+}  // namespace jvr::ydadmin

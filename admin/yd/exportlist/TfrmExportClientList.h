@@ -1,0 +1,99 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ComUnits/forms/MainJvr.h"
+#include "admin/yd/ExportChoices.h"
+#include "admin/yd/exportlist/ExportListQueries.h"
+
+class QButtonGroup;
+class QGroupBox;
+class QMenu;
+class QPushButton;
+
+namespace jvr {
+class DBNavigator;
+namespace db {
+class Session;
+}
+}  // namespace jvr
+
+namespace jvr::ydadmin {
+
+// "Список выгружаемых клиентов": the clients in web state 1, each with a check mark that is its
+// stored export flag. Every change of a mark is written to the database at once; the list itself
+// keeps its edits local (the mark shown is always the one read back from the database).
+class TfrmExportClientList : public TfmMainJVR {
+  Q_OBJECT
+ public:
+  // The window over `session`, its lists on the views of `schema` (a plain identifier).
+  TfrmExportClientList(db::Session& session, std::string schema, bool bonusClub, QWidget* parent = nullptr);
+  ~TfrmExportClientList() override;
+
+  void FormCreate() override;
+  // The RCHECK column is painted as a check box on the button face.
+  [[nodiscard]] std::unique_ptr<TGridInterfaced> AssignGridInterface(DBGrid* grid) override;
+
+  // Chooses the list (bonus club, else with the loyalty module when `isTqn`, else the YD clients
+  // alone), puts it on the grid and opens it.
+  void OpenClientList(bool isTqn);
+  // Selects the source item the database allows (the bonus club alone on a bonus-club database,
+  // else "YD и TQN" with the bonus-club item disabled) and applies the filters.
+  void FormShow();
+  // Builds the client filter from the radio groups and switches filtering on.
+  void ApplyFilters();
+
+  // Chooses the current client for the export, or takes it back, and reads its row again.
+  void SetExportToWeb();
+  // "Выделить все" (1), "Снять выделение" (0) or "Обратить выделение" (-1) over the rows shown:
+  // the clients whose mark changes are collected first and written in one unit of work, then the
+  // list is read again at the same row number. A refused write changes no client; the list is read
+  // again then too and the error goes on to the caller.
+  void SetAllChecks(int target);
+
+  [[nodiscard]] bool BonusClub() const noexcept { return bonusClub_; }
+  [[nodiscard]] data::DataSet* ClientsQuery() const noexcept { return clientsQuery_; }
+
+  data::DataSet* oqNoTQN;
+  data::DataSet* oqIsTQN;
+  data::DataSet* oqBonusClub;
+  DBGrid* dbgClients;
+  DBNavigator* dbnClients;
+  QAction* acSelAll;
+  QAction* acDeSelAll;
+  QAction* acInvSel;
+  QMenu* pmGrid;
+  QWidget* pnlRight;
+  QGroupBox* rgClientsType;
+  QGroupBox* rgChecks;
+  QGroupBox* rgSrc;
+  QGroupBox* rgState;
+  QButtonGroup* bgClientsType;
+  QButtonGroup* bgChecks;
+  QButtonGroup* bgSrc;
+  QButtonGroup* bgState;
+  QPushButton* btnExit;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  db::Session& session_;
+  std::string schema_;
+  bool bonusClub_;
+  TExportListQuery queryKind_ = TExportListQuery::NoTQN;
+  data::DataSet* clientsQuery_ = nullptr;
+  bool shown_ = false;
+
+  QGroupBox* MakeRadioGroup(const char* name, const std::string& caption, const std::vector<const std::string*>& items,
+                            QButtonGroup*& buttons);
+  void ApplyFieldTexts(data::DataSet& query);
+  void UpdateActions();
+  [[nodiscard]] TExportClient RowClient(int row) const;
+  // Reads the client of the current row again and shows what the database holds for it.
+  void RereadCurrentRow();
+  void ToggleCurrent();
+};
+
+}  // namespace jvr::ydadmin
