@@ -6,10 +6,9 @@
 
 namespace jvr::ydout {
 
-bool TEmitentPackageExport::Deliver() {
+delivery::DeliveryTarget TEmitentPackageExport::Target() const {
   const ExportSettings& s = context_.settings;
   delivery::DeliveryTarget target;
-  target.files = {dataFile_, orderFile_};
   target.packageId = packageId_;
   target.packageName = fileName_;
   target.workFolder = s.exportFolder;
@@ -28,6 +27,10 @@ bool TEmitentPackageExport::Deliver() {
   target.sender = context_.sender;
   target.mailWait = s.mailWait;
   target.stop = context_.stop;
+  return target;
+}
+
+bool TEmitentPackageExport::Deliver(delivery::DeliveryTarget target) {
   delivery::TPackageDelivery delivery(std::move(target), logCallback());
   try {
     return delivery.Deliver();
