@@ -1,5 +1,7 @@
 // Exports packages from the YD database into sealed ".dat" files in a shared folder, beside
 // PostgreSQL's COPY ... TO of the same package's transaction list, in 3 rounds; prints the medians.
+// Then the same export with 5,000 new clients and with none, 3 rounds each, and the ratio of the
+// median times (the new-clients list must not make the export more than 1.5 times slower).
 //   ydout_export_bench [records]   (transactions per package, default 200000)
 // The bench's own issuer holds clients and cards in the shape of a large processing centre (per
 // 1,000,000 transactions: 50,000 clients, 100,000 cards, 5,000 of the clients new in the
@@ -44,6 +46,7 @@ constexpr int kFilial = 1;
 constexpr long kOldClientBase = 99000000;  // the bench's clients: old from here, new per round above
 constexpr long kNewClientBase = 99500000;
 constexpr const char* kWebContainer = "BENCH_WEB";
+constexpr long kManyNewClients = 5000;
 
 db::ConnectParams YdParams() {
   return db::ConnectParams::ForHost(bench::Env("JVR_PG_HOST"), bench::Env("JVR_PG_PORT"), bench::Env("JVR_YD_DB"),
@@ -86,9 +89,10 @@ void SeedOldClients(db::Session& session, const Shape& shape) {
                db::Params{{"P_PACKAGE_ID", id}, {"P_DATETIME_CONFIRM", db::Timestamp{2026, 1, 1, 0}}});
 }
 
-// One round's new clients with two cards each, then the transactions over all the bench's cards.
-void SeedRound(db::Session& session, const Shape& shape, int round) {
-  const long old = shape.clients - shape.newClients;
+// One round's new clients with two cards each, then the transactions over all the bench's cards
+// (every 20th on a new client's card, when there are new clients). `old` is the number of old
+// clients SeedOldClients made.
+void SeedRound(db::Session& session, const Shape& shape, long old, int round) {
   const long firstNew = kNewClientBase + round * 100000L;
   session.ExecuteScript(
       fmt::format("INSERT INTO yd_client (cln_id, source, cln_type, cln_name)"
@@ -100,7 +104,7 @@ void SeedRound(db::Session& session, const Shape& shape, int round) {
       "INSERT INTO yd_transaction (trn_guid, card_num, emt_pos, fil_pos, pos_num, term_num, dateof, srv_id, amount,"
       " cost_on_pos, cost_client, price_on_pos, price_client, schema_num, trn_type, acc_comment)"
       " SELECT format('{{BENCH-%s-%s}}', {0}, lpad(i::text, 10, '0')),"
-      "  CASE WHEN i % 20 = 0 THEN '78{0}' || lpad((i / 20 % (2 * {1}))::text, 12, '0')"
+      "  CASE WHEN {1} > 0 AND i % 20 = 0 THEN '78{0}' || lpad((i / 20 % greatest(2 * {1}, 1))::text, 12, '0')"
       "       ELSE '7899' || lpad((i % {2})::text, 12, '0') END,"
       "  {3}, {4}, 7, i % 4, timestamp '2026-03-01 00:00:00' + i * interval '1 second', 1 + i % 3, (i % 60) + 0.25,"
       "  (i % 60) * 52.35, (i % 60) * 51.9, 52.35, 51.9, 1, 1, 'Заправка №' || i"
@@ -126,9 +130,9 @@ long CountExportedTransactions(const fs::path& sealed, const fs::path& webKeys, 
 
 using Round = bench::ExportRound;
 
-Round RunRound(db::Session& session, const ydout::ExportSettings& settings, const Shape& shape, int round,
+Round RunRound(db::Session& session, const ydout::ExportSettings& settings, const Shape& shape, long old, int round,
                const fs::path& dir) {
-  SeedRound(session, shape, round);
+  SeedRound(session, shape, old, round);
   Round r;
   bench::ResetPeak();
   const auto start = Clock::now();
@@ -190,10 +194,29 @@ int main(int argc, char** argv) {
 
     std::printf("shape: %ld transactions, %ld clients (%ld new), %ld cards; load average before: %s\n",
                 shape.transactions, shape.clients, shape.newClients, shape.cards, bench::LoadAverage().c_str());
+    const long old = shape.clients - shape.newClients;
     bench::ExportFigures figures("transactions");
-    for (int round = 0; round < bench::kRounds; ++round) figures.Add(RunRound(session, settings, shape, round, dir));
-    RemoveBenchRows(session);
+    for (int round = 0; round < bench::kRounds; ++round) {
+      figures.Add(RunRound(session, settings, shape, old, round, dir));
+    }
     figures.PrintMedians();
+
+    // The same package with many new clients and with none: the new-clients list's share.
+    std::vector<double> many, none;
+    for (int round = 0; round < bench::kRounds; ++round) {
+      Shape withMany = shape;
+      withMany.newClients = kManyNewClients;
+      many.push_back(RunRound(session, settings, withMany, old, round, dir).exportSeconds);
+      Shape withNone = shape;
+      withNone.newClients = 0;
+      none.push_back(RunRound(session, settings, withNone, old, round, dir).exportSeconds);
+      std::printf("round %d: %ld new clients %.3f s, none %.3f s\n", round + 1, kManyNewClients, many.back(),
+                  none.back());
+    }
+    RemoveBenchRows(session);
+    std::printf("median export with %ld new clients: %.3f s, with none: %.3f s\n", kManyNewClients, bench::Median(many),
+                bench::Median(none));
+    std::printf("ratio new-clients/none: %.3f\n", bench::Median(many) / bench::Median(none));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "ydout_export_bench: %s\n", e.what());
     code = 1;

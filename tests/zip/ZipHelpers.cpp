@@ -4,6 +4,7 @@
 #include <minizip/zip.h>
 #include <zlib.h>
 
+#include <fstream>
 #include <stdexcept>
 
 #include "exchange/common/archive/ZipArchive.h"
@@ -106,6 +107,34 @@ bool AllEntriesEncrypted(const std::filesystem::path& archive) {
 std::vector<std::string> EntryNames(const std::filesystem::path& archive) {
   std::vector<std::string> names;
   ForEachEntry(archive, [&](const unz_file_info64&, const std::string& name) { names.push_back(name); });
+  return names;
+}
+
+std::vector<std::string> EntriesWithDataDescriptor(const std::filesystem::path& archive) {
+  std::vector<std::string> names;
+  std::ifstream bytes(archive, std::ios::binary);
+  unzFile unz = unzOpen64(archive.c_str());
+  if (!unz || !bytes) throw std::runtime_error("cannot open " + archive.string());
+  for (int rc = unzGoToFirstFile(unz); rc == UNZ_OK; rc = unzGoToNextFile(unz)) {
+    unz_file_info64 info{};
+    char name[512] = {};
+    unzGetCurrentFileInfo64(unz, &info, name, sizeof name, nullptr, 0, nullptr, 0);
+    if ((info.flag & 8) == 0 || unzOpenCurrentFile2(unz, nullptr, nullptr, 1) != UNZ_OK) continue;
+    const ZPOS64_T body = unzGetCurrentFileZStreamPos64(unz);
+    unzCloseCurrentFile(unz);
+    unsigned char d[16] = {};
+    bytes.seekg(static_cast<std::streamoff>(body + info.compressed_size));
+    bytes.read(reinterpret_cast<char*>(d), sizeof d);
+    const auto at = [&d](int i) {
+      return static_cast<std::uint32_t>(d[i] | d[i + 1] << 8 | d[i + 2] << 16 |
+                                        static_cast<std::uint32_t>(d[i + 3]) << 24);
+    };
+    if (bytes && at(0) == 0x08074b50 && at(4) == info.crc && at(8) == info.compressed_size &&
+        at(12) == info.uncompressed_size) {
+      names.emplace_back(name);
+    }
+  }
+  unzClose(unz);
   return names;
 }
 

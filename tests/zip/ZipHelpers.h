@@ -26,6 +26,9 @@ void MakeZipBomb(const std::filesystem::path& archive, const std::string& name, 
 // Whether every entry of the archive carries the traditional encryption flag.
 [[nodiscard]] bool AllEntriesEncrypted(const std::filesystem::path& archive);
 [[nodiscard]] std::vector<std::string> EntryNames(const std::filesystem::path& archive);
+// The entries whose sizes follow their data: flag bit 3 set and a data descriptor right behind the
+// data that states the directory's CRC and sizes.
+[[nodiscard]] std::vector<std::string> EntriesWithDataDescriptor(const std::filesystem::path& archive);
 [[nodiscard]] std::size_t FileCount(const std::filesystem::path& folder);
 
 }  // namespace jvr::test

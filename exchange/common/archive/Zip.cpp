@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "exchange/common/archive/ArchiveUtils.h"
+#include "exchange/common/archive/PendingArchive.h"
 #include "exchange/common/archive/ZipArchive.h"
 #include "platform/files/UniqueName.h"
 
@@ -27,29 +28,19 @@ bool DescribeEntry(const fs::path& file, ZipEntry& entry) {
 
 fs::path MakeArchive(const std::vector<fs::path>& files, const fs::path& targetFolder, std::string_view password) {
   if (files.empty()) return {};
-  fs::path name = files.front().filename();
-  name.replace_extension(".zip");
-  const fs::path chosen = files::GetUniqueFileName(targetFolder / name);
-
   std::vector<ZipEntry> entries(files.size());
   for (std::size_t i = 0; i < files.size(); ++i) {
     if (!DescribeEntry(files[i], entries[i])) return {};
   }
   // Written beside its final name and published only when complete.
-  const fs::path part = files::PartFileName(chosen);
-  std::error_code ec;
-  if (!WriteZipArchive(part, entries, password)) {
-    fs::remove(part, ec);
-    return {};
-  }
   try {
-    return files::PublishFile(part, chosen);
-  } catch (const fs::filesystem_error&) {
-    fs::remove(part, ec);
+    PendingArchive archive(targetFolder, files.front(), password);
+    for (const ZipEntry& entry : entries) archive.zip().AddEntry(entry);
+    return archive.Publish();
+  } catch (const ArchiveWriteError&) {
     return {};
-  } catch (...) {
-    fs::remove(part, ec);
-    throw;
+  } catch (const fs::filesystem_error&) {
+    return {};
   }
 }
 

@@ -19,9 +19,7 @@ struct ZipEntry {
 };
 
 // Writes a deflated archive with the traditional password encryption (none when the password is
-// empty). The zip container is minizip's; compression and encryption are done here, chunk by
-// chunk, because the system's minizip build computes the encryption keys with a CRC table of the
-// wrong width. False on any failure; the caller removes the file.
+// empty), every entry whole (ZipWriter). False on any failure; the caller removes the file.
 [[nodiscard]] bool WriteZipArchive(const std::filesystem::path& archive, const std::vector<ZipEntry>& entries,
                                    std::string_view password);
 

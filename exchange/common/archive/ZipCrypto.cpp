@@ -47,10 +47,10 @@ std::string ZipCrypto::EncryptHeader(std::uint8_t check) {
   return header;
 }
 
-void ZipCrypto::Encrypt(std::string& data) noexcept {
-  for (char& c : data) {
-    const auto plain = static_cast<std::uint8_t>(c);
-    c = static_cast<char>(plain ^ StreamByte());
+void ZipCrypto::Encrypt(char* data, std::size_t size) noexcept {
+  for (std::size_t i = 0; i < size; ++i) {
+    const auto plain = static_cast<std::uint8_t>(data[i]);
+    data[i] = static_cast<char>(plain ^ StreamByte());
     Update(plain);
   }
 }

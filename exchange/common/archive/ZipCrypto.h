@@ -18,7 +18,8 @@ class ZipCrypto {
   // The encrypted header for an entry whose check byte is `check` (the high byte of its CRC),
   // random otherwise; advances the keys as the reader will.
   [[nodiscard]] std::string EncryptHeader(std::uint8_t check);
-  void Encrypt(std::string& data) noexcept;
+  void Encrypt(std::string& data) noexcept { Encrypt(data.data(), data.size()); }
+  void Encrypt(char* data, std::size_t size) noexcept;
   // Decrypts the header; true when its check byte matches (the password is likely right).
   [[nodiscard]] bool DecryptHeader(std::string_view header, std::uint8_t check) noexcept;
   void Decrypt(char* data, std::size_t size) noexcept;

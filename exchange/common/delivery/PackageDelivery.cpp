@@ -15,8 +15,12 @@ namespace jvr::delivery {
 
 namespace fs = std::filesystem;
 
+const fs::path& ArchiveFolder(const DeliveryTarget& target) noexcept {
+  return target.byMail ? target.outbox : target.workFolder;
+}
+
 TPackageDelivery::TPackageDelivery(DeliveryTarget target, LogCallback log)
-    : LogSource(std::move(log)), target_(std::move(target)) {}
+    : LogSource(std::move(log)), target_(std::move(target)), deliveryFile_(target_.archive) {}
 
 TPackageDelivery::~TPackageDelivery() { RemoveLeftovers(); }
 
@@ -27,6 +31,9 @@ void TPackageDelivery::RemoveLeftovers() noexcept {
 }
 
 void TPackageDelivery::RequireFiles() const {
+  if (!target_.archive.empty() && !fs::exists(target_.archive)) {
+    throw DeliveryError("File " + target_.archive.string() + " not found ");
+  }
   for (const fs::path& file : target_.files) {
     if (!fs::exists(file)) throw DeliveryError("File " + file.string() + " not found ");
   }
@@ -34,9 +41,9 @@ void TPackageDelivery::RequireFiles() const {
 
 bool TPackageDelivery::Deliver() { return target_.byMail ? SendByMail() : SendToSharedFolder(); }
 
-fs::path TPackageDelivery::MakeDeliveryFile(const fs::path& archiveFolder, bool uniqueEnvelope) {
-  fs::path archive;
-  ZipFiles(target_.files, archiveFolder, archive, target_.archivePassword);
+fs::path TPackageDelivery::MakeDeliveryFile(bool uniqueEnvelope) {
+  fs::path archive = target_.archive;
+  if (archive.empty()) ZipFiles(target_.files, ArchiveFolder(target_), archive, target_.archivePassword);
   if (archive.empty()) {
     LogError("Cannot make the archive of " + target_.packageName);
     return {};
@@ -65,7 +72,7 @@ fs::path TPackageDelivery::MakeDeliveryFile(const fs::path& archiveFolder, bool 
 
 bool TPackageDelivery::SendToSharedFolder() {
   RequireFiles();
-  const fs::path file = MakeDeliveryFile(target_.workFolder, false);
+  const fs::path file = MakeDeliveryFile(false);
   if (file.empty()) return false;
 
   // Written as "<name>.part" and then moved onto a free name, so the other side never takes a
@@ -103,6 +110,9 @@ bool TPackageDelivery::SendToSharedFolder() {
 }
 
 bool TPackageDelivery::SendByMail() {
+  if (!target_.archive.empty() && !fs::exists(target_.archive)) {
+    throw DeliveryError("File " + target_.archive.string() + " not found ");
+  }
   if (!target_.files.empty() && !fs::exists(target_.files.front())) {
     throw DeliveryError("File " + target_.files.front().string() + " not found ");
   }
@@ -110,7 +120,7 @@ bool TPackageDelivery::SendByMail() {
   std::error_code ignored;
   fs::create_directories(target_.outbox, ignored);
 
-  const fs::path file = MakeDeliveryFile(target_.outbox, true);
+  const fs::path file = MakeDeliveryFile(true);
   if (file.empty()) return false;
 
   const auto result = target_.sender->SendPackage(file.string(), target_.recipient, target_.filial, target_.issuer,

@@ -43,6 +43,8 @@ struct DeliveryPackage {
   std::string packageName;           // the data file's name (named in the letter)
   std::filesystem::path workFolder;  // the archive of a shared-folder delivery is made here
   std::filesystem::path outbox;      // ... and that of a mail delivery here
+  // Or the archive itself, made already in ArchiveFolder (by the exporter, as the data was written).
+  std::filesystem::path archive;
 };
 
 // Where and how one package goes.
@@ -55,10 +57,13 @@ struct DeliveryTarget : DeliveryRoute, DeliveryPackage {
   std::stop_token stop;           // cuts the wait for the mail server short
 };
 
-// Delivers one package: zips its files (once), seals the archive when encryption is on, and puts
-// it into the sharing folder (written as ".part", published onto a free name) or mails it and
-// waits, bounded and interruptibly, for the server's answer. Whatever a failed attempt made is
-// removed when the object goes away; a delivered file goes to "Back" or away.
+// Where the archive of the package is made: the outbox for a mail delivery, else the work folder.
+[[nodiscard]] const std::filesystem::path& ArchiveFolder(const DeliveryTarget& target) noexcept;
+
+// Delivers one package: zips its files (once) unless its archive is made already, seals the archive when encryption is
+// on, and puts it into the sharing folder (written as ".part", published onto a free name) or mails it and waits,
+// bounded and interruptibly, for the server's answer. Whatever a failed attempt made is removed when the object goes
+// away; a delivered file goes to "Back" or away.
 class TPackageDelivery : public LogSource {
  public:
   TPackageDelivery(DeliveryTarget target, LogCallback log);
@@ -67,7 +72,8 @@ class TPackageDelivery : public LogSource {
   TPackageDelivery& operator=(const TPackageDelivery&) = delete;
 
   // True when the package reached the sharing folder or the mail server accepted it. Throws
-  // DeliveryError when a file to send is missing.
+  // DeliveryError when a file to send is missing. An archive made already is the object's from its
+  // construction: it goes to the sharing folder, the mail server or "Back", or away.
   bool Deliver();
   bool SendToSharedFolder();
   bool SendByMail();
@@ -87,7 +93,7 @@ class TPackageDelivery : public LogSource {
 
   void RequireFiles() const;
   // The archive to deliver (sealed when encryption is on); empty when none could be made.
-  std::filesystem::path MakeDeliveryFile(const std::filesystem::path& archiveFolder, bool uniqueEnvelope);
+  std::filesystem::path MakeDeliveryFile(bool uniqueEnvelope);
 };
 
 // Delivers one package as both exporters do; a missing file comes back as the caller's `Error`.

@@ -106,6 +106,11 @@ std::unique_ptr<TXMLGenerator> TXMLGenerator::CreateOrderList(const std::filesys
   return gen;
 }
 
+std::unique_ptr<TXMLGenerator> TXMLGenerator::CreateStreamed(XmlOutput::Sink sink, const PackageHeader& header) {
+  return std::unique_ptr<TXMLGenerator>(
+      new TXMLGenerator(std::make_unique<XmlOutput>(std::move(sink)), "RequestsData", {}, header));
+}
+
 std::unique_ptr<TXMLGenerator> TXMLGenerator::InMemory(std::string_view root, const PackageHeader& header) {
   return std::unique_ptr<TXMLGenerator>(
       new TXMLGenerator(std::make_unique<XmlOutput>(), std::string(root), {}, header));
@@ -166,12 +171,26 @@ void TXMLGenerator::SaveToFile() {
   part_.clear();
 }
 
-void WriteOrderFile(const std::filesystem::path& folder, const PackageHeader& header, std::string_view dataFileName) {
-  auto gen = TXMLGenerator::CreateOrderList(folder / kOrderFileName, header);
+namespace {
+
+void AddOrderList(TXMLGenerator& gen, std::string_view dataFileName) {
   RecordList files;
   files.push_back(std::make_unique<TExportFile>(std::string(dataFileName)));
-  gen->AddList("NewData", files);
+  gen.AddList("NewData", files);
+}
+
+}  // namespace
+
+void WriteOrderFile(const std::filesystem::path& folder, const PackageHeader& header, std::string_view dataFileName) {
+  auto gen = TXMLGenerator::CreateOrderList(folder / kOrderFileName, header);
+  AddOrderList(*gen, dataFileName);
   gen->SaveToFile();
+}
+
+std::string OrderFileText(const PackageHeader& header, std::string_view dataFileName) {
+  auto gen = TXMLGenerator::InMemory("XmlOrderList", header);
+  AddOrderList(*gen, dataFileName);
+  return gen->String();
 }
 
 }  // namespace jvr::package

@@ -59,13 +59,16 @@ class ListWriter {
 
 // The writer of a package's data file and order file. Writing streams to "<file>.part" in the
 // target's folder; SaveToFile moves the complete file onto its name (replacing an older one), so
-// memory stays flat however many records a package holds.
+// memory stays flat however many records a package holds. A streamed generator hands its text to a
+// sink block by block instead (into an archive entry, say), and SaveToFile hands over the rest.
 class TXMLGenerator {
  public:
   // Root "RequestsData".
   static std::unique_ptr<TXMLGenerator> Create(const std::filesystem::path& file, const PackageHeader& header);
   // Root "XmlOrderList".
   static std::unique_ptr<TXMLGenerator> CreateOrderList(const std::filesystem::path& file, const PackageHeader& header);
+  // Root "RequestsData", into `sink`.
+  static std::unique_ptr<TXMLGenerator> CreateStreamed(XmlOutput::Sink sink, const PackageHeader& header);
   // Into memory (String()), for checks.
   static std::unique_ptr<TXMLGenerator> InMemory(std::string_view root, const PackageHeader& header);
 
@@ -103,5 +106,7 @@ class TXMLGenerator {
 
 // Writes "XmlOrderList.xml" into `folder`, naming the one data file.
 void WriteOrderFile(const std::filesystem::path& folder, const PackageHeader& header, std::string_view dataFileName);
+// The text of that order file.
+[[nodiscard]] std::string OrderFileText(const PackageHeader& header, std::string_view dataFileName);
 
 }  // namespace jvr::package

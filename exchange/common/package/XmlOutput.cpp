@@ -15,11 +15,19 @@ XmlOutput::XmlOutput(const std::filesystem::path& file) : file_(file) {
   buf_.reserve(kFlushAt + 64 * 1024);
 }
 
+XmlOutput::XmlOutput(Sink sink) : sink_(std::move(sink)) { buf_.reserve(kFlushAt + 64 * 1024); }
+
 XmlOutput::~XmlOutput() {
   if (fd_ >= 0) ::close(fd_);
 }
 
 void XmlOutput::Flush() {
+  if (sink_) {
+    sink_(buf_);
+    written_ += buf_.size();
+    buf_.clear();
+    return;
+  }
   const char* p = buf_.data();
   std::size_t left = buf_.size();
   while (left > 0) {
@@ -36,6 +44,11 @@ void XmlOutput::Flush() {
 }
 
 void XmlOutput::Close() {
+  if (sink_) {
+    Flush();
+    sink_ = nullptr;
+    return;
+  }
   if (fd_ < 0) return;
   Flush();
   const int fd = fd_;

@@ -5,11 +5,13 @@
 
 namespace jvr::ydout {
 
-bool TEmitentPackageExport::Deliver() {
+delivery::DeliveryTarget TEmitentPackageExport::Target() const {
   const ExportSettings& s = context_.settings;
-  return delivery::DeliverPackage<ExportError>(
-      {s, {{dataFile_, orderFile_}, packageId_, fileName_, s.exportFolder, outbox_}, context_.sender, context_.stop},
-      logCallback());
+  return {s, {{}, packageId_, fileName_, s.exportFolder, outbox_}, context_.sender, context_.stop};
+}
+
+bool TEmitentPackageExport::Deliver(delivery::DeliveryTarget target) {
+  return delivery::DeliverPackage<ExportError>(std::move(target), logCallback());
 }
 
 }  // namespace jvr::ydout

@@ -1,8 +1,13 @@
 #include "exchange/ydout/export/PackageExport.h"
 
+#include <ctime>
+#include <optional>
+
 #include <fmt/format.h>
 
 #include "exchange/common/archive/PackageNames.h"
+#include "exchange/common/archive/PendingArchive.h"
+#include "exchange/common/delivery/PackageDelivery.h"
 #include "exchange/common/delivery/PackageId.h"
 #include "exchange/common/package/XMLGenerator.h"
 #include "exchange/common/records/TypeRequestEnum.h"
@@ -29,15 +34,8 @@ TEmitentPackageExport::TEmitentPackageExport(const ExportContext& context, std::
       createdLocal_(LocalDateTime(created_)) {
   const ExportSettings& s = context_.settings;
   fileName_ = GetPackageFileName();
-  dataFile_ = s.exportFolder / fileName_;
-  orderFile_ = s.exportFolder / std::string(kXmlOrderListName);
   outbox_ = s.exportFolder / "Outbox";
   fs::create_directories(outbox_);
-}
-
-TEmitentPackageExport::~TEmitentPackageExport() {
-  std::error_code ignored;
-  fs::remove(dataFile_, ignored);
 }
 
 std::string TEmitentPackageExport::GetPackageFileName() const {
@@ -87,32 +85,53 @@ void TEmitentPackageExport::WriteSections(package::TXMLGenerator& generator, con
   work.Commit();
 }
 
-void TEmitentPackageExport::RemoveLeftovers() noexcept {
-  std::error_code ignored;
-  fs::remove(orderFile_, ignored);
-}
-
 std::string TEmitentPackageExport::UndeliveredNote() const { return "the next package covers its changes"; }
 
-void TEmitentPackageExport::WriteAndDeliver(const std::vector<int>& sections) {
+fs::path TEmitentPackageExport::WriteArchive(const delivery::DeliveryTarget& target, const std::vector<int>& sections) {
   const ExportSettings& s = context_.settings;
-  delivered_ = false;
+  const package::PackageHeader header{packageId_, s.issuer, s.filial, createdLocal_};
+  // A failure of the archive's file is told apart from the lists' own: it may pass through a
+  // mapper, which names itself in the message.
+  std::optional<std::string> archiveFailure;
   try {
-    const package::PackageHeader header{packageId_, s.issuer, s.filial, createdLocal_};
-    package::WriteOrderFile(s.exportFolder, header, fileName_);
+    PendingArchive archive(delivery::ArchiveFolder(target), fileName_, s.archivePassword);
+    ZipWriter& zip = archive.zip();
+    const std::time_t now = std::time(nullptr);
+    zip.BeginEntry(fileName_, now);
     {
-      const std::unique_ptr<package::TXMLGenerator> data = package::TXMLGenerator::Create(dataFile_, header);
+      const auto data = package::TXMLGenerator::CreateStreamed(
+          [&zip, &archiveFailure](std::string_view block) {
+            try {
+              zip.Write(block);
+            } catch (const ArchiveWriteError& e) {
+              archiveFailure = e.what();
+              throw;
+            }
+          },
+          header);
       WriteSections(*data, sections);
       data->SaveToFile();
     }
-    delivered_ = Deliver();
-    RemoveLeftovers();
+    zip.EndEntry();
+    zip.AddEntry(ZipEntry{std::string(kXmlOrderListName), package::OrderFileText(header, fileName_), now, {}});
+    return archive.Publish();
+  } catch (const ArchiveWriteError& e) {
+    archiveFailure = e.what();
+  } catch (const fs::filesystem_error& e) {
+    archiveFailure = e.what();
   } catch (...) {
-    RemoveLeftovers();
-    throw;
+    if (!archiveFailure) throw;
   }
+  LogError("Cannot make the archive of " + fileName_ + ": " + *archiveFailure);
+  return {};
+}
+
+void TEmitentPackageExport::WriteAndDeliver(const std::vector<int>& sections) {
+  delivered_ = false;
+  delivery::DeliveryTarget target = Target();
+  target.archive = WriteArchive(target, sections);
+  if (!target.archive.empty()) delivered_ = Deliver(std::move(target));
   if (!delivered_) {
-    RemoveLeftovers();
     LogError("Package " + packageId_ + " was not delivered; " + UndeliveredNote());
     return;
   }

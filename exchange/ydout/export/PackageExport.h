@@ -21,6 +21,9 @@ class Session;
 namespace jvr::package {
 class TXMLGenerator;
 }
+namespace jvr::delivery {
+struct DeliveryTarget;
+}
 
 namespace jvr::ydout {
 
@@ -40,13 +43,13 @@ struct ExportContext {
 };
 
 // One new package for the own issuer: registered in the YD database, written section by
-// section from one snapshot of the database, zipped, sealed when encryption is on, delivered, and
-// only then marked as sent. The local data file is removed when the object goes away; a package
-// that was not delivered leaves no file behind at all.
+// section from one snapshot of the database straight into the password-protected entry of its
+// archive (the data file never lies on the disk whole), sealed when encryption is on, delivered,
+// and only then marked as sent. A package that was not delivered leaves no file behind at all.
 class TEmitentPackageExport : public LogSource {
  public:
   explicit TEmitentPackageExport(const ExportContext& context);
-  virtual ~TEmitentPackageExport();
+  virtual ~TEmitentPackageExport() = default;
   TEmitentPackageExport(const TEmitentPackageExport&) = delete;
   TEmitentPackageExport& operator=(const TEmitentPackageExport&) = delete;
 
@@ -69,16 +72,20 @@ class TEmitentPackageExport : public LogSource {
 
   void AddEntriesToPackage();
   void AddSendDateToPackage();
-  // Writes the order file, the sections and the data file, delivers, and records the send date
-  // after a successful delivery.
+  // Writes the archive (the data file's sections streamed into its entry, then the order file),
+  // delivers, and records the send date after a successful delivery. An archive that cannot be
+  // written (a full disk) is journalled and leaves the package undelivered.
   void WriteAndDeliver(const std::vector<int>& sections);
+  // The archive of the package, complete under its free name in the delivery's archive folder;
+  // empty when it could not be written (journalled). Other failures throw; nothing stays behind.
+  std::filesystem::path WriteArchive(const delivery::DeliveryTarget& target, const std::vector<int>& sections);
   // Writes every section in one read-only REPEATABLE READ unit of work, bounded by the package's
   // registration, so that no list holds rows that another list of the package lacks.
   void WriteSections(package::TXMLGenerator& generator, const std::vector<int>& sections);
-  // Zips, seals and delivers the package (exchange/common/delivery); true when it arrived.
-  bool Deliver();
-  // Removes what a failed attempt left in the export folder: the order file.
-  void RemoveLeftovers() noexcept;
+  // Where and how the package goes (exchange/common/delivery), without its archive yet.
+  [[nodiscard]] delivery::DeliveryTarget Target() const;
+  // Seals and delivers the archive; true when it arrived.
+  bool Deliver(delivery::DeliveryTarget target);
   // What becomes of the package's changes after a failed delivery (for the journal).
   [[nodiscard]] virtual std::string UndeliveredNote() const;
 
@@ -87,8 +94,6 @@ class TEmitentPackageExport : public LogSource {
   std::chrono::system_clock::time_point created_;
   package::DateTime createdLocal_;
   std::string fileName_;
-  std::filesystem::path dataFile_;
-  std::filesystem::path orderFile_;
   std::filesystem::path outbox_;
   bool delivered_ = false;
 };
