@@ -68,13 +68,13 @@ class Staging {
     if (rows_.size() >= kCopyPiece) Send();
   }
 
-  // Stores every staged row in one statement; false when it stored another number of rows.
-  bool Store() {
+  // Stores every staged row in one statement, read from the table as it is; throws unless it
+  // stored them all.
+  void Store() {
     Send();
-    if (staged_ == 0) return true;
-    const db::RowSet stored = session_.Query(fmt::format(
-        "SELECT {}(array_agg(ROW(s.*)::{})) AS stored FROM pg_temp.{} s", upsert_.setRoutine, upsert_.rowType, table_));
-    return stored.First("STORED").AsInt() == staged_;
+    if (staged_ == 0) return;
+    session_.Execute(fmt::format("SELECT {}(CAST(:stage AS regclass), :rows)", upsert_.setRoutine),
+                     db::Params{{"stage", "pg_temp." + table_}, {"rows", staged_}});
   }
 
  private:
@@ -129,7 +129,8 @@ bool StoreListAsSet(db::Pipeline& batch, db::Session& session, const SetUpsert& 
         const char* routine = record.BuildCall(params);
         staging.Add(routine, params);
       }
-      stored = staging.Store();
+      staging.Store();
+      stored = true;
     } catch (const db::DbError& e) {
       if (e.connectionLost()) throw;
     } catch (const std::exception&) {

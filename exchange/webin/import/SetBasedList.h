@@ -24,7 +24,7 @@ namespace jvr::webin {
 struct SetUpsert {
   const char* routine;     // as the records call it
   const char* rowType;     // composite type of the routine's parameters
-  const char* setRoutine;  // takes rowType[], answers how many rows it stored
+  const char* setRoutine;  // takes rowType[], or a table of rowType and its row count
 };
 
 // The set twin of a record's store routine; nullptr when the routine has none.
