@@ -49,6 +49,20 @@ $body$
 $f$, p_routine, p_upsert);
 END $make$;
 
+-- The staging table of `p_type` rows for the set-based import ("<type>_stage", a temporary table
+-- of the session that goes with its unit of work), empty: made at the first list, emptied later.
+CREATE OR REPLACE FUNCTION jvr_exp_utils__empty_stage(p_type regtype) RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_stage text := (SELECT typname FROM pg_type WHERE oid = p_type) || '_stage';
+BEGIN
+  IF to_regclass('pg_temp.' || quote_ident(v_stage)) IS NULL THEN
+    EXECUTE format('CREATE TEMP TABLE %I OF %s ON COMMIT DROP', v_stage, p_type);
+  ELSE
+    EXECUTE format('TRUNCATE pg_temp.%I', v_stage);
+  END IF;
+END $$;
+
 CREATE OR REPLACE FUNCTION jvr_exp_utils__get_client_id_web(
   p_client_petrol_id integer, p_client_petrol_type integer, p_emitent_id_web integer, p_is_tqn integer)
 RETURNS integer LANGUAGE plpgsql STABLE AS $$

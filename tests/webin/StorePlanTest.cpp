@@ -91,6 +91,7 @@ const std::set<std::string> kOncePerPackage = {
     "jvr_exp_utils__clear_date_on_emitent(integer)",
     "jvr_exp_utils__confirm_package(character varying,timestamp without time zone,integer)",
     "jvr_exp_utils__del_file_from_order_list(character varying)",
+    "jvr_exp_utils__empty_stage(regtype)",
     "jvr_exp_utils__file_in_order_list(character varying)",
     "jvr_exp_utils__get_client_map(integer)",
     "jvr_exp_utils__get_emitent_download_order(integer,integer)",
@@ -122,6 +123,7 @@ SELECT p.oid::regprocedure::text,
        format('SELECT %s %s(%s)', CASE WHEN p.proretset THEN '* FROM' ELSE '' END, p.proname, coalesce((
          SELECT string_agg(format('%I => %s', arg.name, CASE
              WHEN arg.type = 'regclass'::regtype THEN quote_literal(stage.name) || '::regclass'
+             WHEN arg.type = 'regtype'::regtype THEN quote_literal('jvr_exp_trn_row')
              WHEN arg.name = 'p_expected' THEN format('(SELECT count(*) FROM %s)', stage.name)
              WHEN (SELECT typelem FROM pg_type WHERE oid = arg.type) <> 0 THEN
                format('(SELECT array_agg(CAST(ROW(s.*) AS %1$s)) FROM pg_temp.%1$s_stage s)',
