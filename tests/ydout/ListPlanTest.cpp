@@ -56,7 +56,7 @@ class ListPlanTest : public ::testing::Test {
   void SetUp() override {
     session_ = test::ConnectYd();
     session_->StartTransaction();
-    session_->ExecuteScript(test::kPlanScansSql);
+    session_->ExecuteScript(jvr::test::kPlanScansSql);
     session_->ExecuteScript(kSeed);
     session_->Call("JVR_EXPORT_OUT_PACK.ADD_ENTRIES_TO_PACKAGE",
                    db::Params{{"P_PACKAGE_ID", kPackage}, {"P_DATETIME_CREATE", db::Timestamp{2026, 3, 6, 12}}});
