@@ -21,6 +21,8 @@
 #include <fmt/format.h>
 
 #include "exchange/common/records/Records.h"
+#include "exchange/common/settings/TdmConnection.h"
+#include "platform/db/ConnectParams.h"
 
 namespace jvr::bench {
 
@@ -30,6 +32,32 @@ inline std::string Env(const char* name) {
   if (!v || !*v)
     throw std::runtime_error(fmt::format("{} is not set: source scripts/env.sh and run jvr_load_credentials", name));
   return v;
+}
+
+// One side's database as scripts/env.sh names it: the variables of its name, login and password.
+struct BenchDatabase {
+  const char* name;
+  const char* user;
+  const char* password;
+};
+inline constexpr BenchDatabase kWebDatabase{"JVR_WEB_DB", "JVR_WEB_USER", "JVR_WEB_PASSWORD"};
+inline constexpr BenchDatabase kYdDatabase{"JVR_YD_DB", "JVR_YD_USER", "JVR_YD_PASSWORD"};
+
+// Connection parameters of a side's database, the exchange schema as search path.
+inline db::ConnectParams DatabaseParams(const BenchDatabase& side) {
+  return db::ConnectParams::ForHost(Env("JVR_PG_HOST"), Env("JVR_PG_PORT"), Env(side.name), Env(side.user),
+                                    Env(side.password), Env("JVR_SCHEMA"));
+}
+
+// Connects a service connection to a side's database, as the services' Connection.ini would,
+// without a statement time limit.
+inline void ConnectService(TdmConnection& c, const BenchDatabase& side) {
+  c.server = Env("JVR_PG_HOST") + ":" + Env("JVR_PG_PORT") + "/" + Env(side.name);
+  c.userName = Env(side.user);
+  c.password = Env(side.password);
+  c.schema = Env("JVR_SCHEMA");
+  c.statementTimeoutMs = 0;
+  c.Connect();
 }
 
 // Peak resident memory of this process since the last ResetPeak, in MB.
@@ -87,6 +115,68 @@ inline ChildRun RunInChild(const std::function<bool()>& step, const std::string&
   result.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                       static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
   return result;
+}
+
+// One round of an import benchmark: the import in its child process, the rows it stored, and the
+// seconds of each yardstick (COPY ... FROM of those rows) in the order the benchmark names them.
+struct ImportRound {
+  ChildRun imported;
+  long rows = 0;
+  std::vector<double> yardstickSeconds;
+  double packageMb = 0;
+};
+
+// A yardstick: its column head, its name in the medians, and in the ratio lines.
+struct Yardstick {
+  const char* column;  // "COPY s"
+  const char* median;  // "COPY ... FROM"
+  const char* ratio;   // "COPY"
+};
+
+// The rounds of an import benchmark: each in an import folder and a work folder of its own
+// (removed after it), one line per round, then the medians, the load average, the ratio of the
+// import to each yardstick and the peak memory.
+inline void RunImportRounds(
+    int records, const std::filesystem::path& root, const std::vector<Yardstick>& yardsticks,
+    const std::function<ImportRound(int round, const std::filesystem::path& importFolder,
+                                    const std::filesystem::path& work)>& measure) {
+  namespace fs = std::filesystem;
+  std::printf("%-6s %12s %12s %10s", "round", "import s", "client CPU s", "peak MB");
+  for (const Yardstick& y : yardsticks) std::printf(" %14s", y.column);
+  std::printf(" %10s\n", "package MB");
+  std::vector<double> importRates, importSeconds;
+  std::vector<std::vector<double>> rates(yardsticks.size()), seconds(yardsticks.size());
+  double peak = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    const fs::path importFolder = root / fmt::format("import-{}-{}", records, round);
+    const fs::path work = root / fmt::format("work-{}-{}", records, round);
+    fs::create_directories(importFolder);
+    fs::create_directories(work);
+    const ImportRound r = measure(round, importFolder, work);
+    if (r.rows != records) throw std::runtime_error(fmt::format("the import stored {} rows of {}", r.rows, records));
+    std::printf("%-6d %12.3f %12.3f %10.1f", round + 1, r.imported.seconds, r.imported.cpuSeconds, r.imported.peakMb);
+    for (std::size_t i = 0; i < yardsticks.size(); ++i) {
+      std::printf(" %14.3f", r.yardstickSeconds.at(i));
+      rates[i].push_back(static_cast<double>(r.rows) / r.yardstickSeconds[i]);
+      seconds[i].push_back(r.yardstickSeconds[i]);
+    }
+    std::printf(" %10.1f\n", r.packageMb);
+    importRates.push_back(records / r.imported.seconds);
+    importSeconds.push_back(r.imported.seconds);
+    peak = std::max(peak, r.imported.peakMb);
+    fs::remove_all(importFolder);
+    fs::remove_all(work);
+  }
+  const double importRate = Median(importRates);
+  std::printf("median import: %.3f s, %.0f records/s\n", Median(importSeconds), importRate);
+  for (std::size_t i = 0; i < yardsticks.size(); ++i) {
+    std::printf("median %s: %.3f s, %.0f records/s\n", yardsticks[i].median, Median(seconds[i]), Median(rates[i]));
+  }
+  std::printf("load average: %s\n", LoadAverage().c_str());
+  for (std::size_t i = 0; i < yardsticks.size(); ++i) {
+    std::printf("ratio import/%s: %.3f\n", yardsticks[i].ratio, importRate / Median(rates[i]));
+  }
+  std::printf("peak MB: %.1f\n\n", peak);
 }
 
 // The body of a benchmark program: a work folder of its own with a key store in its site settings,

@@ -5,8 +5,11 @@
 #include <libpq-fe.h>
 
 #include <algorithm>
+#include <chrono>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/db/ConnectParams.h"
 
@@ -73,6 +76,15 @@ inline void CopyIn(PGconn* conn, const std::string& table, const std::string& da
     PQclear(r);
   }
   if (failed) throw std::runtime_error(PQerrorMessage(conn));
+}
+
+// Seconds of COPY ... FROM of rows into tables, all in one transaction: (table, rows) in order.
+inline double TimedCopyIn(PGconn* conn, const std::vector<std::pair<std::string, const std::string*>>& tables) {
+  const auto start = std::chrono::steady_clock::now();
+  Exec(conn, "BEGIN");
+  for (const auto& [table, rows] : tables) CopyIn(conn, table, *rows);
+  Exec(conn, "COMMIT");
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 }  // namespace jvr::bench

@@ -6,9 +6,6 @@
 // Each measurement starts from the same table state: the bench issuer's rows removed and the
 // tables vacuumed. The connection comes from the environment that scripts/env.sh exports.
 #include <libpq-fe.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -35,28 +32,11 @@ namespace {
 
 using namespace jvr;
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 constexpr int kEmitent = 99001;
 constexpr int kFilial = 1;
 constexpr int kClients = 5000;
 constexpr const char* kPackagePrefix = "{6F9619FF-8B86-D011-B42D-00C04FC965";
-
-void Connect(TdmConnection& c) {
-  c.server = bench::Env("JVR_PG_HOST") + ":" + bench::Env("JVR_PG_PORT") + "/" + bench::Env("JVR_WEB_DB");
-  c.userName = bench::Env("JVR_WEB_USER");
-  c.password = bench::Env("JVR_WEB_PASSWORD");
-  c.schema = bench::Env("JVR_SCHEMA");
-  c.statementTimeoutMs = 0;
-  c.Connect();
-}
-
-db::PgConnPtr OpenWeb() {
-  return bench::OpenCopyConnection(
-      db::ConnectParams::ForHost(bench::Env("JVR_PG_HOST"), bench::Env("JVR_PG_PORT"), bench::Env("JVR_WEB_DB"),
-                                 bench::Env("JVR_WEB_USER"), bench::Env("JVR_WEB_PASSWORD")),
-      bench::Env("JVR_SCHEMA"));
-}
 
 records::TNewClient Client(int i) {
   records::TNewClient c;
@@ -120,7 +100,7 @@ bench::ChildRun ImportPackage(const fs::path& importFolder, const fs::path& seal
   return bench::RunInChild(
       [&] {
         TdmConnection c;
-        Connect(c);
+        bench::ConnectService(c, bench::kWebDatabase);
         webin::TPackageManager manager(importFolder, {}, [](std::string_view line, LogLevel) {
           if (line.rfind("Error", 0) == 0) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
         });
@@ -145,20 +125,11 @@ StoredRows CopyStored(PGconn* conn, int webId) {
   return s;
 }
 
-double TimedCopyIn(PGconn* conn, const std::string& clientTable, const std::string& trnTable, const StoredRows& s) {
-  const auto start = Clock::now();
-  bench::Exec(conn, "BEGIN");
-  bench::CopyIn(conn, clientTable, s.clients);
-  bench::CopyIn(conn, trnTable, s.transactions);
-  bench::Exec(conn, "COMMIT");
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
 void Run(int records, const fs::path& root) {
   int webId = 0;
   {
     TdmConnection connection;
-    Connect(connection);
+    bench::ConnectService(connection, bench::kWebDatabase);
     webId = static_cast<int>(
         connection.session()
             .Call("JVR_EXP_UTILS.INS_EMITENT_OWNER_DATA", db::Params{{"PEMITENT", kEmitent}, {"PFILIAL", kFilial}})
@@ -167,7 +138,8 @@ void Run(int records, const fs::path& root) {
     connection.session().Execute("UPDATE jvr_emitent SET use_import_crypt = 1 WHERE emitent_id_web = :id",
                                  db::Params{{"id", webId}});
   }
-  const db::PgConnPtr owned = OpenWeb();
+  const db::PgConnPtr owned =
+      bench::OpenCopyConnection(bench::DatabaseParams(bench::kWebDatabase), bench::Env("JVR_SCHEMA"));
   PGconn* conn = owned.get();
   bench::Exec(conn, "DROP TABLE IF EXISTS bench_plain_client, bench_plain_transaction");
   bench::Exec(conn, "CREATE TABLE bench_plain_client (LIKE jvr_web_client)");
@@ -175,59 +147,34 @@ void Run(int records, const fs::path& root) {
 
   std::printf("records: %d (%d new clients, %d transactions); load average before: %s\n", records, kClients,
               records - kClients, bench::LoadAverage().c_str());
-  std::printf("%-6s %12s %12s %10s %12s %14s %10s\n", "round", "import s", "client CPU s", "peak MB", "COPY s",
-              "COPY-plain s", "package MB");
-  std::vector<double> importRates, copyRates, plainRates, importSeconds, copySeconds, plainSeconds;
-  double peak = 0;
-  for (int round = 0; round < bench::kRounds; ++round) {
-    const fs::path importFolder = root / fmt::format("import-{}-{}", records, round);
-    const fs::path work = root / fmt::format("work-{}-{}", records, round);
-    fs::create_directories(importFolder);
-    fs::create_directories(work);
+  const std::vector<bench::Yardstick> yardsticks = {{"COPY s", "COPY ... FROM", "COPY"},
+                                                    {"COPY-plain s", "COPY-plain", "COPY-plain"}};
+  bench::RunImportRounds(records, root, yardsticks, [&](int round, const fs::path& importFolder, const fs::path& work) {
+    bench::ImportRound r;
     Clean(conn, webId);
     const fs::path sealed = MakePackage(records, round, work, importFolder, webId);
-    const double packageMb = static_cast<double>(fs::file_size(sealed)) / (1024.0 * 1024.0);
+    r.packageMb = static_cast<double>(fs::file_size(sealed)) / (1024.0 * 1024.0);
     {
       TdmConnection connection;
-      Connect(connection);
+      bench::ConnectService(connection, bench::kWebDatabase);
       TdmMainDataModule::AddFileToOrderList(connection, sealed);
     }
-    const bench::ChildRun imported = ImportPackage(importFolder, sealed);
+    r.imported = ImportPackage(importFolder, sealed);
     const StoredRows stored = CopyStored(conn, webId);
-    if (stored.rows != records) {
-      throw std::runtime_error(fmt::format("the import stored {} rows of {}", stored.rows, records));
-    }
+    r.rows = stored.rows;
 
     Clean(conn, webId);
-    const double copy = TimedCopyIn(conn, "jvr_web_client", "jvr_web_transaction", stored);
+    r.yardstickSeconds.push_back(
+        bench::TimedCopyIn(conn, {{"jvr_web_client", &stored.clients}, {"jvr_web_transaction", &stored.transactions}}));
     Clean(conn, webId);
     bench::Exec(conn, "TRUNCATE bench_plain_client, bench_plain_transaction");
     bench::Exec(conn, "VACUUM ANALYZE bench_plain_client, bench_plain_transaction");
-    const double plain = TimedCopyIn(conn, "bench_plain_client", "bench_plain_transaction", stored);
-
-    std::printf("%-6d %12.3f %12.3f %10.1f %12.3f %14.3f %10.1f\n", round + 1, imported.seconds, imported.cpuSeconds,
-                imported.peakMb, copy, plain, packageMb);
-    importRates.push_back(records / imported.seconds);
-    copyRates.push_back(stored.rows / copy);
-    plainRates.push_back(stored.rows / plain);
-    importSeconds.push_back(imported.seconds);
-    copySeconds.push_back(copy);
-    plainSeconds.push_back(plain);
-    peak = std::max(peak, imported.peakMb);
-    fs::remove_all(importFolder);
-    fs::remove_all(work);
-  }
+    r.yardstickSeconds.push_back(bench::TimedCopyIn(
+        conn, {{"bench_plain_client", &stored.clients}, {"bench_plain_transaction", &stored.transactions}}));
+    return r;
+  });
   Clean(conn, webId);
   bench::Exec(conn, "DROP TABLE IF EXISTS bench_plain_client, bench_plain_transaction");
-
-  const double importRate = bench::Median(importRates);
-  std::printf("median import: %.3f s, %.0f records/s\n", bench::Median(importSeconds), importRate);
-  std::printf("median COPY ... FROM: %.3f s, %.0f records/s\n", bench::Median(copySeconds), bench::Median(copyRates));
-  std::printf("median COPY-plain: %.3f s, %.0f records/s\n", bench::Median(plainSeconds), bench::Median(plainRates));
-  std::printf("load average: %s\n", bench::LoadAverage().c_str());
-  std::printf("ratio import/COPY: %.3f\n", importRate / bench::Median(copyRates));
-  std::printf("ratio import/COPY-plain: %.3f\n", importRate / bench::Median(plainRates));
-  std::printf("peak MB: %.1f\n\n", peak);
 }
 
 }  // namespace

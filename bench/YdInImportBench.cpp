@@ -33,24 +33,9 @@ namespace {
 
 using namespace jvr;
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 constexpr int kFirstRequest = 70000000;
 constexpr const char* kPackagePrefix = "{B3E7C000-0142-4000-8000-0000000000";
-
-db::ConnectParams YdParams() {
-  return db::ConnectParams::ForHost(bench::Env("JVR_PG_HOST"), bench::Env("JVR_PG_PORT"), bench::Env("JVR_YD_DB"),
-                                    bench::Env("JVR_YD_USER"), bench::Env("JVR_YD_PASSWORD"), bench::Env("JVR_SCHEMA"));
-}
-
-void Connect(TdmConnection& c) {
-  c.server = bench::Env("JVR_PG_HOST") + ":" + bench::Env("JVR_PG_PORT") + "/" + bench::Env("JVR_YD_DB");
-  c.userName = bench::Env("JVR_YD_USER");
-  c.password = bench::Env("JVR_YD_PASSWORD");
-  c.schema = bench::Env("JVR_SCHEMA");
-  c.statementTimeoutMs = 0;
-  c.Connect();
-}
 
 std::string Requests(int records) {
   return fmt::format("request_id BETWEEN {} AND {}", kFirstRequest, kFirstRequest + records - 1);
@@ -114,7 +99,7 @@ bench::ChildRun ImportPackage(const fs::path& importFolder, const fs::path& seal
   return bench::RunInChild(
       [&] {
         TdmConnection c;
-        Connect(c);
+        bench::ConnectService(c, bench::kYdDatabase);
         ydin::PackageManagerSettings s;
         s.importFolder = importFolder;
         s.encrypted = true;
@@ -129,63 +114,34 @@ bench::ChildRun ImportPackage(const fs::path& importFolder, const fs::path& seal
       "the import failed");
 }
 
-double TimedCopyIn(PGconn* conn, const std::string& rows) {
-  const auto start = Clock::now();
-  bench::Exec(conn, "BEGIN");
-  bench::CopyIn(conn, "jvr_yd_payment_request", rows);
-  bench::Exec(conn, "COMMIT");
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
 void Run(int records, const fs::path& root) {
   ydin::SelfEmitent self;
   {
     TdmConnection connection;
-    Connect(connection);
+    bench::ConnectService(connection, bench::kYdDatabase);
     self = ydin::TdmYDInDataModule::GetSelfEmitent(connection.session());
   }
-  const db::PgConnPtr owned = bench::OpenCopyConnection(YdParams(), bench::Env("JVR_SCHEMA"));
+  const db::PgConnPtr owned =
+      bench::OpenCopyConnection(bench::DatabaseParams(bench::kYdDatabase), bench::Env("JVR_SCHEMA"));
   PGconn* conn = owned.get();
 
   std::printf("records: %d recharge requests in one list, stored %s; load average before: %s\n", records,
               PerRecord() ? "request by request" : "as one set", bench::LoadAverage().c_str());
-  std::printf("%-6s %12s %10s %12s %10s\n", "round", "import s", "peak MB", "COPY s", "package MB");
-  std::vector<double> importRates, copyRates, importSeconds, copySeconds;
-  double peak = 0;
-  for (int round = 0; round < bench::kRounds; ++round) {
-    const fs::path importFolder = root / fmt::format("import-{}-{}", records, round);
-    const fs::path work = root / fmt::format("work-{}-{}", records, round);
-    fs::create_directories(importFolder);
-    fs::create_directories(work);
-    Clean(conn, records);
-    const fs::path sealed = MakePackage(records, round, work, importFolder, self);
-    const double packageMb = static_cast<double>(fs::file_size(sealed)) / (1024.0 * 1024.0);
-    const bench::ChildRun imported = ImportPackage(importFolder, sealed, self);
-    std::string stored;
-    const long rows = bench::CopyOut(conn, "SELECT * FROM jvr_yd_payment_request WHERE " + Requests(records),
-                                     [&stored](const char* d, std::size_t n) { stored.append(d, n); });
-    if (rows != records) throw std::runtime_error(fmt::format("the import stored {} rows of {}", rows, records));
-
-    Clean(conn, records);
-    const double copy = TimedCopyIn(conn, stored);
-
-    std::printf("%-6d %12.3f %10.1f %12.3f %10.1f\n", round + 1, imported.seconds, imported.peakMb, copy, packageMb);
-    importRates.push_back(records / imported.seconds);
-    copyRates.push_back(rows / copy);
-    importSeconds.push_back(imported.seconds);
-    copySeconds.push_back(copy);
-    peak = std::max(peak, imported.peakMb);
-    fs::remove_all(importFolder);
-    fs::remove_all(work);
-  }
+  bench::RunImportRounds(records, root, {{"COPY s", "COPY ... FROM", "COPY"}},
+                         [&](int round, const fs::path& importFolder, const fs::path& work) {
+                           bench::ImportRound r;
+                           Clean(conn, records);
+                           const fs::path sealed = MakePackage(records, round, work, importFolder, self);
+                           r.packageMb = static_cast<double>(fs::file_size(sealed)) / (1024.0 * 1024.0);
+                           r.imported = ImportPackage(importFolder, sealed, self);
+                           std::string stored;
+                           r.rows = bench::CopyOut(conn, "SELECT * FROM jvr_yd_payment_request WHERE " + Requests(records),
+                                                   [&stored](const char* d, std::size_t n) { stored.append(d, n); });
+                           Clean(conn, records);
+                           r.yardstickSeconds.push_back(bench::TimedCopyIn(conn, {{"jvr_yd_payment_request", &stored}}));
+                           return r;
+                         });
   Clean(conn, records);
-
-  const double importRate = bench::Median(importRates);
-  std::printf("median import: %.3f s, %.0f records/s\n", bench::Median(importSeconds), importRate);
-  std::printf("median COPY ... FROM: %.3f s, %.0f records/s\n", bench::Median(copySeconds), bench::Median(copyRates));
-  std::printf("load average: %s\n", bench::LoadAverage().c_str());
-  std::printf("ratio import/COPY: %.3f\n", importRate / bench::Median(copyRates));
-  std::printf("peak MB: %.1f\n\n", peak);
 }
 
 }  // namespace

@@ -12,3 +12,71 @@ BEGIN
               WHERE p.oid = p_routine);
   END IF;
 END $$;
+-- The set twin `p_routine` of a store routine, made from its one upsert `p_upsert`: a statement
+-- that stores the rows read from "%s r" (rows of type `p_type`) and ends with a SELECT of how
+-- many it stored. It comes in two forms over that one statement:
+--   p_routine(p_rows p_type[])  a record's own call (PL/pgSQL: the plan is made once a session);
+--   p_routine(p_stage regclass, p_expected bigint)
+--     a staging table of p_type rows, filled by COPY, read as it is with no array built of it
+--     (the plan is made at each call); it fails unless it stored the p_expected rows.
+CREATE OR REPLACE FUNCTION jvr_exp_utils__make_set_store(p_routine text, p_type regtype, p_upsert text)
+RETURNS void LANGUAGE plpgsql AS $make$
+BEGIN
+  EXECUTE format($f$CREATE OR REPLACE FUNCTION %I(p_rows %s[]) RETURNS bigint LANGUAGE plpgsql AS $body$
+DECLARE
+  v_stored bigint;
+BEGIN
+  %s INTO v_stored;
+  RETURN v_stored;
+END
+$body$
+$f$, p_routine, p_type, format(p_upsert, 'unnest(p_rows)'));
+  EXECUTE format($f$CREATE OR REPLACE FUNCTION %I(p_stage regclass, p_expected bigint) RETURNS bigint
+LANGUAGE plpgsql AS $body$
+DECLARE
+  v_stored bigint;
+BEGIN
+  EXECUTE format(%L, p_stage) INTO v_stored;
+  IF v_stored IS DISTINCT FROM p_expected THEN
+    RAISE EXCEPTION 'The set stored %% rows of %%', v_stored, p_expected;
+  END IF;
+  RETURN v_stored;
+END
+$body$
+$f$, p_routine, p_upsert);
+END $make$;
+
+-- The staging table of `p_type` rows for the set-based import ("<type>_stage", a temporary table
+-- of the session that goes with its unit of work), empty: made at the first list, emptied later.
+CREATE OR REPLACE FUNCTION jvr_exp_utils__empty_stage(p_type regtype) RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_stage text := (SELECT typname FROM pg_type WHERE oid = p_type) || '_stage';
+BEGIN
+  IF to_regclass('pg_temp.' || quote_ident(v_stage)) IS NULL THEN
+    EXECUTE format('CREATE TEMP TABLE %I OF %s ON COMMIT DROP', v_stage, p_type);
+  ELSE
+    EXECUTE format('TRUNCATE pg_temp.%I', v_stage);
+  END IF;
+END $$;
+
+-- The staging form p_routine(p_stage regclass, p_expected bigint) of a set twin written by hand
+-- as p_routine(p_rows p_type[]) (one that counts the rows it was given, stored or kept): it reads
+-- the staging table into one array and fails unless the twin took the p_expected rows.
+CREATE OR REPLACE FUNCTION jvr_exp_utils__make_stage_reader(p_routine text, p_type regtype)
+RETURNS void LANGUAGE plpgsql AS $make$
+BEGIN
+  EXECUTE format($f$CREATE OR REPLACE FUNCTION %I(p_stage regclass, p_expected bigint) RETURNS bigint
+LANGUAGE plpgsql AS $body$
+DECLARE
+  v_stored bigint;
+BEGIN
+  EXECUTE format('SELECT coalesce(%I(array_agg(ROW(s.*)::%s)), 0) FROM %%s s', p_stage) INTO v_stored;
+  IF v_stored IS DISTINCT FROM p_expected THEN
+    RAISE EXCEPTION 'The set stored %% rows of %%', v_stored, p_expected;
+  END IF;
+  RETURN v_stored;
+END
+$body$
+$f$, p_routine, p_routine, p_type);
+END $make$;

@@ -38,13 +38,9 @@ SELECT jvr_exp_utils__make_row_type('jvr_exp_new_client_row', 'jvr_exp_utils__cl
 
 -- Upserts new clients on their natural key; the number stored. Two rows of one client fail the
 -- statement: the import then stores that list one by one.
-CREATE OR REPLACE FUNCTION jvr_exp_utils__store_new_client_rows(p_rows jvr_exp_new_client_row[])
-RETURNS bigint LANGUAGE plpgsql AS $$
-DECLARE
-  v_stored bigint;
-BEGIN
+SELECT jvr_exp_utils__make_set_store('jvr_exp_utils__store_new_client_rows', 'jvr_exp_new_client_row', $upsert$
   WITH r AS (
-    SELECT r.*, (CASE WHEN r.p_jvr_type IN (3, 4) THEN 1 ELSE 0 END)::smallint AS tqn FROM unnest(p_rows) r
+    SELECT r.*, (CASE WHEN r.p_jvr_type IN (3, 4) THEN 1 ELSE 0 END)::smallint AS tqn FROM %s r
   ), stored AS (
     INSERT INTO jvr_web_client AS c (emitent_web_id, client_petrol_id, client_petrol_type, is_tqn, client_name,
         email, graph_num_card, phone, generate_login, card_or_email, password_num_crd, in_bl, sl_al_debtor_sign,
@@ -62,9 +58,8 @@ BEGIN
         ml_al_debtor_sign = EXCLUDED.ml_al_debtor_sign, ml_in_debtor_sign = EXCLUDED.ml_in_debtor_sign,
         name_for_report = EXCLUDED.name_for_report, date_update = localtimestamp(0)
     RETURNING 1)
-  SELECT count(*) INTO v_stored FROM stored;
-  RETURN v_stored;
-END $$;
+  SELECT count(*) FROM stored
+$upsert$);
 
 CREATE OR REPLACE FUNCTION jvr_exp_utils__clientdata_update(
   p_emitent_id_web integer, p_jvr_client_id integer, p_jvr_client_type integer, p_jvr_client_name varchar,
@@ -225,14 +220,9 @@ $$;
 -- One transaction as the routine above takes it.
 SELECT jvr_exp_utils__make_row_type('jvr_exp_trn_row', 'jvr_exp_utils__infoclientdata_trn');
 
--- Upserts transactions by GUID; the number stored. In PL/pgSQL, so that its plan is made once per
--- session and not at every call of the routine above. Two rows with one GUID fail the statement
--- (a row cannot be changed twice by one statement): the import then stores that list one by one.
-CREATE OR REPLACE FUNCTION jvr_exp_utils__store_trn_rows(p_rows jvr_exp_trn_row[])
-RETURNS bigint LANGUAGE plpgsql AS $$
-DECLARE
-  v_stored bigint;
-BEGIN
+-- Upserts transactions by GUID; the number stored. Two rows with one GUID fail the statement (a
+-- row cannot be changed twice by one statement): the import then stores that list one by one.
+SELECT jvr_exp_utils__make_set_store('jvr_exp_utils__store_trn_rows', 'jvr_exp_trn_row', $upsert$
   WITH stored AS (
     INSERT INTO jvr_web_transaction (trn_guid, emitent_web_id, emitent_id_owner, filial_num_owner, client_web_id,
         emitent_petrol_id, filial_petrol_id, pos_id, terminal_id, card_number, date_of, service_id, currency_id,
@@ -246,7 +236,7 @@ BEGIN
         r.p_jvr_delta_price, r.p_jvr_delta_cost, r.p_jvr_pos_delta_price, r.p_jvr_pos_delta_cost,
         r.p_jvr_schema_number, r.p_jvr_trn_number, r.p_jvr_acc_trn_comment, r.p_odometr, r.p_rfid_num,
         r.p_jvr_discount_value, r.p_jvr_discount_type, r.p_jvr_trn_bonus, r.p_jvr_current_bonus
-      FROM unnest(p_rows) r
+      FROM %s r
     ON CONFLICT (trn_guid) DO UPDATE SET
         emitent_web_id = EXCLUDED.emitent_web_id, emitent_id_owner = EXCLUDED.emitent_id_owner,
         filial_num_owner = EXCLUDED.filial_num_owner, client_web_id = EXCLUDED.client_web_id,
@@ -262,9 +252,8 @@ BEGIN
         discount_value = EXCLUDED.discount_value, discount_type = EXCLUDED.discount_type,
         trn_bonus = EXCLUDED.trn_bonus, current_bonus = EXCLUDED.current_bonus
     RETURNING 1)
-  SELECT count(*) INTO v_stored FROM stored;
-  RETURN v_stored;
-END $$;
+  SELECT count(*) FROM stored
+$upsert$);
 
 CREATE OR REPLACE FUNCTION jvr_exp_utils__ibs_clear(p_trn_quid varchar)
 RETURNS void LANGUAGE plpgsql AS $$

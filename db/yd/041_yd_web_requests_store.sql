@@ -58,11 +58,13 @@ CREATE OR REPLACE FUNCTION jvr_export_out_pack__store_dr_rows(p_rows jvr_yd_dr_r
 RETURNS bigint LANGUAGE sql AS $$
   SELECT jvr_yd_store_payment_rows('DR', p_rows);
 $$;
+SELECT jvr_exp_utils__make_stage_reader('jvr_export_out_pack__store_dr_rows', 'jvr_yd_dr_row');
 
 CREATE OR REPLACE FUNCTION jvr_export_out_pack__store_dd_rows(p_rows jvr_yd_dd_row[])
 RETURNS bigint LANGUAGE sql AS $$
   SELECT jvr_yd_store_payment_rows('DD', ARRAY(SELECT ROW(r.*)::jvr_yd_dr_row FROM unnest(p_rows) r));
 $$;
+SELECT jvr_exp_utils__make_stage_reader('jvr_export_out_pack__store_dd_rows', 'jvr_yd_dd_row');
 
 CREATE OR REPLACE FUNCTION jvr_export_out_pack__p_set_oil_request(
   p_oil_request_id integer, p_client_id integer, p_client_type integer, p_card_number varchar,
@@ -98,6 +100,7 @@ BEGIN
   RETURN cardinality(p_rows);
 END
 $$;
+SELECT jvr_exp_utils__make_stage_reader('jvr_export_out_pack__store_oil_rows', 'jvr_yd_oil_row');
 
 CREATE OR REPLACE FUNCTION jvr_export_out_pack__p_set_onl_limit_card_request(
   p_request_id integer, p_client_id integer, p_client_type integer, p_card_number varchar,
@@ -132,6 +135,7 @@ BEGIN
   RETURN cardinality(p_rows);
 END
 $$;
+SELECT jvr_exp_utils__make_stage_reader('jvr_export_out_pack__store_onl_limit_card_rows', 'jvr_yd_onl_limit_card_row');
 
 -- p_result: 0 stored, -1 the processing centre takes no block-card requests (nothing stored).
 CREATE OR REPLACE FUNCTION jvr_export_out_pack__p_set_lost_card_request(

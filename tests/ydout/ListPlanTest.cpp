@@ -1,10 +1,8 @@
 // The plans of the export's list routines on a processing centre shaped like a large one (many
 // clients, twice as many cards, ten times as many transactions, a tenth of the clients new): no
 // list reads the transactions (or their goods lines) once per row it hands back. The check reads
-// the planner's own plan (EXPLAIN in JSON) of each list, with the routine's body inlined, and
-// names every sequential scan of a large table that sits inside a per-row loop: a correlated
-// subquery, or the inner side of a nested loop over more than one outer row that is not cached
-// (hashed or materialised).
+// the planner's own plan of each list, with the routine's body inlined, and names every
+// sequential scan of a large table that sits inside a per-row loop (tests/testutils/PlanCheck.h).
 // Everything runs in one unit of work that is rolled back, statistics included.
 #include <gtest/gtest.h>
 
@@ -14,39 +12,13 @@
 #include <fmt/format.h>
 
 #include "platform/db/Session.h"
+#include "tests/testutils/PlanCheck.h"
 #include "tests/ydout/YdTestDatabase.h"
 
 namespace jvr::ydout {
 namespace {
 
 constexpr const char* kPackage = "{00000000-91A4-4000-8000-000000000001}";
-
-// The scans the planner would run once per row of `p_query`, as "path on table" lines.
-constexpr const char* kPerRowScans = R"SQL(
-CREATE OR REPLACE FUNCTION pg_temp.per_row_seq_scans(p_query text, p_tables text[]) RETURNS SETOF text
-LANGUAGE plpgsql AS $$
-DECLARE
-  v_plan json;
-BEGIN
-  EXECUTE 'EXPLAIN (FORMAT JSON) ' || p_query INTO v_plan;
-  RETURN QUERY
-  WITH RECURSIVE node (n, per_row, path) AS (
-    SELECT v_plan -> 0 -> 'Plan', false, v_plan -> 0 -> 'Plan' ->> 'Node Type'
-    UNION ALL
-    SELECT c.child,
-           CASE WHEN c.child ->> 'Node Type' IN ('Hash', 'Materialize') THEN false
-                ELSE node.per_row OR c.child ->> 'Parent Relationship' = 'SubPlan'
-                     OR (node.n ->> 'Node Type' = 'Nested Loop' AND c.child ->> 'Parent Relationship' = 'Inner'
-                         AND (node.n -> 'Plans' -> 0 ->> 'Plan Rows')::float8 > 1)
-           END,
-           node.path || ' > ' || (c.child ->> 'Node Type')
-      FROM node, json_array_elements(node.n -> 'Plans') c (child)
-  )
-  SELECT node.path || ' on ' || (node.n ->> 'Relation Name') FROM node
-   WHERE node.per_row AND node.n ->> 'Node Type' = 'Seq Scan' AND node.n ->> 'Relation Name' = ANY (p_tables);
-END
-$$;
-)SQL";
 
 // The shape at 1/25 of 50,000 clients, 100,000 cards, 1,000,000 transactions, 5,000 new clients:
 // old clients, their cards, purses, tags and transactions (a tenth with goods lines), a package
@@ -84,7 +56,7 @@ class ListPlanTest : public ::testing::Test {
   void SetUp() override {
     session_ = test::ConnectYd();
     session_->StartTransaction();
-    session_->ExecuteScript(kPerRowScans);
+    session_->ExecuteScript(jvr::test::kPlanScansSql);
     session_->ExecuteScript(kSeed);
     session_->Call("JVR_EXPORT_OUT_PACK.ADD_ENTRIES_TO_PACKAGE",
                    db::Params{{"P_PACKAGE_ID", kPackage}, {"P_DATETIME_CREATE", db::Timestamp{2026, 3, 6, 12}}});

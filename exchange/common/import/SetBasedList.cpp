@@ -33,16 +33,12 @@ struct NotASet : std::runtime_error {
 
 class Staging {
  public:
+  // Opens the list's savepoint and empties the staging table (made at the unit of work's first
+  // list), in one round trip.
   Staging(db::Session& session, const SetUpsert& upsert)
       : session_(session), upsert_(upsert), table_(std::string(upsert.rowType) + "_stage") {
-    // The table lives until the unit of work ends; a second list of the package empties it.
-    const bool exists =
-        !session_.Query(fmt::format("SELECT to_regclass('pg_temp.{}') AS found", table_)).First("FOUND").IsNull();
-    if (exists) {
-      session_.Execute(fmt::format("TRUNCATE pg_temp.{}", table_));
-    } else {
-      session_.Execute(fmt::format("CREATE TEMP TABLE {} OF {} ON COMMIT DROP", table_, upsert.rowType));
-    }
+    session_.ExecuteScript(
+        fmt::format("SAVEPOINT jvr_set_list; SELECT jvr_exp_utils__empty_stage('{}')", upsert.rowType));
   }
 
   // Adds one record's call; throws NotASet when it does not fit the first one.
@@ -61,13 +57,12 @@ class Staging {
     if (rows_.size() >= kCopyPiece) Send();
   }
 
-  // Stores every staged row in one statement; false when it stored another number of rows.
-  bool Store() {
+  // Stores every staged row in one statement, read from the table as it is, and releases the
+  // savepoint; throws unless it stored them all.
+  void Store() {
     Send();
-    if (staged_ == 0) return true;
-    const db::RowSet stored = session_.Query(fmt::format(
-        "SELECT {}(array_agg(ROW(s.*)::{})) AS stored FROM pg_temp.{} s", upsert_.setRoutine, upsert_.rowType, table_));
-    return stored.First("STORED").AsInt() == staged_;
+    session_.ExecuteScript(fmt::format("SELECT {}('pg_temp.{}'::regclass, {}); RELEASE SAVEPOINT jvr_set_list",
+                                       upsert_.setRoutine, table_, staged_));
   }
 
  private:
@@ -111,7 +106,6 @@ bool StoreListAsSet(db::Pipeline& batch, db::Session& session, const SetUpsert& 
                     package::TPersistentObject& record, const NextRecord& next) {
   bool stored = false;
   batch.Outside([&] {
-    session.Execute("SAVEPOINT jvr_set_list");
     try {
       Staging staging(session, upsert);
       package::DbTarget db(session);
@@ -120,18 +114,14 @@ bool StoreListAsSet(db::Pipeline& batch, db::Session& session, const SetUpsert& 
         const char* routine = record.BuildCall(params);
         staging.Add(routine, params);
       }
-      stored = staging.Store();
+      staging.Store();
+      stored = true;
     } catch (const db::DbError& e) {
       if (e.connectionLost()) throw;
     } catch (const std::exception&) {
       // The record by record store names what failed.
     }
-    if (stored) {
-      session.Execute("RELEASE SAVEPOINT jvr_set_list");
-    } else {
-      session.Execute("ROLLBACK TO SAVEPOINT jvr_set_list");
-      session.Execute("RELEASE SAVEPOINT jvr_set_list");
-    }
+    if (!stored) session.ExecuteScript("ROLLBACK TO SAVEPOINT jvr_set_list; RELEASE SAVEPOINT jvr_set_list");
   });
   return stored;
 }

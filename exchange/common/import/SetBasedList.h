@@ -17,12 +17,12 @@ class TPersistentObject;
 namespace jvr::importer {
 
 // A store routine that the database can also run on a whole list at once: `rowType` is the
-// composite of the routine's parameters, `setRoutine` stores an array of them in one statement.
+// composite of the routine's parameters, `setRoutine` stores a staging table of them in one statement.
 // Each importer keeps the table of its own side's routines that have such a twin.
 struct SetUpsert {
   const char* routine;     // as the records call it
   const char* rowType;     // composite type of the routine's parameters
-  const char* setRoutine;  // takes rowType[], answers how many rows it stored
+  const char* setRoutine;  // takes a table of rowType and its row count; fails unless it stored them all
 };
 
 // The set twin of a record's store routine in `upserts`; nullptr when the routine has none.
