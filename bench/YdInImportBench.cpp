@@ -127,20 +127,21 @@ void Run(int records, const fs::path& root) {
 
   std::printf("records: %d recharge requests in one list, stored %s; load average before: %s\n", records,
               PerRecord() ? "request by request" : "as one set", bench::LoadAverage().c_str());
-  bench::RunImportRounds(records, root, {{"COPY s", "COPY ... FROM", "COPY"}},
-                         [&](int round, const fs::path& importFolder, const fs::path& work) {
-                           bench::ImportRound r;
-                           Clean(conn, records);
-                           const fs::path sealed = MakePackage(records, round, work, importFolder, self);
-                           r.packageMb = static_cast<double>(fs::file_size(sealed)) / (1024.0 * 1024.0);
-                           r.imported = ImportPackage(importFolder, sealed, self);
-                           std::string stored;
-                           r.rows = bench::CopyOut(conn, "SELECT * FROM jvr_yd_payment_request WHERE " + Requests(records),
-                                                   [&stored](const char* d, std::size_t n) { stored.append(d, n); });
-                           Clean(conn, records);
-                           r.yardstickSeconds.push_back(bench::TimedCopyIn(conn, {{"jvr_yd_payment_request", &stored}}));
-                           return r;
-                         });
+  bench::RunImportRounds(
+      records, root, {{"COPY s", "COPY ... FROM", "COPY"}},
+      [&](int round, const fs::path& importFolder, const fs::path& work) {
+        bench::ImportRound r;
+        Clean(conn, records);
+        const fs::path sealed = MakePackage(records, round, work, importFolder, self);
+        r.packageMb = static_cast<double>(fs::file_size(sealed)) / (1024.0 * 1024.0);
+        r.imported = ImportPackage(importFolder, sealed, self);
+        std::string stored;
+        r.rows = bench::CopyOut(conn, "SELECT * FROM jvr_yd_payment_request WHERE " + Requests(records),
+                                [&stored](const char* d, std::size_t n) { stored.append(d, n); });
+        Clean(conn, records);
+        r.yardstickSeconds.push_back(bench::TimedCopyIn(conn, {{"jvr_yd_payment_request", &stored}}));
+        return r;
+      });
   Clean(conn, records);
 }
 
