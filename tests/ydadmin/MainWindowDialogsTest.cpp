@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -11,10 +12,10 @@
 
 #include "ComUnits/Languages.h"
 #include "ComUnits/data/DataSet.h"
-#include "ComUnits/grid/DBGrid.h"
 #include "ComUnits/forms/ModalRun.h"
 #include "ComUnits/forms/SchemeIni.h"
 #include "ComUnits/forms/ShemaForm.h"
+#include "ComUnits/grid/DBGrid.h"
 #include "admin/yd/YDAdminTexts.h"
 #include "admin/yd/main/ReloadTransactions.h"
 #include "admin/yd/main/TfrmClientEdit.h"
@@ -110,8 +111,9 @@ TEST_F(MainWindowTest, ReloadMarksTheTransactionsOfTheCheckedClientsInThePeriod)
       "('T9102-1', '7890000000009102', 12345, 1, 7, CAST(:m AS timestamp), 1, 14)",
       {{"m", inMonth}, {"b", before}});
   const auto seqs = [] {
-    return OwnerValue("select string_agg(trn_guid || '=' || change_seq, ',' order by trn_guid) from yd_transaction "
-                      "where trn_guid like 'T91%'");
+    return OwnerValue(
+        "select string_agg(trn_guid || '=' || change_seq, ',' order by trn_guid) from yd_transaction "
+        "where trn_guid like 'T91%'");
   };
   const auto marked = [](const std::string& was, const std::string& now) {
     // The transactions whose change number moved.
@@ -186,6 +188,17 @@ TEST_F(MainWindowTest, CheckAllMarksEveryRowEvenUnderTheSelectionFilter) {
   window->SetFilterChoice({2, 2, 2, 0});
   window->ApplyFilters();
   EXPECT_EQ(q.RecordCount(), 0);
+  // A double click on the row panel unchecks every row.
+  window->SetAllChecks(1);
+  window->SetFilterChoice({2, 2, 2, 2});
+  window->ApplyFilters();
+  emit window->grClients->verticalHeader()->sectionDoubleClicked(0);
+  window->SetFilterChoice({2, 2, 2, 0});
+  window->ApplyFilters();
+  EXPECT_EQ(q.RecordCount(), 0);
+  window->SetFilterChoice({2, 2, 2, 1});
+  window->ApplyFilters();
+  EXPECT_EQ(q.RecordCount(), all);
 }
 
 // Choosing a language puts every text back to its default before the language's file is read: a

@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -90,6 +91,8 @@ TfrmMain::TfrmMain(TdmMain& dm, Connector connector, QWidget* parent)
   connect(grClients, &QTableView::doubleClicked, this, [this] {
     if (actEditClient->isEnabled()) actEditClient->trigger();
   });
+  // A double click on the grid's row panel unchecks every client.
+  connect(grClients->verticalHeader(), &QHeaderView::sectionDoubleClicked, acDeSelAll, &QAction::trigger);
   connect(grClients, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { pmClients->popup(grClients->viewport()->mapToGlobal(at)); });
   resize(1100, 640);
@@ -154,9 +157,8 @@ void TfrmMain::MakeMenus() {
   miHelp = MainMenu->addMenu(QString());
   miHelp->setObjectName("miHelp");
   miHelp->addAction(actAbout);
-  connect(miLanguageSelect, &QMenu::triggered, this, [this](QAction* entry) {
-    Guard(this, [this, entry] { SelectLanguage(entry->data().toInt()); });
-  });
+  connect(miLanguageSelect, &QMenu::triggered, this,
+          [this](QAction* entry) { Guard(this, [this, entry] { SelectLanguage(entry->data().toInt()); }); });
 
   pmClients = new QMenu(this);
   pmClients->setObjectName("pmClients");
@@ -258,16 +260,16 @@ bool TfrmMain::RowOutOfExchange(int row) const {
 void TfrmMain::InstallPainter() {
   IDBGrid* grid = GridInterface(grClients);
   if (!grid) return;
-  grid->SetOnDrawCell([this](IDBGrid& g, QPainter& painter, const QStyleOptionViewItem& state, const QRect& rect,
-                             GridField field) {
-    const QModelIndex index = grClients->indexAt(rect.center());
-    const bool rcheck = field && field.dataSet->Field(field.index).name == "RCHECK";
-    if (rcheck || !index.isValid() || !RowOutOfExchange(index.row()))
-      return PaintGridCell(g, painter, state, rect, field, {"RCHECK"});
-    QStyleOptionViewItem grey(state);
-    grey.palette.setColor(QPalette::Base, kOutOfExchange);
-    return PaintGridCell(g, painter, grey, rect, field, {"RCHECK"});
-  });
+  grid->SetOnDrawCell(
+      [this](IDBGrid& g, QPainter& painter, const QStyleOptionViewItem& state, const QRect& rect, GridField field) {
+        const QModelIndex index = grClients->indexAt(rect.center());
+        const bool rcheck = field && field.dataSet->Field(field.index).name == "RCHECK";
+        if (rcheck || !index.isValid() || !RowOutOfExchange(index.row()))
+          return PaintGridCell(g, painter, state, rect, field, {"RCHECK"});
+        QStyleOptionViewItem grey(state);
+        grey.palette.setColor(QPalette::Base, kOutOfExchange);
+        return PaintGridCell(g, painter, grey, rect, field, {"RCHECK"});
+      });
   grid->SetOnKeyDown([this](IDBGrid&, int& key, Qt::KeyboardModifiers modifiers) {
     if (modifiers != Qt::NoModifier && modifiers != Qt::KeypadModifier) return;
     if (key == Qt::Key_Space) {
