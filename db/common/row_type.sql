@@ -12,6 +12,27 @@ BEGIN
               WHERE p.oid = p_routine);
   END IF;
 END $$;
+-- The staging form p_routine(p_stage regclass, p_expected bigint) of a set twin: it runs
+-- `p_statement` (which reads the rows from "%s r" and ends with a SELECT of how many it stored) on
+-- a staging table of rows filled by COPY, and fails unless it stored the p_expected rows.
+CREATE OR REPLACE FUNCTION jvr_exp_utils__make_stage_form(p_routine text, p_statement text)
+RETURNS void LANGUAGE plpgsql AS $make$
+BEGIN
+  EXECUTE format($f$CREATE OR REPLACE FUNCTION %I(p_stage regclass, p_expected bigint) RETURNS bigint
+LANGUAGE plpgsql AS $body$
+DECLARE
+  v_stored bigint;
+BEGIN
+  EXECUTE format(%L, p_stage) INTO v_stored;
+  IF v_stored IS DISTINCT FROM p_expected THEN
+    RAISE EXCEPTION 'The set stored %% rows of %%', v_stored, p_expected;
+  END IF;
+  RETURN v_stored;
+END
+$body$
+$f$, p_routine, p_statement);
+END $make$;
+
 -- The set twin `p_routine` of a store routine, made from its one upsert `p_upsert`: a statement
 -- that stores the rows read from "%s r" (rows of type `p_type`) and ends with a SELECT of how
 -- many it stored. It comes in two forms over that one statement:
@@ -31,19 +52,7 @@ BEGIN
 END
 $body$
 $f$, p_routine, p_type, format(p_upsert, 'unnest(p_rows)'));
-  EXECUTE format($f$CREATE OR REPLACE FUNCTION %I(p_stage regclass, p_expected bigint) RETURNS bigint
-LANGUAGE plpgsql AS $body$
-DECLARE
-  v_stored bigint;
-BEGIN
-  EXECUTE format(%L, p_stage) INTO v_stored;
-  IF v_stored IS DISTINCT FROM p_expected THEN
-    RAISE EXCEPTION 'The set stored %% rows of %%', v_stored, p_expected;
-  END IF;
-  RETURN v_stored;
-END
-$body$
-$f$, p_routine, p_upsert);
+  PERFORM jvr_exp_utils__make_stage_form(p_routine, p_upsert);
 END $make$;
 
 -- The staging table of `p_type` rows for the set-based import ("<type>_stage", a temporary table
@@ -60,23 +69,11 @@ BEGIN
   END IF;
 END $$;
 
--- The staging form p_routine(p_stage regclass, p_expected bigint) of a set twin written by hand
--- as p_routine(p_rows p_type[]) (one that counts the rows it was given, stored or kept): it reads
--- the staging table into one array and fails unless the twin took the p_expected rows.
+-- The staging form of a set twin written by hand as p_routine(p_rows p_type[]) (one that counts
+-- the rows it was given, stored or kept): the staging table is read into one array for it.
 CREATE OR REPLACE FUNCTION jvr_exp_utils__make_stage_reader(p_routine text, p_type regtype)
-RETURNS void LANGUAGE plpgsql AS $make$
+RETURNS void LANGUAGE plpgsql AS $$
 BEGIN
-  EXECUTE format($f$CREATE OR REPLACE FUNCTION %I(p_stage regclass, p_expected bigint) RETURNS bigint
-LANGUAGE plpgsql AS $body$
-DECLARE
-  v_stored bigint;
-BEGIN
-  EXECUTE format('SELECT coalesce(%I(array_agg(ROW(s.*)::%s)), 0) FROM %%s s', p_stage) INTO v_stored;
-  IF v_stored IS DISTINCT FROM p_expected THEN
-    RAISE EXCEPTION 'The set stored %% rows of %%', v_stored, p_expected;
-  END IF;
-  RETURN v_stored;
-END
-$body$
-$f$, p_routine, p_routine, p_type);
-END $make$;
+  PERFORM jvr_exp_utils__make_stage_form(p_routine,
+      format('SELECT coalesce(%I(array_agg(ROW(r.*)::%s)), 0) FROM %%s r', p_routine, p_type));
+END $$;

@@ -18,7 +18,6 @@
 #include <string>
 #include <vector>
 
-
 #include "platform/db/ConnectParams.h"
 #include "tests/testutils/PlanCheck.h"
 #include "tests/testutils/TestDatabase.h"
@@ -81,7 +80,7 @@ ANALYZE jvr_exp_new_client_row_stage; ANALYZE jvr_exp_trn_row_stage;
 )SQL";
 
 const std::vector<std::string> kLargeTables = {
-    "jvr_web_client", "jvr_web_card",   "jvr_web_purse",       "jvr_web_account",       "jvr_web_transaction",
+    "jvr_web_client",    "jvr_web_card",   "jvr_web_purse",       "jvr_web_account",       "jvr_web_transaction",
     "jvr_web_trn_goods", "jvr_web_coupon", "jvr_web_card_mifare", "jvr_web_client_mifare", "jvr_web_onl_card"};
 
 // Routines the import calls once per list or per package, not once per record.
@@ -148,7 +147,8 @@ SELECT p.oid::regprocedure::text,
   LEFT JOIN LATERAL (SELECT 'pg_temp.' || format_type(t.typelem, NULL) || '_stage' FROM pg_proc o, pg_type t
                       WHERE o.proname = p.proname AND o.oid <> p.oid AND t.oid = o.proargtypes[0]) stage (name) ON true
  WHERE p.pronamespace = current_schema()::regnamespace AND p.proname LIKE 'jvr\_exp\_utils\_\_%'
-   AND p.proname NOT IN ('jvr_exp_utils__make_row_type', 'jvr_exp_utils__make_set_store', 'jvr_exp_utils__parse_price_date')
+   AND p.proname NOT IN ('jvr_exp_utils__make_row_type', 'jvr_exp_utils__make_set_store', 'jvr_exp_utils__make_stage_form',
+                       'jvr_exp_utils__make_stage_reader', 'jvr_exp_utils__parse_price_date')
  ORDER BY 1
 )SQL";
 
@@ -160,7 +160,8 @@ SELECT s FROM pg_temp.seq_scans_in_plan(CAST($1 AS json) -> 'Plan', CAST($2 AS t
 
 std::string Env(const char* name) {
   const char* v = std::getenv(name);
-  if (!v || !*v) throw std::runtime_error(std::string(name) + " is not set: run the tests through scripts/run-tests.sh");
+  if (!v || !*v)
+    throw std::runtime_error(std::string(name) + " is not set: run the tests through scripts/run-tests.sh");
   return v;
 }
 
