@@ -7,7 +7,8 @@ _jvr_hash=$(printf '%s' "$JVR_ROOT" | sha1sum | cut -c1-10)
 JVR_STATE_DIR=${JVR_STATE_DIR:-/var/tmp/jvr-$_jvr_hash}
 JVR_PG_DIR=$JVR_STATE_DIR/pg
 JVR_PG_HOST=127.0.0.1
-JVR_PG_PORT=${JVR_PG_PORT:-$((20000 + 0x${_jvr_hash:0:4} % 20000))}
+# Below the kernel's range of outgoing ports (32768 up), so a client connection never holds it.
+JVR_PG_PORT=${JVR_PG_PORT:-$((20000 + 0x${_jvr_hash:0:4} % 12000))}
 JVR_PG_BIN=/usr/lib/postgresql/15/bin
 JVR_PG_OS_USER=postgres
 JVR_WEB_DB=${JVR_WEB_DB:-jvr_web}

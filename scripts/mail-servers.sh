@@ -15,7 +15,9 @@ dir=$JVR_STATE_DIR/mail
 pki=$dir/pki
 box_uid=$(id -u nobody)
 box_gid=$(id -g nobody)
-base=$((40000 + (0x${_jvr_hash:4:4} % 2000) * 10))
+# Ports 10000-19995: apart from the database's and below the kernel's range of outgoing ports, so
+# a busy machine's client connections never hold one when the servers start.
+base=$((10000 + (0x${_jvr_hash:4:4} % 1000) * 10))
 smtps_port=$base
 submission_port=$((base + 1))
 selfsigned_port=$((base + 2))

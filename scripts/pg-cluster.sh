@@ -41,7 +41,7 @@ case "${1:-}" in
   start)
     [ -f "$data/PG_VERSION" ] || init_cluster
     if ! running; then
-      jvr_as_pg "$JVR_PG_BIN/pg_ctl" -D "$data" -l "$log" -w -t 60 start >/dev/null
+      jvr_as_pg "$JVR_PG_BIN/pg_ctl" -D "$data" -l "$log" -o "-p $JVR_PG_PORT" -w -t 60 start >/dev/null
     fi
     echo "pg-cluster: running on $JVR_PG_HOST:$JVR_PG_PORT ($JVR_PG_DIR)"
     ;;
