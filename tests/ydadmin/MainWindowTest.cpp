@@ -18,6 +18,16 @@ namespace {
 
 using jvr::test::WriteFile;
 
+// The process backend over a folder of unit files in which the YD services named are installed.
+void UseInstalledServices(const std::filesystem::path& units, bool inInstalled, bool outInstalled) {
+  std::filesystem::create_directories(units);
+  if (inInstalled)
+    WriteFile(units / "JVRYDInSrvc.service", "[Service]\nExecStart=/opt/jvr/exchange/yd/JVRYDInSrvc --home /tmp\n");
+  if (outInstalled)
+    WriteFile(units / "JVRYDOutSrvc.service", "[Service]\nExecStart=/opt/jvr/exchange/yd/JVRYDOutSrvc --home /tmp\n");
+  SetSvcBackendFactory([units] { return std::make_unique<svcctl::ProcessBackend>(units); });
+}
+
 TEST_F(MainWindowTest, TheListFollowsTheBonusClubAndTheLoyaltyModule) {
   struct Case {
     const char* name;
@@ -25,7 +35,7 @@ TEST_F(MainWindowTest, TheListFollowsTheBonusClubAndTheLoyaltyModule) {
     bool loyaltyClients;
     ClientList list;
     bool isTqn;
-    int sourceFilter;  // YD, TQN, YD и TQN
+    int sourceFilter;        // YD, TQN, YD и TQN
     const char* sourceText;  // the YD/TQN column of 9101
   };
   const Case cases[] = {
@@ -37,10 +47,11 @@ TEST_F(MainWindowTest, TheListFollowsTheBonusClubAndTheLoyaltyModule) {
     SCOPED_TRACE(c.name);
     OwnerExecute("update yd_centre_params set bonus_club = CAST(:b AS integer)", {{"b", std::int64_t{c.bonusClub}}});
     // Without loyalty clients: they are lent to the centre for the case.
-    const std::string moved =
-        c.loyaltyClients ? std::string()
-                         : OwnerValue("with m as (update yd_client set source = 1 where source = 2 returning cln_id) "
-                                      "select string_agg(cln_id::text, ',') from m");
+    const std::string moved = c.loyaltyClients
+                                  ? std::string()
+                                  : OwnerValue(
+                                        "with m as (update yd_client set source = 1 where source = 2 returning cln_id) "
+                                        "select string_agg(cln_id::text, ',') from m");
     auto window = OpenWindow();
     if (!moved.empty()) OwnerExecute("update yd_client set source = 2 where cln_id in (" + moved + ")");
     ASSERT_FALSE(window->Terminated());
@@ -150,8 +161,7 @@ TEST_F(MainWindowTest, TheStatusBarNamesServerUserSchemaEmitentAndFilial) {
   const std::string schema = jvr::test::TestDatabase(jvr::test::Side::YD).schema;
   ASSERT_FALSE(dm_->GetServerName().empty());
   const QStringList expected{
-      QString::fromStdString("Сервер: " + dm_->GetServerName()),
-      "Пользователь: jvr_user",
+      QString::fromStdString("Сервер: " + dm_->GetServerName()), "Пользователь: jvr_user",
       QString::fromStdString("Активная схема: " + schema),
       QString::fromStdString("Эмитент: " + OwnerValue("select emt_id from yd_emitent where is_own")),
       QString::fromStdString("Филиал: " + OwnerValue("select fll_id from yd_emitent where is_own"))};
@@ -190,13 +200,7 @@ TEST_F(MainWindowTest, ServicesOfThisComputerDecideWhatTheWindowOffers) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto units = dir_ / c.name;
-    std::filesystem::create_directories(units);
-    if (c.inInstalled)
-      WriteFile(units / "JVRYDInSrvc.service", "[Service]\nExecStart=/opt/jvr/exchange/yd/JVRYDInSrvc --home /tmp\n");
-    if (c.outInstalled)
-      WriteFile(units / "JVRYDOutSrvc.service", "[Service]\nExecStart=/opt/jvr/exchange/yd/JVRYDOutSrvc --home /tmp\n");
-    SetSvcBackendFactory([units] { return std::make_unique<svcctl::ProcessBackend>(units); });
+    UseInstalledServices(dir_ / c.name, c.inInstalled, c.outInstalled);
     OwnerExecute("select jvr_export_out_pack__set_jvr_param('PC_SRV_NAME_YD_IN', :v)", {{"v", pc(c.inPC)}});
     OwnerExecute("select jvr_export_out_pack__set_jvr_param('PC_SRV_NAME_YD_OUT', :v)", {{"v", pc(c.outPC)}});
     auto window = OpenWindow();
@@ -229,13 +233,7 @@ TEST_F(MainWindowTest, RegisteringStoresThisComputerForEveryInstalledService) {
     SCOPED_TRACE(c.name);
     dm_->RegisterMode = true;
     modals_.clear();
-    const auto units = dir_ / c.name;
-    std::filesystem::create_directories(units);
-    if (c.inInstalled)
-      WriteFile(units / "JVRYDInSrvc.service", "[Service]\nExecStart=/opt/jvr/exchange/yd/JVRYDInSrvc --home /tmp\n");
-    if (c.outInstalled)
-      WriteFile(units / "JVRYDOutSrvc.service", "[Service]\nExecStart=/opt/jvr/exchange/yd/JVRYDOutSrvc --home /tmp\n");
-    SetSvcBackendFactory([units] { return std::make_unique<svcctl::ProcessBackend>(units); });
+    UseInstalledServices(dir_ / c.name, c.inInstalled, c.outInstalled);
     OwnerExecute("select jvr_export_out_pack__set_jvr_param('PC_SRV_NAME_YD_IN', 'OTHERPC')");
     OwnerExecute("select jvr_export_out_pack__set_jvr_param('PC_SRV_NAME_YD_OUT', 'OTHERPC')");
     auto window = OpenWindow();
@@ -258,10 +256,7 @@ TEST_F(MainWindowTest, RegisteringStoresThisComputerForEveryInstalledService) {
 // A database of another version ends the window before anything is written: an installed
 // service without a computer gets none.
 TEST_F(MainWindowTest, ADatabaseOfAnotherVersionEndsTheWindowBeforeAnyWrite) {
-  const auto units = dir_ / "units";
-  std::filesystem::create_directories(units);
-  WriteFile(units / "JVRYDOutSrvc.service", "[Service]\nExecStart=/opt/jvr/exchange/yd/JVRYDOutSrvc --home /tmp\n");
-  SetSvcBackendFactory([units] { return std::make_unique<svcctl::ProcessBackend>(units); });
+  UseInstalledServices(dir_ / "units", false, true);
   OwnerExecute("select jvr_export_out_pack__set_jvr_param('PC_SRV_NAME_YD_OUT', '')");
   struct NewerVersion {
     NewerVersion() {
