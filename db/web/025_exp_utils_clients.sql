@@ -2,6 +2,7 @@
 -- on its natural key. Client types 3 and 4 (the loyalty module's) are kept as 1 and 2 with is_tqn.
 
 \ir ../common/row_type.sql
+\ir ../common/store_routine.sql
 
 CREATE OR REPLACE FUNCTION jvr_exp_utils__get_client_id_web(
   p_client_petrol_id integer, p_client_petrol_type integer, p_emitent_id_web integer, p_is_tqn integer)
@@ -123,26 +124,14 @@ BEGIN
 END
 $$;
 
-CREATE OR REPLACE FUNCTION jvr_exp_utils__infoclientdata_account(
+SELECT jvr_exp_utils__make_upsert('jvr_exp_utils__infoclientdata_account', $p$
   p_emitent_web_id integer, p_client_web_id integer, p_jvr_service_petrol_id integer, p_jvr_balance numeric,
   p_jvr_dl_inf_barrier numeric, p_jvr_dl_alrm_barrier numeric, p_jvr_ml_inf_barrier numeric,
   p_jvr_ml_alrm_barrier numeric, p_jvr_time_credit numeric, p_jvr_overdraft numeric,
-  p_jvr_limit_overdraft numeric, p_jvr_vc_sum numeric)
-RETURNS void LANGUAGE plpgsql AS $$
-BEGIN
-  INSERT INTO jvr_web_account (client_web_id, service_petrol_id, emitent_web_id, balance, dl_inf_barrier,
-      dl_alrm_barrier, ml_inf_barrier, ml_alrm_barrier, time_credit, overdraft, limit_overdraft, vc_sum)
-  VALUES (p_client_web_id, p_jvr_service_petrol_id, p_emitent_web_id, p_jvr_balance, p_jvr_dl_inf_barrier,
-      p_jvr_dl_alrm_barrier, p_jvr_ml_inf_barrier, p_jvr_ml_alrm_barrier, p_jvr_time_credit, p_jvr_overdraft,
-      p_jvr_limit_overdraft, p_jvr_vc_sum)
-  ON CONFLICT (client_web_id, service_petrol_id) DO UPDATE SET
-      emitent_web_id = EXCLUDED.emitent_web_id, balance = EXCLUDED.balance,
-      dl_inf_barrier = EXCLUDED.dl_inf_barrier, dl_alrm_barrier = EXCLUDED.dl_alrm_barrier,
-      ml_inf_barrier = EXCLUDED.ml_inf_barrier, ml_alrm_barrier = EXCLUDED.ml_alrm_barrier,
-      time_credit = EXCLUDED.time_credit, overdraft = EXCLUDED.overdraft,
-      limit_overdraft = EXCLUDED.limit_overdraft, vc_sum = EXCLUDED.vc_sum, date_update = localtimestamp(0);
-END
-$$;
+  p_jvr_limit_overdraft numeric, p_jvr_vc_sum numeric$p$, 'jvr_web_account', 'client_web_id, service_petrol_id',
+  p_columns => 'emitent_web_id, client_web_id, service_petrol_id, balance, dl_inf_barrier, dl_alrm_barrier,
+                ml_inf_barrier, ml_alrm_barrier, time_credit, overdraft, limit_overdraft, vc_sum',
+  p_stamp => true);
 
 CREATE OR REPLACE FUNCTION jvr_exp_utils__infoclientdata_card(
   p_client_web_id integer, p_jvr_card_num varchar, p_jvr_card_state integer, p_jvr_card_holder varchar,
@@ -178,22 +167,13 @@ BEGIN
       date_update = localtimestamp(0);
 END $$;
 
-CREATE OR REPLACE FUNCTION jvr_exp_utils__infoclientdata_purse(
+SELECT jvr_exp_utils__make_upsert('jvr_exp_utils__infoclientdata_purse', $p$
   p_emitent_web_id integer, p_jvr_card_num varchar, p_jvr_service_petrol_id integer, p_jvr_balance numeric,
   p_jvr_balance_quota numeric, p_jvr_quota numeric, p_jvr_quota_type integer, p_jvr_quota_kind integer,
-  p_jvr_schema_number integer)
-RETURNS void LANGUAGE plpgsql AS $$
-BEGIN
-  INSERT INTO jvr_web_purse (emitent_web_id, card_num, service_petrol_id, balance, balance_quota, quota,
-      quota_type, quota_kind, schema_number)
-  VALUES (p_emitent_web_id, p_jvr_card_num, p_jvr_service_petrol_id, p_jvr_balance, p_jvr_balance_quota,
-      p_jvr_quota, p_jvr_quota_type, p_jvr_quota_kind, p_jvr_schema_number)
-  ON CONFLICT (emitent_web_id, card_num, service_petrol_id) DO UPDATE SET
-      balance = EXCLUDED.balance, balance_quota = EXCLUDED.balance_quota, quota = EXCLUDED.quota,
-      quota_type = EXCLUDED.quota_type, quota_kind = EXCLUDED.quota_kind,
-      schema_number = EXCLUDED.schema_number, date_update = localtimestamp(0);
-END
-$$;
+  p_jvr_schema_number integer$p$, 'jvr_web_purse', 'emitent_web_id, card_num, service_petrol_id',
+  p_columns => 'emitent_web_id, card_num, service_petrol_id, balance, balance_quota, quota, quota_type,
+                quota_kind, schema_number',
+  p_stamp => true);
 
 CREATE OR REPLACE FUNCTION jvr_exp_utils__infoclientdata_trn(
   p_emitent_web_id integer, p_jvr_emitent_id_owner integer, p_jvr_filial_num_owner integer,
@@ -255,56 +235,25 @@ SELECT jvr_exp_utils__make_set_store('jvr_exp_utils__store_trn_rows', 'jvr_exp_t
   SELECT count(*) FROM stored
 $upsert$);
 
-CREATE OR REPLACE FUNCTION jvr_exp_utils__ibs_clear(p_trn_quid varchar)
-RETURNS void LANGUAGE plpgsql AS $$
-BEGIN
-  DELETE FROM jvr_web_trn_goods WHERE guid_139 = p_trn_quid;
-END
-$$;
+SELECT jvr_exp_utils__make_delete('jvr_exp_utils__ibs_clear', 'p_trn_quid varchar', 'jvr_web_trn_goods',
+                                  p_columns => 'guid_139');
 
-CREATE OR REPLACE FUNCTION jvr_exp_utils__add_ibs(
-  p_ibs_quid varchar, p_guid_139 varchar, p_gdscode varchar, p_gdsname varchar, p_amount numeric, p_price numeric)
-RETURNS void LANGUAGE plpgsql AS $$
-BEGIN
-  INSERT INTO jvr_web_trn_goods (guid_139, ibs_guid, gds_code, gds_name, amount, price)
-  VALUES (p_guid_139, p_ibs_quid, p_gdscode, p_gdsname, p_amount, p_price)
-  ON CONFLICT (guid_139, ibs_guid) DO UPDATE SET
-      gds_code = EXCLUDED.gds_code, gds_name = EXCLUDED.gds_name, amount = EXCLUDED.amount, price = EXCLUDED.price;
-END
-$$;
+SELECT jvr_exp_utils__make_upsert('jvr_exp_utils__add_ibs', $p$
+  p_ibs_quid varchar, p_guid_139 varchar, p_gdscode varchar, p_gdsname varchar, p_amount numeric, p_price numeric$p$,
+  'jvr_web_trn_goods', 'guid_139, ibs_guid', p_columns => 'ibs_guid, guid_139, gds_code, gds_name, amount, price');
 
-CREATE OR REPLACE FUNCTION jvr_exp_utils__infoclientdata_mifare(
+SELECT jvr_exp_utils__make_upsert('jvr_exp_utils__infoclientdata_mifare', $p$
   p_jvr_card_num varchar, p_mifare_card_num varchar, p_mifare_serial_num varchar, p_mifare_days varchar,
   p_mifare_time_from integer, p_mifare_time_to integer, p_petroltank integer, p_vehicle_name varchar,
-  p_vehicle_number varchar)
-RETURNS void LANGUAGE plpgsql AS $$
-BEGIN
-  INSERT INTO jvr_web_card_mifare (card_num, mifare_card_num, mifare_serial_num, mifare_days, mifare_time_from,
-      mifare_time_to, petroltank, vehicle_name, vehicle_number)
-  VALUES (p_jvr_card_num, p_mifare_card_num, p_mifare_serial_num, p_mifare_days, p_mifare_time_from,
-      p_mifare_time_to, p_petroltank, p_vehicle_name, p_vehicle_number)
-  ON CONFLICT (card_num) DO UPDATE SET
-      mifare_card_num = EXCLUDED.mifare_card_num, mifare_serial_num = EXCLUDED.mifare_serial_num,
-      mifare_days = EXCLUDED.mifare_days, mifare_time_from = EXCLUDED.mifare_time_from,
-      mifare_time_to = EXCLUDED.mifare_time_to, petroltank = EXCLUDED.petroltank,
-      vehicle_name = EXCLUDED.vehicle_name, vehicle_number = EXCLUDED.vehicle_number;
-END
-$$;
+  p_vehicle_number varchar$p$, 'jvr_web_card_mifare', 'card_num',
+  p_columns => 'card_num, mifare_card_num, mifare_serial_num, mifare_days, mifare_time_from, mifare_time_to,
+                petroltank, vehicle_name, vehicle_number');
 
-CREATE OR REPLACE FUNCTION jvr_exp_utils__infoclientdata_client_mifare(
+-- A tag without a number is kept under the empty number (the number is part of the key).
+SELECT jvr_exp_utils__make_upsert('jvr_exp_utils__infoclientdata_client_mifare', $p$
   p_client_web_id integer, p_mifare_card_num varchar, p_mifare_serial_num varchar, p_mifare_days varchar,
   p_mifare_time_from integer, p_mifare_time_to integer, p_petroltank integer, p_vehicle_name varchar,
-  p_vehicle_number varchar)
-RETURNS void LANGUAGE plpgsql AS $$
-BEGIN
-  INSERT INTO jvr_web_client_mifare (client_web_id, mifare_card_num, mifare_serial_num, mifare_days,
-      mifare_time_from, mifare_time_to, petroltank, vehicle_name, vehicle_number)
-  VALUES (p_client_web_id, coalesce(p_mifare_card_num, ''), p_mifare_serial_num, p_mifare_days,
-      p_mifare_time_from, p_mifare_time_to, p_petroltank, p_vehicle_name, p_vehicle_number)
-  ON CONFLICT (client_web_id, mifare_card_num) DO UPDATE SET
-      mifare_serial_num = EXCLUDED.mifare_serial_num, mifare_days = EXCLUDED.mifare_days,
-      mifare_time_from = EXCLUDED.mifare_time_from, mifare_time_to = EXCLUDED.mifare_time_to,
-      petroltank = EXCLUDED.petroltank, vehicle_name = EXCLUDED.vehicle_name,
-      vehicle_number = EXCLUDED.vehicle_number;
-END
-$$;
+  p_vehicle_number varchar$p$, 'jvr_web_client_mifare', 'client_web_id, mifare_card_num',
+  p_values => $v$p_client_web_id, coalesce(p_mifare_card_num, ''), p_mifare_serial_num, p_mifare_days,
+      p_mifare_time_from, p_mifare_time_to, p_petroltank, p_vehicle_name, p_vehicle_number$v$);
+

@@ -1,33 +1,17 @@
 -- Store routines of the YD-to-web import for an emitent's own data: services, emitents, service
 -- points and their prices, parameters, settings and package receipts.
 
-CREATE OR REPLACE FUNCTION jvr_exp_utils__infoclientdata_service(
+SELECT jvr_exp_utils__make_upsert('jvr_exp_utils__infoclientdata_service', $p$
   p_emitent_id_web integer, p_jvr_id integer, p_jvr_name varchar, p_jvr_unit varchar, p_jvr_active integer,
-  p_jvr_is_currency integer)
-RETURNS void LANGUAGE plpgsql AS $$
-BEGIN
-  INSERT INTO jvr_web_service (emitent_web_id, service_petrol_id, service_name, service_unit, is_active, is_currency)
-  VALUES (p_emitent_id_web, p_jvr_id, p_jvr_name, p_jvr_unit, p_jvr_active, p_jvr_is_currency)
-  ON CONFLICT (emitent_web_id, service_petrol_id) DO UPDATE SET
-      service_name = EXCLUDED.service_name, service_unit = EXCLUDED.service_unit,
-      is_active = EXCLUDED.is_active, is_currency = EXCLUDED.is_currency;
-END
-$$;
+  p_jvr_is_currency integer$p$, 'jvr_web_service', 'emitent_web_id, service_petrol_id',
+  p_columns => 'emitent_web_id, service_petrol_id, service_name, service_unit, is_active, is_currency');
 
-CREATE OR REPLACE FUNCTION jvr_exp_utils__infoclientdata_emitent(
+SELECT jvr_exp_utils__make_upsert('jvr_exp_utils__infoclientdata_emitent', $p$
   p_jvr_emitent_id_owner integer, p_jvr_filial_owner integer, p_jvr_emitent_id integer, p_jvr_filial_num integer,
-  p_jvr_name varchar, p_jvr_isactive integer, p_jvr_emt_firm_petrol_id integer)
-RETURNS void LANGUAGE plpgsql AS $$
-BEGIN
-  INSERT INTO jvr_web_emitent_list (emitent_id_owner, filial_owner, emitent_petrol_id, filial_num, emitent_name,
-      is_active, emt_firm_petrol_id)
-  VALUES (p_jvr_emitent_id_owner, p_jvr_filial_owner, p_jvr_emitent_id, p_jvr_filial_num, p_jvr_name,
-      p_jvr_isactive, p_jvr_emt_firm_petrol_id)
-  ON CONFLICT (emitent_id_owner, filial_owner, emitent_petrol_id, filial_num) DO UPDATE SET
-      emitent_name = EXCLUDED.emitent_name, is_active = EXCLUDED.is_active,
-      emt_firm_petrol_id = EXCLUDED.emt_firm_petrol_id;
-END
-$$;
+  p_jvr_name varchar, p_jvr_isactive integer, p_jvr_emt_firm_petrol_id integer$p$,
+  'jvr_web_emitent_list', 'emitent_id_owner, filial_owner, emitent_petrol_id, filial_num',
+  p_columns => 'emitent_id_owner, filial_owner, emitent_petrol_id, filial_num, emitent_name, is_active,
+                emt_firm_petrol_id');
 
 -- A service point: operation 2 marks it deleted (transactions keep referring to it), any other
 -- value stores it. The answer is the point's web id.
@@ -64,60 +48,31 @@ BEGIN
     MESSAGE = format('Price start date "%s" is neither dd.mm.yyyy nor yyyy-mm-dd', v);
 END $$;
 
-CREATE OR REPLACE FUNCTION jvr_exp_utils__infoclientdata_pos_prices(
+SELECT jvr_exp_utils__make_upsert('jvr_exp_utils__infoclientdata_pos_prices', $p$
   p_emitent_web_id integer, p_jvr_emitent_id integer, p_jvr_filial_num integer, p_jvr_pos_id integer,
   p_jvr_trm_num integer, p_jvr_service_id integer, p_jvr_price numeric, p_jvr_price_start_date varchar,
-  p_jvr_status integer)
-RETURNS void LANGUAGE plpgsql AS $$
-BEGIN
-  INSERT INTO jvr_web_pos_price (emitent_web_id, emitent_petrol_id, filial_num, pos_number, trm_num, service_id,
-      start_date, price, status)
-  VALUES (p_emitent_web_id, p_jvr_emitent_id, p_jvr_filial_num, p_jvr_pos_id, p_jvr_trm_num, p_jvr_service_id,
-      jvr_exp_utils__parse_price_date(p_jvr_price_start_date), p_jvr_price, p_jvr_status)
-  ON CONFLICT (emitent_web_id, emitent_petrol_id, filial_num, pos_number, trm_num, service_id, start_date)
-  DO UPDATE SET price = EXCLUDED.price, status = EXCLUDED.status;
-END
-$$;
+  p_jvr_status integer$p$,
+  'jvr_web_pos_price', 'emitent_web_id, emitent_petrol_id, filial_num, pos_number, trm_num, service_id, start_date',
+  p_columns => 'emitent_web_id, emitent_petrol_id, filial_num, pos_number, trm_num, service_id, price, start_date,
+                status',
+  p_values => $v$p_emitent_web_id, p_jvr_emitent_id, p_jvr_filial_num, p_jvr_pos_id, p_jvr_trm_num,
+      p_jvr_service_id, p_jvr_price, jvr_exp_utils__parse_price_date(p_jvr_price_start_date), p_jvr_status$v$);
 
-CREATE OR REPLACE FUNCTION jvr_exp_utils__set_ad_params(
-  p_emitent_id_web integer, p_has_active_discount integer, p_ad_calc_month_count integer)
-RETURNS void LANGUAGE plpgsql AS $$
-BEGIN
-  INSERT INTO jvr_web_emitent_data (emitent_web_id, has_active_discount, ad_calc_month_count)
-  VALUES (p_emitent_id_web, p_has_active_discount, p_ad_calc_month_count)
-  ON CONFLICT (emitent_web_id) DO UPDATE SET
-      has_active_discount = EXCLUDED.has_active_discount, ad_calc_month_count = EXCLUDED.ad_calc_month_count;
-END
-$$;
+SELECT jvr_exp_utils__make_upsert('jvr_exp_utils__set_ad_params',
+  'p_emitent_id_web integer, p_has_active_discount integer, p_ad_calc_month_count integer',
+  'jvr_web_emitent_data', 'emitent_web_id',
+  p_columns => 'emitent_web_id, has_active_discount, ad_calc_month_count');
 
-CREATE OR REPLACE FUNCTION jvr_exp_utils__set_rfid_params(p_emitent_id_web integer, p_has_rfid integer)
-RETURNS void LANGUAGE plpgsql AS $$
-BEGIN
-  INSERT INTO jvr_web_emitent_data (emitent_web_id, has_rfid) VALUES (p_emitent_id_web, p_has_rfid)
-  ON CONFLICT (emitent_web_id) DO UPDATE SET has_rfid = EXCLUDED.has_rfid;
-END
-$$;
+SELECT jvr_exp_utils__make_upsert('jvr_exp_utils__set_rfid_params', 'p_emitent_id_web integer, p_has_rfid integer',
+  'jvr_web_emitent_data', 'emitent_web_id', p_columns => 'emitent_web_id, has_rfid');
 
-CREATE OR REPLACE FUNCTION jvr_exp_utils__ins_emitent_settigs(
-  p_param_code varchar, p_emitent_web_id integer, p_param_value varchar)
-RETURNS void LANGUAGE plpgsql AS $$
-BEGIN
-  INSERT INTO jvr_web_emitent_settings (emitent_web_id, param_code, param_value)
-  VALUES (p_emitent_web_id, p_param_code, p_param_value)
-  ON CONFLICT (emitent_web_id, param_code) DO UPDATE SET param_value = EXCLUDED.param_value;
-END
-$$;
+SELECT jvr_exp_utils__make_upsert('jvr_exp_utils__ins_emitent_settigs',
+  'p_param_code varchar, p_emitent_web_id integer, p_param_value varchar',
+  'jvr_web_emitent_settings', 'emitent_web_id, param_code');
 
-CREATE OR REPLACE FUNCTION jvr_exp_utils__confirm_package(
-  p_package_id varchar, p_datetime_receipt timestamp(0), p_state integer)
-RETURNS void LANGUAGE plpgsql AS $$
-BEGIN
-  INSERT INTO jvr_web_package_confirm (package_id, datetime_receipt, state)
-  VALUES (p_package_id, p_datetime_receipt, p_state)
-  ON CONFLICT (package_id) DO UPDATE SET
-      datetime_receipt = EXCLUDED.datetime_receipt, state = EXCLUDED.state, date_update = localtimestamp(0);
-END
-$$;
+SELECT jvr_exp_utils__make_upsert('jvr_exp_utils__confirm_package',
+  'p_package_id varchar, p_datetime_receipt timestamp(0), p_state integer',
+  'jvr_web_package_confirm', 'package_id', p_stamp => true);
 
 CREATE OR REPLACE FUNCTION jvr_exp_utils__status_package_request(p_emitent_id_web integer, p_package_id varchar)
 RETURNS void LANGUAGE plpgsql AS $$
