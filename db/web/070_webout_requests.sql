@@ -133,146 +133,97 @@ CREATE TABLE IF NOT EXISTS jvr_card_detail_request (
 -- answer.
 ALTER TABLE jvr_web_package_status_request ADD COLUMN IF NOT EXISTS out_package_id varchar(38) COLLATE "C";
 
--- Every list reads by package id, and the registration and the new-data view look for the new
--- requests of one emitent.
-CREATE INDEX IF NOT EXISTS jvr_dr_request_pkg_ix ON jvr_dr_request (package_id);
-CREATE INDEX IF NOT EXISTS jvr_dr_request_new_ix ON jvr_dr_request (emitent_web_id) WHERE package_id IS NULL;
-CREATE INDEX IF NOT EXISTS jvr_dd_request_pkg_ix ON jvr_dd_request (package_id);
-CREATE INDEX IF NOT EXISTS jvr_dd_request_new_ix ON jvr_dd_request (emitent_web_id) WHERE package_id IS NULL;
-CREATE INDEX IF NOT EXISTS jvr_oil_request_pkg_ix ON jvr_oil_request (package_id);
-CREATE INDEX IF NOT EXISTS jvr_oil_request_new_ix ON jvr_oil_request (emitent_web_id) WHERE package_id IS NULL;
-CREATE INDEX IF NOT EXISTS jvr_onl_limit_card_request_pkg_ix ON jvr_onl_limit_card_request (package_id);
-CREATE INDEX IF NOT EXISTS jvr_onl_limit_card_request_new_ix ON jvr_onl_limit_card_request (emitent_web_id)
-  WHERE package_id IS NULL;
-CREATE INDEX IF NOT EXISTS jvr_coupon_request_pkg_ix ON jvr_coupon_request (package_id, type_vc_request_id);
-CREATE INDEX IF NOT EXISTS jvr_coupon_request_new_ix ON jvr_coupon_request (emitent_web_id) WHERE package_id IS NULL;
-CREATE INDEX IF NOT EXISTS jvr_lost_card_request_pkg_ix ON jvr_lost_card_request (package_id);
-CREATE INDEX IF NOT EXISTS jvr_lost_card_request_new_ix ON jvr_lost_card_request (emitent_web_id)
-  WHERE package_id IS NULL;
-CREATE INDEX IF NOT EXISTS jvr_ch_card_holder_request_pkg_ix ON jvr_ch_card_holder_request (package_id);
-CREATE INDEX IF NOT EXISTS jvr_ch_card_holder_request_new_ix ON jvr_ch_card_holder_request (emitent_web_id)
-  WHERE package_id IS NULL;
-CREATE INDEX IF NOT EXISTS jvr_client_state_request_pkg_ix ON jvr_client_state_request (package_id);
-CREATE INDEX IF NOT EXISTS jvr_client_state_request_new_ix ON jvr_client_state_request (emitent_web_id)
-  WHERE package_id IS NULL;
-CREATE INDEX IF NOT EXISTS jvr_notice_subscribe_request_pkg_ix ON jvr_notice_subscribe_request (package_id);
-CREATE INDEX IF NOT EXISTS jvr_notice_subscribe_request_new_ix ON jvr_notice_subscribe_request (emitent_web_id)
-  WHERE package_id IS NULL;
-CREATE INDEX IF NOT EXISTS jvr_fleet_manager_request_pkg_ix ON jvr_fleet_manager_request (package_id);
-CREATE INDEX IF NOT EXISTS jvr_fleet_manager_request_new_ix ON jvr_fleet_manager_request (emitent_web_id)
-  WHERE package_id IS NULL;
-CREATE INDEX IF NOT EXISTS jvr_card_detail_request_pkg_ix ON jvr_card_detail_request (package_id);
-CREATE INDEX IF NOT EXISTS jvr_card_detail_request_new_ix ON jvr_card_detail_request (emitent_web_id)
-  WHERE package_id IS NULL;
+-- Every list reads by package id (`p_package_key`), and the registration and the new-data view
+-- look for the new requests of one emitent: the two indexes of a request table.
+CREATE OR REPLACE FUNCTION jvr_utils__make_request_indexes(p_table regclass, p_package_key text DEFAULT 'package_id')
+RETURNS void LANGUAGE plpgsql AS $$
+DECLARE
+  v_name text := (SELECT relname FROM pg_class WHERE oid = p_table);
+BEGIN
+  EXECUTE format('CREATE INDEX IF NOT EXISTS %I ON %s (%s)', v_name || '_pkg_ix', p_table,
+                 (SELECT string_agg(format('%I', c), ', ') FROM unnest(jvr_exp_utils__name_list(p_package_key)) c));
+  EXECUTE format('CREATE INDEX IF NOT EXISTS %I ON %s (emitent_web_id) WHERE package_id IS NULL',
+                 v_name || '_new_ix', p_table);
+END $$;
+
+SELECT jvr_utils__make_request_indexes(t)
+  FROM unnest(ARRAY['jvr_dr_request', 'jvr_dd_request', 'jvr_oil_request', 'jvr_onl_limit_card_request',
+                    'jvr_lost_card_request', 'jvr_ch_card_holder_request', 'jvr_client_state_request',
+                    'jvr_notice_subscribe_request', 'jvr_fleet_manager_request', 'jvr_card_detail_request']) t;
+SELECT jvr_utils__make_request_indexes('jvr_coupon_request', 'package_id, type_vc_request_id');
 CREATE INDEX IF NOT EXISTS jvr_web_package_status_request_out_ix ON jvr_web_package_status_request (out_package_id);
 
--- The lists of one package, one routine per record type, in the columns the mappers read.
-CREATE OR REPLACE FUNCTION jvr_utils__get_dr_request(p_package_id varchar)
-RETURNS TABLE (data_id integer, client_petrol_id integer, client_type_petrol_id integer, card_number varchar,
-               amount numeric, service_id integer, date_of timestamp(0))
-LANGUAGE sql STABLE AS $$
-  SELECT r.dr_request_id, r.client_petrol_id, r.client_type_petrol_id, r.card_number, r.amount, r.service_id, r.date_of
-    FROM jvr_dr_request r WHERE r.package_id = p_package_id ORDER BY r.dr_request_id
-$$;
+-- The list routine `p_routine(p_package_id varchar)` of one request table: the rows of one
+-- package that pass `p_filter` (if given), in the order of `p_key`, in the columns `p_result` (as
+-- RETURNS TABLE lists them) that the mappers read. A result column data_id is the row's `p_key`,
+-- any other one the table's column of its name.
+CREATE OR REPLACE FUNCTION jvr_utils__make_package_list(
+  p_routine text, p_table regclass, p_key text, p_result text, p_filter text DEFAULT NULL)
+RETURNS void LANGUAGE plpgsql AS $make$
+BEGIN
+  EXECUTE format($f$CREATE OR REPLACE FUNCTION %I(p_package_id varchar)
+RETURNS TABLE (%s)
+LANGUAGE sql STABLE AS $body$
+  SELECT %s
+    FROM %s r WHERE r.package_id = p_package_id%s ORDER BY r.%I
+$body$
+$f$, p_routine, p_result,
+     (SELECT string_agg(format('r.%I', CASE WHEN c = 'data_id' THEN p_key ELSE c END), ', ' ORDER BY n)
+        FROM unnest(jvr_exp_utils__param_names(p_result)) WITH ORDINALITY a (c, n)),
+     p_table, coalesce(' AND ' || p_filter, ''), p_key);
+END $make$;
 
-CREATE OR REPLACE FUNCTION jvr_utils__get_dd_request(p_package_id varchar)
-RETURNS TABLE (data_id integer, client_petrol_id integer, client_type_petrol_id integer, card_number varchar,
-               amount numeric, service_id integer, date_of timestamp(0))
-LANGUAGE sql STABLE AS $$
-  SELECT r.dd_request_id, r.client_petrol_id, r.client_type_petrol_id, r.card_number, r.amount, r.service_id, r.date_of
-    FROM jvr_dd_request r WHERE r.package_id = p_package_id ORDER BY r.dd_request_id
-$$;
+-- The lists of one package, one routine per record type.
+SELECT jvr_utils__make_package_list('jvr_utils__get_dr_request', 'jvr_dr_request', 'dr_request_id', $r$
+  data_id integer, client_petrol_id integer, client_type_petrol_id integer, card_number varchar, amount numeric,
+  service_id integer, date_of timestamp(0)$r$);
 
-CREATE OR REPLACE FUNCTION jvr_utils__get_oil_request(p_package_id varchar)
-RETURNS TABLE (data_id integer, client_petrol_id integer, client_type_petrol_id integer, card_number varchar,
-               amount numeric, service_id integer, date_of timestamp(0), date_begin timestamp(0),
-               current_limit_type integer, current_limit_kind integer, current_limit numeric,
-               current_limit_service varchar)
-LANGUAGE sql STABLE AS $$
-  SELECT r.oil_request_id, r.client_petrol_id, r.client_type_petrol_id, r.card_number, r.amount, r.service_id,
-         r.date_of, r.date_begin, r.current_limit_type, r.current_limit_kind, r.current_limit, r.current_limit_service
-    FROM jvr_oil_request r WHERE r.package_id = p_package_id ORDER BY r.oil_request_id
-$$;
+SELECT jvr_utils__make_package_list('jvr_utils__get_dd_request', 'jvr_dd_request', 'dd_request_id', $r$
+  data_id integer, client_petrol_id integer, client_type_petrol_id integer, card_number varchar, amount numeric,
+  service_id integer, date_of timestamp(0)$r$);
 
-CREATE OR REPLACE FUNCTION jvr_utils__get_lost_card_request(p_package_id varchar)
-RETURNS TABLE (data_id integer, client_petrol_id integer, client_type_petrol_id integer, card_number varchar,
-               date_create timestamp(0), lost_comment varchar)
-LANGUAGE sql STABLE AS $$
-  SELECT r.lost_card_req_id, r.client_petrol_id, r.client_type_petrol_id, r.card_number, r.date_create, r.lost_comment
-    FROM jvr_lost_card_request r WHERE r.package_id = p_package_id ORDER BY r.lost_card_req_id
-$$;
+SELECT jvr_utils__make_package_list('jvr_utils__get_oil_request', 'jvr_oil_request', 'oil_request_id', $r$
+  data_id integer, client_petrol_id integer, client_type_petrol_id integer, card_number varchar, amount numeric,
+  service_id integer, date_of timestamp(0), date_begin timestamp(0), current_limit_type integer,
+  current_limit_kind integer, current_limit numeric, current_limit_service varchar$r$);
 
-CREATE OR REPLACE FUNCTION jvr_utils__get_ch_card_holder_request(p_package_id varchar)
-RETURNS TABLE (data_id integer, client_petrol_id integer, client_type_petrol_id integer, card_number varchar,
-               date_create timestamp(0), card_holder_name varchar)
-LANGUAGE sql STABLE AS $$
-  SELECT r.ch_card_holder_req_id, r.client_petrol_id, r.client_type_petrol_id, r.card_number, r.date_create,
-         r.card_holder_name
-    FROM jvr_ch_card_holder_request r WHERE r.package_id = p_package_id ORDER BY r.ch_card_holder_req_id
-$$;
+SELECT jvr_utils__make_package_list('jvr_utils__get_lost_card_request', 'jvr_lost_card_request', 'lost_card_req_id', $r$
+  data_id integer, client_petrol_id integer, client_type_petrol_id integer, card_number varchar,
+  date_create timestamp(0), lost_comment varchar$r$);
 
-CREATE OR REPLACE FUNCTION jvr_utils__get_client_list(p_package_id varchar)
-RETURNS TABLE (data_id integer, client_petrol_id integer, client_type_petrol_id integer, before_state integer,
-               new_state integer)
-LANGUAGE sql STABLE AS $$
-  SELECT r.client_state_req_id, r.client_petrol_id, r.client_type_petrol_id, r.before_state, r.new_state
-    FROM jvr_client_state_request r WHERE r.package_id = p_package_id ORDER BY r.client_state_req_id
-$$;
+SELECT jvr_utils__make_package_list('jvr_utils__get_ch_card_holder_request', 'jvr_ch_card_holder_request',
+                                    'ch_card_holder_req_id', $r$
+  data_id integer, client_petrol_id integer, client_type_petrol_id integer, card_number varchar,
+  date_create timestamp(0), card_holder_name varchar$r$);
 
-CREATE OR REPLACE FUNCTION jvr_utils__get_online_limit_card_request(p_package_id varchar)
-RETURNS TABLE (data_id integer, client_petrol_id integer, client_type_petrol_id integer, card_num varchar,
-               daily_limit numeric, weekly_limit numeric, monthly_limit numeric, limit_type_id integer,
-               service_id integer, date_of timestamp(0), is_ind_limit integer)
-LANGUAGE sql STABLE AS $$
-  SELECT r.request_id, r.client_petrol_id, r.client_type_petrol_id, r.card_num, r.daily_limit, r.weekly_limit,
-         r.monthly_limit, r.limit_type_id, r.service_id, r.date_of, r.is_ind_limit
-    FROM jvr_onl_limit_card_request r WHERE r.package_id = p_package_id ORDER BY r.request_id
-$$;
+SELECT jvr_utils__make_package_list('jvr_utils__get_client_list', 'jvr_client_state_request', 'client_state_req_id', $r$
+  data_id integer, client_petrol_id integer, client_type_petrol_id integer, before_state integer,
+  new_state integer$r$);
 
-CREATE OR REPLACE FUNCTION jvr_utils__get_vc_create_request(p_package_id varchar)
-RETURNS TABLE (data_id integer, type_vc_request_id integer, group_coupons_id varchar, order_coupons_id integer,
-               client_petrol_id integer, client_type_petrol_id integer, type_vc_limit_id integer, service_id integer,
-               price numeric, nominal numeric, declared_amount integer, date_expiration timestamp(0),
-               name_holder varchar, phone_number varchar, email varchar, num_security_code integer,
-               security_code varchar, date_create_request timestamp(0))
-LANGUAGE sql STABLE AS $$
-  SELECT r.request_id, r.type_vc_request_id, r.group_coupons_id, r.order_coupons_id, r.client_petrol_id,
-         r.client_type_petrol_id, r.type_vc_limit_id, r.service_id, r.price, r.nominal, r.declared_amount,
-         r.date_expiration, r.name_holder, r.phone_number, r.email, r.num_security_code, r.security_code,
-         r.date_create_request
-    FROM jvr_coupon_request r WHERE r.package_id = p_package_id AND r.type_vc_request_id = 1 ORDER BY r.request_id
-$$;
+SELECT jvr_utils__make_package_list('jvr_utils__get_online_limit_card_request', 'jvr_onl_limit_card_request',
+                                    'request_id', $r$
+  data_id integer, client_petrol_id integer, client_type_petrol_id integer, card_num varchar, daily_limit numeric,
+  weekly_limit numeric, monthly_limit numeric, limit_type_id integer, service_id integer, date_of timestamp(0),
+  is_ind_limit integer$r$);
 
-CREATE OR REPLACE FUNCTION jvr_utils__get_vc_request(p_package_id varchar)
-RETURNS TABLE (data_id integer, type_vc_request_id integer, group_coupons_id varchar, vc_guid varchar,
-               num_security_code integer, security_code varchar, client_petrol_id integer,
-               client_type_petrol_id integer, date_create_request timestamp(0))
-LANGUAGE sql STABLE AS $$
-  SELECT r.request_id, r.type_vc_request_id, r.group_coupons_id, r.vc_guid, r.num_security_code, r.security_code,
-         r.client_petrol_id, r.client_type_petrol_id, r.date_create_request
-    FROM jvr_coupon_request r
-   WHERE r.package_id = p_package_id AND r.type_vc_request_id IS DISTINCT FROM 1 ORDER BY r.request_id
-$$;
+-- Coupon requests of type 1 create a group; the other types go in the list COUPON_REQUEST.
+SELECT jvr_utils__make_package_list('jvr_utils__get_vc_create_request', 'jvr_coupon_request', 'request_id', $r$
+  data_id integer, type_vc_request_id integer, group_coupons_id varchar, order_coupons_id integer,
+  client_petrol_id integer, client_type_petrol_id integer, type_vc_limit_id integer, service_id integer,
+  price numeric, nominal numeric, declared_amount integer, date_expiration timestamp(0), name_holder varchar,
+  phone_number varchar, email varchar, num_security_code integer, security_code varchar,
+  date_create_request timestamp(0)$r$, 'r.type_vc_request_id = 1');
 
-CREATE OR REPLACE FUNCTION jvr_utils__get_notice_subscribe_request(p_package_id varchar)
-RETURNS TABLE (client_petrol_id integer, id_type_notice integer, is_subscribed integer)
-LANGUAGE sql STABLE AS $$
-  SELECT r.client_petrol_id, r.id_type_notice, r.is_subscribed
-    FROM jvr_notice_subscribe_request r WHERE r.package_id = p_package_id ORDER BY r.request_id
-$$;
+SELECT jvr_utils__make_package_list('jvr_utils__get_vc_request', 'jvr_coupon_request', 'request_id', $r$
+  data_id integer, type_vc_request_id integer, group_coupons_id varchar, vc_guid varchar,
+  num_security_code integer, security_code varchar, client_petrol_id integer, client_type_petrol_id integer,
+  date_create_request timestamp(0)$r$, 'r.type_vc_request_id IS DISTINCT FROM 1');
 
-CREATE OR REPLACE FUNCTION jvr_utils__get_fleet_manager_list(p_package_id varchar)
-RETURNS TABLE (client_petrol_id integer, id_manager integer, name_manager varchar, phone varchar,
-               operation_id integer)
-LANGUAGE sql STABLE AS $$
-  SELECT r.client_petrol_id, r.id_manager, r.name_manager, r.phone, r.operation_id
-    FROM jvr_fleet_manager_request r WHERE r.package_id = p_package_id ORDER BY r.request_id
-$$;
+SELECT jvr_utils__make_package_list('jvr_utils__get_notice_subscribe_request', 'jvr_notice_subscribe_request',
+                                    'request_id', 'client_petrol_id integer, id_type_notice integer, is_subscribed integer');
 
-CREATE OR REPLACE FUNCTION jvr_utils__get_card_detail_list(p_package_id varchar)
-RETURNS TABLE (client_petrol_id integer, client_type_petrol_id integer, card_number varchar, phone varchar,
-               operation_id integer)
-LANGUAGE sql STABLE AS $$
-  SELECT r.client_petrol_id, r.client_type_petrol_id, r.card_number, r.phone, r.operation_id
-    FROM jvr_card_detail_request r WHERE r.package_id = p_package_id ORDER BY r.request_id
-$$;
+SELECT jvr_utils__make_package_list('jvr_utils__get_fleet_manager_list', 'jvr_fleet_manager_request', 'request_id',
+  'client_petrol_id integer, id_manager integer, name_manager varchar, phone varchar, operation_id integer');
+
+SELECT jvr_utils__make_package_list('jvr_utils__get_card_detail_list', 'jvr_card_detail_request', 'request_id',
+  'client_petrol_id integer, client_type_petrol_id integer, card_number varchar, phone varchar, operation_id integer');
