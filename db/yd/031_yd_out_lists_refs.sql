@@ -53,54 +53,19 @@ LANGUAGE sql STABLE AS $$
    ORDER BY p.reg_no
 $$;
 
-CREATE OR REPLACE FUNCTION jvr_export_out_pack__get_pos_list(p_package_id text)
-RETURNS TABLE (pos_emitent integer, pos_filial integer, pos_number integer, pos_name varchar,
-               pos_address varchar, operation_id integer)
-LANGUAGE sql STABLE AS $$
-  SELECT s.pos_emitent, s.pos_filial, s.pos_number, s.pos_name, s.pos_address,
-         CASE WHEN s.is_deleted = 1 THEN 2 ELSE 1 END
-    FROM yd_pos s JOIN jvr_out_package p ON p.package_id = p_package_id
-   WHERE s.change_seq > p.seq_from AND s.change_seq <= p.seq_to
-   ORDER BY s.change_seq
-$$;
+SELECT yd_make_change_list('jvr_export_out_pack__get_pos_list', 'yd_pos', $r$
+  pos_emitent integer, pos_filial integer, pos_number integer, pos_name varchar, pos_address varchar,
+  operation_id integer$r$);
 
-CREATE OR REPLACE FUNCTION jvr_export_out_pack__get_pos_price_list(p_package_id text)
-RETURNS TABLE (pos_id integer, service_id integer, term_price numeric, price_num integer,
-               price_start_date timestamp, status integer)
-LANGUAGE sql STABLE AS $$
-  SELECT r.pos_id, r.service_id, r.term_price, r.price_num, r.price_start_date, r.status
-    FROM yd_pos_price r JOIN jvr_out_package p ON p.package_id = p_package_id
-   WHERE r.change_seq > p.seq_from AND r.change_seq <= p.seq_to
-   ORDER BY r.change_seq
-$$;
+SELECT yd_make_change_list('jvr_export_out_pack__get_pos_price_list', 'yd_pos_price', $r$
+  pos_id integer, service_id integer, term_price numeric, price_num integer, price_start_date timestamp,
+  status integer$r$);
 
-CREATE OR REPLACE FUNCTION jvr_export_out_pack__get_client_tarif_list(p_package_id text)
-RETURNS TABLE (data_id integer, id_bazovoi_gr_tarifov integer, operation_id integer)
-LANGUAGE sql STABLE AS $$
-  SELECT t.data_id, t.id_bazovoi_gr_tarifov, CASE WHEN t.is_deleted = 1 THEN 2 ELSE 1 END
-    FROM yd_tarif t JOIN jvr_out_package p ON p.package_id = p_package_id
-   WHERE t.change_seq > p.seq_from AND t.change_seq <= p.seq_to
-   ORDER BY t.change_seq
-$$;
+SELECT yd_make_change_list('jvr_export_out_pack__get_client_tarif_list', 'yd_tarif',
+  'data_id integer, id_bazovoi_gr_tarifov integer, operation_id integer');
 
-CREATE OR REPLACE FUNCTION jvr_export_out_pack__get_rates_client_tarif_list(p_package_id text)
-RETURNS TABLE (tarif_id integer, service_id integer, start_date timestamp, tzena float8,
-               operation_id integer)
-LANGUAGE sql STABLE AS $$
-  SELECT r.tarif_id, r.service_id, r.start_date, r.tzena,
-         CASE WHEN r.is_deleted = 1 THEN 2 ELSE 1 END
-    FROM yd_tarif_rate r JOIN jvr_out_package p ON p.package_id = p_package_id
-   WHERE r.change_seq > p.seq_from AND r.change_seq <= p.seq_to
-   ORDER BY r.change_seq
-$$;
+SELECT yd_make_change_list('jvr_export_out_pack__get_rates_client_tarif_list', 'yd_tarif_rate',
+  'tarif_id integer, service_id integer, start_date timestamp, tzena float8, operation_id integer');
 
-CREATE OR REPLACE FUNCTION jvr_export_out_pack__get_disc_client_tarif_list(p_package_id text)
-RETURNS TABLE (tarif_id integer, service_id integer, scidka float8, discount_type_id integer,
-               operation_id integer)
-LANGUAGE sql STABLE AS $$
-  SELECT d.tarif_id, d.service_id, d.scidka, d.discount_type_id,
-         CASE WHEN d.is_deleted = 1 THEN 2 ELSE 1 END
-    FROM yd_tarif_discount d JOIN jvr_out_package p ON p.package_id = p_package_id
-   WHERE d.change_seq > p.seq_from AND d.change_seq <= p.seq_to
-   ORDER BY d.change_seq
-$$;
+SELECT yd_make_change_list('jvr_export_out_pack__get_disc_client_tarif_list', 'yd_tarif_discount',
+  'tarif_id integer, service_id integer, scidka float8, discount_type_id integer, operation_id integer');

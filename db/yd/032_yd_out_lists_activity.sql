@@ -143,71 +143,27 @@ RETURNS TABLE (trn_guid varchar, guid_139 varchar, gdscode varchar, gdsname varc
                amount float8, price float8)
 LANGUAGE sql STABLE AS $$ SELECT * FROM yd_trn_goods_lines(p_package_id, 2) $$;
 
-CREATE OR REPLACE FUNCTION jvr_export_out_pack__get_onl_limits(p_package_id text)
-RETURNS TABLE (kind_limit integer, limit_type integer, customers_id varchar, services_id integer,
-               daily_limit float8, weekly_limit float8, monthly_limit float8, active integer,
-               receive_vc integer)
-LANGUAGE sql STABLE AS $$
-  SELECT l.kind_limit, l.limit_type, l.customers_id, l.services_id, l.daily_limit, l.weekly_limit,
-         l.monthly_limit, l.active, l.receive_vc
-    FROM yd_onl_limit l JOIN jvr_out_package p ON p.package_id = p_package_id
-   WHERE l.change_seq > p.seq_from AND l.change_seq <= p.seq_to
-   ORDER BY l.change_seq
-$$;
+SELECT yd_make_change_list('jvr_export_out_pack__get_onl_limits', 'yd_onl_limit', $r$
+  kind_limit integer, limit_type integer, customers_id varchar, services_id integer, daily_limit float8,
+  weekly_limit float8, monthly_limit float8, active integer, receive_vc integer$r$);
 
-CREATE OR REPLACE FUNCTION jvr_export_out_pack__get_onl_cards(p_package_id text)
-RETURNS TABLE (onl_client varchar, cardnum varchar, schedule varchar, time_from integer,
-               time_to integer, online_cardtype integer, platenum varchar, operation_id integer)
-LANGUAGE sql STABLE AS $$
-  SELECT o.onl_client, o.cardnum, o.schedule, o.time_from, o.time_to, o.online_cardtype,
-         o.platenum, CASE WHEN o.is_deleted = 1 THEN 2 ELSE 1 END
-    FROM yd_onl_card o JOIN jvr_out_package p ON p.package_id = p_package_id
-   WHERE o.change_seq > p.seq_from AND o.change_seq <= p.seq_to
-   ORDER BY o.change_seq
-$$;
+SELECT yd_make_change_list('jvr_export_out_pack__get_onl_cards', 'yd_onl_card', $r$
+  onl_client varchar, cardnum varchar, schedule varchar, time_from integer, time_to integer,
+  online_cardtype integer, platenum varchar, operation_id integer$r$);
 
-CREATE OR REPLACE FUNCTION jvr_export_out_pack__get_onl_cards_limits(p_package_id text)
-RETURNS TABLE (kind_limit integer, limit_type integer, card_num varchar, services_id integer,
-               daily_limit float8, weekly_limit float8, monthly_limit float8, active integer,
-               ind_limit integer, operation_id integer)
-LANGUAGE sql STABLE AS $$
-  SELECT l.kind_limit, l.limit_type, l.card_num, l.services_id, l.daily_limit, l.weekly_limit,
-         l.monthly_limit, l.active, l.ind_limit, CASE WHEN l.is_deleted = 1 THEN 2 ELSE 1 END
-    FROM yd_onl_card_limit l JOIN jvr_out_package p ON p.package_id = p_package_id
-   WHERE l.change_seq > p.seq_from AND l.change_seq <= p.seq_to
-   ORDER BY l.change_seq
-$$;
+SELECT yd_make_change_list('jvr_export_out_pack__get_onl_cards_limits', 'yd_onl_card_limit', $r$
+  kind_limit integer, limit_type integer, card_num varchar, services_id integer, daily_limit float8,
+  weekly_limit float8, monthly_limit float8, active integer, ind_limit integer, operation_id integer$r$);
 
-CREATE OR REPLACE FUNCTION jvr_export_out_pack__get_coupon_limits(p_package_id text)
-RETURNS TABLE (kind_limit integer, limit_type integer, customers_id varchar, services_id integer,
-               daily_limit float8, weekly_limit float8, monthly_limit float8, active integer)
-LANGUAGE sql STABLE AS $$
-  SELECT l.kind_limit, l.limit_type, l.customers_id, l.services_id, l.daily_limit, l.weekly_limit,
-         l.monthly_limit, l.active
-    FROM yd_coupon_limit l JOIN jvr_out_package p ON p.package_id = p_package_id
-   WHERE l.change_seq > p.seq_from AND l.change_seq <= p.seq_to
-   ORDER BY l.change_seq
-$$;
+SELECT yd_make_change_list('jvr_export_out_pack__get_coupon_limits', 'yd_coupon_limit', $r$
+  kind_limit integer, limit_type integer, customers_id varchar, services_id integer, daily_limit float8,
+  weekly_limit float8, monthly_limit float8, active integer$r$);
 
-CREATE OR REPLACE FUNCTION jvr_export_out_pack__get_coupon_list(p_package_id text)
-RETURNS TABLE (vc_id varchar, vc_group_id varchar, vc_number_view varchar, vc_state_id integer,
-               date_create timestamp, date_service timestamp, price float8, card_num_vc varchar)
-LANGUAGE sql STABLE AS $$
-  SELECT v.vc_id, v.vc_group_id, v.vc_number_view, v.vc_state_id, v.date_create, v.date_service,
-         v.price, v.card_num_vc
-    FROM yd_coupon v JOIN jvr_out_package p ON p.package_id = p_package_id
-   WHERE v.change_seq > p.seq_from AND v.change_seq <= p.seq_to
-   ORDER BY v.change_seq
-$$;
+SELECT yd_make_change_list('jvr_export_out_pack__get_coupon_list', 'yd_coupon', $r$
+  vc_id varchar, vc_group_id varchar, vc_number_view varchar, vc_state_id integer, date_create timestamp,
+  date_service timestamp, price float8, card_num_vc varchar$r$);
 
-CREATE OR REPLACE FUNCTION jvr_export_out_pack__get_coupon_settings_list(p_package_id text)
-RETURNS TABLE (customers_id varchar, receive_vc integer, vc_fp integer, vc_posp integer,
-               vc_last_date_create timestamp, pin_exp_date timestamp, pin_state integer,
-               code_table_num integer, code_count integer, code_exp_date timestamp)
-LANGUAGE sql STABLE AS $$
-  SELECT s.customers_id, s.receive_vc, s.vc_fp, s.vc_posp, s.vc_last_date_create, s.pin_exp_date,
-         s.pin_state, s.code_table_num, s.code_count, s.code_exp_date
-    FROM yd_coupon_setting s JOIN jvr_out_package p ON p.package_id = p_package_id
-   WHERE s.change_seq > p.seq_from AND s.change_seq <= p.seq_to
-   ORDER BY s.change_seq
-$$;
+SELECT yd_make_change_list('jvr_export_out_pack__get_coupon_settings_list', 'yd_coupon_setting', $r$
+  customers_id varchar, receive_vc integer, vc_fp integer, vc_posp integer, vc_last_date_create timestamp,
+  pin_exp_date timestamp, pin_state integer, code_table_num integer, code_count integer,
+  code_exp_date timestamp$r$);
