@@ -1,3 +1,20 @@
+-- Install-time makers shared by the store routines of both sides.
+
+-- The names of a parameter list such as 'p_a integer, p_b timestamp(0)', in order (no type in the
+-- list may hold a comma).
+CREATE OR REPLACE FUNCTION jvr_exp_utils__param_names(p_params text) RETURNS text[]
+LANGUAGE sql IMMUTABLE AS $$
+  SELECT array_agg((regexp_match(a.p, '^\s*(\w+)'))[1] ORDER BY a.n)
+    FROM unnest(string_to_array(p_params, ',')) WITH ORDINALITY a (p, n)
+$$;
+
+-- The names of a list such as 'a, b, c', in order.
+CREATE OR REPLACE FUNCTION jvr_exp_utils__name_list(p_names text) RETURNS text[]
+LANGUAGE sql IMMUTABLE AS $$
+  SELECT array_agg(btrim(a.name, E' \t\n') ORDER BY a.n)
+    FROM unnest(string_to_array(p_names, ',')) WITH ORDINALITY a (name, n)
+$$;
+
 -- The composite type `p_type` of a store routine's parameters (each one's name and type, in order),
 -- made when it does not exist yet. The set-based import stages a list as rows of it and stores the
 -- list with one call of the routine's set twin, which the routine itself calls with one row.
@@ -77,3 +94,19 @@ BEGIN
   PERFORM jvr_exp_utils__make_stage_form(p_routine,
       format('SELECT coalesce(%I(array_agg(ROW(r.*)::%s)), 0) FROM %%s r', p_routine, p_type));
 END $$;
+
+-- The store routine `p_routine(p_params) RETURNS void` of one record, which stores it with one
+-- call of its set twin `p_twin` (given the record as one row), and the composite type `p_type`
+-- of those rows, made from the routine's parameters.
+CREATE OR REPLACE FUNCTION jvr_exp_utils__make_row_form(p_routine text, p_params text, p_twin text, p_type text)
+RETURNS void LANGUAGE plpgsql AS $make$
+BEGIN
+  EXECUTE format($f$CREATE OR REPLACE FUNCTION %I(%s)
+RETURNS void LANGUAGE plpgsql AS $body$
+BEGIN
+  PERFORM %I(ARRAY[ROW(%s)::%I]);
+END
+$body$
+$f$, p_routine, p_params, p_twin, array_to_string(jvr_exp_utils__param_names(p_params), ', '), p_type);
+  PERFORM jvr_exp_utils__make_row_type(p_type, p_routine::regproc);
+END $make$;

@@ -3,20 +3,7 @@
 -- as static PL/pgSQL, so every routine keeps its own plan, and every table and column name goes
 -- through %I. Included by the store routines of both sides.
 
--- The names of a parameter list such as 'p_a integer, p_b timestamp(0)', in order (no type in the
--- list may hold a comma).
-CREATE OR REPLACE FUNCTION jvr_exp_utils__param_names(p_params text) RETURNS text[]
-LANGUAGE sql IMMUTABLE AS $$
-  SELECT array_agg((regexp_match(a.p, '^\s*(\w+)'))[1] ORDER BY a.n)
-    FROM unnest(string_to_array(p_params, ',')) WITH ORDINALITY a (p, n)
-$$;
-
--- A list of names such as 'a, b, c', each quoted as an identifier.
-CREATE OR REPLACE FUNCTION jvr_exp_utils__name_list(p_names text) RETURNS text[]
-LANGUAGE sql IMMUTABLE AS $$
-  SELECT array_agg(btrim(a.name, E' \t\n') ORDER BY a.n)
-    FROM unnest(string_to_array(p_names, ',')) WITH ORDINALITY a (name, n)
-$$;
+\ir row_type.sql
 
 -- `p_routine(p_params) RETURNS void`: inserts into `p_table` the row (`p_columns`) = (`p_values`),
 -- or on a conflict on `p_key` sets every other column of the row from it.

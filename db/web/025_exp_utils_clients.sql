@@ -1,7 +1,6 @@
 -- Store routines of the YD-to-web import for clients and what belongs to them. Each is an upsert
 -- on its natural key. Client types 3 and 4 (the loyalty module's) are kept as 1 and 2 with is_tqn.
 
-\ir ../common/row_type.sql
 \ir ../common/store_routine.sql
 
 CREATE OR REPLACE FUNCTION jvr_exp_utils__get_client_id_web(
@@ -21,21 +20,13 @@ BEGIN
   RETURN v_id;
 END $$;
 
-CREATE OR REPLACE FUNCTION jvr_exp_utils__clientlist_update(
+-- One new client, stored by the set twin below as one row of jvr_exp_new_client_row.
+SELECT jvr_exp_utils__make_row_form('jvr_exp_utils__clientlist_update', $p$
   p_emitent_id_web integer, p_jvr_id integer, p_jvr_type integer, p_jvr_name varchar, p_jvr_email varchar,
   p_graph_num_card varchar, p_jvr_phone varchar, p_generate_login integer, p_card_or_email integer,
   p_password_num_crd integer, p_jvr_inbl integer, p_sl_al_debtor_sign integer, p_sl_in_debtor_sign integer,
-  p_ml_al_debtor_sign integer, p_ml_in_debtor_sign integer, p_name_for_report varchar)
-RETURNS void LANGUAGE plpgsql AS $$
-BEGIN
-  PERFORM jvr_exp_utils__store_new_client_rows(ARRAY[ROW(p_emitent_id_web, p_jvr_id, p_jvr_type, p_jvr_name,
-      p_jvr_email, p_graph_num_card, p_jvr_phone, p_generate_login, p_card_or_email, p_password_num_crd,
-      p_jvr_inbl, p_sl_al_debtor_sign, p_sl_in_debtor_sign, p_ml_al_debtor_sign, p_ml_in_debtor_sign,
-      p_name_for_report)::jvr_exp_new_client_row]);
-END $$;
-
--- One new client as the routine above takes it.
-SELECT jvr_exp_utils__make_row_type('jvr_exp_new_client_row', 'jvr_exp_utils__clientlist_update');
+  p_ml_al_debtor_sign integer, p_ml_in_debtor_sign integer, p_name_for_report varchar$p$,
+  'jvr_exp_utils__store_new_client_rows', 'jvr_exp_new_client_row');
 
 -- Upserts new clients on their natural key; the number stored. Two rows of one client fail the
 -- statement: the import then stores that list one by one.
@@ -175,7 +166,8 @@ SELECT jvr_exp_utils__make_upsert('jvr_exp_utils__infoclientdata_purse', $p$
                 quota_kind, schema_number',
   p_stamp => true);
 
-CREATE OR REPLACE FUNCTION jvr_exp_utils__infoclientdata_trn(
+-- One transaction, stored by the set twin below as one row of jvr_exp_trn_row.
+SELECT jvr_exp_utils__make_row_form('jvr_exp_utils__infoclientdata_trn', $p$
   p_emitent_web_id integer, p_jvr_emitent_id_owner integer, p_jvr_filial_num_owner integer,
   p_client_web_id integer, p_jvr_trn_guid varchar, p_emitent_petrol_id integer, p_filial_petrol_id integer,
   p_jvr_pos_id integer, p_jvr_terminal_id integer, p_jvr_card_number varchar, p_jvr_date_of timestamp(0),
@@ -184,21 +176,8 @@ CREATE OR REPLACE FUNCTION jvr_exp_utils__infoclientdata_trn(
   p_jvr_delta_price numeric, p_jvr_delta_cost numeric, p_jvr_pos_delta_price numeric,
   p_jvr_pos_delta_cost numeric, p_jvr_schema_number integer, p_jvr_trn_number integer,
   p_jvr_acc_trn_comment varchar, p_odometr numeric, p_rfid_num numeric, p_jvr_discount_value numeric,
-  p_jvr_discount_type integer, p_jvr_trn_bonus numeric, p_jvr_current_bonus numeric)
-RETURNS void LANGUAGE plpgsql AS $$
-BEGIN
-  PERFORM jvr_exp_utils__store_trn_rows(ARRAY[ROW(p_emitent_web_id, p_jvr_emitent_id_owner, p_jvr_filial_num_owner,
-      p_client_web_id, p_jvr_trn_guid, p_emitent_petrol_id, p_filial_petrol_id, p_jvr_pos_id, p_jvr_terminal_id,
-      p_jvr_card_number, p_jvr_date_of, p_jvr_service_id, p_jvr_currency_id, p_jvr_amount, p_jvr_cost_on_pos,
-      p_jvr_cost_client, p_jvr_price_on_pos, p_jvr_price_client, p_jvr_delta_price, p_jvr_delta_cost,
-      p_jvr_pos_delta_price, p_jvr_pos_delta_cost, p_jvr_schema_number, p_jvr_trn_number, p_jvr_acc_trn_comment,
-      p_odometr, p_rfid_num, p_jvr_discount_value, p_jvr_discount_type, p_jvr_trn_bonus,
-      p_jvr_current_bonus)::jvr_exp_trn_row]);
-END
-$$;
-
--- One transaction as the routine above takes it.
-SELECT jvr_exp_utils__make_row_type('jvr_exp_trn_row', 'jvr_exp_utils__infoclientdata_trn');
+  p_jvr_discount_type integer, p_jvr_trn_bonus numeric, p_jvr_current_bonus numeric$p$,
+  'jvr_exp_utils__store_trn_rows', 'jvr_exp_trn_row');
 
 -- Upserts transactions by GUID; the number stored. Two rows with one GUID fail the statement (a
 -- row cannot be changed twice by one statement): the import then stores that list one by one.

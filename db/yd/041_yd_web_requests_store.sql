@@ -14,27 +14,15 @@
 DROP FUNCTION IF EXISTS jvr_yd_store_payment_request(varchar, integer, integer, integer, varchar, integer,
                                                      double precision, timestamp);
 
-CREATE OR REPLACE FUNCTION jvr_export_out_pack__p_set_dr_request(
+SELECT jvr_exp_utils__make_row_form('jvr_export_out_pack__p_set_dr_request', $p$
   p_dr_request_id integer, p_client_id integer, p_client_type integer, p_card_number varchar,
-  p_service_id integer, p_amount double precision, p_date_of timestamp)
-RETURNS void LANGUAGE plpgsql AS $$
-BEGIN
-  PERFORM jvr_export_out_pack__store_dr_rows(ARRAY[ROW(p_dr_request_id, p_client_id, p_client_type,
-      p_card_number, p_service_id, p_amount, p_date_of)::jvr_yd_dr_row]);
-END
-$$;
-SELECT jvr_exp_utils__make_row_type('jvr_yd_dr_row', 'jvr_export_out_pack__p_set_dr_request');
+  p_service_id integer, p_amount double precision, p_date_of timestamp$p$,
+  'jvr_export_out_pack__store_dr_rows', 'jvr_yd_dr_row');
 
-CREATE OR REPLACE FUNCTION jvr_export_out_pack__p_set_dd_request(
+SELECT jvr_exp_utils__make_row_form('jvr_export_out_pack__p_set_dd_request', $p$
   p_dd_request_id integer, p_client_id integer, p_client_type integer, p_card_number varchar,
-  p_service_id integer, p_amount double precision, p_date_of timestamp)
-RETURNS void LANGUAGE plpgsql AS $$
-BEGIN
-  PERFORM jvr_export_out_pack__store_dd_rows(ARRAY[ROW(p_dd_request_id, p_client_id, p_client_type,
-      p_card_number, p_service_id, p_amount, p_date_of)::jvr_yd_dd_row]);
-END
-$$;
-SELECT jvr_exp_utils__make_row_type('jvr_yd_dd_row', 'jvr_export_out_pack__p_set_dd_request');
+  p_service_id integer, p_amount double precision, p_date_of timestamp$p$,
+  'jvr_export_out_pack__store_dd_rows', 'jvr_yd_dd_row');
 
 -- Recharge (DR) and debit (DD) requests share one table and one upsert; the kind tells them apart.
 CREATE OR REPLACE FUNCTION jvr_yd_store_payment_rows(p_kind varchar, p_rows jvr_yd_dr_row[])
@@ -66,19 +54,12 @@ RETURNS bigint LANGUAGE sql AS $$
 $$;
 SELECT jvr_exp_utils__make_stage_reader('jvr_export_out_pack__store_dd_rows', 'jvr_yd_dd_row');
 
-CREATE OR REPLACE FUNCTION jvr_export_out_pack__p_set_oil_request(
+SELECT jvr_exp_utils__make_row_form('jvr_export_out_pack__p_set_oil_request', $p$
   p_oil_request_id integer, p_client_id integer, p_client_type integer, p_card_number varchar,
   p_service_id integer, p_amount double precision, p_date_begin timestamp, p_date_of timestamp,
   p_current_limit double precision, p_current_type integer, p_current_kind integer,
-  p_current_services varchar)
-RETURNS void LANGUAGE plpgsql AS $$
-BEGIN
-  PERFORM jvr_export_out_pack__store_oil_rows(ARRAY[ROW(p_oil_request_id, p_client_id, p_client_type,
-      p_card_number, p_service_id, p_amount, p_date_begin, p_date_of, p_current_limit, p_current_type,
-      p_current_kind, p_current_services)::jvr_yd_oil_row]);
-END
-$$;
-SELECT jvr_exp_utils__make_row_type('jvr_yd_oil_row', 'jvr_export_out_pack__p_set_oil_request');
+  p_current_services varchar$p$,
+  'jvr_export_out_pack__store_oil_rows', 'jvr_yd_oil_row');
 
 CREATE OR REPLACE FUNCTION jvr_export_out_pack__store_oil_rows(p_rows jvr_yd_oil_row[])
 RETURNS bigint LANGUAGE plpgsql AS $$
@@ -102,19 +83,12 @@ END
 $$;
 SELECT jvr_exp_utils__make_stage_reader('jvr_export_out_pack__store_oil_rows', 'jvr_yd_oil_row');
 
-CREATE OR REPLACE FUNCTION jvr_export_out_pack__p_set_onl_limit_card_request(
+SELECT jvr_exp_utils__make_row_form('jvr_export_out_pack__p_set_onl_limit_card_request', $p$
   p_request_id integer, p_client_id integer, p_client_type integer, p_card_number varchar,
   p_service_id integer, p_daily_limit double precision, p_weekly_limit double precision,
   p_monthly_limit double precision, p_limit_type integer, p_date_of timestamp,
-  p_is_ind_limit integer)
-RETURNS void LANGUAGE plpgsql AS $$
-BEGIN
-  PERFORM jvr_export_out_pack__store_onl_limit_card_rows(ARRAY[ROW(p_request_id, p_client_id,
-      p_client_type, p_card_number, p_service_id, p_daily_limit, p_weekly_limit, p_monthly_limit,
-      p_limit_type, p_date_of, p_is_ind_limit)::jvr_yd_onl_limit_card_row]);
-END
-$$;
-SELECT jvr_exp_utils__make_row_type('jvr_yd_onl_limit_card_row', 'jvr_export_out_pack__p_set_onl_limit_card_request');
+  p_is_ind_limit integer$p$,
+  'jvr_export_out_pack__store_onl_limit_card_rows', 'jvr_yd_onl_limit_card_row');
 
 CREATE OR REPLACE FUNCTION jvr_export_out_pack__store_onl_limit_card_rows(p_rows jvr_yd_onl_limit_card_row[])
 RETURNS bigint LANGUAGE plpgsql AS $$
