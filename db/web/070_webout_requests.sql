@@ -4,64 +4,46 @@
 -- Rows that the answers of the processing centre created for requests unknown here carry no
 -- emitent_web_id and never go out.
 
-ALTER TABLE jvr_emitent ADD COLUMN IF NOT EXISTS sharing_folder varchar(1000);
-ALTER TABLE jvr_emitent ADD COLUMN IF NOT EXISTS emit_type_change integer NOT NULL DEFAULT 0;  -- 1: by mail
-ALTER TABLE jvr_emitent ADD COLUMN IF NOT EXISTS emit_email varchar(255);
+-- Adds the columns `p_columns` (a list of "name type", as CREATE TABLE has them) that `p_table`
+-- lacks; the rows it holds stay as they are.
+CREATE OR REPLACE FUNCTION jvr_utils__add_columns(p_table regclass, p_columns text)
+RETURNS void LANGUAGE plpgsql AS $$
+BEGIN
+  EXECUTE (SELECT format('ALTER TABLE %s ', p_table)
+                  || string_agg('ADD COLUMN IF NOT EXISTS ' || btrim(c, E' \t\n'), ', ')
+             FROM regexp_split_to_table(p_columns, ',(?![^(]*\))') c);
+END $$;
+
+-- How an emitent's packages go out; emit_type_change 1: by mail.
+SELECT jvr_utils__add_columns('jvr_emitent', $c$
+  sharing_folder varchar(1000), emit_type_change integer NOT NULL DEFAULT 0, emit_email varchar(255)$c$);
 
 -- Recharge and debit.
-ALTER TABLE jvr_dr_request ADD COLUMN IF NOT EXISTS client_petrol_id integer;
-ALTER TABLE jvr_dr_request ADD COLUMN IF NOT EXISTS client_type_petrol_id integer;
-ALTER TABLE jvr_dr_request ADD COLUMN IF NOT EXISTS package_id varchar(38) COLLATE "C";
-ALTER TABLE jvr_dd_request ADD COLUMN IF NOT EXISTS client_petrol_id integer;
-ALTER TABLE jvr_dd_request ADD COLUMN IF NOT EXISTS client_type_petrol_id integer;
-ALTER TABLE jvr_dd_request ADD COLUMN IF NOT EXISTS package_id varchar(38) COLLATE "C";
+SELECT jvr_utils__add_columns(t, $c$
+  client_petrol_id integer, client_type_petrol_id integer, package_id varchar(38) COLLATE "C"$c$)
+  FROM unnest(ARRAY['jvr_dr_request', 'jvr_dd_request']) t;
 
 -- Limit change.
-ALTER TABLE jvr_oil_request ADD COLUMN IF NOT EXISTS client_petrol_id integer;
-ALTER TABLE jvr_oil_request ADD COLUMN IF NOT EXISTS client_type_petrol_id integer;
-ALTER TABLE jvr_oil_request ADD COLUMN IF NOT EXISTS amount numeric;
-ALTER TABLE jvr_oil_request ADD COLUMN IF NOT EXISTS service_id integer;
-ALTER TABLE jvr_oil_request ADD COLUMN IF NOT EXISTS date_of timestamp(0);
-ALTER TABLE jvr_oil_request ADD COLUMN IF NOT EXISTS current_limit_type integer;
-ALTER TABLE jvr_oil_request ADD COLUMN IF NOT EXISTS current_limit_kind integer;
-ALTER TABLE jvr_oil_request ADD COLUMN IF NOT EXISTS current_limit numeric;
-ALTER TABLE jvr_oil_request ADD COLUMN IF NOT EXISTS current_limit_service varchar;
-ALTER TABLE jvr_oil_request ADD COLUMN IF NOT EXISTS package_id varchar(38) COLLATE "C";
+SELECT jvr_utils__add_columns('jvr_oil_request', $c$
+  client_petrol_id integer, client_type_petrol_id integer, amount numeric, service_id integer,
+  date_of timestamp(0), current_limit_type integer, current_limit_kind integer, current_limit numeric,
+  current_limit_service varchar, package_id varchar(38) COLLATE "C"$c$);
 
 -- Online card limits.
-ALTER TABLE jvr_onl_limit_card_request ADD COLUMN IF NOT EXISTS client_petrol_id integer;
-ALTER TABLE jvr_onl_limit_card_request ADD COLUMN IF NOT EXISTS client_type_petrol_id integer;
-ALTER TABLE jvr_onl_limit_card_request ADD COLUMN IF NOT EXISTS card_num varchar;
-ALTER TABLE jvr_onl_limit_card_request ADD COLUMN IF NOT EXISTS daily_limit numeric;
-ALTER TABLE jvr_onl_limit_card_request ADD COLUMN IF NOT EXISTS weekly_limit numeric;
-ALTER TABLE jvr_onl_limit_card_request ADD COLUMN IF NOT EXISTS monthly_limit numeric;
-ALTER TABLE jvr_onl_limit_card_request ADD COLUMN IF NOT EXISTS limit_type_id integer;
-ALTER TABLE jvr_onl_limit_card_request ADD COLUMN IF NOT EXISTS service_id integer;
-ALTER TABLE jvr_onl_limit_card_request ADD COLUMN IF NOT EXISTS date_of timestamp(0);
-ALTER TABLE jvr_onl_limit_card_request ADD COLUMN IF NOT EXISTS is_ind_limit integer;
-ALTER TABLE jvr_onl_limit_card_request ADD COLUMN IF NOT EXISTS package_id varchar(38) COLLATE "C";
+SELECT jvr_utils__add_columns('jvr_onl_limit_card_request', $c$
+  client_petrol_id integer, client_type_petrol_id integer, card_num varchar, daily_limit numeric,
+  weekly_limit numeric, monthly_limit numeric, limit_type_id integer, service_id integer,
+  date_of timestamp(0), is_ind_limit integer, package_id varchar(38) COLLATE "C"$c$);
 
 -- Coupons: type_vc_request_id 1 creates a group (list CREATE_COUPON), 2 blocks and 3 prints
 -- coupons (list COUPON_REQUEST).
-ALTER TABLE jvr_coupon_request ADD COLUMN IF NOT EXISTS type_vc_request_id integer;
-ALTER TABLE jvr_coupon_request ADD COLUMN IF NOT EXISTS group_coupons_id varchar COLLATE "C";
-ALTER TABLE jvr_coupon_request ADD COLUMN IF NOT EXISTS order_coupons_id integer;
-ALTER TABLE jvr_coupon_request ADD COLUMN IF NOT EXISTS vc_guid varchar COLLATE "C";
-ALTER TABLE jvr_coupon_request ADD COLUMN IF NOT EXISTS client_petrol_id integer;
-ALTER TABLE jvr_coupon_request ADD COLUMN IF NOT EXISTS client_type_petrol_id integer;
-ALTER TABLE jvr_coupon_request ADD COLUMN IF NOT EXISTS type_vc_limit_id integer;
-ALTER TABLE jvr_coupon_request ADD COLUMN IF NOT EXISTS service_id integer;
-ALTER TABLE jvr_coupon_request ADD COLUMN IF NOT EXISTS price numeric;
-ALTER TABLE jvr_coupon_request ADD COLUMN IF NOT EXISTS nominal numeric;
-ALTER TABLE jvr_coupon_request ADD COLUMN IF NOT EXISTS declared_amount integer;
-ALTER TABLE jvr_coupon_request ADD COLUMN IF NOT EXISTS date_expiration timestamp(0);
-ALTER TABLE jvr_coupon_request ADD COLUMN IF NOT EXISTS name_holder varchar;
-ALTER TABLE jvr_coupon_request ADD COLUMN IF NOT EXISTS phone_number varchar;
-ALTER TABLE jvr_coupon_request ADD COLUMN IF NOT EXISTS email varchar;
-ALTER TABLE jvr_coupon_request ADD COLUMN IF NOT EXISTS num_security_code integer;
-ALTER TABLE jvr_coupon_request ADD COLUMN IF NOT EXISTS security_code varchar;
-ALTER TABLE jvr_coupon_request ADD COLUMN IF NOT EXISTS date_create_request timestamp(0);
-ALTER TABLE jvr_coupon_request ADD COLUMN IF NOT EXISTS package_id varchar(38) COLLATE "C";
+SELECT jvr_utils__add_columns('jvr_coupon_request', $c$
+  type_vc_request_id integer, group_coupons_id varchar COLLATE "C", order_coupons_id integer,
+  vc_guid varchar COLLATE "C", client_petrol_id integer, client_type_petrol_id integer,
+  type_vc_limit_id integer, service_id integer, price numeric, nominal numeric, declared_amount integer,
+  date_expiration timestamp(0), name_holder varchar, phone_number varchar, email varchar,
+  num_security_code integer, security_code varchar, date_create_request timestamp(0),
+  package_id varchar(38) COLLATE "C"$c$);
 
 -- Card blocking; lost_comment keeps characters outside Windows-1251 as "\u" escapes.
 CREATE TABLE IF NOT EXISTS jvr_lost_card_request (
@@ -133,9 +115,19 @@ CREATE TABLE IF NOT EXISTS jvr_card_detail_request (
 -- answer.
 ALTER TABLE jvr_web_package_status_request ADD COLUMN IF NOT EXISTS out_package_id varchar(38) COLLATE "C";
 
+-- The tables of the requests that web-out packages carry: each row has its emitent_web_id and,
+-- once a package carries it, its package_id.
+CREATE OR REPLACE FUNCTION jvr_utils__request_tables() RETURNS text[]
+LANGUAGE sql IMMUTABLE AS $$
+  SELECT ARRAY['jvr_dr_request', 'jvr_dd_request', 'jvr_oil_request', 'jvr_lost_card_request',
+               'jvr_ch_card_holder_request', 'jvr_client_state_request', 'jvr_onl_limit_card_request',
+               'jvr_coupon_request', 'jvr_notice_subscribe_request', 'jvr_fleet_manager_request',
+               'jvr_card_detail_request']
+$$;
+
 -- Every list reads by package id (`p_package_key`), and the registration and the new-data view
 -- look for the new requests of one emitent: the two indexes of a request table.
-CREATE OR REPLACE FUNCTION jvr_utils__make_request_indexes(p_table regclass, p_package_key text DEFAULT 'package_id')
+CREATE OR REPLACE FUNCTION jvr_utils__make_request_indexes(p_table regclass, p_package_key text)
 RETURNS void LANGUAGE plpgsql AS $$
 DECLARE
   v_name text := (SELECT relname FROM pg_class WHERE oid = p_table);
@@ -146,11 +138,10 @@ BEGIN
                  v_name || '_new_ix', p_table);
 END $$;
 
-SELECT jvr_utils__make_request_indexes(t)
-  FROM unnest(ARRAY['jvr_dr_request', 'jvr_dd_request', 'jvr_oil_request', 'jvr_onl_limit_card_request',
-                    'jvr_lost_card_request', 'jvr_ch_card_holder_request', 'jvr_client_state_request',
-                    'jvr_notice_subscribe_request', 'jvr_fleet_manager_request', 'jvr_card_detail_request']) t;
-SELECT jvr_utils__make_request_indexes('jvr_coupon_request', 'package_id, type_vc_request_id');
+-- The coupon lists also read by request type.
+SELECT jvr_utils__make_request_indexes(t, CASE WHEN t = 'jvr_coupon_request' THEN 'package_id, type_vc_request_id'
+                                               ELSE 'package_id' END)
+  FROM unnest(jvr_utils__request_tables()) t;
 CREATE INDEX IF NOT EXISTS jvr_web_package_status_request_out_ix ON jvr_web_package_status_request (out_package_id);
 
 -- The list routine `p_routine(p_package_id varchar)` of one request table: the rows of one

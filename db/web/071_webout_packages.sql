@@ -89,6 +89,24 @@ CREATE OR REPLACE VIEW v_emitent_list_repeated AS
           AND NOT EXISTS (SELECT 1 FROM jvr_web_package_confirm c WHERE c.package_id = p.package_id))
    ORDER BY p.registered_at, p.package_id;
 
+-- jvr_utils__claim_new_requests(p_package_id, p_emitent_id_web): every request of the emitent
+-- that is in no package yet belongs to the package from now on, one statement per request table.
+CREATE OR REPLACE FUNCTION jvr_utils__make_request_claim() RETURNS void
+LANGUAGE plpgsql AS $make$
+BEGIN
+  EXECUTE format($f$CREATE OR REPLACE FUNCTION jvr_utils__claim_new_requests(
+  p_package_id varchar, p_emitent_id_web integer)
+RETURNS void LANGUAGE plpgsql AS $body$
+BEGIN
+  %s
+END
+$body$
+$f$, (SELECT string_agg(format('UPDATE %I SET package_id = p_package_id
+   WHERE emitent_web_id = p_emitent_id_web AND package_id IS NULL;', t), E'\n  ' ORDER BY n)
+        FROM unnest(jvr_utils__request_tables()) WITH ORDINALITY a (t, n)));
+END $make$;
+SELECT jvr_utils__make_request_claim();
+
 -- Registers a new package of an emitent: every request of the emitent that is in no package yet,
 -- and every status request not yet answered, belongs to it from now on.
 CREATE OR REPLACE FUNCTION jvr_utils__add_entries_to_package(
@@ -100,25 +118,7 @@ BEGIN
   END IF;
   INSERT INTO jvr_web_out_package (package_id, emitent_id_web, datetime_create)
   VALUES (p_package_id, p_emitent_id_web, p_datetime_create);
-  UPDATE jvr_dr_request SET package_id = p_package_id WHERE emitent_web_id = p_emitent_id_web AND package_id IS NULL;
-  UPDATE jvr_dd_request SET package_id = p_package_id WHERE emitent_web_id = p_emitent_id_web AND package_id IS NULL;
-  UPDATE jvr_oil_request SET package_id = p_package_id WHERE emitent_web_id = p_emitent_id_web AND package_id IS NULL;
-  UPDATE jvr_lost_card_request SET package_id = p_package_id
-   WHERE emitent_web_id = p_emitent_id_web AND package_id IS NULL;
-  UPDATE jvr_ch_card_holder_request SET package_id = p_package_id
-   WHERE emitent_web_id = p_emitent_id_web AND package_id IS NULL;
-  UPDATE jvr_client_state_request SET package_id = p_package_id
-   WHERE emitent_web_id = p_emitent_id_web AND package_id IS NULL;
-  UPDATE jvr_onl_limit_card_request SET package_id = p_package_id
-   WHERE emitent_web_id = p_emitent_id_web AND package_id IS NULL;
-  UPDATE jvr_coupon_request SET package_id = p_package_id
-   WHERE emitent_web_id = p_emitent_id_web AND package_id IS NULL;
-  UPDATE jvr_notice_subscribe_request SET package_id = p_package_id
-   WHERE emitent_web_id = p_emitent_id_web AND package_id IS NULL;
-  UPDATE jvr_fleet_manager_request SET package_id = p_package_id
-   WHERE emitent_web_id = p_emitent_id_web AND package_id IS NULL;
-  UPDATE jvr_card_detail_request SET package_id = p_package_id
-   WHERE emitent_web_id = p_emitent_id_web AND package_id IS NULL;
+  PERFORM jvr_utils__claim_new_requests(p_package_id, p_emitent_id_web);
   -- A status request whose earlier answer was never delivered moves to the new package.
   UPDATE jvr_web_package_status_request s SET out_package_id = p_package_id
     FROM v_jvr_webout_pending_status v
