@@ -147,8 +147,8 @@ SELECT p.oid::regprocedure::text,
   LEFT JOIN LATERAL (SELECT 'pg_temp.' || format_type(t.typelem, NULL) || '_stage' FROM pg_proc o, pg_type t
                       WHERE o.proname = p.proname AND o.oid <> p.oid AND t.oid = o.proargtypes[0]) stage (name) ON true
  WHERE p.pronamespace = current_schema()::regnamespace AND p.proname LIKE 'jvr\_exp\_utils\_\_%'
-   AND p.proname NOT IN ('jvr_exp_utils__make_row_type', 'jvr_exp_utils__make_set_store', 'jvr_exp_utils__make_stage_form',
-                       'jvr_exp_utils__make_stage_reader', 'jvr_exp_utils__parse_price_date')
+   AND p.proname NOT LIKE 'jvr\_exp\_utils\_\_make\_%'
+   AND p.proname NOT IN ('jvr_exp_utils__param_names', 'jvr_exp_utils__name_list', 'jvr_exp_utils__parse_price_date')
  ORDER BY 1
 )SQL";
 
