@@ -10,10 +10,12 @@
 --   p_columns  by default the parameters' names without their "p_";
 --   p_values   by default the parameters themselves, in order;
 --   p_stamp    also sets date_update to the current second on a conflict;
---   p_changed_only  changes a row only when one of those other columns differs.
+--   p_changed_only  changes a row only when one of those other columns differs;
+--   p_guard    changes a row only when this condition on it (as "t") holds.
 CREATE OR REPLACE FUNCTION jvr_exp_utils__make_upsert(
   p_routine text, p_params text, p_table regclass, p_key text, p_columns text DEFAULT NULL,
-  p_values text DEFAULT NULL, p_stamp boolean DEFAULT false, p_changed_only boolean DEFAULT false)
+  p_values text DEFAULT NULL, p_stamp boolean DEFAULT false, p_changed_only boolean DEFAULT false,
+  p_guard text DEFAULT NULL)
 RETURNS void LANGUAGE plpgsql AS $make$
 DECLARE
   v_params text[] := jvr_exp_utils__param_names(p_params);
@@ -22,7 +24,7 @@ DECLARE
   v_key text[] := jvr_exp_utils__name_list(p_key);
   v_rest text[] := ARRAY(SELECT c FROM unnest(v_columns) c WHERE c <> ALL (v_key));
   v_set text;
-  v_guard text := '';
+  v_guard text := coalesce(E'\n   WHERE ' || p_guard, '');
 BEGIN
   v_set := concat_ws(', ',
       (SELECT string_agg(format('%1$I = EXCLUDED.%1$I', c), ', ') FROM unnest(v_rest) c),
@@ -40,7 +42,7 @@ BEGIN
   ON CONFLICT (%s) DO UPDATE SET %s%s;
 END
 $body$
-$f$, p_routine, p_params, p_table, CASE WHEN p_changed_only THEN ' AS t' ELSE '' END,
+$f$, p_routine, p_params, p_table, CASE WHEN v_guard <> '' THEN ' AS t' ELSE '' END,
      (SELECT string_agg(format('%I', c), ', ') FROM unnest(v_columns) c),
      coalesce(p_values, array_to_string(v_params, ', ')),
      (SELECT string_agg(format('%I', c), ', ') FROM unnest(v_key) c),

@@ -2,7 +2,7 @@
 -- its client (refusing is the requests window's job) and upserts on the web request id: a package
 -- imported twice leaves the same rows, and a request that was answered meanwhile stays as it is.
 
-\ir ../common/row_type.sql
+\ir ../common/store_routine.sql
 
 -- The plain upserts below each have a set twin (`..._rows`), which takes the routine's parameters
 -- as rows of a composite type made from the routine itself: the import stores a whole list with
@@ -134,22 +134,13 @@ BEGIN
 END
 $$;
 
-CREATE OR REPLACE FUNCTION jvr_export_out_pack__p_set_ch_holder_request(
+SELECT jvr_exp_utils__make_upsert('jvr_export_out_pack__p_set_ch_holder_request', $p$
   p_ch_card_holder_req_id integer, p_card_holder_name varchar, p_client_id integer,
-  p_client_type integer, p_card_number varchar, p_date_create timestamp, p_send_state integer)
-RETURNS void LANGUAGE plpgsql AS $$
-BEGIN
-  INSERT INTO jvr_yd_ch_holder_request AS t (ch_card_holder_req_id, card_holder_name, client_id,
-      client_type, card_number, date_create, send_state)
-  VALUES (p_ch_card_holder_req_id, jvr_yd_fit_text(p_card_holder_name, 40), p_client_id,
-      p_client_type, p_card_number, date_trunc('second', p_date_create), coalesce(p_send_state, 0))
-  ON CONFLICT (ch_card_holder_req_id) DO UPDATE SET
-      card_holder_name = EXCLUDED.card_holder_name, client_id = EXCLUDED.client_id,
-      client_type = EXCLUDED.client_type, card_number = EXCLUDED.card_number,
-      date_create = EXCLUDED.date_create, send_state = EXCLUDED.send_state
-   WHERE t.request_state_id = 0;
-END
-$$;
+  p_client_type integer, p_card_number varchar, p_date_create timestamp, p_send_state integer$p$,
+  'jvr_yd_ch_holder_request', 'ch_card_holder_req_id',
+  p_values => $v$p_ch_card_holder_req_id, jvr_yd_fit_text(p_card_holder_name, 40), p_client_id,
+      p_client_type, p_card_number, date_trunc('second', p_date_create), coalesce(p_send_state, 0)$v$,
+  p_guard => 't.request_state_id = 0');
 
 -- The last state a client asked for; a new wish opens the request again.
 CREATE OR REPLACE FUNCTION jvr_export_out_pack__p_set_client_state(

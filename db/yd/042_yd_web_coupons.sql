@@ -77,22 +77,12 @@ CREATE TABLE IF NOT EXISTS jvr_yd_coupon_group (
 CREATE SEQUENCE IF NOT EXISTS jvr_yd_coupon_number_seq;
 CREATE INDEX IF NOT EXISTS yd_coupon_group ON yd_coupon (vc_group_id);
 
-CREATE OR REPLACE FUNCTION jvr_export_out_pack__p_set_coupon_request(
+SELECT jvr_exp_utils__make_upsert('jvr_export_out_pack__p_set_coupon_request', $p$
   p_request_id integer, p_type_request integer, p_group_coupons_id varchar, p_vc_guid varchar,
-  p_client_id integer, p_client_type integer, p_date_create timestamp)
-RETURNS void LANGUAGE plpgsql AS $$
-BEGIN
-  INSERT INTO jvr_yd_coupon_request AS t (request_id, type_request, group_coupons_id, vc_guid,
-      client_id, client_type, date_create)
-  VALUES (p_request_id, p_type_request, p_group_coupons_id, p_vc_guid, p_client_id,
-      p_client_type, date_trunc('second', p_date_create))
-  ON CONFLICT (request_id) DO UPDATE SET
-      type_request = EXCLUDED.type_request, group_coupons_id = EXCLUDED.group_coupons_id,
-      vc_guid = EXCLUDED.vc_guid, client_id = EXCLUDED.client_id,
-      client_type = EXCLUDED.client_type, date_create = EXCLUDED.date_create
-   WHERE t.request_state_id = 0;
-END
-$$;
+  p_client_id integer, p_client_type integer, p_date_create timestamp$p$, 'jvr_yd_coupon_request', 'request_id',
+  p_values => $v$p_request_id, p_type_request, p_group_coupons_id, p_vc_guid, p_client_id, p_client_type,
+      date_trunc('second', p_date_create)$v$,
+  p_guard => 't.request_state_id = 0');
 
 -- 0 when the client holds this code under this number and it has not expired, else 100.
 CREATE OR REPLACE FUNCTION jvr_export_out_pack__check_sec_code(
