@@ -1,4 +1,5 @@
--- The list routines of the YD-to-web export that read the changes of one table in a package.
+-- Makers of the list routines of the YD-to-web export: the changes of one table in a package, and
+-- the lists of one client source read from a routine shared by both sources.
 
 \ir ../common/store_routine.sql
 
@@ -22,4 +23,36 @@ $f$, p_routine, p_result,
                              ELSE format('r.%I', c) END, ', ' ORDER BY n)
         FROM unnest(jvr_exp_utils__param_names(p_result)) WITH ORDINALITY a (c, n)),
      p_table);
+END $make$;
+
+-- `p_routine(p_params)` that answers the columns `p_columns` (a list of names; all when NULL) of
+-- the rows of `p_source` called with `p_args`, in its order, with the types `p_source` gives them.
+-- The lists of the two client sources read one shared routine this way.
+CREATE OR REPLACE FUNCTION yd_make_source_list(p_routine text, p_params text, p_source regprocedure,
+                                               p_args text, p_columns text DEFAULT NULL)
+RETURNS void LANGUAGE plpgsql AS $make$
+DECLARE
+  v_out text[];
+  v_types text[];
+  v_columns text[];
+BEGIN
+  SELECT array_agg(a.name ORDER BY a.n), array_agg(format_type(a.type, NULL) ORDER BY a.n)
+    INTO v_out, v_types
+    FROM pg_proc p, unnest(p.proargnames, p.proallargtypes, p.proargmodes) WITH ORDINALITY a (name, type, mode, n)
+   WHERE p.oid = p_source AND a.mode = 't';
+  v_columns := coalesce(jvr_exp_utils__name_list(p_columns), v_out);
+  IF EXISTS (SELECT 1 FROM unnest(v_columns) c WHERE c <> ALL (v_out)) THEN
+    RAISE EXCEPTION '% answers no column of %', p_source, p_columns;
+  END IF;
+  EXECUTE format($f$CREATE OR REPLACE FUNCTION %I(%s)
+RETURNS TABLE (%s)
+LANGUAGE sql STABLE AS $body$
+  SELECT %s FROM %s(%s) r
+$body$
+$f$, p_routine, p_params,
+     (SELECT string_agg(format('%I %s', c, v_types[array_position(v_out, c)]), ', ' ORDER BY n)
+        FROM unnest(v_columns) WITH ORDINALITY a (c, n)),
+     (SELECT string_agg(format('r.%I', c), ', ' ORDER BY n) FROM unnest(v_columns) WITH ORDINALITY a (c, n)),
+     (SELECT format('%I', p.proname) FROM pg_proc p WHERE p.oid = p_source),
+     p_args);
 END $make$;

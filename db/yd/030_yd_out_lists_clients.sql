@@ -36,19 +36,11 @@ LANGUAGE sql STABLE AS $$
    ORDER BY c.cln_id
 $$;
 
-CREATE OR REPLACE FUNCTION jvr_export_out_pack__get_new_client_list_yd(p_client_type integer)
-RETURNS TABLE (client_id integer, client_type integer, client_name varchar, name_for_report varchar,
-               e_mail varchar, in_black_list integer, max_gr_card_num varchar,
-               sign_dayli_limit integer, sign_dayli_inform integer, sign_monthly_limit integer,
-               sign_monthly_inform integer, phone varchar, trn_count integer)
-LANGUAGE sql STABLE AS $$ SELECT * FROM yd_new_clients(1, p_client_type) $$;
+SELECT yd_make_source_list('jvr_export_out_pack__get_new_client_list_yd', 'p_client_type integer',
+                           'yd_new_clients(integer, integer)', '1, p_client_type');
 
-CREATE OR REPLACE FUNCTION jvr_export_out_pack__get_new_client_list_tqn(p_client_type integer)
-RETURNS TABLE (client_id integer, client_type integer, client_name varchar, name_for_report varchar,
-               e_mail varchar, in_black_list integer, max_gr_card_num varchar,
-               sign_dayli_limit integer, sign_dayli_inform integer, sign_monthly_limit integer,
-               sign_monthly_inform integer, phone varchar, trn_count integer)
-LANGUAGE sql STABLE AS $$ SELECT * FROM yd_new_clients(2, p_client_type) $$;
+SELECT yd_make_source_list('jvr_export_out_pack__get_new_client_list_tqn', 'p_client_type integer',
+                           'yd_new_clients(integer, integer)', '2, p_client_type');
 
 CREATE OR REPLACE FUNCTION jvr_export_out_pack__get_client_list_export_yd(p_package_id text)
 RETURNS TABLE (cln_id integer, cln_type integer, cln_name varchar, name_for_report varchar,
@@ -99,13 +91,11 @@ LANGUAGE sql STABLE AS $$
    ORDER BY 1, 3
 $$;
 
-CREATE OR REPLACE FUNCTION jvr_export_out_pack__get_holder_yd_list(p_client_type integer)
-RETURNS TABLE (client_id integer, client_type integer, holder varchar)
-LANGUAGE sql STABLE AS $$ SELECT * FROM yd_holders(1, p_client_type) $$;
+SELECT yd_make_source_list('jvr_export_out_pack__get_holder_yd_list', 'p_client_type integer',
+                           'yd_holders(integer, integer)', '1, p_client_type');
 
-CREATE OR REPLACE FUNCTION jvr_export_out_pack__get_holder_tqn_list(p_client_type integer)
-RETURNS TABLE (client_id integer, client_type integer, holder varchar)
-LANGUAGE sql STABLE AS $$ SELECT * FROM yd_holders(2, p_client_type) $$;
+SELECT yd_make_source_list('jvr_export_out_pack__get_holder_tqn_list', 'p_client_type integer',
+                           'yd_holders(integer, integer)', '2, p_client_type');
 
 -- Birth and sex of the loyalty module's private persons (active discount).
 CREATE OR REPLACE FUNCTION jvr_export_out_pack__get_ad_client_params()

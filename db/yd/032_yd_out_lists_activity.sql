@@ -83,41 +83,19 @@ LANGUAGE sql STABLE AS $$
    ORDER BY t.change_seq
 $$;
 
-CREATE OR REPLACE FUNCTION jvr_export_out_pack__get_trn_yd_list(p_package_id text)
-RETURNS TABLE (client_id integer, client_type integer, trn_guid varchar, trn_emt_pos integer,
-               trn_fil_pos integer, trn_pos_num integer, trn_term_num integer,
-               trn_card_num varchar, trn_dateof timestamp, trn_srv_id integer,
-               trn_curr_id integer, trn_amount float8, trn_cost_on_pos float8,
-               trn_cost_client float8, trn_price_on_pos float8, trn_price_client float8,
-               trn_delta_cost float8, trn_delta_price float8, pos_delta_cost float8,
-               pos_delta_price float8, trn_schema_num integer, trn_type integer,
-               acc_comment varchar, odometr float8, rfid_num float8)
-LANGUAGE sql STABLE AS $$
-  SELECT t.client_id, t.client_type, t.trn_guid, t.trn_emt_pos, t.trn_fil_pos, t.trn_pos_num,
-         t.trn_term_num, t.trn_card_num, t.trn_dateof, t.trn_srv_id, t.trn_curr_id, t.trn_amount,
-         t.trn_cost_on_pos, t.trn_cost_client, t.trn_price_on_pos, t.trn_price_client,
-         t.trn_delta_cost, t.trn_delta_price, t.pos_delta_cost, t.pos_delta_price,
-         t.trn_schema_num, t.trn_type, t.acc_comment, t.odometr, t.rfid_num
-    FROM yd_transactions(p_package_id, 1) t
-$$;
+SELECT yd_make_source_list('jvr_export_out_pack__get_trn_yd_list', 'p_package_id text',
+  'yd_transactions(text, integer)', 'p_package_id, 1', $c$
+  client_id, client_type, trn_guid, trn_emt_pos, trn_fil_pos, trn_pos_num, trn_term_num, trn_card_num, trn_dateof,
+  trn_srv_id, trn_curr_id, trn_amount, trn_cost_on_pos, trn_cost_client, trn_price_on_pos, trn_price_client,
+  trn_delta_cost, trn_delta_price, pos_delta_cost, pos_delta_price, trn_schema_num, trn_type, acc_comment, odometr,
+  rfid_num$c$);
 
-CREATE OR REPLACE FUNCTION jvr_export_out_pack__get_trn_tqn_list(p_package_id text)
-RETURNS TABLE (client_id integer, client_type integer, trn_guid varchar, trn_emt_pos integer,
-               trn_fil_pos integer, trn_pos_num integer, trn_term_num integer,
-               trn_card_num varchar, trn_dateof timestamp, trn_srv_id integer,
-               trn_curr_id integer, trn_amount float8, trn_cost_on_pos float8,
-               trn_cost_client float8, trn_price_on_pos float8, trn_price_client float8,
-               trn_delta_cost float8, trn_delta_price float8, pos_delta_cost float8,
-               pos_delta_price float8, trn_type integer, discount_percent float8,
-               discount_type integer, trn_bonus float8, current_bonus float8)
-LANGUAGE sql STABLE AS $$
-  SELECT t.client_id, t.client_type, t.trn_guid, t.trn_emt_pos, t.trn_fil_pos, t.trn_pos_num,
-         t.trn_term_num, t.trn_card_num, t.trn_dateof, t.trn_srv_id, t.trn_curr_id, t.trn_amount,
-         t.trn_cost_on_pos, t.trn_cost_client, t.trn_price_on_pos, t.trn_price_client,
-         t.trn_delta_cost, t.trn_delta_price, t.pos_delta_cost, t.pos_delta_price, t.trn_type,
-         t.discount_percent, t.discount_type, t.trn_bonus, t.current_bonus
-    FROM yd_transactions(p_package_id, 2) t
-$$;
+SELECT yd_make_source_list('jvr_export_out_pack__get_trn_tqn_list', 'p_package_id text',
+  'yd_transactions(text, integer)', 'p_package_id, 2', $c$
+  client_id, client_type, trn_guid, trn_emt_pos, trn_fil_pos, trn_pos_num, trn_term_num, trn_card_num, trn_dateof,
+  trn_srv_id, trn_curr_id, trn_amount, trn_cost_on_pos, trn_cost_client, trn_price_on_pos, trn_price_client,
+  trn_delta_cost, trn_delta_price, pos_delta_cost, pos_delta_price, trn_type, discount_percent, discount_type,
+  trn_bonus, current_bonus$c$);
 
 CREATE OR REPLACE FUNCTION yd_trn_goods_lines(p_package_id text, p_source integer)
 RETURNS TABLE (trn_guid varchar, guid_139 varchar, gdscode varchar, gdsname varchar,
@@ -133,15 +111,11 @@ LANGUAGE sql STABLE AS $$
    ORDER BY g.change_seq
 $$;
 
-CREATE OR REPLACE FUNCTION jvr_export_out_pack__get_ibs_yd_trns(p_package_id text)
-RETURNS TABLE (trn_guid varchar, guid_139 varchar, gdscode varchar, gdsname varchar,
-               amount float8, price float8)
-LANGUAGE sql STABLE AS $$ SELECT * FROM yd_trn_goods_lines(p_package_id, 1) $$;
+SELECT yd_make_source_list('jvr_export_out_pack__get_ibs_yd_trns', 'p_package_id text',
+                           'yd_trn_goods_lines(text, integer)', 'p_package_id, 1');
 
-CREATE OR REPLACE FUNCTION jvr_export_out_pack__get_ibs_tqn_trns(p_package_id text)
-RETURNS TABLE (trn_guid varchar, guid_139 varchar, gdscode varchar, gdsname varchar,
-               amount float8, price float8)
-LANGUAGE sql STABLE AS $$ SELECT * FROM yd_trn_goods_lines(p_package_id, 2) $$;
+SELECT yd_make_source_list('jvr_export_out_pack__get_ibs_tqn_trns', 'p_package_id text',
+                           'yd_trn_goods_lines(text, integer)', 'p_package_id, 2');
 
 SELECT yd_make_change_list('jvr_export_out_pack__get_onl_limits', 'yd_onl_limit', $r$
   kind_limit integer, limit_type integer, customers_id varchar, services_id integer, daily_limit float8,
