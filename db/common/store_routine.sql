@@ -5,13 +5,37 @@
 
 \ir row_type.sql
 
--- `p_routine(p_params) RETURNS void`: inserts into `p_table` the row (`p_columns`) = (`p_values`),
--- or on a conflict on `p_key` sets every other column of the row from it.
---   p_columns  by default the parameters' names without their "p_";
---   p_values   by default the parameters themselves, in order;
+-- The upsert of the makers below: inserts into `p_table` the rows (`p_columns`) of `p_source` (a
+-- VALUES or SELECT), or on a conflict on `p_key` sets every other column of the row from it.
 --   p_stamp    also sets date_update to the current second on a conflict;
 --   p_changed_only  changes a row only when one of those other columns differs;
 --   p_guard    changes a row only when this condition on it (as "t") holds.
+CREATE OR REPLACE FUNCTION jvr_exp_utils__upsert_sql(
+  p_table regclass, p_columns text[], p_source text, p_key text[], p_stamp boolean, p_changed_only boolean,
+  p_guard text)
+RETURNS text LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_rest text[] := ARRAY(SELECT c FROM unnest(p_columns) c WHERE c <> ALL (p_key));
+  v_guard text := coalesce(E'\n   WHERE ' || p_guard, '');
+BEGIN
+  IF p_changed_only THEN
+    v_guard := format(E'\n   WHERE (%s) IS DISTINCT FROM (%s)',
+        (SELECT string_agg(format('t.%I', c), ', ') FROM unnest(v_rest) c),
+        (SELECT string_agg(format('EXCLUDED.%I', c), ', ') FROM unnest(v_rest) c));
+  END IF;
+  RETURN format(E'INSERT INTO %s%s (%s)\n  %s\n  ON CONFLICT (%s) DO UPDATE SET %s%s',
+      p_table, CASE WHEN v_guard <> '' THEN ' AS t' ELSE '' END,
+      (SELECT string_agg(format('%I', c), ', ') FROM unnest(p_columns) c), p_source,
+      (SELECT string_agg(format('%I', c), ', ') FROM unnest(p_key) c),
+      concat_ws(', ', (SELECT string_agg(format('%1$I = EXCLUDED.%1$I', c), ', ') FROM unnest(v_rest) c),
+                CASE WHEN p_stamp THEN 'date_update = localtimestamp(0)' END),
+      v_guard);
+END $$;
+
+-- `p_routine(p_params) RETURNS void`: upserts into `p_table` the row (`p_columns`) = (`p_values`)
+-- on `p_key` (p_stamp, p_changed_only and p_guard as jvr_exp_utils__upsert_sql has them).
+--   p_columns  by default the parameters' names without their "p_";
+--   p_values   by default the parameters themselves, in order.
 CREATE OR REPLACE FUNCTION jvr_exp_utils__make_upsert(
   p_routine text, p_params text, p_table regclass, p_key text, p_columns text DEFAULT NULL,
   p_values text DEFAULT NULL, p_stamp boolean DEFAULT false, p_changed_only boolean DEFAULT false,
@@ -19,34 +43,51 @@ CREATE OR REPLACE FUNCTION jvr_exp_utils__make_upsert(
 RETURNS void LANGUAGE plpgsql AS $make$
 DECLARE
   v_params text[] := jvr_exp_utils__param_names(p_params);
-  v_columns text[] := coalesce(jvr_exp_utils__name_list(p_columns),
-                               ARRAY(SELECT regexp_replace(p, '^p_', '') FROM unnest(v_params) p));
-  v_key text[] := jvr_exp_utils__name_list(p_key);
-  v_rest text[] := ARRAY(SELECT c FROM unnest(v_columns) c WHERE c <> ALL (v_key));
-  v_set text;
-  v_guard text := coalesce(E'\n   WHERE ' || p_guard, '');
 BEGIN
-  v_set := concat_ws(', ',
-      (SELECT string_agg(format('%1$I = EXCLUDED.%1$I', c), ', ') FROM unnest(v_rest) c),
-      CASE WHEN p_stamp THEN 'date_update = localtimestamp(0)' END);
-  IF p_changed_only THEN
-    v_guard := format(E'\n   WHERE (%s) IS DISTINCT FROM (%s)',
-        (SELECT string_agg(format('t.%I', c), ', ') FROM unnest(v_rest) c),
-        (SELECT string_agg(format('EXCLUDED.%I', c), ', ') FROM unnest(v_rest) c));
-  END IF;
   EXECUTE format($f$CREATE OR REPLACE FUNCTION %I(%s)
 RETURNS void LANGUAGE plpgsql AS $body$
 BEGIN
-  INSERT INTO %s%s (%s)
-  VALUES (%s)
-  ON CONFLICT (%s) DO UPDATE SET %s%s;
+  %s;
 END
 $body$
-$f$, p_routine, p_params, p_table, CASE WHEN v_guard <> '' THEN ' AS t' ELSE '' END,
-     (SELECT string_agg(format('%I', c), ', ') FROM unnest(v_columns) c),
-     coalesce(p_values, array_to_string(v_params, ', ')),
-     (SELECT string_agg(format('%I', c), ', ') FROM unnest(v_key) c),
-     v_set, v_guard);
+$f$, p_routine, p_params, jvr_exp_utils__upsert_sql(p_table,
+         coalesce(jvr_exp_utils__name_list(p_columns),
+                  ARRAY(SELECT regexp_replace(p, '^p_', '') FROM unnest(v_params) p)),
+         format('VALUES (%s)', coalesce(p_values, array_to_string(v_params, ', '))),
+         jvr_exp_utils__name_list(p_key), p_stamp, p_changed_only, p_guard));
+END $make$;
+
+-- The set twin `p_routine(p_params, p_rows p_type[]) RETURNS bigint` of such a store routine: it
+-- upserts into `p_table` the rows (`p_columns`) = (`p_values`) read from the given rows as "r", on
+-- `p_key`, only where `p_guard` holds, and answers how many rows it was given.
+--   p_params   parameters before p_rows (none by default); without any, the twin also gets its
+--              staging form (jvr_exp_utils__make_stage_reader);
+--   p_columns  by default the names of `p_type`'s fields without their "p_";
+--   p_values   by default those fields of r, in order.
+CREATE OR REPLACE FUNCTION jvr_exp_utils__make_set_upsert(
+  p_routine text, p_type regtype, p_table regclass, p_key text, p_guard text, p_columns text DEFAULT NULL,
+  p_values text DEFAULT NULL, p_params text DEFAULT NULL)
+RETURNS void LANGUAGE plpgsql AS $make$
+DECLARE
+  v_fields text[] := ARRAY(SELECT a.attname::text FROM pg_type t JOIN pg_attribute a ON a.attrelid = t.typrelid
+                            WHERE t.oid = p_type AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum);
+BEGIN
+  EXECUTE format($f$CREATE OR REPLACE FUNCTION %I(%sp_rows %s[])
+RETURNS bigint LANGUAGE plpgsql AS $body$
+BEGIN
+  %s;
+  RETURN cardinality(p_rows);
+END
+$body$
+$f$, p_routine, coalesce(p_params || ', ', ''), p_type, jvr_exp_utils__upsert_sql(p_table,
+         coalesce(jvr_exp_utils__name_list(p_columns),
+                  ARRAY(SELECT regexp_replace(f, '^p_', '') FROM unnest(v_fields) f)),
+         format(E'SELECT %s\n    FROM unnest(p_rows) r',
+                coalesce(p_values, (SELECT string_agg(format('r.%I', f), ', ') FROM unnest(v_fields) f))),
+         jvr_exp_utils__name_list(p_key), false, false, p_guard));
+  IF p_params IS NULL THEN
+    PERFORM jvr_exp_utils__make_stage_reader(p_routine, p_type);
+  END IF;
 END $make$;
 
 -- `p_routine(p_params) RETURNS void`: deletes the rows of `p_table` whose `p_columns` (by default

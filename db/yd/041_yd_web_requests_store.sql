@@ -25,22 +25,11 @@ SELECT jvr_exp_utils__make_row_form('jvr_export_out_pack__p_set_dd_request', $p$
   'jvr_export_out_pack__store_dd_rows', 'jvr_yd_dd_row');
 
 -- Recharge (DR) and debit (DD) requests share one table and one upsert; the kind tells them apart.
-CREATE OR REPLACE FUNCTION jvr_yd_store_payment_rows(p_kind varchar, p_rows jvr_yd_dr_row[])
-RETURNS bigint LANGUAGE plpgsql AS $$
-BEGIN
-  INSERT INTO jvr_yd_payment_request AS t (kind, request_id, client_id, client_type, card_number,
-      service_id, amount, date_of)
-  SELECT p_kind, r.p_dr_request_id, r.p_client_id, r.p_client_type, r.p_card_number, r.p_service_id,
-      r.p_amount, date_trunc('second', r.p_date_of)
-    FROM unnest(p_rows) r
-  ON CONFLICT (kind, request_id) DO UPDATE SET
-      client_id = EXCLUDED.client_id, client_type = EXCLUDED.client_type,
-      card_number = EXCLUDED.card_number, service_id = EXCLUDED.service_id,
-      amount = EXCLUDED.amount, date_of = EXCLUDED.date_of
-   WHERE t.request_state_id = 0;
-  RETURN cardinality(p_rows);
-END
-$$;
+SELECT jvr_exp_utils__make_set_upsert('jvr_yd_store_payment_rows', 'jvr_yd_dr_row', 'jvr_yd_payment_request',
+  'kind, request_id', 't.request_state_id = 0', p_params => 'p_kind varchar',
+  p_columns => 'kind, request_id, client_id, client_type, card_number, service_id, amount, date_of',
+  p_values => $v$p_kind, r.p_dr_request_id, r.p_client_id, r.p_client_type, r.p_card_number, r.p_service_id,
+      r.p_amount, date_trunc('second', r.p_date_of)$v$);
 
 CREATE OR REPLACE FUNCTION jvr_export_out_pack__store_dr_rows(p_rows jvr_yd_dr_row[])
 RETURNS bigint LANGUAGE sql AS $$
@@ -61,27 +50,11 @@ SELECT jvr_exp_utils__make_row_form('jvr_export_out_pack__p_set_oil_request', $p
   p_current_services varchar$p$,
   'jvr_export_out_pack__store_oil_rows', 'jvr_yd_oil_row');
 
-CREATE OR REPLACE FUNCTION jvr_export_out_pack__store_oil_rows(p_rows jvr_yd_oil_row[])
-RETURNS bigint LANGUAGE plpgsql AS $$
-BEGIN
-  INSERT INTO jvr_yd_oil_request AS t (oil_request_id, client_id, client_type, card_number,
-      service_id, amount, date_begin, date_of, current_limit, current_type, current_kind,
-      current_services)
-  SELECT r.p_oil_request_id, r.p_client_id, r.p_client_type, r.p_card_number, r.p_service_id,
-      r.p_amount, date_trunc('second', r.p_date_begin), date_trunc('second', r.p_date_of),
-      r.p_current_limit, r.p_current_type, r.p_current_kind, jvr_yd_fit_text(r.p_current_services, 255)
-    FROM unnest(p_rows) r
-  ON CONFLICT (oil_request_id) DO UPDATE SET
-      client_id = EXCLUDED.client_id, client_type = EXCLUDED.client_type,
-      card_number = EXCLUDED.card_number, service_id = EXCLUDED.service_id,
-      amount = EXCLUDED.amount, date_begin = EXCLUDED.date_begin, date_of = EXCLUDED.date_of,
-      current_limit = EXCLUDED.current_limit, current_type = EXCLUDED.current_type,
-      current_kind = EXCLUDED.current_kind, current_services = EXCLUDED.current_services
-   WHERE t.request_state_id = 0;
-  RETURN cardinality(p_rows);
-END
-$$;
-SELECT jvr_exp_utils__make_stage_reader('jvr_export_out_pack__store_oil_rows', 'jvr_yd_oil_row');
+SELECT jvr_exp_utils__make_set_upsert('jvr_export_out_pack__store_oil_rows', 'jvr_yd_oil_row', 'jvr_yd_oil_request',
+  'oil_request_id', 't.request_state_id = 0', p_values => $v$r.p_oil_request_id, r.p_client_id, r.p_client_type,
+      r.p_card_number, r.p_service_id, r.p_amount, date_trunc('second', r.p_date_begin),
+      date_trunc('second', r.p_date_of), r.p_current_limit, r.p_current_type, r.p_current_kind,
+      jvr_yd_fit_text(r.p_current_services, 255)$v$);
 
 SELECT jvr_exp_utils__make_row_form('jvr_export_out_pack__p_set_onl_limit_card_request', $p$
   p_request_id integer, p_client_id integer, p_client_type integer, p_card_number varchar,
@@ -90,26 +63,11 @@ SELECT jvr_exp_utils__make_row_form('jvr_export_out_pack__p_set_onl_limit_card_r
   p_is_ind_limit integer$p$,
   'jvr_export_out_pack__store_onl_limit_card_rows', 'jvr_yd_onl_limit_card_row');
 
-CREATE OR REPLACE FUNCTION jvr_export_out_pack__store_onl_limit_card_rows(p_rows jvr_yd_onl_limit_card_row[])
-RETURNS bigint LANGUAGE plpgsql AS $$
-BEGIN
-  INSERT INTO jvr_yd_ilo_card_request AS t (request_id, client_id, client_type, card_number,
-      service_id, daily_limit, weekly_limit, monthly_limit, limit_type, date_of, is_ind_limit)
-  SELECT r.p_request_id, r.p_client_id, r.p_client_type, r.p_card_number, r.p_service_id,
-      r.p_daily_limit, r.p_weekly_limit, r.p_monthly_limit, r.p_limit_type,
-      date_trunc('second', r.p_date_of), r.p_is_ind_limit
-    FROM unnest(p_rows) r
-  ON CONFLICT (request_id) DO UPDATE SET
-      client_id = EXCLUDED.client_id, client_type = EXCLUDED.client_type,
-      card_number = EXCLUDED.card_number, service_id = EXCLUDED.service_id,
-      daily_limit = EXCLUDED.daily_limit, weekly_limit = EXCLUDED.weekly_limit,
-      monthly_limit = EXCLUDED.monthly_limit, limit_type = EXCLUDED.limit_type,
-      date_of = EXCLUDED.date_of, is_ind_limit = EXCLUDED.is_ind_limit
-   WHERE t.request_state_id = 0;
-  RETURN cardinality(p_rows);
-END
-$$;
-SELECT jvr_exp_utils__make_stage_reader('jvr_export_out_pack__store_onl_limit_card_rows', 'jvr_yd_onl_limit_card_row');
+SELECT jvr_exp_utils__make_set_upsert('jvr_export_out_pack__store_onl_limit_card_rows', 'jvr_yd_onl_limit_card_row',
+  'jvr_yd_ilo_card_request', 'request_id', 't.request_state_id = 0',
+  p_values => $v$r.p_request_id, r.p_client_id, r.p_client_type, r.p_card_number, r.p_service_id,
+      r.p_daily_limit, r.p_weekly_limit, r.p_monthly_limit, r.p_limit_type, date_trunc('second', r.p_date_of),
+      r.p_is_ind_limit$v$);
 
 -- p_result: 0 stored, -1 the processing centre takes no block-card requests (nothing stored).
 CREATE OR REPLACE FUNCTION jvr_export_out_pack__p_set_lost_card_request(
