@@ -110,3 +110,17 @@ $body$
 $f$, p_routine, p_params, p_twin, array_to_string(jvr_exp_utils__param_names(p_params), ', '), p_type);
   PERFORM jvr_exp_utils__make_row_type(p_type, p_routine::regproc);
 END $make$;
+
+-- The list routine `p_routine(p_params) RETURNS TABLE (p_result)`: the one query `p_query`, as a
+-- plain SQL function (its plan is made with the calling statement's).
+CREATE OR REPLACE FUNCTION jvr_exp_utils__make_list_routine(p_routine text, p_params text, p_result text,
+                                                            p_query text)
+RETURNS void LANGUAGE plpgsql AS $make$
+BEGIN
+  EXECUTE format($f$CREATE OR REPLACE FUNCTION %I(%s)
+RETURNS TABLE (%s)
+LANGUAGE sql STABLE AS $body$
+  %s
+$body$
+$f$, p_routine, p_params, p_result, p_query);
+END $make$;

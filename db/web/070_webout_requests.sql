@@ -152,16 +152,11 @@ CREATE OR REPLACE FUNCTION jvr_utils__make_package_list(
   p_routine text, p_table regclass, p_key text, p_result text, p_filter text DEFAULT NULL)
 RETURNS void LANGUAGE plpgsql AS $make$
 BEGIN
-  EXECUTE format($f$CREATE OR REPLACE FUNCTION %I(p_package_id varchar)
-RETURNS TABLE (%s)
-LANGUAGE sql STABLE AS $body$
-  SELECT %s
-    FROM %s r WHERE r.package_id = p_package_id%s ORDER BY r.%I
-$body$
-$f$, p_routine, p_result,
-     (SELECT string_agg(format('r.%I', CASE WHEN c = 'data_id' THEN p_key ELSE c END), ', ' ORDER BY n)
-        FROM unnest(jvr_exp_utils__param_names(p_result)) WITH ORDINALITY a (c, n)),
-     p_table, coalesce(' AND ' || p_filter, ''), p_key);
+  PERFORM jvr_exp_utils__make_list_routine(p_routine, 'p_package_id varchar', p_result,
+      format(E'SELECT %s\n    FROM %s r WHERE r.package_id = p_package_id%s ORDER BY r.%I',
+             (SELECT string_agg(format('r.%I', CASE WHEN c = 'data_id' THEN p_key ELSE c END), ', ' ORDER BY n)
+                FROM unnest(jvr_exp_utils__param_names(p_result)) WITH ORDINALITY a (c, n)),
+             p_table, coalesce(' AND ' || p_filter, ''), p_key));
 END $make$;
 
 -- The lists of one package, one routine per record type.

@@ -38,32 +38,22 @@ CREATE OR REPLACE VIEW v_jvr_webout_pending_status AS
      AND NOT EXISTS (SELECT 1 FROM jvr_web_out_package p
                       WHERE p.package_id = s.out_package_id AND p.send_date IS NOT NULL);
 
--- Emitents with requests not yet in a package, or with status requests not yet answered.
-CREATE OR REPLACE VIEW v_emitent_list_have_new_data AS
+-- Emitents with requests not yet in a package (in any request table), or with status requests not
+-- yet answered.
+DO $$
+BEGIN
+  EXECUTE format($v$CREATE OR REPLACE VIEW v_emitent_list_have_new_data AS
   SELECT e.sharing_folder, e.emitent_number, e.filial_number, e.emit_type_change, e.emit_email,
          e.emitent_id_web AS emitent_web_id
     FROM v_jvr_webout_emitent e
-   WHERE EXISTS (SELECT 1 FROM jvr_dr_request r WHERE r.emitent_web_id = e.emitent_id_web AND r.package_id IS NULL)
-      OR EXISTS (SELECT 1 FROM jvr_dd_request r WHERE r.emitent_web_id = e.emitent_id_web AND r.package_id IS NULL)
-      OR EXISTS (SELECT 1 FROM jvr_oil_request r WHERE r.emitent_web_id = e.emitent_id_web AND r.package_id IS NULL)
-      OR EXISTS (SELECT 1 FROM jvr_lost_card_request r
-                  WHERE r.emitent_web_id = e.emitent_id_web AND r.package_id IS NULL)
-      OR EXISTS (SELECT 1 FROM jvr_ch_card_holder_request r
-                  WHERE r.emitent_web_id = e.emitent_id_web AND r.package_id IS NULL)
-      OR EXISTS (SELECT 1 FROM jvr_client_state_request r
-                  WHERE r.emitent_web_id = e.emitent_id_web AND r.package_id IS NULL)
-      OR EXISTS (SELECT 1 FROM jvr_onl_limit_card_request r
-                  WHERE r.emitent_web_id = e.emitent_id_web AND r.package_id IS NULL)
-      OR EXISTS (SELECT 1 FROM jvr_coupon_request r WHERE r.emitent_web_id = e.emitent_id_web AND r.package_id IS NULL)
-      OR EXISTS (SELECT 1 FROM jvr_notice_subscribe_request r
-                  WHERE r.emitent_web_id = e.emitent_id_web AND r.package_id IS NULL)
-      OR EXISTS (SELECT 1 FROM jvr_fleet_manager_request r
-                  WHERE r.emitent_web_id = e.emitent_id_web AND r.package_id IS NULL)
-      OR EXISTS (SELECT 1 FROM jvr_card_detail_request r
-                  WHERE r.emitent_web_id = e.emitent_id_web AND r.package_id IS NULL)
+   WHERE %s
       OR EXISTS (SELECT 1 FROM v_jvr_webout_pending_status s
                   WHERE s.emitent_web_id = e.emitent_id_web AND s.out_package_id IS NULL)
-   ORDER BY e.emitent_id_web;
+   ORDER BY e.emitent_id_web$v$,
+      (SELECT string_agg(format('EXISTS (SELECT 1 FROM %I r WHERE r.emitent_web_id = e.emitent_id_web '
+                                'AND r.package_id IS NULL)', t), E'\n      OR ' ORDER BY n)
+         FROM unnest(jvr_utils__request_tables()) WITH ORDINALITY a (t, n)));
+END $$;
 
 -- Emitents with imported packages whose confirmation did not reach the processing centre yet.
 CREATE OR REPLACE VIEW v_emitent_list_confirm AS

@@ -13,50 +13,27 @@ LANGUAGE sql STABLE AS $$
    ORDER BY r.change_seq
 $$;
 
-CREATE OR REPLACE FUNCTION jvr_export_out_pack__get_dr_request(p_package_id text)
-RETURNS TABLE (dr_request_id integer, request_state_id integer, cancel_cause_id integer,
-               date_begin timestamp, date_end timestamp, dr_group_id integer,
-               dr_id_in_group integer, price float8, date_of_answer timestamp)
-LANGUAGE sql STABLE AS $$
-  SELECT r.request_id, r.request_state_id, r.cancel_cause_id, r.date_begin, r.date_end, r.group_id,
-         r.id_in_group, r.price, r.date_of_answer
-    FROM yd_request_results(p_package_id, 'DR') r
-$$;
+SELECT yd_make_source_list('jvr_export_out_pack__get_dr_request', 'p_package_id text',
+  'yd_request_results(text, text)', $a$p_package_id, 'DR'$a$, $c$
+  request_id AS dr_request_id, request_state_id, cancel_cause_id, date_begin, date_end, group_id AS dr_group_id,
+  id_in_group AS dr_id_in_group, price, date_of_answer$c$);
 
-CREATE OR REPLACE FUNCTION jvr_export_out_pack__get_dd_request(p_package_id text)
-RETURNS TABLE (dd_request_id integer, request_state_id integer, cancel_cause_id integer,
-               date_begin timestamp, date_end timestamp, dd_group_id integer,
-               dd_id_in_group integer, dd_price float8, date_of_answer timestamp)
-LANGUAGE sql STABLE AS $$
-  SELECT r.request_id, r.request_state_id, r.cancel_cause_id, r.date_begin, r.date_end, r.group_id,
-         r.id_in_group, r.price, r.date_of_answer
-    FROM yd_request_results(p_package_id, 'DD') r
-$$;
+SELECT yd_make_source_list('jvr_export_out_pack__get_dd_request', 'p_package_id text',
+  'yd_request_results(text, text)', $a$p_package_id, 'DD'$a$, $c$
+  request_id AS dd_request_id, request_state_id, cancel_cause_id, date_begin, date_end, group_id AS dd_group_id,
+  id_in_group AS dd_id_in_group, price AS dd_price, date_of_answer$c$);
 
-CREATE OR REPLACE FUNCTION jvr_export_out_pack__get_oil_request(p_package_id text)
-RETURNS TABLE (oil_request_id integer, request_state_id integer, cancel_cause_id integer,
-               date_begin timestamp, date_end timestamp, date_of_answer timestamp, guid varchar)
-LANGUAGE sql STABLE AS $$
-  SELECT r.request_id, r.request_state_id, r.cancel_cause_id, r.date_begin, r.date_end,
-         r.date_of_answer, r.guid
-    FROM yd_request_results(p_package_id, 'OIL') r
-$$;
+SELECT yd_make_source_list('jvr_export_out_pack__get_oil_request', 'p_package_id text',
+  'yd_request_results(text, text)', $a$p_package_id, 'OIL'$a$, $c$
+  request_id AS oil_request_id, request_state_id, cancel_cause_id, date_begin, date_end, date_of_answer, guid$c$);
 
-CREATE OR REPLACE FUNCTION jvr_export_out_pack__get_onl_limit_card_request(p_package_id text)
-RETURNS TABLE (request_id integer, request_state_id integer, cancel_cause_id integer,
-               date_of_answer timestamp)
-LANGUAGE sql STABLE AS $$
-  SELECT r.request_id, r.request_state_id, r.cancel_cause_id, r.date_of_answer
-    FROM yd_request_results(p_package_id, 'ONL_LIM') r
-$$;
+SELECT yd_make_source_list('jvr_export_out_pack__get_onl_limit_card_request', 'p_package_id text',
+  'yd_request_results(text, text)', $a$p_package_id, 'ONL_LIM'$a$,
+  'request_id, request_state_id, cancel_cause_id, date_of_answer');
 
-CREATE OR REPLACE FUNCTION jvr_export_out_pack__get_coupon_req_ch_state_list(p_package_id text)
-RETURNS TABLE (request_id integer, request_state_id integer, cancel_cause_id integer,
-               date_of_answer timestamp)
-LANGUAGE sql STABLE AS $$
-  SELECT r.request_id, r.request_state_id, r.cancel_cause_id, r.date_of_answer
-    FROM yd_request_results(p_package_id, 'COUPON') r
-$$;
+SELECT yd_make_source_list('jvr_export_out_pack__get_coupon_req_ch_state_list', 'p_package_id text',
+  'yd_request_results(text, text)', $a$p_package_id, 'COUPON'$a$,
+  'request_id, request_state_id, cancel_cause_id, date_of_answer');
 
 -- Transactions of one source's clients in the package.
 CREATE OR REPLACE FUNCTION yd_transactions(p_package_id text, p_source integer)
