@@ -1,9 +1,11 @@
 -- Store routines of the YD-to-web import for online cards and limits, client tariffs and coupons.
+-- The plain upserts and deletes are made from their parameter lists (db/common/store_routine.sql).
 
 SELECT jvr_exp_utils__make_upsert('jvr_exp_utils__upd_onl_client_limit', $p$
   p_emitent_web_id integer, p_onl_client_id varchar, p_limit_type_id integer, p_service_petrol_id integer,
   p_daily_limit numeric, p_weekly_limit numeric, p_monthly_limit numeric, p_active integer,
-  p_can_create_vc integer$p$, 'jvr_web_onl_client_limit', 'emitent_web_id, onl_client_id, limit_type_id, service_petrol_id');
+  p_can_create_vc integer$p$,
+  'jvr_web_onl_client_limit', 'emitent_web_id, onl_client_id, limit_type_id, service_petrol_id');
 
 SELECT jvr_exp_utils__make_upsert('jvr_exp_utils__upd_onl_card', $p$
   p_card_num varchar, p_onl_client_id varchar, p_days_schedule varchar, p_time_from integer,
@@ -14,7 +16,8 @@ SELECT jvr_exp_utils__make_delete('jvr_exp_utils__del_onl_card', 'p_card_num var
 SELECT jvr_exp_utils__make_upsert('jvr_exp_utils__upd_onl_card_limit', $p$
   p_emitent_web_id integer, p_card_num varchar, p_limit_type_id integer, p_service_petrol_id integer,
   p_daily_limit numeric, p_weekly_limit numeric, p_monthly_limit numeric, p_active integer,
-  p_is_ind_limit integer$p$, 'jvr_web_onl_card_limit', 'emitent_web_id, card_num, limit_type_id, service_petrol_id');
+  p_is_ind_limit integer$p$,
+  'jvr_web_onl_card_limit', 'emitent_web_id, card_num, limit_type_id, service_petrol_id');
 
 SELECT jvr_exp_utils__make_delete('jvr_exp_utils__del_onl_card_limit', $p$
   p_emitent_web_id integer, p_card_num varchar, p_limit_type_id integer, p_service_petrol_id integer$p$,

@@ -206,7 +206,8 @@ SELECT jvr_utils__make_package_list('jvr_utils__get_vc_request', 'jvr_coupon_req
   date_create_request timestamp(0)$r$, 'r.type_vc_request_id IS DISTINCT FROM 1');
 
 SELECT jvr_utils__make_package_list('jvr_utils__get_notice_subscribe_request', 'jvr_notice_subscribe_request',
-                                    'request_id', 'client_petrol_id integer, id_type_notice integer, is_subscribed integer');
+                                    'request_id', 'client_petrol_id integer, id_type_notice integer,
+                                                   is_subscribed integer');
 
 SELECT jvr_utils__make_package_list('jvr_utils__get_fleet_manager_list', 'jvr_fleet_manager_request', 'request_id',
   'client_petrol_id integer, id_manager integer, name_manager varchar, phone varchar, operation_id integer');
