@@ -87,23 +87,23 @@ TXMLGenerator::TXMLGenerator(std::unique_ptr<XmlOutput> out, std::string root, s
   o.Raw("\">\n");
 }
 
-std::unique_ptr<TXMLGenerator> TXMLGenerator::Create(const std::filesystem::path& file, const PackageHeader& header) {
+std::unique_ptr<TXMLGenerator> TXMLGenerator::InFile(const std::filesystem::path& file, std::string root,
+                                                     const PackageHeader& header) {
   const auto target = TrimmedPath(file);
   const auto part = files::PartFileName(target);
   auto gen = std::unique_ptr<TXMLGenerator>(
-      new TXMLGenerator(std::make_unique<XmlOutput>(part), "RequestsData", target, header));
+      new TXMLGenerator(std::make_unique<XmlOutput>(part), std::move(root), target, header));
   gen->part_ = part;
   return gen;
 }
 
+std::unique_ptr<TXMLGenerator> TXMLGenerator::Create(const std::filesystem::path& file, const PackageHeader& header) {
+  return InFile(file, "RequestsData", header);
+}
+
 std::unique_ptr<TXMLGenerator> TXMLGenerator::CreateOrderList(const std::filesystem::path& file,
                                                               const PackageHeader& header) {
-  const auto target = TrimmedPath(file);
-  const auto part = files::PartFileName(target);
-  auto gen = std::unique_ptr<TXMLGenerator>(
-      new TXMLGenerator(std::make_unique<XmlOutput>(part), "XmlOrderList", target, header));
-  gen->part_ = part;
-  return gen;
+  return InFile(file, "XmlOrderList", header);
 }
 
 std::unique_ptr<TXMLGenerator> TXMLGenerator::CreateStreamed(XmlOutput::Sink sink, const PackageHeader& header) {

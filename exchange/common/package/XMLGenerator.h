@@ -91,6 +91,9 @@ class TXMLGenerator {
   friend class ListWriter;
   TXMLGenerator(std::unique_ptr<XmlOutput> out, std::string root, std::filesystem::path file,
                 const PackageHeader& header);
+  // Writes into "<file>.part", under the root `root`.
+  static std::unique_ptr<TXMLGenerator> InFile(const std::filesystem::path& file, std::string root,
+                                               const PackageHeader& header);
 
   std::unique_ptr<XmlOutput> out_;
   std::string root_;
