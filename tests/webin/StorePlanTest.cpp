@@ -148,7 +148,8 @@ SELECT p.oid::regprocedure::text,
                       WHERE o.proname = p.proname AND o.oid <> p.oid AND t.oid = o.proargtypes[0]) stage (name) ON true
  WHERE p.pronamespace = current_schema()::regnamespace AND p.proname LIKE 'jvr\_exp\_utils\_\_%'
    AND p.proname NOT LIKE 'jvr\_exp\_utils\_\_make\_%'
-   AND p.proname NOT IN ('jvr_exp_utils__param_names', 'jvr_exp_utils__name_list', 'jvr_exp_utils__parse_price_date')
+   AND p.proname NOT IN ('jvr_exp_utils__param_names', 'jvr_exp_utils__name_list', 'jvr_exp_utils__upsert_sql',
+                         'jvr_exp_utils__parse_price_date')
  ORDER BY 1
 )SQL";
 
