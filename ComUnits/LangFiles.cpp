@@ -7,7 +7,7 @@
 #include "platform/text/IniFile.h"
 #include "platform/text/Utf8.h"
 
-namespace jvr {
+namespace jvr::comunits {
 
 void GetLanguageFiles(const std::string& Mask, TLangList& List) {
   namespace fs = std::filesystem;
@@ -29,13 +29,13 @@ void GetLanguageFiles(const std::string& Mask, TLangList& List) {
   });
   for (const auto& name : names) {
     try {
-      const IniFile ini(folder / name);
+      const text::IniFile ini(folder / name);
       if (!ini.SectionExists("TITLE")) continue;
       List.push_back({name, ini.ReadString("TITLE", "rstrLangName"), ini.ReadInteger("TITLE", "rstrLangId", 0)});
-    } catch (const IniFileError&) {
+    } catch (const text::IniFileError&) {
       // An unreadable file is no language file.
     }
   }
 }
 
-}  // namespace jvr
+}  // namespace jvr::comunits

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace jvr {
+namespace jvr::comunits {
 
 // The framework's names for the "\u" escape coding, whose one home is platform/text
 // (UnicodeEscapes.h, where the rule is described).
@@ -12,12 +12,12 @@ namespace jvr {
 [[nodiscard]] std::string EncodeUnicodeEscapes(std::string_view utf8);
 [[nodiscard]] std::string DecodeUnicodeEscapes(std::string_view text);
 
-}  // namespace jvr
+}  // namespace jvr::comunits
 
 // Language files.
 #include <vector>
 
-namespace jvr {
+namespace jvr::comunits {
 
 // One language file: "<program>_*.ini" with a [TITLE] section.
 struct TLangRecord {
@@ -32,4 +32,4 @@ using TLangList = std::vector<TLangRecord>;
 // [TITLE] section is no language file and is left out.
 void GetLanguageFiles(const std::string& Mask, TLangList& List);
 
-}  // namespace jvr
+}  // namespace jvr::comunits

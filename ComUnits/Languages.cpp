@@ -2,7 +2,7 @@
 
 #include "platform/text/IniFile.h"
 
-namespace jvr {
+namespace jvr::comunits {
 
 std::filesystem::path ProgramFolder() {
   std::error_code ec;
@@ -39,10 +39,10 @@ void TTranslator::SelectLanguage(int LangId) {
   std::error_code ec;
   if (!name.empty() && std::filesystem::is_regular_file(path, ec)) {
     try {
-      auto opened = std::make_unique<IniFile>(path);
+      auto opened = std::make_unique<text::IniFile>(path);
       file_ = std::move(opened);
       UseDefaults = 0;
-    } catch (const IniFileError&) {
+    } catch (const text::IniFileError&) {
       UseDefaults = 1;
     }
   } else {
@@ -70,4 +70,4 @@ void TTranslator::ClearTexts() {
   for (const auto& word : words_) word.text->clear();
 }
 
-}  // namespace jvr
+}  // namespace jvr::comunits

@@ -9,9 +9,11 @@
 
 #include "ComUnits/LangUtils.h"
 
-namespace jvr {
-
+namespace jvr::text {
 class IniFile;
+}  // namespace jvr::text
+
+namespace jvr::comunits {
 
 // One text of a program's vocabulary: its key in [WORDS], its built-in text and the variable the
 // windows read it from.
@@ -60,7 +62,7 @@ class TTranslator {
   [[nodiscard]] const std::filesystem::path& folder() const noexcept { return folder_; }
 
  private:
-  std::unique_ptr<IniFile> file_;
+  std::unique_ptr<text::IniFile> file_;
   std::filesystem::path folder_;
   std::vector<TVocabularyWord> words_;
   std::function<void(TTranslator&)> afterTranslate_;
@@ -72,4 +74,4 @@ class TTranslator {
 // The folder of the running program.
 [[nodiscard]] std::filesystem::path ProgramFolder();
 
-}  // namespace jvr
+}  // namespace jvr::comunits

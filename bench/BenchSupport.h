@@ -51,7 +51,7 @@ inline db::ConnectParams DatabaseParams(const BenchDatabase& side) {
 
 // Connects a service connection to a side's database, as the services' Connection.ini would,
 // without a statement time limit.
-inline void ConnectService(TdmConnection& c, const BenchDatabase& side) {
+inline void ConnectService(settings::TdmConnection& c, const BenchDatabase& side) {
   c.server = Env("JVR_PG_HOST") + ":" + Env("JVR_PG_PORT") + "/" + Env(side.name);
   c.userName = Env(side.user);
   c.password = Env(side.password);
@@ -136,10 +136,9 @@ struct Yardstick {
 // The rounds of an import benchmark: each in an import folder and a work folder of its own
 // (removed after it), one line per round, then the medians, the load average, the ratio of the
 // import to each yardstick and the peak memory.
-inline void RunImportRounds(
-    int records, const std::filesystem::path& root, const std::vector<Yardstick>& yardsticks,
-    const std::function<ImportRound(int round, const std::filesystem::path& importFolder,
-                                    const std::filesystem::path& work)>& measure) {
+inline void RunImportRounds(int records, const std::filesystem::path& root, const std::vector<Yardstick>& yardsticks,
+                            const std::function<ImportRound(int round, const std::filesystem::path& importFolder,
+                                                            const std::filesystem::path& work)>& measure) {
   namespace fs = std::filesystem;
   std::printf("%-6s %12s %12s %10s", "round", "import s", "client CPU s", "peak MB");
   for (const Yardstick& y : yardsticks) std::printf(" %14s", y.column);

@@ -23,7 +23,7 @@ inline long CountInSealedPackage(const std::filesystem::path& sealed, const std:
                                  const std::filesystem::path& work) {
   const std::filesystem::path archive = work / "opened.zip";
   std::string error;
-  if (!DecryptPackageFile(cryptoapi::KeyStore(keys), sealed, archive, container, error)) {
+  if (!crypto::DecryptPackageFile(cryptoapi::KeyStore(keys), sealed, archive, container, error)) {
     throw std::runtime_error("the sealed package does not open: " + error);
   }
   const std::string command = fmt::format("unzip -p -P '{}' '{}' '*.xml'", password, archive.string());

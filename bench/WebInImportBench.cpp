@@ -64,8 +64,8 @@ fs::path MakePackage(int records, int round, const fs::path& work, const fs::pat
   header.emitent = kEmitent;
   header.filial = kFilial;
   header.created = package::Now();
-  const std::string base =
-      PackageFileName(PackageDirection::YDToWeb, kEmitent, kFilial, std::chrono::system_clock::now(), "");
+  const std::string base = archive::PackageFileName(archive::PackageDirection::YDToWeb, kEmitent, kFilial,
+                                                    std::chrono::system_clock::now(), "");
   const fs::path data = work / (base + ".xml");
   {
     auto gen = package::TXMLGenerator::Create(data, header);
@@ -81,14 +81,15 @@ fs::path MakePackage(int records, int round, const fs::path& work, const fs::pat
   }
   package::WriteOrderFile(work, header, data.filename().string());
   fs::path archive;
-  ZipFiles({data, work / std::string(package::kOrderFileName)}, work, archive,
-           ArchivePassword(PackageDirection::YDToWeb));
+  archive::ZipFiles({data, work / std::string(package::kOrderFileName)}, work, archive,
+                    archive::ArchivePassword(archive::PackageDirection::YDToWeb));
   const fs::path sealed = importFolder / (base + ".dat");
-  TEnDeCrypt crypt;
+  crypto::TEnDeCrypt crypt;
   const std::string container = fmt::format("JVR_WEB_{}", webId);
-  const std::string publicKey = BinToHexStr(crypt.GenerateExchangeKey(container));
+  const std::string publicKey = crypto::BinToHexStr(crypt.GenerateExchangeKey(container));
   std::string error;
-  if (!EncryptFileForEmitent(archive, sealed, publicKey, error, "JVR_YD_EXPORT")) throw std::runtime_error(error);
+  if (!crypto::EncryptFileForEmitent(archive, sealed, publicKey, error, "JVR_YD_EXPORT"))
+    throw std::runtime_error(error);
   fs::remove(archive);
   fs::remove(data);
   fs::last_write_time(sealed, fs::file_time_type::clock::now() - std::chrono::seconds(10));
@@ -99,9 +100,9 @@ fs::path MakePackage(int records, int round, const fs::path& work, const fs::pat
 bench::ChildRun ImportPackage(const fs::path& importFolder, const fs::path& sealed) {
   return bench::RunInChild(
       [&] {
-        TdmConnection c;
+        settings::TdmConnection c;
         bench::ConnectService(c, bench::kWebDatabase);
-        webin::TPackageManager manager(importFolder, {}, [](std::string_view line, LogLevel) {
+        webin::TPackageManager manager(importFolder, {}, [](std::string_view line, log::LogLevel) {
           if (line.rfind("Error", 0) == 0) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
         });
         manager.SetSettleTime(std::chrono::milliseconds(0));
@@ -128,7 +129,7 @@ StoredRows CopyStored(PGconn* conn, int webId) {
 void Run(int records, const fs::path& root) {
   int webId = 0;
   {
-    TdmConnection connection;
+    settings::TdmConnection connection;
     bench::ConnectService(connection, bench::kWebDatabase);
     webId = static_cast<int>(
         connection.session()
@@ -155,9 +156,9 @@ void Run(int records, const fs::path& root) {
     const fs::path sealed = MakePackage(records, round, work, importFolder, webId);
     r.packageMb = static_cast<double>(fs::file_size(sealed)) / (1024.0 * 1024.0);
     {
-      TdmConnection connection;
+      settings::TdmConnection connection;
       bench::ConnectService(connection, bench::kWebDatabase);
-      TdmMainDataModule::AddFileToOrderList(connection, sealed);
+      webin::TdmMainDataModule::AddFileToOrderList(connection, sealed);
     }
     r.imported = ImportPackage(importFolder, sealed);
     const StoredRows stored = CopyStored(conn, webId);

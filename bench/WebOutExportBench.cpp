@@ -105,20 +105,20 @@ void SeedRound(db::Session& session, long requests) {
 // How many requests the sealed package holds: opened with the YD side's key and the archive
 // password (Info-ZIP's unzip), the data file's "<Id>" elements counted.
 long CountExportedRequests(const fs::path& sealed, const fs::path& ydKeys, const fs::path& work) {
-  return bench::CountInSealedPackage(sealed, ydKeys, kYdContainer, ArchivePassword(PackageDirection::WebToYD), "<Id>",
-                                     work);
+  return bench::CountInSealedPackage(sealed, ydKeys, kYdContainer,
+                                     archive::ArchivePassword(archive::PackageDirection::WebToYD), "<Id>", work);
 }
 
 using Round = bench::ExportRound;
 
-Round RunRound(TdmConnection& connection, long requests, const fs::path& dir) {
+Round RunRound(settings::TdmConnection& connection, long requests, const fs::path& dir) {
   db::Session& session = connection.session();
   SeedRound(session, requests);
   webout::TdmWebOutDataModule data(connection);
   webout::WebOutContext context{data};
   context.workFolder = dir / "export";
   context.defaultSharingFolder = dir / "sharing";
-  context.archivePassword = ArchivePassword(PackageDirection::WebToYD);
+  context.archivePassword = archive::ArchivePassword(archive::PackageDirection::WebToYD);
 
   Round r;
   bench::ResetPeak();
@@ -163,7 +163,7 @@ int main(int argc, char** argv) {
     { std::ofstream(dir / "jvr.ini") << "[KEYS]\nKeyStore=" << (dir / "keys").string() << "\n"; }
     setenv("JVR_SETTINGS", (dir / "jvr.ini").c_str(), 1);
 
-    TdmConnection connection;
+    settings::TdmConnection connection;
     connection.server = bench::Env("JVR_PG_HOST") + ":" + bench::Env("JVR_PG_PORT") + "/" + bench::Env("JVR_WEB_DB");
     connection.userName = bench::Env("JVR_WEB_USER");
     connection.password = bench::Env("JVR_WEB_PASSWORD");
@@ -172,8 +172,8 @@ int main(int argc, char** argv) {
     db::Session& session = connection.session();
     RemoveBenchRows(session);
     {
-      TEnDeCrypt yd(cryptoapi::KeyStore(dir / "ydkeys"));
-      SeedEmitent(session, BinToHexStr(yd.GenerateExchangeKey(kYdContainer)), dir / "sharing");
+      crypto::TEnDeCrypt yd(cryptoapi::KeyStore(dir / "ydkeys"));
+      SeedEmitent(session, crypto::BinToHexStr(yd.GenerateExchangeKey(kYdContainer)), dir / "sharing");
     }
 
     std::printf(

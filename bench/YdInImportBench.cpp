@@ -51,8 +51,8 @@ void Clean(PGconn* conn, int records) {
 // The sealed package in the import folder: one list of recharge requests.
 fs::path MakePackage(int records, int round, const fs::path& work, const fs::path& importFolder,
                      const ydin::SelfEmitent& self) {
-  const std::string base =
-      PackageFileName(PackageDirection::WebToYD, self.emitent, self.filial, std::chrono::system_clock::now(), "");
+  const std::string base = archive::PackageFileName(archive::PackageDirection::WebToYD, self.emitent, self.filial,
+                                                    std::chrono::system_clock::now(), "");
   const fs::path data = work / (base + ".xml");
   {
     std::ofstream out(data, std::ios::binary);
@@ -75,14 +75,15 @@ fs::path MakePackage(int records, int round, const fs::path& work, const fs::pat
     out << chunk << "</RECHARGE_LIST>\n</WebExport>\n";
   }
   fs::path archive;
-  ZipFiles({data}, work, archive, ArchivePassword(PackageDirection::WebToYD));
+  archive::ZipFiles({data}, work, archive, archive::ArchivePassword(archive::PackageDirection::WebToYD));
   const fs::path sealed = importFolder / (base + ".dat");
-  TEnDeCrypt crypt;
+  crypto::TEnDeCrypt crypt;
   const std::string container(ydin::kYDInContainer);
   if (!crypt.HasExchangeKey(container)) (void)crypt.GenerateExchangeKey(container);
-  const std::string publicKey = BinToHexStr(crypt.ExportPublicKeyBlob(container));
+  const std::string publicKey = crypto::BinToHexStr(crypt.ExportPublicKeyBlob(container));
   std::string error;
-  if (!EncryptFileForEmitent(archive, sealed, publicKey, error, "JVR_WEB_EXPORT")) throw std::runtime_error(error);
+  if (!crypto::EncryptFileForEmitent(archive, sealed, publicKey, error, "JVR_WEB_EXPORT"))
+    throw std::runtime_error(error);
   fs::remove(archive);
   fs::remove(data);
   fs::last_write_time(sealed, fs::file_time_type::clock::now() - std::chrono::seconds(10));
@@ -98,14 +99,14 @@ bool PerRecord() {
 bench::ChildRun ImportPackage(const fs::path& importFolder, const fs::path& sealed, const ydin::SelfEmitent& self) {
   return bench::RunInChild(
       [&] {
-        TdmConnection c;
+        settings::TdmConnection c;
         bench::ConnectService(c, bench::kYdDatabase);
         ydin::PackageManagerSettings s;
         s.importFolder = importFolder;
         s.encrypted = true;
         s.settleTime = std::chrono::milliseconds(0);
         s.setBased = !PerRecord();
-        ydin::TPackageManager manager(s, c, self.filial, self.emitent, [](std::string_view line, LogLevel) {
+        ydin::TPackageManager manager(s, c, self.filial, self.emitent, [](std::string_view line, log::LogLevel) {
           if (line.rfind("Error", 0) == 0) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
         });
         manager.ScanImportFolder();
@@ -117,7 +118,7 @@ bench::ChildRun ImportPackage(const fs::path& importFolder, const fs::path& seal
 void Run(int records, const fs::path& root) {
   ydin::SelfEmitent self;
   {
-    TdmConnection connection;
+    settings::TdmConnection connection;
     bench::ConnectService(connection, bench::kYdDatabase);
     self = ydin::TdmYDInDataModule::GetSelfEmitent(connection.session());
   }

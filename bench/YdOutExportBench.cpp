@@ -188,8 +188,8 @@ int main(int argc, char** argv) {
     settings.archivePassword = "bench";
     settings.encrypt = true;
     {
-      TEnDeCrypt web(cryptoapi::KeyStore(dir / "webkeys"));
-      settings.publicKeyHex = BinToHexStr(web.GenerateExchangeKey(kWebContainer));
+      crypto::TEnDeCrypt web(cryptoapi::KeyStore(dir / "webkeys"));
+      settings.publicKeyHex = crypto::BinToHexStr(web.GenerateExchangeKey(kWebContainer));
     }
 
     std::printf("shape: %ld transactions, %ld clients (%ld new), %ld cards; load average before: %s\n",

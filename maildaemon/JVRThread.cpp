@@ -18,7 +18,7 @@ db::Value LoginKey(std::optional<int> loginId) { return db::Value(std::int64_t{l
 
 }  // namespace
 
-TJVRThread::TJVRThread(TMailThreadContext context) : LogSource(context.log), c_(std::move(context)) {}
+TJVRThread::TJVRThread(TMailThreadContext context) : log::LogSource(context.log), c_(std::move(context)) {}
 
 TJVRThread::~TJVRThread() {
   Terminate();
@@ -235,10 +235,10 @@ bool TJVRThread::WaitGatewaySlot() {
 void TJVRThread::SendInvitation(const std::string& address, const std::string& text, const TLoginRow& row) {
   if (!WaitGatewaySlot()) throw std::runtime_error("the mail thread is stopping");
   const TMailDaemonSettings& s = c_.settings;
-  auto gateway = std::make_unique<TSmtpGateway>();
+  auto gateway = std::make_unique<mail::TSmtpGateway>();
   gateway->SetLogCallback(c_.log);
-  gateway->SetFailureCallback([this](TLetter& letter) { MarkMailError(letter); });
-  gateway->SetSentCallback([this](TLetter& letter) { MarkMailSent(letter); });
+  gateway->SetFailureCallback([this](mail::TLetter& letter) { MarkMailError(letter); });
+  gateway->SetSentCallback([this](mail::TLetter& letter) { MarkMailSent(letter); });
   gateway->SetHost(s.smtpHost);
   gateway->SetPort(std::to_string(s.smtpPort));
   gateway->SetUserName(s.authUser);
@@ -274,17 +274,17 @@ void TJVRThread::RecordResult(std::string_view routine, const db::Params& params
   }
 }
 
-void TJVRThread::MarkMailSent(TLetter& letter) {
+void TJVRThread::MarkMailSent(mail::TLetter& letter) {
   auto* invitation = dynamic_cast<TInvitation*>(&letter);
   if (!invitation) return;
   RecordResult("JVR_UTILS.UPD_STATUS", db::Params{{"P_CLIENT_ID", std::int64_t{invitation->clientId()}},
                                                   {"P_LOGIN_ID", LoginKey(invitation->loginId())}});
 }
 
-void TJVRThread::MarkMailError(TLetter& letter) {
+void TJVRThread::MarkMailError(mail::TLetter& letter) {
   auto* invitation = dynamic_cast<TInvitation*>(&letter);
   if (!invitation) return;
-  if (letter.status() == TSendStatus::NotSent) {
+  if (letter.status() == mail::TSendStatus::NotSent) {
     // It never reached the server: nothing to record; the login is to send again.
     DropPending(invitation->clientId(), invitation->loginId());
     sessionFailed_.store(true);

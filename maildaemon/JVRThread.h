@@ -23,7 +23,7 @@ struct TMailThreadContext {
   const TMailTexts& texts;
   const TMailTemplates& templates;
   TOraSessionPool& pool;
-  LogCallback log;                                // the journal
+  log::LogCallback log;                           // the journal
   std::string caFile;                             // [MAIL] CAFile of the site settings
   std::function<void(std::string reason)> fatal;  // ends the service (any thread)
   std::size_t maxGateways = 4;                    // mail gateways running at once
@@ -39,7 +39,7 @@ struct TMailThreadContext {
 // refused) from the gateway's callback; a letter that never reached the server drops the mark and
 // the thread backs off. A pending mark left by a run that ended meanwhile is journalled at the
 // next start and not mailed again, so a login never gets two letters.
-class TJVRThread : public service::StoppableThread, public LogSource {
+class TJVRThread : public service::StoppableThread, public log::LogSource {
  public:
   explicit TJVRThread(TMailThreadContext context);
   ~TJVRThread() override;
@@ -65,7 +65,7 @@ class TJVRThread : public service::StoppableThread, public LogSource {
   bool advanced_ = false;
   std::vector<TLoginRow> rows_;
   std::atomic<bool> sessionFailed_{false};
-  TSmtpGatewayList gateways_;  // last: its gateways' callbacks use the members above
+  mail::TSmtpGatewayList gateways_;  // last: its gateways' callbacks use the members above
 
   bool ReadThreadSettings();
   void ReportPendingOfEarlierRun();
@@ -79,8 +79,8 @@ class TJVRThread : public service::StoppableThread, public LogSource {
   void SendInvitation(const std::string& address, const std::string& text, const TLoginRow& row);
   // Runs the result routine in a unit of work of its own and commits it.
   void RecordResult(std::string_view routine, const db::Params& params);
-  void MarkMailSent(TLetter& letter);
-  void MarkMailError(TLetter& letter);
+  void MarkMailSent(mail::TLetter& letter);
+  void MarkMailError(mail::TLetter& letter);
   bool WaitGatewaySlot();
 };
 

@@ -108,8 +108,12 @@ TInvitation::TInvitation(int clientId, std::optional<int> loginId, std::string d
   SetErrorFormat("Error. %1s Invalid address: %2s  %3s");
 }
 
-void TInvitation::ReportFailure() { Log(FormatReport(failureFormat(), {errorText(), recipient(), description_})); }
+void TInvitation::ReportFailure() {
+  Log(mail::FormatReport(failureFormat(), {errorText(), recipient(), description_}));
+}
 
-void TInvitation::ReportSuccess() { Log(FormatReport(sentText_, {recipient(), subject(), std::to_string(clientId_)})); }
+void TInvitation::ReportSuccess() {
+  Log(mail::FormatReport(sentText_, {recipient(), subject(), std::to_string(clientId_)}));
+}
 
 }  // namespace jvr::maildaemon

@@ -60,7 +60,7 @@ struct TLetterContext {
 [[nodiscard]] std::vector<std::string> SplitAddresses(std::string_view field);
 
 // A login letter: knows its client (and login) and reports as the journal wants it.
-class TInvitation : public TLetter {
+class TInvitation : public mail::TLetter {
  public:
   TInvitation(int clientId, std::optional<int> loginId, std::string description, std::string sentText);
 

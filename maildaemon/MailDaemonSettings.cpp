@@ -16,7 +16,7 @@ constexpr std::string_view kDefaultDatabasePassword = "BRUMAK";
 
 std::string TMailDaemonSettings::DatabasePassword() const {
   if (!password.empty()) return password;
-  return SiteSettings().Read(SiteSettings::kSecrets, "MailDaemonPassword", kDefaultDatabasePassword);
+  return site::SiteSettings().Read(site::SiteSettings::kSecrets, "MailDaemonPassword", kDefaultDatabasePassword);
 }
 
 namespace {
@@ -59,7 +59,7 @@ const Key kKeys[] = {
 }  // namespace
 
 void ReadSettings(const std::filesystem::path& iniFile, const std::filesystem::path& home, TMailDaemonSettings& s) {
-  const IniFile ini(iniFile, 0640);
+  const text::IniFile ini(iniFile, 0640);
   // Defaults that do not come from the current values.
   s.journalFile = (home / "JVRMD.jrn").string();
   s.langId = 25;
@@ -79,7 +79,7 @@ void ReadSettings(const std::filesystem::path& iniFile, const std::filesystem::p
 }
 
 void WriteSettings(const std::filesystem::path& iniFile, const TMailDaemonSettings& s) {
-  IniFile ini(iniFile, 0640);
+  text::IniFile ini(iniFile, 0640);
   for (const Key& key : kKeys) {
     if (!key.written) continue;
     if (const auto* number = std::get_if<IntKey>(&key.member))

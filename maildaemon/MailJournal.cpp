@@ -67,8 +67,8 @@ void TMailJournal::Write(std::string_view message) noexcept {
   }
 }
 
-LogCallback TMailJournal::Callback() {
-  return [this](std::string_view message, LogLevel) { Write(message); };
+log::LogCallback TMailJournal::Callback() {
+  return [this](std::string_view message, log::LogLevel) { Write(message); };
 }
 
 }  // namespace jvr::maildaemon

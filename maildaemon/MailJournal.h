@@ -32,7 +32,7 @@ class TMailJournal {
   void Open(const std::filesystem::path& file);
   void Write(std::string_view message) noexcept;
   // Every level is written.
-  [[nodiscard]] LogCallback Callback();
+  [[nodiscard]] log::LogCallback Callback();
 
   // "dd.mm.yyyy hh:mm:ss.zzz> " for the given moment (local time).
   [[nodiscard]] static std::string Stamp(std::chrono::system_clock::time_point when);

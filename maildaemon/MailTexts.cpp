@@ -69,8 +69,8 @@ bool WriteDefaultLangFile(const std::filesystem::path& path, const TMailTexts& t
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) return true;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
-    IniFile ini(path);
-    ini.SetWriteEncoding(IniEncoding::Cp1251);
+    text::IniFile ini(path);
+    ini.SetWriteEncoding(text::IniEncoding::Cp1251);
     ini.WriteInteger("TITLE", "rstrLANGID", kBuiltInLanguage);
     for (const auto& [key, value] : texts.items()) ini.WriteQuotedString("WORDS", key, value);
     return true;
@@ -93,11 +93,11 @@ void LoadLanguage(const std::filesystem::path& folder, int langId, TMailTexts& t
   std::sort(files.begin(), files.end());
   for (const auto& file : files) {
     try {
-      const IniFile ini(file);
+      const text::IniFile ini(file);
       if (ini.ReadInteger("TITLE", "rstrLANGID", kBuiltInLanguage) != langId) continue;
       const auto current = texts.items();
       for (const auto& [key, value] : current) texts.Set(key, ini.ReadString("WORDS", key, value));
-    } catch (const IniFileError&) {
+    } catch (const text::IniFileError&) {
       // An unreadable language file leaves the texts as they are.
     }
   }

@@ -5,7 +5,7 @@
 
 namespace jvr::maildaemon {
 
-TOraSessionPool::TOraSessionPool(db::ConnectParams params, std::size_t limit, LogCallback log,
+TOraSessionPool::TOraSessionPool(db::ConnectParams params, std::size_t limit, log::LogCallback log,
                                  std::chrono::milliseconds busyWait)
     : params_(std::move(params)), limit_(std::max<std::size_t>(limit, 1)), log_(std::move(log)), busyWait_(busyWait) {}
 

@@ -21,7 +21,7 @@ namespace jvr::maildaemon {
 // bounded time for one to come back. Messages go to the log callback (the journal).
 class TOraSessionPool {
  public:
-  TOraSessionPool(db::ConnectParams params, std::size_t limit, LogCallback log,
+  TOraSessionPool(db::ConnectParams params, std::size_t limit, log::LogCallback log,
                   std::chrono::milliseconds busyWait = std::chrono::seconds(10));
   ~TOraSessionPool();
   TOraSessionPool(const TOraSessionPool&) = delete;
@@ -47,7 +47,7 @@ class TOraSessionPool {
 
   db::ConnectParams params_;
   std::size_t limit_;
-  LogCallback log_;
+  log::LogCallback log_;
   std::chrono::milliseconds busyWait_;
   mutable std::mutex mutex_;  // both lists; held for a whole acquisition, so acquisitions are serialised
   std::condition_variable released_;
@@ -57,7 +57,7 @@ class TOraSessionPool {
   void DropBroken();
   bool Reconnect(db::Session& session);
   std::unique_ptr<db::Session> Connect();
-  void Log(const std::string& message) const noexcept { LogMessage(log_, message); }
+  void Log(const std::string& message) const noexcept { log::LogMessage(log_, message); }
 };
 
 // A session of the pool for one scope: acquired when made, given back when it goes.

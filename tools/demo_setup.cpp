@@ -53,15 +53,15 @@ struct Side {
 
 void WriteConnectionIni(const fs::path& home, settings::ServiceKind kind, const Side& side) {
   const auto& profile = settings::ProfileOf(kind);
-  const SiteSettings site;
+  const site::SiteSettings site;
   const std::string phrase = profile.side == settings::Side::Web ? site.PassPhraseWeb() : site.PassPhraseYD();
   std::string user, password, error;
-  if (!EncryptConfigString(Env(side.prefix + "USER"), phrase, false, user, error, true) ||
-      !EncryptConfigString(Env(side.prefix + "PASSWORD"), phrase, false, password, error, true)) {
+  if (!crypto::EncryptConfigString(Env(side.prefix + "USER"), phrase, false, user, error, true) ||
+      !crypto::EncryptConfigString(Env(side.prefix + "PASSWORD"), phrase, false, password, error, true)) {
     throw std::runtime_error("cannot encrypt the login: " + error);
   }
   fs::create_directories(home);
-  IniFile ini(home / "Connection.ini", 0640);
+  text::IniFile ini(home / "Connection.ini", 0640);
   const std::string section(profile.iniSection);
   ini.WriteString(section, "Server", side.server());
   ini.WriteString(section, "OraHome", "0");
@@ -167,24 +167,24 @@ int main(int argc, char** argv) {
                         db::Params{{"id", webId}, {"n", "ООО \"Топливная карта\""}});
     SetWebParams(*webSession, demo);
 
-    TEnDeCrypt crypt;
+    crypto::TEnDeCrypt crypt;
     const std::string container = fmt::format("JVR_WEB_{}", webId);
-    std::string blob = crypt.HasExchangeKey(container) ? TEnDeCrypt().ExportPublicKeyBlob(container)
-                                                       : TEnDeCrypt().GenerateExchangeKey(container);
+    std::string blob = crypt.HasExchangeKey(container) ? crypto::TEnDeCrypt().ExportPublicKeyBlob(container)
+                                                       : crypto::TEnDeCrypt().GenerateExchangeKey(container);
     if (blob.empty()) throw std::runtime_error("no key in container " + container);
     auto ydSession = yd.Connect();
-    SetYdParams(*ydSession, demo, BinToHexStr(blob));
+    SetYdParams(*ydSession, demo, crypto::BinToHexStr(blob));
 
     // The web-to-YD road: sealed for the YD-in key, into the YD-in service's sharing folder.
     const std::string ydInContainer = "HYP_VT_SSTQJL";
-    const std::string ydInBlob = TEnDeCrypt().HasExchangeKey(ydInContainer)
-                                     ? TEnDeCrypt().ExportPublicKeyBlob(ydInContainer)
-                                     : TEnDeCrypt().GenerateExchangeKey(ydInContainer);
+    const std::string ydInBlob = crypto::TEnDeCrypt().HasExchangeKey(ydInContainer)
+                                     ? crypto::TEnDeCrypt().ExportPublicKeyBlob(ydInContainer)
+                                     : crypto::TEnDeCrypt().GenerateExchangeKey(ydInContainer);
     if (ydInBlob.empty()) throw std::runtime_error("no key in container " + ydInContainer);
     webSession->Execute(
         "UPDATE jvr_emitent SET use_export_crypt = 1, export_key_data = :k, sharing_folder = :f "
         "WHERE emitent_id_web = :id",
-        db::Params{{"id", webId}, {"k", BinToHexStr(ydInBlob)}, {"f", (demo / "shared-yd").string()}});
+        db::Params{{"id", webId}, {"k", crypto::BinToHexStr(ydInBlob)}, {"f", (demo / "shared-yd").string()}});
     const std::int64_t requestId =
         webSession->Query("SELECT coalesce(max(dr_request_id), 990000) + 1 AS id FROM jvr_dr_request")
             .First("ID")

@@ -5,7 +5,7 @@
 #include "ComUnits/data/DataSet.h"
 #include "ComUnits/texts/ComResources.h"
 
-namespace jvr {
+namespace jvr::comunits {
 
 TChkState::TChkState(data::DataSet* dataSet, TChkStateList* list) : dataSet_(dataSet) {
   auto notify = [this, list] {
@@ -74,4 +74,4 @@ void TChkStateList::UpdateState() {
   status_->setToolTip(hint);
 }
 
-}  // namespace jvr
+}  // namespace jvr::comunits

@@ -12,7 +12,7 @@ namespace jvr::data {
 class DataSet;
 }
 
-namespace jvr {
+namespace jvr::comunits {
 
 class TChkStateList;
 
@@ -63,4 +63,4 @@ class TChkStateList : public QObject {
   QPointer<QLabel> status_;
 };
 
-}  // namespace jvr
+}  // namespace jvr::comunits

@@ -8,7 +8,7 @@
 #include "ComUnits/data/DataSet.h"
 #include "ComUnits/grid/DBGrid.h"
 
-namespace jvr {
+namespace jvr::comunits {
 
 TDBGridOfQuery::TDBGridOfQuery(QWidget* form, IDBGrid* grid, QAction* filterAction)
     : QObject(form), form_(form), grid_(grid), filterAction_(filterAction) {
@@ -87,4 +87,4 @@ bool TDBGridOfQuery::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
-}  // namespace jvr
+}  // namespace jvr::comunits

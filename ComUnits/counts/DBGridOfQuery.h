@@ -8,7 +8,7 @@
 
 class QAction;
 
-namespace jvr {
+namespace jvr::comunits {
 
 // For a grid over an SQL query: a 24 by 24 button in the grid's bottom-right corner,
 // "<grid>_SQLFilterButton", shown while a server filter is in force and opening the window's
@@ -40,4 +40,4 @@ class TDBGridOfQuery : public QObject {
   void Place();
 };
 
-}  // namespace jvr
+}  // namespace jvr::comunits

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-namespace jvr {
+namespace jvr::comunits {
 
 TScrollComponent::TScrollComponent(TScrollComponentList* list, const QMetaObject* cls) : list_(list), cls_(cls) {
   if (!list) throw std::invalid_argument("TScrollComponent.Create: AScrollList = nil");
@@ -121,4 +121,4 @@ void TScrollComponentList::Scroll() {
   if (afterScroll) afterScroll();
 }
 
-}  // namespace jvr
+}  // namespace jvr::comunits

@@ -9,7 +9,7 @@
 #include <QPointer>
 #include <QString>
 
-namespace jvr {
+namespace jvr::comunits {
 
 class TScrollComponentList;
 
@@ -71,4 +71,4 @@ class TScrollComponentList {
   void Register(QObject* component);
 };
 
-}  // namespace jvr
+}  // namespace jvr::comunits

@@ -80,7 +80,7 @@ void DataSet::FillCalculated(const std::vector<FieldDef>& fields, const std::vec
     std::optional<std::string> text;
     if (f.kind == FieldKind::Calculated && !f.decodes.isEmpty()) {
       if (const auto source = row.Value(f.decodes); source.isValid()) {
-        text = DecodeUnicodeEscapes(source.toString().toStdString());
+        text = comunits::DecodeUnicodeEscapes(source.toString().toStdString());
         if (text->empty()) text.reset();
       }
     } else if (f.kind == FieldKind::Calculated) {

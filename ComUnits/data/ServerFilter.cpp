@@ -11,7 +11,7 @@ namespace jvr::data {
 namespace {
 
 [[noreturn]] void Refuse(const char* russian, const char* english, const QString& a, const QString& b = {}) {
-  QString text = QString::fromStdString(ChooseLangText(russian, english)).arg(a);
+  QString text = QString::fromStdString(comres::ChooseLangText(russian, english)).arg(a);
   if (!b.isNull()) text = text.arg(b);
   throw std::invalid_argument(text.toStdString());
 }

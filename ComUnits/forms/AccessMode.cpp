@@ -4,7 +4,7 @@
 
 #include "ComUnits/texts/ComResources.h"
 
-namespace jvr {
+namespace jvr::comunits {
 
 bool FillAccess(const std::string& mode, const TFuncAccessList& functions, std::string& ErrorText,
                 const std::function<void(const std::string&)>& showError) {
@@ -28,4 +28,4 @@ bool FillAccess(const std::string& mode, const TFuncAccessList& functions, std::
   return true;
 }
 
-}  // namespace jvr
+}  // namespace jvr::comunits

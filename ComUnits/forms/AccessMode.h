@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace jvr {
+namespace jvr::comunits {
 
 // The access functions of a data window, in registration order: each is told whether its right
 // is granted. A window's access mode is "1" followed by one "0" or "1" per function.
@@ -29,4 +29,4 @@ class TFuncAccessList {
 bool FillAccess(const std::string& mode, const TFuncAccessList& functions, std::string& ErrorText,
                 const std::function<void(const std::string&)>& showError);
 
-}  // namespace jvr
+}  // namespace jvr::comunits

@@ -33,12 +33,12 @@
 #include "ComUnits/texts/ComResources.h"
 #include "ComUnits/texts/UILanguage.h"
 
-namespace jvr {
+namespace jvr::comunits {
 
 namespace {
 
 QString Lang(std::string_view russian, std::string_view english) {
-  return QString::fromStdString(ChooseLangText(russian, english));
+  return QString::fromStdString(comres::ChooseLangText(russian, english));
 }
 
 QPointer<QWidget>& MainFormSlot() {
@@ -282,8 +282,8 @@ void TBaseForm::UnsubscribeSetup() {
 
 bool TBaseForm::FillAccess(std::string& ErrorText) {
   InitAccessList();
-  return jvr::FillAccess(mode_.toStdString(), accessList_, ErrorText,
-                         [this](const std::string& text) { ShowError(QString::fromStdString(text)); });
+  return comunits::FillAccess(mode_.toStdString(), accessList_, ErrorText,
+                              [this](const std::string& text) { ShowError(QString::fromStdString(text)); });
 }
 
 // --- Session, schema, main query -----------------------------------------------------------------
@@ -378,8 +378,9 @@ void TBaseForm::SettNavigator(DBNavigator* navigator) {
 }
 
 void TBaseForm::SetNavigatorHints(DBNavigator* navigator) {
-  navigator->SetHints({comres::kFirstRecord, comres::kPriorRecord, comres::kNextRecord, comres::kLastRecord, comres::kAdd,
-                       comres::kDelete, comres::kEdit, comres::kSave, comres::kCancel, comres::kRefreshData});
+  navigator->SetHints({comres::kFirstRecord, comres::kPriorRecord, comres::kNextRecord, comres::kLastRecord,
+                       comres::kAdd, comres::kDelete, comres::kEdit, comres::kSave, comres::kCancel,
+                       comres::kRefreshData});
 }
 
 void TBaseForm::FillFilterItems(QStringList& items) { items << comres::kAll << comres::kAll; }
@@ -537,7 +538,7 @@ void TBaseForm::CheckGridHints() {
   }
 }
 
-void TBaseForm::SetFieldTags(data::DataSet* dataSet) { jvr::SetFieldTags(dataSet); }
+void TBaseForm::SetFieldTags(data::DataSet* dataSet) { comunits::SetFieldTags(dataSet); }
 
 void TBaseForm::WatchForActionUpdate(data::DataSet* dataSet) {
   if (dataSet->property("watchedByForm").value<QObject*>() == this) return;
@@ -574,10 +575,12 @@ data::DataSet* TBaseForm::FindDetailDataSet(data::DataSet* dataSet) const {
   return nullptr;
 }
 
-bool TBaseForm::GetCheckFldValue(data::DataSet* dataSet, int field) { return jvr::GetCheckFldValue(dataSet, field); }
+bool TBaseForm::GetCheckFldValue(data::DataSet* dataSet, int field) {
+  return comunits::GetCheckFldValue(dataSet, field);
+}
 
 void TBaseForm::SetCheckFldValue(data::DataSet* dataSet, int field, bool value) {
-  jvr::SetCheckFldValue(dataSet, field, value);
+  comunits::SetCheckFldValue(dataSet, field, value);
 }
 
 void TBaseForm::SetRCheck(data::DataSet* dataSet) {
@@ -720,7 +723,7 @@ void TBaseForm::DoFind() {
   data::DataSet* ds = intf->GetDataSet();
   if (!ds || !ds->IsActive() || ds->IsEmpty()) return;
   int index = grid->currentIndex().isValid() ? grid->FieldOfColumn(grid->currentIndex().column()) : 0;
-  if (FindByDBGridExBIni(ds, grid->toolTip(), index, 0, GetUILanguage()) == FindResult::Found) {
+  if (FindByDBGridExBIni(ds, grid->toolTip(), index, 0, comres::GetUILanguage()) == FindResult::Found) {
     RememberFoundField(ds, index);
   }
 }
@@ -730,7 +733,7 @@ void TBaseForm::DoSort() {
   if (!intf) return;
   data::DataSet* ds = intf->GetDataSet();
   if (ds && !ds->IsRoutine()) {
-    SortDBGridBIni(ds, intf->GetGrid()->toolTip(), 0, GetUILanguage());
+    SortDBGridBIni(ds, intf->GetGrid()->toolTip(), 0, comres::GetUILanguage());
   } else {
     ShowKind(comres::kCannotSort, 0);
   }
@@ -739,7 +742,7 @@ void TBaseForm::DoSort() {
 void TBaseForm::DoFilter() {
   IDBGrid* intf = InterfaceOf(GetActiveGrid());
   if (!intf) return;
-  FilterByDBGridBIni(intf->GetDataSet(), intf->GetGrid()->toolTip(), 0, GetUILanguage());
+  FilterByDBGridBIni(intf->GetDataSet(), intf->GetGrid()->toolTip(), 0, comres::GetUILanguage());
 }
 
 void TBaseForm::DoReport() {
@@ -747,7 +750,7 @@ void TBaseForm::DoReport() {
   if (!intf) return;
   data::DataSet* ds = intf->GetDataSet();
   if (!ds || !ds->IsActive() || ds->IsEmpty()) return;
-  GridReportIni(ds, FindDetailDataSet(ds), intf->GetGrid()->toolTip(), 0, 0, 0, GetUILanguage());
+  GridReportIni(ds, FindDetailDataSet(ds), intf->GetGrid()->toolTip(), 0, 0, 0, comres::GetUILanguage());
 }
 
 data::DataSet* TBaseForm::ActiveGridDataSet() {
@@ -929,4 +932,4 @@ void TBaseForm::ShowKind(const QString& text, int kind) { ShowMessageKind(this, 
 
 void TBaseForm::ShowError(const QString& text) { ShowBox(text, comres::kReports, 1); }
 
-}  // namespace jvr
+}  // namespace jvr::comunits

@@ -29,7 +29,7 @@ class DataSet;
 struct Macro;
 }  // namespace jvr::data
 
-namespace jvr {
+namespace jvr::comunits {
 
 class DBGrid;
 class DBNavigator;
@@ -264,4 +264,4 @@ class TBaseForm : public TComBaseForm {
   void RegisterAccess(TFuncAccessList::Function function) { accessList_.Register(std::move(function)); }
 };
 
-}  // namespace jvr
+}  // namespace jvr::comunits

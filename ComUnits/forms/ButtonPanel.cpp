@@ -5,7 +5,7 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
-namespace jvr {
+namespace jvr::comunits {
 
 namespace {
 constexpr const char* kRightGap = "anchorRightGap";
@@ -56,4 +56,4 @@ QFrame* MakeBaseBevel(QWidget* panel) {
   return bevel;
 }
 
-}  // namespace jvr
+}  // namespace jvr::comunits

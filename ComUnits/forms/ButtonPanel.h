@@ -5,7 +5,7 @@
 class QFrame;
 class QPushButton;
 
-namespace jvr {
+namespace jvr::comunits {
 
 // The 41-pixel bottom panel of the data windows' button rows. Its buttons are placed by hand (the
 // windows compute their places); a button anchored right keeps its distance from the right edge
@@ -32,4 +32,4 @@ QWidget* LayOutClientAbove(QWidget* form, QWidget* panel);
 // The sunken top line "BaseBevelDlg" of a button panel.
 QFrame* MakeBaseBevel(QWidget* panel);
 
-}  // namespace jvr
+}  // namespace jvr::comunits

@@ -7,7 +7,7 @@
 
 #include "ComUnits/texts/ComResources.h"
 
-namespace jvr {
+namespace jvr::comunits {
 
 const std::vector<std::pair<int, std::string>>& FrameworkDefaultSources() {
   static const std::vector<std::pair<int, std::string>> table{
@@ -149,4 +149,4 @@ void TComBaseForm::done(int result) {
   TVariantForm::done(result);
 }
 
-}  // namespace jvr
+}  // namespace jvr::comunits

@@ -8,7 +8,7 @@
 
 class QAction;
 
-namespace jvr {
+namespace jvr::comunits {
 
 // The base of the data-window family's tree; adds nothing.
 class TVariantForm : public QDialog {
@@ -69,4 +69,4 @@ class TComBaseForm : public TVariantForm {
   const std::map<int, std::string>* sources_ = nullptr;
 };
 
-}  // namespace jvr
+}  // namespace jvr::comunits

@@ -20,7 +20,7 @@
 #include "platform/db/DbError.h"
 #include "platform/text/IniFile.h"
 
-namespace jvr {
+namespace jvr::comunits {
 namespace {
 
 std::map<std::string, LoginWindowFactory>& Registry() {
@@ -47,8 +47,8 @@ std::vector<std::string> PgServiceNames() {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(f, ec)) continue;
     try {
-      for (auto& s : IniFile(f).ReadSections()) names.push_back(std::move(s));
-    } catch (const IniFileError&) {
+      for (auto& s : text::IniFile(f).ReadSections()) names.push_back(std::move(s));
+    } catch (const text::IniFileError&) {
     }
   }
   std::sort(names.begin(), names.end());
@@ -173,4 +173,4 @@ void TfmPlainConnect::FillConnectControls() {
   if (!d->Params.user.empty()) edPassword->setFocus();
 }
 
-}  // namespace jvr
+}  // namespace jvr::comunits

@@ -14,7 +14,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace jvr {
+namespace jvr::comunits {
 
 class TLoginWindow;
 
@@ -101,4 +101,4 @@ class TfmPlainConnect : public TLoginWindow {
 // ~/.pg_service.conf, and PGSYSCONFDIR's or the system's), sorted, each once.
 [[nodiscard]] std::vector<std::string> PgServiceNames();
 
-}  // namespace jvr
+}  // namespace jvr::comunits

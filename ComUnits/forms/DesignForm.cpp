@@ -9,7 +9,7 @@
 #include "ComUnits/forms/Glyphs.h"
 #include "ComUnits/texts/ComResources.h"
 
-namespace jvr {
+namespace jvr::comunits {
 
 TDesignForm::TDesignForm(QWidget* parent) : TComBaseForm(parent) {
   setObjectName("DesignForm");
@@ -63,4 +63,4 @@ void TDesignForm::SetButtonGlyph(QPushButton* Button, const QString& Caption, in
   Button->setText(Caption);
 }
 
-}  // namespace jvr
+}  // namespace jvr::comunits

@@ -6,7 +6,7 @@ class QFrame;
 class QPushButton;
 class QWidget;
 
-namespace jvr {
+namespace jvr::comunits {
 
 // A small dialog of the data-window family: a client area and, at the bottom, a 41-pixel panel
 // with a top line and the buttons OkBtn ("Применить") and CancelBtn ("Отменить"), 100 by 30.
@@ -29,4 +29,4 @@ class TDesignForm : public TComBaseForm {
   QPushButton* CancelBtn;
 };
 
-}  // namespace jvr
+}  // namespace jvr::comunits

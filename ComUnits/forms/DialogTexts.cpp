@@ -1,6 +1,6 @@
 #include "ComUnits/forms/DialogTexts.h"
 
-namespace jvr {
+namespace jvr::comunits {
 
 TDialogTexts& DialogTexts() {
   static TDialogTexts texts;
@@ -35,4 +35,4 @@ std::vector<TVocabularyWord> DialogVocabulary(TVocabularyKeys keys) {
   };
 }
 
-}  // namespace jvr
+}  // namespace jvr::comunits

@@ -5,7 +5,7 @@
 
 #include "ComUnits/Languages.h"
 
-namespace jvr {
+namespace jvr::comunits {
 
 // The texts of the message dialog's buttons and captions, from the program's vocabulary. Each
 // program reads them with its own keys (DialogVocabulary) as part of its vocabulary.
@@ -42,4 +42,4 @@ enum class TVocabularyKeys { Web, YD };
 // administration program or vrstrOK, vrstrCancel, ... of the YD one, with their defaults.
 [[nodiscard]] std::vector<TVocabularyWord> DialogVocabulary(TVocabularyKeys keys);
 
-}  // namespace jvr
+}  // namespace jvr::comunits

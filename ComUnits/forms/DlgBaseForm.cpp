@@ -11,7 +11,7 @@
 #include "ComUnits/glyphs/Glyphs.h"
 #include "ComUnits/texts/ComResources.h"
 
-namespace jvr {
+namespace jvr::comunits {
 
 TDlgBaseForm::TDlgBaseForm(QWidget* owner, std::uint8_t Mode, bool KeepButtons, const QString& schema,
                            db::Session* session)
@@ -84,4 +84,4 @@ void TDlgBaseForm::FormShow() {
   }
 }
 
-}  // namespace jvr
+}  // namespace jvr::comunits

@@ -7,7 +7,7 @@
 class QFrame;
 class QPushButton;
 
-namespace jvr {
+namespace jvr::comunits {
 
 class TButtonPanel;
 
@@ -46,4 +46,4 @@ class TDlgBaseForm : public TBaseForm {
   int gap_ = 40;
 };
 
-}  // namespace jvr
+}  // namespace jvr::comunits

@@ -12,7 +12,7 @@
 #include "ComUnits/forms/ModalRun.h"
 #include "ComUnits/texts/ComResources.h"
 
-namespace jvr {
+namespace jvr::comunits {
 
 TfmEditString::TfmEditString(QWidget* parent) : TDesignForm(parent) {
   setObjectName("fmEditString");
@@ -61,4 +61,4 @@ int EditStringDialog(const std::string& Caption, int MaxLength, std::string& Tex
   return result == QDialog::Rejected ? int(mrCancel) : result;
 }
 
-}  // namespace jvr
+}  // namespace jvr::comunits

@@ -7,7 +7,7 @@
 class QAction;
 class QLineEdit;
 
-namespace jvr {
+namespace jvr::comunits {
 
 // A one-line text dialog; OK only while the trimmed text is not empty.
 class TfmEditString : public TDesignForm {
@@ -27,4 +27,4 @@ class TfmEditString : public TDesignForm {
 // Text becomes the entered text with "\u" escapes. Answers the modal result (1 OK, 2 Cancel).
 int EditStringDialog(const std::string& Caption, int MaxLength, std::string& Text, QWidget* parent = nullptr);
 
-}  // namespace jvr
+}  // namespace jvr::comunits

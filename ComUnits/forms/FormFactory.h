@@ -3,7 +3,7 @@
 #include <memory>
 #include <utility>
 
-namespace jvr {
+namespace jvr::comunits {
 
 // Windows are made in two steps, because a C++ constructor cannot reach the overrides of the
 // class being made: the constructor builds the widgets, then Create runs the form's creation
@@ -15,4 +15,4 @@ template <class Form, class... Args>
   return form;
 }
 
-}  // namespace jvr
+}  // namespace jvr::comunits

@@ -2,8 +2,8 @@
 
 #include "ComUnits/glyphs/Glyphs.h"
 
-namespace jvr {
+namespace jvr::comunits {
 
 QIcon FrameworkGlyph(int resId) { return GlyphIcon(resId); }
 
-}  // namespace jvr
+}  // namespace jvr::comunits

@@ -11,7 +11,7 @@
 #include "ComUnits/data/DataSet.h"
 #include "ComUnits/grid/DBGrid.h"
 
-namespace jvr {
+namespace jvr::comunits {
 
 void PaintCheckBox(QPainter& painter, const QRect& rect, const QString& label, CheckLook look, const QPalette& palette,
                    const QWidget* widget) {
@@ -45,7 +45,10 @@ bool PaintGridCell(IDBGrid& grid, QPainter& painter, const QStyleOptionViewItem&
   if (field && checkFields.contains(field.dataSet->Field(field.index).name)) {
     const int row = index.isValid() ? index.row() : -1;
     const bool checked = !empty && row >= 0 && ds->Value(row, field.index).toInt() == 1;
-    PaintCheckBox(painter, rect, {}, empty ? CheckLook::Inactive : checked ? CheckLook::Checked : CheckLook::Unchecked,
+    PaintCheckBox(painter, rect, {},
+                  empty     ? CheckLook::Inactive
+                  : checked ? CheckLook::Checked
+                            : CheckLook::Unchecked,
                   state.palette, state.widget);
     painter.restore();
     return true;
@@ -72,4 +75,4 @@ bool PaintGridCell(IDBGrid& grid, QPainter& painter, const QStyleOptionViewItem&
   return true;
 }
 
-}  // namespace jvr
+}  // namespace jvr::comunits

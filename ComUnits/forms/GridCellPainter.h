@@ -10,7 +10,7 @@ class QRect;
 class QStyleOptionViewItem;
 class QWidget;
 
-namespace jvr {
+namespace jvr::comunits {
 
 // How a check-box cell looks: ticked, empty, or greyed out (the dataset has no rows).
 enum class CheckLook { Checked, Unchecked, Inactive };
@@ -28,4 +28,4 @@ void PaintCheckBox(QPainter& painter, const QRect& rect, const QString& label, C
 bool PaintGridCell(IDBGrid& grid, QPainter& painter, const QStyleOptionViewItem& state, const QRect& rect,
                    GridField field, const QStringList& checkFields);
 
-}  // namespace jvr
+}  // namespace jvr::comunits

@@ -4,7 +4,7 @@
 
 #include "ComUnits/forms/MessageDlgLang.h"
 
-namespace jvr {
+namespace jvr::comunits {
 
 void ShowGuardError(QWidget* parent, const std::string& text) noexcept {
   try {
@@ -14,4 +14,4 @@ void ShowGuardError(QWidget* parent, const std::string& text) noexcept {
   }
 }
 
-}  // namespace jvr
+}  // namespace jvr::comunits

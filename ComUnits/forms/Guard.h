@@ -6,7 +6,7 @@
 
 class QWidget;
 
-namespace jvr {
+namespace jvr::comunits {
 
 // Shows the text of an exception that reached a slot, in an error box over `parent`.
 void ShowGuardError(QWidget* parent, const std::string& text) noexcept;
@@ -26,4 +26,4 @@ bool Guard(QWidget* parent, Body&& body) noexcept {
   return false;
 }
 
-}  // namespace jvr
+}  // namespace jvr::comunits

@@ -4,7 +4,7 @@
 
 #include "ComUnits/forms/Guard.h"
 
-namespace jvr {
+namespace jvr::comunits {
 
 bool TJvrApplication::notify(QObject* receiver, QEvent* event) {
   bool handled = false;
@@ -12,4 +12,4 @@ bool TJvrApplication::notify(QObject* receiver, QEvent* event) {
   return handled;
 }
 
-}  // namespace jvr
+}  // namespace jvr::comunits

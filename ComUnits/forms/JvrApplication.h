@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-namespace jvr {
+namespace jvr::comunits {
 
 // The application object of the administration programs: an exception that escaped every guard
 // is shown and the event it came from dropped, instead of ending the program.
@@ -12,4 +12,4 @@ class TJvrApplication : public QApplication {
   bool notify(QObject* receiver, QEvent* event) override;
 };
 
-}  // namespace jvr
+}  // namespace jvr::comunits

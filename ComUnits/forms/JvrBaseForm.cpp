@@ -8,7 +8,7 @@
 #include "ComUnits/grid/DBGridIntObj.h"
 #include "ComUnits/grid/DBNavigator.h"
 
-namespace jvr {
+namespace jvr::comunits {
 
 TJvrBaseForm::TJvrBaseForm(QWidget* parent) : QDialog(parent) {
   setObjectName("JvrBaseForm");
@@ -79,4 +79,4 @@ bool TJvrBaseForm::DrawTntGridCell(IDBGrid& grid, QPainter& painter, const QStyl
   return PaintGridCell(grid, painter, state, rect, field, {"ISVISIBLE", "ISUPDATE", "RCHECK"});
 }
 
-}  // namespace jvr
+}  // namespace jvr::comunits

@@ -8,7 +8,7 @@
 
 class QAction;
 
-namespace jvr {
+namespace jvr::comunits {
 
 class DBNavigator;
 
@@ -60,4 +60,4 @@ class TJvrBaseForm : public QDialog {
   void SetupGrids();
 };
 
-}  // namespace jvr
+}  // namespace jvr::comunits

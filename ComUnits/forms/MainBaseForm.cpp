@@ -8,7 +8,7 @@
 #include "ComUnits/texts/ComResources.h"
 #include "platform/db/Session.h"
 
-namespace jvr {
+namespace jvr::comunits {
 
 TMainBaseForm::TMainBaseForm(QWidget* owner, const QString& schema, db::Session* session, const QString& mode)
     : TBaseForm(owner, schema, session, mode) {
@@ -52,4 +52,4 @@ void TMainBaseForm::FormClose() {
 
 void TMainBaseForm::RefreshData() { RefreshDataSet(MainQuery()); }
 
-}  // namespace jvr
+}  // namespace jvr::comunits

@@ -4,7 +4,7 @@
 
 class QPushButton;
 
-namespace jvr {
+namespace jvr::comunits {
 
 class TButtonPanel;
 
@@ -57,4 +57,4 @@ class TMainBaseForm : public TBaseForm, public IMainBaseForm {
   bool ownUnit_ = false;
 };
 
-}  // namespace jvr
+}  // namespace jvr::comunits

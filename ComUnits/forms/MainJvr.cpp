@@ -15,7 +15,7 @@
 #include "ComUnits/texts/ComResources.h"
 #include "ComUnits/texts/UILanguage.h"
 
-namespace jvr {
+namespace jvr::comunits {
 
 TfmMainJVR::TfmMainJVR(QWidget* parent) : TJvrBaseForm(parent) {
   setObjectName("fmMainJVR");
@@ -83,7 +83,7 @@ void TfmMainJVR::showEvent(QShowEvent* event) {
   TJvrBaseForm::showEvent(event);
 }
 
-int TfmMainJVR::LangId() const { return GetUILanguage(); }
+int TfmMainJVR::LangId() const { return comres::GetUILanguage(); }
 
 DBGrid* TfmMainJVR::GetActiveGrid() const { return qobject_cast<DBGrid*>(focusWidget()); }
 
@@ -150,4 +150,4 @@ void TfmMainJVR::acReportExecute() {
   GridReportIni(ds, nullptr, hint, 0, 0, 1, LangId());
 }
 
-}  // namespace jvr
+}  // namespace jvr::comunits

@@ -11,11 +11,11 @@ class QStatusBar;
 class QToolBar;
 class QVBoxLayout;
 
-namespace jvr {
-
-namespace data {
+namespace jvr::data {
 class DataSet;
 }
+
+namespace jvr::comunits {
 
 // The list window of the dialog family: a menu bar, a tool bar, the client area (pnlClient, where
 // a window puts its own controls) and a status bar; bars without actions stay hidden. Find (Ctrl+F),
@@ -72,4 +72,4 @@ class TfmMainJVR : public TJvrBaseForm {
   [[nodiscard]] data::DataSet* ActiveDataSet(QString* hint) const;
 };
 
-}  // namespace jvr
+}  // namespace jvr::comunits

@@ -12,7 +12,7 @@
 #include "ComUnits/grid/DBGrid.h"
 #include "ComUnits/grid/DBNavigator.h"
 
-namespace jvr {
+namespace jvr::comunits {
 
 namespace {
 
@@ -183,4 +183,4 @@ void TfrmMainJvrBaseSelect::dbgMainKeyDown(int& key, Qt::KeyboardModifiers) {
   key = 0;
 }
 
-}  // namespace jvr
+}  // namespace jvr::comunits

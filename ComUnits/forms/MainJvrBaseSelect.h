@@ -8,7 +8,7 @@ class QMenu;
 class QPushButton;
 class QToolBar;
 
-namespace jvr {
+namespace jvr::comunits {
 
 class DBNavigator;
 
@@ -64,4 +64,4 @@ class TfrmMainJvrBaseSelect : public TfmMainJVR {
   void ToggleCurrentMark();
 };
 
-}  // namespace jvr
+}  // namespace jvr::comunits

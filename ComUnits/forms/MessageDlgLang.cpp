@@ -12,7 +12,7 @@
 #include "ComUnits/forms/DialogTexts.h"
 #include "ComUnits/forms/ModalRun.h"
 
-namespace jvr {
+namespace jvr::comunits {
 namespace {
 
 struct ButtonInfo {
@@ -110,4 +110,4 @@ int MessageDlgCaption(const std::string& Text, const std::string& Caption, int D
   return result == QDialog::Rejected ? escape : result;
 }
 
-}  // namespace jvr
+}  // namespace jvr::comunits

@@ -4,7 +4,7 @@
 
 class QWidget;
 
-namespace jvr {
+namespace jvr::comunits {
 
 // Message dialog types, numbered as the callers pass them.
 enum TMsgDlgType : int { mtWarning = 0, mtError = 1, mtInformation = 2, mtConfirmation = 3, mtCustom = 4 };
@@ -52,4 +52,4 @@ int MessageDlgLang(const std::string& Text, int DlgType, TMsgDlgButtons Buttons,
 int MessageDlgCaption(const std::string& Text, const std::string& Caption, int DlgType, TMsgDlgButtons Buttons,
                       QWidget* parent = nullptr);
 
-}  // namespace jvr
+}  // namespace jvr::comunits

@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <QFileDialog>
 
-namespace jvr {
+namespace jvr::comunits {
 namespace {
 
 ModalAnswerer& Answerer() {
@@ -44,4 +44,4 @@ QString GetExistingDirectoryJ(QWidget* parent, const QString& caption, const QSt
   return QFileDialog::getExistingDirectory(parent, caption, folder);
 }
 
-}  // namespace jvr
+}  // namespace jvr::comunits

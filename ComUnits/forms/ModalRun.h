@@ -7,7 +7,7 @@
 class QDialog;
 class QWidget;
 
-namespace jvr {
+namespace jvr::comunits {
 
 // Every modal window of the framework runs through ExecModal, and every file dialog through
 // these functions, so that tests and the screenshot tour can answer them instead of a person.
@@ -30,4 +30,4 @@ QString GetSaveFileNameJ(QWidget* parent, const QString& caption, const QString&
 // A folder: the file answerer is asked with an empty filter and `save` false.
 QString GetExistingDirectoryJ(QWidget* parent, const QString& caption, const QString& folder);
 
-}  // namespace jvr
+}  // namespace jvr::comunits

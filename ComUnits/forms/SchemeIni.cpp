@@ -3,14 +3,14 @@
 #include "platform/text/IniFile.h"
 #include "platform/text/Utf8.h"
 
-namespace jvr {
+namespace jvr::comunits {
 namespace {
 
 constexpr const char* kSection = "SCHEMES";
 
 }  // namespace
 
-std::string ActiveSchemeIn(IniFile& ini) {
+std::string ActiveSchemeIn(text::IniFile& ini) {
   for (const auto& key : ini.ReadSection(kSection)) {
     if (ini.ReadBool(kSection, key, false)) return key;
   }
@@ -18,11 +18,11 @@ std::string ActiveSchemeIn(IniFile& ini) {
   return kDefaultScheme;
 }
 
-void SetActiveSchemeIn(IniFile& ini, const std::string& scheme) {
+void SetActiveSchemeIn(text::IniFile& ini, const std::string& scheme) {
   for (const auto& key : ini.ReadSection(kSection)) {
     if (!text::EqualsNoCase(key, scheme)) ini.WriteString(kSection, key, "0");
   }
   ini.WriteString(kSection, scheme, "1");
 }
 
-}  // namespace jvr
+}  // namespace jvr::comunits

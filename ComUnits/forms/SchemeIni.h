@@ -2,9 +2,11 @@
 
 #include <string>
 
-namespace jvr {
-
+namespace jvr::text {
 class IniFile;
+}  // namespace jvr::text
+
+namespace jvr::comunits {
 
 // The default schema, made active when none is.
 inline constexpr const char* kDefaultScheme = "KELMARIX5";
@@ -13,8 +15,8 @@ inline constexpr const char* kDefaultScheme = "KELMARIX5";
 // schema, true for the active one.
 
 // The first key whose value is true; none (or no section): "KELMARIX5", which is then made active.
-[[nodiscard]] std::string ActiveSchemeIn(IniFile& ini);
+[[nodiscard]] std::string ActiveSchemeIn(text::IniFile& ini);
 // Every other key of the section false, then `scheme` true (the section is created when missing).
-void SetActiveSchemeIn(IniFile& ini, const std::string& scheme);
+void SetActiveSchemeIn(text::IniFile& ini, const std::string& scheme);
 
-}  // namespace jvr
+}  // namespace jvr::comunits

@@ -4,7 +4,7 @@
 #include "platform/service/HostName.h"
 #include "platform/svcctl/SvcManager.h"
 
-namespace jvr {
+namespace jvr::comunits {
 
 std::string GetLocalComputerName() { return service::ComputerName(); }
 
@@ -17,4 +17,4 @@ std::string GetServiceExePath(const std::string& ServiceName) {
   }
 }
 
-}  // namespace jvr
+}  // namespace jvr::comunits

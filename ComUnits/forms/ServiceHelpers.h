@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace jvr {
+namespace jvr::comunits {
 
 // The computer name of the services' rules (upper-case short host name); empty when unreadable.
 [[nodiscard]] std::string GetLocalComputerName();
@@ -12,4 +12,4 @@ namespace jvr {
 // Never throws.
 [[nodiscard]] std::string GetServiceExePath(const std::string& ServiceName);
 
-}  // namespace jvr
+}  // namespace jvr::comunits

@@ -20,7 +20,7 @@
 #include "platform/text/IniFile.h"
 #include "platform/text/Utf8.h"
 
-namespace jvr {
+namespace jvr::comunits {
 namespace {
 
 constexpr const char* kSection = "SCHEMES";
@@ -34,23 +34,24 @@ std::string CheckNewSchemeName(const std::string& name, const std::vector<std::s
   try {
     db::ValidateSchemaName(name);
   } catch (const db::DbError&) {
-    return ChooseLangText("Название схемы \"" + name +
-                              "\" недопустимо: только латинские буквы, цифры, \"_\" и \"$\", не с цифры, "
-                              "не длиннее 63 знаков",
-                          "The schema name \"" + name +
-                              "\" is not allowed: Latin letters, digits, \"_\" and \"$\" only, not starting with "
-                              "a digit, at most 63 characters");
+    return comres::ChooseLangText(
+        "Название схемы \"" + name +
+            "\" недопустимо: только латинские буквы, цифры, \"_\" и \"$\", не с цифры, "
+            "не длиннее 63 знаков",
+        "The schema name \"" + name +
+            "\" is not allowed: Latin letters, digits, \"_\" and \"$\" only, not starting with "
+            "a digit, at most 63 characters");
   }
   for (const auto& e : existing) {
     if (text::EqualsNoCase(e, name)) {
-      return ChooseLangText("Схема \"" + e + "\" уже есть", "The schema \"" + e + "\" exists already");
+      return comres::ChooseLangText("Схема \"" + e + "\" уже есть", "The schema \"" + e + "\" exists already");
     }
   }
   return {};
 }
 
 TfrmShemaForm::TfrmShemaForm(const std::string& iniPath, TShemaFormTexts texts, QWidget* parent)
-    : TJvrBaseForm(parent), ini_(std::make_unique<IniFile>(iniPath, 0600)), texts_(std::move(texts)) {
+    : TJvrBaseForm(parent), ini_(std::make_unique<text::IniFile>(iniPath, 0600)), texts_(std::move(texts)) {
   setObjectName("frmShemaForm");
   setWindowTitle(Q(texts_.FormCaption));
   auto* layout = new QHBoxLayout(this);
@@ -224,4 +225,4 @@ bool InputSchemeName(const std::string& Caption, const std::string& Prompt, std:
   return true;
 }
 
-}  // namespace jvr
+}  // namespace jvr::comunits

@@ -12,9 +12,11 @@ class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-namespace jvr {
-
+namespace jvr::text {
 class IniFile;
+}  // namespace jvr::text
+
+namespace jvr::comunits {
 
 // The texts of the schema chooser, from the calling program's vocabulary.
 struct TShemaFormTexts {
@@ -64,7 +66,7 @@ class TfrmShemaForm : public TJvrBaseForm {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  std::unique_ptr<IniFile> ini_;
+  std::unique_ptr<text::IniFile> ini_;
   TShemaFormTexts texts_;
   std::vector<std::string> schemes_;
   QTreeWidgetItem* root_ = nullptr;
@@ -88,4 +90,4 @@ bool InputSchemeName(const std::string& Caption, const std::string& Prompt, std:
 // may, else the reason.
 [[nodiscard]] std::string CheckNewSchemeName(const std::string& name, const std::vector<std::string>& existing);
 
-}  // namespace jvr
+}  // namespace jvr::comunits

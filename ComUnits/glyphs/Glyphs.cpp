@@ -4,7 +4,7 @@
 
 static void InitGlyphResources() { Q_INIT_RESOURCE(glyphs); }
 
-namespace jvr {
+namespace jvr::comunits {
 
 bool ResLibLoaded() noexcept { return true; }
 
@@ -31,4 +31,4 @@ void LoadNavigatorGlyphs(const std::vector<QAbstractButton*>& buttons) {
   }
 }
 
-}  // namespace jvr
+}  // namespace jvr::comunits

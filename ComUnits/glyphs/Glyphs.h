@@ -7,7 +7,7 @@
 
 class QAbstractButton;
 
-namespace jvr {
+namespace jvr::comunits {
 
 // The tool-button glyphs of the framework, compiled into the program (so always "loaded"): each id
 // a two-state bitmap, normal and disabled side by side. Ids: 1-12 the data-window actions, 51 apply,
@@ -22,4 +22,4 @@ namespace jvr {
 // Cancel, Refresh get their glyphs.
 void LoadNavigatorGlyphs(const std::vector<QAbstractButton*>& buttons);
 
-}  // namespace jvr
+}  // namespace jvr::comunits

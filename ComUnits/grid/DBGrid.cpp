@@ -7,7 +7,7 @@
 #include "ComUnits/data/DataSet.h"
 #include "ComUnits/data/DataSetModel.h"
 
-namespace jvr {
+namespace jvr::comunits {
 
 DBGrid::DBGrid(QWidget* parent) : QTableView(parent) {
   setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -105,4 +105,4 @@ void DBGrid::resizeEvent(QResizeEvent* event) {
   if (onResize) onResize();
 }
 
-}  // namespace jvr
+}  // namespace jvr::comunits

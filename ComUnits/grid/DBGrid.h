@@ -8,7 +8,7 @@
 #include "ComUnits/data/DataSet.h"
 #include "ComUnits/data/DataSetModel.h"
 
-namespace jvr {
+namespace jvr::comunits {
 
 // The one data grid of the administration windows (the plain, the Unicode and the InfoPower grids
 // alike): a table view over a dataset's shared model that keeps the dataset's cursor and the
@@ -53,4 +53,4 @@ class DBGrid : public QTableView {
   void FollowCursor(int row);
 };
 
-}  // namespace jvr
+}  // namespace jvr::comunits

@@ -13,7 +13,7 @@
 #include "ComUnits/griddialogs/Gridmesk.h"
 #include "ComUnits/helpers/ComFunctions.h"
 
-namespace jvr {
+namespace jvr::comunits {
 
 // Draws a cell through the interface's callback, or as the view would.
 class CellDelegate : public QStyledItemDelegate {
@@ -221,4 +221,4 @@ IDBGrid* TDBIntList::GetItem(int index) const {
   return grid;
 }
 
-}  // namespace jvr
+}  // namespace jvr::comunits

@@ -2,7 +2,7 @@
 
 #include "ComUnits/grid/DBGridInterface.h"
 
-namespace jvr {
+namespace jvr::comunits {
 
 class CellDelegate;
 
@@ -83,4 +83,4 @@ class TwwDBGridIntObj : public TDBGridIntObj {
   void SetOptions(std::uint16_t) override {}
 };
 
-}  // namespace jvr
+}  // namespace jvr::comunits

@@ -22,7 +22,7 @@ class DataSet;
 class DataSetModel;
 }  // namespace jvr::data
 
-namespace jvr {
+namespace jvr::comunits {
 
 class IDBGrid;
 
@@ -135,4 +135,4 @@ class TDBIntList {
   std::vector<std::unique_ptr<TGridInterfaced>> items_;
 };
 
-}  // namespace jvr
+}  // namespace jvr::comunits

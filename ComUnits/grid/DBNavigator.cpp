@@ -7,7 +7,7 @@
 #include "ComUnits/forms/Guard.h"
 #include "ComUnits/glyphs/Glyphs.h"
 
-namespace jvr {
+namespace jvr::comunits {
 
 DBNavigator::DBNavigator(QWidget* parent) : QWidget(parent) {
   static const char* const names[kButtonCount] = {"First",  "Prior", "Next", "Last",   "Insert",
@@ -121,4 +121,4 @@ void DBNavigator::UpdateButtons() {
   for (int i = 0; i < kButtonCount; ++i) buttons_[static_cast<std::size_t>(i)]->setEnabled(enabled[i]);
 }
 
-}  // namespace jvr
+}  // namespace jvr::comunits

@@ -13,7 +13,7 @@ namespace jvr::data {
 class DataSet;
 }
 
-namespace jvr {
+namespace jvr::comunits {
 
 // The record navigator of a dataset: ten buttons in a row (first, prior, next, last, insert,
 // delete, edit, post, cancel, refresh), of which the window shows those it names. Buttons are
@@ -62,4 +62,4 @@ class DBNavigator : public QWidget {
   void UpdateButtons();
 };
 
-}  // namespace jvr
+}  // namespace jvr::comunits

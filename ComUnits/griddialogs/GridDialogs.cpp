@@ -15,7 +15,7 @@
 #include "ComUnits/griddialogs/Gridmesk.h"
 #include "ComUnits/helpers/ComFunctions.h"
 
-namespace jvr {
+namespace jvr::comunits {
 namespace {
 
 QString Tr(int langId, const char* russian, const char* english) {
@@ -272,4 +272,4 @@ void GridReportIni(data::DataSet* ds, data::DataSet* detail, const QString& hint
   }
 }
 
-}  // namespace jvr
+}  // namespace jvr::comunits

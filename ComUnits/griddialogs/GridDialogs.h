@@ -12,7 +12,7 @@ namespace jvr::data {
 class DataSet;
 }
 
-namespace jvr {
+namespace jvr::comunits {
 
 // The dialogs behind the Gridmesk functions; their controls are public so tests can fill them.
 // Each offers only fields with a tag (SetFieldTags runs before each showing).
@@ -62,4 +62,4 @@ class ReportDialog : public QDialog {
   QCheckBox* preview;          // print preview on OK
 };
 
-}  // namespace jvr
+}  // namespace jvr::comunits

@@ -13,7 +13,7 @@
 #include "ComUnits/helpers/ComFunctions.h"
 #include "platform/db/SqlText.h"
 
-namespace jvr {
+namespace jvr::comunits {
 namespace {
 
 DialogDriver& Driver() {
@@ -229,4 +229,4 @@ void RunMySelect(data::DataSet* ds, std::uint8_t mode, SelectEvent event1, Selec
   if (event2) event2(*ds);
 }
 
-}  // namespace jvr
+}  // namespace jvr::comunits

@@ -15,7 +15,7 @@ namespace jvr::data {
 class DataSet;
 }
 
-namespace jvr {
+namespace jvr::comunits {
 
 // The grid dialogs (find, sort, filter, report, check selection) of the administration windows,
 // under the names the windows call them by. Texts are Russian for language id 25, else English.
@@ -79,4 +79,4 @@ void RunSelectGrid(IDBGrid& grid, std::uint8_t mode, const QString& checkFieldNa
 void RunMySelect(data::DataSet* dataSet, std::uint8_t mode, SelectEvent event1, SelectEvent event2,
                  const QString& checkFieldName, std::uint8_t constant);
 
-}  // namespace jvr
+}  // namespace jvr::comunits

@@ -14,7 +14,7 @@
 #include "platform/db/Session.h"
 #include "platform/text/IniFile.h"
 
-namespace jvr {
+namespace jvr::comunits {
 namespace {
 
 MessageBoxSink& Sink() {
@@ -117,7 +117,7 @@ bool ReadSetting(const char* section, const char* key, bool defaultValue) {
   try {
     const std::filesystem::path file = SettingsFile("Settings.ini");
     if (!std::filesystem::exists(file)) return defaultValue;
-    return IniFile(file).ReadBool(section, key, defaultValue);
+    return text::IniFile(file).ReadBool(section, key, defaultValue);
   } catch (const std::exception&) {
     return defaultValue;
   }
@@ -197,4 +197,4 @@ const TAccessList::Procedure& TAccessList::GetItems(int index) const {
   return items_[static_cast<std::size_t>(index)];
 }
 
-}  // namespace jvr
+}  // namespace jvr::comunits

@@ -13,7 +13,7 @@ namespace jvr::data {
 class DataSet;
 }
 
-namespace jvr {
+namespace jvr::comunits {
 
 // --- Message boxes ----------------------------------------------------------------------------
 // One OK button; the owner is `window` when it is visible, else the active window. Kinds: 0 a
@@ -79,4 +79,4 @@ class TAccessList {
   std::vector<Procedure> items_;
 };
 
-}  // namespace jvr
+}  // namespace jvr::comunits

@@ -9,7 +9,7 @@
 #include "ComUnits/helpers/ComFunctions.h"
 #include "platform/db/SqlText.h"
 
-namespace jvr {
+namespace jvr::comunits {
 
 QString QuoteSQLText(const QString& text) {
   QString out = text;
@@ -76,4 +76,4 @@ void fSetShema(QObject* owner, const QString& schema) {
   }
 }
 
-}  // namespace jvr
+}  // namespace jvr::comunits

@@ -8,7 +8,7 @@ namespace jvr::db {
 class Session;
 }
 
-namespace jvr {
+namespace jvr::comunits {
 
 // Every single quote doubled; quotes already doubled stay as they are (O'Brien -> O''Brien,
 // O''Brien unchanged). Kept for texts shown or stored as SQL literals by outside tools: the
@@ -35,4 +35,4 @@ void fSetShema(QObject* owner, const QString& schema);
 // On at start; the web administration program switches it off.
 inline bool ShowSchemaErrors = true;
 
-}  // namespace jvr
+}  // namespace jvr::comunits

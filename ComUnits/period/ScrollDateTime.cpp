@@ -4,7 +4,7 @@
 
 #include "ComUnits/texts/ComResources.h"
 
-namespace jvr {
+namespace jvr::comunits {
 namespace {
 
 QDate UnitStart(const QDate& d, TScrollDateTime::Unit unit) {
@@ -88,4 +88,4 @@ void TScrollDateTime::Shift(int steps) {
   SetPeriod(QDateTime(start, QTime(0, 0)), QDateTime(AddUnits(start, GetUnit(), 1).addDays(-1), QTime(23, 59, 59)));
 }
 
-}  // namespace jvr
+}  // namespace jvr::comunits

@@ -6,7 +6,7 @@
 #include <QToolButton>
 #include <QWidget>
 
-namespace jvr {
+namespace jvr::comunits {
 
 // The period selector of the report and journal windows: a unit (day, month, year, quarter), a
 // button back and one forward by a unit, and the begin and end of the period as two date-time
@@ -45,4 +45,4 @@ class TScrollDateTime : public QWidget {
   void Shift(int steps);
 };
 
-}  // namespace jvr
+}  // namespace jvr::comunits

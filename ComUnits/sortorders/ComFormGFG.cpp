@@ -11,7 +11,7 @@
 #include "platform/text/Cp1251.h"
 #include "platform/text/IniFile.h"
 
-namespace jvr {
+namespace jvr::comunits {
 
 std::filesystem::path ComFormGfgIniPath() {
   const char* config = std::getenv("XDG_CONFIG_HOME");
@@ -87,16 +87,16 @@ std::string DefKey(const QString& key) { return key.toStdString() + "_def"; }
 }  // namespace
 
 bool SortOrders::IsSaveOrderBy(const QString& schema) const {
-  return IniFile(ini_).ReadBool(schema.toUpper().toStdString() + "_ORDERBY", "SAVE", true);
+  return text::IniFile(ini_).ReadBool(schema.toUpper().toStdString() + "_ORDERBY", "SAVE", true);
 }
 
 void SortOrders::WriteDefOrderBy(const QString& schema, const QString& key, const QString& value) {
   std::filesystem::create_directories(ini_.parent_path());
-  IniFile(ini_).WriteString(GetOrderBySection(schema, module_), DefKey(key), value.toStdString());
+  text::IniFile(ini_).WriteString(GetOrderBySection(schema, module_), DefKey(key), value.toStdString());
 }
 
 bool SortOrders::ReadDefOrderBy(const QString& schema, const QString& key, QString& value) const {
-  const IniFile ini(ini_);
+  const text::IniFile ini(ini_);
   const std::string section = GetOrderBySection(schema, module_);
   const bool found = ini.ValueExists(section, DefKey(key));
   value = found ? QString::fromStdString(ini.ReadString(section, DefKey(key))) : QString();
@@ -104,16 +104,16 @@ bool SortOrders::ReadDefOrderBy(const QString& schema, const QString& key, QStri
 }
 
 void SortOrders::DeleteDefOrderBy(const QString& schema, const QString& key) {
-  IniFile(ini_).DeleteKey(GetOrderBySection(schema, module_), DefKey(key));
+  text::IniFile(ini_).DeleteKey(GetOrderBySection(schema, module_), DefKey(key));
 }
 
 void SortOrders::WriteOrderBy(const QString& schema, const QString& key, const QString& value) {
   std::filesystem::create_directories(ini_.parent_path());
-  IniFile(ini_).WriteString(GetOrderBySection(schema, module_), key.toStdString(), value.toStdString());
+  text::IniFile(ini_).WriteString(GetOrderBySection(schema, module_), key.toStdString(), value.toStdString());
 }
 
 bool SortOrders::ReadOrderBy(const QString& schema, const QString& key, QString& value) const {
-  const IniFile ini(ini_);
+  const text::IniFile ini(ini_);
   const std::string section = GetOrderBySection(schema, module_);
   const bool found = ini.ValueExists(section, key.toStdString());
   value = found ? QString::fromStdString(ini.ReadString(section, key.toStdString())) : QString();
@@ -121,7 +121,7 @@ bool SortOrders::ReadOrderBy(const QString& schema, const QString& key, QString&
 }
 
 void SortOrders::DeleteOrderBy(const QString& schema, const QString& key) {
-  IniFile(ini_).DeleteKey(GetOrderBySection(schema, module_), key.toStdString());
+  text::IniFile(ini_).DeleteKey(GetOrderBySection(schema, module_), key.toStdString());
 }
 
 bool SortOrders::Qualifies(const data::DataSet& query) {
@@ -238,4 +238,4 @@ void SortOrders::SaveSortOrders(const QList<data::DataSet*>& queries, const QStr
   }
 }
 
-}  // namespace jvr
+}  // namespace jvr::comunits

@@ -12,7 +12,7 @@ namespace jvr::data {
 class DataSet;
 }
 
-namespace jvr {
+namespace jvr::comunits {
 
 // Saved sort orders (unit uComFormGFG): the order a user chose in the sort dialog, kept per schema,
 // per program and per query in ComFormGFG.INI and found again the next time the window opens.
@@ -77,4 +77,4 @@ class SortOrders {
   std::string module_;
 };
 
-}  // namespace jvr
+}  // namespace jvr::comunits

@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-namespace jvr {
+namespace jvr::comunits {
 namespace {
 
 std::mutex& FactoryMutex() {
@@ -27,4 +27,4 @@ SvcBackendFactory GetSvcBackendFactory() {
   return Factory();
 }
 
-}  // namespace jvr
+}  // namespace jvr::comunits

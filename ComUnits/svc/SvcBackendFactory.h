@@ -5,7 +5,7 @@
 
 #include "platform/svcctl/SvcBackend.h"
 
-namespace jvr {
+namespace jvr::comunits {
 
 // Makes the service manager the service-control components use; each thread makes its own.
 using SvcBackendFactory = std::function<std::unique_ptr<svcctl::SvcBackend>()>;
@@ -14,4 +14,4 @@ using SvcBackendFactory = std::function<std::unique_ptr<svcctl::SvcBackend>()>;
 void SetSvcBackendFactory(SvcBackendFactory factory);
 [[nodiscard]] SvcBackendFactory GetSvcBackendFactory();
 
-}  // namespace jvr
+}  // namespace jvr::comunits

@@ -2,7 +2,7 @@
 
 #include "ComUnits/svc/TSvcControler.h"
 
-namespace jvr {
+namespace jvr::comunits {
 
 using namespace jvr::svcctl;
 
@@ -68,4 +68,4 @@ void TSvcActionSet::Execute(Index index) {
   }
 }
 
-}  // namespace jvr
+}  // namespace jvr::comunits

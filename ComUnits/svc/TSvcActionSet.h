@@ -6,7 +6,7 @@
 #include <QObject>
 #include <QPointer>
 
-namespace jvr {
+namespace jvr::comunits {
 
 class TSvcControler;
 
@@ -45,4 +45,4 @@ class TSvcActionSet : public QObject {
   void Execute(Index index);
 };
 
-}  // namespace jvr
+}  // namespace jvr::comunits

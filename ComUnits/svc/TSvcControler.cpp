@@ -9,7 +9,7 @@
 #include "ComUnits/svc/TSvcActionSet.h"
 #include "platform/svcctl/SvcManager.h"
 
-namespace jvr {
+namespace jvr::comunits {
 
 using namespace jvr::svcctl;
 
@@ -222,4 +222,4 @@ void TSvcControler::ReportError(const std::string& error) {
   });
 }
 
-}  // namespace jvr
+}  // namespace jvr::comunits

@@ -16,7 +16,7 @@
 
 class QTimer;
 
-namespace jvr {
+namespace jvr::comunits {
 
 class TSvcActionSet;
 
@@ -102,4 +102,4 @@ class TSvcControler : public QObject {
   void Reap();
 };
 
-}  // namespace jvr
+}  // namespace jvr::comunits

@@ -7,7 +7,7 @@
 
 #include "ComUnits/svc/TWaitThread.h"
 
-namespace jvr {
+namespace jvr::comunits {
 namespace {
 
 using namespace std::chrono_literals;
@@ -116,4 +116,4 @@ TSvcThreadControler::~TSvcThreadControler() {
   if (thread_.joinable()) thread_.join();
 }
 
-}  // namespace jvr
+}  // namespace jvr::comunits

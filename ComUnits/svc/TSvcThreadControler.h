@@ -10,7 +10,7 @@
 #include "ComUnits/svc/SvcBackendFactory.h"
 #include "platform/svcctl/SvcManager.h"
 
-namespace jvr {
+namespace jvr::comunits {
 
 // Command codes of the service controller.
 enum TSvcCommand : int { scStart = 0, scStop = 1, scPause = 2, scRestart = 3, scContinue = 4 };
@@ -46,4 +46,4 @@ class TSvcThreadControler {
 [[nodiscard]] std::string RunSvcCommand(svcctl::SvcBackend& backend, TSvcCommand command,
                                         const std::string& serviceName, const svcctl::SvcWaitHooks& hooks);
 
-}  // namespace jvr
+}  // namespace jvr::comunits

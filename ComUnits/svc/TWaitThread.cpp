@@ -3,7 +3,7 @@
 #include <QMetaObject>
 #include <atomic>
 
-namespace jvr {
+namespace jvr::comunits {
 namespace {
 
 // The window that is up and the command it belongs to; main thread only.
@@ -45,4 +45,4 @@ TWaitThread::~TWaitThread() {
 
 TfmWait* TWaitThread::Current() { return Shown().data(); }
 
-}  // namespace jvr
+}  // namespace jvr::comunits

@@ -9,7 +9,7 @@
 #include "ComUnits/svc/TfmWait.h"
 #include "platform/svcctl/SvcTypes.h"
 
-namespace jvr {
+namespace jvr::comunits {
 
 // The wait window of one service command, seen from the command's thread: making it queues the
 // opening of a TfmWait on the main thread, destroying it queues its closing. Neither waits for
@@ -31,4 +31,4 @@ class TWaitThread {
   unsigned serial_;
 };
 
-}  // namespace jvr
+}  // namespace jvr::comunits

@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 #include <climits>
 
-namespace jvr {
+namespace jvr::comunits {
 
 TfmWait::TfmWait(const std::string& displayName, std::uint32_t waitHintMs, svcctl::TSvcStatus kind,
                  svcctl::TSvcLabelSet labelSet, QWidget* parent)
@@ -42,4 +42,4 @@ void TfmWait::Tick() {
   if (next >= pbWait->maximum()) close();
 }
 
-}  // namespace jvr
+}  // namespace jvr::comunits

@@ -11,7 +11,7 @@ class QLabel;
 class QProgressBar;
 class QTimer;
 
-namespace jvr {
+namespace jvr::comunits {
 
 // The small window shown while a service command waits: the pending state's name, an empty line
 // and the service's display name, and a progress bar that fills over the wait hint (100 every
@@ -30,4 +30,4 @@ class TfmWait : public QDialog {
   void Tick();
 };
 
-}  // namespace jvr
+}  // namespace jvr::comunits

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-namespace jvr {
+namespace jvr::comres {
 
 std::uint16_t UILanguageOfLocale(std::string_view locale) noexcept {
   const std::string_view language = locale.substr(0, locale.find_first_of("_.@"));
@@ -30,4 +30,4 @@ std::string ChooseLangText(std::string_view russian, std::string_view english) {
   return ChooseLangText(GetUILanguage(), russian, english);
 }
 
-}  // namespace jvr
+}  // namespace jvr::comres

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace jvr {
+namespace jvr::comres {
 
 // Language ids the framework chooses between (Windows primary language ids).
 inline constexpr std::uint16_t kLangRussian = 25;
@@ -23,4 +23,4 @@ inline constexpr std::uint16_t kLangEnglish = 9;
 [[nodiscard]] std::string ChooseLangText(std::string_view russian, std::string_view english);
 [[nodiscard]] std::string ChooseLangText(std::uint16_t langId, std::string_view russian, std::string_view english);
 
-}  // namespace jvr
+}  // namespace jvr::comres

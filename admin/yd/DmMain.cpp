@@ -43,7 +43,7 @@ std::filesystem::path TdmMain::DefaultIniFileName() {
 }
 
 TdmMain::TdmMain(std::filesystem::path iniFileName)
-    : iniFileName_(std::move(iniFileName)), iniFile_(std::make_unique<IniFile>(iniFileName_, 0600)) {
+    : iniFileName_(std::move(iniFileName)), iniFile_(std::make_unique<text::IniFile>(iniFileName_, 0600)) {
   if (!iniFile_->SectionExists(kLang)) iniFile_->WriteInteger(kLang, "CurrentLanguageId", kRussian);
   LanguageId = iniFile_->ReadInteger(kLang, "CurrentLanguageId", kRussian);
 }
@@ -60,8 +60,8 @@ int TdmMain::GetOraHome() const { return iniFile_->ReadInteger(kConnection, "hom
 void TdmMain::SetOraHome(int value) { iniFile_->WriteInteger(kConnection, "home", value); }
 std::string TdmMain::GetDefaultUser() const { return iniFile_->ReadString(kConnection, "default_user", ""); }
 
-std::string TdmMain::GetActiveScheme() { return ActiveSchemeIn(*iniFile_); }
-void TdmMain::SetActiveScheme(const std::string& scheme) { SetActiveSchemeIn(*iniFile_, scheme); }
+std::string TdmMain::GetActiveScheme() { return comunits::ActiveSchemeIn(*iniFile_); }
+void TdmMain::SetActiveScheme(const std::string& scheme) { comunits::SetActiveSchemeIn(*iniFile_, scheme); }
 
 db::Session& TdmMain::Session() const {
   if (!sesMain_) throw db::DbError(db::ora::kNotConnected, "08003", "not connected to the database", false, true);
@@ -155,8 +155,8 @@ namespace {
 std::string ServicePC(const TdmMain& dm, const std::string& param, const std::string& service) {
   std::string value = dm.GetParam(param);
   if (!text::TrimBlanks(value).empty()) return value;
-  if (text::TrimBlanks(GetServiceExePath(service)).empty()) return value;
-  value = text::AsciiUpper(GetLocalComputerName());
+  if (text::TrimBlanks(comunits::GetServiceExePath(service)).empty()) return value;
+  value = text::AsciiUpper(comunits::GetLocalComputerName());
   dm.SetParam(param, value);
   return value;
 }
@@ -177,13 +177,13 @@ bool TdmMain::IsBonusClub() const {
 }
 
 void TdmMain::ApplySavedSort(data::DataSet& query, const std::function<void(const std::string&)>& report) const {
-  SortOrders().RestoreSortOrder(query, QString::fromStdString(ActiveScheme), [&](const QString& message) {
+  comunits::SortOrders().RestoreSortOrder(query, QString::fromStdString(ActiveScheme), [&](const QString& message) {
     if (report) report(message.toStdString());
   });
 }
 
 void TdmMain::SaveQuerySort(const data::DataSet& query) const {
-  SortOrders().SaveSortOrder(query, QString::fromStdString(ActiveScheme));
+  comunits::SortOrders().SaveSortOrder(query, QString::fromStdString(ActiveScheme));
 }
 
 }  // namespace jvr::ydadmin

@@ -9,15 +9,17 @@
 
 class QWidget;
 
-namespace jvr {
+namespace jvr::text {
 class IniFile;
-namespace db {
+}  // namespace jvr::text
+
+namespace jvr::db {
 class Session;
-}
-namespace data {
+}  // namespace jvr::db
+
+namespace jvr::data {
 class DataSet;
-}
-}  // namespace jvr
+}  // namespace jvr::data
 
 namespace jvr::ydadmin {
 
@@ -38,7 +40,7 @@ class TdmMain {
   [[nodiscard]] static std::filesystem::path DefaultIniFileName();
 
   [[nodiscard]] const std::filesystem::path& IniFileName() const noexcept { return iniFileName_; }
-  [[nodiscard]] IniFile& Ini() noexcept { return *iniFile_; }
+  [[nodiscard]] text::IniFile& Ini() noexcept { return *iniFile_; }
 
   int LanguageId = 25;
   bool IsTQN = false;
@@ -115,7 +117,7 @@ class TdmMain {
 
  private:
   std::filesystem::path iniFileName_;
-  std::unique_ptr<IniFile> iniFile_;
+  std::unique_ptr<text::IniFile> iniFile_;
   std::unique_ptr<db::Session> sesMain_;
 };
 

@@ -11,16 +11,16 @@ namespace jvr::ydadmin {
 
 bool TdmMain::ExecConnect(const std::string& scheme, QWidget* parent) {
   DisconnectSession();
-  TConnectDialog dialog;
+  comunits::TConnectDialog dialog;
   dialog.Caption = fmt::format(fmt::runtime(vrstrConByScheme), scheme);
-  dialog.ServerList = PgServiceNames();
+  dialog.ServerList = comunits::PgServiceNames();
   dialog.Params.server = GetServerName();
   dialog.Params.user = GetUserName();
   dialog.Params.schema = scheme;
-  dialog.BeforeConnect = [this](TConnectDialog& d) {
+  dialog.BeforeConnect = [this](comunits::TConnectDialog& d) {
     d.Params.user = std::string(text::TrimBlanks(d.Params.user));
     if (!text::EqualsNoCase(d.Params.user, ActiveScheme)) return true;
-    (void)MessageDlgLang(vrstrCannotConnectByOwner, mtWarning, kMbOK);
+    (void)comunits::MessageDlgLang(vrstrCannotConnectByOwner, comunits::mtWarning, comunits::kMbOK);
     return false;
   };
   dialog.OnConnect = [this](const db::ConnectParams& params, bool) {
@@ -33,11 +33,11 @@ bool TdmMain::ExecConnect(const std::string& scheme, QWidget* parent) {
       throw db::DbError(0, "", e.what(), false, false);
     }
   };
-  TfmPlainConnect::UsernameText = rstrOraName;
-  TfmPlainConnect::PasswordText = rstrOraPassword;
-  TfmPlainConnect::ServerText = rstrOraServer;
-  TfmPlainConnect::ConnectText = rstrOraConnect;
-  TfmPlainConnect::CancelText = rstrOraCancel;
+  comunits::TfmPlainConnect::UsernameText = rstrOraName;
+  comunits::TfmPlainConnect::PasswordText = rstrOraPassword;
+  comunits::TfmPlainConnect::ServerText = rstrOraServer;
+  comunits::TfmPlainConnect::ConnectText = rstrOraConnect;
+  comunits::TfmPlainConnect::CancelText = rstrOraCancel;
   return dialog.Execute(parent) && Connected();
 }
 

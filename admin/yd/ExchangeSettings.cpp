@@ -167,8 +167,8 @@ void LoadOne(const TParamDef& def, const std::string& stored, TExchConfigParams&
       break;
     case TKind::Scrambled:
       try {
-        *std::get<std::string*>(field) = UnscrambleHex(stored);
-      } catch (const ScrambledValueError&) {
+        *std::get<std::string*>(field) = crypto::UnscrambleHex(stored);
+      } catch (const crypto::ScrambledValueError&) {
         Warn(warnings, fmt::format("Parameter {} is not scrambled hexadecimal text: it is read as empty", def.key));
         std::get<std::string*>(field)->clear();
       }
@@ -194,7 +194,7 @@ std::string StoredText(const TParamDef& def, TExchConfigParams params) {
     case TKind::Text:
       return *std::get<std::string*>(field);
     case TKind::Scrambled:
-      return ScrambleToHex(*std::get<std::string*>(field));
+      return crypto::ScrambleToHex(*std::get<std::string*>(field));
     case TKind::PriceSchemes:
       return NormalizePriceSchemes(*std::get<std::string*>(field), true);
   }

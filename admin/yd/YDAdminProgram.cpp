@@ -22,12 +22,12 @@ TMainWindowRunner& Runner() {
 
 }  // namespace
 
-TShemaFormTexts YDSchemeChooserTexts() {
-  TShemaFormTexts texts;
+comunits::TShemaFormTexts YDSchemeChooserTexts() {
+  comunits::TShemaFormTexts texts;
   texts.FormCaption = vrstrShemesDB;
   texts.NewCaption = vrstrNewSheme;
-  texts.CancelCaption = DialogTexts().cancel;
-  texts.OkCaption = DialogTexts().apply;
+  texts.CancelCaption = comunits::DialogTexts().cancel;
+  texts.OkCaption = comunits::DialogTexts().apply;
   texts.NameLabel = rstrfmEditLabel1;
   texts.RootText = vrstrEnableShemes;
   texts.ActiveLabel = vrstrActiveSheme;
@@ -50,20 +50,20 @@ TStartArguments ParseStartArguments(const std::vector<std::string>& args) {
 void SetMainWindowRunner(TMainWindowRunner runner) { Runner() = std::move(runner); }
 
 int YDAdminProgramMain(int argc, char** argv, const std::string& iniFileName) {
-  TJvrApplication app(argc, argv);
-  TJvrApplication::setApplicationName("JVR YD Admin");
+  comunits::TJvrApplication app(argc, argv);
+  comunits::TJvrApplication::setApplicationName("JVR YD Admin");
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   const TStartArguments start = ParseStartArguments(args);
 
   TdmMain dm(iniFileName.empty() ? TdmMain::DefaultIniFileName() : std::filesystem::path(iniFileName));
-  TTranslator& translator = Translator();
+  comunits::TTranslator& translator = comunits::Translator();
   InstallYDAdminVocabulary(translator);
   translator.LoadLanguages("JVRYDAdmin");
   translator.SelectLanguage(dm.LanguageId);
 
   int code = 0;
   if (start.Scheme) {
-    const std::string chosen = ShowShemaForm(dm.IniFileName().string(), YDSchemeChooserTexts());
+    const std::string chosen = comunits::ShowShemaForm(dm.IniFileName().string(), YDSchemeChooserTexts());
     // The chooser wrote the file itself; the data module reads it again before it writes.
     dm.Ini().Reload();
     if (chosen != dm.ActiveScheme) dm.SetActiveScheme(chosen);

@@ -4,16 +4,16 @@
 #include <string>
 #include <vector>
 
-namespace jvr {
+namespace jvr::comunits {
 struct TShemaFormTexts;
-}
+}  // namespace jvr::comunits
 
 namespace jvr::ydadmin {
 
 class TdmMain;
 
 // The schema chooser's captions from the vocabulary ("/scheme" and the main window's schema change).
-[[nodiscard]] TShemaFormTexts YDSchemeChooserTexts();
+[[nodiscard]] comunits::TShemaFormTexts YDSchemeChooserTexts();
 
 // What the first command-line argument asks for (case-insensitive substrings; later arguments are
 // not looked at).

@@ -15,7 +15,7 @@ namespace jvr::ydadmin {
 
 namespace {
 
-TVocabularyWord DialogWord(const std::vector<TVocabularyWord>& dialog, std::string_view key) {
+comunits::TVocabularyWord DialogWord(const std::vector<comunits::TVocabularyWord>& dialog, std::string_view key) {
   const auto found = std::find_if(dialog.begin(), dialog.end(), [&](const auto& w) { return w.key == key; });
   if (found == dialog.end()) throw std::logic_error("The message dialog has no text " + std::string(key));
   return *found;
@@ -23,9 +23,9 @@ TVocabularyWord DialogWord(const std::vector<TVocabularyWord>& dialog, std::stri
 
 }  // namespace
 
-std::vector<TVocabularyWord> YDAdminVocabulary() {
-  const auto dialog = DialogVocabulary(TVocabularyKeys::YD);
-  std::vector<TVocabularyWord> words;
+std::vector<comunits::TVocabularyWord> YDAdminVocabulary() {
+  const auto dialog = comunits::DialogVocabulary(comunits::TVocabularyKeys::YD);
+  std::vector<comunits::TVocabularyWord> words;
 #define JVR_YD_WORD(key, text) words.push_back({#key, text, &key});
 #define JVR_YD_DIALOG_WORD(key) words.push_back(DialogWord(dialog, #key));
 #include "admin/yd/YDAdminWords.inc"
@@ -34,6 +34,6 @@ std::vector<TVocabularyWord> YDAdminVocabulary() {
   return words;
 }
 
-void InstallYDAdminVocabulary(TTranslator& translator) { translator.SetVocabulary(YDAdminVocabulary()); }
+void InstallYDAdminVocabulary(comunits::TTranslator& translator) { translator.SetVocabulary(YDAdminVocabulary()); }
 
 }  // namespace jvr::ydadmin

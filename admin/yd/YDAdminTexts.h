@@ -16,9 +16,9 @@ namespace jvr::ydadmin {
 #undef JVR_YD_DIALOG_WORD
 
 // Every key of the program's vocabulary in reading order, each with its default and variable.
-[[nodiscard]] std::vector<TVocabularyWord> YDAdminVocabulary();
+[[nodiscard]] std::vector<comunits::TVocabularyWord> YDAdminVocabulary();
 
 // Gives the program's translator this vocabulary (once, at start).
-void InstallYDAdminVocabulary(TTranslator& translator);
+void InstallYDAdminVocabulary(comunits::TTranslator& translator);
 
 }  // namespace jvr::ydadmin

@@ -17,7 +17,7 @@ const shell::ServiceDefinition& WebInService() {
       {{"Folder import = ", "FolderWebImport"}, {"Folder sharing = ", "FolderSharing"}},
       {{"TCheckerSharingFolder", {}},
        {"TExchangeChecker",
-        [](const TParamsStorage& p) { return p.Flag("Pop3Enable") && p.Flag("CheckEmailThreadSeparate"); }},
+        [](const settings::TParamsStorage& p) { return p.Flag("Pop3Enable") && p.Flag("CheckEmailThreadSeparate"); }},
        {"TManagerPackageThread", {}}},
       "WEB_IN_DEBUG",
   };

@@ -35,7 +35,7 @@ constexpr mode_t kKeyFileMode = 0640;
 
 KeyStore::KeyStore(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
-KeyStore KeyStore::FromSiteSettings() { return KeyStore(SiteSettings().KeyStore()); }
+KeyStore KeyStore::FromSiteSettings() { return KeyStore(site::SiteSettings().KeyStore()); }
 
 fs::path KeyStore::ContainerPath(std::string_view name) const {
   if (!files::IsBareName(name)) throw CryptoApiError(NTE_BAD_KEYSET_PARAM);

@@ -5,7 +5,7 @@
 #include "platform/text/Cp1251.h"
 #include "platform/text/IniFile.h"
 
-namespace jvr {
+namespace jvr::site {
 namespace {
 
 int HexDigit(char c) noexcept {
@@ -41,7 +41,7 @@ std::filesystem::path SiteSettings::DefaultPath() {
 SiteSettings::SiteSettings() : SiteSettings(DefaultPath()) {}
 
 SiteSettings::SiteSettings(std::filesystem::path file)
-    : file_(std::move(file)), ini_(std::make_unique<IniFile>(file_, 0640)) {}
+    : file_(std::move(file)), ini_(std::make_unique<text::IniFile>(file_, 0640)) {}
 
 SiteSettings::~SiteSettings() = default;
 SiteSettings::SiteSettings(SiteSettings&&) noexcept = default;
@@ -130,4 +130,4 @@ std::uint64_t SiteSettings::MaxUnpackRatio() const {
   return ReadPositive(kLimits, "MaxUnpackRatio", site_defaults::kMaxUnpackRatio);
 }
 
-}  // namespace jvr
+}  // namespace jvr::site

@@ -7,9 +7,11 @@
 #include <string>
 #include <string_view>
 
-namespace jvr {
-
+namespace jvr::text {
 class IniFile;
+}  // namespace jvr::text
+
+namespace jvr::site {
 
 // A setting that is present but cannot be used; the message names the file, section and key.
 class SiteSettingsError : public std::runtime_error {
@@ -82,7 +84,7 @@ class SiteSettings {
 
  private:
   std::filesystem::path file_;
-  std::unique_ptr<IniFile> ini_;
+  std::unique_ptr<text::IniFile> ini_;
 
   [[nodiscard]] std::string ReadText(std::string_view section, std::string_view key,
                                      std::string_view defaultValue) const;
@@ -107,4 +109,4 @@ inline constexpr std::uint64_t kMaxUnpackedMB = 4096;
 inline constexpr std::uint64_t kMaxUnpackRatio = 500;
 }  // namespace site_defaults
 
-}  // namespace jvr
+}  // namespace jvr::site

@@ -212,7 +212,7 @@ pid_t LockHolder(const fs::path& file) {
 }
 
 TSvcRunType ReadRunTypeFile(const fs::path& home) {
-  const IniFile ini(home / "service.ini");
+  const text::IniFile ini(home / "service.ini");
   const std::string word = ini.ReadString("SERVICE", "RunType", "Manual");
   if (text::EqualsNoCase(word, "Auto")) return srtAuto;
   if (text::EqualsNoCase(word, "Disabled")) return srtDisabled;
@@ -300,7 +300,7 @@ void ProcessBackend::SetRunType(const std::string& name, TSvcRunType runType) {
   const char* word = RunTypeWord(runType);
   if (!word) throw SvcError("The start type of the service \"" + name + "\" can only be Auto, Manual or Disabled");
   try {
-    IniFile ini(unit->file.home() / "service.ini", 0640);
+    text::IniFile ini(unit->file.home() / "service.ini", 0640);
     ini.WriteString("SERVICE", "RunType", word);
   } catch (const std::exception& e) {
     throw SvcError("Cannot change the start type of the service \"" + name + "\": " + e.what());

@@ -17,7 +17,7 @@
 #include "platform/text/Cp1251.h"
 #include "platform/text/Utf8.h"
 
-namespace jvr {
+namespace jvr::text {
 namespace {
 
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
@@ -341,4 +341,4 @@ void IniFile::Save(const std::vector<std::string>& lines) const {
   }
 }
 
-}  // namespace jvr
+}  // namespace jvr::text

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace jvr {
+namespace jvr::text {
 
 // A file that could not be read or written, with its path and the system's reason.
 class IniFileError : public std::runtime_error {
@@ -77,4 +77,4 @@ class IniFile {
   void Save(const std::vector<std::string>& lines) const;
 };
 
-}  // namespace jvr
+}  // namespace jvr::text

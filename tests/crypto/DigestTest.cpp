@@ -17,7 +17,7 @@ struct Md5Case {
 class Md5Rfc1321 : public ::testing::TestWithParam<Md5Case> {};
 
 TEST_P(Md5Rfc1321, GivesTheDigestOfTheTestSuite) {
-  EXPECT_EQ(MD5DigestToHex(MD5String(GetParam().text)), GetParam().digest);
+  EXPECT_EQ(crypto::MD5DigestToHex(crypto::MD5String(GetParam().text)), GetParam().digest);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -33,24 +33,25 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Md5, DigestsEveryByteIncludingZeroBytes) {
   const std::string withZero("a\0b", 3);
-  EXPECT_NE(MD5DigestToHex(MD5String(withZero)), MD5DigestToHex(MD5String("ab")));
-  EXPECT_EQ(MD5DigestToHex(MD5String(withZero)).size(), 32u);
+  EXPECT_NE(crypto::MD5DigestToHex(crypto::MD5String(withZero)), crypto::MD5DigestToHex(crypto::MD5String("ab")));
+  EXPECT_EQ(crypto::MD5DigestToHex(crypto::MD5String(withZero)).size(), 32u);
 }
 
 TEST(KeyedDigest, IsTheMd5OfTheTextFollowedByTheKey) {
-  EXPECT_EQ(KeyedDigest("abc", "defghijklmnopqrstuvwxyz"), MD5DigestToHex(MD5String("abcdefghijklmnopqrstuvwxyz")));
-  EXPECT_EQ(KeyedDigest("message ", "digest"), "f96b697d7cb7938d525a2f31aaf161d0");
-  EXPECT_NE(KeyedDigest("digest", "message "), KeyedDigest("message ", "digest"));
+  EXPECT_EQ(crypto::KeyedDigest("abc", "defghijklmnopqrstuvwxyz"),
+            crypto::MD5DigestToHex(crypto::MD5String("abcdefghijklmnopqrstuvwxyz")));
+  EXPECT_EQ(crypto::KeyedDigest("message ", "digest"), "f96b697d7cb7938d525a2f31aaf161d0");
+  EXPECT_NE(crypto::KeyedDigest("digest", "message "), crypto::KeyedDigest("message ", "digest"));
 }
 
 TEST(XorScrambleStr, XorsEveryByteWithTheRepeatedKey) {
   const std::string key = "ABC";
-  EXPECT_EQ(XorScrambleStr("ABCABCA", key), std::string(7, '\0'));
-  EXPECT_EQ(XorScrambleStr(std::string("\x01\x02\x03\x04", 4), key), std::string("@@@E"));
+  EXPECT_EQ(crypto::XorScrambleStr("ABCABCA", key), std::string(7, '\0'));
+  EXPECT_EQ(crypto::XorScrambleStr(std::string("\x01\x02\x03\x04", 4), key), std::string("@@@E"));
 }
 
 TEST(XorScrambleStr, ScramblingTwiceGivesTheTextBack) {
-  const std::string key(site_defaults::kScramblerKey);
+  const std::string key(site::site_defaults::kScramblerKey);
   const std::string texts[] = {"",
                                "smtp-user",
                                "a password much longer than the eighteen characters of the key",
@@ -58,30 +59,30 @@ TEST(XorScrambleStr, ScramblingTwiceGivesTheTextBack) {
                                key + key.substr(0, 5),
                                std::string("\0\xFF\x80 \xC0\xE9", 6)};
   for (const std::string& text : texts) {
-    const std::string scrambled = XorScrambleStr(text, key);
+    const std::string scrambled = crypto::XorScrambleStr(text, key);
     EXPECT_EQ(scrambled.size(), text.size());
-    EXPECT_EQ(XorScrambleStr(scrambled, key), text);
+    EXPECT_EQ(crypto::XorScrambleStr(scrambled, key), text);
   }
-  EXPECT_EQ(XorScrambleStr(key, key), std::string(key.size(), '\0'));
+  EXPECT_EQ(crypto::XorScrambleStr(key, key), std::string(key.size(), '\0'));
 }
 
 TEST(ScrambledHex, IsUpperCaseHexOfTheScrambledBytesAndReadsEitherCase) {
   const std::string key = "K";  // 'K' = 0x4B
-  EXPECT_EQ(ScrambleToHex("K\x0b", key), "0040");
-  EXPECT_EQ(UnscrambleHex("0040", key), "K\x0b");
-  const std::string stored = ScrambleToHex("mail-login@example.com", key);
+  EXPECT_EQ(crypto::ScrambleToHex("K\x0b", key), "0040");
+  EXPECT_EQ(crypto::UnscrambleHex("0040", key), "K\x0b");
+  const std::string stored = crypto::ScrambleToHex("mail-login@example.com", key);
   EXPECT_EQ(stored.find_first_not_of("0123456789ABCDEF"), std::string::npos);
   std::string lower = stored;
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  EXPECT_EQ(UnscrambleHex(lower, key), "mail-login@example.com");
+  EXPECT_EQ(crypto::UnscrambleHex(lower, key), "mail-login@example.com");
 }
 
 TEST(ScrambledHex, RefusesAStoredValueThatIsNotHex) {
   for (const char* stored : {"0", "ABC", "zz", "00 1"}) {
     try {
-      (void)UnscrambleHex(stored, "K");
+      (void)crypto::UnscrambleHex(stored, "K");
       ADD_FAILURE() << stored;
-    } catch (const ScrambledValueError& e) {
+    } catch (const crypto::ScrambledValueError& e) {
       EXPECT_STREQ(e.what(), "Scrambled value is not hexadecimal text");
     }
   }

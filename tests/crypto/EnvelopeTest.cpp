@@ -42,7 +42,7 @@ class EnvelopeTest : public ::testing::Test {
   }
 
   std::string Decrypt(std::string_view envelope, std::string& error, std::string_view container = kContainer) {
-    TEnDeCrypt crypt(store);
+    crypto::TEnDeCrypt crypt(store);
     std::string plain = crypt.DecryptStream(envelope, container);
     error = crypt.ErrorText();
     return plain;
@@ -59,7 +59,7 @@ class KnownEnvelopes : public EnvelopeTest, public ::testing::WithParamInterface
 TEST_P(KnownEnvelopes, DecryptToThePlainFileWithTheLoadedPrivateKey) {
   std::string error;
   const fs::path source = test::CryptoApiFixtures() / "env" / (std::string(GetParam().envelope) + ".dat");
-  EXPECT_TRUE(DecryptPackageFile(store, source, dir / "out.zip", kContainer, error));
+  EXPECT_TRUE(crypto::DecryptPackageFile(store, source, dir / "out.zip", kContainer, error));
   EXPECT_EQ(error, "");
   EXPECT_EQ(ReadFile(dir / "out.zip"), ReadFixture("plain/" + std::string(GetParam().plain) + ".bin"));
 }
@@ -81,7 +81,7 @@ TEST(KeyBlobs, ThePrivateKeyOfKeyAExportsThePublicBlobOfKeyA) {
 
 TEST_F(EnvelopeTest, OurEnvelopeHasTheCryptoApiLayoutAndDecryptsBack) {
   const std::string plain = ReadFixture("plain/p497.bin");
-  TEnDeCrypt sender{KeyStore(dir / "sender-keys")};
+  crypto::TEnDeCrypt sender{KeyStore(dir / "sender-keys")};
   const std::string envelope = sender.EncryptStream(plain, ReadFixture("key_a.pub"), "JVR_YD_EXPORT");
   ASSERT_EQ(sender.ErrorText(), "");
   EXPECT_TRUE(fs::is_directory(dir / "sender-keys" / "JVR_YD_EXPORT"));
@@ -109,7 +109,7 @@ TEST_F(EnvelopeTest, OurEnvelopeHasTheCryptoApiLayoutAndDecryptsBack) {
 }
 
 TEST_F(EnvelopeTest, AnEmptyFileGivesHeaderAndSaltOnly) {
-  TEnDeCrypt sender{KeyStore(dir / "sender-keys")};
+  crypto::TEnDeCrypt sender{KeyStore(dir / "sender-keys")};
   const std::string envelope = sender.EncryptStream("", ReadFixture("key_a.pub"), "JVR_YD_EXPORT");
   EXPECT_EQ(envelope.size(), 84u);
   std::string error;
@@ -120,15 +120,15 @@ TEST_F(EnvelopeTest, AnEmptyFileGivesHeaderAndSaltOnly) {
 TEST_F(EnvelopeTest, FileRoutinesEncryptForTheHexKeyAndDecryptBack) {
   WriteFile(dir / "a.zip", "zip bytes");
   std::string error;
-  ASSERT_TRUE(EncryptFileForEmitent(KeyStore(dir / "sender"), dir / "a.zip", dir / "a.dat",
-                                    BinToHexStr(ReadFixture("key_a.pub")), error, "KQZ_MAR_LIX_1"));
+  ASSERT_TRUE(crypto::EncryptFileForEmitent(KeyStore(dir / "sender"), dir / "a.zip", dir / "a.dat",
+                                            crypto::BinToHexStr(ReadFixture("key_a.pub")), error, "KQZ_MAR_LIX_1"));
   EXPECT_EQ(error, "");
-  ASSERT_TRUE(DecryptPackageFile(store, dir / "a.dat", dir / "b.zip", kContainer, error));
+  ASSERT_TRUE(crypto::DecryptPackageFile(store, dir / "a.dat", dir / "b.zip", kContainer, error));
   EXPECT_EQ(ReadFile(dir / "b.zip"), "zip bytes");
 }
 
 TEST_F(EnvelopeTest, AReceiverKeyAboveTheExportBufferIsRefused) {
-  TEnDeCrypt sender{KeyStore(dir / "sender-keys")};
+  crypto::TEnDeCrypt sender{KeyStore(dir / "sender-keys")};
   const std::string envelope = sender.EncryptStream("x", RsaKey::Generate(1024).PublicKeyBlob(), "JVR_YD_EXPORT");
   EXPECT_EQ(sender.ErrorText(), "Error CryptExportKey: ERROR_MORE_DATA");
   EXPECT_EQ(envelope, "");
@@ -137,7 +137,7 @@ TEST_F(EnvelopeTest, AReceiverKeyAboveTheExportBufferIsRefused) {
 TEST_F(EnvelopeTest, AMissingContainerIsAnErrorAndIsNotCreated) {
   std::string error;
   WriteFile(dir / "a.dat", ReadFixture("env/one.dat"));
-  EXPECT_FALSE(DecryptPackageFile(store, dir / "a.dat", dir / "a.zip", "JVR_WEB_7", error));
+  EXPECT_FALSE(crypto::DecryptPackageFile(store, dir / "a.dat", dir / "a.zip", "JVR_WEB_7", error));
   EXPECT_EQ(error, "Error CryptAcquireContext: NTE_BAD_KEYSET");
   EXPECT_FALSE(fs::exists(dir / "keys" / "JVR_WEB_7"));
   EXPECT_FALSE(fs::exists(dir / "a.zip"));
@@ -151,7 +151,7 @@ TEST_F(EnvelopeTest, AContainerWithoutKeyGivesNoKey) {
 }
 
 TEST_F(EnvelopeTest, AnotherContainersKeyGivesBadData) {
-  TEnDeCrypt admin(store);
+  crypto::TEnDeCrypt admin(store);
   ASSERT_FALSE(admin.GenerateExchangeKey("JVR_WEB_7").empty());
   std::string error;
   EXPECT_EQ(Decrypt(ReadFixture("env/p100k.dat"), error, "JVR_WEB_7"), "");
@@ -213,11 +213,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(EnvelopeFiles, AnUnreadableSourceIsReportedInTheErrorText) {
   TempDir dir;
   std::string error;
-  EXPECT_FALSE(EncryptFileForEmitent(KeyStore(dir / "keys"), dir / "missing.zip", dir / "a.dat",
-                                     BinToHexStr(ReadFixture("key_a.pub")), error, "JVR_YD_EXPORT"));
+  EXPECT_FALSE(crypto::EncryptFileForEmitent(KeyStore(dir / "keys"), dir / "missing.zip", dir / "a.dat",
+                                             crypto::BinToHexStr(ReadFixture("key_a.pub")), error, "JVR_YD_EXPORT"));
   EXPECT_EQ(error, "Cannot open file \"" + (dir / "missing.zip").string() + "\". No such file or directory");
   EXPECT_FALSE(fs::exists(dir / "a.dat"));
-  EXPECT_FALSE(DecryptPackageFile(KeyStore(dir / "keys"), dir / "missing.dat", dir / "a.zip", kContainer, error));
+  EXPECT_FALSE(
+      crypto::DecryptPackageFile(KeyStore(dir / "keys"), dir / "missing.dat", dir / "a.zip", kContainer, error));
   EXPECT_EQ(error, "Cannot open file \"" + (dir / "missing.dat").string() + "\". No such file or directory");
 }
 
@@ -225,8 +226,8 @@ TEST(EnvelopeFiles, ABadPublicKeyGivesAnImportEntryAndNoFile) {
   TempDir dir;
   WriteFile(dir / "a.zip", "data");
   std::string error;
-  EXPECT_FALSE(
-      EncryptFileForEmitent(KeyStore(dir / "keys"), dir / "a.zip", dir / "a.dat", "0602", error, "JVR_YD_EXPORT"));
+  EXPECT_FALSE(crypto::EncryptFileForEmitent(KeyStore(dir / "keys"), dir / "a.zip", dir / "a.dat", "0602", error,
+                                             "JVR_YD_EXPORT"));
   EXPECT_EQ(error, "Error CryptImportKey: NTE_BAD_DATA");
   EXPECT_FALSE(fs::exists(dir / "a.dat"));
 }

@@ -23,7 +23,7 @@ mode_t ModeOf(const fs::path& path) {
 
 TEST(KeyContainers, AreFoldersMadeOnRequest) {
   TempDir dir;
-  TEnDeCrypt crypt{KeyStore(dir / "keys")};
+  crypto::TEnDeCrypt crypt{KeyStore(dir / "keys")};
   EXPECT_FALSE(crypt.ContainerExists("JVR_WEB_1"));
   EXPECT_TRUE(crypt.CreateContainer("JVR_WEB_1"));
   EXPECT_TRUE(crypt.ContainerExists("JVR_WEB_1"));
@@ -38,7 +38,7 @@ TEST(KeyContainers, AreFoldersMadeOnRequest) {
 TEST(KeyContainers, ANameThatIsNotABareFolderNameIsRefused) {
   TempDir dir;
   for (const char* name : {"", ".", "..", "../outside", "a/b"}) {
-    TEnDeCrypt crypt{KeyStore(dir / "keys")};
+    crypto::TEnDeCrypt crypt{KeyStore(dir / "keys")};
     EXPECT_FALSE(crypt.HasExchangeKey(name)) << name;
     EXPECT_EQ(crypt.ErrorText(), "Error CryptAcquireContext: NTE_BAD_KEYSET_PARAM") << name;
   }
@@ -47,7 +47,7 @@ TEST(KeyContainers, ANameThatIsNotABareFolderNameIsRefused) {
 
 TEST(ExchangeKeys, GenerationGivesA512BitPublicKeyBlobAndAPrivateFileOfMode0640) {
   TempDir dir;
-  TEnDeCrypt crypt{KeyStore(dir / "keys")};
+  crypto::TEnDeCrypt crypt{KeyStore(dir / "keys")};
   const std::string blob = crypt.GenerateExchangeKey("HYP_VT_SSTQJL");
   ASSERT_EQ(crypt.ErrorText(), "");
   ASSERT_EQ(blob.size(), 84u);
@@ -68,18 +68,18 @@ TEST(ExchangeKeys, GenerationGivesA512BitPublicKeyBlobAndAPrivateFileOfMode0640)
 
 TEST(ExchangeKeys, AnEnvelopeForAGeneratedKeyOpensWithItsContainer) {
   TempDir dir;
-  TEnDeCrypt admin{KeyStore(dir / "keys")};
+  crypto::TEnDeCrypt admin{KeyStore(dir / "keys")};
   const std::string publicBlob = admin.GenerateExchangeKey("JVR_WEB_5");
-  TEnDeCrypt sender{KeyStore(dir / "sender")};
+  crypto::TEnDeCrypt sender{KeyStore(dir / "sender")};
   const std::string envelope = sender.EncryptStream("package bytes", publicBlob, "JVR_YD_EXPORT");
-  TEnDeCrypt receiver{KeyStore(dir / "keys")};
+  crypto::TEnDeCrypt receiver{KeyStore(dir / "keys")};
   EXPECT_EQ(receiver.DecryptStream(envelope, "JVR_WEB_5"), "package bytes");
   EXPECT_EQ(sender.ErrorText() + receiver.ErrorText(), "");
 }
 
 TEST(ExchangeKeys, HasExchangeKeyOnANewNameMakesTheContainerAndAnswersFalse) {
   TempDir dir;
-  TEnDeCrypt crypt{KeyStore(dir / "keys")};
+  crypto::TEnDeCrypt crypt{KeyStore(dir / "keys")};
   EXPECT_FALSE(crypt.HasExchangeKey("JVR_WEB_9"));
   EXPECT_EQ(crypt.ErrorText(), "");
   EXPECT_TRUE(fs::is_directory(dir / "keys" / "JVR_WEB_9"));
@@ -87,7 +87,7 @@ TEST(ExchangeKeys, HasExchangeKeyOnANewNameMakesTheContainerAndAnswersFalse) {
 
 TEST(ExchangeKeys, ExportingFromAContainerWithoutKeyGivesNoKey) {
   TempDir dir;
-  TEnDeCrypt crypt{KeyStore(dir / "keys")};
+  crypto::TEnDeCrypt crypt{KeyStore(dir / "keys")};
   EXPECT_EQ(crypt.ExportPublicKeyBlob("JVR_WEB_9"), "");
   EXPECT_EQ(crypt.ErrorText(), "Error CryptGetUserKey: NTE_NO_KEY");
 }
@@ -95,7 +95,7 @@ TEST(ExchangeKeys, ExportingFromAContainerWithoutKeyGivesNoKey) {
 TEST(ExchangeKeys, HasExchangeKeyAnswersFalseWhenTheStoreCannotBeMade) {
   TempDir dir;
   test::WriteFile(dir / "file", "not a folder");
-  TEnDeCrypt crypt{KeyStore(dir / "file" / "keys")};
+  crypto::TEnDeCrypt crypt{KeyStore(dir / "file" / "keys")};
   EXPECT_FALSE(crypt.HasExchangeKey("JVR_WEB_9"));
   EXPECT_EQ(crypt.ErrorText().rfind("Error CryptAcquireContext: NTE_FAIL (", 0), 0u) << crypt.ErrorText();
 }
@@ -104,7 +104,7 @@ TEST(ExchangeKeys, TheStoreFolderIsASiteSetting) {
   TempDir dir;
   test::WriteFile(dir / "jvr.ini", "[KEYS]\nKeyStore=" + (dir / "store").string() + "\n");
   test::ScopedSettingsFile settings(dir / "jvr.ini");
-  TEnDeCrypt crypt;
+  crypto::TEnDeCrypt crypt;
   EXPECT_EQ(crypt.keyStore().folder(), dir / "store");
   EXPECT_TRUE(crypt.CreateContainer("JVR_YD_EXPORT"));
   EXPECT_TRUE(fs::is_directory(dir / "store" / "JVR_YD_EXPORT"));
@@ -122,8 +122,8 @@ TEST(ErrorCodeName, NamesTheWindowsConstantsAndNothingElse) {
                             {0x80090016, "NTE_BAD_KEYSET"}, {0x8009001F, "NTE_BAD_KEYSET_PARAM"},
                             {0x80090020, "NTE_FAIL"},       {0x80090007, "unknown error"},
                             {0, "unknown error"},           {5, "unknown error"}};
-  for (const CodeCase& c : cases) EXPECT_EQ(ErrorCodeName(c.code), c.name) << c.code;
-  EXPECT_EQ(TEnDeCrypt::ErrorCodeName(cryptoapi::NTE_BAD_SIGNATURE), "NTE_BAD_SIGNATURE");
+  for (const CodeCase& c : cases) EXPECT_EQ(crypto::ErrorCodeName(c.code), c.name) << c.code;
+  EXPECT_EQ(crypto::TEnDeCrypt::ErrorCodeName(cryptoapi::NTE_BAD_SIGNATURE), "NTE_BAD_SIGNATURE");
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ TEST_P(MakeRandomStringFlags, DrawsOnlyFromTheAllowedGroupsAndHasTheRequestedLen
   if (c.digits) allowed += kDigits;
   if (c.signs) allowed += kSigns;
   for (std::size_t length : {0u, 1u, 10u, 200u}) {
-    const std::string text = MakeRandomString(length, c.upper, c.digits, c.signs);
+    const std::string text = crypto::MakeRandomString(length, c.upper, c.digits, c.signs);
     EXPECT_EQ(text.size(), length);
     EXPECT_EQ(text.find_first_not_of(allowed), std::string::npos) << text;
   }
@@ -42,11 +42,11 @@ INSTANTIATE_TEST_SUITE_P(Groups, MakeRandomStringFlags,
                                            RandomCase{true, true, true}));
 
 TEST(MakeRandomString, WithEveryGroupOnALongTextUsesEachGroup) {
-  const std::string text = MakeRandomString(400, true, true, true);
+  const std::string text = crypto::MakeRandomString(400, true, true, true);
   for (const char* group : {kLower, kUpper, kDigits, kSigns}) {
     EXPECT_NE(text.find_first_of(group), std::string::npos) << group;
   }
-  EXPECT_NE(MakeRandomString(32, true, true, true), MakeRandomString(32, true, true, true));
+  EXPECT_NE(crypto::MakeRandomString(32, true, true, true), crypto::MakeRandomString(32, true, true, true));
 }
 
 }  // namespace

@@ -14,10 +14,10 @@ using test::WriteFile;
 
 TEST(SiteSettings, AMissingFileGivesEveryBuiltInDefault) {
   TempDir dir;
-  const SiteSettings settings(dir / "absent.ini");
-  EXPECT_EQ(settings.SubjectKey(), site_defaults::kSubjectKey);
+  const site::SiteSettings settings(dir / "absent.ini");
+  EXPECT_EQ(settings.SubjectKey(), site::site_defaults::kSubjectKey);
   EXPECT_EQ(settings.SubjectKey().size(), 10u);
-  EXPECT_EQ(settings.ScramblerKey(), site_defaults::kScramblerKey);
+  EXPECT_EQ(settings.ScramblerKey(), site::site_defaults::kScramblerKey);
   EXPECT_EQ(settings.ScramblerKey().size(), 18u);
   EXPECT_EQ(settings.ArchivePasswordYD(), "KRM_TX_VAL");
   EXPECT_EQ(settings.ArchivePasswordWeb(), "KQZ_MAR_LIX");
@@ -43,7 +43,7 @@ TEST(SiteSettings, ReadsEverySecretAndTheKeyStoreFromTheFile) {
             "DbPassword=secret\n"
             "[KEYS]\n"
             "KeyStore=/srv/keys\n");
-  const SiteSettings settings(dir / "jvr.ini");
+  const site::SiteSettings settings(dir / "jvr.ini");
   EXPECT_EQ(settings.SubjectKey(), "0123456789");
   EXPECT_EQ(settings.ScramblerKey(), "abcdefghijklmnopqr");
   EXPECT_EQ(settings.ArchivePasswordYD(), "yd-pass");
@@ -60,11 +60,11 @@ TEST(SiteSettings, ReadsEverySecretAndTheKeyStoreFromTheFile) {
 TEST(SiteSettings, RefusesAPassPhraseThatIsNotHex) {
   TempDir dir;
   WriteFile(dir / "jvr.ini", "[SECRETS]\nPassPhraseYD=KXoxRwmt8\n");
-  const SiteSettings settings(dir / "jvr.ini");
+  const site::SiteSettings settings(dir / "jvr.ini");
   try {
     (void)settings.PassPhraseYD();
     FAIL();
-  } catch (const SiteSettingsError& e) {
+  } catch (const site::SiteSettingsError& e) {
     EXPECT_EQ(std::string(e.what()),
               (dir / "jvr.ini").string() +
                   ": [SECRETS] PassPhraseYD must be hexadecimal text (the Windows-1251 bytes of the value)");
@@ -76,22 +76,22 @@ TEST(SiteSettings, TheEnvironmentNamesTheFileElseTheSystemFile) {
   WriteFile(dir / "site.ini", "[KEYS]\nKeyStore=/elsewhere\n");
   {
     test::ScopedSettingsFile scoped(dir / "site.ini");
-    EXPECT_EQ(SiteSettings::DefaultPath(), dir / "site.ini");
-    EXPECT_EQ(SiteSettings().KeyStore(), "/elsewhere");
+    EXPECT_EQ(site::SiteSettings::DefaultPath(), dir / "site.ini");
+    EXPECT_EQ(site::SiteSettings().KeyStore(), "/elsewhere");
   }
   ::unsetenv("JVR_SETTINGS");
-  EXPECT_EQ(SiteSettings::DefaultPath(), "/etc/jvr/jvr.ini");
+  EXPECT_EQ(site::SiteSettings::DefaultPath(), "/etc/jvr/jvr.ini");
 }
 
 TEST(SiteSettings, ThePackageLimitsHaveGenerousDefaultsAndTakeWholeNumbers) {
   TempDir dir;
-  const SiteSettings none(dir / "absent.ini");
+  const site::SiteSettings none(dir / "absent.ini");
   EXPECT_EQ(none.MaxXmlElementSize(), 32u << 20);
   EXPECT_EQ(none.MaxUnpackedSize(), 4096ull << 20);
   EXPECT_EQ(none.MaxUnpackRatio(), 500u);
 
   WriteFile(dir / "jvr.ini", "[LIMITS]\nMaxXmlElementMB=4\nMaxUnpackedMB=100\nMaxUnpackRatio=50\n");
-  const SiteSettings set(dir / "jvr.ini");
+  const site::SiteSettings set(dir / "jvr.ini");
   EXPECT_EQ(set.MaxXmlElementSize(), 4u << 20);
   EXPECT_EQ(set.MaxUnpackedSize(), 100u << 20);
   EXPECT_EQ(set.MaxUnpackRatio(), 50u);
@@ -99,9 +99,9 @@ TEST(SiteSettings, ThePackageLimitsHaveGenerousDefaultsAndTakeWholeNumbers) {
   for (const char* bad : {"0", "-1", "16MB", "1.5", "9999999999999"}) {
     WriteFile(dir / "jvr.ini", std::string("[LIMITS]\nMaxUnpackRatio=") + bad + "\n");
     try {
-      (void)SiteSettings(dir / "jvr.ini").MaxUnpackRatio();
+      (void)site::SiteSettings(dir / "jvr.ini").MaxUnpackRatio();
       ADD_FAILURE() << bad;
-    } catch (const SiteSettingsError& e) {
+    } catch (const site::SiteSettingsError& e) {
       EXPECT_EQ(std::string(e.what()), (dir / "jvr.ini").string() +
                                            ": [LIMITS] MaxUnpackRatio must be a positive whole number, not \"" + bad +
                                            "\"");

@@ -13,8 +13,8 @@
 #include "ComUnits/forms/FormFactory.h"
 #include "ComUnits/forms/MessageDlgLang.h"
 #include "ComUnits/forms/ModalRun.h"
-#include "admin/yd/DmMain.h"
 #include "admin/yd/DRParams.h"
+#include "admin/yd/DmMain.h"
 #include "admin/yd/requests/TfmDRRequest.h"
 #include "platform/service/ExitCodes.h"
 #include "platform/service/HostName.h"
@@ -36,7 +36,8 @@ constexpr std::int64_t kRequest = 996001;
 class RequestRoadTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* d : {"shared", "shared-yd", "keys", "webout", "ydin", "ydout", "webin"}) fs::create_directories(root / d);
+    for (const char* d : {"shared", "shared-yd", "keys", "webout", "ydin", "ydout", "webin"})
+      fs::create_directories(root / d);
     WriteFile(root / "jvr.ini", "[KEYS]\nKeyStore=" + (root / "keys").string() + "\n");
     setenv("JVR_SETTINGS", (root / "jvr.ini").c_str(), 1);
 
@@ -78,7 +79,7 @@ class RequestRoadTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    SetModalAnswerer({});
+    comunits::SetModalAnswerer({});
     unsetenv("JVR_SETTINGS");
   }
 
@@ -92,16 +93,18 @@ class RequestRoadTest : public ::testing::Test {
     return all;
   }
   std::string YdState() {
-    const auto rows = yd->Query("SELECT request_state_id::text AS s FROM jvr_yd_payment_request "
-                                "WHERE kind = 'DR' AND request_id = :id",
-                                db::Params{{"id", kRequest}});
+    const auto rows = yd->Query(
+        "SELECT request_state_id::text AS s FROM jvr_yd_payment_request "
+        "WHERE kind = 'DR' AND request_id = :id",
+        db::Params{{"id", kRequest}});
     return rows.Empty() ? "-" : rows.First("S").AsString();
   }
   std::string WebAnswer() {
     return web
-        ->Query("SELECT coalesce(request_state_id::text, '') || ' ' || coalesce(price::text, '') AS s "
-                "FROM jvr_dr_request WHERE dr_request_id = :id",
-                db::Params{{"id", kRequest}})
+        ->Query(
+            "SELECT coalesce(request_state_id::text, '') || ' ' || coalesce(price::text, '') AS s "
+            "FROM jvr_dr_request WHERE dr_request_id = :id",
+            db::Params{{"id", kRequest}})
         .First("S")
         .AsString();
   }
@@ -125,8 +128,7 @@ class RequestRoadTest : public ::testing::Test {
 
 TEST_F(RequestRoadTest, ARechargeAcceptedInTheRequestsWindowReachesTheWebDatabaseAsAccepted) {
   // To the YD database.
-  ASSERT_TRUE(RunUntil(JVR_WEBOUT_EXE, "webout", JVR_YDIN_EXE, "ydin", [&] { return YdState() == "0"; }))
-      << Journals();
+  ASSERT_TRUE(RunUntil(JVR_WEBOUT_EXE, "webout", JVR_YDIN_EXE, "ydin", [&] { return YdState() == "0"; })) << Journals();
   EXPECT_EQ(WebAnswer(), " ");
 
   // Accepted by the administrator in the window, at the parameters' period and price.
@@ -136,19 +138,20 @@ TEST_F(RequestRoadTest, ARechargeAcceptedInTheRequestsWindowReachesTheWebDatabas
   const ydadmin::TDRParams saved = ydadmin::ReadDRParams(dm.Session());
   ydadmin::SaveDRParams(dm.Session(), {30, 41.5, 0, 0, 30, 0});
   {
-    auto form = MakeForm<ydadmin::TfmDRRequest>(nullptr, QString::fromStdString(dm.ActiveScheme), &dm.Session());
+    auto form =
+        comunits::MakeForm<ydadmin::TfmDRRequest>(nullptr, QString::fromStdString(dm.ActiveScheme), &dm.Session());
     form->SetPeriod(QDate::currentDate().addDays(-1), QDate::currentDate());
     form->show();
     ASSERT_TRUE(form->OraQuery1->Locate("TYPE_CHANGE;REQUEST_ID", {0, static_cast<int>(kRequest)}));
     EXPECT_EQ(form->OraQuery1->FieldValue("REQUEST_STATE_NAME").toString().toStdString(), "Получена");
     form->SetRCheck(form->OraQuery1);
     std::vector<std::string> asked;
-    SetModalAnswerer([&](QDialog& dialog) {
+    comunits::SetModalAnswerer([&](QDialog& dialog) {
       asked.push_back(dialog.objectName().toStdString());
-      return static_cast<int>(mrOk);
+      return static_cast<int>(comunits::mrOk);
     });
     form->acConfirm->trigger();
-    SetModalAnswerer({});
+    comunits::SetModalAnswerer({});
     EXPECT_EQ(asked, std::vector<std::string>{"MessageDlgLang"}) << "only the question";
   }
   ydadmin::SaveDRParams(dm.Session(), saved);

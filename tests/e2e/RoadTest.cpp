@@ -56,7 +56,7 @@ class RoadTest : public ::testing::TestWithParam<Road> {
 
     std::string publicKey;
     if (road.sealed) {
-      publicKey = BinToHexStr(TEnDeCrypt().GenerateExchangeKey(fmt::format("JVR_WEB_{}", webId)));
+      publicKey = crypto::BinToHexStr(crypto::TEnDeCrypt().GenerateExchangeKey(fmt::format("JVR_WEB_{}", webId)));
       ASSERT_FALSE(publicKey.empty());
     }
     const auto ydTarget = TestDatabase(Side::YD);
@@ -84,15 +84,15 @@ class RoadTest : public ::testing::TestWithParam<Road> {
                        {"SMTPPort", std::to_string(m.smtpsPort)},
                        {"SMTPSsl", "1"},
                        {"SMTPUseAuthentication", "1"},
-                       {"SMTPLogin", ScrambleToHex(m.smtpUser)},
-                       {"SMTPPass", ScrambleToHex(m.smtpPassword)},
+                       {"SMTPLogin", crypto::ScrambleToHex(m.smtpUser)},
+                       {"SMTPPass", crypto::ScrambleToHex(m.smtpPassword)},
                        {"SMTPSender", "ydout@" + m.hostName},
                        {"SMTPGet", m.pop3Address}});
       webParams.insert_or_assign("POP3Server", m.hostName);
       webParams.insert_or_assign("POP3Port", std::to_string(m.pop3sPort));
       webParams.insert_or_assign("POP3Ssl", "1");
-      webParams.insert_or_assign("POP3Login", ScrambleToHex(m.pop3User));
-      webParams.insert_or_assign("POP3Pass", ScrambleToHex(m.pop3Password));
+      webParams.insert_or_assign("POP3Login", crypto::ScrambleToHex(m.pop3User));
+      webParams.insert_or_assign("POP3Pass", crypto::ScrambleToHex(m.pop3Password));
       webParams.insert_or_assign("IntervalWebInSrvc", "1");
     }
     SetParams(Side::YD, ydParams);

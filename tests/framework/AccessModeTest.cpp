@@ -27,12 +27,13 @@ TEST(AccessMode, TheModeTable) {
                 ""},
        }) {
     std::string told = "--";
-    TFuncAccessList functions;
+    comunits::TFuncAccessList functions;
     functions.Register([&](bool a) { told[0] = a ? '1' : '0'; });
     functions.Register([&](bool a) { told[1] = a ? '1' : '0'; });
     std::string errorText = "stale";
     std::string shown;
-    EXPECT_EQ(FillAccess(c.mode, functions, errorText, [&](const std::string& t) { shown = t; }), c.result) << c.mode;
+    EXPECT_EQ(comunits::FillAccess(c.mode, functions, errorText, [&](const std::string& t) { shown = t; }), c.result)
+        << c.mode;
     EXPECT_EQ(told, c.told) << c.mode;
     EXPECT_EQ(errorText, c.errorText) << c.mode;
     EXPECT_EQ(shown, c.shown) << c.mode;
@@ -41,15 +42,15 @@ TEST(AccessMode, TheModeTable) {
 
 TEST(AccessMode, NoFunctionsMeansNothingToApply) {
   std::string errorText;
-  EXPECT_TRUE(FillAccess("0", TFuncAccessList{}, errorText, {}));
+  EXPECT_TRUE(comunits::FillAccess("0", comunits::TFuncAccessList{}, errorText, {}));
 }
 
 TEST(AccessMode, AnUnsetFunctionIsAProgrammingError) {
-  TFuncAccessList functions;
+  comunits::TFuncAccessList functions;
   functions.Register({});
   std::string errorText;
   try {
-    (void)FillAccess("11", functions, errorText, {});
+    (void)comunits::FillAccess("11", functions, errorText, {});
     FAIL();
   } catch (const std::logic_error& e) {
     EXPECT_STREQ(e.what(), "TBaseForm.FillAccess: FuncAccessList.Items[0]=nil");

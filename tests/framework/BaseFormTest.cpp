@@ -38,15 +38,15 @@ class BaseFormTest : public ::testing::Test {
   void SetUp() override {
     ::setenv("LC_ALL", "ru_RU.UTF-8", 1);
     ::setenv("XDG_CONFIG_HOME", dir.path().toUtf8().constData(), 1);
-    SetSettingsFolder(dir.path().toStdString());
-    SetMessageBoxSink([this](const ShownMessage& m) { shown.push_back(m); });
+    comunits::SetSettingsFolder(dir.path().toStdString());
+    comunits::SetMessageBoxSink([this](const comunits::ShownMessage& m) { shown.push_back(m); });
   }
   void TearDown() override {
-    SetMessageBoxSink(nullptr);
-    SetDialogDriver(nullptr);
+    comunits::SetMessageBoxSink(nullptr);
+    comunits::SetDialogDriver(nullptr);
   }
   void WriteSettings(bool can) {
-    IniFile ini((dir.path() + "/Settings.ini").toStdString());
+    text::IniFile ini((dir.path() + "/Settings.ini").toStdString());
     ini.WriteString("DBG_SETTINGS", "CAN", can ? "1" : "0");
   }
   static void Activate(QWidget& form, QWidget* focus) {
@@ -57,7 +57,7 @@ class BaseFormTest : public ::testing::Test {
   }
 
   QTemporaryDir dir;
-  std::vector<ShownMessage> shown;
+  std::vector<comunits::ShownMessage> shown;
 };
 
 class DbBaseFormTest : public BaseFormTest {
@@ -71,22 +71,22 @@ class DbBaseFormTest : public BaseFormTest {
 
 // A window whose OnCreate part makes a query and a grid over it, and which records the order of its
 // hooks.
-class ClientsForm : public TBaseForm {
+class ClientsForm : public comunits::TBaseForm {
  public:
   ClientsForm(db::Session* session, QString sql, QString mode = {})
-      : TBaseForm(nullptr, kFrameworkSchema, session, mode), sql_(std::move(sql)) {
+      : comunits::TBaseForm(nullptr, kFrameworkSchema, session, mode), sql_(std::move(sql)) {
     setObjectName("frmClients");
     resize(500, 300);
   }
   void FormCreate() override {
-    TBaseForm::FormCreate();
+    comunits::TBaseForm::FormCreate();
     order.push_back("FormCreate");
     query = new DataSet(this);
     query->setObjectName("qryLate");
     query->SetSql(sql_);
     query->SetMacro("ORDER", "ORDER BY");
     query->SetMacro("FIELD", "ID");
-    grid = new DBGrid(this);
+    grid = new comunits::DBGrid(this);
     grid->setObjectName("grdClients");
     grid->setGeometry(0, 0, 480, 250);
     grid->SetDataSet(query);
@@ -100,9 +100,9 @@ class ClientsForm : public TBaseForm {
                         .toStdString());
   }
   void BeforeSetupComponents() override { order.push_back("BeforeSetupComponents"); }
-  void SettDBGrid(DBGrid* g) override {
+  void SettDBGrid(comunits::DBGrid* g) override {
     order.push_back("SettDBGrid " + g->objectName().toStdString());
-    TBaseForm::SettDBGrid(g);
+    comunits::TBaseForm::SettDBGrid(g);
   }
   void Beep() override { ++beeps; }
   void SaveFormSettings() override { ++saves; }
@@ -110,7 +110,7 @@ class ClientsForm : public TBaseForm {
   QString sql_;
   std::vector<std::string> order;
   DataSet* query = nullptr;
-  DBGrid* grid = nullptr;
+  comunits::DBGrid* grid = nullptr;
   QLineEdit* edit = nullptr;
   int beeps = 0;
   int saves = 0;
@@ -119,7 +119,7 @@ class ClientsForm : public TBaseForm {
 constexpr const char* kClients = "SELECT id, name, rcheck FROM &shema.client\n&ORDER &FIELD";
 
 TEST_F(DbBaseFormTest, AQueryMadeInTheOnCreatePartHasSessionSchemaAndMacrosBeforeSetUp) {
-  auto form = MakeForm<ClientsForm>(session.get(), kClients);
+  auto form = comunits::MakeForm<ClientsForm>(session.get(), kClients);
   EXPECT_EQ(form->order, (std::vector<std::string>{
                              "FormCreate",
                              "PrepareQueryMacros qryLate SHEMA=jvr_fwtest session:yes",
@@ -137,7 +137,7 @@ TEST_F(DbBaseFormTest, AQueryMadeInTheOnCreatePartHasSessionSchemaAndMacrosBefor
 }
 
 TEST_F(DbBaseFormTest, TheNamedChildrenAreReachableByName) {
-  auto form = MakeForm<ClientsForm>(session.get(), kClients);
+  auto form = comunits::MakeForm<ClientsForm>(session.get(), kClients);
   for (const char* name : {"MainSession", "OraQuery1", "ImageList1", "PopupMenu1", "ActionList1"}) {
     EXPECT_NE(form->findChild<QObject*>(name), nullptr) << name;
   }
@@ -155,9 +155,9 @@ TEST_F(DbBaseFormTest, TheNamedChildrenAreReachableByName) {
 }
 
 // The access functions in registration order, told their rights.
-class AccessForm : public TBaseForm {
+class AccessForm : public comunits::TBaseForm {
  public:
-  explicit AccessForm(const QString& mode) : TBaseForm(nullptr, {}, nullptr, mode) {}
+  explicit AccessForm(const QString& mode) : comunits::TBaseForm(nullptr, {}, nullptr, mode) {}
   void InitAccessList() override {
     RegisterAccess([this](bool allowed) { rights.push_back(allowed ? "1" : "0"); });
     RegisterAccess([this](bool allowed) { rights.push_back(allowed ? "1" : "0"); });
@@ -183,7 +183,7 @@ TEST_F(BaseFormTest, TheAccessModeGrantsEachFunctionItsRight) {
     shown.clear();
     std::vector<std::string> rights;
     try {
-      auto form = MakeForm<AccessForm>(c.mode);
+      auto form = comunits::MakeForm<AccessForm>(c.mode);
       rights = form->rights;
       EXPECT_EQ(c.error, nullptr);
     } catch (const std::exception& e) {
@@ -214,7 +214,7 @@ TEST_F(DbBaseFormTest, SpaceAndClickToggleTheMarkOfEachTypeAndPostIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.column);
-    auto form = MakeForm<ClientsForm>(
+    auto form = comunits::MakeForm<ClientsForm>(
         session.get(), QString("SELECT id, name, %1 AS rcheck FROM &shema.client\n&ORDER &FIELD").arg(c.column));
     DataSet& q = *form->query;
     q.Open();
@@ -238,7 +238,7 @@ TEST_F(DbBaseFormTest, SpaceAndClickToggleTheMarkOfEachTypeAndPostIt) {
 }
 
 TEST_F(DbBaseFormTest, SpaceOrAClickOnARowBeingInsertedKeepsTheNewRow) {
-  auto form = MakeForm<ClientsForm>(session.get(), kClients);
+  auto form = comunits::MakeForm<ClientsForm>(session.get(), kClients);
   DataSet& q = *form->query;
   q.Open();
   Activate(*form, form->grid);
@@ -255,13 +255,13 @@ TEST_F(DbBaseFormTest, SpaceOrAClickOnARowBeingInsertedKeepsTheNewRow) {
 }
 
 TEST_F(DbBaseFormTest, CheckAllWithoutAVisibleCheckFieldOnlyBeeps) {
-  auto form = MakeForm<ClientsForm>(session.get(), "SELECT id, name FROM &shema.client\n&ORDER &FIELD");
+  auto form = comunits::MakeForm<ClientsForm>(session.get(), "SELECT id, name FROM &shema.client\n&ORDER &FIELD");
   form->query->Open();
   int dialogs = 0;
-  SetDialogDriver([&](QWidget&) { return ++dialogs, 0; });
+  comunits::SetDialogDriver([&](QWidget&) { return ++dialogs, 0; });
   form->CheckAll(form->grid);
   EXPECT_EQ(form->beeps, 1);
-  auto hidden = MakeForm<ClientsForm>(session.get(), kClients);
+  auto hidden = comunits::MakeForm<ClientsForm>(session.get(), kClients);
   hidden->query->Open();
   hidden->query->FieldByName("RCHECK").visible = false;
   hidden->UncheckAll(hidden->grid);
@@ -272,7 +272,7 @@ TEST_F(DbBaseFormTest, CheckAllWithoutAVisibleCheckFieldOnlyBeeps) {
 }
 
 TEST_F(DbBaseFormTest, ThePopupOpensOnlyOverAFocusedGrid) {
-  auto form = MakeForm<ClientsForm>(session.get(), kClients);
+  auto form = comunits::MakeForm<ClientsForm>(session.get(), kClients);
   form->query->Open();
   Activate(*form, form->edit);
   form->PopupAt(form->mapToGlobal(QPoint(10, 270)));
@@ -284,7 +284,7 @@ TEST_F(DbBaseFormTest, ThePopupOpensOnlyOverAFocusedGrid) {
 }
 
 TEST_F(DbBaseFormTest, GridActionsNeedAFocusedGridAndFindAndReportShowOnlyOverRows) {
-  auto form = MakeForm<ClientsForm>(session.get(), kClients);
+  auto form = comunits::MakeForm<ClientsForm>(session.get(), kClients);
   Activate(*form, form->edit);
   shown.clear();
   form->pFind->trigger();
@@ -310,13 +310,13 @@ TEST_F(DbBaseFormTest, GridActionsNeedAFocusedGridAndFindAndReportShowOnlyOverRo
 
 TEST_F(DbBaseFormTest, SettingsAreSavedOnceAndReadOnlyEditsBeep) {
   {
-    auto form = MakeForm<ClientsForm>(session.get(), kClients);
+    auto form = comunits::MakeForm<ClientsForm>(session.get(), kClients);
     form->show();
     form->close();
     EXPECT_TRUE(form->SettingsSaved());
     EXPECT_EQ(form->saves, 1);
   }
-  auto form = MakeForm<ClientsForm>(session.get(), kClients);
+  auto form = comunits::MakeForm<ClientsForm>(session.get(), kClients);
   EXPECT_EQ(form->saves, 0);
   form->edit->setReadOnly(true);
   form->SettEdit(form->edit);
@@ -326,7 +326,7 @@ TEST_F(DbBaseFormTest, SettingsAreSavedOnceAndReadOnlyEditsBeep) {
 }
 
 TEST_F(DbBaseFormTest, SortOnARoutineRowSetGivesItsMessageAndDeletesAreRefused) {
-  auto form = MakeForm<ClientsForm>(session.get(), kClients);
+  auto form = comunits::MakeForm<ClientsForm>(session.get(), kClients);
   form->query->SetRoutine("FW_PACK.CLIENT_LIST", "P_GROUP_LIST");
   form->query->SetParam("P_TYPE", db::Null{});
   form->query->SetParam("P_GROUP_LIST", db::Null{});
@@ -338,7 +338,7 @@ TEST_F(DbBaseFormTest, SortOnARoutineRowSetGivesItsMessageAndDeletesAreRefused) 
   EXPECT_EQ(shown[0].text.toStdString(), "Сортировка представленных данных невозможна");
   EXPECT_EQ(shown[0].kind, 0);
   // No row of a window's dataset is deleted unless the window allows it; Ctrl+Del does nothing.
-  auto other = MakeForm<ClientsForm>(session.get(), kClients);
+  auto other = comunits::MakeForm<ClientsForm>(session.get(), kClients);
   other->query->Open();
   EXPECT_FALSE(other->query->Delete());
   Activate(*other, other->grid);
@@ -352,32 +352,39 @@ class NavigatorForm : public ClientsForm {
   using ClientsForm::ClientsForm;
   void FormCreate() override {
     ClientsForm::FormCreate();
-    navigator = new DBNavigator(this);
+    navigator = new comunits::DBNavigator(this);
     navigator->setObjectName("navClients");
     navigator->setGeometry(120, 260, 260, 25);
     navigator->SetDataSet(query);
   }
-  void SettNavigator(DBNavigator* n) override {
+  void SettNavigator(comunits::DBNavigator* n) override {
     order.push_back("SettNavigator " + n->objectName().toStdString());
-    TBaseForm::SettNavigator(n);
+    comunits::TBaseForm::SettNavigator(n);
   }
-  DBNavigator* navigator = nullptr;
+  comunits::DBNavigator* navigator = nullptr;
 };
 
 TEST_F(DbBaseFormTest, ANavigatorGetsGlyphsAndHintsAndItsDeleteRemovesNothing) {
-  auto form = MakeForm<NavigatorForm>(session.get(), kClients);
+  auto form = comunits::MakeForm<NavigatorForm>(session.get(), kClients);
   EXPECT_EQ(std::count(form->order.begin(), form->order.end(), "SettNavigator navClients"), 1);
-  const char* const hints[DBNavigator::kButtonCount] = {
-      "На первую запись", "На предыдущую запись", "На следующую запись", "На последнюю запись", "Добавить",
-      "Удалить",          "Изменить",             "Сохранить",           "Отменить",            "Обновить данные"};
-  for (int b = 0; b < DBNavigator::kButtonCount; ++b) {
-    QToolButton* button = form->navigator->ButtonOf(static_cast<DBNavigator::Button>(b));
+  const char* const hints[comunits::DBNavigator::kButtonCount] = {"На первую запись",
+                                                                  "На предыдущую запись",
+                                                                  "На следующую запись",
+                                                                  "На последнюю запись",
+                                                                  "Добавить",
+                                                                  "Удалить",
+                                                                  "Изменить",
+                                                                  "Сохранить",
+                                                                  "Отменить",
+                                                                  "Обновить данные"};
+  for (int b = 0; b < comunits::DBNavigator::kButtonCount; ++b) {
+    QToolButton* button = form->navigator->ButtonOf(static_cast<comunits::DBNavigator::Button>(b));
     EXPECT_EQ(button->toolTip().toStdString(), hints[b]) << b;
     EXPECT_FALSE(button->icon().isNull()) << b;
   }
   form->query->Open();
   Activate(*form, form->grid);
-  form->navigator->BtnClick(DBNavigator::nbDelete);
+  form->navigator->BtnClick(comunits::DBNavigator::nbDelete);
   EXPECT_EQ(form->query->RecordCount(), 5);
   EXPECT_TRUE(shown.empty());
 }
@@ -412,7 +419,7 @@ TEST_F(DbBaseFormTest, APrepareErrorNamesTheQueryAndWithDebugSettingsDescribesIt
     SCOPED_TRACE(can);
     WriteSettings(can);
     shown.clear();
-    auto form = MakeForm<ClientsForm>(session.get(), sql);
+    auto form = comunits::MakeForm<ClientsForm>(session.get(), sql);
     ASSERT_EQ(shown.size(), 1u);  // the window still opens
     EXPECT_EQ(shown[0].text.toStdString(), (can ? head + debug : head).toStdString());
     EXPECT_EQ(shown[0].kind, 1);
@@ -421,7 +428,7 @@ TEST_F(DbBaseFormTest, APrepareErrorNamesTheQueryAndWithDebugSettingsDescribesIt
 }
 
 TEST_F(DbBaseFormTest, RefreshComesBackToTheSameKeyOrStaysWhereTheRefreshPutIt) {
-  auto form = MakeForm<ClientsForm>(session.get(), kClients);
+  auto form = comunits::MakeForm<ClientsForm>(session.get(), kClients);
   DataSet& q = *form->query;
   q.Open();
   ASSERT_TRUE(q.Locate("ID", {1}));
@@ -435,8 +442,8 @@ TEST_F(DbBaseFormTest, RefreshComesBackToTheSameKeyOrStaysWhereTheRefreshPutIt) 
 }
 
 TEST_F(DbBaseFormTest, AnEmptySchemaIsAnErrorAndTheOwnSessionNeverConnects) {
-  EXPECT_THROW((void)MakeForm<TBaseForm>(nullptr, "  ", session.get()), std::exception);
-  auto form = MakeForm<TBaseForm>(nullptr, "", nullptr);
+  EXPECT_THROW((void)comunits::MakeForm<comunits::TBaseForm>(nullptr, "  ", session.get()), std::exception);
+  auto form = comunits::MakeForm<comunits::TBaseForm>(nullptr, "", nullptr);
   form->setObjectName("frmLost");
   EXPECT_EQ(form->OraQuery1->GetSession(), nullptr);
   try {
@@ -447,7 +454,7 @@ TEST_F(DbBaseFormTest, AnEmptySchemaIsAnErrorAndTheOwnSessionNeverConnects) {
                  "ВНИМАНИЕ: frmLost. Прошел лишний коннект (TOraSession = MainSession, Server = ),\nдля наборов "
                  "данных: \nOraQuery1\n");
   }
-  auto given = MakeForm<TBaseForm>(nullptr, kFrameworkSchema, session.get());
+  auto given = comunits::MakeForm<comunits::TBaseForm>(nullptr, kFrameworkSchema, session.get());
   EXPECT_THROW(given->SetShema(""), std::exception);
   EXPECT_EQ(given->GetShema(), kFrameworkSchema);
 }
@@ -456,7 +463,7 @@ TEST_F(DbBaseFormTest, AListWindowCommitsOnlyTheUnitOfWorkItOpened) {
   auto other = ConnectFramework();
   const auto names = [&] { return other->Query("SELECT name FROM client WHERE id = 11").First("NAME").AsString(); };
   {
-    auto form = MakeForm<TMainBaseForm>(nullptr, kFrameworkSchema, session.get());
+    auto form = comunits::MakeForm<comunits::TMainBaseForm>(nullptr, kFrameworkSchema, session.get());
     form->StartUnitOfWork();
     session->Execute("UPDATE client SET name = 'Зета' WHERE id = 11");
     EXPECT_EQ(names(), "Zeta");
@@ -467,7 +474,7 @@ TEST_F(DbBaseFormTest, AListWindowCommitsOnlyTheUnitOfWorkItOpened) {
   {
     session->StartTransaction();  // the creator's unit of work
     session->Execute("UPDATE client SET name = 'Zeta2' WHERE id = 11");
-    auto form = MakeForm<TMainBaseForm>(nullptr, kFrameworkSchema, session.get());
+    auto form = comunits::MakeForm<comunits::TMainBaseForm>(nullptr, kFrameworkSchema, session.get());
     form->show();
     form->close();
     EXPECT_TRUE(session->InTransaction());
@@ -477,11 +484,11 @@ TEST_F(DbBaseFormTest, AListWindowCommitsOnlyTheUnitOfWorkItOpened) {
 }
 
 TEST_F(DbBaseFormTest, RefreshDataRunsTheMainQueryAgain) {
-  auto form = MakeForm<TMainBaseForm>(nullptr, kFrameworkSchema, session.get());
+  auto form = comunits::MakeForm<comunits::TMainBaseForm>(nullptr, kFrameworkSchema, session.get());
   form->OraQuery1->SetSql("SELECT * FROM &shema.client\n&ORDER &FIELD");
   form->OraQuery1->Open();
   session->Execute("DELETE FROM client WHERE id = 11");
-  static_cast<IMainBaseForm&>(*form).RefreshData();
+  static_cast<comunits::IMainBaseForm&>(*form).RefreshData();
   EXPECT_EQ(form->OraQuery1->RecordCount(), 4);
   EXPECT_EQ(form->OkBtn->text().toStdString(), "Выход");
 }
@@ -503,7 +510,7 @@ TEST_F(BaseFormTest, DialogButtonsArePlacedByModeAndWidth) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.mode << " " << c.keep << " " << c.width);
-    auto dlg = MakeForm<TDlgBaseForm>(nullptr, 0, c.keep, QString(), nullptr);
+    auto dlg = comunits::MakeForm<comunits::TDlgBaseForm>(nullptr, 0, c.keep, QString(), nullptr);
     dlg->resize(c.width, 200);
     dlg->show();
     dlg->SetMode(static_cast<std::uint8_t>(c.mode));
@@ -516,18 +523,20 @@ TEST_F(BaseFormTest, DialogButtonsArePlacedByModeAndWidth) {
     } else {
       EXPECT_EQ(dlg->CancelBtn->x(), c.cancelLeft);
     }
-    EXPECT_EQ(TButtonPanel::AnchoredRight(dlg->OkBtn), c.okAnchoredRight);
+    EXPECT_EQ(comunits::TButtonPanel::AnchoredRight(dlg->OkBtn), c.okAnchoredRight);
   }
 }
 
 // A dialog of its own designed width.
-class WideDialog : public TDlgBaseForm {
+class WideDialog : public comunits::TDlgBaseForm {
  public:
-  explicit WideDialog(std::uint8_t mode) : TDlgBaseForm(nullptr, mode, false, QString(), nullptr) { resize(420, 200); }
+  explicit WideDialog(std::uint8_t mode) : comunits::TDlgBaseForm(nullptr, mode, false, QString(), nullptr) {
+    resize(420, 200);
+  }
 };
 
 TEST_F(BaseFormTest, AViewOnlyDialogClosesWithEscAndHidesTheNavigation) {
-  auto dlg = MakeForm<WideDialog>(1);
+  auto dlg = comunits::MakeForm<WideDialog>(1);
   EXPECT_EQ(dlg->OkBtn->x(), 310);  // placed in the designed width, before the first showing
   EXPECT_EQ(dlg->Mode(), 1);
   EXPECT_TRUE(dlg->KeepButtons());
@@ -540,7 +549,7 @@ TEST_F(BaseFormTest, AViewOnlyDialogClosesWithEscAndHidesTheNavigation) {
   EXPECT_EQ(dlg->result(), QDialog::Rejected);
 }
 
-void Wheel(DBGrid& grid, int delta) {
+void Wheel(comunits::DBGrid& grid, int delta) {
   const QPointF at(10, 10);
   QWheelEvent event(at, grid.viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
                     Qt::NoScrollPhase, false);
@@ -548,7 +557,7 @@ void Wheel(DBGrid& grid, int delta) {
 }
 
 TEST_F(DbBaseFormTest, TheWheelMovesAnOpenDatasetAndLeavesAClosedOneAlone) {
-  auto form = MakeForm<ClientsForm>(session.get(), kClients);
+  auto form = comunits::MakeForm<ClientsForm>(session.get(), kClients);
   form->show();
   Wheel(*form->grid, -120);  // closed: nothing, and no error
   EXPECT_FALSE(form->query->IsActive());
@@ -562,11 +571,11 @@ TEST_F(DbBaseFormTest, TheWheelMovesAnOpenDatasetAndLeavesAClosedOneAlone) {
 
 TEST(MaximizedPlacement, BelowTheMainWindowOrAtTheFixedPlace) {
   const QRect work(0, 0, 1280, 1000);
-  EXPECT_EQ(MaximizedPlacement(nullptr, work), QRect(0, 500, 1280, 600));
+  EXPECT_EQ(comunits::MaximizedPlacement(nullptr, work), QRect(0, 500, 1280, 600));
   QWidget main;
   main.setGeometry(0, 0, 800, 120);
   const int top = main.frameGeometry().top() + main.frameGeometry().height();
-  EXPECT_EQ(MaximizedPlacement(&main, work), QRect(0, top, 1280, 1000 - top));
+  EXPECT_EQ(comunits::MaximizedPlacement(&main, work), QRect(0, top, 1280, 1000 - top));
 }
 
 }  // namespace

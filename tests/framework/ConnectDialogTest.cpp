@@ -18,7 +18,7 @@ namespace {
 class ConnectDialogTest : public ::testing::Test {
  protected:
   DatabaseTarget target = TestDatabase(Side::Web);
-  TConnectDialog dialog;
+  comunits::TConnectDialog dialog;
   ModalScript script;
   std::unique_ptr<db::Session> session;
   std::vector<std::string> messages;
@@ -54,7 +54,7 @@ class ConnectDialogTest : public ::testing::Test {
 
 TEST_F(ConnectDialogTest, TheWindowShowsTheDialogsCaptionServersAndUser) {
   auto window = dialog.MakeWindow();
-  auto* w = static_cast<TfmPlainConnect*>(window.get());
+  auto* w = static_cast<comunits::TfmPlainConnect*>(window.get());
   EXPECT_EQ(w->windowTitle().toStdString(), "Соединение по схеме \"JVR\"");
   EXPECT_EQ(w->edServer->count(), 2);
   EXPECT_EQ(w->edServer->currentText().toStdString(), ServerOf(target));
@@ -101,7 +101,7 @@ TEST_F(ConnectDialogTest, TheErrorHookReplacesTheTextButKeepsTheNumberAndAVetoTr
   EXPECT_FALSE(dialog.Execute());
   EXPECT_EQ(messages, std::vector<std::string>{"ORA-01017: Неверный пароль (1017)"});
 
-  dialog.BeforeConnect = [](TConnectDialog&) { return false; };
+  dialog.BeforeConnect = [](comunits::TConnectDialog&) { return false; };
   EXPECT_FALSE(dialog.Connect(false));
   EXPECT_EQ(retryFlags.size(), 1u);
 }
@@ -112,7 +112,7 @@ TEST(PgServiceNames, ReadsTheSectionsOfTheServiceFiles) {
   WriteFile(dir / "pg_service.conf", "[jvrweb]\nhost=x\n[central]\nhost=y\n");
   ::setenv("PGSERVICEFILE", (dir / "user.conf").c_str(), 1);
   ::setenv("PGSYSCONFDIR", dir.path().c_str(), 1);
-  EXPECT_EQ(PgServiceNames(), (std::vector<std::string>{"central", "jvrweb", "jvryd"}));
+  EXPECT_EQ(comunits::PgServiceNames(), (std::vector<std::string>{"central", "jvrweb", "jvryd"}));
 }
 
 }  // namespace

@@ -15,11 +15,11 @@ namespace jvr {
 namespace {
 
 TEST(Counts, TextsForOneDataSetAndForMasterWithDetail) {
-  EXPECT_EQ(TChkStateList::CountText(5), " Считано из БД 5 записей");
-  EXPECT_EQ(TChkStateList::CountText(3, 7), " Считано из БД 3 (7) записей");
-  EXPECT_EQ(TChkStateList::CountText(0), " Считано из БД 0 записей");
+  EXPECT_EQ(comunits::TChkStateList::CountText(5), " Считано из БД 5 записей");
+  EXPECT_EQ(comunits::TChkStateList::CountText(3, 7), " Считано из БД 3 (7) записей");
+  EXPECT_EQ(comunits::TChkStateList::CountText(0), " Считано из БД 0 записей");
   try {
-    TChkStateList list(nullptr, nullptr);
+    comunits::TChkStateList list(nullptr, nullptr);
     FAIL();
   } catch (const std::invalid_argument& e) {
     EXPECT_STREQ(e.what(), "pEvent=nil");
@@ -48,7 +48,7 @@ TEST_F(CountsTest, CountsReachTheWindowAndTheStatusControlAndStopWithTheWindow) 
     grid->setToolTip("Клиенты");
     auto* detailGrid = new QWidget(&window);
     detailGrid->setToolTip("Логины");
-    auto* list = new TChkStateList(
+    auto* list = new comunits::TChkStateList(
         [&](data::DataSet* ds) -> QWidget* { return ds == &clients  ? grid
                                                     : ds == &logins ? detailGrid
                                                                     : nullptr; },
@@ -79,17 +79,17 @@ TEST_F(CountsTest, CountsReachTheWindowAndTheStatusControlAndStopWithTheWindow) 
 
 TEST_F(CountsTest, FilterButtonShowsOnlyWhileAServerFilterIsInForce) {
   QWidget window;
-  auto* grid = new DBGrid(&window);
+  auto* grid = new comunits::DBGrid(&window);
   grid->setObjectName("dbgClients");
   grid->setToolTip("Клиенты");
   grid->resize(400, 200);
   grid->SetDataSet(&clients);
-  TDBGridIntObj obj(grid);
+  comunits::TDBGridIntObj obj(grid);
   QAction filter("Фильтровать", &window);
   filter.setToolTip("Фильтровать");
   int filtered = 0;
   QObject::connect(&filter, &QAction::triggered, [&] { ++filtered; });
-  TDBGridOfQuery button(&window, &obj, &filter);
+  comunits::TDBGridOfQuery button(&window, &obj, &filter);
   QToolButton* b = button.Button();
   EXPECT_EQ(b->objectName(), "dbgClients_SQLFilterButton");
 
@@ -112,7 +112,7 @@ TEST_F(CountsTest, FilterButtonShowsOnlyWhileAServerFilterIsInForce) {
   clients.Close();
   EXPECT_TRUE(b->isHidden());
   try {
-    TDBGridOfQuery bad(&window, nullptr);
+    comunits::TDBGridOfQuery bad(&window, nullptr);
     FAIL();
   } catch (const std::invalid_argument& e) {
     EXPECT_STREQ(e.what(), "constructor TDBGridOfQuery.Create: Grig = nil");
@@ -123,16 +123,16 @@ TEST(ScrollComponents, ClassesInOrderLateComponentsAndDestroyedOnes) {
   QWidget form;
   auto* q1 = new data::DataSet(&form);
   q1->setObjectName("q1");
-  auto* grid = new DBGrid(&form);
+  auto* grid = new comunits::DBGrid(&form);
   grid->setObjectName("grid");
   auto* label = new QLabel(&form);
   label->setObjectName("label");
-  TScrollComponentList list(&form);
-  TScrollComponent& queries = list.ComponentsOf(&data::DataSet::staticMetaObject);  // first: queries
+  comunits::TScrollComponentList list(&form);
+  comunits::TScrollComponent& queries = list.ComponentsOf(&data::DataSet::staticMetaObject);  // first: queries
   QStringList visited;
   auto visit = [&](QObject* c) { visited.push_back(c->objectName()); };
-  list.Subscribe(&DBGrid::staticMetaObject, {"SettDBGrid", visit});
-  list.Subscribe(&DBGrid::staticMetaObject, {"SettDBGrid", visit});  // once
+  list.Subscribe(&comunits::DBGrid::staticMetaObject, {"SettDBGrid", visit});
+  list.Subscribe(&comunits::DBGrid::staticMetaObject, {"SettDBGrid", visit});  // once
   list.Subscribe(&data::DataSet::staticMetaObject, {"RestoreSortOrder", visit});
   list.Subscribe(&QLabel::staticMetaObject, {"SettLabel", visit});
   auto* late = new data::DataSet(&form);
@@ -158,7 +158,7 @@ TEST(ScrollComponents, ClassesInOrderLateComponentsAndDestroyedOnes) {
                  "TScrollComponent.AddComponent: \"QLabel\" class is not inherited \"jvr::data::DataSet\" class");
   }
   try {
-    TScrollComponent again(&list, &data::DataSet::staticMetaObject);
+    comunits::TScrollComponent again(&list, &data::DataSet::staticMetaObject);
     FAIL();
   } catch (const std::logic_error& e) {
     EXPECT_STREQ(e.what(), "TScrollComponent.Create: components of Class \"jvr::data::DataSet\" Is already added");

@@ -21,25 +21,25 @@ namespace jvr::test {
 namespace {
 
 // A data window that records the order in which its hooks run.
-class RecordingForm : public TDesignForm {
+class RecordingForm : public comunits::TDesignForm {
  public:
   std::vector<std::string> order;
   void LoadGlyphs() override {
-    TDesignForm::LoadGlyphs();
+    comunits::TDesignForm::LoadGlyphs();
     order.push_back("LoadGlyphs");
   }
   void SetTexts() override {
-    TDesignForm::SetTexts();
+    comunits::TDesignForm::SetTexts();
     order.push_back(std::string("SetTexts sources:") + (Sources() ? "yes" : "no"));
   }
   void FormCreate() override {
-    TDesignForm::FormCreate();
+    comunits::TDesignForm::FormCreate();
     order.push_back("FormCreate");
   }
 };
 
 TEST(FormBases, CreationRunsTheHooksInOrderWithOverridesInPlace) {
-  auto form = MakeForm<RecordingForm>();
+  auto form = comunits::MakeForm<RecordingForm>();
   EXPECT_EQ(form->order, (std::vector<std::string>{"LoadGlyphs", "SetTexts sources:yes", "FormCreate"}));
   EXPECT_EQ(form->OkBtn->text().toStdString(), "Применить");
   EXPECT_EQ(form->CancelBtn->text().toStdString(), "Отменить");
@@ -48,12 +48,12 @@ TEST(FormBases, CreationRunsTheHooksInOrderWithOverridesInPlace) {
   EXPECT_FALSE(form->OkBtn->icon().isNull());
   EXPECT_EQ(form->Sources()->at(101), "Ошибка с сообщением: \"%s\"");
   EXPECT_EQ(form->Sources()->count(100), 0u);
-  EXPECT_EQ(FrameworkDefaultSources().front(), (std::pair<int, std::string>{99, "16711680"}));
-  EXPECT_EQ(FrameworkDefaultSources().size(), 46u);
+  EXPECT_EQ(comunits::FrameworkDefaultSources().front(), (std::pair<int, std::string>{99, "16711680"}));
+  EXPECT_EQ(comunits::FrameworkDefaultSources().size(), 46u);
 }
 
 TEST(FormBases, CtrlDelIsTakenByTheFormAndDoesNothing) {
-  auto form = MakeForm<TJvrBaseForm>();
+  auto form = comunits::MakeForm<comunits::TJvrBaseForm>();
   auto* edit = new QLineEdit("abc", form.get());
   form->show();
   QApplication::setActiveWindow(form.get());
@@ -69,7 +69,7 @@ TEST(FormBases, CtrlDelIsTakenByTheFormAndDoesNothing) {
 }
 
 TEST(FormBases, AClosingDataWindowIsMarkedSoItDoesNotTranslateAgain) {
-  auto form = MakeForm<TComBaseForm>();
+  auto form = comunits::MakeForm<comunits::TComBaseForm>();
   EXPECT_FALSE(form->Closing());
   form->show();
   form->close();
@@ -89,7 +89,7 @@ TEST(EditStringDialog, ShowsEscapedCyrillicAndReturnsTheTextEscapedAgain) {
     return ModalScript::Click("OkBtn")(d);
   });
   std::string text = "\\u0416ук";
-  EXPECT_EQ(EditStringDialog("Название", 20, text), mrOk);
+  EXPECT_EQ(comunits::EditStringDialog("Название", 20, text), comunits::mrOk);
   EXPECT_EQ(text, "Жук \\u03A9");
 }
 
@@ -104,7 +104,7 @@ TEST(EditStringDialog, OkStaysDisabledForBlanksAndCancelKeepsTheText) {
     return ModalScript::Click("CancelBtn")(d);
   });
   std::string text = "old";
-  EXPECT_EQ(EditStringDialog("x", 50, text), mrCancel);
+  EXPECT_EQ(comunits::EditStringDialog("x", 50, text), comunits::mrCancel);
   EXPECT_EQ(text, "old");
 }
 
@@ -114,12 +114,12 @@ TEST(Guard, AnExceptionInASlotIsShownInAnErrorBoxAndGoesNoFurther) {
   script.steps.push_back([&](QDialog& d) {
     caption = d.windowTitle().toStdString();
     text = d.findChild<QLabel*>("Message")->text().toStdString();
-    return int(mrOk);
+    return int(comunits::mrOk);
   });
   QPushButton button;
   bool after = false;
   QObject::connect(&button, &QPushButton::clicked, [&] {
-    if (Guard(&button, [] { throw std::runtime_error("Нет связи с базой данных"); })) after = true;
+    if (comunits::Guard(&button, [] { throw std::runtime_error("Нет связи с базой данных"); })) after = true;
   });
   button.click();
   EXPECT_EQ(caption, "Ошибка");
@@ -129,19 +129,19 @@ TEST(Guard, AnExceptionInASlotIsShownInAnErrorBoxAndGoesNoFurther) {
 
 TEST(ModalRun, FileDialogsAreAnsweredByTheTestsAnswerer) {
   std::vector<std::string> asked;
-  SetFileAnswerer([&](const QString& caption, const QString& folder, const QString& filter, bool save) {
+  comunits::SetFileAnswerer([&](const QString& caption, const QString& folder, const QString& filter, bool save) {
     asked.push_back(caption.toStdString() + "|" + folder.toStdString() + "|" + filter.toStdString() +
                     (save ? "|save" : "|open"));
     return save ? QString("/tmp/out.csv") : QString();
   });
-  EXPECT_EQ(GetOpenFileNameJ(nullptr, "Открыть", "/tmp", "*.ini"), "");
-  EXPECT_EQ(GetSaveFileNameJ(nullptr, "Сохранить", "/var", "*.csv"), "/tmp/out.csv");
-  SetFileAnswerer({});
+  EXPECT_EQ(comunits::GetOpenFileNameJ(nullptr, "Открыть", "/tmp", "*.ini"), "");
+  EXPECT_EQ(comunits::GetSaveFileNameJ(nullptr, "Сохранить", "/var", "*.csv"), "/tmp/out.csv");
+  comunits::SetFileAnswerer({});
   EXPECT_EQ(asked, (std::vector<std::string>{"Открыть|/tmp|*.ini|open", "Сохранить|/var|*.csv|save"}));
 }
 
 TEST(ServiceHelpers, ComputerNameIsTheUpperCaseShortHostName) {
-  const std::string name = GetLocalComputerName();
+  const std::string name = comunits::GetLocalComputerName();
   EXPECT_FALSE(name.empty());
   EXPECT_EQ(name.find('.'), std::string::npos);
   for (char c : name) EXPECT_FALSE(c >= 'a' && c <= 'z');

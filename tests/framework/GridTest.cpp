@@ -27,7 +27,7 @@ TEST(FieldTags, FromOperationSets) {
     int ops;
     int tag;
   } cases[] = {{14, 0xFF}, {8, 0xFC}, {2, 0xF9}, {4, 0xFA}, {6, 0xFB}, {15, 0}, {1, 0}, {0, 0}};
-  for (const auto& c : cases) EXPECT_EQ(FieldTagFromOps(static_cast<std::uint8_t>(c.ops)), c.tag) << c.ops;
+  for (const auto& c : cases) EXPECT_EQ(comunits::FieldTagFromOps(static_cast<std::uint8_t>(c.ops)), c.tag) << c.ops;
 }
 
 class GridTest : public ::testing::Test {
@@ -36,22 +36,22 @@ class GridTest : public ::testing::Test {
     session = test::ConnectFramework();
     clients = new data::DataSet(&window);
     test::SetUpClientQuery(*clients, *session);
-    grid = new DBGrid(&window);
+    grid = new comunits::DBGrid(&window);
     grid->setObjectName("dbgClients");
     grid->resize(600, 300);
-    SetMessageBoxSink([this](const ShownMessage& m) { shown.push_back(m); });
-    SetSettingsFolder(dir.path());
+    comunits::SetMessageBoxSink([this](const comunits::ShownMessage& m) { shown.push_back(m); });
+    comunits::SetSettingsFolder(dir.path());
   }
   void TearDown() override {
-    SetDialogDriver(nullptr);
-    SetMessageBoxSink(nullptr);
-    SetSettingsFolder({});
+    comunits::SetDialogDriver(nullptr);
+    comunits::SetMessageBoxSink(nullptr);
+    comunits::SetSettingsFolder({});
   }
   std::unique_ptr<db::Session> session;
   QWidget window;
   data::DataSet* clients = nullptr;
-  DBGrid* grid = nullptr;
-  std::vector<ShownMessage> shown;
+  comunits::DBGrid* grid = nullptr;
+  std::vector<comunits::ShownMessage> shown;
   test::TempDir dir;
 };
 
@@ -64,7 +64,7 @@ TEST_F(GridTest, FieldTagsFollowLabelsVisibilityTypesAndKeepTagsSet) {
   clients->FieldByName("ISVISIBLE").label = "Выбор";  // Cyrillic label: offered
   clients->FieldByName("AMOUNT").tag = 5;
   clients->FieldByName("CREATED").label = " ";
-  SetFieldTags(clients);
+  comunits::SetFieldTags(clients);
   const struct {
     const char* field;
     int tag;
@@ -73,7 +73,7 @@ TEST_F(GridTest, FieldTagsFollowLabelsVisibilityTypesAndKeepTagsSet) {
   for (const auto& c : cases) EXPECT_EQ(clients->FieldByName(c.field).tag, c.tag) << c.field;
   clients->FieldByName("NAME").tag = 7;  // a window's own tag stays through the next run
   clients->FieldByName("CLIENT_TYPE").visible = true;
-  SetFieldTags(clients);
+  comunits::SetFieldTags(clients);
   EXPECT_EQ(clients->FieldByName("NAME").tag, 7);
   EXPECT_EQ(clients->FieldByName("CLIENT_TYPE").tag, 0xFF);
 }
@@ -102,16 +102,16 @@ TEST_F(GridTest, GridAndDataSetCursorMoveTogetherAndInvisibleFieldsAreHidden) {
 TEST_F(GridTest, InterfaceObjectsAnswerForTheirGridKind) {
   clients->Open();
   grid->SetDataSet(clients);
-  TDBIntList list;
-  list.Add(std::make_unique<TDBGridIntObj>(grid));
-  DBGrid ww(&window);
+  comunits::TDBIntList list;
+  list.Add(std::make_unique<comunits::TDBGridIntObj>(grid));
+  comunits::DBGrid ww(&window);
   ww.setObjectName("dbgWw");
-  list.Add(std::make_unique<TwwDBGridIntObj>(&ww));
-  DBGrid none(&window);
-  list.Add(std::make_unique<TGridInterfaced>(&none));
-  IDBGrid* plain = list.Find(grid);
+  list.Add(std::make_unique<comunits::TwwDBGridIntObj>(&ww));
+  comunits::DBGrid none(&window);
+  list.Add(std::make_unique<comunits::TGridInterfaced>(&none));
+  comunits::IDBGrid* plain = list.Find(grid);
   ASSERT_NE(plain, nullptr);
-  IDBGrid* info = list.GetItem(1);
+  comunits::IDBGrid* info = list.GetItem(1);
   try {
     (void)list.GetItem(2);
     FAIL();
@@ -125,7 +125,7 @@ TEST_F(GridTest, InterfaceObjectsAnswerForTheirGridKind) {
     EXPECT_STREQ(e.what(), "TwwDBGridIntObj.GetIsNeedCheck: Not set DataSet for main Grid=\"dbgWw\"");
   }
   int changes = 0;
-  info->SetOnDataSetChange([&](IDBGrid&, data::DataSet*) { ++changes; });
+  info->SetOnDataSetChange([&](comunits::IDBGrid&, data::DataSet*) { ++changes; });
   info->SetDataSet(clients);
   info->SetDataSet(clients);  // the same dataset: no change announced
   EXPECT_EQ(changes, 1);
@@ -148,7 +148,7 @@ TEST_F(GridTest, FitColumnResizesTheColumnItWasGiven) {
   clients->Open();
   grid->SetDataSet(clients);
   grid->show();
-  TDBGridIntObj obj(grid);
+  comunits::TDBGridIntObj obj(grid);
   for (int c = 0; c < obj.GetColumnCount(); ++c) grid->setColumnWidth(c, 40);
   obj.FitColumn(1, 10);
   EXPECT_GT(obj.GetColumnWidth(1), 40);
@@ -162,7 +162,7 @@ TEST_F(GridTest, FitColumnResizesTheColumnItWasGiven) {
 TEST_F(GridTest, SelectionChecksUnchecksAndInvertsEveryRowByTheFieldsRule) {
   clients->Open();
   grid->SetDataSet(clients);
-  TDBGridIntObj obj(grid);
+  comunits::TDBGridIntObj obj(grid);
   clients->SetFilter("CLIENT_TYPE = 1");
   clients->SetFiltered(true);
   obj.CheckAll();
@@ -181,13 +181,13 @@ TEST_F(GridTest, SortDialogReordersRowsFromTheServerAndStaysOnTheRow) {
   clients->Open();
   grid->SetDataSet(clients);
   clients->Locate("ID", {10});
-  SetDialogDriver([](QWidget& w) {
-    auto& d = dynamic_cast<SortDialog&>(w);
+  comunits::SetDialogDriver([](QWidget& w) {
+    auto& d = dynamic_cast<comunits::SortDialog&>(w);
     d.Choose("CLIENT_TYPE", true);
     d.Choose("NAME_ANSI", false);
     return int(QDialog::Accepted);
   });
-  SortDBGridBIni(clients, "Клиенты", 1, 25);
+  comunits::SortDBGridBIni(clients, "Клиенты", 1, 25);
   EXPECT_EQ(clients->MacroValue("FIELD"), "CLIENT_TYPE DESC, NAME");
   EXPECT_EQ(Ids(*clients), (std::vector<int>{2, 10, 3, 11, 1}));
   EXPECT_EQ(clients->FieldValue("ID").toInt(), 10);
@@ -201,24 +201,24 @@ TEST_F(GridTest, FilterDialogFindsApostrophesCyrillicAndCharactersOutsideWindows
     std::vector<int> ids;
   } cases[] = {{"O'Brien", {2}}, {"иванов", {1}}, {"Ωmega", {3}}, {"Ω", {3}}};
   for (const auto& c : cases) {
-    SetDialogDriver([&](QWidget& w) {
-      auto& d = dynamic_cast<FilterDialog&>(w);
+    comunits::SetDialogDriver([&](QWidget& w) {
+      auto& d = dynamic_cast<comunits::FilterDialog&>(w);
       d.rows->setRowCount(0);
       d.AddRow("NAME", static_cast<int>(data::FilterOp::Contains), QString::fromUtf8(c.value));
       return int(QDialog::Accepted);
     });
-    FilterByDBGridBIni(clients, "Клиенты", 1, 9);
+    comunits::FilterByDBGridBIni(clients, "Клиенты", 1, 9);
     EXPECT_EQ(Ids(*clients), c.ids) << c.value;
   }
   // A value that does not fit the field: the message, and the dialog again (cancelled here).
   int shows = 0;
-  SetDialogDriver([&](QWidget& w) {
-    auto& d = dynamic_cast<FilterDialog&>(w);
+  comunits::SetDialogDriver([&](QWidget& w) {
+    auto& d = dynamic_cast<comunits::FilterDialog&>(w);
     d.rows->setRowCount(0);
     d.AddRow("ID", 0, "1 OR 1=1");
     return ++shows == 1 ? int(QDialog::Accepted) : int(QDialog::Rejected);
   });
-  FilterByDBGridBIni(clients, "Клиенты", 1, 9);
+  comunits::FilterByDBGridBIni(clients, "Клиенты", 1, 9);
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].text, "The value \"1 OR 1=1\" of the field \"ID\" is not a whole number");
   EXPECT_EQ(Ids(*clients), (std::vector<int>{3}));
@@ -227,33 +227,33 @@ TEST_F(GridTest, FilterDialogFindsApostrophesCyrillicAndCharactersOutsideWindows
 TEST_F(GridTest, FindMovesTheCursorOrAnswersNotFoundOrCancelled) {
   clients->Open();
   int field = 0;
-  SetDialogDriver([](QWidget& w) {
-    auto& d = dynamic_cast<FindDialog&>(w);
+  comunits::SetDialogDriver([](QWidget& w) {
+    auto& d = dynamic_cast<comunits::FindDialog&>(w);
     d.field->setCurrentIndex(d.field->findData(1));
     d.text->setText("абрам");
     return int(QDialog::Accepted);
   });
-  EXPECT_EQ(FindByDBGridExBIni(clients, "", field, 1, 25), FindResult::Found);
+  EXPECT_EQ(comunits::FindByDBGridExBIni(clients, "", field, 1, 25), comunits::FindResult::Found);
   EXPECT_EQ(field, 1);
   EXPECT_EQ(clients->FieldValue("ID").toInt(), 10);
-  SetDialogDriver([](QWidget& w) {
-    dynamic_cast<FindDialog&>(w).text->setText("nobody");
+  comunits::SetDialogDriver([](QWidget& w) {
+    dynamic_cast<comunits::FindDialog&>(w).text->setText("nobody");
     return int(QDialog::Accepted);
   });
-  EXPECT_EQ(FindByDBGridExBIni(clients, "", field, 1, 25), FindResult::NotFound);
+  EXPECT_EQ(comunits::FindByDBGridExBIni(clients, "", field, 1, 25), comunits::FindResult::NotFound);
   EXPECT_EQ(clients->FieldValue("ID").toInt(), 10);
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].text, "Не найдено");
-  SetDialogDriver([](QWidget&) { return int(QDialog::Rejected); });
+  comunits::SetDialogDriver([](QWidget&) { return int(QDialog::Rejected); });
   field = 99;
-  EXPECT_EQ(FindByDBGridExBIni(clients, "", field, 1, 25), FindResult::Cancelled);
+  EXPECT_EQ(comunits::FindByDBGridExBIni(clients, "", field, 1, 25), comunits::FindResult::Cancelled);
   EXPECT_EQ(field, 99);
   // Without dataset nothing opens.
-  SetDialogDriver([](QWidget&) -> int { throw std::logic_error("no dialog expected"); });
-  EXPECT_EQ(FindByDBGridExBIni(nullptr, "", field, 1, 25), FindResult::Cancelled);
-  SortDBGridBIni(nullptr, "", 1, 25);
-  FilterByDBGridBIni(nullptr, "", 1, 25);
-  GridReportIni(nullptr, nullptr, "", 0, 0, 1, 25);
+  comunits::SetDialogDriver([](QWidget&) -> int { throw std::logic_error("no dialog expected"); });
+  EXPECT_EQ(comunits::FindByDBGridExBIni(nullptr, "", field, 1, 25), comunits::FindResult::Cancelled);
+  comunits::SortDBGridBIni(nullptr, "", 1, 25);
+  comunits::FilterByDBGridBIni(nullptr, "", 1, 25);
+  comunits::GridReportIni(nullptr, nullptr, "", 0, 0, 1, 25);
 }
 
 TEST_F(GridTest, ReportWritesPdfAndCsvWithDetailRowsUnderEachMasterRow) {
@@ -267,8 +267,8 @@ TEST_F(GridTest, ReportWritesPdfAndCsvWithDetailRowsUnderEachMasterRow) {
   clients->FieldByName("NAME").label = "Имя; клиента";
   const auto pdf = dir / "report.pdf";
   const auto csv = dir / "report.csv";
-  SetDialogDriver([&](QWidget& w) {
-    auto& d = dynamic_cast<ReportDialog&>(w);
+  comunits::SetDialogDriver([&](QWidget& w) {
+    auto& d = dynamic_cast<comunits::ReportDialog&>(w);
     for (int i = 0; i < d.columns->count(); ++i) {
       const int f = d.columns->item(i)->data(Qt::UserRole).toInt();
       d.columns->item(i)->setCheckState(f <= 1 ? Qt::Checked : Qt::Unchecked);
@@ -278,7 +278,7 @@ TEST_F(GridTest, ReportWritesPdfAndCsvWithDetailRowsUnderEachMasterRow) {
     d.preview->setChecked(false);
     return int(QDialog::Accepted);
   });
-  GridReportIni(clients, &logins, "Клиенты", 0, 0, 1, 25);
+  comunits::GridReportIni(clients, &logins, "Клиенты", 0, 0, 1, 25);
   EXPECT_EQ(test::ReadFile(csv), "ID;\"Имя; клиента\"\r\n1;Иванов\r\n;ivanov\r\n;ivanov2\r\n2;O'Brien\r\n;obrien\r\n");
   EXPECT_EQ(test::ReadFile(pdf).substr(0, 5), "%PDF-");
   EXPECT_EQ(clients->FieldValue("ID").toInt(), 1);

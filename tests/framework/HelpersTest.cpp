@@ -16,7 +16,8 @@ TEST(Helpers, QuoteSqlTextDoublesSingleQuotesOnce) {
     const char* in;
     const char* out;
   } cases[] = {{"O'Brien", "O''Brien"}, {"O''Brien", "O''Brien"}, {"'a''b'", "''a''b''"}, {"", ""}, {"Ёж", "Ёж"}};
-  for (const auto& c : cases) EXPECT_EQ(QuoteSQLText(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+  for (const auto& c : cases)
+    EXPECT_EQ(comunits::QuoteSQLText(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
 }
 
 TEST(Helpers, SchemaNameReplacesThePartBeforeTheFirstDot) {
@@ -26,12 +27,12 @@ TEST(Helpers, SchemaNameReplacesThePartBeforeTheFirstDot) {
   } cases[] = {{"OLD.PKG", "NEW.PKG"}, {"OLD.PKG.PROC", "NEW.PKG.PROC"}, {".PKG", "NEW.PKG"}};
   for (const auto& c : cases) {
     QString name = c.name;
-    fSetShemaName(name, "NEW");
+    comunits::fSetShemaName(name, "NEW");
     EXPECT_EQ(name, c.out);
   }
   QString bare = "PKG";
   try {
-    fSetShemaName(bare, "NEW");
+    comunits::fSetShemaName(bare, "NEW");
     FAIL();
   } catch (const std::invalid_argument& e) {
     EXPECT_STREQ(e.what(), "uOraFunctions.fSetShemaName: Symbol \".\" is not found in \"PKG\"");
@@ -39,8 +40,8 @@ TEST(Helpers, SchemaNameReplacesThePartBeforeTheFirstDot) {
 }
 
 TEST(Helpers, SchemaBindingTakesOnlyIdentifiersAndRaisesWhereverErrorsAreShown) {
-  std::vector<ShownMessage> shown;
-  SetMessageBoxSink([&](const ShownMessage& m) { shown.push_back(m); });
+  std::vector<comunits::ShownMessage> shown;
+  comunits::SetMessageBoxSink([&](const comunits::ShownMessage& m) { shown.push_back(m); });
   QObject form;
   auto* query = new data::DataSet(&form);
   query->setObjectName("OraQuery1");
@@ -52,15 +53,15 @@ TEST(Helpers, SchemaBindingTakesOnlyIdentifiersAndRaisesWhereverErrorsAreShown) 
   tagged->SetSql("SELECT * FROM &Shema.v_y");
   tagged->setProperty("tag", 1);
 
-  fSetShema(&form, "jvr_exch");
+  comunits::fSetShema(&form, "jvr_exch");
   EXPECT_EQ(query->MacroValue("SHEMA"), "jvr_exch");
   EXPECT_EQ(proc->Routine(), "jvr_exch.PKG.LIST");
   EXPECT_EQ(tagged->MacroValue("SHEMA"), "");
   for (const bool show : {true, false}) {
-    ShowSchemaErrors = show;
+    comunits::ShowSchemaErrors = show;
     shown.clear();
     try {
-      fSetShema(&form, "x; drop table t");
+      comunits::fSetShema(&form, "x; drop table t");
       ADD_FAILURE();
     } catch (const std::invalid_argument& e) {
       EXPECT_STREQ(e.what(),
@@ -68,26 +69,26 @@ TEST(Helpers, SchemaBindingTakesOnlyIdentifiersAndRaisesWhereverErrorsAreShown) 
     }
     EXPECT_EQ(shown.size(), show ? 1u : 0u);
     try {
-      fSetShema(&form, "");
+      comunits::fSetShema(&form, "");
       ADD_FAILURE();
     } catch (const std::invalid_argument& e) {
       EXPECT_STREQ(e.what(), "uOraFunctions.fSetShema: \r\nSchema is not define");
     }
   }
   EXPECT_EQ(query->MacroValue("SHEMA"), "jvr_exch");
-  ShowSchemaErrors = true;
-  SetMessageBoxSink(nullptr);
+  comunits::ShowSchemaErrors = true;
+  comunits::SetMessageBoxSink(nullptr);
 }
 
 TEST(Helpers, MessageKindsHaveTheirCaptions) {
-  EXPECT_EQ(MessageKindCaption(0), "Подтверждение");
-  EXPECT_EQ(MessageKindCaption(3), "Подтверждение");
-  EXPECT_EQ(MessageKindCaption(1), "Ошибка");
-  EXPECT_EQ(MessageKindCaption(2), "Извещение");
-  EXPECT_EQ(MessageKindCaption(7), "");
-  EXPECT_TRUE(HasHighChars("Имя"));
-  EXPECT_FALSE(HasHighChars("Name"));
-  TAccessList list;
+  EXPECT_EQ(comunits::MessageKindCaption(0), "Подтверждение");
+  EXPECT_EQ(comunits::MessageKindCaption(3), "Подтверждение");
+  EXPECT_EQ(comunits::MessageKindCaption(1), "Ошибка");
+  EXPECT_EQ(comunits::MessageKindCaption(2), "Извещение");
+  EXPECT_EQ(comunits::MessageKindCaption(7), "");
+  EXPECT_TRUE(comunits::HasHighChars("Имя"));
+  EXPECT_FALSE(comunits::HasHighChars("Name"));
+  comunits::TAccessList list;
   list.Add([](bool) {});
   try {
     (void)list.GetItems(1);
@@ -99,16 +100,16 @@ TEST(Helpers, MessageKindsHaveTheirCaptions) {
 
 TEST(Helpers, SettingsIniDefaultsAndValues) {
   test::TempDir dir;
-  SetSettingsFolder(dir.path());
-  EXPECT_FALSE(IsSQLDebug());
-  EXPECT_TRUE(IsStoreSelect());
-  EXPECT_FALSE(DebugIniExists());
+  comunits::SetSettingsFolder(dir.path());
+  EXPECT_FALSE(comunits::IsSQLDebug());
+  EXPECT_TRUE(comunits::IsStoreSelect());
+  EXPECT_FALSE(comunits::DebugIniExists());
   test::WriteFile(dir / "Settings.ini", "[DBG_SETTINGS]\r\nCAN=1\r\n[COM_SETTINGS]\r\nStoreSelect=0\r\n");
   test::WriteFile(dir / "Debug.ini", "");
-  EXPECT_TRUE(IsSQLDebug());
-  EXPECT_FALSE(IsStoreSelect());
-  EXPECT_TRUE(DebugIniExists());
-  SetSettingsFolder({});
+  EXPECT_TRUE(comunits::IsSQLDebug());
+  EXPECT_FALSE(comunits::IsStoreSelect());
+  EXPECT_TRUE(comunits::DebugIniExists());
+  comunits::SetSettingsFolder({});
 }
 
 TEST(CheckMarks, OneRuleByFieldType) {
@@ -151,12 +152,12 @@ class CheckMirrorTest : public ::testing::Test {
     query.SetMacro("GUID_SERVICE", "G1");
     query.SetMacro("Shema", "jvr_exch");
     query.Open();
-    SetMessageBoxSink([this](const ShownMessage& m) { shown.push_back(m); });
-    SetSettingsFolder(dir.path());
+    comunits::SetMessageBoxSink([this](const comunits::ShownMessage& m) { shown.push_back(m); });
+    comunits::SetSettingsFolder(dir.path());
   }
   void TearDown() override {
-    SetMessageBoxSink(nullptr);
-    SetSettingsFolder({});
+    comunits::SetMessageBoxSink(nullptr);
+    comunits::SetSettingsFolder({});
   }
   long long Mirrored() {
     return session->Query("SELECT count(*) n FROM jvr_exch.temp_select_order_lines WHERE guid_service = 'G1'")
@@ -165,30 +166,30 @@ class CheckMirrorTest : public ::testing::Test {
   }
   std::unique_ptr<db::Session> session;
   data::DataSet query;
-  std::vector<ShownMessage> shown;
+  std::vector<comunits::ShownMessage> shown;
   test::TempDir dir;
 };
 
 TEST_F(CheckMirrorTest, MarksArePostedThenMirroredAndUncheckingAnUncheckedRowChangesNothing) {
-  ASSERT_TRUE(IsSelectMirrorQuery(query));
+  ASSERT_TRUE(comunits::IsSelectMirrorQuery(query));
   const int rcheck = query.FieldIndex("RCHECK");
-  SetCheckFldValue(&query, rcheck, true);  // row 1 had "-"
+  comunits::SetCheckFldValue(&query, rcheck, true);  // row 1 had "-"
   EXPECT_EQ(query.FieldValue("RCHECK").toString(), "+");
   EXPECT_EQ(query.State(), data::DataSetState::Browse);
   EXPECT_EQ(Mirrored(), 1);
-  SetCheckFldValue(&query, rcheck, false);
+  comunits::SetCheckFldValue(&query, rcheck, false);
   EXPECT_EQ(Mirrored(), 0);
-  SetCheckFldValue(&query, rcheck, false);  // already unchecked
+  comunits::SetCheckFldValue(&query, rcheck, false);  // already unchecked
   EXPECT_EQ(Mirrored(), 0);
   const int active = query.FieldIndex("ACTIVE");
-  SetCheckFldValue(&query, active, false);
+  comunits::SetCheckFldValue(&query, active, false);
   EXPECT_FALSE(query.FieldValue("ACTIVE").toBool());
   EXPECT_TRUE(shown.empty());
 }
 
 TEST_F(CheckMirrorTest, AFailedMirrorTakesTheMarkBackAndShowsWhy) {
   query.SetMacro("Shema", "jvr_fwtest");  // no TEMP_SELECT_PACK there
-  SetCheckFldValue(&query, query.FieldIndex("ISVISIBLE"), true);
+  comunits::SetCheckFldValue(&query, query.FieldIndex("ISVISIBLE"), true);
   EXPECT_EQ(query.FieldValue("ISVISIBLE").toInt(), 0);
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].caption, "Error");
@@ -199,7 +200,7 @@ TEST_F(CheckMirrorTest, AFailedMirrorTakesTheMarkBackAndShowsWhy) {
   EXPECT_TRUE(shown[0].text.endsWith("\n\"Settings.ini\": [COM_SETTINGS] StoreSelect=1"));
   // Without StoreSelect nothing is mirrored.
   test::WriteFile(dir / "Settings.ini", "[COM_SETTINGS]\nStoreSelect=0\n");
-  SetCheckFldValue(&query, query.FieldIndex("ISVISIBLE"), true);
+  comunits::SetCheckFldValue(&query, query.FieldIndex("ISVISIBLE"), true);
   EXPECT_EQ(query.FieldValue("ISVISIBLE").toInt(), 1);
   EXPECT_EQ(shown.size(), 1u);
 }

@@ -41,12 +41,12 @@ void Activate(QWidget& window, QWidget& focus) {
 }
 
 // A dialog-family window with one grid per interface kind over one dataset.
-class ThreeGridsForm : public TJvrBaseForm {
+class ThreeGridsForm : public comunits::TJvrBaseForm {
  public:
   ThreeGridsForm() {
     auto* layout = new QVBoxLayout(this);
     for (const char* name : {"dbgPlain", "dbgTnt", "dbgWw"}) {
-      auto* grid = new DBGrid(this);
+      auto* grid = new comunits::DBGrid(this);
       grid->setObjectName(name);
       QPalette palette = grid->palette();
       palette.setColor(QPalette::Button, kButtonFace);
@@ -54,17 +54,17 @@ class ThreeGridsForm : public TJvrBaseForm {
       grid->setPalette(palette);
       layout->addWidget(grid);
     }
-    navigator = new DBNavigator(this);
+    navigator = new comunits::DBNavigator(this);
     layout->addWidget(navigator);
     resize(900, 700);
   }
-  std::unique_ptr<TGridInterfaced> AssignGridInterface(DBGrid* grid) override {
-    if (grid->objectName() == "dbgTnt") return std::make_unique<TTntDBGridIntObj>(grid);
-    if (grid->objectName() == "dbgWw") return std::make_unique<TwwDBGridIntObj>(grid);
-    return TJvrBaseForm::AssignGridInterface(grid);
+  std::unique_ptr<comunits::TGridInterfaced> AssignGridInterface(comunits::DBGrid* grid) override {
+    if (grid->objectName() == "dbgTnt") return std::make_unique<comunits::TTntDBGridIntObj>(grid);
+    if (grid->objectName() == "dbgWw") return std::make_unique<comunits::TwwDBGridIntObj>(grid);
+    return comunits::TJvrBaseForm::AssignGridInterface(grid);
   }
-  DBGrid* Grid(const char* name) const { return findChild<DBGrid*>(name); }
-  DBNavigator* navigator;
+  comunits::DBGrid* Grid(const char* name) const { return findChild<comunits::DBGrid*>(name); }
+  comunits::DBNavigator* navigator;
 };
 
 class JvrFormsTest : public ::testing::Test {
@@ -80,8 +80,8 @@ class JvrFormsTest : public ::testing::Test {
         " UPDATE client SET isvisible = p_mark WHERE id = p_id; END $$;");
   }
   void TearDown() override {
-    SetDialogDriver(nullptr);
-    SetMessageBoxSink(nullptr);
+    comunits::SetDialogDriver(nullptr);
+    comunits::SetMessageBoxSink(nullptr);
   }
 
   // The marks in the database, "id:mark" by ID.
@@ -110,14 +110,14 @@ class JvrFormsTest : public ::testing::Test {
 
 // Whether a cell was painted as a check box: the button face shows in its corner (with rows and
 // unselected, any other cell shows the window colour there).
-bool PaintedAsCheck(DBGrid& grid, int row, int column) {
+bool PaintedAsCheck(comunits::DBGrid& grid, int row, int column) {
   const QImage image = grid.viewport()->grab().toImage();
   const QRect cell = grid.visualRect(grid.model()->index(row, column));
   return QColor(image.pixel(cell.left() + 2, cell.top() + 2)) == kButtonFace;
 }
 
 TEST_F(JvrFormsTest, CheckBoxColumnsDependOnTheExactNameAndTheGridInterface) {
-  auto form = MakeForm<ThreeGridsForm>();
+  auto form = comunits::MakeForm<ThreeGridsForm>();
   data::DataSet ds;
   ds.SetSession(session.get());
   ds.SetSql(
@@ -147,7 +147,7 @@ TEST_F(JvrFormsTest, CheckBoxColumnsDependOnTheExactNameAndTheGridInterface) {
   }
   // A mark of 1 and a mark of 0 look different; no text is drawn.
   const int vis = ds.FieldIndex("ISVISIBLE");
-  DBGrid& plain = *form->Grid("dbgPlain");
+  comunits::DBGrid& plain = *form->Grid("dbgPlain");
   const QImage image = plain.viewport()->grab().toImage();
   const QRect marked = plain.visualRect(plain.model()->index(1, vis));    // ID 2: 1
   const QRect unmarked = plain.visualRect(plain.model()->index(3, vis));  // ID 10: 0
@@ -155,15 +155,15 @@ TEST_F(JvrFormsTest, CheckBoxColumnsDependOnTheExactNameAndTheGridInterface) {
 }
 
 TEST_F(JvrFormsTest, AnEmptyDataSetPaintsItsCellsOnTheButtonFace) {
-  auto form = MakeForm<ThreeGridsForm>();
+  auto form = comunits::MakeForm<ThreeGridsForm>();
   data::DataSet ds;
   test::SetUpClientQuery(ds, *session);
   ds.Open();
   ds.SetFilter("ID = -1");
   ds.SetFiltered(true);
-  DBGrid& grid = *form->Grid("dbgPlain");
+  comunits::DBGrid& grid = *form->Grid("dbgPlain");
   grid.SetDataSet(&ds);
-  IDBGrid* iface = form->GridInterface(&grid);
+  comunits::IDBGrid* iface = form->GridInterface(&grid);
   ASSERT_NE(iface, nullptr);
   for (const char* field : {"NAME", "ISVISIBLE"}) {
     QImage image(60, 20, QImage::Format_RGB32);
@@ -172,49 +172,50 @@ TEST_F(JvrFormsTest, AnEmptyDataSetPaintsItsCellsOnTheButtonFace) {
     QStyleOptionViewItem option;
     option.initFrom(&grid);
     option.rect = image.rect();
-    EXPECT_TRUE(form->DrawDBGridCell(*iface, painter, option, option.rect, GridField{&ds, ds.FieldIndex(field)}));
+    EXPECT_TRUE(
+        form->DrawDBGridCell(*iface, painter, option, option.rect, comunits::GridField{&ds, ds.FieldIndex(field)}));
     painter.end();
     EXPECT_EQ(QColor(image.pixel(1, 1)), kButtonFace) << field;
   }
 }
 
 TEST_F(JvrFormsTest, CtrlDelAndTheNavigatorsDeleteRemoveNothing) {
-  auto form = MakeForm<ThreeGridsForm>();
+  auto form = comunits::MakeForm<ThreeGridsForm>();
   data::DataSet ds;
   test::SetUpClientQuery(ds, *session);
   ds.SetDeleteRoutine({"FW_PACK.DEL_CLIENT", {{"P_ID", "ID"}}});
   ds.Open();
-  DBGrid& grid = *form->Grid("dbgPlain");
+  comunits::DBGrid& grid = *form->Grid("dbgPlain");
   grid.SetDataSet(&ds);
   form->navigator->SetDataSet(&ds);
   Activate(*form, grid);
   int blocked = 0;
   QObject::connect(form->actCtrlDelBlock, &QAction::triggered, [&] { ++blocked; });
   QTest::keyClick(&grid, Qt::Key_Delete, Qt::ControlModifier);
-  QToolButton* del = form->navigator->ButtonOf(DBNavigator::nbDelete);
+  QToolButton* del = form->navigator->ButtonOf(comunits::DBNavigator::nbDelete);
   ASSERT_TRUE(del->isEnabled());
   del->click();
   EXPECT_EQ(blocked, 1);
   EXPECT_EQ(ds.RecordCount(), 5);
   EXPECT_EQ(session->Query("SELECT count(*) n FROM client").First("N").AsInt(), 5);
   // The other buttons work, with the framework's glyphs and hints.
-  form->navigator->ButtonOf(DBNavigator::nbNext)->click();
+  form->navigator->ButtonOf(comunits::DBNavigator::nbNext)->click();
   EXPECT_EQ(ds.FieldValue("ID").toInt(), 2);
   const char* hints[] = {
       "На первую запись", "На предыдущую запись", "На следующую запись", "На последнюю запись", "", "", "", "", "",
       "Обновить данные"};
-  for (int b = 0; b < DBNavigator::kButtonCount; ++b) {
-    QToolButton* button = form->navigator->ButtonOf(static_cast<DBNavigator::Button>(b));
+  for (int b = 0; b < comunits::DBNavigator::kButtonCount; ++b) {
+    QToolButton* button = form->navigator->ButtonOf(static_cast<comunits::DBNavigator::Button>(b));
     EXPECT_EQ(button->toolTip().toStdString(), hints[b]) << b;
     EXPECT_FALSE(button->icon().isNull()) << b;
   }
 }
 
 TEST_F(JvrFormsTest, TheWheelMovesTheGridsDataSetAndNothingWithoutAnOpenOne) {
-  auto form = MakeForm<ThreeGridsForm>();
+  auto form = comunits::MakeForm<ThreeGridsForm>();
   data::DataSet ds;
   test::SetUpClientQuery(ds, *session);
-  DBGrid& grid = *form->Grid("dbgPlain");
+  comunits::DBGrid& grid = *form->Grid("dbgPlain");
   grid.SetDataSet(&ds);
   auto turn = [&](int delta) {
     QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
@@ -231,23 +232,23 @@ TEST_F(JvrFormsTest, TheWheelMovesTheGridsDataSetAndNothingWithoutAnOpenOne) {
 }
 
 // A list window with two grids: clients and logins.
-class TwoGridsWindow : public TfmMainJVR {
+class TwoGridsWindow : public comunits::TfmMainJVR {
  public:
   TwoGridsWindow() {
     auto* layout = new QVBoxLayout(pnlClient);
     for (const char* name : {"dbgClients", "dbgLogins"}) {
-      auto* grid = new DBGrid(pnlClient);
+      auto* grid = new comunits::DBGrid(pnlClient);
       grid->setObjectName(name);
       layout->addWidget(grid);
     }
-    clients = findChild<DBGrid*>("dbgClients");
-    logins = findChild<DBGrid*>("dbgLogins");
+    clients = findChild<comunits::DBGrid*>("dbgClients");
+    logins = findChild<comunits::DBGrid*>("dbgLogins");
     clients->setToolTip("Клиенты");
     logins->setToolTip("Логины");
   }
   int LangId() const override { return 25; }
-  DBGrid* clients;
-  DBGrid* logins;
+  comunits::DBGrid* clients;
+  comunits::DBGrid* logins;
 };
 
 // The clients and their logins, open in the window's two grids.
@@ -262,11 +263,11 @@ void OpenBoth(db::Session& session, TwoGridsWindow& window, data::DataSet& clien
 }
 
 TEST_F(JvrFormsTest, ShortcutsOpenTheGridDialogsOfTheFocusedGrid) {
-  auto window = MakeForm<TwoGridsWindow>();
+  auto window = comunits::MakeForm<TwoGridsWindow>();
   data::DataSet clients, logins;
   OpenBoth(*session, *window, clients, logins);
   std::vector<std::string> titles;
-  SetDialogDriver([&](QWidget& dialog) {
+  comunits::SetDialogDriver([&](QWidget& dialog) {
     titles.push_back(dialog.windowTitle().toStdString());
     return int(QDialog::Rejected);
   });
@@ -303,15 +304,15 @@ TEST_F(JvrFormsTest, ShortcutsOpenTheGridDialogsOfTheFocusedGrid) {
 }
 
 TEST_F(JvrFormsTest, AFindStartsAtTheFieldWhereTheLastFindOnItsDataSetStopped) {
-  auto window = MakeForm<TwoGridsWindow>();
+  auto window = comunits::MakeForm<TwoGridsWindow>();
   data::DataSet clients, logins;
   OpenBoth(*session, *window, clients, logins);
   std::vector<int> startFields;
   std::vector<std::string> messages;
-  SetMessageBoxSink([&](const ShownMessage& m) { messages.push_back(m.text.toStdString()); });
+  comunits::SetMessageBoxSink([&](const comunits::ShownMessage& m) { messages.push_back(m.text.toStdString()); });
   const char* searchField = "NAME";
-  SetDialogDriver([&](QWidget& dialog) {
-    auto* find = dynamic_cast<FindDialog*>(&dialog);
+  comunits::SetDialogDriver([&](QWidget& dialog) {
+    auto* find = dynamic_cast<comunits::FindDialog*>(&dialog);
     if (!find) return int(QDialog::Rejected);
     startFields.push_back(find->field->currentData().toInt());
     find->field->setCurrentIndex(find->field->findText(searchField, Qt::MatchContains));
@@ -330,9 +331,9 @@ TEST_F(JvrFormsTest, AFindStartsAtTheFieldWhereTheLastFindOnItsDataSetStopped) {
   EXPECT_TRUE(messages.empty());
   EXPECT_EQ(window->FoundField(&clients).index, clients.FieldIndex("NAME"));
   EXPECT_EQ(window->FoundField(&logins).index, logins.FieldIndex("LOGIN"));
-  window->RememberFoundField(GridField{&clients, clients.FieldIndex("ID")});
+  window->RememberFoundField(comunits::GridField{&clients, clients.FieldIndex("ID")});
   EXPECT_EQ(window->FoundField(&clients).index, clients.FieldIndex("ID"));
-  window->RememberFoundField(GridField{&clients, clients.FieldIndex("AMOUNT")});
+  window->RememberFoundField(comunits::GridField{&clients, clients.FieldIndex("AMOUNT")});
   EXPECT_EQ(window->FoundField(&clients).index, clients.FieldIndex("AMOUNT"));
   EXPECT_EQ(window->FoundField(&logins).index, logins.FieldIndex("LOGIN"));
 }
@@ -346,17 +347,17 @@ class SelectTest : public JvrFormsTest {
     test::SetUpClientQuery(clients, *session);
     clients.SetPostRoutine({"FW_SEL.SET_MARK", {{"P_ID", "ID"}, {"P_MARK", "ISVISIBLE"}}});
     clients.Open();
-    window = MakeForm<TfrmMainJvrBaseSelect>();
+    window = comunits::MakeForm<comunits::TfrmMainJvrBaseSelect>();
     window->SetMainDataSet(&clients);
   }
   data::DataSet clients;
-  std::unique_ptr<TfrmMainJvrBaseSelect> window;
+  std::unique_ptr<comunits::TfrmMainJvrBaseSelect> window;
 };
 
 TEST_F(SelectTest, SelectionMarksEveryRowUnderAUserFilterAndRestoresFilterAndRow) {
   const struct {
     const char* name;
-    QAction* TfrmMainJvrBaseSelect::*action;
+    QAction* comunits::TfrmMainJvrBaseSelect::*action;
     const char* filter;
     int refused;  // the row whose post fails, 0 for none
     int currentId;
@@ -364,16 +365,17 @@ TEST_F(SelectTest, SelectionMarksEveryRowUnderAUserFilterAndRestoresFilterAndRow
     int visibleRows;    // under the user's filter again
     const char* error;  // the message shown, "" for none
   } cases[] = {
-      {"select all", &TfrmMainJvrBaseSelect::actSelectAll, "ID <> 2", 0, 10, "1:1 2:1 3:1 10:1 11:1", 4, ""},
-      {"deselect all", &TfrmMainJvrBaseSelect::actDeselectAll, "ID <> 2", 0, 3, "1:0 2:0 3:0 10:0 11:0", 4, ""},
-      {"invert", &TfrmMainJvrBaseSelect::actInvertAll, "ID <> 2", 0, 3, "1:1 2:0 3:1 10:1 11:1", 4, ""},
-      {"select all, filter on the mark", &TfrmMainJvrBaseSelect::actSelectAll, "ISVISIBLE = 0", 0, 1,
+      {"select all", &comunits::TfrmMainJvrBaseSelect::actSelectAll, "ID <> 2", 0, 10, "1:1 2:1 3:1 10:1 11:1", 4, ""},
+      {"deselect all", &comunits::TfrmMainJvrBaseSelect::actDeselectAll, "ID <> 2", 0, 3, "1:0 2:0 3:0 10:0 11:0", 4,
+       ""},
+      {"invert", &comunits::TfrmMainJvrBaseSelect::actInvertAll, "ID <> 2", 0, 3, "1:1 2:0 3:1 10:1 11:1", 4, ""},
+      {"select all, filter on the mark", &comunits::TfrmMainJvrBaseSelect::actSelectAll, "ISVISIBLE = 0", 0, 1,
        "1:1 2:1 3:1 10:1 11:1", 0, ""},
-      {"deselect all, filter on the mark", &TfrmMainJvrBaseSelect::actDeselectAll, "ISVISIBLE = 1", 0, 2,
+      {"deselect all, filter on the mark", &comunits::TfrmMainJvrBaseSelect::actDeselectAll, "ISVISIBLE = 1", 0, 2,
        "1:0 2:0 3:0 10:0 11:0", 0, ""},
-      {"select all, post of 10 fails", &TfrmMainJvrBaseSelect::actSelectAll, "ID <> 2", 10, 11,
+      {"select all, post of 10 fails", &comunits::TfrmMainJvrBaseSelect::actSelectAll, "ID <> 2", 10, 11,
        "1:1 2:1 3:1 10:0 11:null", 4, "SQLSTATE P0001: mark of 10 refused"},
-      {"invert, post of 10 fails", &TfrmMainJvrBaseSelect::actInvertAll, "ISVISIBLE = 0", 10, 1,
+      {"invert, post of 10 fails", &comunits::TfrmMainJvrBaseSelect::actInvertAll, "ISVISIBLE = 0", 10, 1,
        "1:1 2:0 3:1 10:0 11:null", 2, "SQLSTATE P0001: mark of 10 refused"},
   };
   for (const auto& c : cases) {
@@ -447,9 +449,9 @@ TEST_F(SelectTest, TheWindowHasItsControlsAndCtrlDelRemovesNothing) {
             (QList<QAction*>{window->acFind, window->acSort, window->acFilter, window->acReport}));
   EXPECT_EQ(window->actSelectAll->toolTip().toStdString(), "Выделить все");
   EXPECT_EQ(window->actDeselectAll->toolTip().toStdString(), "Снять выделение");
-  for (int b = 0; b < DBNavigator::kButtonCount; ++b) {
-    const bool shown = b <= DBNavigator::nbLast || b == DBNavigator::nbRefresh;
-    EXPECT_EQ(window->dbnavMain->ButtonOf(static_cast<DBNavigator::Button>(b))->isHidden(), !shown) << b;
+  for (int b = 0; b < comunits::DBNavigator::kButtonCount; ++b) {
+    const bool shown = b <= comunits::DBNavigator::nbLast || b == comunits::DBNavigator::nbRefresh;
+    EXPECT_EQ(window->dbnavMain->ButtonOf(static_cast<comunits::DBNavigator::Button>(b))->isHidden(), !shown) << b;
   }
   Activate(*window, *window->dbgMain);
   QTest::keyClick(window->dbgMain, Qt::Key_Delete, Qt::ControlModifier);

@@ -27,7 +27,7 @@ Seen Look(QDialog& dialog) {
 TEST(MessageDlgLang, CaptionsByTypeAndButtonsBySetWithTheDefaultTexts) {
   struct Case {
     int type;
-    TMsgDlgButtons buttons;
+    comunits::TMsgDlgButtons buttons;
     const char* caption;
     const char* seen;
   };
@@ -41,32 +41,33 @@ TEST(MessageDlgLang, CaptionsByTypeAndButtonsBySetWithTheDefaultTexts) {
     Seen seen;
     script.steps.push_back([&](QDialog& d) {
       seen = Look(d);
-      return int(mrOk);
+      return int(comunits::mrOk);
     });
-    EXPECT_EQ(MessageDlgLang("Текст", c.type, c.buttons), mrOk);
+    EXPECT_EQ(comunits::MessageDlgLang("Текст", c.type, c.buttons), comunits::mrOk);
     EXPECT_EQ(seen.caption, c.caption) << c.type;
     EXPECT_EQ(seen.buttons, c.seen) << c.type << " " << c.buttons;
   }
 }
 
 TEST(MessageDlgLang, EachButtonAnswersItsModalResultAndEscapePrefersCancelThenNo) {
-  for (int result = mrOk; result <= mrYesToAll; ++result) {
+  for (int result = comunits::mrOk; result <= comunits::mrYesToAll; ++result) {
     ModalScript script;
     const std::string button = "Button" + std::to_string(result);
     script.steps.push_back(ModalScript::Click(button.c_str()));
-    EXPECT_EQ(MessageDlgLang("?", mtConfirmation, 0x3FF), result);
+    EXPECT_EQ(comunits::MessageDlgLang("?", comunits::mtConfirmation, 0x3FF), result);
   }
   struct Case {
-    TMsgDlgButtons buttons;
+    comunits::TMsgDlgButtons buttons;
     int escape;
   };
-  for (const Case& c : {Case{kMbOKCancel, mrCancel}, Case{kMbYesNo, mrNo}, Case{kMbOK, mrOk}}) {
+  for (const Case& c : {Case{comunits::kMbOKCancel, comunits::mrCancel}, Case{comunits::kMbYesNo, comunits::mrNo},
+                        Case{comunits::kMbOK, comunits::mrOk}}) {
     ModalScript script;
     script.steps.push_back([](QDialog& d) {
       d.reject();
       return d.result();
     });
-    EXPECT_EQ(MessageDlgLang("?", mtWarning, c.buttons), c.escape) << c.buttons;
+    EXPECT_EQ(comunits::MessageDlgLang("?", comunits::mtWarning, c.buttons), c.escape) << c.buttons;
   }
 }
 
@@ -76,28 +77,28 @@ TEST(MessageDlgLang, TextsComeFromEitherProgramsVocabulary) {
             "[TITLE]\nrstrLangId=9\n[WORDS]\nrstrYes=Yes\nrstrNo=No\nrstrConfirmation=Confirm\nvrstrYes=Wrong\n");
   WriteFile(dir / "JVRYDAdmin_en.ini", "[TITLE]\nrstrLangId=9\n[WORDS]\nvrstrYes=Yes!\nvrstrconfirmation=Sure?\n");
   struct Case {
-    TVocabularyKeys keys;
+    comunits::TVocabularyKeys keys;
     const char* program;
     const char* caption;
     const char* buttons;
   };
-  for (const Case& c : {Case{TVocabularyKeys::Web, "JVRAdmin", "Confirm", "6:Yes 7:No "},
-                        Case{TVocabularyKeys::YD, "JVRYDAdmin", "Sure?", "6:Yes! 7:Нет "}}) {
-    TTranslator translator;
-    translator.SetVocabulary(DialogVocabulary(c.keys));
+  for (const Case& c : {Case{comunits::TVocabularyKeys::Web, "JVRAdmin", "Confirm", "6:Yes 7:No "},
+                        Case{comunits::TVocabularyKeys::YD, "JVRYDAdmin", "Sure?", "6:Yes! 7:Нет "}}) {
+    comunits::TTranslator translator;
+    translator.SetVocabulary(comunits::DialogVocabulary(c.keys));
     translator.LoadLanguages(c.program, dir.path());
     translator.SelectLanguage(9);
     ModalScript script;
     Seen seen;
     script.steps.push_back([&](QDialog& d) {
       seen = Look(d);
-      return int(mrNo);
+      return int(comunits::mrNo);
     });
-    EXPECT_EQ(MessageDlgLang("?", mtConfirmation, kMbYesNo), mrNo);
+    EXPECT_EQ(comunits::MessageDlgLang("?", comunits::mtConfirmation, comunits::kMbYesNo), comunits::mrNo);
     EXPECT_EQ(seen.caption, c.caption);
     EXPECT_EQ(seen.buttons, c.buttons);
     translator.SelectLanguage(25);  // no such file: every text back to its default
-    EXPECT_EQ(DialogTexts().yes, "Да");
+    EXPECT_EQ(comunits::DialogTexts().yes, "Да");
   }
 }
 

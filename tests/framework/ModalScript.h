@@ -21,7 +21,7 @@ class ModalScript {
   int unexpected = 0;
 
   ModalScript() {
-    SetModalAnswerer([this](QDialog& dialog) {
+    comunits::SetModalAnswerer([this](QDialog& dialog) {
       seen.push_back(dialog.objectName().toStdString());
       if (steps.empty()) {
         ++unexpected;
@@ -32,7 +32,7 @@ class ModalScript {
       return step(dialog);
     });
   }
-  ~ModalScript() { SetModalAnswerer({}); }
+  ~ModalScript() { comunits::SetModalAnswerer({}); }
   ModalScript(const ModalScript&) = delete;
   ModalScript& operator=(const ModalScript&) = delete;
 

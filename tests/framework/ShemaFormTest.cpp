@@ -23,7 +23,7 @@ class ShemaFormTest : public ::testing::Test {
   std::vector<std::string> messages;
 
   void SetUp() override { ::setenv("LC_ALL", "C", 1); }
-  std::string Show() { return ShowShemaForm(ini, TShemaFormTexts{}); }
+  std::string Show() { return comunits::ShowShemaForm(ini, comunits::TShemaFormTexts{}); }
   std::string File() { return ReadFile(ini); }
 
   // Steps inside the chooser.
@@ -116,7 +116,7 @@ TEST_F(ShemaFormTest, NamesThatAreNoIdentifiersEmptyOrThereAlreadyAreRefused) {
 TEST_F(ShemaFormTest, DeletingTheActiveSchemeMakesKelmarix5ActiveAgain) {
   WriteFile(ini, "[SCHEMES]\nWEB_A=1\nWEB_B=0\n");
   script.steps.push_back([this](QDialog& d) {
-    script.steps.push_front(Message(mrYes));
+    script.steps.push_front(Message(comunits::mrYes));
     Select("WEB_A", "btnDelScheme")(d);
     return ModalScript::Click("btnExit")(d);
   });

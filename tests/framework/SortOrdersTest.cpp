@@ -20,7 +20,7 @@ TEST(OrderKey, CheckValueOverTheSqlTextLines) {
       {"select 1\r\nfrom dual", "00FC"},
       {"SELECT * FROM client\n&ORDER &FIELD", "0074"},
   };
-  for (const auto& c : cases) EXPECT_EQ(OrderCheckValue(QString::fromUtf8(c.sql)), c.value) << c.sql;
+  for (const auto& c : cases) EXPECT_EQ(comunits::OrderCheckValue(QString::fromUtf8(c.sql)), c.value) << c.sql;
 }
 
 TEST(OrderKey, OwnerQueryAndCheckValueWithMacrosUnexpanded) {
@@ -30,17 +30,17 @@ TEST(OrderKey, OwnerQueryAndCheckValueWithMacrosUnexpanded) {
   query.setObjectName("OraQuery1");
   query.SetSql("SELECT * FROM &shema\n&ORDER &FIELD");
   query.SetMacro("shema", "jvr_exch.v_x");
-  EXPECT_EQ(SortOrders::GetOrderKey(query), "fmRequests.OraQuery1.0033");
+  EXPECT_EQ(comunits::SortOrders::GetOrderKey(query), "fmRequests.OraQuery1.0033");
   data::DataSet alone;
   alone.setObjectName("q");
   alone.SetSql("A");
-  EXPECT_EQ(SortOrders::GetOrderKey(alone), "q.0040");
+  EXPECT_EQ(comunits::SortOrders::GetOrderKey(alone), "q.0040");
 }
 
 TEST(OrderKey, CommaTextItems) {
-  EXPECT_EQ(SplitCommaText("NAME DESC, ID"), (QStringList{"NAME", "DESC", "ID"}));
-  EXPECT_EQ(SplitCommaText("\"A B\",C"), (QStringList{"A B", "C"}));
-  EXPECT_EQ(SplitCommaText(""), QStringList());
+  EXPECT_EQ(comunits::SplitCommaText("NAME DESC, ID"), (QStringList{"NAME", "DESC", "ID"}));
+  EXPECT_EQ(comunits::SplitCommaText("\"A B\",C"), (QStringList{"A B", "C"}));
+  EXPECT_EQ(comunits::SplitCommaText(""), QStringList());
 }
 
 TEST(OrderKey, ASavedOrderIsCheckedItemByItemAsWholeNames) {
@@ -58,7 +58,7 @@ TEST(OrderKey, ASavedOrderIsCheckedItemByItemAsWholeNames) {
   };
   for (const auto& c : cases) {
     QString bad;
-    EXPECT_EQ(SortOrders::CheckedOrder(c.items, fields, bad), c.order);
+    EXPECT_EQ(comunits::SortOrders::CheckedOrder(c.items, fields, bad), c.order);
     EXPECT_EQ(bad, c.bad);
   }
 }
@@ -80,19 +80,19 @@ class SortOrdersTest : public ::testing::Test {
     for (int r = 0; r < query->RecordCount(); ++r) ids.push_back(query->Value(r, 0).toInt());
     return ids;
   }
-  std::string Section() { return GetOrderBySection("jvr_exch", "prog"); }
+  std::string Section() { return comunits::GetOrderBySection("jvr_exch", "prog"); }
 
   std::unique_ptr<db::Session> session;
   test::TempDir dir;
-  SortOrders orders{dir / "ComFormGFG.INI", "prog"};
+  comunits::SortOrders orders{dir / "ComFormGFG.INI", "prog"};
   QObject form;
   data::DataSet* query = nullptr;
   QString reported;
-  SortOrders::BadOrderReport report = [this](const QString& m) { reported = m; };
+  comunits::SortOrders::BadOrderReport report = [this](const QString& m) { reported = m; };
 };
 
 TEST_F(SortOrdersTest, OpeningWritesTheDefaultAndClosingSavesTheChangedOrder) {
-  const QString key = SortOrders::GetOrderKey(*query);
+  const QString key = comunits::SortOrders::GetOrderKey(*query);
   EXPECT_EQ(key, "fmClients.OraQuery1.0074");
   orders.RestoreSortOrder(*query, "jvr_exch", report);
   QString value;
@@ -103,7 +103,8 @@ TEST_F(SortOrdersTest, OpeningWritesTheDefaultAndClosingSavesTheChangedOrder) {
   EXPECT_FALSE(orders.ReadDefOrderBy("jvr_exch", key, value));
   ASSERT_TRUE(orders.ReadOrderBy("jvr_exch", key, value));
   EXPECT_EQ(value, "NAME DESC, ID");
-  EXPECT_EQ(IniFile(dir / "ComFormGFG.INI").ReadString("JVR_EXCH/prog/OrderBy", key.toStdString()), "NAME DESC, ID");
+  EXPECT_EQ(text::IniFile(dir / "ComFormGFG.INI").ReadString("JVR_EXCH/prog/OrderBy", key.toStdString()),
+            "NAME DESC, ID");
 
   // Next time: the saved order is in force before the query opens.
   query->SetMacro("FIELD", "ID");
@@ -118,7 +119,7 @@ TEST_F(SortOrdersTest, OpeningWritesTheDefaultAndClosingSavesTheChangedOrder) {
 }
 
 TEST_F(SortOrdersTest, ASavedOrderNamingNoWholeFieldIsReportedAndDeleted) {
-  const QString key = SortOrders::GetOrderKey(*query);
+  const QString key = comunits::SortOrders::GetOrderKey(*query);
   for (const char* saved : {"ID_CLIENT", "NAME; DROP TABLE client", "AMOUNT DESC, NAM"}) {
     orders.WriteOrderBy("jvr_exch", key, saved);
     reported.clear();
@@ -135,7 +136,7 @@ TEST_F(SortOrdersTest, ASavedOrderNamingNoWholeFieldIsReportedAndDeleted) {
 TEST_F(SortOrdersTest, AnUndescribableQueryKeepsItsOrderUntilItsFirstOpenFailsOnIt) {
   // The table macro is filled only later: the server cannot describe the query at restore time.
   query->SetSql("SELECT * FROM &tab WHERE client_type = :type\n&ORDER &FIELD");
-  const QString key = SortOrders::GetOrderKey(*query);
+  const QString key = comunits::SortOrders::GetOrderKey(*query);
   orders.WriteOrderBy("jvr_exch", key, "AMOUNT");
   orders.RestoreSortOrder(*query, "jvr_exch", report);
   QString value;
@@ -160,21 +161,21 @@ TEST_F(SortOrdersTest, AnUndescribableQueryKeepsItsOrderUntilItsFirstOpenFailsOn
 }
 
 TEST_F(SortOrdersTest, NothingIsReadOrWrittenForASchemaThatDoesNotSave) {
-  IniFile(dir / "ComFormGFG.INI").WriteString("JVR_EXCH_ORDERBY", "SAVE", "0");
+  text::IniFile(dir / "ComFormGFG.INI").WriteString("JVR_EXCH_ORDERBY", "SAVE", "0");
   EXPECT_FALSE(orders.IsSaveOrderBy("jvr_exch"));
   EXPECT_TRUE(orders.IsSaveOrderBy("other"));
   query->SetMacro("FIELD", "NAME");
   orders.SaveSortOrders({query}, "jvr_exch");
   QString value;
-  EXPECT_FALSE(orders.ReadOrderBy("jvr_exch", SortOrders::GetOrderKey(*query), value));
+  EXPECT_FALSE(orders.ReadOrderBy("jvr_exch", comunits::SortOrders::GetOrderKey(*query), value));
 }
 
 TEST(ComFormGfgFile, LivesInTheUsersConfigFolder) {
   ::setenv("XDG_CONFIG_HOME", "/tmp/cfg-x", 1);
-  EXPECT_EQ(ComFormGfgIniPath(), "/tmp/cfg-x/jvr/ComFormGFG.INI");
+  EXPECT_EQ(comunits::ComFormGfgIniPath(), "/tmp/cfg-x/jvr/ComFormGFG.INI");
   ::unsetenv("XDG_CONFIG_HOME");
   ::setenv("HOME", "/home/u", 1);
-  EXPECT_EQ(ComFormGfgIniPath(), "/home/u/.config/jvr/ComFormGFG.INI");
+  EXPECT_EQ(comunits::ComFormGfgIniPath(), "/home/u/.config/jvr/ComFormGFG.INI");
 }
 
 }  // namespace

@@ -67,9 +67,9 @@ class SvcControlerFake : public ::testing::Test {
   std::vector<std::string> errors;
 
   void SetUp() override {
-    SetSvcBackendFactory([this] { return std::make_unique<SharedFake>(service); });
+    comunits::SetSvcBackendFactory([this] { return std::make_unique<SharedFake>(service); });
   }
-  void TearDown() override { SetSvcBackendFactory({}); }
+  void TearDown() override { comunits::SetSvcBackendFactory({}); }
 
   void Set(TSvcStatus status, TSvcRunType runType, TSvcAccesses accesses = {}) {
     std::lock_guard lock(service.mutex);
@@ -79,8 +79,8 @@ class SvcControlerFake : public ::testing::Test {
     service.state.displayName = "JVR Web In Srvc";
   }
 
-  std::unique_ptr<TSvcControler> Make(TSvcActionSet* actions = nullptr) {
-    auto c = std::make_unique<TSvcControler>(&owner);
+  std::unique_ptr<comunits::TSvcControler> Make(comunits::TSvcActionSet* actions = nullptr) {
+    auto c = std::make_unique<comunits::TSvcControler>(&owner);
     c->OnCommandError = [this](QObject*, const std::string& e) { errors.push_back(e); };
     c->SetComboRunType(combo);
     c->SetServiceLabel(label);
@@ -111,9 +111,9 @@ TEST_F(SvcControlerFake, ActionsAreEnabledByStateAcceptedControlsAndStartType) {
                         Case{svsPaused, srtManual, both, "1110"}, Case{svsStartPending, srtAuto, stop, "0000"},
                         Case{svsNotInstalled, srtDisabled, {}, "0000"}}) {
     Set(c.status, c.runType, c.access);
-    auto* actions = new TSvcActionSet(&owner);
+    auto* actions = new comunits::TSvcActionSet(&owner);
     std::array<QAction*, 4> a{new QAction(&owner), new QAction(&owner), new QAction(&owner), new QAction(&owner)};
-    for (int i = 0; i < 4; ++i) actions->SetAction(static_cast<TSvcActionSet::Index>(i), a[i]);
+    for (int i = 0; i < 4; ++i) actions->SetAction(static_cast<comunits::TSvcActionSet::Index>(i), a[i]);
     auto controler = Make(actions);
     std::string got;
     for (auto* action : a) got += action->isEnabled() ? "1" : "0";
@@ -124,11 +124,11 @@ TEST_F(SvcControlerFake, ActionsAreEnabledByStateAcceptedControlsAndStartType) {
 TEST_F(SvcControlerFake, AnActionSetMadeOnTheSameOwnerServesTheControlerAndADestroyedActionIsForgotten) {
   Set(svsStopped, srtManual);
   auto c = Make();
-  auto* actions = new TSvcActionSet(&owner);
+  auto* actions = new comunits::TSvcActionSet(&owner);
   EXPECT_EQ(c->Actions(), actions);
   EXPECT_EQ(actions->Controler(), c.get());
   auto* start = new QAction(&owner);
-  actions->SetAction(TSvcActionSet::kStart, start);
+  actions->SetAction(comunits::TSvcActionSet::kStart, start);
   EXPECT_TRUE(start->isEnabled());
   delete start;
   EXPECT_EQ(actions->Start(), nullptr);
@@ -188,18 +188,18 @@ TEST_F(SvcControlerFake, StartIssuesStartOnlyWhenStoppedAndReportsARefusal) {
   Set(svsStopped, srtAuto);
   c->UpdateStatus();
   service.refuse = "Unit JVRWebInSrvc.service is masked.";
-  QSignalSpy finished(c.get(), &TSvcControler::commandFinished);
+  QSignalSpy finished(c.get(), &comunits::TSvcControler::commandFinished);
   c->Start();
   ASSERT_TRUE(finished.wait(10000));
   EXPECT_EQ(service.calls, std::vector<std::string>{"start srvJVRWebInSrvc"});
   EXPECT_EQ(errors, std::vector<std::string>{"Unit JVRWebInSrvc.service is masked."});
-  EXPECT_EQ(TWaitThread::Current(), nullptr) << "a refused command shows no wait window";
+  EXPECT_EQ(comunits::TWaitThread::Current(), nullptr) << "a refused command shows no wait window";
 }
 
 TEST_F(SvcControlerFake, PauseIsRefusedAndReported) {
   Set(svsStarted, srtAuto, {scaStop});
   auto c = Make();
-  QSignalSpy finished(c.get(), &TSvcControler::commandFinished);
+  QSignalSpy finished(c.get(), &comunits::TSvcControler::commandFinished);
   c->Pause();
   ASSERT_TRUE(finished.wait(10000));
   EXPECT_EQ(errors, std::vector<std::string>{"The service \"srvJVRWebInSrvc\" does not accept pause"});
@@ -240,14 +240,14 @@ class SvcControlerProcess : public ::testing::Test {
     WriteConnectionIni(home, settings::ServiceKind::WebIn, ServerOf(target), target);
     SetParams(Side::Web, ValidParams(settings::ServiceKind::WebIn, dir / "work"));
     const fs::path units = dir / "units";
-    SetSvcBackendFactory([units] { return std::make_unique<ProcessBackend>(units); });
+    comunits::SetSvcBackendFactory([units] { return std::make_unique<ProcessBackend>(units); });
   }
   void TearDown() override {
-    SetSvcBackendFactory({});
+    comunits::SetSvcBackendFactory({});
     StopService(dir / "units", home);
   }
-  std::unique_ptr<TSvcControler> Make() {
-    auto c = std::make_unique<TSvcControler>();
+  std::unique_ptr<comunits::TSvcControler> Make() {
+    auto c = std::make_unique<comunits::TSvcControler>();
     c->OnCommandError = [this](QObject*, const std::string& e) { errors.push_back(e); };
     c->SetServiceName("srvJVRWebInSrvc");
     return c;
@@ -257,11 +257,11 @@ class SvcControlerProcess : public ::testing::Test {
 TEST_F(SvcControlerProcess, StartShowsTheWaitWindowUntilTheServiceRunsThenRestartAndStop) {
   auto c = Make();
   EXPECT_EQ(c->Status(), svsStopped);
-  QSignalSpy finished(c.get(), &TSvcControler::commandFinished);
+  QSignalSpy finished(c.get(), &comunits::TSvcControler::commandFinished);
   bool windowSeen = false;
   QTimer look;
   QObject::connect(&look, &QTimer::timeout, [&] {
-    if (auto* w = TWaitThread::Current()) {
+    if (auto* w = comunits::TWaitThread::Current()) {
       windowSeen = true;
       EXPECT_EQ(w->lblText->text().toStdString(), "Запускается\n\nJVR Web In Srvc");
     }
@@ -274,7 +274,7 @@ TEST_F(SvcControlerProcess, StartShowsTheWaitWindowUntilTheServiceRunsThenRestar
   EXPECT_TRUE(windowSeen);
   EXPECT_EQ(c->Status(), svsStarted);
   QTest::qWait(200);
-  EXPECT_EQ(TWaitThread::Current(), nullptr) << "the wait window closes when the command ends";
+  EXPECT_EQ(comunits::TWaitThread::Current(), nullptr) << "the wait window closes when the command ends";
 
   const pid_t first = LockHolder(home / ".JVRWebInSrvc.lock");
   c->Restart();
@@ -294,8 +294,8 @@ TEST_F(SvcControlerProcess, AControlerDestroyedMidCommandStopsWaitingAndLeavesNo
   // step (a second): the controller goes away while the command waits.
   auto c = Make();
   c->Start();
-  ASSERT_TRUE(QTest::qWaitFor([] { return TWaitThread::Current() != nullptr; }, 30000));
-  QPointer<TfmWait> window = TWaitThread::Current();
+  ASSERT_TRUE(QTest::qWaitFor([] { return comunits::TWaitThread::Current() != nullptr; }, 30000));
+  QPointer<comunits::TfmWait> window = comunits::TWaitThread::Current();
   c.reset();  // joins the command within one step
   QTest::qWait(50);
   EXPECT_TRUE(window.isNull() || !window->isVisible());

@@ -17,7 +17,7 @@ TEST(UILanguage, RussianUkrainianAndBelarusianLocalesGiveRussianAndEveryOtherEng
       {"POSIX", 9},        {"", 9},
       {"rus", 9},
   };
-  for (const auto& c : cases) EXPECT_EQ(UILanguageOfLocale(c.locale), c.id) << c.locale;
+  for (const auto& c : cases) EXPECT_EQ(comres::UILanguageOfLocale(c.locale), c.id) << c.locale;
 }
 
 TEST(UILanguage, ChooseLangTextTakesRussianOnARussianSystemOrWhenEnglishIsEmpty) {
@@ -31,7 +31,7 @@ TEST(UILanguage, ChooseLangTextTakesRussianOnARussianSystemOrWhenEnglishIsEmpty)
       {9, "", "Ошибка"},
       {25, "", "Ошибка"},
   };
-  for (const auto& c : cases) EXPECT_EQ(ChooseLangText(c.lang, "Ошибка", c.english), c.chosen) << c.lang;
+  for (const auto& c : cases) EXPECT_EQ(comres::ChooseLangText(c.lang, "Ошибка", c.english), c.chosen) << c.lang;
 }
 
 }  // namespace
@@ -43,21 +43,21 @@ namespace jvr {
 namespace {
 
 TEST(PeriodSelector, UnitsStepBackAndForwardByWholeUnits) {
-  TScrollDateTime period;
+  comunits::TScrollDateTime period;
   period.SetSource(145, "Квартал!");
   EXPECT_EQ(period.unit->itemText(3), "Квартал!");
   period.SetPeriod(QDateTime(QDate(2024, 2, 14), QTime(10, 0)), QDateTime(QDate(2024, 2, 20), QTime(10, 0)));
   const struct {
-    TScrollDateTime::Unit unit;
+    comunits::TScrollDateTime::Unit unit;
     int steps;
     const char* begin;
     const char* end;
   } cases[] = {
-      {TScrollDateTime::Unit::Month, 0, "2024-02-01 00:00:00", "2024-02-29 23:59:59"},
-      {TScrollDateTime::Unit::Month, 1, "2024-03-01 00:00:00", "2024-03-31 23:59:59"},
-      {TScrollDateTime::Unit::Quarter, -1, "2023-10-01 00:00:00", "2023-12-31 23:59:59"},
-      {TScrollDateTime::Unit::Year, 1, "2024-01-01 00:00:00", "2024-12-31 23:59:59"},
-      {TScrollDateTime::Unit::Day, -1, "2023-12-31 00:00:00", "2023-12-31 23:59:59"},
+      {comunits::TScrollDateTime::Unit::Month, 0, "2024-02-01 00:00:00", "2024-02-29 23:59:59"},
+      {comunits::TScrollDateTime::Unit::Month, 1, "2024-03-01 00:00:00", "2024-03-31 23:59:59"},
+      {comunits::TScrollDateTime::Unit::Quarter, -1, "2023-10-01 00:00:00", "2023-12-31 23:59:59"},
+      {comunits::TScrollDateTime::Unit::Year, 1, "2024-01-01 00:00:00", "2024-12-31 23:59:59"},
+      {comunits::TScrollDateTime::Unit::Day, -1, "2023-12-31 00:00:00", "2023-12-31 23:59:59"},
   };
   for (const auto& c : cases) {
     period.SetUnit(c.unit);
@@ -80,12 +80,12 @@ namespace jvr {
 namespace {
 
 TEST(Glyphs, EveryIdHasATwoStateBitmap) {
-  EXPECT_TRUE(ResLibLoaded());
+  EXPECT_TRUE(comunits::ResLibLoaded());
   for (const int id :
        {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 51, 52, 53, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110}) {
-    const QPixmap p = LoadGlyph(id);
+    const QPixmap p = comunits::LoadGlyph(id);
     EXPECT_EQ(p.size(), QSize(32, 16)) << id;
-    EXPECT_FALSE(GlyphIcon(id).isNull()) << id;
+    EXPECT_FALSE(comunits::GlyphIcon(id).isNull()) << id;
     // Both states draw something (a blank glyph leaves its button empty).
     const QImage image = p.toImage();
     for (const int half : {0, 16}) {
@@ -96,7 +96,7 @@ TEST(Glyphs, EveryIdHasATwoStateBitmap) {
       EXPECT_TRUE(drawn) << id << " at " << half;
     }
   }
-  EXPECT_TRUE(LoadGlyph(13).isNull());
+  EXPECT_TRUE(comunits::LoadGlyph(13).isNull());
 }
 
 }  // namespace

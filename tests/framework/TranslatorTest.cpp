@@ -15,7 +15,7 @@ class TranslatorTest : public ::testing::Test {
   std::string ok = "OK";
   std::string cancel = "Отмена";
   std::string title;
-  TTranslator translator;
+  comunits::TTranslator translator;
 
   void SetUp() override {
     WriteFile(dir / "JVRAdmin_rus.ini",
@@ -27,7 +27,7 @@ class TranslatorTest : public ::testing::Test {
     WriteFile(dir / "JVRAdmin_noid.ini", "[TITLE]\nrstrLangName=Без номера\n");
     WriteFile(dir / "JVRYDAdmin_eng.ini", "[TITLE]\nrstrLangName=YD\nrstrLangId=9\n");
     translator.SetVocabulary({{"rstrOk", "OK", &ok}, {"rstrCancel", "Отмена", &cancel}},
-                             [this](TTranslator&) { title = ok + "/" + cancel; });
+                             [this](comunits::TTranslator&) { title = ok + "/" + cancel; });
     translator.LoadLanguages("JVRAdmin", dir.path());
   }
 };
@@ -85,10 +85,10 @@ TEST_F(TranslatorTest, AFileGoneSinceTheListWasReadLeavesTheDefaults) {
 
 TEST(LanguageFiles, NoFilesGiveAnEmptyList) {
   TempDir dir{"jvr-lang"};
-  TLangList list{{"stale.ini", "x", 1}};
-  GetLanguageFiles((dir / "JVRAdmin_*.ini").string(), list);
+  comunits::TLangList list{{"stale.ini", "x", 1}};
+  comunits::GetLanguageFiles((dir / "JVRAdmin_*.ini").string(), list);
   EXPECT_TRUE(list.empty());
-  GetLanguageFiles((dir / "missing" / "JVRAdmin_*.ini").string(), list);
+  comunits::GetLanguageFiles((dir / "missing" / "JVRAdmin_*.ini").string(), list);
   EXPECT_TRUE(list.empty());
 }
 

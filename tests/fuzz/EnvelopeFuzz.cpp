@@ -36,7 +36,7 @@ const cryptoapi::KeyStore& Store() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view envelope(reinterpret_cast<const char*>(data), size);
-  TEnDeCrypt crypt(Store());
+  crypto::TEnDeCrypt crypt(Store());
   const std::string plain = crypt.DecryptStream(envelope, kContainer);
   // The plain data is never longer than the cipher text.
   if (crypt.ErrorText().empty() && plain.size() > size) std::abort();
@@ -44,6 +44,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The file routine reads the head and the data apart.
   const std::filesystem::path file = fuzz::WriteInput("package.dat", data, size);
   std::string error;
-  (void)DecryptPackageFile(Store(), file, fuzz::ScratchFolder() / "package.zip", kContainer, error);
+  (void)crypto::DecryptPackageFile(Store(), file, fuzz::ScratchFolder() / "package.zip", kContainer, error);
   return 0;
 }

@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto file =
       fuzz::WriteInput("settings.ini", reinterpret_cast<const std::uint8_t*>(content.data()), content.size());
 
-  IniFile ini(file);
+  text::IniFile ini(file);
   for (const std::string& s : ini.ReadSections()) {
     for (const std::string& k : ini.ReadSection(s)) {
       (void)ini.ReadString(s, k);
@@ -31,11 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   try {
     ini.WriteString(section, key, value);
-  } catch (const IniFileError&) {
+  } catch (const text::IniFileError&) {
     return 0;
   }
   if (!ini.ValueExists(section, key)) std::abort();
-  const IniFile again(file);
+  const text::IniFile again(file);
   if (!again.ValueExists(section, key)) std::abort();
   if (text::IsValidUtf8(value) && again.ReadString(section, key) != ini.ReadString(section, key)) std::abort();
   return 0;

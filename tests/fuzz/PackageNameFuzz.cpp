@@ -9,15 +9,15 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace jvr;
   const std::string_view name(reinterpret_cast<const char*>(data), size);
-  for (const std::string_view prefix : {kYDExportPrefix, kWebExportPrefix}) {
+  for (const std::string_view prefix : {archive::kYDExportPrefix, archive::kWebExportPrefix}) {
     try {
-      (void)ParseReceivedPackageName(name, prefix);
-    } catch (const PackageNameError&) {
+      (void)transfer::ParseReceivedPackageName(name, prefix);
+    } catch (const transfer::PackageNameError&) {
     }
   }
   try {
-    (void)ParseTimestamp(name);
-  } catch (const PackageNameError&) {
+    (void)transfer::ParseTimestamp(name);
+  } catch (const transfer::PackageNameError&) {
   }
   return 0;
 }

@@ -12,10 +12,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace jvr;
   constexpr std::string_view kKey = "Jq7#vR2mXp";
   const std::string_view subject(reinterpret_cast<const char*>(data), size);
-  (void)SubjectSignatureValid(subject, kYDExportSubjectPrefix, kKey);
-  (void)SubjectSignatureValid(subject, kWebExportSubjectPrefix, kKey);
+  (void)mail::SubjectSignatureValid(subject, mail::kYDExportSubjectPrefix, kKey);
+  (void)mail::SubjectSignatureValid(subject, mail::kWebExportSubjectPrefix, kKey);
   // The input as the key of a subject of our own.
-  const std::string signedSubject = MakeSignedSubject(kYDExportSubjectPrefix, 1234, 1, subject);
-  if (!SubjectSignatureValid(signedSubject, kYDExportSubjectPrefix, subject)) std::abort();
+  const std::string signedSubject = mail::MakeSignedSubject(mail::kYDExportSubjectPrefix, 1234, 1, subject);
+  if (!mail::SubjectSignatureValid(signedSubject, mail::kYDExportSubjectPrefix, subject)) std::abort();
   return 0;
 }

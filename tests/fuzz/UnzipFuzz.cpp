@@ -16,12 +16,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return folder;
   }();
   const fs::path archive = fuzz::WriteInput("package.zip", data, size);
-  constexpr UnpackLimits kLimits{1 << 20, 100};
+  constexpr archive::UnpackLimits kLimits{1 << 20, 100};
   bool unpacked = false;
   try {
-    UnpackArchive(archive, destination, "KRM_TX_VAL", kLimits);
+    archive::UnpackArchive(archive, destination, "KRM_TX_VAL", kLimits);
     unpacked = true;
-  } catch (const UnpackError&) {
+  } catch (const archive::UnpackError&) {
   }
   std::uintmax_t written = 0;
   std::size_t files = 0;

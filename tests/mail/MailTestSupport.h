@@ -14,8 +14,8 @@ namespace jvr::test {
 // Collects journal lines from any thread.
 class LogLines {
  public:
-  [[nodiscard]] LogCallback Callback() {
-    return [this](std::string_view message, LogLevel level) {
+  [[nodiscard]] log::LogCallback Callback() {
+    return [this](std::string_view message, log::LogLevel level) {
       std::lock_guard lock(mutex_);
       lines_.emplace_back(message);
       levels_.push_back(level);
@@ -53,14 +53,14 @@ class LogLines {
  private:
   mutable std::mutex mutex_;
   std::vector<std::string> lines_;
-  std::vector<LogLevel> levels_;
+  std::vector<log::LogLevel> levels_;
 };
 
 // SMTP settings for the test server: implicit TLS with login unless changed.
-inline TSmtpSettings TestSmtp(std::uint16_t port = 0, TTlsMode tls = TTlsMode::Implicit,
-                              TSmtpAuth auth = TSmtpAuth::Login) {
+inline mail::TSmtpSettings TestSmtp(std::uint16_t port = 0, mail::TTlsMode tls = mail::TTlsMode::Implicit,
+                                    mail::TSmtpAuth auth = mail::TSmtpAuth::Login) {
   const MailServers& m = TestMailServers();
-  TSmtpSettings s;
+  mail::TSmtpSettings s;
   s.host = m.hostName;
   s.port = std::to_string(port ? port : m.smtpsPort);
   s.tls = tls;
@@ -71,11 +71,11 @@ inline TSmtpSettings TestSmtp(std::uint16_t port = 0, TTlsMode tls = TTlsMode::I
   return s;
 }
 
-inline TPop3Settings TestPop3(TTlsMode tls = TTlsMode::Implicit) {
+inline mail::TPop3Settings TestPop3(mail::TTlsMode tls = mail::TTlsMode::Implicit) {
   const MailServers& m = TestMailServers();
-  TPop3Settings s;
+  mail::TPop3Settings s;
   s.host = m.hostName;
-  s.port = tls == TTlsMode::Implicit ? m.pop3sPort : m.pop3StartTlsPort;
+  s.port = tls == mail::TTlsMode::Implicit ? m.pop3sPort : m.pop3StartTlsPort;
   s.tls = tls;
   s.user = m.pop3User;
   s.password = m.pop3Password;

@@ -45,8 +45,8 @@ class PackageMailTest : public ::testing::Test {
     fs::create_directories(sharing.path());
   }
 
-  TSMTPSender::Config SenderConfig() const {
-    TSMTPSender::Config c;
+  mail::TSMTPSender::Config SenderConfig() const {
+    mail::TSMTPSender::Config c;
     c.smtp = TestSmtp();
     c.sender = "ydout@jvr.test";
     c.workFolder = work.path();
@@ -58,7 +58,7 @@ class PackageMailTest : public ::testing::Test {
   // Sends one letter through a bare gateway (for subjects and names our sender never makes).
   void SendRaw(const std::string& subject, const std::vector<std::pair<std::string, std::string>>& files) {
     TempDir dir;
-    auto letter = std::make_unique<TLetter>();
+    auto letter = std::make_unique<mail::TLetter>();
     letter->SetFrom("ydout@jvr.test");
     letter->SetRecipient(TestMailServers().pop3Address);
     letter->SetSubject(subject);
@@ -66,9 +66,9 @@ class PackageMailTest : public ::testing::Test {
       WriteFile(dir / name, data);
       letter->AddAttachment((dir / name).string());
     }
-    TSmtpGateway gateway(TestSmtp());
+    mail::TSmtpGateway gateway(TestSmtp());
     bool sent = false;
-    gateway.SetSentCallback([&](TLetter&) { sent = true; });
+    gateway.SetSentCallback([&](mail::TLetter&) { sent = true; });
     gateway.AddLetter(std::move(letter));
     gateway.Start();
     ASSERT_TRUE(gateway.Join(std::chrono::seconds(60)));
@@ -96,11 +96,11 @@ class PackageMailTest : public ::testing::Test {
     fs::rename(maildir / "tmp" / name, maildir / "new" / name);
   }
 
-  std::unique_ptr<TPop3Gateway> Receiver() {
-    return std::make_unique<TPop3Gateway>(sharing.path(), TestPop3(), std::string(kKey), log.Callback());
+  std::unique_ptr<mail::TPop3Gateway> Receiver() {
+    return std::make_unique<mail::TPop3Gateway>(sharing.path(), TestPop3(), std::string(kKey), log.Callback());
   }
 
-  std::string Subject() const { return MakeSignedSubject("YDExport", 1, 1, kKey); }
+  std::string Subject() const { return mail::MakeSignedSubject("YDExport", 1, 1, kKey); }
 
   void TearDown() override { lock_.reset(); }
 
@@ -115,12 +115,12 @@ TEST_F(PackageMailTest, APackageLetterTravelsFromSenderToTheSharingFolder) {
   WriteFile(file, PackageBytes());
   LogLines senderLog;
   {
-    TSMTPSender sender(SenderConfig(), senderLog.Callback());
+    mail::TSMTPSender sender(SenderConfig(), senderLog.Callback());
     auto result = sender.SendPackage(file.string(), TestMailServers().pop3Address, 1, 1,
                                      "JVRYDExport_0000101_20140901120000123.xml");
     const auto report = result->Wait(std::chrono::seconds(60));
     ASSERT_TRUE(report.has_value());
-    EXPECT_EQ(report->outcome, TSendOutcome::Sent) << senderLog.Joined();
+    EXPECT_EQ(report->outcome, mail::TSendOutcome::Sent) << senderLog.Joined();
   }
   EXPECT_FALSE(fs::exists(file));
   EXPECT_EQ(ReadFile(work.path() / "Back" / kPackage), PackageBytes());
@@ -148,7 +148,7 @@ TEST_F(PackageMailTest, ALetterWithAForgedOrForeignSubjectIsLeftAlone) {
   std::string forged = Subject();
   forged.back() = forged.back() == '0' ? '1' : '0';
   SendRaw(forged, {{kPackage, "x"}});
-  SendRaw(MakeSignedSubject("WebExport", 1, 1, kKey), {{kPackage, "x"}});
+  SendRaw(mail::MakeSignedSubject("WebExport", 1, 1, kKey), {{kPackage, "x"}});
   ASSERT_TRUE(WaitForMailboxCount(2));
   auto receiver = Receiver();
   EXPECT_FALSE(receiver->Receive("YDExport"));
@@ -217,7 +217,7 @@ TEST_F(PackageMailTest, ALetterWhoseSubjectWasAlreadyAcceptedIsDeletedWithoutSav
 TEST_F(PackageMailTest, TheMailExchangeReceivesOverStartTls) {
   SendRaw(Subject(), {{kPackage, "via exchange"}});
   ASSERT_TRUE(WaitForMailboxCount(1));
-  TEMailExchange exchange(sharing.path(), TestPop3(TTlsMode::StartTls), std::string(kKey), log.Callback());
+  mail::TEMailExchange exchange(sharing.path(), TestPop3(mail::TTlsMode::StartTls), std::string(kKey), log.Callback());
   exchange.DoExchange();
   EXPECT_TRUE(exchange.lastResult()) << log.Joined();
   EXPECT_EQ(ReadFile(sharing.path() / kPackage), "via exchange");
@@ -249,15 +249,16 @@ TEST_F(PackageMailTest, ALetterWhoseDeletionWasLostIsNotSavedAgainByTheNextPass)
   // every case in a process of its own.
   DeliverRaw(MakeRawLetter(Subject(), {{kPackage, "once"}}));
   ASSERT_EQ(MailboxCount(), 1);
-  const fs::path accepted = TAcceptedLetters::FileIn(work.path(), "YDExport");
+  const fs::path accepted = mail::TAcceptedLetters::FileIn(work.path(), "YDExport");
   // The first pass dies after deleting the letter, before the closing QUIT: the server keeps it.
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    const LogCallback dieAfterDeleting = [](std::string_view line, LogLevel) {
+    const log::LogCallback dieAfterDeleting = [](std::string_view line, log::LogLevel) {
       if (line == "    POP3: Letter was deleted from server. Attachment saved.") ::_exit(0);
     };
-    TEMailExchange exchange(sharing.path(), TestPop3(), std::string(kKey), dieAfterDeleting, "YDExport", accepted);
+    mail::TEMailExchange exchange(sharing.path(), TestPop3(), std::string(kKey), dieAfterDeleting, "YDExport",
+                                  accepted);
     exchange.DoExchange();
     ::_exit(1);
   }
@@ -269,47 +270,48 @@ TEST_F(PackageMailTest, ALetterWhoseDeletionWasLostIsNotSavedAgainByTheNextPass)
   fs::rename(sharing.path() / kPackage, work.path() / kPackage);
 
   // The separate mail thread makes a new exchange for every pass.
-  TEMailExchange next(sharing.path(), TestPop3(), std::string(kKey), log.Callback(), "YDExport", accepted);
+  mail::TEMailExchange next(sharing.path(), TestPop3(), std::string(kKey), log.Callback(), "YDExport", accepted);
   next.DoExchange();
   EXPECT_FALSE(fs::exists(sharing.path() / kPackage)) << log.Joined();
   EXPECT_EQ(MailboxCount(), 0) << log.Joined();
   EXPECT_TRUE(log.Has("    POP3: Letter already received was deleted.")) << log.Joined();
-  EXPECT_EQ(TAcceptedLetters(accepted).Ids().size(), 1u);
+  EXPECT_EQ(mail::TAcceptedLetters(accepted).Ids().size(), 1u);
 
   // Once the server has deleted the letter its id is forgotten.
-  TEMailExchange(sharing.path(), TestPop3(), std::string(kKey), log.Callback(), "YDExport", accepted).DoExchange();
-  EXPECT_TRUE(TAcceptedLetters(accepted).Ids().empty());
+  mail::TEMailExchange(sharing.path(), TestPop3(), std::string(kKey), log.Callback(), "YDExport", accepted)
+      .DoExchange();
+  EXPECT_TRUE(mail::TAcceptedLetters(accepted).Ids().empty());
 }
 
 struct SettingsCase {
   std::string name;
-  void (*blank)(TPop3Settings&);
+  void (*blank)(mail::TPop3Settings&);
   std::string error;
 };
 
 class Pop3SettingsTest : public PackageMailTest, public ::testing::WithParamInterface<SettingsCase> {};
 
 TEST_P(Pop3SettingsTest, AMissingSettingEndsThePassWithItsMessage) {
-  TPop3Settings settings = TestPop3();
+  mail::TPop3Settings settings = TestPop3();
   GetParam().blank(settings);
-  TPop3Gateway gateway(sharing.path(), settings, std::string(kKey), log.Callback());
+  mail::TPop3Gateway gateway(sharing.path(), settings, std::string(kKey), log.Callback());
   EXPECT_FALSE(gateway.Receive("YDExport"));
   EXPECT_EQ(log.Lines(), std::vector<std::string>{GetParam().error});
 }
 
 INSTANTIATE_TEST_SUITE_P(Missing, Pop3SettingsTest,
-                         ::testing::Values(SettingsCase{"Host", [](TPop3Settings& s) { s.host.clear(); },
+                         ::testing::Values(SettingsCase{"Host", [](mail::TPop3Settings& s) { s.host.clear(); },
                                                         "Error: ERROR on MailRead (Host pop3 is not set)"},
-                                           SettingsCase{"User", [](TPop3Settings& s) { s.user.clear(); },
+                                           SettingsCase{"User", [](mail::TPop3Settings& s) { s.user.clear(); },
                                                         "Error: ERROR on MailRead (Username is not set)"},
-                                           SettingsCase{"Password", [](TPop3Settings& s) { s.password.clear(); },
+                                           SettingsCase{"Password", [](mail::TPop3Settings& s) { s.password.clear(); },
                                                         "Error: ERROR on MailRead (Password is not set)"}),
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(PackageMailTest, AWrongPop3PasswordEndsThePassWithTheServersAnswer) {
-  TPop3Settings settings = TestPop3();
+  mail::TPop3Settings settings = TestPop3();
   settings.password = "wrong";
-  TPop3Gateway gateway(sharing.path(), settings, std::string(kKey), log.Callback());
+  mail::TPop3Gateway gateway(sharing.path(), settings, std::string(kKey), log.Callback());
   EXPECT_FALSE(gateway.Receive("YDExport"));
   EXPECT_EQ(log.Lines(), (std::vector<std::string>{
                              "Error: Error POP3: Unsuccessful connecting to server. Error: \"Authentication error.\"",
@@ -318,12 +320,12 @@ TEST_F(PackageMailTest, AWrongPop3PasswordEndsThePassWithTheServersAnswer) {
 
 TEST_F(PackageMailTest, AMissingPackageFileSendsNoLetter) {
   LogLines senderLog;
-  TSMTPSender sender(SenderConfig(), senderLog.Callback());
+  mail::TSMTPSender sender(SenderConfig(), senderLog.Callback());
   const std::string missing = (work.path() / "Outbox" / kPackage).string();
   auto result = sender.SendPackage(missing, TestMailServers().pop3Address, 1, 1, "x.xml");
   const auto report = result->Peek();
   ASSERT_TRUE(report.has_value());
-  EXPECT_EQ(report->outcome, TSendOutcome::NotSent);
+  EXPECT_EQ(report->outcome, mail::TSendOutcome::NotSent);
   EXPECT_EQ(report->text, "File " + missing + " does not exist");
   EXPECT_EQ(senderLog.Lines(), std::vector<std::string>{"File " + missing + " does not exist"});
 }
@@ -332,11 +334,11 @@ TEST_F(PackageMailTest, ARefusedPackageStaysInTheOutbox) {
   const fs::path file = work.path() / "Outbox" / kPackage;
   WriteFile(file, "data");
   LogLines senderLog;
-  TSMTPSender sender(SenderConfig(), senderLog.Callback());
+  mail::TSMTPSender sender(SenderConfig(), senderLog.Callback());
   auto result = sender.SendPackage(file.string(), "nobody@jvr.test", 1, 1, "p.xml");
   const auto report = result->Wait(std::chrono::seconds(60));
   ASSERT_TRUE(report.has_value());
-  EXPECT_EQ(report->outcome, TSendOutcome::Refused);
+  EXPECT_EQ(report->outcome, mail::TSendOutcome::Refused);
   EXPECT_EQ(report->code, 550);
   EXPECT_TRUE(fs::exists(file));
   const std::string refusal =

@@ -24,11 +24,11 @@ constexpr std::string_view kKey = "FaultKey01";
 
 std::string Name(int n) { return "JVRYDExport_0000101_2014090112000000" + std::to_string(n) + ".zip"; }
 
-TPop3Settings Scripted(std::uint16_t port) {
-  TPop3Settings s;
+mail::TPop3Settings Scripted(std::uint16_t port) {
+  mail::TPop3Settings s;
   s.host = "127.0.0.1";
   s.port = port;
-  s.tls = TTlsMode::None;
+  s.tls = mail::TTlsMode::None;
   s.user = "user";
   s.password = "password";
   return s;
@@ -43,16 +43,16 @@ TEST(Pop3FaultTest, ALostConnectionInRetrDeletesTheSavedLettersAgainByTheirUniqu
   // connection breaks while letter 3 is read. Before session 2 another client takes letter 1,
   // so every number shifts: the saved letter must be found again by its unique id.
   ScriptedPop3Server server({
-      {"uid-foreign", MakeRawLetter(MakeSignedSubject("WebExport", 1, 1, kKey), {{Name(1), "foreign"}})},
-      {"uid-saved", MakeRawLetter(MakeSignedSubject("YDExport", 1, 1, kKey), {{Name(2), "saved"}})},
-      {"uid-broken", MakeRawLetter(MakeSignedSubject("YDExport", 1, 2, kKey), {{Name(3), "broken"}})},
+      {"uid-foreign", MakeRawLetter(mail::MakeSignedSubject("WebExport", 1, 1, kKey), {{Name(1), "foreign"}})},
+      {"uid-saved", MakeRawLetter(mail::MakeSignedSubject("YDExport", 1, 1, kKey), {{Name(2), "saved"}})},
+      {"uid-broken", MakeRawLetter(mail::MakeSignedSubject("YDExport", 1, 2, kKey), {{Name(3), "broken"}})},
   });
   server.DropDuringRetr(1, 3);
   server.BeforeSession(2, [](std::vector<ScriptedPop3Server::Letter>& box) { box.erase(box.begin()); });
 
   TempDir sharing;
   LogLines log;
-  TPop3Gateway gateway(sharing.path(), Scripted(server.port()), std::string(kKey), log.Callback());
+  mail::TPop3Gateway gateway(sharing.path(), Scripted(server.port()), std::string(kKey), log.Callback());
   EXPECT_TRUE(gateway.Receive("YDExport")) << log.Joined();
 
   EXPECT_EQ(ReadFile(sharing / Name(2)), "saved");
@@ -68,7 +68,7 @@ TEST(Pop3FaultTest, ALostConnectionInRetrDeletesTheSavedLettersAgainByTheirUniqu
   EXPECT_EQ(std::distance(fs::directory_iterator(sharing.path()), fs::directory_iterator()), 1);
 
   // The next pass takes the letter whose reading broke off.
-  TPop3Gateway next(sharing.path(), Scripted(server.port()), std::string(kKey), log.Callback());
+  mail::TPop3Gateway next(sharing.path(), Scripted(server.port()), std::string(kKey), log.Callback());
   EXPECT_TRUE(next.Receive("YDExport"));
   EXPECT_EQ(ReadFile(sharing / Name(3)), "broken");
   EXPECT_TRUE(server.RemainingUids().empty());
@@ -77,8 +77,8 @@ TEST(Pop3FaultTest, ALostConnectionInRetrDeletesTheSavedLettersAgainByTheirUniqu
 TEST(Pop3FaultTest, AnUnreachableServerEndsThePassWithTheConnectionMessages) {
   TempDir sharing;
   LogLines log;
-  TPop3Settings settings = Scripted(1);  // nothing listens on port 1
-  TPop3Gateway gateway(sharing.path(), settings, std::string(kKey), log.Callback());
+  mail::TPop3Settings settings = Scripted(1);  // nothing listens on port 1
+  mail::TPop3Gateway gateway(sharing.path(), settings, std::string(kKey), log.Callback());
   EXPECT_FALSE(gateway.Receive("YDExport"));
   EXPECT_EQ(log.Lines(),
             (std::vector<std::string>{
@@ -87,12 +87,13 @@ TEST(Pop3FaultTest, AnUnreachableServerEndsThePassWithTheConnectionMessages) {
 }
 
 TEST(Pop3FaultTest, AServerWithoutStlsNeverSeesTheLoginWhenTlsIsRequired) {
-  ScriptedPop3Server server({{"uid-1", MakeRawLetter(MakeSignedSubject("YDExport", 1, 1, kKey), {{Name(1), "x"}})}});
+  ScriptedPop3Server server(
+      {{"uid-1", MakeRawLetter(mail::MakeSignedSubject("YDExport", 1, 1, kKey), {{Name(1), "x"}})}});
   TempDir sharing;
   LogLines log;
-  TPop3Settings settings = Scripted(server.port());
-  settings.tls = TTlsMode::StartTls;
-  TPop3Gateway gateway(sharing.path(), settings, std::string(kKey), log.Callback());
+  mail::TPop3Settings settings = Scripted(server.port());
+  settings.tls = mail::TTlsMode::StartTls;
+  mail::TPop3Gateway gateway(sharing.path(), settings, std::string(kKey), log.Callback());
   EXPECT_FALSE(gateway.Receive("YDExport"));
   for (const std::string& command : server.Commands()) {
     EXPECT_FALSE(command.starts_with("1: USER")) << command;
@@ -105,13 +106,14 @@ TEST(Pop3FaultTest, AServerWithoutStlsNeverSeesTheLoginWhenTlsIsRequired) {
 }
 
 TEST(Pop3FaultTest, AStopRequestEndsAPassThatTheServerKeepsWaiting) {
-  ScriptedPop3Server server({{"uid-1", MakeRawLetter(MakeSignedSubject("YDExport", 1, 1, kKey), {{Name(1), "x"}})}});
+  ScriptedPop3Server server(
+      {{"uid-1", MakeRawLetter(mail::MakeSignedSubject("YDExport", 1, 1, kKey), {{Name(1), "x"}})}});
   server.StallDuringRetr(1, 1);
   TempDir sharing;
   LogLines log;
-  TPop3Settings settings = Scripted(server.port());
+  mail::TPop3Settings settings = Scripted(server.port());
   settings.timeoutSeconds = 3600;
-  TPop3Gateway gateway(sharing.path(), settings, std::string(kKey), log.Callback());
+  mail::TPop3Gateway gateway(sharing.path(), settings, std::string(kKey), log.Callback());
   std::stop_source stop;
   std::atomic<bool> done{false};
   bool result = true;

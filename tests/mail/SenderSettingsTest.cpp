@@ -29,13 +29,13 @@ TEST_P(MailPortTest, ReadsAPortSetting) {
   const PortCase& c = GetParam();
   if (c.port < 0) {
     try {
-      (void)ParseMailPort(c.text);
+      (void)mail::ParseMailPort(c.text);
       ADD_FAILURE() << "accepted \"" << c.text << "\"";
     } catch (const std::invalid_argument& e) {
       EXPECT_EQ(std::string(e.what()), "Invalid port \"" + c.text + "\"");
     }
   } else {
-    EXPECT_EQ(ParseMailPort(c.text), c.port);
+    EXPECT_EQ(mail::ParseMailPort(c.text), c.port);
   }
 }
 
@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(Ports, MailPortTest,
                                            PortCase{"99999999999999999999", -1}));
 
 struct BackCase {
-  TBackLogStyle style;
+  mail::TBackLogStyle style;
   std::string line;  // with {back} for the Back folder
 };
 
@@ -58,12 +58,12 @@ TEST_P(MoveToBackTest, MovesTheFileIntoBackReplacingAnOldOne) {
   fs::create_directories(work / "Back");
   WriteFile(work / "Outbox" / "p.zip", "new");
   WriteFile(work / "Back" / "p.zip", "old");
-  TSMTPSender::Config config;
+  mail::TSMTPSender::Config config;
   config.workFolder = work.path();
   config.subjectKey = "AnyKey1234";
   config.backLogStyle = GetParam().style;
   LogLines log;
-  TSMTPSender sender(config, log.Callback());
+  mail::TSMTPSender sender(config, log.Callback());
   EXPECT_TRUE(sender.MoveToBack((work / "Outbox" / "p.zip").string()));
   EXPECT_EQ(ReadFile(work / "Back" / "p.zip"), "new");
   EXPECT_FALSE(fs::exists(work / "Outbox" / "p.zip"));
@@ -73,17 +73,17 @@ TEST_P(MoveToBackTest, MovesTheFileIntoBackReplacingAnOldOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, MoveToBackTest,
-                         ::testing::Values(BackCase{TBackLogStyle::Plain, "File p.zip moved to {back}"},
-                                           BackCase{TBackLogStyle::NoBlankWithDelimiter,
+                         ::testing::Values(BackCase{mail::TBackLogStyle::Plain, "File p.zip moved to {back}"},
+                                           BackCase{mail::TBackLogStyle::NoBlankWithDelimiter,
                                                     "File p.zip moved to{back}/"}));
 
 TEST(MoveToBackFailureTest, AMissingFileIsReportedWithItsErrorNumber) {
   TempDir work;
-  TSMTPSender::Config config;
+  mail::TSMTPSender::Config config;
   config.workFolder = work.path();
   config.subjectKey = "AnyKey1234";
   LogLines log;
-  TSMTPSender sender(config, log.Callback());
+  mail::TSMTPSender sender(config, log.Callback());
   const std::string missing = (work / "gone.zip").string();
   EXPECT_FALSE(sender.MoveToBack(missing));
   EXPECT_EQ(log.Lines(), std::vector<std::string>{"Error: Moving " + missing + " file error #2"});
@@ -93,28 +93,28 @@ TEST(SubjectKeySettingTest, AnEmptyKeyMeansTheSiteSettingsKey) {
   TempDir dir;
   WriteFile(dir / "jvr.ini", "[SECRETS]\r\nSubjectKey=SiteKey456\r\n");
   ::setenv("JVR_SETTINGS", (dir / "jvr.ini").c_str(), 1);
-  TSMTPSender::Config config;
+  mail::TSMTPSender::Config config;
   config.workFolder = dir.path();
-  TSMTPSender sender(config, {});
+  mail::TSMTPSender sender(config, {});
   const std::string subject = sender.MakeSignedSubject("YDExport", 5, 1);
   ::unsetenv("JVR_SETTINGS");
-  EXPECT_TRUE(SubjectSignatureValid(subject, "YDExport", "SiteKey456"));
+  EXPECT_TRUE(mail::SubjectSignatureValid(subject, "YDExport", "SiteKey456"));
 }
 
 TEST(SendResultTest, AWaitEndsWhenTheResultIsSetOrAStopIsRequested) {
-  TSendResult result;
+  mail::TSendResult result;
   std::stop_source stop;
   stop.request_stop();
   EXPECT_FALSE(result.Wait(std::chrono::hours(1), stop.get_token()).has_value());
 
-  std::jthread setter([&result] { result.Set({TSendOutcome::Refused, 550, "550 no"}); });
+  std::jthread setter([&result] { result.Set({mail::TSendOutcome::Refused, 550, "550 no"}); });
   const auto report = result.Wait(std::chrono::hours(1));
   ASSERT_TRUE(report.has_value());
-  EXPECT_EQ(report->outcome, TSendOutcome::Refused);
+  EXPECT_EQ(report->outcome, mail::TSendOutcome::Refused);
   EXPECT_EQ(report->code, 550);
   EXPECT_EQ(report->text, "550 no");
-  result.Set({TSendOutcome::Sent, 250, {}});  // the first result stays
-  EXPECT_EQ(result.Peek()->outcome, TSendOutcome::Refused);
+  result.Set({mail::TSendOutcome::Sent, 250, {}});  // the first result stays
+  EXPECT_EQ(result.Peek()->outcome, mail::TSendOutcome::Refused);
 }
 
 }  // namespace

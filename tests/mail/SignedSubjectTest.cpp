@@ -24,11 +24,11 @@ std::tm SendingTime() {
 }
 
 TEST(SignedSubjectTest, HasTheDocumentedLayout) {
-  const std::string subject = MakeSignedSubject("YDExport", 1, 2, kKey, SendingTime(), "ab!c(");
+  const std::string subject = mail::MakeSignedSubject("YDExport", 1, 2, kKey, SendingTime(), "ab!c(");
   // "20140901120005ab!c(" as lower-case hexadecimal
   const std::string tag = "32303134303930313132303030356162216328";
   const std::string signedPart = "YDExport000102" + tag;
-  EXPECT_EQ(subject, signedPart + KeyedDigest(signedPart, kKey));
+  EXPECT_EQ(subject, signedPart + crypto::KeyedDigest(signedPart, kKey));
   EXPECT_EQ(subject.size(), 8u + 76u);
 }
 
@@ -54,8 +54,8 @@ class SubjectCheckTest : public ::testing::TestWithParam<SubjectCase> {};
 
 TEST_P(SubjectCheckTest, AcceptsOnlyTheRightTagForTheDirection) {
   const SubjectCase& c = GetParam();
-  const std::string subject = c.change(MakeSignedSubject("YDExport", 1, 1, kKey, SendingTime(), "abcde"));
-  EXPECT_EQ(SubjectSignatureValid(subject, c.checkedPrefix, kKey), c.accepted) << subject;
+  const std::string subject = c.change(mail::MakeSignedSubject("YDExport", 1, 1, kKey, SendingTime(), "abcde"));
+  EXPECT_EQ(mail::SubjectSignatureValid(subject, c.checkedPrefix, kKey), c.accepted) << subject;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -86,18 +86,18 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST(SignedSubjectTest, WideIssuerAndFilialNumbersStillVerify) {
-  const std::string subject = MakeSignedSubject("WebExport", 12345, 123, kKey, SendingTime(), "abcde");
+  const std::string subject = mail::MakeSignedSubject("WebExport", 12345, 123, kKey, SendingTime(), "abcde");
   EXPECT_EQ(subject.substr(0, 17), "WebExport12345123");
   EXPECT_EQ(subject.size(), 9u + 76u + 2u);
-  EXPECT_TRUE(SubjectSignatureValid(subject, "WebExport", kKey));
-  EXPECT_FALSE(SubjectSignatureValid(subject, "WebExport", "OtherKey12"));
+  EXPECT_TRUE(mail::SubjectSignatureValid(subject, "WebExport", kKey));
+  EXPECT_FALSE(mail::SubjectSignatureValid(subject, "WebExport", "OtherKey12"));
 }
 
 TEST(SignedSubjectTest, TwoSubjectsOfOneSecondDiffer) {
-  const std::string a = MakeSignedSubject("YDExport", 1, 1, kKey);
-  const std::string b = MakeSignedSubject("YDExport", 1, 1, kKey);
+  const std::string a = mail::MakeSignedSubject("YDExport", 1, 1, kKey);
+  const std::string b = mail::MakeSignedSubject("YDExport", 1, 1, kKey);
   EXPECT_NE(a, b);
-  EXPECT_TRUE(SubjectSignatureValid(a, "YDExport", kKey));
+  EXPECT_TRUE(mail::SubjectSignatureValid(a, "YDExport", kKey));
 }
 
 struct NameCase {
@@ -109,7 +109,7 @@ struct NameCase {
 class AttachmentNameTest : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(AttachmentNameTest, AllowsOnlyBarePackageNamesOfTheDirection) {
-  EXPECT_EQ(AttachmentNameAllowed(GetParam().name, GetParam().prefix), GetParam().allowed) << GetParam().name;
+  EXPECT_EQ(mail::AttachmentNameAllowed(GetParam().name, GetParam().prefix), GetParam().allowed) << GetParam().name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, AttachmentNameTest,

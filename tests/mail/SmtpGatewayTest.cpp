@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 
 struct Outcome {
   bool sent;
-  TSendStatus status;
+  mail::TSendStatus status;
   int code;
   std::string text;
   std::string subject;
@@ -40,24 +40,24 @@ struct GatewayRun {
   std::vector<Outcome> outcomes;
   std::mutex mutex;
 
-  void Run(TSmtpSettings settings, std::vector<std::unique_ptr<TLetter>> letters) {
-    TSmtpGateway gateway(std::move(settings));
+  void Run(mail::TSmtpSettings settings, std::vector<std::unique_ptr<mail::TLetter>> letters) {
+    mail::TSmtpGateway gateway(std::move(settings));
     gateway.SetLogCallback(log.Callback());
-    gateway.SetSentCallback([this](TLetter& l) { Record(true, l); });
-    gateway.SetFailureCallback([this](TLetter& l) { Record(false, l); });
+    gateway.SetSentCallback([this](mail::TLetter& l) { Record(true, l); });
+    gateway.SetFailureCallback([this](mail::TLetter& l) { Record(false, l); });
     for (auto& letter : letters) gateway.AddLetter(std::move(letter));
     gateway.Start();
     ASSERT_TRUE(gateway.Join(std::chrono::seconds(60)));
   }
-  void Record(bool sent, TLetter& l) {
+  void Record(bool sent, mail::TLetter& l) {
     std::lock_guard lock(mutex);
     outcomes.push_back({sent, l.status(), l.errorCode(), l.errorText(), l.subject()});
   }
 };
 
-std::unique_ptr<TLetter> MakeLetter(const std::string& subject, std::vector<std::string> body = {"Hello"},
-                                    const std::string& recipient = TestMailServers().pop3Address) {
-  auto letter = std::make_unique<TLetter>();
+std::unique_ptr<mail::TLetter> MakeLetter(const std::string& subject, std::vector<std::string> body = {"Hello"},
+                                          const std::string& recipient = TestMailServers().pop3Address) {
+  auto letter = std::make_unique<mail::TLetter>();
   letter->SetFrom("sender@jvr.test");
   letter->SetFromName("Sender");
   letter->SetRecipient(recipient);
@@ -120,13 +120,13 @@ TEST_F(SmtpGatewayTest, DeliversLongLinesAndAttachmentWholeWithoutLoginInTheTrac
   letter->AddAttachment((dir / "JVRYDExport_0000101_20140901120000123.zip").string());
 
   GatewayRun run;
-  std::vector<std::unique_ptr<TLetter>> letters;
+  std::vector<std::unique_ptr<mail::TLetter>> letters;
   letters.push_back(std::move(letter));
   run.Run(TestSmtp(), std::move(letters));
 
   ASSERT_EQ(run.outcomes.size(), 1u) << run.log.Joined();
   EXPECT_TRUE(run.outcomes[0].sent);
-  EXPECT_EQ(run.outcomes[0].status, TSendStatus::Sent);
+  EXPECT_EQ(run.outcomes[0].status, mail::TSendStatus::Sent);
   EXPECT_TRUE(run.log.Has("The message has been sent to \"" + TestMailServers().pop3Address + "\"."));
   const std::string journal = run.log.Joined();
   EXPECT_NE(journal.find("> MAIL FROM:<sender@jvr.test>"), std::string::npos) << journal;
@@ -148,8 +148,8 @@ TEST_F(SmtpGatewayTest, DeliversLongLinesAndAttachmentWholeWithoutLoginInTheTrac
 
 struct SessionCase {
   std::string name;
-  TTlsMode tls;
-  TSmtpAuth auth;
+  mail::TTlsMode tls;
+  mail::TSmtpAuth auth;
 };
 
 class SmtpSessionModesTest : public SmtpGatewayTest, public ::testing::WithParamInterface<SessionCase> {};
@@ -158,9 +158,10 @@ TEST_P(SmtpSessionModesTest, SendsALetterWithTheGivenTlsModeAndLogin) {
   const SessionCase& c = GetParam();
   const auto& m = TestMailServers();
   GatewayRun run;
-  std::vector<std::unique_ptr<TLetter>> letters;
+  std::vector<std::unique_ptr<mail::TLetter>> letters;
   letters.push_back(MakeLetter(c.name, {}));
-  run.Run(TestSmtp(c.tls == TTlsMode::Implicit ? m.smtpsPort : m.smtpStartTlsPort, c.tls, c.auth), std::move(letters));
+  run.Run(TestSmtp(c.tls == mail::TTlsMode::Implicit ? m.smtpsPort : m.smtpStartTlsPort, c.tls, c.auth),
+          std::move(letters));
   ASSERT_EQ(run.outcomes.size(), 1u) << run.log.Joined();
   EXPECT_TRUE(run.outcomes[0].sent) << run.log.Joined();
   const std::string journal = run.log.Joined();
@@ -171,11 +172,12 @@ TEST_P(SmtpSessionModesTest, SendsALetterWithTheGivenTlsModeAndLogin) {
   EXPECT_EQ(TextOf(ReadDelivered(MailboxFiles().at(0))), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, SmtpSessionModesTest,
-                         ::testing::Values(SessionCase{"ImplicitLogin", TTlsMode::Implicit, TSmtpAuth::Login},
-                                           SessionCase{"ImplicitPlain", TTlsMode::Implicit, TSmtpAuth::Plain},
-                                           SessionCase{"StartTlsLogin", TTlsMode::StartTls, TSmtpAuth::Login}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Modes, SmtpSessionModesTest,
+    ::testing::Values(SessionCase{"ImplicitLogin", mail::TTlsMode::Implicit, mail::TSmtpAuth::Login},
+                      SessionCase{"ImplicitPlain", mail::TTlsMode::Implicit, mail::TSmtpAuth::Plain},
+                      SessionCase{"StartTlsLogin", mail::TTlsMode::StartTls, mail::TSmtpAuth::Login}),
+    [](const auto& info) { return info.param.name; });
 
 enum class Listener { Trusted, SelfSigned, WrongName };
 
@@ -192,7 +194,7 @@ class SmtpTlsRefusalTest : public SmtpGatewayTest, public ::testing::WithParamIn
 TEST_P(SmtpTlsRefusalTest, RefusesAnUntrustedServer) {
   const TlsCase& c = GetParam();
   GatewayRun run;
-  std::vector<std::unique_ptr<TLetter>> letters;
+  std::vector<std::unique_ptr<mail::TLetter>> letters;
   letters.push_back(MakeLetter(c.name));
   const auto& m = TestMailServers();
   auto settings = TestSmtp(c.listener == Listener::SelfSigned  ? m.smtpsSelfSignedPort
@@ -202,7 +204,7 @@ TEST_P(SmtpTlsRefusalTest, RefusesAnUntrustedServer) {
   if (!c.useTestCa) settings.caFile.clear();
   run.Run(settings, std::move(letters));
   ASSERT_EQ(run.outcomes.size(), 1u);
-  EXPECT_EQ(run.outcomes[0].status, TSendStatus::NotSent);
+  EXPECT_EQ(run.outcomes[0].status, mail::TSendStatus::NotSent);
   EXPECT_TRUE(run.log.HasWithoutThreadId(c.error)) << run.log.Joined();
   EXPECT_EQ(run.log.Joined().find("> MAIL FROM"), std::string::npos);
 }
@@ -223,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SmtpGatewayTest, AcceptsTheServerByItsAddressInTheCertificate) {
   GatewayRun run;
-  std::vector<std::unique_ptr<TLetter>> letters;
+  std::vector<std::unique_ptr<mail::TLetter>> letters;
   letters.push_back(MakeLetter("by address", {}));
   auto settings = TestSmtp();
   settings.host = "127.0.0.1";
@@ -235,7 +237,7 @@ TEST_F(SmtpGatewayTest, AcceptsTheServerByItsAddressInTheCertificate) {
 
 TEST_F(SmtpGatewayTest, ARefusedLetterDoesNotStopTheNextOne) {
   GatewayRun run;
-  std::vector<std::unique_ptr<TLetter>> letters;
+  std::vector<std::unique_ptr<mail::TLetter>> letters;
   letters.push_back(MakeLetter("first", {"a"}, "nobody@jvr.test"));
   letters.push_back(MakeLetter("second", {"b"}));
   run.Run(TestSmtp(), std::move(letters));
@@ -243,7 +245,7 @@ TEST_F(SmtpGatewayTest, ARefusedLetterDoesNotStopTheNextOne) {
   ASSERT_EQ(run.outcomes.size(), 2u) << run.log.Joined();
   EXPECT_FALSE(run.outcomes[0].sent);
   EXPECT_EQ(run.outcomes[0].subject, "first");
-  EXPECT_EQ(run.outcomes[0].status, TSendStatus::Refused);
+  EXPECT_EQ(run.outcomes[0].status, mail::TSendStatus::Refused);
   EXPECT_EQ(run.outcomes[0].code, 550);
   const std::string refusal =
       "550 5.1.1 <nobody@jvr.test>: Recipient address rejected: User unknown in virtual mailbox table";
@@ -269,7 +271,7 @@ std::uint16_t ClosedPort() {
 
 TEST_F(SmtpGatewayTest, AFailedSessionReportsEveryQueuedLetterAsNotSent) {
   GatewayRun run;
-  std::vector<std::unique_ptr<TLetter>> letters;
+  std::vector<std::unique_ptr<mail::TLetter>> letters;
   letters.push_back(MakeLetter("one"));
   letters.push_back(MakeLetter("two"));
   auto settings = TestSmtp(ClosedPort());
@@ -279,7 +281,7 @@ TEST_F(SmtpGatewayTest, AFailedSessionReportsEveryQueuedLetterAsNotSent) {
   ASSERT_EQ(run.outcomes.size(), 2u);
   for (const Outcome& o : run.outcomes) {
     EXPECT_FALSE(o.sent);
-    EXPECT_EQ(o.status, TSendStatus::NotSent);
+    EXPECT_EQ(o.status, mail::TSendStatus::NotSent);
     EXPECT_EQ(o.code, 0);
     EXPECT_EQ(o.text, "not sent: session failed");
   }
@@ -294,13 +296,13 @@ TEST_F(SmtpGatewayTest, AFailedSessionReportsEveryQueuedLetterAsNotSent) {
 
 TEST_F(SmtpGatewayTest, ABadLoginFailsTheSessionWithTheServersAnswer) {
   GatewayRun run;
-  std::vector<std::unique_ptr<TLetter>> letters;
+  std::vector<std::unique_ptr<mail::TLetter>> letters;
   letters.push_back(MakeLetter("one"));
   auto settings = TestSmtp();
   settings.password = "wrong";
   run.Run(settings, std::move(letters));
   ASSERT_EQ(run.outcomes.size(), 1u);
-  EXPECT_EQ(run.outcomes[0].status, TSendStatus::NotSent);
+  EXPECT_EQ(run.outcomes[0].status, mail::TSendStatus::NotSent);
   EXPECT_TRUE(
       run.log.HasWithoutThreadId("ErrorCode = 535 535 5.7.8 Error: authentication failed: (reason unavailable)"))
       << run.log.Joined();
@@ -311,7 +313,7 @@ TEST_F(SmtpGatewayTest, Port465WithoutTlsIsOnlyAWarning) {
   auto settings = TestSmtp();
   settings.port = "465";
   settings.host = "127.0.0.1";
-  settings.tls = TTlsMode::None;
+  settings.tls = mail::TTlsMode::None;
   run.Run(settings, {});
   EXPECT_TRUE(run.outcomes.empty());
   ASSERT_FALSE(run.log.WithoutThreadId().empty());
@@ -353,23 +355,23 @@ TEST_F(SmtpGatewayTest, TheSenderStopsAGatewayThatTheServerKeepsWaiting) {
   SilentServer silent;
   TempDir work;
   WriteFile(work / "JVRYDExport_0000101_20140901120000123.zip", "data");
-  TSMTPSender::Config config;
-  config.smtp = TestSmtp(silent.port(), TTlsMode::None, TSmtpAuth::None);
+  mail::TSMTPSender::Config config;
+  config.smtp = TestSmtp(silent.port(), mail::TTlsMode::None, mail::TSmtpAuth::None);
   config.smtp.host = "127.0.0.1";
   config.smtp.timeoutSeconds = 3600;
   config.sender = "ydout@jvr.test";
   config.workFolder = work.path();
   config.subjectKey = "StopKey123";
   LogLines log;
-  std::shared_ptr<TSendResult> result;
+  std::shared_ptr<mail::TSendResult> result;
   {
-    TSMTPSender sender(config, log.Callback());
+    mail::TSMTPSender sender(config, log.Callback());
     result =
         sender.SendPackage((work / "JVRYDExport_0000101_20140901120000123.zip").string(), "a@jvr.test", 1, 1, "p.xml");
   }  // the sender asks its gateway to stop and joins it
   const auto report = result->Peek();
   ASSERT_TRUE(report.has_value());
-  EXPECT_EQ(report->outcome, TSendOutcome::NotSent);
+  EXPECT_EQ(report->outcome, mail::TSendOutcome::NotSent);
   EXPECT_EQ(report->code, 0);
   EXPECT_EQ(report->text, "not sent: session failed");
   EXPECT_TRUE(fs::exists(work / "JVRYDExport_0000101_20140901120000123.zip"));
@@ -429,12 +431,12 @@ TEST_F(SmtpGatewayTest, RefusesAServerBelowTls12) {
   OldTlsServer old;
   ASSERT_TRUE(old.Ready());
   GatewayRun run;
-  std::vector<std::unique_ptr<TLetter>> letters;
+  std::vector<std::unique_ptr<mail::TLetter>> letters;
   letters.push_back(MakeLetter("old"));
   auto settings = TestSmtp(old.port());
   run.Run(settings, std::move(letters));
   ASSERT_EQ(run.outcomes.size(), 1u);
-  EXPECT_EQ(run.outcomes[0].status, TSendStatus::NotSent);
+  EXPECT_EQ(run.outcomes[0].status, mail::TSendStatus::NotSent);
   EXPECT_TRUE(run.log.HasWithoutThreadId(
       "ErrorCode = 0 gnutls_handshake() returned code fffffff4: A TLS fatal alert has been received."))
       << run.log.Joined();

@@ -122,7 +122,7 @@ TEST(DescribeRow, NamesTheClientTypeAndSource) {
 TEST(Invitation, ReportsFailureAndSuccessInTheJournalsWords) {
   std::vector<std::string> lines;
   maildaemon::TInvitation letter(5, 11, "WebId = 5", "Письмо по адресу \"%s\" отправлено. Тема: \"%s\". ID=%s");
-  letter.SetLogCallback([&](std::string_view m, LogLevel) { lines.emplace_back(m); });
+  letter.SetLogCallback([&](std::string_view m, log::LogLevel) { lines.emplace_back(m); });
   letter.SetRecipient("a@x.ru");
   letter.SetSubject("Приглашение - JVR");
   letter.SetErrorText("550 5.1.1 unknown");
@@ -136,7 +136,7 @@ TEST(Invitation, ReportsFailureAndSuccessInTheJournalsWords) {
 TEST(Invitation, ALanguageTextWithBadSpecifiersCannotBreakTheReport) {
   std::vector<std::string> lines;
   maildaemon::TInvitation letter(5, std::nullopt, "WebId = 5", "%d %n %s %99999s %s %s %s %");
-  letter.SetLogCallback([&](std::string_view m, LogLevel) { lines.emplace_back(m); });
+  letter.SetLogCallback([&](std::string_view m, log::LogLevel) { lines.emplace_back(m); });
   letter.SetRecipient("a@x.ru");
   letter.SetSubject("S");
   letter.ReportSuccess();

@@ -30,7 +30,7 @@ TEST(MailDaemonSettings, TheFirstStartWritesEveryKeyButSubjectAndLanguageMode064
   ReadSettings(home / "JVRMD.ini", home.path(), s);
   WriteSettings(home / "JVRMD.ini", s);
   EXPECT_EQ(ModeOf(home / "JVRMD.ini"), 0640u);
-  const IniFile ini(home / "JVRMD.ini");
+  const text::IniFile ini(home / "JVRMD.ini");
   const std::vector<std::pair<std::string, std::vector<std::string>>> expected{
       {"ORACLE", {"OraHome", "TNS", "CurrentSchema", "User", "Password"}},
       {"Management", {"IdleDelay", "IdleBetweenMailDelay", "Debug", "MDEnabled"}},
@@ -80,7 +80,7 @@ TEST_P(SettingsRules, AreAppliedAndWrittenBack) {
   TMailDaemonSettings s;
   ReadSettings(home / "JVRMD.ini", home.path(), s);
   WriteSettings(home / "JVRMD.ini", s);
-  const IniFile ini(home / "JVRMD.ini");
+  const text::IniFile ini(home / "JVRMD.ini");
   EXPECT_EQ(ini.ReadString("Journal", "FileName"),
             std::regex_replace(c.fileName, std::regex("%HOME%"), home.path().string()));
   EXPECT_EQ(ini.ReadString("Mail", "AuthRequired"), c.authRequired);
@@ -141,7 +141,7 @@ TEST(LanguageFiles, TheBuiltInFileIsWindows1251WithQuotedValuesInTableOrder) {
             std::string::npos)
       << utf8;
   EXPECT_TRUE(utf8.ends_with("rstrBlockDateNotExists=\"не задана\"\n"));
-  const IniFile ini(home / "JVRMDLang_ru.ini");
+  const text::IniFile ini(home / "JVRMDLang_ru.ini");
   EXPECT_EQ(ini.ReadSection("WORDS").size(), 33u);
   EXPECT_EQ(ini.ReadString("WORDS", "rstr_msg_SMTPConnected"), "SMTP-cоединение установлено");
 }

@@ -52,8 +52,8 @@ class MailThread : public ::testing::Test {
 
   void TearDown() override { Stop(); }
 
-  LogCallback Log() {
-    return [this](std::string_view m, LogLevel) {
+  log::LogCallback Log() {
+    return [this](std::string_view m, log::LogLevel) {
       std::lock_guard lock(mutex);
       lines.emplace_back(m);
     };

@@ -18,8 +18,8 @@ class SessionPool : public ::testing::Test {
   std::vector<std::string> lines;
 
   db::ConnectParams Params() const { return TestConnectParams(Side::Web); }
-  LogCallback Log() {
-    return [this](std::string_view m, LogLevel) { lines.emplace_back(m); };
+  log::LogCallback Log() {
+    return [this](std::string_view m, log::LogLevel) { lines.emplace_back(m); };
   }
 };
 

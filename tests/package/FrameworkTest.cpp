@@ -19,7 +19,7 @@ TEST(FileDataFactory, AJobFreedWithTheFlagSetRemovesItsFileAndAGoneFileIsNoError
   std::vector<std::string> lines;
   {
     TFileDataFactory job(dir.path(), "a.xml");
-    job.SetLogCallback([&](std::string_view m, LogLevel) { lines.emplace_back(m); });
+    job.SetLogCallback([&](std::string_view m, log::LogLevel) { lines.emplace_back(m); });
     EXPECT_EQ(job.GetFullFileName(), dir / "a.xml");
     job.Import();
     job.Export();

@@ -355,8 +355,8 @@ TEST_F(RequestStore, ABlockCardRequestThatTheCentreDoesNotTakeRaisesAndLeavesNoR
 TEST_F(RequestStore, LongCommentsAndHolderNamesAreCutToTheirColumnWithAWarning) {
   std::vector<std::string> journal;
   RequestOptions options;
-  options.log = [&](std::string_view m, LogLevel level) {
-    journal.push_back(std::string(m) + (level == LogLevel::Main ? "" : " (detail)"));
+  options.log = [&](std::string_view m, log::LogLevel level) {
+    journal.push_back(std::string(m) + (level == log::LogLevel::Main ? "" : " (detail)"));
   };
   const std::string comment = std::string(35, 'c') + "✓tail";            // the escape would end at 41
   const std::string name = "Иванов Пётр Сергеевич, водитель колонны 7";  // 41 characters

@@ -23,13 +23,13 @@ namespace {
 constexpr const char* kProgram = "framework";
 
 // A list window as the programs build theirs: a grid over the main query in the client area.
-class ClientList : public TMainBaseForm {
+class ClientList : public comunits::TMainBaseForm {
  public:
-  explicit ClientList(db::Session* session) : TMainBaseForm(nullptr, test::kFrameworkSchema, session) {
+  explicit ClientList(db::Session* session) : comunits::TMainBaseForm(nullptr, test::kFrameworkSchema, session) {
     setObjectName("frmClientList");
     setWindowTitle("Клиенты");
     OraQuery1->SetSql("SELECT id, name, rcheck, amount, created FROM &shema.client\n&ORDER &FIELD");
-    grid = new DBGrid(pnlClient);
+    grid = new comunits::DBGrid(pnlClient);
     grid->setObjectName("grdClients");
     grid->setToolTip("Клиенты");
     grid->SetDataSet(OraQuery1);
@@ -37,7 +37,7 @@ class ClientList : public TMainBaseForm {
     OraQuery1->AddDecodedField("NAME");
     auto* tools = new QToolBar(pnlClient);
     tools->setObjectName("tlbClients");
-    navigator = new DBNavigator(tools);
+    navigator = new comunits::DBNavigator(tools);
     navigator->setObjectName("navClients");
     navigator->SetDataSet(OraQuery1);
     tools->addWidget(navigator);
@@ -47,15 +47,15 @@ class ClientList : public TMainBaseForm {
     layout->addWidget(tools);
     resize(620, 330);
   }
-  DBGrid* grid;
-  DBNavigator* navigator;
+  comunits::DBGrid* grid;
+  comunits::DBNavigator* navigator;
 };
 
 // An edit dialog with a few fields in its client area.
-class ClientDialog : public TDlgBaseForm {
+class ClientDialog : public comunits::TDlgBaseForm {
  public:
   ClientDialog(std::uint8_t mode, db::Session* session)
-      : TDlgBaseForm(nullptr, mode, false, test::kFrameworkSchema, session) {
+      : comunits::TDlgBaseForm(nullptr, mode, false, test::kFrameworkSchema, session) {
     setObjectName("frmClientDialog");
     setWindowTitle(mode == 1 ? "Клиент (просмотр)" : "Клиент");
     auto* form = new QFormLayout(pnlClient);
@@ -72,7 +72,7 @@ const AddStop dataWindows("dataWindows", [](Shooter& s) {
   const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
   qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
   auto session = test::ConnectFramework();
-  auto list = MakeForm<ClientList>(session.get());
+  auto list = comunits::MakeForm<ClientList>(session.get());
   list->OraQuery1->Open();
   list->OraQuery1->FieldByName("NAME").visible = false;
   list->OraQuery1->FieldByName("NAME_ANSI").label = "Наименование";
@@ -92,9 +92,9 @@ const AddStop dataWindows("dataWindows", [](Shooter& s) {
   list->PopupMenu1->hide();
   list->close();
 
-  auto edit = MakeForm<ClientDialog>(0, session.get());
+  auto edit = comunits::MakeForm<ClientDialog>(0, session.get());
   s.Shoot(*edit, kProgram, "DlgBaseForm", "TDlgBaseForm: правка");
-  auto view = MakeForm<ClientDialog>(1, session.get());
+  auto view = comunits::MakeForm<ClientDialog>(1, session.get());
   s.Shoot(*view, kProgram, "DlgBaseForm_view", "TDlgBaseForm: просмотр (Mode 1)");
   list.reset();
   edit.reset();

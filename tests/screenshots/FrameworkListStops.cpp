@@ -49,7 +49,7 @@ const AddStop listWindows("listWindows", [](Shooter& s) {
   clients.AddDecodedField("NAME");
   LabelClients(clients);
   {
-    auto window = std::make_unique<TfmMainJVR>();
+    auto window = std::make_unique<comunits::TfmMainJVR>();
     window->setWindowTitle("Администрирование: клиенты");
     QMenu* data = window->MainMenu->addMenu("Данные");
     data->addActions({window->acFind, window->acSort, window->acFilter, window->acReport});
@@ -57,7 +57,7 @@ const AddStop listWindows("listWindows", [](Shooter& s) {
     window->tbMain->addActions({window->acFind, window->acSort, window->acFilter, window->acReport});
     auto* layout = new QVBoxLayout(window->pnlClient);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* grid = new DBGrid(window->pnlClient);
+    auto* grid = new comunits::DBGrid(window->pnlClient);
     grid->setObjectName("dbgClients");
     layout->addWidget(grid);
     window->RunCreateHooks();  // the window's controls are in place: set them up
@@ -67,7 +67,7 @@ const AddStop listWindows("listWindows", [](Shooter& s) {
     s.Shoot(*window, kProgram, "fmMainJVR", "TfmMainJVR");
   }
   {
-    auto window = MakeForm<TfrmMainJvrBaseSelect>();
+    auto window = comunits::MakeForm<comunits::TfrmMainJvrBaseSelect>();
     window->setWindowTitle("Выбор эмитентов");
     window->SetMainDataSet(&clients);
     clients.First();

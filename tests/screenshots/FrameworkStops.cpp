@@ -34,14 +34,17 @@ const AddStop messages("messages", [](Shooter& s) {
     const char* name;
     const char* text;
     int type;
-    TMsgDlgButtons buttons;
+    comunits::TMsgDlgButtons buttons;
   };
-  for (const Box& b :
-       {Box{"MessageDlgLang_warning", "Сохранить изменения перед закрытием окна?", mtWarning, kMbOKCancel},
-        Box{"MessageDlgLang_error", "ORA-01017: неверное имя пользователя или пароль", mtError, kMbOK},
-        Box{"MessageDlgLang_information", "Данные сохранены.", mtInformation, kMbOK},
-        Box{"MessageDlgLang_confirmation", "Удалить выбранную запись?", mtConfirmation, kMbYesNo}}) {
-    ShootModal(s, kProgram, {b.name}, mrCancel, [&] { (void)MessageDlgLang(b.text, b.type, b.buttons); });
+  for (const Box& b : {Box{"MessageDlgLang_warning", "Сохранить изменения перед закрытием окна?", comunits::mtWarning,
+                           comunits::kMbOKCancel},
+                       Box{"MessageDlgLang_error", "ORA-01017: неверное имя пользователя или пароль", comunits::mtError,
+                           comunits::kMbOK},
+                       Box{"MessageDlgLang_information", "Данные сохранены.", comunits::mtInformation, comunits::kMbOK},
+                       Box{"MessageDlgLang_confirmation", "Удалить выбранную запись?", comunits::mtConfirmation,
+                           comunits::kMbYesNo}}) {
+    ShootModal(s, kProgram, {b.name}, comunits::mrCancel,
+               [&] { (void)comunits::MessageDlgLang(b.text, b.type, b.buttons); });
   }
 });
 
@@ -49,27 +52,30 @@ const AddStop schemes("schemes", [](Shooter& s) {
   QTemporaryDir dir;
   const std::string ini = (dir.path() + "/JVRAdmin.ini").toStdString();
   {
-    IniFile file(ini);
+    text::IniFile file(ini);
     file.WriteString("SCHEMES", "KELMARIX5", "0");
     file.WriteString("SCHEMES", "JVR_WEB", "1");
     file.WriteString("SCHEMES", "JVR_TEST", "0");
   }
-  ShootModal(s, kProgram, {"frmShemaForm"}, mrOk, [&] { (void)ShowShemaForm(ini, TShemaFormTexts{}); });
+  ShootModal(s, kProgram, {"frmShemaForm"}, comunits::mrOk,
+             [&] { (void)comunits::ShowShemaForm(ini, comunits::TShemaFormTexts{}); });
   std::string name = "JVR_NEW";
-  ShootModal(s, kProgram, {"InputSchemeName"}, 0, [&] { (void)InputSchemeName("Новая схема", "Название", name); });
+  ShootModal(s, kProgram, {"InputSchemeName"}, 0,
+             [&] { (void)comunits::InputSchemeName("Новая схема", "Название", name); });
 });
 
 const AddStop editString("editString", [](Shooter& s) {
   std::string text = "\\u0422естовая строка";
-  ShootModal(s, kProgram, {"fmEditString"}, mrCancel, [&] { (void)EditStringDialog("Название", 50, text); });
-  auto design = MakeForm<TDesignForm>();
+  ShootModal(s, kProgram, {"fmEditString"}, comunits::mrCancel,
+             [&] { (void)comunits::EditStringDialog("Название", 50, text); });
+  auto design = comunits::MakeForm<comunits::TDesignForm>();
   design->setWindowTitle("Диалог");
   design->resize(320, 160);
   s.Shoot(*design, kProgram, "DesignForm");
 });
 
 const AddStop connect("connect", [](Shooter& s) {
-  TConnectDialog dialog;
+  comunits::TConnectDialog dialog;
   dialog.Caption = "Соединение по схеме \"KELMARIX5\"";
   dialog.ServerList = {"jvrweb", "jvryd", "localhost:5432/jvr_web"};
   dialog.Params.server = "jvrweb";
@@ -96,24 +102,24 @@ class ShownService : public svcctl::SvcBackend {
 };
 
 const AddStop service("service", [](Shooter& s) {
-  SetSvcBackendFactory([] { return std::make_unique<ShownService>(); });
+  comunits::SetSvcBackendFactory([] { return std::make_unique<ShownService>(); });
   {
     QDialog panel;
     panel.setWindowTitle("Служба импорта");
     auto* form = new QFormLayout(&panel);
     auto* label = new QLabel(&panel);
     auto* combo = new QComboBox(&panel);
-    auto* actions = new TSvcActionSet(&panel);
+    auto* actions = new comunits::TSvcActionSet(&panel);
     auto* buttons = new QHBoxLayout;
     const char* captions[] = {"Запустить", "Перезапустить", "Остановить", "Приостановить"};
     for (int i = 0; i < 4; ++i) {
       auto* action = new QAction(captions[i], &panel);
-      actions->SetAction(static_cast<TSvcActionSet::Index>(i), action);
+      actions->SetAction(static_cast<comunits::TSvcActionSet::Index>(i), action);
       auto* b = new QToolButton(&panel);
       b->setDefaultAction(action);
       buttons->addWidget(b);
     }
-    auto* controler = new TSvcControler(&panel);
+    auto* controler = new comunits::TSvcControler(&panel);
     controler->SetServiceLabel(label);
     controler->SetComboRunType(combo);
     controler->SetRunTypeInLabel(true);
@@ -124,12 +130,12 @@ const AddStop service("service", [](Shooter& s) {
     form->addRow(buttons);
     s.Shoot(panel, kProgram, "SvcControler", "TSvcControler, TSvcActionSet");
   }
-  SetSvcBackendFactory({});
-  TfmWait wait("JVR Web In Srvc", 30000, svcctl::svsStartPending, svcctl::slsRussian);
+  comunits::SetSvcBackendFactory({});
+  comunits::TfmWait wait("JVR Web In Srvc", 30000, svcctl::svsStartPending, svcctl::slsRussian);
   wait.tmWait->stop();
   wait.pbWait->setValue(12000);
   s.Shoot(wait, kProgram, "fmWait");
-  TfmWait waitEn("JVR YD Out Srvc", 120000, svcctl::svsStopPending, svcctl::slsEnglish);
+  comunits::TfmWait waitEn("JVR YD Out Srvc", 120000, svcctl::svsStopPending, svcctl::slsEnglish);
   waitEn.tmWait->stop();
   waitEn.pbWait->setValue(30000);
   s.Shoot(waitEn, kProgram, "fmWait_english");

@@ -78,7 +78,7 @@ void Shooter::WriteIndex() const {
 void ShootModal(Shooter& shooter, const std::string& program, const std::vector<std::string>& names, int answer,
                 const std::function<void()>& call) {
   std::size_t next = 0;
-  SetModalAnswerer([&](QDialog& dialog) {
+  comunits::SetModalAnswerer([&](QDialog& dialog) {
     const std::string name = next < names.size() ? names[next] : dialog.objectName().toStdString();
     ++next;
     shooter.Shoot(dialog, program, name);
@@ -87,10 +87,10 @@ void ShootModal(Shooter& shooter, const std::string& program, const std::vector<
   try {
     call();
   } catch (...) {
-    SetModalAnswerer({});
+    comunits::SetModalAnswerer({});
     throw;
   }
-  SetModalAnswerer({});
+  comunits::SetModalAnswerer({});
 }
 
 }  // namespace jvr::tour

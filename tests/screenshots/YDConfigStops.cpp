@@ -33,11 +33,11 @@ const AddStop exchangeSettings("exchangeSettings", [](Shooter& s) {
                                                "\n\n[Service]\nType=notify\nExecStart=/opt/jvr/exchange/yd/" + stem +
                                                " --home /opt/jvr/exchange/yd\n");
   }
-  SetSvcBackendFactory([units] { return std::make_unique<svcctl::ProcessBackend>(units); });
+  comunits::SetSvcBackendFactory([units] { return std::make_unique<svcctl::ProcessBackend>(units); });
   {
     ydadmin::TdmMain dm(root + "/JVRYDAdmin.ini");
     dm.SourceEditable = true;
-    auto form = MakeForm<ydadmin::TfmConfig>(dm);
+    auto form = comunits::MakeForm<ydadmin::TfmConfig>(dm);
     ydadmin::TExchConfigParams p;
     p.ServerName = "127.0.0.1:5432/jvr_yd";
     p.Shema = "KELMARIX5";
@@ -74,7 +74,7 @@ const AddStop exchangeSettings("exchangeSettings", [](Shooter& s) {
     s.Shoot(*form, kProgram, "fmConfig_mode1_common", "TfmConfig, mode 1 (JVRYDInSrvc only)");
     ShootModal(s, kProgram, {"dlgAddTime"}, 0, [&] { (void)ydadmin::TfmConfig::PickScheduleTime(form.get()); });
   }
-  SetSvcBackendFactory({});
+  comunits::SetSvcBackendFactory({});
   ::unsetenv("JVR_SETTINGS");
 });
 

@@ -27,7 +27,7 @@ const AddStop exportClientList("exportClientList", [](Shooter& s) {
       " (993904, 2, 1, 'ООО \"Лояльность\"', 'club@loyal.example', NULL, 1, 1),"
       " (993905, 2, 2, 'Кузнецова Мария', 'maria@example.org', NULL, 1, 0)");
   {
-    auto form = MakeForm<ydadmin::TfrmExportClientList>(*session, schema, false);
+    auto form = comunits::MakeForm<ydadmin::TfrmExportClientList>(*session, schema, false);
     form->OpenClientList(true);
     form->FormShow();
     s.Shoot(*form, kProgram, "frmExportClientList", "TfrmExportClientList, YD and TQN clients");
@@ -35,7 +35,7 @@ const AddStop exportClientList("exportClientList", [](Shooter& s) {
     s.Shoot(*form, kProgram, "frmExportClientList_notSelected", "TfrmExportClientList, not selected clients");
   }
   {
-    auto form = MakeForm<ydadmin::TfrmExportClientList>(*session, schema, true);
+    auto form = comunits::MakeForm<ydadmin::TfrmExportClientList>(*session, schema, true);
     form->OpenClientList(false);
     form->FormShow();
     s.Shoot(*form, kProgram, "frmExportClientList_bonusClub", "TfrmExportClientList, bonus-club database");

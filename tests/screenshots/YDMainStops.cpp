@@ -32,11 +32,11 @@ const AddStop ydMain("ydMain", [](Shooter& s) {
     std::ofstream(units + "/" + stem + ".service")
         << "[Service]\nType=notify\nExecStart=/opt/jvr/exchange/yd/" << stem << " --home /opt/jvr/exchange/yd\n";
   }
-  SetSvcBackendFactory([units] { return std::make_unique<svcctl::ProcessBackend>(units); });
+  comunits::SetSvcBackendFactory([units] { return std::make_unique<svcctl::ProcessBackend>(units); });
   {
     ydadmin::TdmMain dm(root + "/JVRYDAdmin.ini");
     dm.RegisterMode = true;
-    auto window = MakeForm<ydadmin::TfrmMain>(dm, [](ydadmin::TdmMain& d, QWidget*) {
+    auto window = comunits::MakeForm<ydadmin::TfrmMain>(dm, [](ydadmin::TdmMain& d, QWidget*) {
       db::ConnectParams params = test::TestConnectParams(test::Side::YD);
       const char* user = std::getenv("JVR_YD_ADMIN_USER");
       const char* password = std::getenv("JVR_YD_ADMIN_PASSWORD");
@@ -63,11 +63,10 @@ const AddStop ydMain("ydMain", [](Shooter& s) {
     s.Shoot(reload, kProgram, "frmReloadTRNDialog", "TfrmReloadTRNDialog");
 
     ShootModal(s, kProgram, {"frmAbout"}, QDialog::Accepted, [&] { window->actAboutExecute(); });
-    ShootModal(s, kProgram, {"frmMain_reconnect_question"}, QDialog::Rejected,
-               [&] { window->actReconnectExecute(); });
+    ShootModal(s, kProgram, {"frmMain_reconnect_question"}, QDialog::Rejected, [&] { window->actReconnectExecute(); });
     window->close();
   }
-  SetSvcBackendFactory({});
+  comunits::SetSvcBackendFactory({});
 });
 
 }  // namespace

@@ -30,7 +30,7 @@ const AddStop requests("requests", [](Shooter& s) {
     session->ExecuteScript(test::ReadFile(std::string(JVR_SOURCE_DIR "/db/yd/seed/") + seed));
   const QString schema = QString::fromStdString(test::TestDatabase(test::Side::YD).schema);
   {
-    auto form = MakeForm<ydadmin::TfmDRRequest>(nullptr, schema, session.get());
+    auto form = comunits::MakeForm<ydadmin::TfmDRRequest>(nullptr, schema, session.get());
     form->SetPeriod(QDate::currentDate().addDays(-30), QDate::currentDate());
     form->resize(1500, 560);
     form->show();
@@ -50,7 +50,7 @@ const AddStop requests("requests", [](Shooter& s) {
     form->close();
   }
   {
-    auto settings = MakeForm<ydadmin::TfmDRSettings>(nullptr, schema, session.get());
+    auto settings = comunits::MakeForm<ydadmin::TfmDRSettings>(nullptr, schema, session.get());
     settings->show();
     settings->SetParams({30, 52.35, 1, 0, 14, 0});
     s.Shoot(*settings, kProgram, "fmDRSettings", "TfmDRSettings");
@@ -58,7 +58,7 @@ const AddStop requests("requests", [](Shooter& s) {
     s.Shoot(*settings, kProgram, "fmDRSettings_auto", "TfmDRSettings: прием ОИ автоматически");
   }
   {
-    auto period = MakeForm<ydadmin::TfmSelectDRSettings>(nullptr, schema, session.get());
+    auto period = comunits::MakeForm<ydadmin::TfmSelectDRSettings>(nullptr, schema, session.get());
     period->show();
     const QDate today = QDate::currentDate();
     period->SetTerms({{today.year(), today.month(), today.day()},

@@ -50,9 +50,9 @@ TEST_F(JournalFixture, WritesTimeStampedLinesIntoTheFileOfTheDay) {
 
 TEST_F(JournalFixture, WritesDetailLinesOnlyWithExtendedLogging) {
   journal.Open(dir.path());
-  journal.Write("detail off", LogLevel::Detail);
+  journal.Write("detail off", log::LogLevel::Detail);
   journal.SetExtendedLog(true);
-  journal.Write("detail on", LogLevel::Detail);
+  journal.Write("detail on", log::LogLevel::Detail);
   EXPECT_EQ(test::ReadFile(dir / "JVRWebInSrvc_05.09.2014.log"), "[23:59:58.007] detail on\r\n");
 }
 

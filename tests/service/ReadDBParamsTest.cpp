@@ -49,14 +49,14 @@ TEST_P(ReadDBParamsCases, ConvertsEachKindAsTheServiceReadsIt) {
     values[name] = value;
   }
   test::SetParams(test::SideOf(c.kind), values);
-  TdmConnection connection;
+  settings::TdmConnection connection;
   test::ConnectTestDatabase(connection, test::SideOf(c.kind));
-  TParamsStorage params(c.kind);
+  settings::TParamsStorage params(c.kind);
   try {
     params.ReadDBParams(connection, dir.path());
     EXPECT_EQ(std::string(c.error), "");
     EXPECT_EQ(params.dbVersion.substr(0, 7), "2.9.2.0");
-  } catch (const SettingsError& e) {
+  } catch (const settings::SettingsError& e) {
     EXPECT_EQ(std::string(e.what()), c.error);
     return;
   }
@@ -69,7 +69,7 @@ TEST_P(ReadDBParamsCases, ConvertsEachKindAsTheServiceReadsIt) {
   }
 }
 
-const std::string kScrambledUser = ScrambleToHex("pop-user");
+const std::string kScrambledUser = crypto::ScrambleToHex("pop-user");
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReadDBParamsCases,
@@ -203,11 +203,11 @@ TEST(ReadDBParams, MakesFoldersWithTheirParentsAndReportsOneItCannotMake) {
   values["FolderSharing"] = (dir / "a" / "b" / "sharing").string();
   values["FolderWebImport"] = (dir / "blocker" / "import").string();
   test::SetParams(test::Side::Web, values);
-  TdmConnection connection;
+  settings::TdmConnection connection;
   test::ConnectTestDatabase(connection, test::Side::Web);
-  TParamsStorage params(ServiceKind::WebIn);
+  settings::TParamsStorage params(ServiceKind::WebIn);
   std::vector<std::string> lines;
-  params.ReadDBParams(connection, dir.path(), [&](std::string_view m, LogLevel) { lines.emplace_back(m); });
+  params.ReadDBParams(connection, dir.path(), [&](std::string_view m, log::LogLevel) { lines.emplace_back(m); });
   EXPECT_TRUE(std::filesystem::is_directory(dir / "a" / "b" / "sharing"));
   EXPECT_EQ(lines, (std::vector<std::string>{"Error: Cannot create folder " + (dir / "blocker" / "import").string() +
                                              ": Not a directory"}));
@@ -222,14 +222,14 @@ TEST(TEmitentParamStorage, ReadsTheOwnEmitentsSettingsOrNothing) {
       " emitent_name, use_import_crypt, use_export_crypt, export_key_data) VALUES"
       " (990001, 9901, 0, 9901, 0, 'Own', 1, 1, 'ABCDEF'),"
       " (990002, 9902, 3, 9901, 0, 'Branch', 1, 0, null)");
-  TdmConnection connection;
+  settings::TdmConnection connection;
   test::ConnectTestDatabase(connection, test::Side::Web);
-  const TEmitentParamStorage own(9901, connection, 0);
+  const settings::TEmitentParamStorage own(9901, connection, 0);
   EXPECT_TRUE(own.useImportCrypt());
   EXPECT_TRUE(own.useExportCrypt());
   EXPECT_EQ(own.exportKeyData(), "ABCDEF");
   EXPECT_EQ(own.emitentId(), 990001);
-  const TEmitentParamStorage branch(9902, connection, 3);  // not its own owner
+  const settings::TEmitentParamStorage branch(9902, connection, 3);  // not its own owner
   EXPECT_FALSE(branch.useImportCrypt());
   EXPECT_EQ(branch.emitentId(), 0);
   EXPECT_EQ(branch.exportKeyData(), "");

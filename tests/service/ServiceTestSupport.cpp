@@ -108,12 +108,12 @@ Side SideOf(ServiceKind kind) {
 
 void WriteConnectionIni(const std::filesystem::path& home, ServiceKind kind, const std::string& server,
                         const DatabaseTarget& target) {
-  const SiteSettings site;
+  const site::SiteSettings site;
   const bool web = SideOf(kind) == Side::Web;
   const std::string phrase = web ? site.PassPhraseWeb() : site.PassPhraseYD();
   std::string user, password, error;
-  if (!EncryptConfigString(target.user, phrase, false, user, error, true) ||
-      !EncryptConfigString(target.password, phrase, false, password, error, true)) {
+  if (!crypto::EncryptConfigString(target.user, phrase, false, user, error, true) ||
+      !crypto::EncryptConfigString(target.password, phrase, false, password, error, true)) {
     throw std::runtime_error("cannot encrypt: " + error);
   }
   WriteFile(home / "Connection.ini", std::string("[") + (web ? "CONNECTION_WEB" : "CONNECTION_YD") + "]\nServer=" +

@@ -17,7 +17,7 @@ using settings::ServiceKind;
 
 std::string Encrypt(const std::string& text, std::string_view passPhrase) {
   std::string result, error;
-  EXPECT_TRUE(EncryptConfigString(text, passPhrase, false, result, error, true)) << error;
+  EXPECT_TRUE(crypto::EncryptConfigString(text, passPhrase, false, result, error, true)) << error;
   return result;
 }
 
@@ -38,7 +38,7 @@ class ReadConnectionIniCases : public ::testing::TestWithParam<IniCase> {};
 TEST_P(ReadConnectionIniCases, AnswersOrFailsWithTheServicesText) {
   const IniCase& c = GetParam();
   test::TempDir home;
-  const SiteSettings site(home / "no-site.ini");
+  const site::SiteSettings site(home / "no-site.ini");
   const bool web = c.kind == ServiceKind::WebIn || c.kind == ServiceKind::WebOut;
   const std::string phrase = web ? site.PassPhraseWeb() : site.PassPhraseYD();
   std::string ini = c.ini;
@@ -47,7 +47,7 @@ TEST_P(ReadConnectionIniCases, AnswersOrFailsWithTheServicesText) {
     for (auto at = ini.find(key); at != std::string::npos; at = ini.find(key)) ini.replace(at, key.size(), value);
   }
   if (!ini.empty()) test::WriteFile(home / "Connection.ini", ini);
-  TParamsStorage params(c.kind);
+  settings::TParamsStorage params(c.kind);
   try {
     EXPECT_EQ(params.ReadConnectionIni(home.path(), site), c.usable);
     EXPECT_EQ(std::string(c.error), "");
@@ -55,7 +55,7 @@ TEST_P(ReadConnectionIniCases, AnswersOrFailsWithTheServicesText) {
       EXPECT_EQ(params.userName, "jvr_user");
       EXPECT_EQ(params.password, "s3cret");
     }
-  } catch (const SettingsError& e) {
+  } catch (const settings::SettingsError& e) {
     std::string expected = c.error;
     if (const auto at = expected.find("{home}"); at != std::string::npos) expected.replace(at, 6, home.path().string());
     EXPECT_EQ(std::string(e.what()), expected);
@@ -102,17 +102,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ReadConnectionIni, TakesTheJournalFolderOfTheServiceAndExtendedLog) {
   test::TempDir home;
-  const SiteSettings site(home / "no-site.ini");
+  const site::SiteSettings site(home / "no-site.ini");
   test::WriteFile(home / "Connection.ini",
                   "[CONNECTION_WEB]\nServer=db/jvr_web\nOraHome=0\nScheme=jvr_exch\nUserName=" +
                       Encrypt("u", site.PassPhraseWeb()) + "\nPassword=" + Encrypt("p", site.PassPhraseWeb()) +
                       "\n[LOG]\nLogInPath=logs/in\nLogOutPath=/var/log/out\nExtendedLog=1\n");
-  TParamsStorage in(ServiceKind::WebIn);
+  settings::TParamsStorage in(ServiceKind::WebIn);
   ASSERT_TRUE(in.ReadConnectionIni(home.path(), site));
   EXPECT_EQ(in.logFolder, home / "logs" / "in");
   EXPECT_EQ(in.logFolderSetting, "logs/in");
   EXPECT_TRUE(in.extendedLog);
-  TParamsStorage out(ServiceKind::WebOut);
+  settings::TParamsStorage out(ServiceKind::WebOut);
   ASSERT_TRUE(out.ReadConnectionIni(home.path(), site));
   EXPECT_EQ(out.logFolder, std::filesystem::path("/var/log/out"));
 }
@@ -144,7 +144,7 @@ TEST(StartVerdict, NeedsTheSameComputerNameAndTheServiceVersion) {
 // --- TTimeCounter ---
 
 TEST(TTimeCounter, FormatsTotalsInMinutesAndSeconds) {
-  TTimeCounter counter;
+  settings::TTimeCounter counter;
   counter.Add("a", 999);
   counter.Add("b", 60'000);
   counter.Add("c", 125'000);

@@ -8,7 +8,7 @@ namespace jvr::test {
 
 namespace fs = std::filesystem;
 
-void ConnectTestDatabase(TdmConnection& connection, Side side) {
+void ConnectTestDatabase(settings::TdmConnection& connection, Side side) {
   const DatabaseTarget t = TestDatabase(side);
   connection.server = t.host + ":" + t.port + "/" + t.dbname;
   connection.userName = t.user;
@@ -37,7 +37,7 @@ void ExchangeFixture::TearDown() {
   unsetenv("JVR_SETTINGS");
 }
 
-SessionEnder::SessionEnder(TdmConnection& connection, std::string table, const std::string& condition)
+SessionEnder::SessionEnder(settings::TdmConnection& connection, std::string table, const std::string& condition)
     : connection_(connection), table_(std::move(table)) {
   auto& s = connection_.session();
   s.Execute(

@@ -14,7 +14,7 @@ namespace jvr::test {
 
 // Points a connection at one side's test database and connects it: the one way the exchange tests
 // open a database session.
-void ConnectTestDatabase(TdmConnection& connection, Side side);
+void ConnectTestDatabase(settings::TdmConnection& connection, Side side);
 
 // Site settings of the test's own (`dir`/"jvr.ini", named by JVR_SETTINGS) whose key store is the
 // folder `dir`/"keys", made here; answers the key store.
@@ -32,7 +32,7 @@ class ExchangeFixture : public ::testing::Test {
   TempDir dir;
   std::filesystem::path sharingFolder;
   std::filesystem::path keyStore;
-  TdmConnection connection;
+  settings::TdmConnection connection;
 
  private:
   Side side_;
@@ -42,14 +42,14 @@ class ExchangeFixture : public ::testing::Test {
 // holds, so an import loses its connection there. Lift() removes it; so does the guard's end.
 class SessionEnder {
  public:
-  SessionEnder(TdmConnection& connection, std::string table, const std::string& condition);
+  SessionEnder(settings::TdmConnection& connection, std::string table, const std::string& condition);
   ~SessionEnder();
   SessionEnder(const SessionEnder&) = delete;
   SessionEnder& operator=(const SessionEnder&) = delete;
   void Lift();
 
  private:
-  TdmConnection& connection_;
+  settings::TdmConnection& connection_;
   std::string table_;
 };
 

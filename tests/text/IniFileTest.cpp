@@ -45,7 +45,7 @@ class IniFileReading : public ::testing::TestWithParam<ReadCase> {};
 TEST_P(IniFileReading, ReadsValuesByTheProfileRules) {
   TempDir dir;
   WriteFile(dir / "a.ini", kSample);
-  const IniFile ini(dir / "a.ini");
+  const text::IniFile ini(dir / "a.ini");
   EXPECT_EQ(ini.ReadString(GetParam().section, GetParam().key, "<default>"), GetParam().expected);
 }
 
@@ -77,7 +77,7 @@ class IniFileIntegers : public ::testing::TestWithParam<IntCase> {};
 TEST_P(IniFileIntegers, ReadsLeadingDigitsOrTheDefault) {
   TempDir dir;
   WriteFile(dir / "a.ini", std::string("[S]\nN=") + GetParam().value + "\n");
-  EXPECT_EQ(IniFile(dir / "a.ini").ReadInteger("S", "N", -7), GetParam().expected) << GetParam().value;
+  EXPECT_EQ(text::IniFile(dir / "a.ini").ReadInteger("S", "N", -7), GetParam().expected) << GetParam().value;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, IniFileIntegers,
@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, IniFileIntegers,
 TEST(IniFile, ReadsBooleansAsNumbersOrWords) {
   TempDir dir;
   WriteFile(dir / "a.ini", "[S]\nOne=1\nZero=0\nTwo=2\nT=True\nF=false\nJunk=yes\n");
-  const IniFile ini(dir / "a.ini");
+  const text::IniFile ini(dir / "a.ini");
   EXPECT_TRUE(ini.ReadBool("S", "One", false));
   EXPECT_FALSE(ini.ReadBool("S", "Zero", true));
   EXPECT_TRUE(ini.ReadBool("S", "Two", false));
@@ -102,7 +102,7 @@ TEST(IniFile, ReadsBooleansAsNumbersOrWords) {
 TEST(IniFile, ListsSectionsAndKeysInFileOrderOnce) {
   TempDir dir;
   WriteFile(dir / "a.ini", kSample);
-  const IniFile ini(dir / "a.ini");
+  const text::IniFile ini(dir / "a.ini");
   EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"Connection", "Настройки"}));
   EXPECT_EQ(ini.ReadSection("connection"),
             (std::vector<std::string>{"Server", "Quoted", "Single", "Mixed", "Expr", "Empty", "Dup"}));
@@ -115,7 +115,7 @@ TEST(IniFile, ListsSectionsAndKeysInFileOrderOnce) {
 TEST(IniFile, ReadsAWindows1251FileAsSuch) {
   TempDir dir;
   WriteFile(dir / "a.ini", "[\xcd\xe0\xf1\xf2\xf0\xee\xe9\xea\xe8]\r\nName=\xcf\xf0\xe8\xe2\xe5\xf2\r\n");
-  IniFile ini(dir / "a.ini");
+  text::IniFile ini(dir / "a.ini");
   EXPECT_EQ(ini.ReadString("настройки", "Name"), "Привет");
   ini.WriteString("Настройки", "Other", "x");
   EXPECT_EQ(ReadFile(dir / "a.ini"), "[Настройки]\r\nName=Привет\r\nOther=x\r\n");
@@ -124,12 +124,12 @@ TEST(IniFile, ReadsAWindows1251FileAsSuch) {
 TEST(IniFile, WritesThroughKeepingLayoutAndComments) {
   TempDir dir;
   WriteFile(dir / "a.ini", "; head\n[A]\n  Key = old ; not a comment\nX=1\n\n[B]\nY=2\n");
-  IniFile ini(dir / "a.ini");
+  text::IniFile ini(dir / "a.ini");
   ini.WriteString("a", "KEY", "new");
   ini.WriteInteger("A", "Z", 5);
   ini.WriteBool("C", "Flag", true);
   EXPECT_EQ(ReadFile(dir / "a.ini"), "; head\n[A]\nKey=new\nX=1\nZ=5\n\n[B]\nY=2\n\n[C]\nFlag=1\n");
-  const IniFile again(dir / "a.ini");
+  const text::IniFile again(dir / "a.ini");
   EXPECT_EQ(again.ReadInteger("A", "Z", 0), 5);
   EXPECT_TRUE(again.ReadBool("c", "flag", false));
 }
@@ -137,7 +137,7 @@ TEST(IniFile, WritesThroughKeepingLayoutAndComments) {
 TEST(IniFile, ErasesSectionsAndDeletesKeys) {
   TempDir dir;
   WriteFile(dir / "a.ini", "[A]\nK=1\nL=2\n[B]\nK=3\n[a]\nM=4\n");
-  IniFile ini(dir / "a.ini");
+  text::IniFile ini(dir / "a.ini");
   ini.DeleteKey("A", "k");
   ini.EraseSection("b");
   EXPECT_EQ(ReadFile(dir / "a.ini"), "[A]\nL=2\n[a]\nM=4\n");
@@ -149,7 +149,7 @@ TEST(IniFile, ErasesSectionsAndDeletesKeys) {
 TEST(IniFile, CreatesANewFileWithTheGivenModeWhateverTheUmask) {
   TempDir dir;
   const mode_t old = ::umask(0);
-  IniFile ini(dir / "secret.ini", 0640);
+  text::IniFile ini(dir / "secret.ini", 0640);
   EXPECT_FALSE(std::filesystem::exists(dir / "secret.ini"));  // nothing until the first write
   ini.WriteString("S", "K", "v");
   ::umask(old);
@@ -163,7 +163,7 @@ TEST(IniFile, KeepsTheModeOfAnExistingFileAndLeavesNoTemporaryFile) {
   TempDir dir;
   WriteFile(dir / "a.ini", "[S]\nK=1\n");
   std::filesystem::permissions(dir / "a.ini", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-  IniFile ini(dir / "a.ini", 0644);
+  text::IniFile ini(dir / "a.ini", 0644);
   ini.WriteString("S", "K", "2");
   struct stat st {};
   ASSERT_EQ(::stat((dir / "a.ini").c_str(), &st), 0);
@@ -177,7 +177,7 @@ TEST(IniFile, WritesThroughALinkToTheFileItNames) {
   TempDir dir;
   WriteFile(dir / "real.ini", "[S]\nK=1\n");
   std::filesystem::create_symlink(dir / "real.ini", dir / "link.ini");
-  IniFile ini(dir / "link.ini");
+  text::IniFile ini(dir / "link.ini");
   ini.WriteString("S", "K", "2");
   EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.ini"));
   EXPECT_EQ(ReadFile(dir / "real.ini"), "[S]\nK=2\n");
@@ -186,11 +186,11 @@ TEST(IniFile, WritesThroughALinkToTheFileItNames) {
 TEST(IniFile, AFailedWriteThrowsAndChangesNothing) {
   TempDir dir;
   const auto file = dir / "missing" / "a.ini";
-  IniFile ini(file);
+  text::IniFile ini(file);
   try {
     ini.WriteString("S", "K", "v");
     FAIL() << "no error";
-  } catch (const IniFileError& e) {
+  } catch (const text::IniFileError& e) {
     EXPECT_EQ(std::string(e.what()), "Cannot write " + file.string() + ": No such file or directory");
   }
   EXPECT_FALSE(ini.ValueExists("S", "K"));
@@ -199,7 +199,7 @@ TEST(IniFile, AFailedWriteThrowsAndChangesNothing) {
 TEST(IniFile, RefusesNamesAndValuesThatWouldChangeOtherEntries) {
   TempDir dir;
   WriteFile(dir / "a.ini", "[S]\nK=1\n");
-  IniFile ini(dir / "a.ini");
+  text::IniFile ini(dir / "a.ini");
   struct Case {
     const char* section;
     const char* key;
@@ -212,7 +212,7 @@ TEST(IniFile, RefusesNamesAndValuesThatWouldChangeOtherEntries) {
     try {
       ini.WriteString(c.section, c.key, c.value);
       ADD_FAILURE() << "written: [" << c.section << "] " << c.key;
-    } catch (const IniFileError& e) {
+    } catch (const text::IniFileError& e) {
       EXPECT_EQ(std::string(e.what()), std::string("Cannot write [") + c.section + "] " + c.key + " into " +
                                            (dir / "a.ini").string() + ": the name or value does not fit an ini line");
     }
@@ -223,7 +223,7 @@ TEST(IniFile, RefusesNamesAndValuesThatWouldChangeOtherEntries) {
 TEST(IniFile, ReloadSeesAnotherProgramsChange) {
   TempDir dir;
   WriteFile(dir / "a.ini", "[S]\nK=1\n");
-  IniFile ini(dir / "a.ini");
+  text::IniFile ini(dir / "a.ini");
   WriteFile(dir / "a.ini", "\xEF\xBB\xBF[S]\nK=2\n");
   EXPECT_EQ(ini.ReadString("S", "K"), "1");
   ini.Reload();

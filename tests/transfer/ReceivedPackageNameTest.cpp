@@ -18,15 +18,15 @@ class ReceivedPackageNameTest : public ::testing::TestWithParam<NameCase> {};
 TEST_P(ReceivedPackageNameTest, ReadsTheNameByItsPattern) {
   const auto& c = GetParam();
   if (!c.error) {
-    const ReceivedPackageName n = ParseReceivedPackageName(c.file, "JVRYDExport_");
+    const transfer::ReceivedPackageName n = transfer::ParseReceivedPackageName(c.file, "JVRYDExport_");
     EXPECT_EQ(n.emitent, c.emitent);
     EXPECT_EQ(n.filial, c.filial);
     return;
   }
   try {
-    (void)ParseReceivedPackageName(c.file, "JVRYDExport_");
+    (void)transfer::ParseReceivedPackageName(c.file, "JVRYDExport_");
     FAIL() << "read " << c.file;
-  } catch (const PackageNameError& e) {
+  } catch (const transfer::PackageNameError& e) {
     EXPECT_EQ(std::string(e.what()), "Package file name \"" + c.file + "\" cannot be read: " + c.error);
   }
 }
@@ -52,13 +52,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST(ParseTimestamp, NeedsExactlySeventeenDigits) {
-  const auto parts = package::DecodeDateTime(ParseTimestamp("20140905101530123"));
+  const auto parts = package::DecodeDateTime(transfer::ParseTimestamp("20140905101530123"));
   EXPECT_EQ(parts, (package::DateTimeParts{2014, 9, 5, 10, 15, 30, 123}));
-  EXPECT_THROW((void)ParseTimestamp("2014090510153012"), PackageNameError);
+  EXPECT_THROW((void)transfer::ParseTimestamp("2014090510153012"), transfer::PackageNameError);
   try {
-    (void)ParseTimestamp("2014090510153012.");
+    (void)transfer::ParseTimestamp("2014090510153012.");
     FAIL();
-  } catch (const PackageNameError& e) {
+  } catch (const transfer::PackageNameError& e) {
     EXPECT_STREQ(e.what(), "'12.' is not a valid integer value");
   }
 }

@@ -118,16 +118,16 @@ class HostilePackageTest : public WebInFixture, public ::testing::WithParamInter
     const int id = static_cast<int>(
         Count(fmt::format("SELECT emitent_id_web c FROM jvr_emitent WHERE emitent_num_owner = {}", kEmitent)));
     const std::string container = fmt::format("JVR_WEB_{}", id);
-    const std::string publicKey = BinToHexStr(TEnDeCrypt().ExportPublicKeyBlob(container));
+    const std::string publicKey = crypto::BinToHexStr(crypto::TEnDeCrypt().ExportPublicKeyBlob(container));
     std::string error;
-    EXPECT_TRUE(EncryptFileForEmitent(zip, sealed, publicKey, error, "JVR_YD_EXPORT")) << error;
+    EXPECT_TRUE(crypto::EncryptFileForEmitent(zip, sealed, publicKey, error, "JVR_YD_EXPORT")) << error;
     return sealed;
   }
 
   // Queues the file and lets a package manager in a forked process take it; the child reports its
   // journal and the rise of its peak memory through a pipe.
   Outcome ProcessInChild(const fs::path& file) {
-    EXPECT_TRUE(TdmMainDataModule::AddFileToOrderList(connection, file));
+    EXPECT_TRUE(webin::TdmMainDataModule::AddFileToOrderList(connection, file));
     connection.Connect();
     int fds[2];
     if (::pipe(fds) != 0) throw std::runtime_error("pipe failed");
@@ -167,14 +167,14 @@ class HostilePackageTest : public WebInFixture, public ::testing::WithParamInter
  private:
   // Runs in the child: a connection of its own, then the manager as the package thread runs it.
   std::string ImportHere() {
-    TdmConnection own;
+    settings::TdmConnection own;
     own.server = connection.server;
     own.userName = connection.userName;
     own.password = connection.password;
     own.schema = connection.schema;
     own.Connect();
     std::vector<std::string> lines;
-    TPackageManager manager(importFolder, {}, [&lines](std::string_view message, LogLevel) {
+    TPackageManager manager(importFolder, {}, [&lines](std::string_view message, log::LogLevel) {
       std::string text(message);
       std::replace(text.begin(), text.end(), '\n', ' ');
       lines.push_back(std::move(text));

@@ -165,13 +165,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PackageManagerTest, UnreadableNameIsFiledUnderErrorBeforeQueueing) {
   const fs::path bad = importFolder / "JVRYDExport_77001x01_20240506070809123.zip";
   jvr::test::WriteFile(bad, "x");
-  EXPECT_THROW(TdmMainDataModule::AddFileToOrderList(connection, bad), std::exception);
+  EXPECT_THROW(webin::TdmMainDataModule::AddFileToOrderList(connection, bad), std::exception);
   EXPECT_EQ(OrderListStatus(bad), "(none)");
 }
 
 TEST_F(PackageManagerTest, TransientFailureKeepsThePackageQueuedUntilRetriesRunOut) {
   const fs::path file = MakePackage({});
-  ASSERT_TRUE(TdmMainDataModule::AddFileToOrderList(connection, file));
+  ASSERT_TRUE(webin::TdmMainDataModule::AddFileToOrderList(connection, file));
   // Another session holds the table the import writes to; the import's statements time out,
   // which the database marks as a failure that a retry can cure.
   auto blocker = LockTable("jvr_web_service");
@@ -203,17 +203,17 @@ TEST_F(PackageManagerTest, PackageInBackOffHoldsBackOnlyItsOwnIssuer) {
   const fs::path later = MakePackage({.created = package::EncodeDateTime(2024, 5, 7, 0, 0, 0, 0)});
   const fs::path other =
       MakePackage({.emitent = kOtherEmitent, .created = package::EncodeDateTime(2024, 5, 8, 0, 0, 0, 0)});
-  for (const auto& f : {first, later, other}) ASSERT_TRUE(TdmMainDataModule::AddFileToOrderList(connection, f));
+  for (const auto& f : {first, later, other}) ASSERT_TRUE(webin::TdmMainDataModule::AddFileToOrderList(connection, f));
   connection.Connect();
-  EXPECT_EQ(TdmMainDataModule::GetFirstFileFromOrderList(connection), first.string());
-  EXPECT_EQ(TdmMainDataModule::PostponeFile(connection, first.string(), "lost connection"), 1);
-  EXPECT_EQ(TdmMainDataModule::GetFirstFileFromOrderList(connection), other.string());
+  EXPECT_EQ(webin::TdmMainDataModule::GetFirstFileFromOrderList(connection), first.string());
+  EXPECT_EQ(webin::TdmMainDataModule::PostponeFile(connection, first.string(), "lost connection"), 1);
+  EXPECT_EQ(webin::TdmMainDataModule::GetFirstFileFromOrderList(connection), other.string());
 }
 
 TEST_F(PackageManagerTest, InterruptedPackageInTempIsRecoveredAndImported) {
   RegisterEmitent(kEmitent, true);
   const fs::path file = MakePackage({.encrypt = true});
-  ASSERT_TRUE(TdmMainDataModule::AddFileToOrderList(connection, file));
+  ASSERT_TRUE(webin::TdmMainDataModule::AddFileToOrderList(connection, file));
   // A run that was killed while importing left the envelope in Temp and its work folder behind.
   fs::create_directories(importFolder / "Temp");
   fs::rename(file, importFolder / "Temp" / file.filename());
@@ -247,7 +247,7 @@ TEST_F(PackageManagerTest, WorkFolderThatCannotBeMadeLeavesTheImportFolderUntouc
   fs::copy_file(package, queued);
   fs::last_write_time(queued, fs::file_time_type::clock::now() - std::chrono::seconds(10));
   jvr::test::WriteFile(small / "keep.txt", "not a package");
-  ASSERT_TRUE(TdmMainDataModule::AddFileToOrderList(connection, queued));
+  ASSERT_TRUE(webin::TdmMainDataModule::AddFileToOrderList(connection, queued));
   connection.Connect();
 
   TPackageManager manager(small, {}, Log());
@@ -317,7 +317,7 @@ TEST_P(DiskFullTest, FullDiskKeepsThePackageQueuedForARetry) {
   fs::copy_file(made, file);
   fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::seconds(10));
   // Even past the retries that other transient failures get, a full disk never files it under "Error".
-  ASSERT_TRUE(TdmMainDataModule::AddFileToOrderList(connection, file));
+  ASSERT_TRUE(webin::TdmMainDataModule::AddFileToOrderList(connection, file));
   connection.Connect();
   connection.session().Execute("UPDATE jvr_import_order_list SET attempts = :a WHERE full_file_name = :f",
                                db::Params{{"a", TPackageManager::kRetryLimit}, {"f", file.string()}});

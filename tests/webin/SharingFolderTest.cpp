@@ -23,8 +23,8 @@ class SharingFolderTest : public WebInFixture {
     return std::make_unique<TCheckerSharingFolder>(settings, Log());
   }
   // A connection that cannot log in: as if the database went away.
-  std::unique_ptr<TdmConnection> DeadConnection() {
-    auto dead = std::make_unique<TdmConnection>();
+  std::unique_ptr<settings::TdmConnection> DeadConnection() {
+    auto dead = std::make_unique<settings::TdmConnection>();
     dead->server = connection.server;
     dead->userName = connection.userName;
     dead->password = connection.password + "-wrong";
@@ -53,7 +53,8 @@ TEST_F(SharingFolderTest, FileWhoseQueuingFailedIsQueuedAtTheNextPassAheadOfLate
   connection.Connect();
   EXPECT_EQ(OrderListStatus(importFolder / first.filename()), "QUEUED");
   EXPECT_EQ(OrderListStatus(importFolder / later.filename()), "QUEUED");
-  EXPECT_EQ(TdmMainDataModule::GetFirstFileFromOrderList(connection), (importFolder / first.filename()).string());
+  EXPECT_EQ(webin::TdmMainDataModule::GetFirstFileFromOrderList(connection),
+            (importFolder / first.filename()).string());
 }
 
 TEST_F(SharingFolderTest, QueuedFilesAreNotQueuedAgainByLaterPasses) {
@@ -61,7 +62,7 @@ TEST_F(SharingFolderTest, QueuedFilesAreNotQueuedAgainByLaterPasses) {
   auto checker = Checker();
   checker->Pass(connection);
   connection.Connect();
-  ASSERT_EQ(TdmMainDataModule::PostponeFile(connection, (importFolder / file.filename()).string(), "lost"), 1);
+  ASSERT_EQ(webin::TdmMainDataModule::PostponeFile(connection, (importFolder / file.filename()).string(), "lost"), 1);
   checker->Pass(connection);
   connection.Connect();
   // Still in back-off: the pass did not queue it afresh.
@@ -112,7 +113,7 @@ TEST_F(SharingFolderTest, QueuedFileReplacedByALinkIsLeftAloneAndNotImported) {
   const fs::path package = MakePackage({}, outside);
   const fs::path queued = importFolder / package.filename();
   jvr::test::WriteFile(queued, "x");
-  ASSERT_TRUE(TdmMainDataModule::AddFileToOrderList(connection, queued));
+  ASSERT_TRUE(webin::TdmMainDataModule::AddFileToOrderList(connection, queued));
   fs::remove(queued);
   fs::create_symlink(package, queued);
   ProcessQueued();

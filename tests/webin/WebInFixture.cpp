@@ -49,8 +49,8 @@ void WebInFixture::SetUp() {
   s.Execute("DELETE FROM jvr_emitent WHERE emitent_num_owner IN " + owners);
 }
 
-LogCallback WebInFixture::Log() {
-  return [this](std::string_view message, LogLevel) {
+log::LogCallback WebInFixture::Log() {
+  return [this](std::string_view message, log::LogLevel) {
     static std::mutex lock;
     std::lock_guard guard(lock);
     journal.emplace_back(message);
@@ -79,7 +79,7 @@ int WebInFixture::RegisterEmitent(int emitent, bool useImportCrypt) {
   s.Execute("UPDATE jvr_emitent SET use_import_crypt = :c WHERE emitent_id_web = :id",
             db::Params{{"c", useImportCrypt ? 1 : 0}, {"id", id}});
   if (useImportCrypt) {
-    TEnDeCrypt crypt;
+    crypto::TEnDeCrypt crypt;
     EXPECT_FALSE(crypt.GenerateExchangeKey(fmt::format("JVR_WEB_{}", id)).empty()) << crypt.ErrorText();
   }
   return id;
@@ -137,7 +137,7 @@ fs::path WebInFixture::MakePackage(const PackageSpec& wanted, const fs::path& fo
   std::vector<fs::path> files;
   if (fs::exists(dataFile)) files.push_back(dataFile);
   if (fs::exists(orderFile)) files.push_back(orderFile);
-  ZipFiles(files, work.path(), archive, ArchivePassword(PackageDirection::YDToWeb));
+  archive::ZipFiles(files, work.path(), archive, archive::ArchivePassword(archive::PackageDirection::YDToWeb));
   EXPECT_FALSE(archive.empty());
   if (wanted.corruptArchive) {
     std::string bytes = jvr::test::ReadFile(archive);
@@ -156,11 +156,11 @@ fs::path WebInFixture::MakePackage(const PackageSpec& wanted, const fs::path& fo
                                           .AsInt());
       container = fmt::format("JVR_WEB_{}", id);
     }
-    TEnDeCrypt crypt;
-    if (!crypt.HasExchangeKey(container)) (void)TEnDeCrypt().GenerateExchangeKey(container);
-    const std::string publicKey = BinToHexStr(TEnDeCrypt().ExportPublicKeyBlob(container));
+    crypto::TEnDeCrypt crypt;
+    if (!crypt.HasExchangeKey(container)) (void)crypto::TEnDeCrypt().GenerateExchangeKey(container);
+    const std::string publicKey = crypto::BinToHexStr(crypto::TEnDeCrypt().ExportPublicKeyBlob(container));
     std::string error;
-    EXPECT_TRUE(EncryptFileForEmitent(archive, result, publicKey, error, "JVR_YD_EXPORT")) << error;
+    EXPECT_TRUE(crypto::EncryptFileForEmitent(archive, result, publicKey, error, "JVR_YD_EXPORT")) << error;
   } else {
     fs::copy_file(archive, result, fs::copy_options::overwrite_existing);
   }
@@ -169,8 +169,8 @@ fs::path WebInFixture::MakePackage(const PackageSpec& wanted, const fs::path& fo
   return result;
 }
 
-std::unique_ptr<TdmConnection> WebInFixture::LockTable(const std::string& table) {
-  auto blocker = std::make_unique<TdmConnection>();
+std::unique_ptr<settings::TdmConnection> WebInFixture::LockTable(const std::string& table) {
+  auto blocker = std::make_unique<settings::TdmConnection>();
   jvr::test::ConnectTestDatabase(*blocker, jvr::test::Side::Web);
   blocker->session().StartTransaction();
   blocker->session().Execute("LOCK TABLE " + table + " IN ACCESS EXCLUSIVE MODE");
@@ -178,7 +178,7 @@ std::unique_ptr<TdmConnection> WebInFixture::LockTable(const std::string& table)
 }
 
 void WebInFixture::QueueAndProcess(const fs::path& file) {
-  ASSERT_TRUE(TdmMainDataModule::AddFileToOrderList(connection, file));
+  ASSERT_TRUE(webin::TdmMainDataModule::AddFileToOrderList(connection, file));
   ProcessQueued();
 }
 
@@ -192,7 +192,7 @@ void WebInFixture::ProcessQueued() {
     while (manager.ProcessNext(connection) && ++rounds < 10) {
     }
   } catch (const std::exception& e) {
-    LogError(Log(), e.what());
+    log::LogError(Log(), e.what());
   }
 }
 

@@ -56,7 +56,7 @@ class WebInFixture : public jvr::test::ExchangeFixture {
 
   // Another session that holds `table` locked in an open unit of work until it goes away (or rolls
   // back), so an import that writes to the table stands still.
-  [[nodiscard]] std::unique_ptr<TdmConnection> LockTable(const std::string& table);
+  [[nodiscard]] std::unique_ptr<settings::TdmConnection> LockTable(const std::string& table);
 
   using SessionEnder = jvr::test::SessionEnder;
 
@@ -72,7 +72,7 @@ class WebInFixture : public jvr::test::ExchangeFixture {
 
   // The journal lines written so far.
   std::vector<std::string> journal;
-  [[nodiscard]] LogCallback Log();
+  [[nodiscard]] log::LogCallback Log();
   [[nodiscard]] bool JournalHas(const std::string& text) const;
   [[nodiscard]] std::string JournalText() const;
 

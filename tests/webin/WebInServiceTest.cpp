@@ -142,23 +142,23 @@ TEST_P(WebInMailTest, PackageLetterIsReceivedSavedAndImported) {
                                               {"POP3Server", mail.hostName},
                                               {"POP3Port", std::to_string(mail.pop3sPort)},
                                               {"POP3Ssl", "1"},
-                                              {"POP3Login", ScrambleToHex(mail.pop3User)},
-                                              {"POP3Pass", ScrambleToHex(mail.pop3Password)}});
+                                              {"POP3Login", crypto::ScrambleToHex(mail.pop3User)},
+                                              {"POP3Pass", crypto::ScrambleToHex(mail.pop3Password)}});
   RegisterEmitent(kEmitent, true);
   const fs::path outbox = dir / "outbox";
   fs::create_directories(outbox);
   const fs::path file = MakePackage({.services = 4, .encrypt = true}, outbox);
   {
-    TSMTPSender::Config config;
+    mail::TSMTPSender::Config config;
     config.smtp = jvr::test::TestSmtp();
     config.sender = "ydout@jvr.test";
     config.workFolder = outbox;
-    TSMTPSender sender(config, {});
+    mail::TSMTPSender sender(config, {});
     auto result = sender.SendPackage(file.string(), mail.pop3Address, kFilial, kEmitent,
                                      file.filename().replace_extension(".xml").string());
     const auto report = result->Wait(std::chrono::seconds(60));
     ASSERT_TRUE(report.has_value());
-    ASSERT_EQ(report->outcome, TSendOutcome::Sent) << report->text;
+    ASSERT_EQ(report->outcome, mail::TSendOutcome::Sent) << report->text;
   }
   ASSERT_TRUE(jvr::test::WaitForMailboxCount(1));
 

@@ -54,14 +54,14 @@ class MailDeliveryTest : public WebOutFixture {
     WebOutFixture::SetUp();
     jvr::test::EmptyMailbox();
   }
-  std::unique_ptr<TSMTPSender> Sender(TSmtpSettings smtp) {
-    TSMTPSender::Config c;
+  std::unique_ptr<mail::TSMTPSender> Sender(mail::TSmtpSettings smtp) {
+    mail::TSMTPSender::Config c;
     c.smtp = std::move(smtp);
     c.sender = jvr::test::TestMailServers().pop3Address;
     c.workFolder = workFolder;
-    c.subjectPrefix = std::string(kWebExportSubjectPrefix);
-    c.backLogStyle = TBackLogStyle::NoBlankWithDelimiter;
-    return std::make_unique<TSMTPSender>(c, Context().log);
+    c.subjectPrefix = std::string(mail::kWebExportSubjectPrefix);
+    c.backLogStyle = mail::TBackLogStyle::NoBlankWithDelimiter;
+    return std::make_unique<mail::TSMTPSender>(c, Context().log);
   }
   EmitentTarget MailTarget() {
     EmitentTarget t;
@@ -91,7 +91,8 @@ TEST_F(MailDeliveryTest, MailedPackageReachesTheMailboxWithASignedSubjectAndIsMa
   ASSERT_TRUE(jvr::test::WaitForMailboxCount(1));
   const std::string letter = jvr::test::ReadFile(jvr::test::MailboxFiles().at(0));
   const std::string subject = SubjectOf(letter);
-  EXPECT_TRUE(SubjectSignatureValid(subject, kWebExportSubjectPrefix, SiteSettings().SubjectKey())) << subject;
+  EXPECT_TRUE(mail::SubjectSignatureValid(subject, mail::kWebExportSubjectPrefix, site::SiteSettings().SubjectKey()))
+      << subject;
   // Zipped once: the sent archive went to Back, nothing stays in Outbox.
   EXPECT_TRUE(FilesIn(workFolder / "Outbox").empty());
   EXPECT_EQ(FilesIn(workFolder / "Back"), std::vector<std::string>{job.DataFile().stem().string() + ".zip"});

@@ -32,7 +32,7 @@ class PackageExportTest : public WebOutFixture {
   // The data XML of an archive in the sharing folder (Info-ZIP, the web-to-YD password).
   std::string DataXml(const fs::path& archive) {
     const fs::path out = dir / "unzipped.xml";
-    const std::string password = ArchivePassword(PackageDirection::WebToYD);
+    const std::string password = archive::ArchivePassword(archive::PackageDirection::WebToYD);
     EXPECT_EQ(jvr::test::RunCommand(
                   fmt::format("unzip -qq -P '{}' -p '{}' > '{}'", password, archive.string(), out.string())),
               0);
@@ -342,7 +342,7 @@ TEST_F(PackageExportTest, AFailedRegistrationEndsTheJob) {
 // archive of the data file.
 TEST_F(PackageExportTest, SealedPackageOpensWithTheKeyOfTheReceivingSide) {
   AddRecharge(kEmitentA, 931001);
-  TEnDeCrypt crypt;
+  crypto::TEnDeCrypt crypt;
   const std::string blob = crypt.GenerateExchangeKey("JVR_WEBOUT_TEST_YD");
   ASSERT_FALSE(blob.empty()) << crypt.ErrorText();
   std::string hex;
@@ -357,7 +357,7 @@ TEST_F(PackageExportTest, SealedPackageOpensWithTheKeyOfTheReceivingSide) {
   EXPECT_TRUE(JournalHas("Exchange data files crypted"));
   std::string error;
   const fs::path zip = dir / "opened.zip";
-  ASSERT_TRUE(DecryptPackageFile(sharingFolder / files[0], zip, "JVR_WEBOUT_TEST_YD", error)) << error;
+  ASSERT_TRUE(crypto::DecryptPackageFile(sharingFolder / files[0], zip, "JVR_WEBOUT_TEST_YD", error)) << error;
   EXPECT_NE(DataXml(zip).find("<RECHARGE>"), std::string::npos);
   EXPECT_TRUE(FilesIn(workFolder).size() == 1U) << "only the data file, until the job goes";
 }

@@ -57,8 +57,8 @@ WebOutContext WebOutFixture::Context() {
   WebOutContext c{*data};
   c.workFolder = workFolder;
   c.defaultSharingFolder = sharingFolder;
-  c.archivePassword = ArchivePassword(PackageDirection::WebToYD);
-  c.log = [this](std::string_view message, LogLevel) {
+  c.archivePassword = archive::ArchivePassword(archive::PackageDirection::WebToYD);
+  c.log = [this](std::string_view message, log::LogLevel) {
     static std::mutex lock;
     std::lock_guard guard(lock);
     journal.emplace_back(message);

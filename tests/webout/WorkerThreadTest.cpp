@@ -13,7 +13,7 @@ namespace {
 
 TEST(WebOutWorkerTest, AStopWhileTheManagerThreadWaitsForItsConnectionEndsIt) {
   jvr::test::TempDir home("jvr-webout-worker");
-  TParamsStorage params(settings::ServiceKind::WebOut);
+  settings::TParamsStorage params(settings::ServiceKind::WebOut);
   params.server = "127.0.0.1:1/jvr_web";  // nothing listens there
   params.oraHome = 0;
   params.schema = "jvr_exch";

@@ -34,7 +34,7 @@ using Kind = TRequestKind;
 class Dialogs {
  public:
   Dialogs() {
-    SetModalAnswerer([this](QDialog& dialog) {
+    comunits::SetModalAnswerer([this](QDialog& dialog) {
       if (dialog.objectName() == "MessageDlgLang") {
         auto* text = dialog.findChild<QLabel*>("Message");
         seen.push_back(text ? text->text().toStdString() : std::string("?"));
@@ -44,12 +44,12 @@ class Dialogs {
       return onDialog ? onDialog(dialog) : static_cast<int>(QDialog::Rejected);
     });
   }
-  ~Dialogs() { SetModalAnswerer({}); }
+  ~Dialogs() { comunits::SetModalAnswerer({}); }
   Dialogs(const Dialogs&) = delete;
   Dialogs& operator=(const Dialogs&) = delete;
 
   std::vector<std::string> seen;
-  int messageAnswer = mrOk;
+  int messageAnswer = comunits::mrOk;
   std::function<int(QDialog&)> onDialog;
 };
 
@@ -68,7 +68,7 @@ class DRRequestWindowTest : public ConnectedAdmin {
 
   // The window as ShowDRRequests makes it, listing yesterday and today.
   std::unique_ptr<TfmDRRequest> Open() {
-    auto form = MakeForm<TfmDRRequest>(nullptr, QString::fromStdString(dm_->ActiveScheme), &dm_->Session());
+    auto form = comunits::MakeForm<TfmDRRequest>(nullptr, QString::fromStdString(dm_->ActiveScheme), &dm_->Session());
     form->SetPeriod(QDate::currentDate().addDays(-1), QDate::currentDate());
     form->show();
     return form;
@@ -110,7 +110,12 @@ TEST_F(DRRequestWindowTest, AcceptAndRefuseChangeOnlyReceivedRequestsOfKindsWith
       {Kind::LimitChange, 0, true, "1/ 1/", "Принята/", {ask}},
       {Kind::LimitChange, 0, false, "2/5 2/5", "Отклонена/Отклонена администратором", {askRefuse}},
       {Kind::OnlineCardLimit, 0, true, "0/ -", "Получена/", {ask, "Принято: 0. Не обработано (ИЛО карты): 1."}},
-      {Kind::OnlineCardLimit, 0, false, "0/ -", "Получена/", {askRefuse, "Отклонено: 0. Не обработано (ИЛО карты): 1."}},
+      {Kind::OnlineCardLimit,
+       0,
+       false,
+       "0/ -",
+       "Получена/",
+       {askRefuse, "Отклонено: 0. Не обработано (ИЛО карты): 1."}},
       {Kind::Recharge, 1, false, "1/ -", "Принята/", {askRefuse, "Отклонено: 0. Пропущено (уже решены): 1."}},
       {Kind::LimitChange, 2, true, "2/ -", "Отклонена/", {ask, "Принято: 0. Пропущено (уже решены): 1."}},
   };
@@ -146,7 +151,7 @@ TEST_F(DRRequestWindowTest, WithoutACheckedRowNothingIsAskedAndWithCancelNothing
   }
   Check(*form, Kind::Recharge, 994001);
   Dialogs dialogs;
-  dialogs.messageAnswer = mrCancel;
+  dialogs.messageAnswer = comunits::mrCancel;
   form->acDeny->trigger();
   EXPECT_EQ(dialogs.seen, std::vector<std::string>{"Отклонить выделенные заявки?"});
   EXPECT_EQ(Outcome(Kind::Recharge, 994001), "0/ -");
@@ -280,8 +285,8 @@ TEST_F(DRRequestWindowTest, DecisionsAreOffOnlyWhileBothKindsAreAcceptedAutomati
   struct Case {
     bool dr, oil, enabled;
   };
-  for (const Case c : {Case{false, false, true}, Case{true, false, true}, Case{false, true, true},
-                       Case{true, true, false}}) {
+  for (const Case c :
+       {Case{false, false, true}, Case{true, false, true}, Case{false, true, true}, Case{true, true, false}}) {
     SaveDRParams(dm_->Session(), {30, 12.5, 0, c.dr ? 1.0 : 0.0, 14, c.oil ? 1.0 : 0.0});
     auto form = Open();
     EXPECT_EQ(form->acConfirm->isEnabled(), c.enabled) << c.dr << c.oil;
@@ -310,7 +315,7 @@ TEST_F(DRRequestWindowTest, DecisionsAreOffOnlyWhileBothKindsAreAcceptedAutomati
 TEST_F(DRRequestWindowTest, TheParameterDialogShowsStoresAndKeepsItsRules) {
   // A parameter the view does not hold shows 0.
   OwnerExecute("delete from jvr_yd_dr_params where dr_param_name in ('DR_PERIOD_DAYS', 'DR_PRICE')");
-  auto dialog = MakeForm<TfmDRSettings>(nullptr, QString::fromStdString(dm_->ActiveScheme), &dm_->Session());
+  auto dialog = comunits::MakeForm<TfmDRSettings>(nullptr, QString::fromStdString(dm_->ActiveScheme), &dm_->Session());
   dialog->show();
   EXPECT_EQ(dialog->seDRValidity->value(), 0);
   EXPECT_EQ(dialog->edPrice->value(), 0.0);

@@ -109,8 +109,8 @@ TEST_F(ExchangeSettingsTest, ARoundTripKeepsEveryValueAndStoresTheMailCredential
   SaveExchangeSettings(*dm_, params);
 
   const auto stored = Stored();
-  EXPECT_EQ(stored.at("SMTPLogin"), ScrambleToHex(params.SMTPLogin));
-  EXPECT_EQ(stored.at("SMTPPass"), ScrambleToHex(params.SMTPPass));
+  EXPECT_EQ(stored.at("SMTPLogin"), crypto::ScrambleToHex(params.SMTPLogin));
+  EXPECT_EQ(stored.at("SMTPPass"), crypto::ScrambleToHex(params.SMTPPass));
   for (const char* key : {"SMTPLogin", "SMTPPass", "POP3Login", "POP3Pass"}) {
     EXPECT_EQ(stored.at(key).find_first_not_of("0123456789ABCDEF"), std::string::npos) << key;
   }

@@ -212,12 +212,12 @@ TEST_F(MainWindowTest, ChoosingALanguageStartsFromTheDefaultTexts) {
                        "rstrQWithSubscribe=it's subscribed\nrstrMainCaption=JVR YD Administrator\n");
   jvr::test::WriteFile(folder / "JVRYDAdmin_de.ini",
                        "[TITLE]\nrstrLangName=Deutsch\nrstrLangId=7\n[WORDS]\nrstrrgSrc2=YD und TQN\n");
-  InstallYDAdminVocabulary(Translator());
-  Translator().LoadLanguages("JVRYDAdmin", folder);
+  InstallYDAdminVocabulary(comunits::Translator());
+  comunits::Translator().LoadLanguages("JVRYDAdmin", folder);
   struct Restore {
     ~Restore() {
-      Translator().LoadLanguages("JVRYDAdmin", "/nonexistent");
-      Translator().SelectLanguage(25);
+      comunits::Translator().LoadLanguages("JVRYDAdmin", "/nonexistent");
+      comunits::Translator().SelectLanguage(25);
     }
   } restore;
 
@@ -272,19 +272,19 @@ TEST_F(MainWindowTest, ChangingTheSchemaKeepsWhatTheChooserWroteAndFallsBackOnFa
   const db::Session* session = &dm_->Session();
 
   // A schema added, the active one kept: no reconnection, the added schema stays in the file.
-  SetModalAnswerer([&](QDialog& dialog) {
-    dynamic_cast<TfrmShemaForm&>(dialog).AddScheme("EXTRA_SCHEME", false);
+  comunits::SetModalAnswerer([&](QDialog& dialog) {
+    dynamic_cast<comunits::TfrmShemaForm&>(dialog).AddScheme("EXTRA_SCHEME", false);
     return 0;
   });
   window->actChangeSchemeExecute();
   dm_->SaveLanguageId();
   EXPECT_EQ(&dm_->Session(), session);
-  EXPECT_TRUE(IniFile(ini).ValueExists("SCHEMES", "EXTRA_SCHEME"));
+  EXPECT_TRUE(text::IniFile(ini).ValueExists("SCHEMES", "EXTRA_SCHEME"));
   EXPECT_FALSE(window->Terminated());
 
   // Another schema that cannot be used: the program ends and the schema before stays active.
-  SetModalAnswerer([&](QDialog& dialog) {
-    if (auto* chooser = dynamic_cast<TfrmShemaForm*>(&dialog)) {
+  comunits::SetModalAnswerer([&](QDialog& dialog) {
+    if (auto* chooser = dynamic_cast<comunits::TfrmShemaForm*>(&dialog)) {
       chooser->AddScheme("no_such_scheme", false);
       chooser->SetActiveScheme("no_such_scheme");
     }
@@ -293,8 +293,8 @@ TEST_F(MainWindowTest, ChangingTheSchemaKeepsWhatTheChooserWroteAndFallsBackOnFa
   });
   window->actChangeSchemeExecute();
   EXPECT_TRUE(window->Terminated());
-  IniFile after(ini);
-  EXPECT_EQ(ActiveSchemeIn(after), schema);
+  text::IniFile after(ini);
+  EXPECT_EQ(comunits::ActiveSchemeIn(after), schema);
   EXPECT_TRUE(after.ValueExists("SCHEMES", "no_such_scheme"));
   EXPECT_TRUE(after.ValueExists("SCHEMES", "EXTRA_SCHEME"));
 }

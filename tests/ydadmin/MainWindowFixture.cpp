@@ -54,7 +54,7 @@ void MainWindowTest::SetUp() {
       "(9105, 2, 2, 'Тест Эпсилон', NULL, NULL, NULL, 0, 2, 0)");
   dm_ = std::make_unique<TdmMain>(dir_ / "JVRYDAdmin.ini");
   dm_->SetActiveScheme(jvr::test::TestDatabase(jvr::test::Side::YD).schema);
-  SetModalAnswerer([this](QDialog& dialog) {
+  comunits::SetModalAnswerer([this](QDialog& dialog) {
     Modal modal{dialog.objectName(), {}};
     if (auto* text = dialog.findChild<QLabel*>("Message")) modal.text = text->text();
     modals_.push_back(modal);
@@ -63,17 +63,18 @@ void MainWindowTest::SetUp() {
 }
 
 void MainWindowTest::TearDown() {
-  SetModalAnswerer({});
-  SetSvcBackendFactory({});
+  comunits::SetModalAnswerer({});
+  comunits::SetSvcBackendFactory({});
   dm_.reset();
   DeleteTestClients();
   for (const auto& [name, value] : params_)
     OwnerExecute("select jvr_export_out_pack__set_jvr_param(:n, :v)", {{"n", name}, {"v", value}});
-  OwnerExecute("update yd_centre_params set bonus_club = CAST(:b AS integer)", {{"b", bonusClub_.empty() ? "0" : bonusClub_}});
+  OwnerExecute("update yd_centre_params set bonus_club = CAST(:b AS integer)",
+               {{"b", bonusClub_.empty() ? "0" : bonusClub_}});
 }
 
 std::unique_ptr<TfrmMain> MainWindowTest::OpenWindow() {
-  auto window = MakeForm<TfrmMain>(*dm_, [](TdmMain& dm, QWidget*) {
+  auto window = comunits::MakeForm<TfrmMain>(*dm_, [](TdmMain& dm, QWidget*) {
     try {
       dm.ActiveScheme = dm.GetActiveScheme();
       dm.Connect(AdminParams());

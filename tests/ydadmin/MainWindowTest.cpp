@@ -25,7 +25,7 @@ void UseInstalledServices(const std::filesystem::path& units, bool inInstalled, 
     WriteFile(units / "JVRYDInSrvc.service", "[Service]\nExecStart=/opt/jvr/exchange/yd/JVRYDInSrvc --home /tmp\n");
   if (outInstalled)
     WriteFile(units / "JVRYDOutSrvc.service", "[Service]\nExecStart=/opt/jvr/exchange/yd/JVRYDOutSrvc --home /tmp\n");
-  SetSvcBackendFactory([units] { return std::make_unique<svcctl::ProcessBackend>(units); });
+  comunits::SetSvcBackendFactory([units] { return std::make_unique<svcctl::ProcessBackend>(units); });
 }
 
 TEST_F(MainWindowTest, TheListFollowsTheBonusClubAndTheLoyaltyModule) {
@@ -141,7 +141,7 @@ TEST_F(MainWindowTest, ClientsOutOfTheExchangeArePaintedGrey) {
     if (std::string(exportNew) == "1") {
       // What the grid really paints: a cell of a grey row and one of a normal row, neither current.
       window->ClientsQuery()->MoveTo(RowOf(*window, 9111));
-      DBGrid& grid = *window->grClients;
+      comunits::DBGrid& grid = *window->grClients;
       const int column = window->ClientsQuery()->FieldIndex("E_MAIL");
       const QImage image = grid.viewport()->grab().toImage();
       auto colourAt = [&](int client) {
@@ -175,7 +175,7 @@ TEST_F(MainWindowTest, TheStatusBarNamesServerUserSchemaEmitentAndFilial) {
 // Which YD services are installed here (units of the process backend) and registered for this
 // computer, and what the window offers then.
 TEST_F(MainWindowTest, ServicesOfThisComputerDecideWhatTheWindowOffers) {
-  const std::string here = GetLocalComputerName();
+  const std::string here = comunits::GetLocalComputerName();
   ASSERT_FALSE(here.empty());
   struct Case {
     const char* name;
@@ -216,7 +216,7 @@ TEST_F(MainWindowTest, ServicesOfThisComputerDecideWhatTheWindowOffers) {
 }
 
 TEST_F(MainWindowTest, RegisteringStoresThisComputerForEveryInstalledService) {
-  const std::string here = GetLocalComputerName();
+  const std::string here = comunits::GetLocalComputerName();
   struct Case {
     const char* name;
     bool inInstalled, outInstalled;

@@ -19,14 +19,15 @@ class ServicePCTest : public ConnectedAdmin {
     dm_->SetParam("PC_SRV_NAME_YD_IN", "");
     dm_->SetParam("PC_SRV_NAME_YD_OUT", "");
     std::filesystem::create_directories(dir_ / "units");
-    jvr::test::WriteFile(dir_ / "units" / "JVRYDOutSrvc.service",
-                         "[Unit]\nDescription=JVR YD Out Srvc\n[Service]\nExecStart=/opt/jvr/exchange/yd/JVRYDOutSrvc --home " +
-                             (dir_ / "home").string() + "\n");
+    jvr::test::WriteFile(
+        dir_ / "units" / "JVRYDOutSrvc.service",
+        "[Unit]\nDescription=JVR YD Out Srvc\n[Service]\nExecStart=/opt/jvr/exchange/yd/JVRYDOutSrvc --home " +
+            (dir_ / "home").string() + "\n");
     const auto units = dir_ / "units";
-    SetSvcBackendFactory([units] { return std::make_unique<svcctl::ProcessBackend>(units); });
+    comunits::SetSvcBackendFactory([units] { return std::make_unique<svcctl::ProcessBackend>(units); });
   }
   void TearDown() override {
-    SetSvcBackendFactory({});
+    comunits::SetSvcBackendFactory({});
     if (dm_ && dm_->Connected()) {
       dm_->SetParam("PC_SRV_NAME_YD_IN", in_);
       dm_->SetParam("PC_SRV_NAME_YD_OUT", out_);
@@ -36,9 +37,9 @@ class ServicePCTest : public ConnectedAdmin {
 };
 
 TEST_F(ServicePCTest, AnInstalledServiceWithoutAComputerIsRegisteredForThisOne) {
-  ASSERT_FALSE(GetLocalComputerName().empty());
-  EXPECT_EQ(dm_->GetYDOutServicePC(), GetLocalComputerName());
-  EXPECT_EQ(dm_->GetParam("PC_SRV_NAME_YD_OUT"), GetLocalComputerName());
+  ASSERT_FALSE(comunits::GetLocalComputerName().empty());
+  EXPECT_EQ(dm_->GetYDOutServicePC(), comunits::GetLocalComputerName());
+  EXPECT_EQ(dm_->GetParam("PC_SRV_NAME_YD_OUT"), comunits::GetLocalComputerName());
   // Not installed here: nothing is stored.
   EXPECT_EQ(dm_->GetYDInServicePC(), "");
   EXPECT_EQ(dm_->GetParam("PC_SRV_NAME_YD_IN"), "");

@@ -33,19 +33,19 @@ TEST(VocabularyTest, ChoosingALanguageStartsFromTheBuiltInTexts) {
   jvr::test::WriteFile(
       dir / "JVRYDAdmin_deu.ini",
       "[TITLE]\nrstrLangName=Deutsch\nrstrLangId=7\n[WORDS]\nrstrDRDeny5=Vom Administrator abgelehnt\n");
-  TTranslator translator;
+  comunits::TTranslator translator;
   InstallYDAdminVocabulary(translator);
   translator.LoadLanguages("JVRYDAdmin", dir.path());
 
   translator.SelectLanguage(9);
   EXPECT_EQ(rstrMainCaption, "JVR YD Administrator");
   EXPECT_EQ(rstrDRDeny5, "Refused by the administrator");
-  EXPECT_EQ(DialogTexts().ok, "Okay");
+  EXPECT_EQ(comunits::DialogTexts().ok, "Okay");
 
   translator.SelectLanguage(7);
   EXPECT_EQ(rstrMainCaption, "JVR YD Администратор");
   EXPECT_EQ(rstrDRDeny5, "Vom Administrator abgelehnt");
-  EXPECT_EQ(DialogTexts().ok, "OK");
+  EXPECT_EQ(comunits::DialogTexts().ok, "OK");
 
   translator.SelectLanguage(25);  // no file: every text its built-in one
   EXPECT_EQ(rstrDRDeny5, "Отклонена администратором");

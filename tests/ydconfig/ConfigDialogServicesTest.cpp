@@ -82,7 +82,7 @@ TEST(ConfigDialogServices, TheConnectionFileRestartsTheRunningServicesOnTheNewPa
                              "\nExecStart=" + s.exe + " --home " + s.home.string() +
                              "\nTimeoutStartSec=60\nTimeoutStopSec=60s\n");
   }
-  SetSvcBackendFactory([units] { return std::make_unique<ProcessBackend>(units); });
+  comunits::SetSvcBackendFactory([units] { return std::make_unique<ProcessBackend>(units); });
   ProcessBackend backend(units);
   struct StopAll {
     ProcessBackend& backend;
@@ -96,7 +96,7 @@ TEST(ConfigDialogServices, TheConnectionFileRestartsTheRunningServicesOnTheNewPa
         const pid_t pid = LockHolder(s.home / ("." + std::string(s.stem) + ".lock"));
         if (pid > 0) ::kill(pid, SIGKILL);
       }
-      SetSvcBackendFactory({});
+      comunits::SetSvcBackendFactory({});
       ::unsetenv("JVR_SETTINGS");
     }
   } stopAll{backend, services};
@@ -111,13 +111,13 @@ TEST(ConfigDialogServices, TheConnectionFileRestartsTheRunningServicesOnTheNewPa
   (void)WriteConnectionFiles(
       PlanConnectionFiles(3, services[0].home, services[1].home), first,
       [&](const std::string& login, const std::string& password) { SetServicePassword(*owner, login, password); },
-      SiteSettings().PassPhraseYD());
+      site::SiteSettings().PassPhraseYD());
   for (const auto& s : services) {
     ASSERT_TRUE(SvcStart(backend, "", s.name)) << s.stem;
     ASSERT_TRUE(jvr::test::WaitUntil([&] { return jvr::test::Connections(s.journal) > 0; })) << s.stem;
   }
   const std::string oldPassword = [&] {
-    TParamsStorage read(ServiceKind::YDIn);
+    settings::TParamsStorage read(ServiceKind::YDIn);
     EXPECT_TRUE(read.ReadConnectionIni(services[0].home));
     return read.password;
   }();
@@ -127,7 +127,7 @@ TEST(ConfigDialogServices, TheConnectionFileRestartsTheRunningServicesOnTheNewPa
   dm.ActiveScheme = target.schema;
   dm.Connect(db::ConnectParams::ForHost(target.host, target.port, target.dbname, Env("JVR_YD_ADMIN_USER"),
                                         Env("JVR_YD_ADMIN_PASSWORD"), target.schema));
-  auto form = MakeForm<TfmConfig>(dm);
+  auto form = comunits::MakeForm<TfmConfig>(dm);
   TExchConfigParams p = LoadExchangeSettings(dm);
   p.ServerName = jvr::test::ServerOf(target);
   p.Shema = target.schema;
@@ -140,8 +140,8 @@ TEST(ConfigDialogServices, TheConnectionFileRestartsTheRunningServicesOnTheNewPa
     SaveExchangeSettings(dm, params);
   };
   form->SetServiceMode(3);
-  QSignalSpy inDone(form->scYdIn, &TSvcControler::commandFinished);
-  QSignalSpy outDone(form->scYdOut, &TSvcControler::commandFinished);
+  QSignalSpy inDone(form->scYdIn, &comunits::TSvcControler::commandFinished);
+  QSignalSpy outDone(form->scYdOut, &comunits::TSvcControler::commandFinished);
   std::vector<int> before;
   for (const auto& s : services) before.push_back(jvr::test::Connections(s.journal));
 
@@ -172,7 +172,7 @@ TEST(ConfigDialogServices, TheConnectionFileRestartsTheRunningServicesOnTheNewPa
   for (std::size_t i = 0; i < services.size(); ++i) {
     EXPECT_TRUE(jvr::test::WaitUntil([&] { return jvr::test::Connections(services[i].journal) > before[i]; }))
         << services[i].stem << " did not connect again";
-    TParamsStorage read(services[i].kind);
+    settings::TParamsStorage read(services[i].kind);
     EXPECT_TRUE(read.ReadConnectionIni(services[i].home));
     passwords.insert(read.password);
   }

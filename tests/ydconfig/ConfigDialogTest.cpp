@@ -49,7 +49,7 @@ class ConfigDialogTest : public ::testing::Test {
     dm->Connect(db::ConnectParams::ForHost(t.host, t.port, t.dbname, Env("JVR_YD_ADMIN_USER"),
                                            Env("JVR_YD_ADMIN_PASSWORD"), t.schema));
     dm->SetParam("ExportPublicKey", "");
-    form = MakeForm<TfmConfig>(*dm);
+    form = comunits::MakeForm<TfmConfig>(*dm);
   }
   void TearDown() override {
     form.reset();
@@ -188,7 +188,8 @@ TEST_F(ConfigDialogTest, TheWebKeyIsStoredOnlyWhenItIsAPublicKeyBlob) {
   jvr::test::WriteFile(dir / "bad.key", blob.substr(0, 80));
   jvr::test::WriteFile(dir / "web.key", blob);
   std::string file;
-  SetFileAnswerer([&](const QString&, const QString&, const QString&, bool) { return QString::fromStdString(file); });
+  comunits::SetFileAnswerer(
+      [&](const QString&, const QString&, const QString&, bool) { return QString::fromStdString(file); });
   ModalScript script;
   std::string shown;
   script.steps.push_back([&](QDialog& d) {
@@ -207,7 +208,7 @@ TEST_F(ConfigDialogTest, TheWebKeyIsStoredOnlyWhenItIsAPublicKeyBlob) {
   TExchConfigParams back;
   form->GetParams(back);
   EXPECT_EQ(back.ExportPublicKey, dm->GetParam("ExportPublicKey"));
-  SetFileAnswerer({});
+  comunits::SetFileAnswerer({});
 }
 
 TEST_F(ConfigDialogTest, ANewImportKeyReplacesTheOldOneOnlyWhenConfirmed) {
@@ -216,7 +217,7 @@ TEST_F(ConfigDialogTest, ANewImportKeyReplacesTheOldOneOnlyWhenConfirmed) {
   p.EnableImportEncrypt = true;
   form->SetParams(p);
   std::vector<std::string> saved;
-  SetFileAnswerer([&](const QString&, const QString&, const QString&, bool save) {
+  comunits::SetFileAnswerer([&](const QString&, const QString&, const QString&, bool save) {
     if (!save) return QString();
     saved.push_back((dir / ("key" + std::to_string(saved.size()))).string());
     return QString::fromStdString(saved.back());
@@ -230,7 +231,7 @@ TEST_F(ConfigDialogTest, ANewImportKeyReplacesTheOldOneOnlyWhenConfirmed) {
   script.steps.push_back(ModalScript::Click("Button7"));  // No
   form->GenerateNewKey();
   EXPECT_EQ(saved.size(), 1u);
-  TEnDeCrypt crypt;
+  crypto::TEnDeCrypt crypt;
   EXPECT_EQ(ExportImportKey(crypt), first);
   script.steps.push_back(ModalScript::Click("Button6"));  // Yes
   form->GenerateNewKey();
@@ -238,7 +239,7 @@ TEST_F(ConfigDialogTest, ANewImportKeyReplacesTheOldOneOnlyWhenConfirmed) {
   EXPECT_NE(jvr::test::ReadFile(saved[1]), first);
   EXPECT_EQ(ExportImportKey(crypt), jvr::test::ReadFile(saved[1]));
   EXPECT_EQ(script.unexpected, 0);
-  SetFileAnswerer({});
+  comunits::SetFileAnswerer({});
 }
 
 }  // namespace

@@ -41,18 +41,18 @@ TEST(SharedKeyStore, TheServicesUserReadsTheKeyThatAnAdministratorMade) {
 
   const auto generate = [&](const test::TestAccount& who, const std::string& file) {
     return test::RunAs(who, [&] {
-      TEnDeCrypt crypt{KeyStore(store)};
+      crypto::TEnDeCrypt crypt{KeyStore(store)};
       WriteKeyFile(out / file, GenerateImportKey(crypt));
       return 0;
     });
   };
   const std::string plain = "package data \xC0\xC1";
   const auto opens = [&](const test::TestAccount& who, const std::string& blobFile) {
-    TEnDeCrypt sender{KeyStore(dir / "sender")};
+    crypto::TEnDeCrypt sender{KeyStore(dir / "sender")};
     const std::string envelope = sender.EncryptStream(plain, jvr::test::ReadFile(out / blobFile), "JVR_WEB");
     EXPECT_EQ(sender.ErrorText(), "");
     return test::RunAs(who, [&] {
-      TEnDeCrypt crypt{KeyStore(store)};
+      crypto::TEnDeCrypt crypt{KeyStore(store)};
       return crypt.DecryptStream(envelope, kImportKeyContainer) == plain && crypt.ErrorText().empty() ? 0 : 1;
     });
   };
@@ -79,7 +79,7 @@ TEST(SharedKeyStore, TheServicesUserReadsTheKeyThatAnAdministratorMade) {
   // The services' user exports it again too (it reads the key, it does not write).
   EXPECT_EQ(test::RunAs(*service,
                         [&] {
-                          TEnDeCrypt crypt{KeyStore(store)};
+                          crypto::TEnDeCrypt crypt{KeyStore(store)};
                           return ExportImportKey(crypt) == jvr::test::ReadFile(out / "second.key") ? 0 : 1;
                         }),
             0);

@@ -103,12 +103,12 @@ class ServiceConnectionTest : public ::testing::Test {
         [this](const std::string& login, const std::string& password) { SetServicePassword(*owner, login, password); };
   }
 
-  std::string PassPhrase() const { return SiteSettings(siteFile).PassPhraseYD(); }
+  std::string PassPhrase() const { return site::SiteSettings(siteFile).PassPhraseYD(); }
 
   // Connection.ini as the service reads it.
-  TParamsStorage Read(ServiceKind kind, const fs::path& home) const {
-    TParamsStorage params(kind);
-    EXPECT_TRUE(params.ReadConnectionIni(home, SiteSettings(siteFile))) << home;
+  settings::TParamsStorage Read(ServiceKind kind, const fs::path& home) const {
+    settings::TParamsStorage params(kind);
+    EXPECT_TRUE(params.ReadConnectionIni(home, site::SiteSettings(siteFile))) << home;
     return params;
   }
 
@@ -183,7 +183,7 @@ TEST_F(ServiceConnectionTest, EachModeWritesItsFilesAndTheServicesConnectWithThe
     EXPECT_EQ(second, expected);
     std::set<std::string> passwords;
     for (const auto& [p, home] : services) {
-      const TParamsStorage read = Read(p.kind, home);
+      const settings::TParamsStorage read = Read(p.kind, home);
       EXPECT_EQ(read.userName, kLogin);
       EXPECT_EQ(read.schema, target.schema);
       EXPECT_EQ(read.server, jvr::test::ServerOf(target));

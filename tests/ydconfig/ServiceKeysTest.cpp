@@ -65,7 +65,7 @@ TEST(WebKeyImport, OnlyAWholePublicKeyBlobIsTakenAndItsHexIsUpperCase) {
 
 TEST(ImportKey, IsMadeAgainOnRequestAndExportedAgainAsItIs) {
   TempDir dir;
-  TEnDeCrypt crypt{KeyStore(dir / "keys")};
+  crypto::TEnDeCrypt crypt{KeyStore(dir / "keys")};
   EXPECT_FALSE(HasImportKey(crypt));
   try {
     (void)ExportImportKey(crypt);
@@ -73,7 +73,7 @@ TEST(ImportKey, IsMadeAgainOnRequestAndExportedAgainAsItIs) {
   } catch (const KeyError& e) {
     EXPECT_STREQ(e.what(), "Не удалось выгрузить ключ: Error CryptGetUserKey: NTE_NO_KEY");
   }
-  TEnDeCrypt admin{KeyStore(dir / "keys")};
+  crypto::TEnDeCrypt admin{KeyStore(dir / "keys")};
   const std::string first = GenerateImportKey(admin);
   EXPECT_TRUE(HasImportKey(admin));
   EXPECT_EQ(ExportImportKey(admin), first);
@@ -88,7 +88,7 @@ TEST(ImportKey, AFailedGenerationIsReportedAndWritesNothing) {
   TempDir dir;
   // The store's place is taken by a file: no container can be made.
   jvr::test::WriteFile(dir / "keys", "not a folder");
-  TEnDeCrypt crypt{KeyStore(dir / "keys")};
+  crypto::TEnDeCrypt crypt{KeyStore(dir / "keys")};
   try {
     (void)GenerateImportKey(crypt);
     ADD_FAILURE() << "generation reported success";
@@ -99,12 +99,12 @@ TEST(ImportKey, AFailedGenerationIsReportedAndWritesNothing) {
   EXPECT_EQ(jvr::test::ReadFile(dir / "keys"), "not a folder");
 
   // A key file that cannot be replaced leaves no half-written file beside it.
-  TEnDeCrypt good{KeyStore(dir / "store")};
+  crypto::TEnDeCrypt good{KeyStore(dir / "store")};
   (void)GenerateImportKey(good);
   const fs::path container = dir / "store" / std::string(kImportKeyContainer);
   fs::remove(container / "exchange.pem");
   fs::create_directories(container / "exchange.pem" / "inside");
-  TEnDeCrypt failing{KeyStore(dir / "store")};
+  crypto::TEnDeCrypt failing{KeyStore(dir / "store")};
   EXPECT_THROW((void)GenerateImportKey(failing), KeyError);
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(container)) names.push_back(e.path().filename().string());

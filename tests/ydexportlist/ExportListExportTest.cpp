@@ -39,7 +39,7 @@ class ExportListExportTest : public ExportListFixture {
   std::set<std::string> ExportedClients(const std::string& into) {
     std::vector<std::string> journal;
     const ydout::ExportContext context{
-        *exporter_, settings_, nullptr, {}, [&](std::string_view m, LogLevel) { journal.emplace_back(m); }};
+        *exporter_, settings_, nullptr, {}, [&](std::string_view m, log::LogLevel) { journal.emplace_back(m); }};
     ydout::TEmitentPackageExport job(context);
     job.Export();
     EXPECT_TRUE(job.Delivered());

@@ -48,7 +48,7 @@ std::string CreateCoupon(int id, int order, const char* group, const char* code,
 class EmitentImport : public ::testing::Test {
  protected:
   test::TempDir dir;
-  TdmConnection connection;
+  settings::TdmConnection connection;
   SelfEmitent self;
   std::string journal;
 
@@ -85,8 +85,8 @@ class EmitentImport : public ::testing::Test {
     test::WriteFile(dir / kFile, content);
     TEmitentPackageImport job(
         self.emitent, connection, kFile, dir.path(), self.filial,
-        requests::RequestOptions{[this](std::string_view m, LogLevel) { journal += std::string(m) + "\n"; }});
-    job.SetLogCallback([this](std::string_view m, LogLevel) { journal += std::string(m) + "\n"; });
+        requests::RequestOptions{[this](std::string_view m, log::LogLevel) { journal += std::string(m) + "\n"; }});
+    job.SetLogCallback([this](std::string_view m, log::LogLevel) { journal += std::string(m) + "\n"; });
     job.Import();
   }
   std::string Rows(const std::string& sql) {

@@ -8,7 +8,7 @@ namespace jvr::ydin {
 
 // Connects to the YD test database and answers its own issuer, seeding the demo's when the
 // database has none yet.
-inline SelfEmitent ConnectYdTestDatabase(TdmConnection& connection) {
+inline SelfEmitent ConnectYdTestDatabase(settings::TdmConnection& connection) {
   jvr::test::ConnectTestDatabase(connection, jvr::test::Side::YD);
   connection.session().Execute(
       "INSERT INTO yd_emitent (emt_id, fll_id, emt_name, emt_active, emt_firm_id, is_own) "

@@ -91,7 +91,7 @@ TEST_F(YDInPackageManager, TransientFailureKeepsThePackageAndTheLaterOnesWait) {
   connection.Disconnect();
   connection.statementTimeoutMs = 1500;
   connection.Connect();
-  TdmConnection holder;
+  settings::TdmConnection holder;
   (void)ConnectYdTestDatabase(holder);
   holder.session().StartTransaction();
   holder.session().Execute("LOCK TABLE jvr_yd_payment_request IN ACCESS EXCLUSIVE MODE");
@@ -120,7 +120,7 @@ TEST_F(YDInPackageManager, TransientFailureKeepsThePackageAndTheLaterOnesWait) {
 TEST_F(YDInPackageManager, PackageFailingWhileTheDatabaseIsDownIsImportedAfterTheBackOff) {
   const fs::path file = Package(Name(), Name() + ".xml", Xml(11));
   auto manager = Manager();
-  TdmConnection admin;
+  settings::TdmConnection admin;
   (void)ConnectYdTestDatabase(admin);
   const std::string pid = connection.session().Query("SELECT pg_backend_pid() AS pid").First("PID").AsString();
   (void)admin.session().Query("SELECT pg_terminate_backend(CAST(:pid AS integer))", db::Params{{"pid", pid}});

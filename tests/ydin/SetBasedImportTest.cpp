@@ -137,7 +137,7 @@ class SetBasedImportTest : public YDInFixture, public ::testing::WithParamInterf
                                 "Version=\"2.9.2.0\">{}</WebExport>",
                                 kId, self.emitent, self.filial, c.lists));
     journal.clear();
-    const LogCallback log = [this](std::string_view m, LogLevel) { journal += std::string(m) + "\n"; };
+    const log::LogCallback log = [this](std::string_view m, log::LogLevel) { journal += std::string(m) + "\n"; };
     Outcome out;
     {
       TEmitentPackageImport job(self.emitent, connection, kFile, folder, self.filial, requests::RequestOptions{log});

@@ -39,7 +39,7 @@ TEST(SharingFolder, MovesCompletePackagesOfTheExpectedKindOnly) {
       if (c.settled) fs::last_write_time(s.sharingFolder / c.name, old);
     }
     std::string journal;
-    TCheckerSharingFolder checker(s, [&](std::string_view m, LogLevel) { journal += std::string(m) + "\n"; });
+    TCheckerSharingFolder checker(s, [&](std::string_view m, log::LogLevel) { journal += std::string(m) + "\n"; });
     checker.MoveSharedFiles();
     for (const auto& c : cases) {
       EXPECT_EQ(fs::exists(s.importFolder / c.name), c.moved) << c.name;

@@ -42,7 +42,7 @@ TEST(WorkFolder, UnpacksIntoItselfAndLeavesTheArchiveWhereItIs) {
   TempDir dir;
   WriteFile(dir / "JVRWebExport_0000101_20260306101112000.xml", "<Package/>");
   fs::path archive;
-  ZipFiles({dir / "JVRWebExport_0000101_20260306101112000.xml"}, dir.path(), archive, "secret");
+  archive::ZipFiles({dir / "JVRWebExport_0000101_20260306101112000.xml"}, dir.path(), archive, "secret");
   ASSERT_FALSE(archive.empty());
   TWorkFolder folder(dir.path(), {});
   folder.Unzip(archive, "secret", archive.filename().string());

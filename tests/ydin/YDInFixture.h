@@ -26,7 +26,7 @@ class YDInFixture : public ::testing::Test {
  public:  // the case tables build their packages through the fixture
   test::TempDir dir;
   fs::path import = dir / "import";
-  TdmConnection connection;
+  settings::TdmConnection connection;
   SelfEmitent self;
   std::string journal;
 
@@ -64,16 +64,18 @@ class YDInFixture : public ::testing::Test {
     test::TempDir work;
     test::WriteFile(work / entry, xml);
     fs::path archive;
-    ZipFiles({work / entry}, work.path(), archive, ArchivePassword(PackageDirection::WebToYD));
+    archive::ZipFiles({work / entry}, work.path(), archive,
+                      archive::ArchivePassword(archive::PackageDirection::WebToYD));
     fs::path result = (folder.empty() ? import : folder) / (name + (sealed ? ".dat" : ".zip"));
     if (sealed) {
-      TEnDeCrypt crypt;
+      crypto::TEnDeCrypt crypt;
       if (!crypt.HasExchangeKey(std::string(kYDInContainer))) {
-        (void)TEnDeCrypt().GenerateExchangeKey(std::string(kYDInContainer));
+        (void)crypto::TEnDeCrypt().GenerateExchangeKey(std::string(kYDInContainer));
       }
-      const std::string key = BinToHexStr(TEnDeCrypt().ExportPublicKeyBlob(std::string(kYDInContainer)));
+      const std::string key =
+          crypto::BinToHexStr(crypto::TEnDeCrypt().ExportPublicKeyBlob(std::string(kYDInContainer)));
       std::string error;
-      EXPECT_TRUE(EncryptFileForEmitent(archive, result, key, error, "JVR_WEB_EXPORT")) << error;
+      EXPECT_TRUE(crypto::EncryptFileForEmitent(archive, result, key, error, "JVR_WEB_EXPORT")) << error;
     } else {
       fs::copy_file(archive, result);
     }
@@ -90,7 +92,7 @@ class YDInFixture : public ::testing::Test {
     s.settleTime = std::chrono::milliseconds(0);
     s.clock = [this] { return now; };
     return TPackageManager(s, connection, self.filial, self.emitent,
-                           [this](std::string_view m, LogLevel) { journal += std::string(m) + "\n"; });
+                           [this](std::string_view m, log::LogLevel) { journal += std::string(m) + "\n"; });
   }
   void RunAll(TPackageManager& manager) {
     manager.ScanImportFolder();

@@ -66,7 +66,7 @@ TEST_F(YDInService, PackageDroppedIntoTheSharingFolderIsImportedAndFiledUnderBac
 // package exactly once after a restart and files it under "Back".
 TEST_F(YDInService, KilledInTheMiddleOfAnImportImportsThePackageOnceAfterARestart) {
   Prepare(false);
-  TdmConnection holder;
+  settings::TdmConnection holder;
   (void)ConnectYdTestDatabase(holder);
   holder.session().StartTransaction();
   holder.session().Execute("LOCK TABLE jvr_yd_payment_request IN ACCESS EXCLUSIVE MODE");
@@ -122,8 +122,8 @@ TEST_F(YDInService, PackageLetterIsReceivedImportedAndDeletedOtherLettersAreLeft
                                              {"POP3Server", mail.hostName},
                                              {"POP3Port", std::to_string(mail.pop3sPort)},
                                              {"POP3Ssl", "1"},
-                                             {"POP3Login", ScrambleToHex(mail.pop3User)},
-                                             {"POP3Pass", ScrambleToHex(mail.pop3Password)}});
+                                             {"POP3Login", crypto::ScrambleToHex(mail.pop3User)},
+                                             {"POP3Pass", crypto::ScrambleToHex(mail.pop3Password)}});
   const fs::path outbox = dir / "outbox";
   fs::create_directories(outbox);
   const fs::path file = Package(Name(), Name() + ".xml", Xml(12), true, outbox);
@@ -131,23 +131,23 @@ TEST_F(YDInService, PackageLetterIsReceivedImportedAndDeletedOtherLettersAreLeft
   test::WriteFile(notes, "not a package");
   int letters = 0;
   const auto send = [&](const fs::path& attachment, std::string_view prefix) {
-    TSMTPSender::Config config;
+    mail::TSMTPSender::Config config;
     config.smtp = jvr::test::TestSmtp();
     config.sender = "webout@jvr.test";
     config.workFolder = outbox;
     config.subjectPrefix = std::string(prefix);
-    config.backLogStyle = TBackLogStyle::NoBlankWithDelimiter;
-    TSMTPSender sender(config, {});
+    config.backLogStyle = mail::TBackLogStyle::NoBlankWithDelimiter;
+    mail::TSMTPSender sender(config, {});
     auto result = sender.SendPackage(attachment.string(), mail.pop3Address, self.filial, self.emitent, Name() + ".xml");
     const auto report = result->Wait(std::chrono::seconds(60));
     ASSERT_TRUE(report.has_value());
-    ASSERT_EQ(report->outcome, TSendOutcome::Sent) << report->text;
+    ASSERT_EQ(report->outcome, mail::TSendOutcome::Sent) << report->text;
     ASSERT_TRUE(jvr::test::WaitForMailboxCount(++letters));
   };
-  send(file, kYDExportSubjectPrefix);  // for the web side
+  send(file, mail::kYDExportSubjectPrefix);  // for the web side
   fs::copy_file(outbox / "Back" / file.filename(), file);
-  send(notes, kWebExportSubjectPrefix);
-  send(file, kWebExportSubjectPrefix);
+  send(notes, mail::kWebExportSubjectPrefix);
+  send(file, mail::kWebExportSubjectPrefix);
 
   auto service = Start();
   EXPECT_TRUE(jvr::test::WaitUntil([&] { return fs::exists(import / "Back" / file.filename()); }, 90s))

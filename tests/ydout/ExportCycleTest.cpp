@@ -99,7 +99,7 @@ class SnapshotTest : public ExportCycleTest, public ::testing::WithParamInterfac
 TEST_P(SnapshotTest, RowsWrittenDuringAnExportGoOutWholeWithTheNextPackage) {
   const std::unique_ptr<db::Session> other = test::ConnectYd();
   bool written = false;
-  const ExportContext context{*session_, settings_, nullptr, {}, [&](std::string_view m, LogLevel) {
+  const ExportContext context{*session_, settings_, nullptr, {}, [&](std::string_view m, log::LogLevel) {
                                 journal_.emplace_back(m);
                                 if (!written && m.rfind(GetParam().before, 0) == 0) {
                                   written = true;

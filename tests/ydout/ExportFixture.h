@@ -49,7 +49,7 @@ class ExportFixture : public ::testing::Test {
 
   ExportContext Context() {
     return ExportContext{
-        *session_, settings_, nullptr, {}, [this](std::string_view m, LogLevel) { journal_.emplace_back(m); }};
+        *session_, settings_, nullptr, {}, [this](std::string_view m, log::LogLevel) { journal_.emplace_back(m); }};
   }
 
   // The files of a folder, in name order.

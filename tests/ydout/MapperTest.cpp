@@ -117,7 +117,7 @@ TEST_F(MapperTest, CouponLimitWithoutACombinedValueFailsTheList) {
   Register();
   std::vector<std::string> lines;
   auto mapper =
-      TMapperFactory::CreateMapper(36, *session_, [&](std::string_view m, LogLevel) { lines.emplace_back(m); });
+      TMapperFactory::CreateMapper(36, *session_, [&](std::string_view m, log::LogLevel) { lines.emplace_back(m); });
   try {
     mapper->ExportList(ListRequest{kPackage, 0}, [](const auto&) {});
     FAIL() << "no error";

@@ -69,20 +69,20 @@ TEST_F(PackageExportTest, BackupKeepsTheDeliveredArchiveUnderBack) {
 TEST_F(PackageExportTest, SealedPackageOpensWithTheWebSideKey) {
   std::string blob;
   {
-    TEnDeCrypt web(cryptoapi::KeyStore(dir_ / "webkeys"));
+    crypto::TEnDeCrypt web(cryptoapi::KeyStore(dir_ / "webkeys"));
     blob = web.GenerateExchangeKey("JVR_WEB_IMPORT");
     ASSERT_FALSE(blob.empty()) << web.ErrorText();
   }
   settings_.encrypt = true;
-  settings_.publicKeyHex = BinToHexStr(blob);
+  settings_.publicKeyHex = crypto::BinToHexStr(blob);
   TEmitentPackageExport exportJob(Context());
   exportJob.Export();
   const std::vector<fs::path> shared = Shared();
   ASSERT_EQ(shared.size(), 1U);
   EXPECT_EQ(shared[0].extension(), ".dat");
   std::string error;
-  ASSERT_TRUE(DecryptPackageFile(cryptoapi::KeyStore(dir_ / "webkeys"), shared[0], dir_ / "opened.zip",
-                                 "JVR_WEB_IMPORT", error))
+  ASSERT_TRUE(crypto::DecryptPackageFile(cryptoapi::KeyStore(dir_ / "webkeys"), shared[0], dir_ / "opened.zip",
+                                         "JVR_WEB_IMPORT", error))
       << error;
   const fs::path out = Unzip(dir_ / "opened.zip", "opened");
   EXPECT_TRUE(fs::exists(out / exportJob.FileName()));
@@ -199,7 +199,7 @@ TEST_F(PackageExportTest, UnreadableRepeatListIsLoggedAndGivesNoPackage) {
   db::Session elsewhere(params);
   elsewhere.Connect();
   const ExportContext context{
-      elsewhere, settings_, nullptr, {}, [this](std::string_view m, LogLevel) { journal_.emplace_back(m); }};
+      elsewhere, settings_, nullptr, {}, [this](std::string_view m, log::LogLevel) { journal_.emplace_back(m); }};
   EXPECT_TRUE(GetRepeatedPackages(context).empty());
   ASSERT_EQ(journal_.size(), 1U);
   EXPECT_EQ(journal_[0].rfind("Error: Repeated packages: ", 0), 0U) << journal_[0];

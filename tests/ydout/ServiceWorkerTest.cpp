@@ -168,8 +168,8 @@ TEST_F(YDOutServiceTest, PackageByMailReachesTheMailboxAndIsMarkedSentAfterTheSe
                       {"SMTPPort", std::to_string(mail.smtpsPort)},
                       {"SMTPSsl", "1"},
                       {"SMTPUseAuthentication", "1"},
-                      {"SMTPLogin", ScrambleToHex(mail.smtpUser)},
-                      {"SMTPPass", ScrambleToHex(mail.smtpPassword)},
+                      {"SMTPLogin", crypto::ScrambleToHex(mail.smtpUser)},
+                      {"SMTPPass", crypto::ScrambleToHex(mail.smtpPassword)},
                       {"SMTPSender", "ydout@" + mail.hostName},
                       {"SMTPGet", mail.pop3Address}});
   ASSERT_TRUE(WaitUntil([&] { return SentPackages() == 1; })) << ReadFile(home_ / "output.txt");
@@ -185,19 +185,19 @@ TEST_F(YDOutServiceTest, PackageByMailReachesTheMailboxAndIsMarkedSentAfterTheSe
 // to be repeated.
 TEST_F(YDOutServiceTest, RefusedLetterLeavesThePackageWithoutSendDateAndNoFile) {
   const auto& mail = jvr::test::TestMailServers();
-  TSMTPSender::Config config;
+  mail::TSMTPSender::Config config;
   config.smtp.host = mail.hostName;
   config.smtp.port = std::to_string(mail.smtpsPort);
-  config.smtp.tls = TTlsMode::Implicit;
-  config.smtp.auth = TSmtpAuth::Login;
+  config.smtp.tls = mail::TTlsMode::Implicit;
+  config.smtp.auth = mail::TSmtpAuth::Login;
   config.smtp.user = mail.smtpUser;
   config.smtp.password = "not-the-password";
   config.smtp.caFile = mail.caFile;
   config.sender = "ydout@" + mail.hostName;
   config.workFolder = home_ / "export";
   std::vector<std::string> journal;
-  const LogCallback log = [&journal](std::string_view m, LogLevel) { journal.emplace_back(m); };
-  TSMTPSender sender(config, log);
+  const log::LogCallback log = [&journal](std::string_view m, log::LogLevel) { journal.emplace_back(m); };
+  mail::TSMTPSender sender(config, log);
 
   ExportSettings settings;
   settings.issuer = 12345;

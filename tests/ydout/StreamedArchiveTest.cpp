@@ -65,7 +65,7 @@ TEST_F(StreamedArchiveTest, OurReaderOpensTheStreamedPackageAndReadsEveryItem) {
 
   const fs::path out = dir_ / "ours";
   fs::create_directories(out);
-  UnpackArchive(shared[0], out, kPassword, UnpackLimits{std::uint64_t{1} << 32, 1000});
+  archive::UnpackArchive(shared[0], out, kPassword, archive::UnpackLimits{std::uint64_t{1} << 32, 1000});
   EXPECT_EQ(package::ReadOrderList(out / "XmlOrderList.xml"), std::vector<std::string>{exportJob.FileName()});
   package::PackageReader reader(out / exportJob.FileName());
   ASSERT_TRUE(reader.HasRoot());

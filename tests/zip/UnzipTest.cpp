@@ -42,7 +42,7 @@ class UnzipTest : public ::testing::Test {
 
 TEST_F(UnzipTest, OpensAnInfoZipArchiveWithItsPassword) {
   InfoZip(kWebPassword);
-  EXPECT_TRUE(UnzipFiles(archive, work, kWebPassword));
+  EXPECT_TRUE(archive::UnzipFiles(archive, work, kWebPassword));
   EXPECT_EQ(ReadFile(work / "JVRWebExport_0000101_20140901120000123.xml"),
             ReadFile(dir / "JVRWebExport_0000101_20140901120000123.xml"));
   EXPECT_EQ(FileCount(work), 1u);
@@ -54,13 +54,13 @@ TEST_F(UnzipTest, OpensAnInfoZipArchiveWrittenAsAStream) {
   ASSERT_EQ(RunCommand("cd '" + dir.path().string() + "' && zip -q -P '" + kYDPassword + "' - a.xml | cat > '" +
                        archive.string() + "'"),
             0);
-  EXPECT_TRUE(UnzipFiles(archive, work, kYDPassword));
+  EXPECT_TRUE(archive::UnzipFiles(archive, work, kYDPassword));
   EXPECT_EQ(ReadFile(work / "a.xml"), ReadFile(dir / "a.xml"));
 }
 
 TEST_F(UnzipTest, TheOtherDirectionsPasswordFailsAndWritesNothing) {
   InfoZip(kWebPassword);
-  EXPECT_FALSE(UnzipFiles(archive, work, kYDPassword));
+  EXPECT_FALSE(archive::UnzipFiles(archive, work, kYDPassword));
   EXPECT_EQ(FileCount(work), 0u);
 }
 
@@ -68,9 +68,9 @@ TEST_F(UnzipTest, OurOwnArchiveRoundTrips) {
   WriteFile(dir / "a.xml", "first");
   WriteFile(dir / "XmlOrderList.xml", "second");
   fs::path zipped;
-  ZipFiles({dir / "a.xml", dir / "XmlOrderList.xml"}, dir.path(), zipped, kYDPassword);
+  archive::ZipFiles({dir / "a.xml", dir / "XmlOrderList.xml"}, dir.path(), zipped, kYDPassword);
   ASSERT_FALSE(zipped.empty());
-  EXPECT_TRUE(UnzipFiles(zipped, work, kYDPassword));
+  EXPECT_TRUE(archive::UnzipFiles(zipped, work, kYDPassword));
   EXPECT_EQ(ReadFile(work / "a.xml"), "first");
   EXPECT_EQ(ReadFile(work / "XmlOrderList.xml"), "second");
 }
@@ -78,7 +78,7 @@ TEST_F(UnzipTest, OurOwnArchiveRoundTrips) {
 TEST_F(UnzipTest, ReplacesAFileOfTheSameName) {
   InfoZip(kWebPassword);
   WriteFile(work / "JVRWebExport_0000101_20140901120000123.xml", "old");
-  EXPECT_TRUE(UnzipFiles(archive, work, kWebPassword));
+  EXPECT_TRUE(archive::UnzipFiles(archive, work, kWebPassword));
   EXPECT_NE(ReadFile(work / "JVRWebExport_0000101_20140901120000123.xml"), "old");
 }
 
@@ -93,7 +93,7 @@ class HostileArchives : public UnzipTest, public ::testing::WithParamInterface<H
 
 TEST_P(HostileArchives, AreRefusedWholeWithNothingWritten) {
   test::MakeZip(archive, {{"ok.xml", "fine"}, {GetParam().name, "evil"}}, kWebPassword);
-  EXPECT_FALSE(UnzipFiles(archive, work, kWebPassword));
+  EXPECT_FALSE(archive::UnzipFiles(archive, work, kWebPassword));
   EXPECT_EQ(FileCount(work), 0u);
   EXPECT_FALSE(fs::exists(dir / "evil.txt"));
   EXPECT_FALSE(fs::exists(work / "sub"));
@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Names, HostileArchives,
 
 TEST_F(UnzipTest, AnArchiveWithoutEntriesIsAFailure) {
   test::MakeZip(archive, {});
-  EXPECT_FALSE(UnzipFiles(archive, work, kWebPassword));
+  EXPECT_FALSE(archive::UnzipFiles(archive, work, kWebPassword));
 }
 
 TEST_F(UnzipTest, ADamagedEntryFailsTheCrcAndWritesNothing) {
@@ -121,30 +121,30 @@ TEST_F(UnzipTest, ADamagedEntryFailsTheCrcAndWritesNothing) {
   ASSERT_NE(at, std::string::npos);
   bytes[at] = 'D';
   WriteFile(archive, bytes);
-  EXPECT_FALSE(UnzipFiles(archive, work, ""));
+  EXPECT_FALSE(archive::UnzipFiles(archive, work, ""));
   EXPECT_EQ(FileCount(work), 0u);
 }
 
 TEST_F(UnzipTest, AMissingOrBrokenArchiveOrFolderIsAFailure) {
-  EXPECT_FALSE(UnzipFiles(dir / "missing.zip", work, kWebPassword));
+  EXPECT_FALSE(archive::UnzipFiles(dir / "missing.zip", work, kWebPassword));
   WriteFile(archive, "not a zip at all");
-  EXPECT_FALSE(UnzipFiles(archive, work, kWebPassword));
+  EXPECT_FALSE(archive::UnzipFiles(archive, work, kWebPassword));
   fs::remove(archive);
   InfoZip(kWebPassword);
-  EXPECT_FALSE(UnzipFiles(archive, dir / "no-such-folder", kWebPassword));
+  EXPECT_FALSE(archive::UnzipFiles(archive, dir / "no-such-folder", kWebPassword));
   EXPECT_EQ(FileCount(work), 0u);
 }
 
 constexpr std::uint64_t kMiB = 1 << 20;
-constexpr UnpackLimits kGenerous{4096 * kMiB, 1000000};
+constexpr archive::UnpackLimits kGenerous{4096 * kMiB, 1000000};
 
 class UnpackLimitsTest : public UnzipTest {
  protected:
   // The message of the UnpackError that unpacking with these limits throws.
-  std::string Refusal(const UnpackLimits& limits, std::string_view password = "") {
+  std::string Refusal(const archive::UnpackLimits& limits, std::string_view password = "") {
     try {
-      UnpackArchive(archive, work, password, limits);
-    } catch (const UnpackError& e) {
+      archive::UnpackArchive(archive, work, password, limits);
+    } catch (const archive::UnpackError& e) {
       return e.what();
     }
     return "(unpacked)";
@@ -155,7 +155,7 @@ TEST_F(UnpackLimitsTest, ABombWithinTheLimitsUnpacksAndInfoZipAgrees) {
   test::MakeZipBomb(archive, "a.xml", 64 * kMiB);
   EXPECT_LT(fs::file_size(archive), 128 * 1024u);
   EXPECT_EQ(test::RunCommand("unzip -tqq '" + archive.string() + "'"), 0);
-  UnpackArchive(archive, work, "", kGenerous);
+  archive::UnpackArchive(archive, work, "", kGenerous);
   EXPECT_EQ(fs::file_size(work / "a.xml"), 64 * kMiB);
 }
 
@@ -163,7 +163,7 @@ struct LimitCase {
   const char* name;
   std::uint64_t size;      // zeros the entry really holds
   std::uint64_t declared;  // what its directory says (0: the real size)
-  UnpackLimits limits;
+  archive::UnpackLimits limits;
   const char* message;  // {archive} is the archive's size
   friend void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.name; }
 };
@@ -218,8 +218,8 @@ TEST_F(UnpackLimitsTest, RefusalsNameTheirReason) {
 
 TEST_F(UnpackLimitsTest, FileSystemFailuresAreNoRefusalOfTheArchive) {
   test::MakeZip(archive, {{"a.xml", "x"}});
-  EXPECT_THROW(UnpackArchive(archive, dir / "missing", "", kGenerous), fs::filesystem_error);
-  EXPECT_THROW(UnpackArchive(dir / "missing.zip", work, "", kGenerous), fs::filesystem_error);
+  EXPECT_THROW(archive::UnpackArchive(archive, dir / "missing", "", kGenerous), fs::filesystem_error);
+  EXPECT_THROW(archive::UnpackArchive(dir / "missing.zip", work, "", kGenerous), fs::filesystem_error);
 }
 
 TEST_F(UnpackLimitsTest, AnEntryNamedLikeAnUnpackingFileKeepsEveryEntrysOwnData) {
@@ -231,7 +231,7 @@ TEST_F(UnpackLimitsTest, AnEntryNamedLikeAnUnpackingFileKeepsEveryEntrysOwnData)
     entries.emplace_back(fmt::format(".unzip-{}-{}", ::getpid(), i), fmt::format("evil {}", i));
   entries.emplace_back("a.xml", "good");
   test::MakeZip(archive, entries);
-  UnpackArchive(archive, work, "", kGenerous);
+  archive::UnpackArchive(archive, work, "", kGenerous);
   for (const auto& [name, data] : entries) EXPECT_EQ(ReadFile(work / name), data) << name;
   EXPECT_EQ(FileCount(work), entries.size());
 }
@@ -246,7 +246,7 @@ class UnpackedFileModes : public UnpackLimitsTest, public ::testing::WithParamIn
 TEST_P(UnpackedFileModes, FollowTheProcessUmask) {
   test::MakeZip(archive, {{"a.xml", "x"}});
   const mode_t old = ::umask(GetParam().umask);
-  UnpackArchive(archive, work, "", kGenerous);
+  archive::UnpackArchive(archive, work, "", kGenerous);
   ::umask(old);
   struct stat st {};
   ASSERT_EQ(::stat((work / "a.xml").c_str(), &st), 0);

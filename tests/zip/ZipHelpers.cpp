@@ -13,9 +13,9 @@ namespace jvr::test {
 
 void MakeZip(const std::filesystem::path& archive, const std::vector<std::pair<std::string, std::string>>& entries,
              const char* password) {
-  std::vector<ZipEntry> list;
-  for (const auto& [name, data] : entries) list.push_back(ZipEntry{name, data, 0, {}});
-  if (!WriteZipArchive(archive, list, password ? password : "")) {
+  std::vector<archive::ZipEntry> list;
+  for (const auto& [name, data] : entries) list.push_back(archive::ZipEntry{name, data, 0, {}});
+  if (!archive::WriteZipArchive(archive, list, password ? password : "")) {
     throw std::runtime_error("cannot write " + archive.string());
   }
 }

@@ -42,7 +42,7 @@ class ZipTest : public ::testing::Test {
 
 TEST_F(ZipTest, InfoZipOpensOurArchiveWithItsPasswordOnly) {
   fs::path archive;
-  ZipFiles({data, order}, target, archive, kYDPassword);
+  archive::ZipFiles({data, order}, target, archive, kYDPassword);
   ASSERT_EQ(archive, target / "JVRYDExport_0000101_20140901120000123.zip");
   EXPECT_EQ(test::EntryNames(archive),
             (std::vector<std::string>{"JVRYDExport_0000101_20140901120000123.xml", "XmlOrderList.xml"}));
@@ -59,9 +59,9 @@ TEST_F(ZipTest, InfoZipOpensOurArchiveWithItsPasswordOnly) {
 
 TEST_F(ZipTest, ATakenArchiveNameGetsTheNextCounter) {
   WriteFile(target / "JVRYDExport_0000101_20140901120000123.zip", "earlier");
-  EXPECT_TRUE(ZipFilesChecked({data}, target, kWebPassword));
+  EXPECT_TRUE(archive::ZipFilesChecked({data}, target, kWebPassword));
   fs::path archive;
-  ZipFiles({data}, target, archive, kWebPassword);
+  archive::ZipFiles({data}, target, archive, kWebPassword);
   EXPECT_EQ(archive, target / "JVRYDExport_0000101_201409011200001232.zip");
   EXPECT_TRUE(fs::exists(target / "JVRYDExport_0000101_201409011200001231.zip"));
   EXPECT_EQ(ReadFile(target / "JVRYDExport_0000101_20140901120000123.zip"), "earlier");
@@ -70,15 +70,15 @@ TEST_F(ZipTest, ATakenArchiveNameGetsTheNextCounter) {
 
 TEST_F(ZipTest, AFailedZipLeavesNoArchiveBehind) {
   fs::path archive = "stale";
-  ZipFiles({data, source / "missing.xml"}, target, archive, kYDPassword);
+  archive::ZipFiles({data, source / "missing.xml"}, target, archive, kYDPassword);
   EXPECT_EQ(archive, fs::path());
-  EXPECT_FALSE(ZipFilesChecked({source / "missing.xml"}, target, kYDPassword));
+  EXPECT_FALSE(archive::ZipFilesChecked({source / "missing.xml"}, target, kYDPassword));
   EXPECT_EQ(FileCount(target), 0u);
 }
 
 TEST_F(ZipTest, AnUnwritableTargetGivesNoArchive) {
   fs::path archive;
-  ZipFiles({data}, dir / "no-such-folder", archive, kYDPassword);
+  archive::ZipFiles({data}, dir / "no-such-folder", archive, kYDPassword);
   EXPECT_EQ(archive, fs::path());
 }
 

@@ -19,7 +19,7 @@ using test::ReadFile;
 using test::RunCommand;
 using test::TempDir;
 
-constexpr UnpackLimits kRoomy{std::uint64_t{1} << 32, 1000};
+constexpr archive::UnpackLimits kRoomy{std::uint64_t{1} << 32, 1000};
 
 // Text in the shape of a package, `size` bytes, varied enough to make deflate work.
 std::string PackageLikeText(std::size_t size) {
@@ -42,7 +42,7 @@ std::string NoiseOf(std::size_t size) {
 
 // Streams `text` into the entry in pieces of uneven sizes, then adds a whole entry after it.
 void WriteStreamedArchive(const fs::path& archive, const std::string& password, const std::string& text) {
-  ZipWriter zip(archive, password);
+  archive::ZipWriter zip(archive, password);
   zip.BeginEntry("data.xml", std::time(nullptr));
   std::size_t offset = 0;
   for (std::size_t piece = 1; offset < text.size(); piece = piece * 3 + 17) {
@@ -51,7 +51,7 @@ void WriteStreamedArchive(const fs::path& archive, const std::string& password, 
     offset += size;
   }
   zip.EndEntry();
-  zip.AddEntry(ZipEntry{"XmlOrderList.xml", "<XmlOrderList/>", std::time(nullptr), {}});
+  zip.AddEntry(archive::ZipEntry{"XmlOrderList.xml", "<XmlOrderList/>", std::time(nullptr), {}});
   zip.Close();
 }
 
@@ -84,7 +84,7 @@ TEST_P(StreamedEntryTest, InfoZipAndOurReaderOpenTheStreamedEntryAndTheWholeOneB
   EXPECT_EQ(ReadFile(dir / "infozip" / "XmlOrderList.xml"), "<XmlOrderList/>");
 
   fs::create_directories(dir / "ours");
-  UnpackArchive(archive, dir / "ours", c.password, kRoomy);
+  archive::UnpackArchive(archive, dir / "ours", c.password, kRoomy);
   EXPECT_TRUE(ReadFile(dir / "ours" / "data.xml") == text);
   EXPECT_EQ(ReadFile(dir / "ours" / "XmlOrderList.xml"), "<XmlOrderList/>");
 }
@@ -104,9 +104,9 @@ TEST(StreamedEntry, AWrongPasswordIsRefusedByBothReaders) {
             0);
   fs::create_directories(dir / "ours");
   try {
-    UnpackArchive(archive, dir / "ours", "KQZ_MAR_LIX", kRoomy);
+    archive::UnpackArchive(archive, dir / "ours", "KQZ_MAR_LIX", kRoomy);
     FAIL() << "no error";
-  } catch (const UnpackError& e) {
+  } catch (const archive::UnpackError& e) {
     EXPECT_STREQ(e.what(), "entry \"data.xml\": wrong password or damaged data");
   }
   EXPECT_EQ(test::FileCount(dir / "ours"), 0u);
@@ -118,12 +118,12 @@ TEST(StreamedEntry, AFullDiskInTheMiddleOfTheEntryThrowsAndTheAbandonedArchiveLe
   const std::string noise = NoiseOf(1024 * 1024);
   std::string message;
   {
-    PendingArchive archive(disk.path(), "JVRYDExport_0000101_20140901120000123.xml", "KRM_TX_VAL");
+    archive::PendingArchive archive(disk.path(), "JVRYDExport_0000101_20140901120000123.xml", "KRM_TX_VAL");
     archive.zip().BeginEntry("JVRYDExport_0000101_20140901120000123.xml", std::time(nullptr));
     try {
       for (int i = 0; i < 4; ++i) archive.zip().Write(noise);
       FAIL() << "no error";
-    } catch (const ArchiveWriteError& e) {
+    } catch (const archive::ArchiveWriteError& e) {
       message = e.what();
     }
   }
@@ -138,7 +138,7 @@ TEST(StreamedEntry, APublishedArchiveTakesTheNextFreeNameAndReplacesNothing) {
   test::WriteFile(dir / "JVRYDExport_0000101_20140901120000123.zip", "earlier");
   fs::path published;
   {
-    PendingArchive archive(dir.path(), "JVRYDExport_0000101_20140901120000123.xml", "KRM_TX_VAL");
+    archive::PendingArchive archive(dir.path(), "JVRYDExport_0000101_20140901120000123.xml", "KRM_TX_VAL");
     archive.zip().BeginEntry("JVRYDExport_0000101_20140901120000123.xml", std::time(nullptr));
     archive.zip().Write("<RequestsData/>");
     archive.zip().EndEntry();

@@ -12,8 +12,8 @@ namespace jvr::ydadmin {
 std::optional<std::filesystem::path> ServiceFolder(std::string_view setting, const std::filesystem::path& home) {
   if (setting.empty()) return std::nullopt;
   try {
-    return ResolveFolderSetting("the folder", setting, home);
-  } catch (const SettingsError&) {
+    return settings::ResolveFolderSetting("the folder", setting, home);
+  } catch (const settings::SettingsError&) {
     return std::nullopt;
   }
 }

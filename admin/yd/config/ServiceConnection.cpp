@@ -25,7 +25,8 @@ constexpr mode_t kConnectionIniMode = 0640;
 std::string Encrypt(const std::string& text, const std::string& passPhrase, std::string_view errorPrefix) {
   std::string result;
   std::string error;
-  if (!EncryptConfigString(text::Utf8ToCp1251(text), passPhrase, false, result, error, true) || !error.empty()) {
+  if (!crypto::EncryptConfigString(text::Utf8ToCp1251(text), passPhrase, false, result, error, true) ||
+      !error.empty()) {
     throw std::runtime_error(std::string(errorPrefix) + error);
   }
   return result;
@@ -119,7 +120,7 @@ std::vector<fs::path> WriteConnectionFiles(const std::vector<ConnectionFile>& fi
                                            const ServiceConnectionSettings& settings, const SetPasswordFn& setPassword,
                                            const std::string& passPhrase) {
   // Ten characters: upper-case letters, digits and signs.
-  const std::string password = MakeRandomString(10, true, true, true);
+  const std::string password = crypto::MakeRandomString(10, true, true, true);
   std::vector<std::unique_ptr<PendingFile>> pending;
   for (const auto& file : files) {
     const std::string text = ConnectionIniText(file, settings, password, passPhrase);

@@ -28,13 +28,13 @@ std::string Hex(std::string_view bytes) {
 
 }  // namespace
 
-bool HasImportKey(TEnDeCrypt& crypt) {
+bool HasImportKey(crypto::TEnDeCrypt& crypt) {
   // Asking makes no container.
   if (!crypt.keyStore().ContainerExists(kImportKeyContainer)) return false;
   return crypt.HasExchangeKey(kImportKeyContainer);
 }
 
-std::string GenerateImportKey(TEnDeCrypt& crypt) {
+std::string GenerateImportKey(crypto::TEnDeCrypt& crypt) {
   std::string blob = crypt.GenerateExchangeKey(kImportKeyContainer);
   if (!crypt.ErrorText().empty() || blob.empty()) {
     throw KeyError("Не удалось сгенерировать ключ: " + crypt.ErrorText());
@@ -42,7 +42,7 @@ std::string GenerateImportKey(TEnDeCrypt& crypt) {
   return blob;
 }
 
-std::string ExportImportKey(TEnDeCrypt& crypt) {
+std::string ExportImportKey(crypto::TEnDeCrypt& crypt) {
   std::string blob = crypt.ExportPublicKeyBlob(kImportKeyContainer);
   if (!crypt.ErrorText().empty() || blob.empty()) {
     throw KeyError("Не удалось выгрузить ключ: " + crypt.ErrorText());

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-namespace jvr {
+namespace jvr::crypto {
 class TEnDeCrypt;
-}
+}  // namespace jvr::crypto
 namespace jvr::db {
 class Session;
 }
@@ -27,12 +27,12 @@ class KeyError : public std::runtime_error {
 
 // Whether the import container holds a key-exchange key (false when it cannot be read); a missing
 // container is not made.
-[[nodiscard]] bool HasImportKey(TEnDeCrypt& crypt);
+[[nodiscard]] bool HasImportKey(crypto::TEnDeCrypt& crypt);
 // A new key pair in the import container (replacing an earlier one); its PUBLICKEYBLOB. A failure
 // throws KeyError with the crypto error and leaves the earlier key as it was.
-[[nodiscard]] std::string GenerateImportKey(TEnDeCrypt& crypt);
+[[nodiscard]] std::string GenerateImportKey(crypto::TEnDeCrypt& crypt);
 // The PUBLICKEYBLOB of the existing import key; KeyError when there is none.
-[[nodiscard]] std::string ExportImportKey(TEnDeCrypt& crypt);
+[[nodiscard]] std::string ExportImportKey(crypto::TEnDeCrypt& crypt);
 // Writes a public-key blob to a file the administrator chose (mode 0644: it is public).
 void WriteKeyFile(const std::filesystem::path& file, std::string_view blob);
 

@@ -71,7 +71,7 @@ QSpinBox* Spin(int min, int max, QWidget* parent) {
 
 }  // namespace
 
-TfmConfig::TfmConfig(TdmMain& dm, QWidget* parent) : TJvrBaseForm(parent), dm_(dm) {
+TfmConfig::TfmConfig(TdmMain& dm, QWidget* parent) : comunits::TJvrBaseForm(parent), dm_(dm) {
   setObjectName("fmConfig");
   auto* root = new QVBoxLayout(this);
   auto* body = new QHBoxLayout;
@@ -96,7 +96,7 @@ TfmConfig::TfmConfig(TdmMain& dm, QWidget* parent) : TJvrBaseForm(parent), dm_(d
   auto* save = buttons->addButton(Q(rstrSave), QDialogButtonBox::AcceptRole);
   save->setObjectName("btOk");
   save->setDefault(true);
-  auto* cancel = buttons->addButton(Q(DialogTexts().canceling), QDialogButtonBox::RejectRole);
+  auto* cancel = buttons->addButton(Q(comunits::DialogTexts().canceling), QDialogButtonBox::RejectRole);
   cancel->setObjectName("btCancel");
   connect(buttons, &QDialogButtonBox::accepted, this, &TfmConfig::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &TfmConfig::reject);
@@ -115,16 +115,17 @@ TfmConfig::~TfmConfig() = default;
 void TfmConfig::RunCreateHooks() { FormCreate(); }
 
 void TfmConfig::FormCreate() {
-  TJvrBaseForm::FormCreate();
+  comunits::TJvrBaseForm::FormCreate();
   for (QComboBox* combo : cbPrices_) {
     combo->clear();
     combo->addItems({Q(rstrByTerminal), Q(rstrByConverting)});
   }
-  scYdOut = new TSvcControler(this);
+  scYdOut = new comunits::TSvcControler(this);
   scYdOut->setObjectName("scYdOut");
-  scYdIn = new TSvcControler(this);
+  scYdIn = new comunits::TSvcControler(this);
   scYdIn->setObjectName("scYdIn");
-  const auto bind = [this](TSvcControler* controler, TSvcActionSet* actions, QLabel* label, const char* name) {
+  const auto bind = [this](comunits::TSvcControler* controler, comunits::TSvcActionSet* actions, QLabel* label,
+                           const char* name) {
     controler->SetLabelSet(svcctl::slsEnglish);
     controler->SetServiceLabel(label);
     controler->SetActions(actions);
@@ -133,7 +134,7 @@ void TfmConfig::FormCreate() {
   };
   bind(scYdOut, asYdOut_, lbServiceOut_, kYdOutService);
   bind(scYdIn, asYdIn_, lbServiceIn_, kYdInService);
-  TEnDeCrypt crypt;
+  crypto::TEnDeCrypt crypt;
   hasImportKey_ = ydadmin::HasImportKey(crypt);
 }
 
@@ -201,7 +202,8 @@ QWidget* TfmConfig::MakeCommonPage() {
 
   auto* generate = new QPushButton(Q(vrstrGenerateConnectionFile), page);
   generate->setObjectName("btGenerateConnectionFile");
-  connect(generate, &QPushButton::clicked, this, [this] { Guard(this, [this] { GenerateConnectionFile(); }); });
+  connect(generate, &QPushButton::clicked, this,
+          [this] { comunits::Guard(this, [this] { GenerateConnectionFile(); }); });
   layout->addWidget(generate, 0, Qt::AlignLeft);
   layout->addStretch(1);
   return page;
@@ -350,11 +352,12 @@ QWidget* TfmConfig::MakeSchedulePage() {
   btAddTime_ = new QPushButton(Q(vrstrAdd) + "  (Ctrl+Ins)", group);
   btDeleteTime_ = new QPushButton(QString("Удалить  (Ctrl+Del)"), group);
   connect(btAddTime_, &QPushButton::clicked, this, [this] {
-    Guard(this, [this] {
+    comunits::Guard(this, [this] {
       if (auto time = PickScheduleTime(this)) AddScheduleTime(*time);
     });
   });
-  connect(btDeleteTime_, &QPushButton::clicked, this, [this] { Guard(this, [this] { DeleteScheduleTime(); }); });
+  connect(btDeleteTime_, &QPushButton::clicked, this,
+          [this] { comunits::Guard(this, [this] { DeleteScheduleTime(); }); });
   grid->addWidget(btAddTime_, 2, 0);
   grid->addWidget(btDeleteTime_, 2, 1);
   grid->addWidget(rbRepeat_, 3, 0, 1, 2);
@@ -430,20 +433,21 @@ QWidget* TfmConfig::MakeServicesPage() {
   auto* page = new QWidget;
   page->setObjectName("tsServices");
   auto* layout = new QVBoxLayout(page);
-  const auto row = [this, page](const std::string& caption, QLabel*& state, TSvcActionSet*& actions, QWidget*& holder) {
+  const auto row = [this, page](const std::string& caption, QLabel*& state, comunits::TSvcActionSet*& actions,
+                                QWidget*& holder) {
     holder = new QWidget(page);
     auto* grid = new QGridLayout(holder);
     grid->addWidget(new QLabel(Q(caption), holder), 0, 0, 1, 3);
     state = new QLabel(holder);
     state->setMinimumWidth(180);
     grid->addWidget(state, 1, 0);
-    actions = new TSvcActionSet(this);
+    actions = new comunits::TSvcActionSet(this);
     auto* start = new QAction(Q(rstrStart), this);
     start->setToolTip("Запуск службы");
     auto* stop = new QAction(Q(rstrStop), this);
     stop->setToolTip("Остановка службы");
-    actions->SetAction(TSvcActionSet::kStart, start);
-    actions->SetAction(TSvcActionSet::kStop, stop);
+    actions->SetAction(comunits::TSvcActionSet::kStart, start);
+    actions->SetAction(comunits::TSvcActionSet::kStop, stop);
     auto* startButton = new QToolButton(holder);
     startButton->setDefaultAction(start);
     startButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -483,7 +487,7 @@ QWidget* TfmConfig::MakeSecurityPage() {
   exportLayout->addWidget(importInfo);
   btImportKey_ = new QPushButton(Q(vrstrImportKey), gbExportSecurity_);
   btImportKey_->setObjectName("btImportKey");
-  connect(btImportKey_, &QPushButton::clicked, this, [this] { Guard(this, [this] { ImportKey(); }); });
+  connect(btImportKey_, &QPushButton::clicked, this, [this] { comunits::Guard(this, [this] { ImportKey(); }); });
   exportLayout->addWidget(btImportKey_, 0, Qt::AlignLeft);
   layout->addWidget(gbExportSecurity_);
 
@@ -495,10 +499,10 @@ QWidget* TfmConfig::MakeSecurityPage() {
   auto* keyButtons = new QHBoxLayout;
   btGenerateKey_ = new QPushButton(Q(vrstrGenerateNewKey), gbImportSecurity_);
   btGenerateKey_->setObjectName("btGenerateKey");
-  connect(btGenerateKey_, &QPushButton::clicked, this, [this] { Guard(this, [this] { GenerateNewKey(); }); });
+  connect(btGenerateKey_, &QPushButton::clicked, this, [this] { comunits::Guard(this, [this] { GenerateNewKey(); }); });
   btExportKey_ = new QPushButton(Q(vrstrExportKey), gbImportSecurity_);
   btExportKey_->setObjectName("btExportKey");
-  connect(btExportKey_, &QPushButton::clicked, this, [this] { Guard(this, [this] { ExportKeyAgain(); }); });
+  connect(btExportKey_, &QPushButton::clicked, this, [this] { comunits::Guard(this, [this] { ExportKeyAgain(); }); });
   keyButtons->addWidget(btGenerateKey_);
   keyButtons->addWidget(btExportKey_);
   keyButtons->addStretch(1);

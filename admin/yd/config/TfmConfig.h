@@ -23,10 +23,10 @@ class QStackedWidget;
 class QTableWidget;
 class QToolButton;
 
-namespace jvr {
+namespace jvr::comunits {
 class TSvcActionSet;
 class TSvcControler;
-}  // namespace jvr
+}  // namespace jvr::comunits
 
 namespace jvr::ydadmin {
 
@@ -40,7 +40,7 @@ inline constexpr const char* kYdOutService = "srvJVRYDOutSrvc";
 // their Connection.ini with the services' database password, starting and stopping them, the
 // import key pair and the web side's public key. The pages shown follow the service mode: 1 the
 // import service only, 2 the export service only, 3 both.
-class TfmConfig : public TJvrBaseForm {
+class TfmConfig : public comunits::TJvrBaseForm {
   Q_OBJECT
  public:
   // Page numbers (each side-bar item carries its page).
@@ -83,8 +83,8 @@ class TfmConfig : public TJvrBaseForm {
   [[nodiscard]] QString KeyStatus() const;
   [[nodiscard]] bool HasImportKey() const noexcept { return hasImportKey_; }
 
-  TSvcControler* scYdOut = nullptr;
-  TSvcControler* scYdIn = nullptr;
+  comunits::TSvcControler* scYdOut = nullptr;
+  comunits::TSvcControler* scYdIn = nullptr;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -169,8 +169,8 @@ class TfmConfig : public TJvrBaseForm {
   QWidget* rowServiceOut_ = nullptr;
   QLabel* lbServiceIn_ = nullptr;
   QLabel* lbServiceOut_ = nullptr;
-  TSvcActionSet* asYdIn_ = nullptr;
-  TSvcActionSet* asYdOut_ = nullptr;
+  comunits::TSvcActionSet* asYdIn_ = nullptr;
+  comunits::TSvcActionSet* asYdOut_ = nullptr;
   // Security.
   QGroupBox* gbExportSecurity_ = nullptr;
   QCheckBox* chExportEncrypt_ = nullptr;

@@ -262,7 +262,7 @@ void TfmConfig::SetKeyStatus() {
 void TfmConfig::showEvent(QShowEvent* event) {
   // The caption is the menu item's text without its accelerator mark.
   setWindowTitle(Q(vrstrExchangeSettings).remove('&'));
-  TJvrBaseForm::showEvent(event);
+  comunits::TJvrBaseForm::showEvent(event);
 }
 
 // ---- enabling rules ----
@@ -347,7 +347,9 @@ bool TfmConfig::AddScheduleTime(const std::string& time) {
 void TfmConfig::DeleteScheduleTime() {
   const int row = tbTimes_->currentRow();
   if (row < 0 || row >= tbTimes_->rowCount()) return;
-  if (MessageDlgCaption(vrstrMSGDelete, vrstrdelTime, mtConfirmation, kMbOKCancel, this) != mrOk) return;
+  if (comunits::MessageDlgCaption(vrstrMSGDelete, vrstrdelTime, comunits::mtConfirmation, comunits::kMbOKCancel,
+                                  this) != comunits::mrOk)
+    return;
   tbTimes_->removeRow(row);
   RenumberTimes();
   ApplyScheduleRules();
@@ -365,15 +367,15 @@ std::optional<std::string> TfmConfig::PickScheduleTime(QWidget* parent) {
   form->addRow(Q(vrstrTime), picker);
   layout->addLayout(form);
   auto* buttons = new QDialogButtonBox(&dialog);
-  buttons->addButton(Q(DialogTexts().apply), QDialogButtonBox::AcceptRole)->setDefault(true);
-  buttons->addButton(Q(DialogTexts().cancel), QDialogButtonBox::RejectRole);
+  buttons->addButton(Q(comunits::DialogTexts().apply), QDialogButtonBox::AcceptRole)->setDefault(true);
+  buttons->addButton(Q(comunits::DialogTexts().cancel), QDialogButtonBox::RejectRole);
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
   layout->addWidget(buttons);
   picker->setFocus();
   // Wide enough for its caption.
   dialog.setMinimumWidth(dialog.fontMetrics().horizontalAdvance(dialog.windowTitle()) + 120);
-  if (ExecModal(dialog) != QDialog::Accepted) return std::nullopt;
+  if (comunits::ExecModal(dialog) != QDialog::Accepted) return std::nullopt;
   return S(picker->time().toString("hh:mm"));
 }
 
@@ -398,13 +400,13 @@ bool TfmConfig::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
   }
-  return TJvrBaseForm::eventFilter(watched, event);
+  return comunits::TJvrBaseForm::eventFilter(watched, event);
 }
 
 // ---- folders ----
 
 std::string TfmConfig::ServiceHome(const std::string& service) const {
-  TSvcControler* controler = service == kYdInService ? scYdIn : scYdOut;
+  comunits::TSvcControler* controler = service == kYdInService ? scYdIn : scYdOut;
   if (controler->ExePath().empty()) controler->UpdateStatus();
   const std::string exe = controler->ExePath();
   if (exe.empty()) return {};
@@ -412,16 +414,17 @@ std::string TfmConfig::ServiceHome(const std::string& service) const {
 }
 
 void TfmConfig::BrowseFolder(QLineEdit* edit, const std::string& service) {
-  Guard(this, [&] {
+  comunits::Guard(this, [&] {
     const std::string home = ServiceHome(service);
     const auto current = ServiceFolder(S(edit->text()), home.empty() ? fs::current_path() : fs::path(home));
-    const QString chosen = GetExistingDirectoryJ(this, Q(rstrDirSelect), current ? Q(current->string()) : QString());
+    const QString chosen =
+        comunits::GetExistingDirectoryJ(this, Q(rstrDirSelect), current ? Q(current->string()) : QString());
     if (chosen.isEmpty()) return;
     if (!CheckFolderWritable(S(chosen), home)) {
-      (void)MessageDlgLang(rstrSelectDirIsReadOnly, mtError, kMbOK, 0, this);
+      (void)comunits::MessageDlgLang(rstrSelectDirIsReadOnly, comunits::mtError, comunits::kMbOK, 0, this);
     } else if ((edit == edExportWork_ && chosen == edSharingOut_->text()) ||
                (edit == edSharingOut_ && chosen == edExportWork_->text())) {
-      (void)MessageDlgLang(vrstrExchDirSameWorkDir, mtError, kMbOK, 0, this);
+      (void)comunits::MessageDlgLang(vrstrExchDirSameWorkDir, comunits::mtError, comunits::kMbOK, 0, this);
     } else {
       edit->setText(chosen);
     }
@@ -431,7 +434,7 @@ void TfmConfig::BrowseFolder(QLineEdit* edit, const std::string& service) {
 }
 
 void TfmConfig::DefaultFolder(QLineEdit* edit, const std::string& service, const std::string& subfolder) {
-  Guard(this, [&] {
+  comunits::Guard(this, [&] {
     const std::string home = ServiceHome(service);
     if (home.empty()) throw std::runtime_error(kServiceNotInstalled + service);
     const fs::path folder = subfolder.empty() ? fs::path(home) : fs::path(home) / subfolder;
@@ -451,7 +454,7 @@ void TfmConfig::SaveBeforeServiceStart() {
 }
 
 void TfmConfig::GenerateConnectionFile() {
-  const auto running = [](TSvcControler* c) {
+  const auto running = [](comunits::TSvcControler* c) {
     c->UpdateStatus();
     const auto s = c->Status();
     return s == svcctl::svsStartPending || (s >= svcctl::svsStarted && s <= svcctl::svsPaused);
@@ -459,12 +462,13 @@ void TfmConfig::GenerateConnectionFile() {
   const bool outRunning = running(scYdOut);
   const bool inRunning = running(scYdIn);
   if ((outRunning || inRunning) &&
-      MessageDlgCaption(vrstrGenerateConfigFileWarning, DialogTexts().warning, mtWarning, kMbYesNo, this) != mrYes) {
+      comunits::MessageDlgCaption(vrstrGenerateConfigFileWarning, comunits::DialogTexts().warning, comunits::mtWarning,
+                                  comunits::kMbYesNo, this) != comunits::mrYes) {
     return;
   }
   const std::string defaultUser = dm_.GetDefaultUser();
   if (edSchema_->text().trimmed().isEmpty()) {
-    (void)MessageDlgLang(vrstrConnectionSchemeEmpty, mtError, kMbOK, 0, this);
+    (void)comunits::MessageDlgLang(vrstrConnectionSchemeEmpty, comunits::mtError, comunits::kMbOK, 0, this);
     return;
   }
   TExchConfigParams params;
@@ -495,40 +499,42 @@ void TfmConfig::GenerateConnectionFile() {
       [this](const std::string& login, const std::string& password) {
         SetServicePassword(dm_.Session(), login, password);
       },
-      SiteSettings().PassPhraseYD());
+      site::SiteSettings().PassPhraseYD());
   // Restarts go on while the dialog stays open; a failure is reported by the controller.
   if (outRunning) scYdOut->Restart();
   if (inRunning) scYdIn->Restart();
   std::string message = vrstrDBConnectionFileGenerated;
   for (const auto& file : written) message += "\n" + file.string();
-  (void)MessageDlgLang(message, mtInformation, kMbOK, 0, this);
+  (void)comunits::MessageDlgLang(message, comunits::mtInformation, comunits::kMbOK, 0, this);
 }
 
 // ---- keys ----
 
 void TfmConfig::GenerateNewKey() {
-  if (hasImportKey_ && MessageDlgLang(kReplaceKeyQuestion, mtConfirmation, kMbYesNo, 0, this) != mrYes) return;
+  if (hasImportKey_ && comunits::MessageDlgLang(kReplaceKeyQuestion, comunits::mtConfirmation, comunits::kMbYesNo, 0,
+                                                this) != comunits::mrYes)
+    return;
   std::string blob;
   {
     BusyCursor busy;
-    TEnDeCrypt crypt;
+    crypto::TEnDeCrypt crypt;
     blob = GenerateImportKey(crypt);
   }
   hasImportKey_ = true;
   ApplyRules();
-  const QString file = GetSaveFileNameJ(this, Q(vrstrSelectFileForKey), QString(), QString());
+  const QString file = comunits::GetSaveFileNameJ(this, Q(vrstrSelectFileForKey), QString(), QString());
   if (!file.isEmpty()) WriteKeyFile(S(file), blob);
 }
 
 void TfmConfig::ExportKeyAgain() {
-  TEnDeCrypt crypt;
+  crypto::TEnDeCrypt crypt;
   const std::string blob = ExportImportKey(crypt);
-  const QString file = GetSaveFileNameJ(this, Q(vrstrSelectFileForKey), QString(), QString());
+  const QString file = comunits::GetSaveFileNameJ(this, Q(vrstrSelectFileForKey), QString(), QString());
   if (!file.isEmpty()) WriteKeyFile(S(file), blob);
 }
 
 void TfmConfig::ImportKey() {
-  const QString file = GetOpenFileNameJ(this, Q(vrstrSelectKeyForImport), QString(), QString());
+  const QString file = comunits::GetOpenFileNameJ(this, Q(vrstrSelectKeyForImport), QString(), QString());
   if (file.isEmpty()) return;
   const std::string hex = ReadPublicKeyFileHex(S(file));
   StoreExportPublicKey(dm_.Session(), hex);
@@ -541,29 +547,29 @@ void TfmConfig::ImportKey() {
 void TfmConfig::accept() {
   if (rbPlanned_->isChecked() && tbTimes_->rowCount() == 0) {
     ShowPage(kSchedule);
-    (void)MessageDlgLang(rstrScheduleCannotBeEmpty, mtWarning, kMbOK, 0, this);
+    (void)comunits::MessageDlgLang(rstrScheduleCannotBeEmpty, comunits::mtWarning, comunits::kMbOK, 0, this);
     return;
   }
   if (chExportEncrypt_->isChecked() && params_.ExportPublicKey.empty()) {
     ShowPage(kSecurity);
-    (void)MessageDlgLang(vrstrKeyShoulBeImported, mtError, kMbOK, 0, this);
+    (void)comunits::MessageDlgLang(vrstrKeyShoulBeImported, comunits::mtError, comunits::kMbOK, 0, this);
     return;
   }
-  TJvrBaseForm::accept();
+  comunits::TJvrBaseForm::accept();
 }
 
 bool ShowExchangeSettings(TdmMain& dm, int serviceMode, QWidget* parent) {
   std::vector<std::string> warnings;
-  auto form = MakeForm<TfmConfig>(dm, parent);
+  auto form = comunits::MakeForm<TfmConfig>(dm, parent);
   form->SetParams(LoadExchangeSettings(dm, &warnings));
   if (!warnings.empty()) {
     std::string text;
     for (const auto& w : warnings) text += (text.empty() ? "" : "\n") + w;
-    (void)MessageDlgLang(text, mtWarning, kMbOK, 0, parent);
+    (void)comunits::MessageDlgLang(text, comunits::mtWarning, comunits::kMbOK, 0, parent);
   }
   form->OnSave = [&dm](const TExchConfigParams& params) { SaveExchangeSettings(dm, params); };
   form->SetServiceMode(serviceMode);
-  if (ExecModal(*form) != QDialog::Accepted) return false;
+  if (comunits::ExecModal(*form) != QDialog::Accepted) return false;
   TExchConfigParams params;
   form->GetParams(params);
   SaveExchangeSettings(dm, params);

@@ -7,10 +7,10 @@
 namespace jvr::ydadmin {
 
 int ShowExportClientList(db::Session& session, const std::string& schema, bool isTqn, bool bonusClub) {
-  auto form = MakeForm<TfrmExportClientList>(session, schema, bonusClub);
+  auto form = comunits::MakeForm<TfrmExportClientList>(session, schema, bonusClub);
   form->OpenClientList(isTqn);
   form->FormShow();
-  return ExecModal(*form);
+  return comunits::ExecModal(*form);
 }
 
 }  // namespace jvr::ydadmin

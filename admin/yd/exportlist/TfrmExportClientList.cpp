@@ -42,7 +42,7 @@ int Int(const QVariant& value) { return value.isNull() ? 0 : value.toInt(); }
 }  // namespace
 
 TfrmExportClientList::TfrmExportClientList(db::Session& session, std::string schema, bool bonusClub, QWidget* parent)
-    : TfmMainJVR(parent), session_(session), schema_(std::move(schema)), bonusClub_(bonusClub) {
+    : comunits::TfmMainJVR(parent), session_(session), schema_(std::move(schema)), bonusClub_(bonusClub) {
   setObjectName("frmExportClientList");
   setWindowTitle(Q(rstrClientListExport));
   setMinimumSize(640, 420);
@@ -52,13 +52,13 @@ TfrmExportClientList::TfrmExportClientList(db::Session& session, std::string sch
   oqBonusClub = MakeQuery(this, "oqBonusClub", TExportListQuery::BonusClub);
   for (data::DataSet* query : {oqNoTQN, oqIsTQN, oqBonusClub}) {
     query->SetSession(&session_);
-    fSetShemaComponent(query, Q(schema_));  // throws for anything but a plain identifier
+    comunits::fSetShemaComponent(query, Q(schema_));  // throws for anything but a plain identifier
   }
 
   // Tool bar: the navigator and the three marking actions.
-  dbnClients = new DBNavigator(tbMain);
+  dbnClients = new comunits::DBNavigator(tbMain);
   dbnClients->setObjectName("dbnClients");
-  dbnClients->SetVisibleButtons(DBNavigator::kBrowseButtons);
+  dbnClients->SetVisibleButtons(comunits::DBNavigator::kBrowseButtons);
   tbMain->addWidget(dbnClients);
   tbMain->addSeparator();
   auto makeAction = [this](const char* name, const std::string& caption, int image) {
@@ -77,7 +77,7 @@ TfrmExportClientList::TfrmExportClientList(db::Session& session, std::string sch
   // Client area: the grid, and the filters with the exit button at the right.
   auto* client = new QHBoxLayout(pnlClient);
   client->setContentsMargins(4, 4, 4, 4);
-  dbgClients = new DBGrid(pnlClient);
+  dbgClients = new comunits::DBGrid(pnlClient);
   dbgClients->setObjectName("dbgClients");
   dbgClients->setToolTip(Q(rstrClientListExport));
   dbgClients->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -112,17 +112,17 @@ TfrmExportClientList::TfrmExportClientList(db::Session& session, std::string sch
   connect(dbgClients, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { pmGrid->popup(dbgClients->viewport()->mapToGlobal(at)); });
 
-  connect(acSelAll, &QAction::triggered, this, [this] { Guard(this, [this] { SetAllChecks(1); }); });
-  connect(acDeSelAll, &QAction::triggered, this, [this] { Guard(this, [this] { SetAllChecks(0); }); });
-  connect(acInvSel, &QAction::triggered, this, [this] { Guard(this, [this] { SetAllChecks(-1); }); });
+  connect(acSelAll, &QAction::triggered, this, [this] { comunits::Guard(this, [this] { SetAllChecks(1); }); });
+  connect(acDeSelAll, &QAction::triggered, this, [this] { comunits::Guard(this, [this] { SetAllChecks(0); }); });
+  connect(acInvSel, &QAction::triggered, this, [this] { comunits::Guard(this, [this] { SetAllChecks(-1); }); });
   for (QButtonGroup* group : {bgClientsType, bgChecks, bgSrc, bgState}) {
-    connect(group, &QButtonGroup::idClicked, this, [this](int) { Guard(this, [this] { ApplyFilters(); }); });
+    connect(group, &QButtonGroup::idClicked, this, [this](int) { comunits::Guard(this, [this] { ApplyFilters(); }); });
   }
   connect(dbgClients, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
     // A click on the mark has already turned it over.
     const data::DataSet* ds = dbgClients->GetDataSet();
     if (ds && index.isValid() && ds->Field(dbgClients->FieldOfColumn(index.column())).name == kCheckField) return;
-    Guard(this, [this] { ToggleCurrent(); });
+    comunits::Guard(this, [this] { ToggleCurrent(); });
   });
   resize(1060, 480);
 }
@@ -144,23 +144,24 @@ QGroupBox* TfrmExportClientList::MakeRadioGroup(const char* name, const std::str
   return group;
 }
 
-std::unique_ptr<TGridInterfaced> TfrmExportClientList::AssignGridInterface(DBGrid* grid) {
-  return std::make_unique<TTntDBGridIntObj>(grid);
+std::unique_ptr<comunits::TGridInterfaced> TfrmExportClientList::AssignGridInterface(comunits::DBGrid* grid) {
+  return std::make_unique<comunits::TTntDBGridIntObj>(grid);
 }
 
 void TfrmExportClientList::FormCreate() {
-  TfmMainJVR::FormCreate();
-  if (IDBGrid* grid = GridInterface(dbgClients)) {
-    grid->SetOptions(dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines | dgTabs | dgConfirmDelete |
-                     dgCancelOnExit | dgRowSelect);
-    grid->SetOnCellClick([this](IDBGrid&, GridField field) {
+  comunits::TfmMainJVR::FormCreate();
+  if (comunits::IDBGrid* grid = GridInterface(dbgClients)) {
+    grid->SetOptions(comunits::dgTitles | comunits::dgIndicator | comunits::dgColumnResize | comunits::dgColLines |
+                     comunits::dgRowLines | comunits::dgTabs | comunits::dgConfirmDelete | comunits::dgCancelOnExit |
+                     comunits::dgRowSelect);
+    grid->SetOnCellClick([this](comunits::IDBGrid&, comunits::GridField field) {
       if (!field || field.dataSet->Field(field.index).name != kCheckField) return;
-      Guard(this, [this] { ToggleCurrent(); });
+      comunits::Guard(this, [this] { ToggleCurrent(); });
     });
-    grid->SetOnKeyDown([this](IDBGrid&, int& key, Qt::KeyboardModifiers) {
+    grid->SetOnKeyDown([this](comunits::IDBGrid&, int& key, Qt::KeyboardModifiers) {
       if (key != Qt::Key_Space) return;
       key = 0;
-      Guard(this, [this] { ToggleCurrent(); });
+      comunits::Guard(this, [this] { ToggleCurrent(); });
     });
   }
 }
@@ -217,8 +218,8 @@ void TfrmExportClientList::ApplyFieldTexts(data::DataSet& query) {
 }
 
 void TfrmExportClientList::showEvent(QShowEvent* event) {
-  TfmMainJVR::showEvent(event);
-  if (!shown_) Guard(this, [this] { FormShow(); });
+  comunits::TfmMainJVR::showEvent(event);
+  if (!shown_) comunits::Guard(this, [this] { FormShow(); });
 }
 
 void TfrmExportClientList::FormShow() {

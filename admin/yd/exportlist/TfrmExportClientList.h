@@ -12,19 +12,20 @@ class QGroupBox;
 class QMenu;
 class QPushButton;
 
-namespace jvr {
+namespace jvr::comunits {
 class DBNavigator;
-namespace db {
+}  // namespace jvr::comunits
+
+namespace jvr::db {
 class Session;
-}
-}  // namespace jvr
+}  // namespace jvr::db
 
 namespace jvr::ydadmin {
 
 // "Список выгружаемых клиентов": the clients in web state 1, each with a check mark that is its
 // stored export flag. Every change of a mark is written to the database at once; the list itself
 // keeps its edits local (the mark shown is always the one read back from the database).
-class TfrmExportClientList : public TfmMainJVR {
+class TfrmExportClientList : public comunits::TfmMainJVR {
   Q_OBJECT
  public:
   // The window over `session`, its lists on the views of `schema` (a plain identifier).
@@ -33,7 +34,7 @@ class TfrmExportClientList : public TfmMainJVR {
 
   void FormCreate() override;
   // The RCHECK column is painted as a check box on the button face.
-  [[nodiscard]] std::unique_ptr<TGridInterfaced> AssignGridInterface(DBGrid* grid) override;
+  [[nodiscard]] std::unique_ptr<comunits::TGridInterfaced> AssignGridInterface(comunits::DBGrid* grid) override;
 
   // Chooses the list (bonus club, else with the loyalty module when `isTqn`, else the YD clients
   // alone), puts it on the grid and opens it.
@@ -58,8 +59,8 @@ class TfrmExportClientList : public TfmMainJVR {
   data::DataSet* oqNoTQN;
   data::DataSet* oqIsTQN;
   data::DataSet* oqBonusClub;
-  DBGrid* dbgClients;
-  DBNavigator* dbnClients;
+  comunits::DBGrid* dbgClients;
+  comunits::DBNavigator* dbnClients;
   QAction* acSelAll;
   QAction* acDeSelAll;
   QAction* acInvSel;

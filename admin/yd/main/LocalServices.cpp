@@ -9,12 +9,12 @@ namespace jvr::ydadmin {
 
 namespace {
 
-bool Installed(const char* service) { return !text::TrimBlanks(GetServiceExePath(service)).empty(); }
+bool Installed(const char* service) { return !text::TrimBlanks(comunits::GetServiceExePath(service)).empty(); }
 
 }  // namespace
 
 TLocalServices DetectLocalServices(const TdmMain& dm) {
-  const std::string here = text::AsciiUpper(GetLocalComputerName());
+  const std::string here = text::AsciiUpper(comunits::GetLocalComputerName());
   const bool inInstalled = Installed(kYdInService);
   const bool outInstalled = Installed(kYdOutService);
   const bool inHere = inInstalled && text::AsciiUpper(dm.GetYDInServicePC()) == here;
@@ -32,7 +32,7 @@ TLocalServices DetectLocalServices(const TdmMain& dm) {
 }
 
 std::string RegisterLocalServices(const TdmMain& dm, int installed) {
-  const std::string here = text::AsciiUpper(GetLocalComputerName());
+  const std::string here = text::AsciiUpper(comunits::GetLocalComputerName());
   if (installed & 2) dm.SetParam("PC_SRV_NAME_YD_OUT", here);
   if (installed & 1) dm.SetParam("PC_SRV_NAME_YD_IN", here);
   return here;

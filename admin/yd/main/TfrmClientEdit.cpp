@@ -78,7 +78,7 @@ bool ShowClientEdit(data::DataSet& list, QWidget* parent) {
   if (!list.IsActive() || list.IsEmpty()) return false;
   TfrmClientEdit card(parent);
   card.LoadRow(list);
-  if (ExecModal(card) != QDialog::Accepted) return false;
+  if (comunits::ExecModal(card) != QDialog::Accepted) return false;
   card.StoreRow(list);
   return true;
 }

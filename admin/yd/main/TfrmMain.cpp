@@ -43,7 +43,7 @@ constexpr std::array<int, 5> kPanelWidths{300, 200, 200, 120, 100};
 }  // namespace
 
 TfrmMain::TfrmMain(TdmMain& dm, Connector connector, QWidget* parent)
-    : TfmMainJVR(parent), dm_(dm), connector_(std::move(connector)) {
+    : comunits::TfmMainJVR(parent), dm_(dm), connector_(std::move(connector)) {
   setObjectName("frmMain");
   setWindowFlags(Qt::Window);
   if (!connector_) connector_ = [](TdmMain& d, QWidget* p) { return d.ConnectToDB(p); };
@@ -57,7 +57,7 @@ TfrmMain::TfrmMain(TdmMain& dm, Connector connector, QWidget* parent)
   body->setContentsMargins(4, 4, 4, 4);
   auto* left = new QVBoxLayout;
   body->addLayout(left, 1);
-  grClients = new DBGrid(pnlClient);
+  grClients = new comunits::DBGrid(pnlClient);
   grClients->setObjectName("grClients");
   grClients->setContextMenuPolicy(Qt::CustomContextMenu);
   left->addWidget(grClients, 1);
@@ -69,11 +69,11 @@ TfrmMain::TfrmMain(TdmMain& dm, Connector connector, QWidget* parent)
   left->addWidget(memDescr);
   body->addWidget(MakeFilterPanel());
 
-  dbnClients = new DBNavigator(this);
+  dbnClients = new comunits::DBNavigator(this);
   dbnClients->setObjectName("dbnClients");
-  dbnClients->SetVisibleButtons((1u << DBNavigator::nbFirst) | (1u << DBNavigator::nbPrior) |
-                                (1u << DBNavigator::nbNext) | (1u << DBNavigator::nbLast) |
-                                (1u << DBNavigator::nbRefresh));
+  dbnClients->SetVisibleButtons((1u << comunits::DBNavigator::nbFirst) | (1u << comunits::DBNavigator::nbPrior) |
+                                (1u << comunits::DBNavigator::nbNext) | (1u << comunits::DBNavigator::nbLast) |
+                                (1u << comunits::DBNavigator::nbRefresh));
   tbMain->addWidget(dbnClients);
   tbMain->addSeparator();
 
@@ -104,7 +104,7 @@ QAction* TfrmMain::MakeAction(const char* name, const std::function<void()>& exe
   auto* action = new QAction(this);
   action->setObjectName(name);
   action->setShortcutContext(Qt::WindowShortcut);
-  connect(action, &QAction::triggered, this, [this, execute] { Guard(this, execute); });
+  connect(action, &QAction::triggered, this, [this, execute] { comunits::Guard(this, execute); });
   addAction(action);
   return action;
 }
@@ -158,7 +158,7 @@ void TfrmMain::MakeMenus() {
   miHelp->setObjectName("miHelp");
   miHelp->addAction(actAbout);
   connect(miLanguageSelect, &QMenu::triggered, this,
-          [this](QAction* entry) { Guard(this, [this, entry] { SelectLanguage(entry->data().toInt()); }); });
+          [this](QAction* entry) { comunits::Guard(this, [this, entry] { SelectLanguage(entry->data().toInt()); }); });
 
   pmClients = new QMenu(this);
   pmClients->setObjectName("pmClients");
@@ -183,7 +183,7 @@ QButtonGroup* TfrmMain::RadioGroup(QWidget* panel, QGroupBox*& box, const char* 
     group->addButton(button, i);
     layout->addWidget(button);
   }
-  connect(group, &QButtonGroup::idClicked, this, [this] { Guard(this, [this] { ApplyFilters(); }); });
+  connect(group, &QButtonGroup::idClicked, this, [this] { comunits::Guard(this, [this] { ApplyFilters(); }); });
   return group;
 }
 
@@ -221,7 +221,7 @@ QWidget* TfrmMain::MakeFilterPanel() {
 }
 
 void TfrmMain::FormCreate() {
-  TfmMainJVR::FormCreate();
+  comunits::TfmMainJVR::FormCreate();
   BuildLanguageMenu();
   if (!ConnectAndShowStatus()) return;
   DetectLocalServices();
@@ -258,45 +258,45 @@ bool TfrmMain::RowOutOfExchange(int row) const {
 }
 
 void TfrmMain::InstallPainter() {
-  IDBGrid* grid = GridInterface(grClients);
+  comunits::IDBGrid* grid = GridInterface(grClients);
   if (!grid) return;
-  grid->SetOnDrawCell(
-      [this](IDBGrid& g, QPainter& painter, const QStyleOptionViewItem& state, const QRect& rect, GridField field) {
-        const QModelIndex index = grClients->indexAt(rect.center());
-        const bool rcheck = field && field.dataSet->Field(field.index).name == "RCHECK";
-        if (rcheck || !index.isValid() || !RowOutOfExchange(index.row()))
-          return PaintGridCell(g, painter, state, rect, field, {"RCHECK"});
-        QStyleOptionViewItem grey(state);
-        grey.palette.setColor(QPalette::Base, kOutOfExchange);
-        return PaintGridCell(g, painter, grey, rect, field, {"RCHECK"});
-      });
-  grid->SetOnKeyDown([this](IDBGrid&, int& key, Qt::KeyboardModifiers modifiers) {
+  grid->SetOnDrawCell([this](comunits::IDBGrid& g, QPainter& painter, const QStyleOptionViewItem& state,
+                             const QRect& rect, comunits::GridField field) {
+    const QModelIndex index = grClients->indexAt(rect.center());
+    const bool rcheck = field && field.dataSet->Field(field.index).name == "RCHECK";
+    if (rcheck || !index.isValid() || !RowOutOfExchange(index.row()))
+      return comunits::PaintGridCell(g, painter, state, rect, field, {"RCHECK"});
+    QStyleOptionViewItem grey(state);
+    grey.palette.setColor(QPalette::Base, kOutOfExchange);
+    return comunits::PaintGridCell(g, painter, grey, rect, field, {"RCHECK"});
+  });
+  grid->SetOnKeyDown([this](comunits::IDBGrid&, int& key, Qt::KeyboardModifiers modifiers) {
     if (modifiers != Qt::NoModifier && modifiers != Qt::KeypadModifier) return;
     if (key == Qt::Key_Space) {
       key = 0;
-      Guard(this, [this] { ToggleCheck(); });
+      comunits::Guard(this, [this] { ToggleCheck(); });
     } else if ((key == Qt::Key_Return || key == Qt::Key_Enter) && actEditClient->isEnabled()) {
       // The keyboard's way to the client card (the mouse double-clicks).
       key = 0;
       actEditClient->trigger();
     }
   });
-  grid->SetOnCellClick([this](IDBGrid&, GridField field) {
-    if (field && field.dataSet->Field(field.index).name == "RCHECK") Guard(this, [this] { ToggleCheck(); });
+  grid->SetOnCellClick([this](comunits::IDBGrid&, comunits::GridField field) {
+    if (field && field.dataSet->Field(field.index).name == "RCHECK") comunits::Guard(this, [this] { ToggleCheck(); });
   });
 }
 
 void TfrmMain::showEvent(QShowEvent* event) {
-  TfmMainJVR::showEvent(event);
+  comunits::TfmMainJVR::showEvent(event);
   if (!shown_ && !terminated_) {
     shown_ = true;
-    Guard(this, [this] { FormShow(); });
+    comunits::Guard(this, [this] { FormShow(); });
   }
 }
 
 void TfrmMain::FormShow() {
   for (data::DataSet* query : queries_) {
-    dm_.ApplySavedSort(*query, [this](const std::string& message) { ShowGuardError(this, message); });
+    dm_.ApplySavedSort(*query, [this](const std::string& message) { comunits::ShowGuardError(this, message); });
   }
   InstallPainter();
   grClients->setFocus();
@@ -314,7 +314,7 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
     for (data::DataSet* query : queries_) dm_.SaveQuerySort(*query);
   }
   event->accept();
-  TfmMainJVR::closeEvent(event);
+  comunits::TfmMainJVR::closeEvent(event);
 }
 
 void TfrmMain::keyPressEvent(QKeyEvent* event) {
@@ -322,7 +322,7 @@ void TfrmMain::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
-  TfmMainJVR::keyPressEvent(event);
+  comunits::TfmMainJVR::keyPressEvent(event);
 }
 
 void TfrmMain::ToggleCheck() {
@@ -374,7 +374,7 @@ QStringList TfrmMain::StatusTexts() const {
 }
 
 int RunYDMainWindow(TdmMain& dm) {
-  auto window = MakeForm<TfrmMain>(dm);
+  auto window = comunits::MakeForm<TfrmMain>(dm);
   if (window->Terminated()) return window->ExitCode();
   window->show();
   if (window->Terminated()) return window->ExitCode();

@@ -17,10 +17,10 @@ class QMenu;
 class QPlainTextEdit;
 class QRadioButton;
 
-namespace jvr {
+namespace jvr::comunits {
 class DBGrid;
 class DBNavigator;
-}  // namespace jvr
+}  // namespace jvr::comunits
 
 namespace jvr::ydadmin {
 
@@ -34,7 +34,7 @@ class TdmMain;
 // Made by MakeForm<TfrmMain>(dm): the creation connects (ConnectAndShowStatus) and works out the
 // services of this computer; when the connection fails the window is Terminated and the program
 // ends with ExitCode.
-class TfrmMain : public TfmMainJVR {
+class TfrmMain : public comunits::TfmMainJVR {
   Q_OBJECT
  public:
   // How the window connects; by default TdmMain::ConnectToDB with the login window.
@@ -90,8 +90,8 @@ class TfrmMain : public TfmMainJVR {
   [[nodiscard]] bool RowOutOfExchange(int row) const;
   [[nodiscard]] QStringList StatusTexts() const;
 
-  DBGrid* grClients;
-  DBNavigator* dbnClients;
+  comunits::DBGrid* grClients;
+  comunits::DBNavigator* dbnClients;
   QPlainTextEdit* memDescr;
   QGroupBox* gbSource;
   QGroupBox* gbClientsType;

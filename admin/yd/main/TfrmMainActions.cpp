@@ -1,7 +1,6 @@
 // The main window's connection, texts, language menu and actions.
 #include <QAbstractButton>
 #include <QAction>
-#include <algorithm>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QDialog>
@@ -11,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ComUnits/Languages.h"
 #include "ComUnits/data/DataSet.h"
@@ -95,13 +95,13 @@ bool TfrmMain::ConnectAndShowStatus() {
     version_ = dm_.GetDBVersion();
     if (version_.substr(0, 7) != "2.9.2.0") {
       dm_.DisconnectSession();
-      (void)MessageDlgLang(vrstrCheckVersion, mtError, kMbOK, 0, this);
+      (void)comunits::MessageDlgLang(vrstrCheckVersion, comunits::mtError, comunits::kMbOK, 0, this);
       Terminate(1);
       return false;
     }
     for (data::DataSet* query : queries_) {
       query->SetSession(&dm_.Session());
-      fSetShemaComponent(query, Q(dm_.ActiveScheme));
+      comunits::fSetShemaComponent(query, Q(dm_.ActiveScheme));
     }
     bonusClub_ = dm_.IsBonusClub();
     ChooseClientsQuery();
@@ -119,7 +119,7 @@ bool TfrmMain::ConnectAndShowStatus() {
   } catch (const std::exception& e) {
     for (data::DataSet* query : queries_) query->Close();
     dm_.DisconnectSession();
-    (void)MessageDlgLang(rstrDBConnectError + e.what(), mtError, kMbOK, 0, this);
+    (void)comunits::MessageDlgLang(rstrDBConnectError + e.what(), comunits::mtError, comunits::kMbOK, 0, this);
     Terminate(1);
     return false;
   }
@@ -221,7 +221,7 @@ void TfrmMain::BuildLanguageMenu() {
       entry->deleteLater();
     }
   }
-  for (const TLangRecord& language : Translator().Languages) {
+  for (const comunits::TLangRecord& language : comunits::Translator().Languages) {
     if (language.LangId == miLang_RU->data().toInt()) continue;
     QAction* entry = miLanguageSelect->addAction(Q(language.LangName));
     entry->setCheckable(true);
@@ -243,7 +243,7 @@ void TfrmMain::SelectLanguage(int languageId) {
   if (clientsQuery_) clientsQuery_->Close();
   // Every text goes back to its built-in default before the chosen file is read, so nothing of
   // the language before stays behind.
-  Translator().SelectLanguage(languageId);
+  comunits::Translator().SelectLanguage(languageId);
   ApplyTexts();
   if (dm_.Connected()) FillStatusBar();
   if (open) {
@@ -267,7 +267,8 @@ void TfrmMain::actRegisterServicesExecute() {
   DetectLocalServices();
   dm_.RegisterMode = false;
   UpdateActions();
-  (void)MessageDlgLang(vrstrCompRegistered + " " + computer, mtInformation, kMbOK, 0, this);
+  (void)comunits::MessageDlgLang(vrstrCompRegistered + " " + computer, comunits::mtInformation, comunits::kMbOK, 0,
+                                 this);
 }
 
 void TfrmMain::acDRRequestExecute() { (void)ShowDRRequests(dm_.Session(), dm_.ActiveScheme); }
@@ -289,7 +290,7 @@ void TfrmMain::actEditClientExecute() {
 void TfrmMain::acReloadTRNExecute() {
   if (!clientsQuery_ || !clientsQuery_->IsActive() || clientsQuery_->IsEmpty()) return;
   TfrmReloadTRNDialog dialog(QDate::currentDate(), this);
-  if (ExecModal(dialog) != QDialog::Accepted) return;
+  if (comunits::ExecModal(dialog) != QDialog::Accepted) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   int total = 0;
   try {
@@ -299,12 +300,13 @@ void TfrmMain::acReloadTRNExecute() {
     throw;
   }
   QApplication::restoreOverrideCursor();
-  (void)MessageDlgLang(vrstrCountOfRefreshTRN + ": " + std::to_string(total), mtInformation, kMbOK, 0, this);
+  (void)comunits::MessageDlgLang(vrstrCountOfRefreshTRN + ": " + std::to_string(total), comunits::mtInformation,
+                                 comunits::kMbOK, 0, this);
 }
 
 void TfrmMain::actChangeSchemeExecute() {
   previousScheme_ = dm_.ActiveScheme;
-  const std::string chosen = ShowShemaForm(dm_.IniFileName().string(), YDSchemeChooserTexts(), this);
+  const std::string chosen = comunits::ShowShemaForm(dm_.IniFileName().string(), YDSchemeChooserTexts(), this);
   // The chooser wrote the file itself: read it again, so that no schema it added or removed is
   // written over.
   dm_.Ini().Reload();
@@ -322,7 +324,9 @@ void TfrmMain::actChangeSchemeExecute() {
 }
 
 void TfrmMain::actReconnectExecute() {
-  if (MessageDlgLang(rstrOverRegistQ, mtConfirmation, kMbOKCancel, 0, this) != mrOk) return;
+  if (comunits::MessageDlgLang(rstrOverRegistQ, comunits::mtConfirmation, comunits::kMbOKCancel, 0, this) !=
+      comunits::mrOk)
+    return;
   for (data::DataSet* query : queries_) query->Close();
   dm_.DisconnectSession();
   if (ConnectAndShowStatus()) DetectLocalServices();
@@ -344,13 +348,13 @@ void TfrmMain::actAboutExecute() {
   layout->addWidget(new QLabel("JVR YD Admin", &about));
   if (!version_.empty()) layout->addWidget(new QLabel(Q(rstrVersion + ": " + version_), &about));
   layout->addWidget(new QLabel(QString("Qt %1").arg(qVersion()), &about));
-  auto* ok = new QPushButton(Q(DialogTexts().ok), &about);
+  auto* ok = new QPushButton(Q(comunits::DialogTexts().ok), &about);
   ok->setObjectName("btnOK");
   ok->setDefault(true);
   layout->addWidget(ok, 0, Qt::AlignHCenter);
   connect(ok, &QPushButton::clicked, &about, &QDialog::accept);
   about.setMinimumWidth(320);
-  (void)ExecModal(about);
+  (void)comunits::ExecModal(about);
 }
 
 void TfrmMain::SetAllChecks(int mode) {

@@ -21,13 +21,13 @@ TfrmReloadTRNDialog::TfrmReloadTRNDialog(const QDate& today, QWidget* parent) : 
   setObjectName("frmReloadTRNDialog");
   setWindowTitle(Q(rstrfrmReloadTRNDialogbtnCaption));
   auto* root = new QVBoxLayout(this);
-  sdtPeriod = new TScrollDateTime(this);
+  sdtPeriod = new comunits::TScrollDateTime(this);
   sdtPeriod->setObjectName("sdtPeriod");
   sdtPeriod->SetSource(139, Q(rstrDay));
   sdtPeriod->SetSource(140, Q(rstrMonth));
   sdtPeriod->SetSource(141, Q(rstrYear));
   sdtPeriod->SetSource(145, Q(rstrQuarter));
-  sdtPeriod->SetUnit(TScrollDateTime::Unit::Month);
+  sdtPeriod->SetUnit(comunits::TScrollDateTime::Unit::Month);
   const TReloadPeriod period = PreviousMonth(today);
   sdtPeriod->SetPeriod(period.Begin, period.End);
   root->addWidget(sdtPeriod);
@@ -41,7 +41,7 @@ void TfrmReloadTRNDialog::SetPeriod(const QDateTime& begin, const QDateTime& end
 
 void TfrmReloadTRNDialog::accept() {
   if (End() < Begin()) {
-    (void)MessageDlgLang("Неверный период", mtError, kMbOK, 0, this);
+    (void)comunits::MessageDlgLang("Неверный период", comunits::mtError, comunits::kMbOK, 0, this);
     return;
   }
   QDialog::accept();

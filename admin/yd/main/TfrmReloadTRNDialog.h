@@ -5,9 +5,9 @@
 
 class QPushButton;
 
-namespace jvr {
+namespace jvr::comunits {
 class TScrollDateTime;
-}
+}  // namespace jvr::comunits
 
 namespace jvr::ydadmin {
 
@@ -24,7 +24,7 @@ class TfrmReloadTRNDialog : public QDialog {
 
   void accept() override;
 
-  TScrollDateTime* sdtPeriod;
+  comunits::TScrollDateTime* sdtPeriod;
   QPushButton* btnOK;
   QPushButton* btnCancel;
 };

@@ -11,20 +11,20 @@
 namespace jvr::ydadmin {
 
 int ShowDRRequests(db::Session& session, const std::string& schema) {
-  auto form = MakeForm<TfmDRRequest>(nullptr, QString::fromStdString(schema), &session);
+  auto form = comunits::MakeForm<TfmDRRequest>(nullptr, QString::fromStdString(schema), &session);
   form->SetPeriod(QDate::currentDate().addDays(-30), QDate::currentDate());
-  return ExecModal(*form);
+  return comunits::ExecModal(*form);
 }
 
 int ShowDRSettings(db::Session& session, const std::string& schema) {
-  auto form = MakeForm<TfmDRSettings>(nullptr, QString::fromStdString(schema), &session);
-  return ExecModal(*form);
+  auto form = comunits::MakeForm<TfmDRSettings>(nullptr, QString::fromStdString(schema), &session);
+  return comunits::ExecModal(*form);
 }
 
 int SelectDRSettings(db::Session& session, const std::string& schema, db::Timestamp& begin, double& price,
                      db::Timestamp& end) {
-  auto form = MakeForm<TfmSelectDRSettings>(nullptr, QString::fromStdString(schema), &session);
-  const int result = ExecModal(*form);
+  auto form = comunits::MakeForm<TfmSelectDRSettings>(nullptr, QString::fromStdString(schema), &session);
+  const int result = comunits::ExecModal(*form);
   if (result == QDialog::Accepted) {
     const TProposedTerms terms = form->Terms();
     begin = terms.begin;

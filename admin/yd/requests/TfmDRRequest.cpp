@@ -20,9 +20,9 @@
 #include "ComUnits/forms/DialogTexts.h"
 #include "ComUnits/forms/Guard.h"
 #include "ComUnits/forms/MessageDlgLang.h"
+#include "ComUnits/glyphs/Glyphs.h"
 #include "ComUnits/grid/DBGrid.h"
 #include "ComUnits/grid/DBNavigator.h"
-#include "ComUnits/glyphs/Glyphs.h"
 #include "ComUnits/period/ScrollDateTime.h"
 #include "ComUnits/texts/ComResources.h"
 #include "admin/yd/DRParams.h"
@@ -46,7 +46,7 @@ void SetTitles(QGroupBox* box, const QString& title, const std::vector<const std
 }  // namespace
 
 TfmDRRequest::TfmDRRequest(QWidget* owner, const QString& schema, db::Session* session)
-    : TMainBaseForm(owner, schema, session) {
+    : comunits::TMainBaseForm(owner, schema, session) {
   setObjectName("fmDRRequest");
   OraQuery1->SetSql(DRRequestSql());
   OraQuery1->SetMacro("ORDER", "ORDER BY");
@@ -59,7 +59,7 @@ TfmDRRequest::TfmDRRequest(QWidget* owner, const QString& schema, db::Session* s
   layout->setContentsMargins(4, 4, 4, 4);
 
   auto* top = new QHBoxLayout;
-  sdtPeriod = new TScrollDateTime(pnlClient);
+  sdtPeriod = new comunits::TScrollDateTime(pnlClient);
   sdtPeriod->setObjectName("sdtPeriod");
   btnSetFilter = new QPushButton(pnlClient);
   btnSetFilter->setObjectName("btnSetFilter");
@@ -74,20 +74,20 @@ TfmDRRequest::TfmDRRequest(QWidget* owner, const QString& schema, db::Session* s
   const auto action = [&](const char* name, int glyph) {
     auto* a = new QAction(this);
     a->setObjectName(name);
-    if (glyph > 0) a->setIcon(GlyphIcon(glyph));
+    if (glyph > 0) a->setIcon(comunits::GlyphIcon(glyph));
     tbRequests->addAction(a);
     return a;
   };
-  dbnRequests = new DBNavigator(tbRequests);
+  dbnRequests = new comunits::DBNavigator(tbRequests);
   dbnRequests->setObjectName("dbnRequests");
-  dbnRequests->SetVisibleButtons((1u << DBNavigator::nbFirst) | (1u << DBNavigator::nbPrior) |
-                                 (1u << DBNavigator::nbNext) | (1u << DBNavigator::nbLast) |
-                                 (1u << DBNavigator::nbRefresh));
+  dbnRequests->SetVisibleButtons((1u << comunits::DBNavigator::nbFirst) | (1u << comunits::DBNavigator::nbPrior) |
+                                 (1u << comunits::DBNavigator::nbNext) | (1u << comunits::DBNavigator::nbLast) |
+                                 (1u << comunits::DBNavigator::nbRefresh));
   dbnRequests->SetDataSet(OraQuery1);
   std::vector<QAbstractButton*> navigator;
-  for (int b = 0; b < DBNavigator::kButtonCount; ++b)
-    navigator.push_back(dbnRequests->ButtonOf(static_cast<DBNavigator::Button>(b)));
-  LoadNavigatorGlyphs(navigator);
+  for (int b = 0; b < comunits::DBNavigator::kButtonCount; ++b)
+    navigator.push_back(dbnRequests->ButtonOf(static_cast<comunits::DBNavigator::Button>(b)));
+  comunits::LoadNavigatorGlyphs(navigator);
   tbRequests->addWidget(dbnRequests);
   tbRequests->addSeparator();
   acCheckAll = action("acCheckAll", 0);
@@ -101,7 +101,7 @@ TfmDRRequest::TfmDRRequest(QWidget* owner, const QString& schema, db::Session* s
   layout->addWidget(tbRequests);
 
   auto* middle = new QHBoxLayout;
-  grdRequests = new DBGrid(pnlClient);
+  grdRequests = new comunits::DBGrid(pnlClient);
   grdRequests->setObjectName("grdRequests");
   grdRequests->setWordWrap(true);
   grdRequests->SetDataSet(OraQuery1);
@@ -142,15 +142,15 @@ TfmDRRequest::TfmDRRequest(QWidget* owner, const QString& schema, db::Session* s
     return ok ? DRRequestColour(kind) : QColor();
   });
 
-  connect(btnSetFilter, &QPushButton::clicked, this, [this] { Guard(this, [&] { SetFilterClick(); }); });
+  connect(btnSetFilter, &QPushButton::clicked, this, [this] { comunits::Guard(this, [&] { SetFilterClick(); }); });
   for (QButtonGroup* group : {clients_, checks_, states_, requests_})
-    connect(group, &QButtonGroup::idClicked, this, [this] { Guard(this, [&] { ApplyFilter(); }); });
-  connect(acCheckAll, &QAction::triggered, this, [this] { Guard(this, [&] { CheckAll(grdRequests); }); });
-  connect(acUncheckAll, &QAction::triggered, this, [this] { Guard(this, [&] { UncheckAll(grdRequests); }); });
-  connect(acInvert, &QAction::triggered, this, [this] { Guard(this, [&] { InvertCheck(grdRequests); }); });
-  connect(acConfirm, &QAction::triggered, this, [this] { Guard(this, [&] { AcceptClick(); }); });
-  connect(acDeny, &QAction::triggered, this, [this] { Guard(this, [&] { RefuseClick(); }); });
-  connect(acSettings, &QAction::triggered, this, [this] { Guard(this, [&] { SettingsClick(); }); });
+    connect(group, &QButtonGroup::idClicked, this, [this] { comunits::Guard(this, [&] { ApplyFilter(); }); });
+  connect(acCheckAll, &QAction::triggered, this, [this] { comunits::Guard(this, [&] { CheckAll(grdRequests); }); });
+  connect(acUncheckAll, &QAction::triggered, this, [this] { comunits::Guard(this, [&] { UncheckAll(grdRequests); }); });
+  connect(acInvert, &QAction::triggered, this, [this] { comunits::Guard(this, [&] { InvertCheck(grdRequests); }); });
+  connect(acConfirm, &QAction::triggered, this, [this] { comunits::Guard(this, [&] { AcceptClick(); }); });
+  connect(acDeny, &QAction::triggered, this, [this] { comunits::Guard(this, [&] { RefuseClick(); }); });
+  connect(acSettings, &QAction::triggered, this, [this] { comunits::Guard(this, [&] { SettingsClick(); }); });
   const auto update = [this] { UpdateActions(); };
   connect(OraQuery1, &data::DataSet::afterOpen, this, update);
   connect(OraQuery1, &data::DataSet::afterClose, this, update);
@@ -175,12 +175,12 @@ QGroupBox* TfmDRRequest::RadioGroup(const char* name, int items, QButtonGroup*& 
 }
 
 void TfmDRRequest::FormCreate() {
-  TMainBaseForm::FormCreate();
+  comunits::TMainBaseForm::FormCreate();
   ReadAutoConfirm();
 }
 
 void TfmDRRequest::SetTexts() {
-  TMainBaseForm::SetTexts();
+  comunits::TMainBaseForm::SetTexts();
   setWindowTitle(Q(vrstrRequestsManagement1));
   grdRequests->setToolTip(Q(vrstrRequestsManagement1));
   btnSetFilter->setText(Q(rstrEvJrnSetFilter));
@@ -194,11 +194,12 @@ void TfmDRRequest::SetTexts() {
   acConfirm->setText(Q(rstrDRRequestConfirm));
   acDeny->setText(Q(rstrDRRequestDeny));
   acSettings->setText(Q(rstrDRSettings));
-  const std::pair<DBNavigator::Button, const char*> hints[] = {{DBNavigator::nbFirst, comres::kFirstRecord},
-                                                               {DBNavigator::nbPrior, comres::kPriorRecord},
-                                                               {DBNavigator::nbNext, comres::kNextRecord},
-                                                               {DBNavigator::nbLast, comres::kLastRecord},
-                                                               {DBNavigator::nbRefresh, comres::kRefreshData}};
+  const std::pair<comunits::DBNavigator::Button, const char*> hints[] = {
+      {comunits::DBNavigator::nbFirst, comres::kFirstRecord},
+      {comunits::DBNavigator::nbPrior, comres::kPriorRecord},
+      {comunits::DBNavigator::nbNext, comres::kNextRecord},
+      {comunits::DBNavigator::nbLast, comres::kLastRecord},
+      {comunits::DBNavigator::nbRefresh, comres::kRefreshData}};
   for (const auto& [button, hint] : hints) dbnRequests->ButtonOf(button)->setToolTip(hint);
   SetTitles(rgClientsType, Q(rstrrgClientsType), {&rstrrgClientsType0, &rstrrgClientsType1, &rstrrgClientsType2});
   SetTitles(rgChecks, Q(rstrrgChecks), {&rstrrgChecks0, &rstrrgChecks1, &rstrrgChecks2});
@@ -212,8 +213,8 @@ void TfmDRRequest::SetTexts() {
 }
 
 void TfmDRRequest::FormShow() {
-  TMainBaseForm::FormShow();
-  Guard(this, [&] {
+  comunits::TMainBaseForm::FormShow();
+  comunits::Guard(this, [&] {
     SetFilterClick();
     SetColumnTitles();
   });
@@ -235,10 +236,18 @@ void TfmDRRequest::SetColumnTitles() {
       {"CANCEL_CAUSE_NAME", Q(rstrCancelCause)},
       {"DATE_OF", Q(rstrDRDateOf)},
   };
-  const std::pair<const char*, int> widths[] = {
-      {"RCHECK", 6},       {"TYPE_CHANGE_STR", 9}, {"REQUEST_ID", 6},              {"CLIENT_NAME", 22},
-      {"CARD_NUMBER", 17}, {"SERVICE_NAME", 16},   {"AMOUNT", 14},                 {"DATE_BEGIN", 18},
-      {"DATE_END", 18},    {"REQUEST_STATE_NAME", 11}, {"CANCEL_CAUSE_NAME", 24}, {"DATE_OF", 18}};
+  const std::pair<const char*, int> widths[] = {{"RCHECK", 6},
+                                                {"TYPE_CHANGE_STR", 9},
+                                                {"REQUEST_ID", 6},
+                                                {"CLIENT_NAME", 22},
+                                                {"CARD_NUMBER", 17},
+                                                {"SERVICE_NAME", 16},
+                                                {"AMOUNT", 14},
+                                                {"DATE_BEGIN", 18},
+                                                {"DATE_END", 18},
+                                                {"REQUEST_STATE_NAME", 11},
+                                                {"CANCEL_CAUSE_NAME", 24},
+                                                {"DATE_OF", 18}};
   for (const auto& [name, title] : titles) {
     if (auto* field = OraQuery1->FindField(name)) field->label = title;
   }
@@ -329,11 +338,14 @@ void TfmDRRequest::Decide(bool accept) {
   if (!sessionOf) return;
   const std::vector<TRequestRow> rows = CheckedRows();
   if (rows.empty()) {
-    (void)MessageDlgCaption(rstrNotSelectedRecords, DialogTexts().error, mtError, kMbOK, this);
+    (void)comunits::MessageDlgCaption(rstrNotSelectedRecords, comunits::DialogTexts().error, comunits::mtError,
+                                      comunits::kMbOK, this);
     return;
   }
   const std::string& question = accept ? rstrConfirmSelectedRequests : rstrDenySelectedRequests;
-  if (MessageDlgCaption(question, DialogTexts().confirmation, mtInformation, kMbOKCancel, this) != mrOk) return;
+  if (comunits::MessageDlgCaption(question, comunits::DialogTexts().confirmation, comunits::mtInformation,
+                                  comunits::kMbOKCancel, this) != comunits::mrOk)
+    return;
 
   db::Session& session = *sessionOf;
   TDecisionReport report;
@@ -346,23 +358,24 @@ void TfmDRRequest::Decide(bool accept) {
         return r.kind == TRequestKind::Recharge || r.kind == TRequestKind::Debit;
       });
       if (DRFlagOn(params.DR_SHOW_SETTINGS) && payments &&
-          SelectDRSettings(session, GetShema().toStdString(), terms.begin, terms.price, terms.end) != mrOk) {
+          SelectDRSettings(session, GetShema().toStdString(), terms.begin, terms.price, terms.end) != comunits::mrOk) {
         return;
       }
-      report = AcceptRequests(session, rows,
-                              {terms.begin, terms.end, terms.price, static_cast<int>(std::trunc(params.OIL_PERIOD_DAYS))});
+      report = AcceptRequests(
+          session, rows, {terms.begin, terms.end, terms.price, static_cast<int>(std::trunc(params.OIL_PERIOD_DAYS))});
     } else {
       report = RefuseRequests(session, rows);
     }
   } catch (...) {
     // What the others did meanwhile, and that nothing of this run was kept.
-    Guard(this, [&] { OraQuery1->Refresh(); });
+    comunits::Guard(this, [&] { OraQuery1->Refresh(); });
     throw;
   }
   OraQuery1->Refresh();
   UpdateActions();
   if (report.notReceived + report.notHandled + report.noBegin > 0)
-    (void)MessageDlgCaption(DecisionSummary(report, accept), DialogTexts().message, mtInformation, kMbOK, this);
+    (void)comunits::MessageDlgCaption(DecisionSummary(report, accept), comunits::DialogTexts().message,
+                                      comunits::mtInformation, comunits::kMbOK, this);
 }
 
 void TfmDRRequest::SettingsClick() {

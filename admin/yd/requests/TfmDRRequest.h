@@ -11,11 +11,11 @@ class QGroupBox;
 class QPushButton;
 class QToolBar;
 
-namespace jvr {
+namespace jvr::comunits {
 class DBGrid;
 class DBNavigator;
 class TScrollDateTime;
-}  // namespace jvr
+}  // namespace jvr::comunits
 
 namespace jvr::ydadmin {
 
@@ -27,7 +27,7 @@ namespace jvr::ydadmin {
 // run. A run is one unit of work: a failure leaves every request of it as it was. The list is
 // read again after every run, whatever happened. While both kinds of requests are accepted
 // automatically (DR_AUTO_CONFIRM and OIL_AUTO_CONFIRM), the window decides nothing itself.
-class TfmDRRequest : public TMainBaseForm {
+class TfmDRRequest : public comunits::TMainBaseForm {
   Q_OBJECT
  public:
   TfmDRRequest(QWidget* owner, const QString& schema, db::Session* session);
@@ -57,7 +57,7 @@ class TfmDRRequest : public TMainBaseForm {
   // The checked rows among those that pass the filter, in list order.
   [[nodiscard]] std::vector<TRequestRow> CheckedRows() const;
 
-  TScrollDateTime* sdtPeriod;
+  comunits::TScrollDateTime* sdtPeriod;
   QPushButton* btnSetFilter;
   QToolBar* tbRequests;
   QAction* acCheckAll;
@@ -66,8 +66,8 @@ class TfmDRRequest : public TMainBaseForm {
   QAction* acConfirm;
   QAction* acDeny;
   QAction* acSettings;
-  DBNavigator* dbnRequests;
-  DBGrid* grdRequests;
+  comunits::DBNavigator* dbnRequests;
+  comunits::DBGrid* grdRequests;
   QGroupBox* rgClientsType;
   QGroupBox* rgChecks;
   QGroupBox* rgState;

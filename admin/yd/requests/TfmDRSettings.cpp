@@ -29,7 +29,7 @@ QSpinBox* Days(QWidget* parent, const char* name) {
 }  // namespace
 
 TfmDRSettings::TfmDRSettings(QWidget* owner, const QString& schema, db::Session* session)
-    : TDlgBaseForm(owner, 0, false, schema, session) {
+    : comunits::TDlgBaseForm(owner, 0, false, schema, session) {
   setObjectName("fmDRSettings");
   auto* layout = new QVBoxLayout(pnlClient);
   layout->setContentsMargins(8, 8, 8, 8);
@@ -65,7 +65,7 @@ TfmDRSettings::TfmDRSettings(QWidget* owner, const QString& schema, db::Session*
 }
 
 void TfmDRSettings::SetTexts() {
-  TDlgBaseForm::SetTexts();
+  comunits::TDlgBaseForm::SetTexts();
   setWindowTitle(Q(rstrDRSettings));
   gbRequestDR->setTitle(Q(rstrgbRequestDR));
   gbRequestOIL->setTitle(Q(rstrgbRequestOIL));
@@ -75,8 +75,8 @@ void TfmDRSettings::SetTexts() {
 }
 
 void TfmDRSettings::FormShow() {
-  TDlgBaseForm::FormShow();
-  Guard(this, [&] {
+  comunits::TDlgBaseForm::FormShow();
+  comunits::Guard(this, [&] {
     if (db::Session* session = GetSession()) SetParams(ReadDRParams(*session));
   });
 }
@@ -105,10 +105,10 @@ TDRParams TfmDRSettings::Params() const {
 void TfmDRSettings::UpdateShowSettings() { cbShowSettings->setEnabled(!cbDRAutoConfirm->isChecked()); }
 
 void TfmDRSettings::accept() {
-  const bool saved = Guard(this, [&] {
+  const bool saved = comunits::Guard(this, [&] {
     if (db::Session* session = GetSession()) SaveDRParams(*session, Params());
   });
-  if (saved) TDlgBaseForm::accept();
+  if (saved) comunits::TDlgBaseForm::accept();
 }
 
 }  // namespace jvr::ydadmin

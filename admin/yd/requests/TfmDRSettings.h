@@ -13,7 +13,7 @@ namespace jvr::ydadmin {
 // The dialog "Настройки" of the request parameters: period and price of accepted recharges and
 // debits, the period of accepted limit changes, automatic acceptance of each, and whether the
 // period dialog is shown when requests are accepted. "Применить" stores all six together.
-class TfmDRSettings : public TDlgBaseForm {
+class TfmDRSettings : public comunits::TDlgBaseForm {
   Q_OBJECT
  public:
   TfmDRSettings(QWidget* owner, const QString& schema, db::Session* session);

@@ -22,7 +22,7 @@ db::Timestamp TimestampOf(const QDate& d) { return {d.year(), d.month(), d.day()
 }  // namespace
 
 TfmSelectDRSettings::TfmSelectDRSettings(QWidget* owner, const QString& schema, db::Session* session)
-    : TDlgBaseForm(owner, 0, false, schema, session) {
+    : comunits::TDlgBaseForm(owner, 0, false, schema, session) {
   setObjectName("fmSelectDRSettings");
   auto* grid = new QGridLayout(pnlClient);
   grid->setContentsMargins(12, 12, 12, 12);
@@ -50,7 +50,7 @@ TfmSelectDRSettings::TfmSelectDRSettings(QWidget* owner, const QString& schema, 
 }
 
 void TfmSelectDRSettings::SetTexts() {
-  TDlgBaseForm::SetTexts();
+  comunits::TDlgBaseForm::SetTexts();
   setWindowTitle(Q(rstrRCParams));
   lbStart->setText(Q(rstrDRStart));
   lbEnd->setText(Q(rstrDREnd));
@@ -58,11 +58,10 @@ void TfmSelectDRSettings::SetTexts() {
 }
 
 void TfmSelectDRSettings::FormShow() {
-  TDlgBaseForm::FormShow();
-  Guard(this, [&] {
+  comunits::TDlgBaseForm::FormShow();
+  comunits::Guard(this, [&] {
     const QDate today = QDate::currentDate();
-    if (db::Session* session = GetSession())
-      SetTerms(ProposedTerms(ReadDRParams(*session), TimestampOf(today)));
+    if (db::Session* session = GetSession()) SetTerms(ProposedTerms(ReadDRParams(*session), TimestampOf(today)));
   });
 }
 
@@ -85,10 +84,10 @@ std::string TfmSelectDRSettings::PeriodError(const QDate& begin, const QDate& en
 void TfmSelectDRSettings::accept() {
   const std::string error = PeriodError(dtpStart->date(), dtpEnd->date(), QDate::currentDate());
   if (!error.empty()) {
-    (void)MessageDlgLang(error, mtError, kMbOK, 0, this);
+    (void)comunits::MessageDlgLang(error, comunits::mtError, comunits::kMbOK, 0, this);
     return;
   }
-  TDlgBaseForm::accept();
+  comunits::TDlgBaseForm::accept();
 }
 
 }  // namespace jvr::ydadmin

@@ -15,7 +15,7 @@ namespace jvr::ydadmin {
 
 // The dialog "Параметры ОИ" asked when recharges and debits are accepted: the begin and end of
 // their validity and their price, proposed from the request parameters.
-class TfmSelectDRSettings : public TDlgBaseForm {
+class TfmSelectDRSettings : public comunits::TDlgBaseForm {
   Q_OBJECT
  public:
   TfmSelectDRSettings(QWidget* owner, const QString& schema, db::Session* session);

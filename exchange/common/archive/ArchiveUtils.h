@@ -9,7 +9,7 @@
 
 #include "platform/files/UniqueName.h"
 
-namespace jvr {
+namespace jvr::archive {
 
 // Zips the files (stored under their bare names, traditional zip password encryption) into
 // <targetFolder>/<name of the first file>.zip, made free by files::GetUniqueFileName. `archivePath` is the
@@ -52,4 +52,4 @@ void UnpackArchive(const std::filesystem::path& archive, const std::filesystem::
 [[nodiscard]] bool UnzipFiles(const std::filesystem::path& archive, const std::filesystem::path& destination,
                               std::string_view password) noexcept;
 
-}  // namespace jvr
+}  // namespace jvr::archive

@@ -6,7 +6,7 @@
 
 #include "platform/settings/SiteSettings.h"
 
-namespace jvr {
+namespace jvr::archive {
 
 std::string_view PackagePrefix(PackageDirection direction) noexcept {
   return direction == PackageDirection::YDToWeb ? kYDExportPrefix : kWebExportPrefix;
@@ -34,8 +34,8 @@ std::string PackageFileName(PackageDirection direction, long issuer, long filial
 }
 
 std::string ArchivePassword(PackageDirection direction) {
-  const SiteSettings settings;
+  const site::SiteSettings settings;
   return direction == PackageDirection::YDToWeb ? settings.ArchivePasswordYD() : settings.ArchivePasswordWeb();
 }
 
-}  // namespace jvr
+}  // namespace jvr::archive

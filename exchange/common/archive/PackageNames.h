@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace jvr {
+namespace jvr::archive {
 
 // Package file names: prefix, issuer "%.5d", filial "%.2d", "_", creation time
 // "yyyymmddhhnnsszzz" (local time), then an optional counter and the extension.
@@ -27,4 +27,4 @@ enum class PackageDirection { YDToWeb, WebToYD };
 // The archive passwords of the site settings.
 [[nodiscard]] std::string ArchivePassword(PackageDirection direction);
 
-}  // namespace jvr
+}  // namespace jvr::archive

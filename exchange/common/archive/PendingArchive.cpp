@@ -4,7 +4,7 @@
 
 #include "platform/files/UniqueName.h"
 
-namespace jvr {
+namespace jvr::archive {
 
 namespace fs = std::filesystem;
 
@@ -34,4 +34,4 @@ fs::path PendingArchive::Publish() {
   return published;
 }
 
-}  // namespace jvr
+}  // namespace jvr::archive

@@ -5,7 +5,7 @@
 
 #include "exchange/common/archive/ZipWriter.h"
 
-namespace jvr {
+namespace jvr::archive {
 
 // A package archive while it is written: <folder>/<name of the data file with ".zip">, made free by
 // files::GetUniqueFileName, is written as its ".part" file (which watchers ignore) and published onto
@@ -35,4 +35,4 @@ class PendingArchive {
   bool published_ = false;
 };
 
-}  // namespace jvr
+}  // namespace jvr::archive

@@ -23,7 +23,7 @@
 #include "platform/files/NewFile.h"
 #include "platform/settings/SiteSettings.h"
 
-namespace jvr {
+namespace jvr::archive {
 namespace {
 
 namespace fs = std::filesystem;
@@ -274,7 +274,7 @@ void ExtractCurrent(void* unz, std::string_view password, const fs::path& destin
 }  // namespace
 
 UnpackLimits UnpackLimits::FromSiteSettings() {
-  const SiteSettings settings;
+  const site::SiteSettings settings;
   return UnpackLimits{settings.MaxUnpackedSize(), settings.MaxUnpackRatio()};
 }
 
@@ -317,4 +317,4 @@ bool UnzipFiles(const fs::path& archive, const fs::path& destination, std::strin
   }
 }
 
-}  // namespace jvr
+}  // namespace jvr::archive

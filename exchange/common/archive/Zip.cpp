@@ -9,7 +9,7 @@
 #include "exchange/common/archive/ZipArchive.h"
 #include "platform/files/UniqueName.h"
 
-namespace jvr {
+namespace jvr::archive {
 namespace {
 
 namespace fs = std::filesystem;
@@ -56,4 +56,4 @@ bool ZipFilesChecked(const std::vector<fs::path>& files, const fs::path& targetF
   return !MakeArchive(files, targetFolder, password).empty();
 }
 
-}  // namespace jvr
+}  // namespace jvr::archive

@@ -2,7 +2,7 @@
 
 #include "exchange/common/archive/ZipWriter.h"
 
-namespace jvr {
+namespace jvr::archive {
 
 bool WriteZipArchive(const std::filesystem::path& archive, const std::vector<ZipEntry>& entries,
                      std::string_view password) {
@@ -16,4 +16,4 @@ bool WriteZipArchive(const std::filesystem::path& archive, const std::vector<Zip
   }
 }
 
-}  // namespace jvr
+}  // namespace jvr::archive

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace jvr {
+namespace jvr::archive {
 
 // One entry to write: its name inside the archive, its modification time and its bytes, taken
 // from `file` when one is named (read in chunks, so memory stays flat whatever its size), else
@@ -23,4 +23,4 @@ struct ZipEntry {
 [[nodiscard]] bool WriteZipArchive(const std::filesystem::path& archive, const std::vector<ZipEntry>& entries,
                                    std::string_view password);
 
-}  // namespace jvr
+}  // namespace jvr::archive

@@ -2,7 +2,7 @@
 
 #include <random>
 
-namespace jvr {
+namespace jvr::archive {
 namespace {
 
 constexpr std::array<std::uint32_t, 256> MakeCrcTable() {
@@ -70,4 +70,4 @@ void ZipCrypto::Decrypt(char* data, std::size_t size) noexcept {
   }
 }
 
-}  // namespace jvr
+}  // namespace jvr::archive

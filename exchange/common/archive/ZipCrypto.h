@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace jvr {
+namespace jvr::archive {
 
 // The traditional PKWARE password encryption of zip entries ("ZipCrypto"): three 32-bit keys
 // driven by the password and the plain bytes, a 12-byte encryption header in front of the data.
@@ -31,4 +31,4 @@ class ZipCrypto {
   void Update(std::uint8_t plain) noexcept;
 };
 
-}  // namespace jvr
+}  // namespace jvr::archive

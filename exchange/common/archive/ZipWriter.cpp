@@ -15,7 +15,7 @@
 
 #include "exchange/common/archive/ZipCrypto.h"
 
-namespace jvr {
+namespace jvr::archive {
 namespace {
 
 constexpr std::size_t kChunk = 1 << 20;
@@ -309,4 +309,4 @@ void ZipWriter::Close() {
   if (zipClose(zip, nullptr) != ZIP_OK) Fail("cannot complete the archive");
 }
 
-}  // namespace jvr
+}  // namespace jvr::archive

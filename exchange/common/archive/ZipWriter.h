@@ -10,7 +10,7 @@
 
 #include "exchange/common/archive/ZipArchive.h"
 
-namespace jvr {
+namespace jvr::archive {
 
 // An archive could not be written; the message names the file and the reason ("No space left on
 // device", ...).
@@ -67,4 +67,4 @@ class ZipWriter {
   void Finish(std::uint64_t size, std::uint32_t crc);
 };
 
-}  // namespace jvr
+}  // namespace jvr::archive

@@ -8,7 +8,7 @@
 #include "platform/crypto/SimpleBlob.h"
 #include "platform/settings/SiteSettings.h"
 
-namespace jvr {
+namespace jvr::crypto {
 namespace {
 
 using namespace cryptoapi;
@@ -41,7 +41,7 @@ struct Settings {
 };
 
 Settings FromSiteSettings() {
-  const SiteSettings site;
+  const site::SiteSettings site;
   return Settings{KeyStore(site.KeyStore()), site.PassPhrase()};
 }
 
@@ -53,7 +53,8 @@ TEnDeCrypt::TEnDeCrypt() : keyStore_(std::filesystem::path()) {
   passPhrase_ = std::move(settings.passPhrase);
 }
 
-TEnDeCrypt::TEnDeCrypt(KeyStore keyStore) : keyStore_(std::move(keyStore)), passPhrase_(site_defaults::kPassPhrase) {}
+TEnDeCrypt::TEnDeCrypt(KeyStore keyStore)
+    : keyStore_(std::move(keyStore)), passPhrase_(site::site_defaults::kPassPhrase) {}
 
 std::string_view TEnDeCrypt::ErrorCodeName(std::uint32_t code) noexcept { return cryptoapi::ErrorCodeName(code); }
 
@@ -265,4 +266,4 @@ bool DecryptConfigString(std::string_view text, std::string_view passPhrase, boo
   return errorText.empty();
 }
 
-}  // namespace jvr
+}  // namespace jvr::crypto

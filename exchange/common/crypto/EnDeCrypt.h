@@ -12,7 +12,7 @@
 #include "platform/crypto/Ciphers.h"
 #include "platform/crypto/KeyStore.h"
 
-namespace jvr {
+namespace jvr::crypto {
 
 // The crypto object of the exchange programs and the administration programs: the ".dat" envelope
 // of packages, machine key containers and their key-exchange keys, string encryption with a pass
@@ -79,7 +79,7 @@ class TEnDeCrypt {
 
   [[nodiscard]] static std::string_view ErrorCodeName(std::uint32_t code) noexcept;
   [[nodiscard]] static std::string KeyedDigest(std::string_view text, std::string_view key) {
-    return jvr::KeyedDigest(text, key);
+    return crypto::KeyedDigest(text, key);
   }
 
  private:
@@ -122,4 +122,4 @@ bool DecryptConfigString(std::string_view text, std::string_view passPhrase, boo
 // The error code's constant name ("NTE_BAD_KEYSET"), or "unknown error".
 [[nodiscard]] std::string_view ErrorCodeName(std::uint32_t code) noexcept;
 
-}  // namespace jvr
+}  // namespace jvr::crypto

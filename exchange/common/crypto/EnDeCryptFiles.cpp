@@ -9,7 +9,7 @@
 #include "exchange/common/crypto/EnDeCrypt.h"
 #include "platform/files/NewFile.h"
 
-namespace jvr {
+namespace jvr::crypto {
 namespace {
 
 namespace fs = std::filesystem;
@@ -121,4 +121,4 @@ bool DecryptPackageFile(const fs::path& source, const fs::path& destination, std
   }
 }
 
-}  // namespace jvr
+}  // namespace jvr::crypto

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-namespace jvr {
+namespace jvr::crypto {
 namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
@@ -107,4 +107,4 @@ std::optional<std::string> Base64ToBinary(std::string_view text) {
   return bytes;
 }
 
-}  // namespace jvr
+}  // namespace jvr::crypto

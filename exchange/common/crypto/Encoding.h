@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace jvr {
+namespace jvr::crypto {
 
 // Two upper-case hex digits per byte.
 [[nodiscard]] std::string BinToHexStr(std::string_view bytes);
@@ -19,4 +19,4 @@ namespace jvr {
 // nothing when the text is not Base64.
 [[nodiscard]] std::optional<std::string> Base64ToBinary(std::string_view text);
 
-}  // namespace jvr
+}  // namespace jvr::crypto

@@ -4,7 +4,7 @@
 
 #include "platform/crypto/Ciphers.h"
 
-namespace jvr {
+namespace jvr::crypto {
 
 MD5Digest MD5String(std::string_view text) {
   const std::string bytes = cryptoapi::Md5(text);
@@ -31,4 +31,4 @@ std::string KeyedDigest(std::string_view text, std::string_view key) {
   return MD5DigestToHex(MD5String(joined));
 }
 
-}  // namespace jvr
+}  // namespace jvr::crypto

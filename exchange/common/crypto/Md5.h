@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace jvr {
+namespace jvr::crypto {
 
 using MD5Digest = std::array<std::uint8_t, 16>;
 
@@ -19,4 +19,4 @@ using MD5Digest = std::array<std::uint8_t, 16>;
 // callers pass the subject key of the site settings.
 [[nodiscard]] std::string KeyedDigest(std::string_view text, std::string_view key);
 
-}  // namespace jvr
+}  // namespace jvr::crypto

@@ -5,7 +5,7 @@
 
 #include "platform/crypto/Ciphers.h"
 
-namespace jvr {
+namespace jvr::crypto {
 
 std::string MakeRandomString(std::size_t length, bool upper, bool digits, bool signs) {
   static constexpr std::array<std::string_view, 4> kGroups{"abcdefghijklmnopqrstuvwxyz", "ABCDEFGHIJKLMNOPQRSTUVWXYZ",
@@ -21,4 +21,4 @@ std::string MakeRandomString(std::size_t length, bool upper, bool digits, bool s
   return text;
 }
 
-}  // namespace jvr
+}  // namespace jvr::crypto

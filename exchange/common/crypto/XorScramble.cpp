@@ -3,7 +3,7 @@
 #include "exchange/common/crypto/Encoding.h"
 #include "platform/settings/SiteSettings.h"
 
-namespace jvr {
+namespace jvr::crypto {
 namespace {
 
 bool IsHexText(std::string_view text) noexcept {
@@ -24,19 +24,19 @@ std::string XorScrambleStr(std::string_view text, std::string_view key) {
   return out;
 }
 
-std::string XorScrambleStr(std::string_view text) { return XorScrambleStr(text, SiteSettings().ScramblerKey()); }
+std::string XorScrambleStr(std::string_view text) { return XorScrambleStr(text, site::SiteSettings().ScramblerKey()); }
 
 std::string ScrambleToHex(std::string_view plain, std::string_view key) {
   return BinToHexStr(XorScrambleStr(plain, key));
 }
 
-std::string ScrambleToHex(std::string_view plain) { return ScrambleToHex(plain, SiteSettings().ScramblerKey()); }
+std::string ScrambleToHex(std::string_view plain) { return ScrambleToHex(plain, site::SiteSettings().ScramblerKey()); }
 
 std::string UnscrambleHex(std::string_view hex, std::string_view key) {
   if (!IsHexText(hex)) throw ScrambledValueError("Scrambled value is not hexadecimal text");
   return XorScrambleStr(HexStrToBin(hex), key);
 }
 
-std::string UnscrambleHex(std::string_view hex) { return UnscrambleHex(hex, SiteSettings().ScramblerKey()); }
+std::string UnscrambleHex(std::string_view hex) { return UnscrambleHex(hex, site::SiteSettings().ScramblerKey()); }
 
-}  // namespace jvr
+}  // namespace jvr::crypto

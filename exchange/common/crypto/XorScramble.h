@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace jvr {
+namespace jvr::crypto {
 
 // The reversible scrambler of the mail logins and passwords kept among the exchange parameters:
 // every byte XOR the key repeated; scrambling twice gives the text back. The result may hold any
@@ -28,4 +28,4 @@ class ScrambledValueError : public std::runtime_error {
 [[nodiscard]] std::string UnscrambleHex(std::string_view hex);
 [[nodiscard]] std::string UnscrambleHex(std::string_view hex, std::string_view key);
 
-}  // namespace jvr
+}  // namespace jvr::crypto

@@ -19,8 +19,8 @@ const fs::path& ArchiveFolder(const DeliveryTarget& target) noexcept {
   return target.byMail ? target.outbox : target.workFolder;
 }
 
-TPackageDelivery::TPackageDelivery(DeliveryTarget target, LogCallback log)
-    : LogSource(std::move(log)), target_(std::move(target)), deliveryFile_(target_.archive) {}
+TPackageDelivery::TPackageDelivery(DeliveryTarget target, log::LogCallback log)
+    : log::LogSource(std::move(log)), target_(std::move(target)), deliveryFile_(target_.archive) {}
 
 TPackageDelivery::~TPackageDelivery() { RemoveLeftovers(); }
 
@@ -43,7 +43,7 @@ bool TPackageDelivery::Deliver() { return target_.byMail ? SendByMail() : SendTo
 
 fs::path TPackageDelivery::MakeDeliveryFile(bool uniqueEnvelope) {
   fs::path archive = target_.archive;
-  if (archive.empty()) ZipFiles(target_.files, ArchiveFolder(target_), archive, target_.archivePassword);
+  if (archive.empty()) archive::ZipFiles(target_.files, ArchiveFolder(target_), archive, target_.archivePassword);
   if (archive.empty()) {
     LogError("Cannot make the archive of " + target_.packageName);
     return {};
@@ -56,7 +56,7 @@ fs::path TPackageDelivery::MakeDeliveryFile(bool uniqueEnvelope) {
   envelope.replace_extension(".dat");
   if (uniqueEnvelope) envelope = files::GetUniqueFileName(envelope);
   std::string errorText;
-  if (!EncryptFileForEmitent(archive, envelope, target_.publicKeyHex, errorText, target_.keyContainer)) {
+  if (!crypto::EncryptFileForEmitent(archive, envelope, target_.publicKeyHex, errorText, target_.keyContainer)) {
     LogError("Cannot crypt data: " + errorText);
     std::error_code ignored;
     fs::remove(envelope, ignored);  // a half-written envelope; the archive goes with the leftovers
@@ -126,12 +126,12 @@ bool TPackageDelivery::SendByMail() {
   const auto result = target_.sender->SendPackage(file.string(), target_.recipient, target_.filial, target_.issuer,
                                                   target_.packageName);
   Log("SendPackage mail " + file.string());
-  const std::optional<TSendReport> report = result->Wait(target_.mailWait, target_.stop);
+  const std::optional<mail::TSendReport> report = result->Wait(target_.mailWait, target_.stop);
   if (!report) {
     LogError("No answer of the mail server for package " + target_.packageId);
     return false;
   }
-  if (report->outcome != TSendOutcome::Sent) {
+  if (report->outcome != mail::TSendOutcome::Sent) {
     // The server's answer usually starts with its code already: the code is written once.
     const std::string code = std::to_string(report->code);
     const std::string answer = report->text.rfind(code, 0) == 0 ? report->text : code + " " + report->text;
@@ -142,17 +142,17 @@ bool TPackageDelivery::SendByMail() {
   return true;
 }
 
-void TPackageDelivery::MoveToBack(const fs::path& file, const fs::path& name, const LogCallback& log) {
+void TPackageDelivery::MoveToBack(const fs::path& file, const fs::path& name, const log::LogCallback& log) {
   const fs::path back = file.parent_path() / "Back";
   const fs::path target = back / name.filename();
   std::error_code ec;
   fs::create_directories(back, ec);
   if (!ec) ec = files::MoveFileReplacing(file, target);
   if (ec) {
-    jvr::LogError(log, fmt::format("Moving {} file error #{}", file.string(), files::ErrorNumber(ec)));
+    jvr::log::LogError(log, fmt::format("Moving {} file error #{}", file.string(), files::ErrorNumber(ec)));
     return;
   }
-  LogMessage(log, "File " + name.filename().string() + " moved to " + back.string(), LogLevel::Detail);
+  log::LogMessage(log, "File " + name.filename().string() + " moved to " + back.string(), log::LogLevel::Detail);
 }
 
 }  // namespace jvr::delivery

@@ -9,9 +9,9 @@
 
 #include "exchange/common/log/Log.h"
 
-namespace jvr {
+namespace jvr::mail {
 class TSMTPSender;
-}
+}  // namespace jvr::mail
 
 namespace jvr::delivery {
 
@@ -50,11 +50,11 @@ struct DeliveryPackage {
 // Where and how one package goes.
 struct DeliveryTarget : DeliveryRoute, DeliveryPackage {
   DeliveryTarget() = default;
-  DeliveryTarget(DeliveryRoute route, DeliveryPackage package, TSMTPSender* sender_, std::stop_token stop_)
+  DeliveryTarget(DeliveryRoute route, DeliveryPackage package, mail::TSMTPSender* sender_, std::stop_token stop_)
       : DeliveryRoute(std::move(route)), DeliveryPackage(std::move(package)), sender(sender_), stop(std::move(stop_)) {}
 
-  TSMTPSender* sender = nullptr;  // needed for a mail delivery
-  std::stop_token stop;           // cuts the wait for the mail server short
+  mail::TSMTPSender* sender = nullptr;  // needed for a mail delivery
+  std::stop_token stop;                 // cuts the wait for the mail server short
 };
 
 // Where the archive of the package is made: the outbox for a mail delivery, else the work folder.
@@ -64,9 +64,9 @@ struct DeliveryTarget : DeliveryRoute, DeliveryPackage {
 // on, and puts it into the sharing folder (written as ".part", published onto a free name) or mails it and waits,
 // bounded and interruptibly, for the server's answer. Whatever a failed attempt made is removed when the object goes
 // away; a delivered file goes to "Back" or away.
-class TPackageDelivery : public LogSource {
+class TPackageDelivery : public log::LogSource {
  public:
-  TPackageDelivery(DeliveryTarget target, LogCallback log);
+  TPackageDelivery(DeliveryTarget target, log::LogCallback log);
   ~TPackageDelivery();
   TPackageDelivery(const TPackageDelivery&) = delete;
   TPackageDelivery& operator=(const TPackageDelivery&) = delete;
@@ -84,7 +84,8 @@ class TPackageDelivery : public LogSource {
 
   // Moves `file` into "<its folder>/Back" under the name of `name` (replacing, copying across file
   // systems), with a journal line either way.
-  static void MoveToBack(const std::filesystem::path& file, const std::filesystem::path& name, const LogCallback& log);
+  static void MoveToBack(const std::filesystem::path& file, const std::filesystem::path& name,
+                         const log::LogCallback& log);
 
  private:
   DeliveryTarget target_;
@@ -98,7 +99,7 @@ class TPackageDelivery : public LogSource {
 
 // Delivers one package as both exporters do; a missing file comes back as the caller's `Error`.
 template <class Error>
-bool DeliverPackage(DeliveryTarget target, LogCallback log) {
+bool DeliverPackage(DeliveryTarget target, log::LogCallback log) {
   TPackageDelivery delivery(std::move(target), std::move(log));
   try {
     return delivery.Deliver();

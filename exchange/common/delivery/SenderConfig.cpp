@@ -5,16 +5,16 @@
 
 namespace jvr::delivery {
 
-TSMTPSender::Config SenderConfig(const TParamsStorage& params, const std::filesystem::path& workFolder,
-                                 std::string_view subjectPrefix, TBackLogStyle backLogStyle) {
-  TSMTPSender::Config mail;
+mail::TSMTPSender::Config SenderConfig(const settings::TParamsStorage& params, const std::filesystem::path& workFolder,
+                                       std::string_view subjectPrefix, mail::TBackLogStyle backLogStyle) {
+  mail::TSMTPSender::Config mail;
   mail.smtp.host = params.Text("SMTPServer");
   mail.smtp.port = params.Text("SMTPPort");
-  mail.smtp.tls = params.Flag("SMTPSsl") ? TTlsMode::Implicit : TTlsMode::None;
-  mail.smtp.auth = params.Integer("SMTPUseAuthentication") == 1 ? TSmtpAuth::Login : TSmtpAuth::None;
+  mail.smtp.tls = params.Flag("SMTPSsl") ? mail::TTlsMode::Implicit : mail::TTlsMode::None;
+  mail.smtp.auth = params.Integer("SMTPUseAuthentication") == 1 ? mail::TSmtpAuth::Login : mail::TSmtpAuth::None;
   mail.smtp.user = params.Text("SMTPLogin");
   mail.smtp.password = params.Text("SMTPPass");
-  const SiteSettings site;
+  const site::SiteSettings site;
   mail.smtp.caFile = site.Read("MAIL", "CaFile");
   mail.subjectKey = site.SubjectKey();
   mail.sender = params.Text("SMTPSender");

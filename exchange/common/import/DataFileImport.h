@@ -10,9 +10,9 @@ namespace pugi {
 class xml_node;
 }
 
-namespace jvr {
+namespace jvr::settings {
 class TdmConnection;
-}
+}  // namespace jvr::settings
 
 namespace jvr::package {
 class DbTarget;
@@ -27,10 +27,10 @@ class TDataFileImport : public package::TFileDataFactory {
   [[nodiscard]] const std::string& packageId() const noexcept { return packageId_; }
 
  protected:
-  TDataFileImport(std::filesystem::path workFolder, std::string fileName, TdmConnection& connection)
+  TDataFileImport(std::filesystem::path workFolder, std::string fileName, settings::TdmConnection& connection)
       : TFileDataFactory(std::move(workFolder), std::move(fileName)), connection_(connection) {}
 
-  TdmConnection& connection_;
+  settings::TdmConnection& connection_;
   std::string packageId_;
   package::DateTime created_;
   std::string version_;

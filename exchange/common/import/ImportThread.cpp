@@ -33,7 +33,7 @@ void ImportThread::MakeFolders(std::initializer_list<std::filesystem::path> fold
   }
 }
 
-void ImportThread::RunPasses(TdmConnection* connection, const std::function<void()>& pass) {
+void ImportThread::RunPasses(settings::TdmConnection* connection, const std::function<void()>& pass) {
   using namespace std::chrono_literals;
   while (!Terminated()) {
     if (connection && !WaitConnection(*connection)) return;

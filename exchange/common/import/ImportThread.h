@@ -33,7 +33,7 @@ class ImportThread : public shell::ThreadWorker {
   // The thread's loop: `pass` about once a second until the thread is asked to end. `connection`,
   // when given, is opened again before each pass (asked to end meanwhile, the loop ends). A failing
   // pass is journalled and the next one runs.
-  void RunPasses(TdmConnection* connection, const std::function<void()>& pass);
+  void RunPasses(settings::TdmConnection* connection, const std::function<void()>& pass);
   // A mail pass at the first call and then whenever `interval` has passed since the last one. Its
   // failure is journalled, so the import after it still runs.
   void ReceiveMailWhenDue(std::chrono::seconds interval, const std::function<void()>& receive);
@@ -48,7 +48,7 @@ class ImportThread : public shell::ThreadWorker {
 template <class Settings>
 class ServiceImportThread : public ImportThread {
  public:
-  ServiceImportThread(Settings settings, LogCallback log)
+  ServiceImportThread(Settings settings, log::LogCallback log)
       : ImportThread(std::move(log)), settings_(std::move(settings)) {}
 
  protected:
@@ -58,7 +58,7 @@ class ServiceImportThread : public ImportThread {
   void MakeFolders() const { ImportThread::MakeFolders({settings_.sharingFolder, settings_.importFolder}); }
   // Gives `connection` the service's connection data and opens it; false when the thread was asked
   // to end meanwhile.
-  bool Connect(TdmConnection& connection) {
+  bool Connect(settings::TdmConnection& connection) {
     settings_.params->SetupConnection(connection);
     connection.applicationName = Settings::kApplicationName;
     return WaitConnection(connection);

@@ -23,15 +23,15 @@ Kind FileSystemKind(const std::error_code& ec) { return files::IsDiskFull(ec) ? 
 
 }  // namespace
 
-TWorkFolder::TWorkFolder(const fs::path& base, LogCallback log) : LogSource(std::move(log)) {
+TWorkFolder::TWorkFolder(const fs::path& base, log::LogCallback log) : log::LogSource(std::move(log)) {
   // The name carries milliseconds; when it is taken (two packages in one millisecond), the next one is tried.
   auto stamp = std::chrono::system_clock::now();
   for (int attempt = 0; attempt < 100; ++attempt, stamp += std::chrono::milliseconds(1)) {
-    const fs::path folder = files::WithSlash(base) + "$Temp_" + PackageTimeStamp(stamp);
+    const fs::path folder = files::WithSlash(base) + "$Temp_" + archive::PackageTimeStamp(stamp);
     std::error_code ec;
     if (fs::create_directory(folder, ec)) {
       path_ = folder;
-      Log("Temp dir created " + files::WithSlash(path_), LogLevel::Detail);
+      Log("Temp dir created " + files::WithSlash(path_), log::LogLevel::Detail);
       return;
     }
     if (ec) {
@@ -57,7 +57,7 @@ fs::path TWorkFolder::Decrypt(const fs::path& envelope, std::string_view contain
   const fs::path archive = path_ / fs::path(name).replace_extension(".zip");
   std::string error;
   errno = 0;
-  if (!DecryptPackageFile(envelope, archive, container, error)) {
+  if (!crypto::DecryptPackageFile(envelope, archive, container, error)) {
     throw PackageFailure(files::IsDiskFull(errno) ? Kind::DiskFull : Kind::Permanent,
                          "Cannot decrypt data from file \"" + name + "\" : " + error);
   }
@@ -66,8 +66,8 @@ fs::path TWorkFolder::Decrypt(const fs::path& envelope, std::string_view contain
 
 void TWorkFolder::Unzip(const fs::path& archive, std::string_view password, const std::string& displayName) {
   try {
-    UnpackArchive(archive, path_, password, UnpackLimits::FromSiteSettings());
-  } catch (const UnpackError& e) {
+    archive::UnpackArchive(archive, path_, password, archive::UnpackLimits::FromSiteSettings());
+  } catch (const archive::UnpackError& e) {
     throw PackageFailure(Kind::Permanent, "Error while unpack file \"" + displayName + "\": " + e.what());
   } catch (const fs::filesystem_error& e) {
     // A full disk is no fault of the package: it waits for room.
@@ -78,30 +78,31 @@ void TWorkFolder::Unzip(const fs::path& archive, std::string_view password, cons
   }
 }
 
-void CleanupWorkFolders(const fs::path& base, const LogCallback& log) {
+void CleanupWorkFolders(const fs::path& base, const log::LogCallback& log) {
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(base, ec)) {
     const std::string name = entry.path().filename().string();
     if (name.rfind("$Temp_", 0) != 0) continue;
     std::error_code removeError;
     fs::remove_all(entry.path(), removeError);
-    if (removeError) LogError(log, "Error cannot delete dir " + entry.path().string() + ": " + removeError.message());
+    if (removeError)
+      log::LogError(log, "Error cannot delete dir " + entry.path().string() + ": " + removeError.message());
   }
 }
 
 void RecoverTemp(const fs::path& importFolder, const std::function<bool(const std::string&)>& isPackageFile,
-                 std::chrono::milliseconds quiet, const LogCallback& log) {
+                 std::chrono::milliseconds quiet, const log::LogCallback& log) {
   const fs::path temp = importFolder / "Temp";
   std::error_code ec;
   if (!fs::is_directory(temp, ec)) return;
   for (const auto& entry : fs::directory_iterator(temp, ec)) {
     const std::string name = entry.path().filename().string();
-    if (!isPackageFile(name) || !FileIsSettled(entry.path(), quiet)) continue;  // links are never settled
+    if (!isPackageFile(name) || !transfer::FileIsSettled(entry.path(), quiet)) continue;  // links are never settled
     const std::error_code moveError = files::MoveFileReplacing(entry.path(), importFolder / name);
     if (moveError) {
-      LogError(log, fmt::format("Moving file error #{}", files::ErrorNumber(moveError)));
+      log::LogError(log, fmt::format("Moving file error #{}", files::ErrorNumber(moveError)));
     } else {
-      LogMessage(log, " File " + name + " moved to " + importFolder.string() + "/");
+      log::LogMessage(log, " File " + name + " moved to " + importFolder.string() + "/");
     }
   }
 }

@@ -14,9 +14,9 @@ namespace jvr::importer {
 // so the queued file stays where it is until the package is filed and an interrupted import finds
 // it again. Only what this object created is ever removed (on Remove or destruction).
 // Failures leave as PackageFailure.
-class TWorkFolder : public LogSource {
+class TWorkFolder : public log::LogSource {
  public:
-  TWorkFolder(const std::filesystem::path& base, LogCallback log);
+  TWorkFolder(const std::filesystem::path& base, log::LogCallback log);
   ~TWorkFolder();
   TWorkFolder(const TWorkFolder&) = delete;
   TWorkFolder& operator=(const TWorkFolder&) = delete;
@@ -38,12 +38,12 @@ class TWorkFolder : public LogSource {
 };
 
 // Removes the work folders ("$Temp_*") that an earlier run left under `base`.
-void CleanupWorkFolders(const std::filesystem::path& base, const LogCallback& log);
+void CleanupWorkFolders(const std::filesystem::path& base, const log::LogCallback& log);
 
 // Returns the package files (those `isPackageFile` accepts) that an interrupted run left in
 // `<importFolder>/Temp` to the import folder, once they have settled for `quiet`.
 void RecoverTemp(const std::filesystem::path& importFolder,
                  const std::function<bool(const std::string&)>& isPackageFile, std::chrono::milliseconds quiet,
-                 const LogCallback& log);
+                 const log::LogCallback& log);
 
 }  // namespace jvr::importer

@@ -1,6 +1,6 @@
 #include "exchange/common/log/Log.h"
 
-namespace jvr {
+namespace jvr::log {
 
 void LogMessage(const LogCallback& log, std::string_view message, LogLevel level) noexcept {
   if (!log) return;
@@ -21,4 +21,4 @@ void LogError(const LogCallback& log, std::string_view what) noexcept {
   }
 }
 
-}  // namespace jvr
+}  // namespace jvr::log

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace jvr {
+namespace jvr::log {
 
 // Every worker object reports through a log callback: a message and a level. Level 1 lines are
 // always written; level 0 lines are detail, written only when extended logging is on.
@@ -31,10 +31,10 @@ class LogSource {
   void Log(std::string_view message, LogLevel level = LogLevel::Main) const noexcept {
     LogMessage(log_, message, level);
   }
-  void LogError(std::string_view message) const noexcept { jvr::LogError(log_, message); }
+  void LogError(std::string_view message) const noexcept { log::LogError(log_, message); }
 
  private:
   LogCallback log_;
 };
 
-}  // namespace jvr
+}  // namespace jvr::log

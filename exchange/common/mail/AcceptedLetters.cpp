@@ -6,18 +6,18 @@
 #include "platform/text/IniFile.h"
 #include "platform/text/Utf8.h"
 
-namespace jvr {
+namespace jvr::mail {
 namespace {
 
 constexpr std::string_view kSection = "ACCEPTED";
 
 // Ini keys compare without regard to case and may not hold every sign a unique id may hold:
 // the key is the id's bytes in hexadecimal (the value shows the id to a reader of the file).
-std::string KeyOf(std::string_view uid) { return BinToHexStr(uid); }
+std::string KeyOf(std::string_view uid) { return crypto::BinToHexStr(uid); }
 
 // The id of a key; empty when the key is no id of ours.
 std::string IdOf(std::string_view key) {
-  std::string uid = HexStrToBin(key);
+  std::string uid = crypto::HexStrToBin(key);
   return text::EqualsNoCase(KeyOf(uid), key) ? uid : std::string();
 }
 
@@ -25,7 +25,7 @@ std::string IdOf(std::string_view key) {
 
 TAcceptedLetters::TAcceptedLetters(std::filesystem::path file) {
   if (file.empty()) return;
-  file_ = std::make_unique<IniFile>(std::move(file));
+  file_ = std::make_unique<text::IniFile>(std::move(file));
   for (const std::string& key : file_->ReadSection(kSection)) {
     if (std::string uid = IdOf(key); !uid.empty() && !Contains(uid)) ids_.push_back(std::move(uid));
   }
@@ -59,4 +59,4 @@ void TAcceptedLetters::KeepOnly(const std::vector<std::string>& onServer) {
   ids_ = std::move(kept);
 }
 
-}  // namespace jvr
+}  // namespace jvr::mail

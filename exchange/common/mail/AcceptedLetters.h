@@ -6,9 +6,11 @@
 #include <string_view>
 #include <vector>
 
-namespace jvr {
-
+namespace jvr::text {
 class IniFile;
+}  // namespace jvr::text
+
+namespace jvr::mail {
 
 // The unique ids (UIDL) of the letters whose package files were saved, kept until the server no
 // longer holds those letters. A letter whose deletion was lost (the session broke off before its
@@ -37,8 +39,8 @@ class TAcceptedLetters {
   [[nodiscard]] std::vector<std::string> Ids() const { return ids_; }
 
  private:
-  std::unique_ptr<IniFile> file_;
+  std::unique_ptr<text::IniFile> file_;
   std::vector<std::string> ids_;
 };
 
-}  // namespace jvr
+}  // namespace jvr::mail

@@ -11,7 +11,7 @@
 
 #include "platform/files/UniqueName.h"
 
-namespace jvr {
+namespace jvr::mail {
 
 namespace fs = std::filesystem;
 
@@ -112,4 +112,4 @@ TSaveOutcome SaveAttachments(const fs::path& folder, const std::vector<TAttachme
   return outcome;
 }
 
-}  // namespace jvr
+}  // namespace jvr::mail

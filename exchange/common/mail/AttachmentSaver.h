@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace jvr {
+namespace jvr::mail {
 
 // Whether an attachment name may be saved: a bare file name of a package of this direction,
 // "JVR" + subject prefix + "_" + issuer and filial digits + "_" + time-stamp digits (17 or more:
@@ -35,4 +35,4 @@ struct TSaveOutcome {
 [[nodiscard]] TSaveOutcome SaveAttachments(const std::filesystem::path& folder,
                                            const std::vector<TAttachmentFile>& files);
 
-}  // namespace jvr
+}  // namespace jvr::mail

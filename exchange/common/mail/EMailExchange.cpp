@@ -2,10 +2,10 @@
 
 #include "exchange/common/mail/Pop3Gateway.h"
 
-namespace jvr {
+namespace jvr::mail {
 
 TEMailExchange::TEMailExchange(std::filesystem::path saveFolder, TPop3Settings settings, std::string subjectKey,
-                               LogCallback log, std::string prefix, std::filesystem::path acceptedFile)
+                               log::LogCallback log, std::string prefix, std::filesystem::path acceptedFile)
     : saveFolder_(std::move(saveFolder)),
       settings_(std::move(settings)),
       subjectKey_(std::move(subjectKey)),
@@ -18,4 +18,4 @@ void TEMailExchange::DoExchange() {
   lastResult_ = gateway.Receive(prefix_, stop_);
 }
 
-}  // namespace jvr
+}  // namespace jvr::mail

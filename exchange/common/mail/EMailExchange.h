@@ -8,7 +8,7 @@
 #include "exchange/common/mail/MailSettings.h"
 #include "exchange/common/mail/SignedSubject.h"
 
-namespace jvr {
+namespace jvr::mail {
 
 // One exchange pass of a receiving service.
 class TBaseExchange {
@@ -23,7 +23,7 @@ class TBaseExchange {
 // letter whose deletion was lost is not saved again.
 class TEMailExchange : public TBaseExchange {
  public:
-  TEMailExchange(std::filesystem::path saveFolder, TPop3Settings settings, std::string subjectKey, LogCallback log,
+  TEMailExchange(std::filesystem::path saveFolder, TPop3Settings settings, std::string subjectKey, log::LogCallback log,
                  std::string prefix = std::string(kYDExportSubjectPrefix), std::filesystem::path acceptedFile = {});
 
   // Ends the waits of a running pass.
@@ -37,11 +37,11 @@ class TEMailExchange : public TBaseExchange {
   std::filesystem::path saveFolder_;
   TPop3Settings settings_;
   std::string subjectKey_;
-  LogCallback log_;
+  log::LogCallback log_;
   std::string prefix_;
   std::filesystem::path acceptedFile_;
   std::stop_token stop_;
   bool lastResult_ = false;
 };
 
-}  // namespace jvr
+}  // namespace jvr::mail

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <filesystem>
 
-namespace jvr {
+namespace jvr::mail {
 
 std::string FormatReport(std::string_view format, std::initializer_list<std::string_view> args) {
   std::string out;
@@ -53,10 +53,10 @@ void TLetter::AddAttachment(const std::string& path) {
     Log("File " + path + " does not exist");
 }
 
-void TLetter::Log(std::string_view message) const noexcept { LogMessage(log_, message, LogLevel::Main); }
+void TLetter::Log(std::string_view message) const noexcept { log::LogMessage(log_, message, log::LogLevel::Main); }
 
 void TLetter::ReportFailure() { Log(FormatReport(failureFormat_, {errorText_})); }
 
 void TLetter::ReportSuccess() { Log(FormatReport(successFormat_, {recipient_})); }
 
-}  // namespace jvr
+}  // namespace jvr::mail

@@ -8,7 +8,7 @@
 
 #include "exchange/common/log/Log.h"
 
-namespace jvr {
+namespace jvr::mail {
 
 // Fills a report format positionally: every "%s" item (with an optional "-" and a width, as in
 // "%1s" or "%-10s") takes the next argument; the width is a minimum, padded with blanks on the left
@@ -45,7 +45,7 @@ class TLetter {
   void SetFromName(std::string name) { fromName_ = std::move(name); }
   void SetSubject(std::string subject) { subject_ = std::move(subject); }
   void SetRecipient(std::string recipient) { recipient_ = std::move(recipient); }
-  void SetLogCallback(LogCallback log) { log_ = std::move(log); }
+  void SetLogCallback(log::LogCallback log) { log_ = std::move(log); }
   void SetStatus(TSendStatus status) noexcept { status_ = status; }
 
   // Calls the log callback at level 1 when one is set.
@@ -79,8 +79,8 @@ class TLetter {
   std::string fromName_;
   std::string subject_;
   std::string recipient_;
-  LogCallback log_;
+  log::LogCallback log_;
   TSendStatus status_ = TSendStatus::Pending;
 };
 
-}  // namespace jvr
+}  // namespace jvr::mail

@@ -1,6 +1,6 @@
 #include "exchange/common/mail/LetterPackage.h"
 
-namespace jvr {
+namespace jvr::mail {
 
 TLetterPackage::TLetterPackage() {
   SetErrorFormat("Error: %1s. Not sent the package: %2s to the address %3s");
@@ -11,4 +11,4 @@ void TLetterPackage::ReportFailure() { Log(FormatReport(failureFormat(), {errorT
 
 void TLetterPackage::ReportSuccess() { Log(FormatReport(successFormat(), {packageName_, recipient()})); }
 
-}  // namespace jvr
+}  // namespace jvr::mail

@@ -6,7 +6,7 @@
 #include "exchange/common/mail/Letter.h"
 #include "exchange/common/mail/SendResult.h"
 
-namespace jvr {
+namespace jvr::mail {
 
 // A letter that carries one package file.
 class TLetterPackage : public TLetter {
@@ -30,4 +30,4 @@ class TLetterPackage : public TLetter {
   std::shared_ptr<TSendResult> result_;
 };
 
-}  // namespace jvr
+}  // namespace jvr::mail

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <stdexcept>
 
-namespace jvr {
+namespace jvr::mail {
 
 std::uint16_t ParseMailPort(std::string_view text) {
   std::string_view trimmed = text;
@@ -20,4 +20,4 @@ std::uint16_t ParseMailPort(std::string_view text) {
   return static_cast<std::uint16_t>(value);
 }
 
-}  // namespace jvr
+}  // namespace jvr::mail

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace jvr {
+namespace jvr::mail {
 
 // How a mail session is protected.
 enum class TTlsMode {
@@ -44,4 +44,4 @@ struct TPop3Settings {
 // from 1 to 65535. Anything else throws std::invalid_argument("Invalid port \"<text>\"").
 [[nodiscard]] std::uint16_t ParseMailPort(std::string_view text);
 
-}  // namespace jvr
+}  // namespace jvr::mail

@@ -3,17 +3,17 @@
 #include "exchange/common/settings/TParamsStorage.h"
 #include "platform/settings/SiteSettings.h"
 
-namespace jvr {
+namespace jvr::mail {
 
-TPop3Settings Pop3SettingsFrom(const TParamsStorage& params) {
+TPop3Settings Pop3SettingsFrom(const settings::TParamsStorage& params) {
   TPop3Settings s;
   s.host = params.Text("POP3Server");
   s.port = static_cast<std::uint16_t>(params.Has("POP3Port") ? params.Integer("POP3Port") : 0);
   s.tls = params.Flag("POP3Ssl") ? TTlsMode::Implicit : TTlsMode::None;
   s.user = params.Text("POP3Login");
   s.password = params.Text("POP3Pass");
-  s.caFile = SiteSettings().Read("MAIL", "CAFile");
+  s.caFile = site::SiteSettings().Read("MAIL", "CAFile");
   return s;
 }
 
-}  // namespace jvr
+}  // namespace jvr::mail

@@ -11,7 +11,7 @@
 #include "exchange/common/mail/SignedSubject.h"
 #include "platform/settings/SiteSettings.h"
 
-namespace jvr {
+namespace jvr::mail {
 
 namespace fs = std::filesystem;
 
@@ -51,14 +51,14 @@ void SenderOf(const vmime::message& message, std::string& address, std::string& 
 
 }  // namespace
 
-TPop3Gateway::TPop3Gateway(fs::path saveFolder, TPop3Settings settings, std::string subjectKey, LogCallback log,
+TPop3Gateway::TPop3Gateway(fs::path saveFolder, TPop3Settings settings, std::string subjectKey, log::LogCallback log,
                            fs::path acceptedFile)
-    : LogSource(std::move(log)),
+    : log::LogSource(std::move(log)),
       saveFolder_(std::move(saveFolder)),
       settings_(std::move(settings)),
       subjectKey_(std::move(subjectKey)),
       acceptedFile_(std::move(acceptedFile)) {
-  if (subjectKey_.empty()) subjectKey_ = SiteSettings().SubjectKey();
+  if (subjectKey_.empty()) subjectKey_ = site::SiteSettings().SubjectKey();
 }
 
 TPop3Gateway::~TPop3Gateway() = default;
@@ -106,7 +106,7 @@ bool TPop3Gateway::Receive(std::string_view prefix, std::stop_token stop) {
     const std::size_t count = session.Count();
     if (count > 0) Log("Count of letters: " + std::to_string(count));
     for (std::size_t i = 1; i <= count; ++i) {
-      Log("------------------------------------------", LogLevel::Detail);
+      Log("------------------------------------------", log::LogLevel::Detail);
       if (i <= uids.size() && accepted_->Contains(uids[i - 1])) {
         // Its files were saved at an earlier pass; only its deletion was lost.
         savedUids.push_back(uids[i - 1]);
@@ -265,4 +265,4 @@ void TPop3Gateway::RepeatDelete(const std::vector<std::string>& savedUids, TPop3
   }
 }
 
-}  // namespace jvr
+}  // namespace jvr::mail

@@ -11,7 +11,7 @@
 #include "exchange/common/log/Log.h"
 #include "exchange/common/mail/MailSettings.h"
 
-namespace jvr {
+namespace jvr::mail {
 
 class TAcceptedLetters;
 class TPop3Session;
@@ -26,11 +26,11 @@ class TPop3Session;
 // deletion was lost is deleted at a later pass, of this gateway or another, without saving its
 // files again. A letter that cannot be decoded is journalled and left on the server; the letters
 // behind it are received.
-class TPop3Gateway : public LogSource {
+class TPop3Gateway : public log::LogSource {
  public:
   // An empty subject key means the SubjectKey of the site settings; an empty `acceptedFile` keeps
   // the ids for the life of the gateway only.
-  TPop3Gateway(std::filesystem::path saveFolder, TPop3Settings settings, std::string subjectKey, LogCallback log,
+  TPop3Gateway(std::filesystem::path saveFolder, TPop3Settings settings, std::string subjectKey, log::LogCallback log,
                std::filesystem::path acceptedFile = {});
   ~TPop3Gateway();
 
@@ -60,4 +60,4 @@ class TPop3Gateway : public LogSource {
   std::unique_ptr<TAcceptedLetters> accepted_;  // read at the first pass
 };
 
-}  // namespace jvr
+}  // namespace jvr::mail

@@ -2,7 +2,7 @@
 
 #include "exchange/common/mail/MailPlatform.h"
 
-namespace jvr {
+namespace jvr::mail {
 
 TPop3Session::TPop3Session(TPop3Settings settings, std::shared_ptr<const std::atomic<bool>> stop)
     : settings_(std::move(settings)), stop_(std::move(stop)) {}
@@ -84,4 +84,4 @@ void TPop3Session::Delete(std::size_t number) {
   deleted_.insert(number);
 }
 
-}  // namespace jvr
+}  // namespace jvr::mail

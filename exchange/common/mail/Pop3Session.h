@@ -11,7 +11,7 @@
 
 #include "exchange/common/mail/MailSettings.h"
 
-namespace jvr {
+namespace jvr::mail {
 
 // One POP3 connection on VMime, with the mailbox open. Letters are numbered from 1 as the server
 // numbers them in this session. Deletions take effect when the session ends with QUIT; a session
@@ -51,4 +51,4 @@ class TPop3Session {
   std::set<std::size_t> deleted_;
 };
 
-}  // namespace jvr
+}  // namespace jvr::mail

@@ -1,6 +1,6 @@
 #include "exchange/common/mail/SendResult.h"
 
-namespace jvr {
+namespace jvr::mail {
 
 void TSendResult::Set(TSendReport report) {
   {
@@ -22,4 +22,4 @@ std::optional<TSendReport> TSendResult::Wait(std::chrono::milliseconds limit, st
   return report_;
 }
 
-}  // namespace jvr
+}  // namespace jvr::mail

@@ -7,7 +7,7 @@
 #include <stop_token>
 #include <string>
 
-namespace jvr {
+namespace jvr::mail {
 
 enum class TSendOutcome {
   Sent,     // the server accepted the letter
@@ -39,4 +39,4 @@ class TSendResult {
   std::optional<TSendReport> report_;
 };
 
-}  // namespace jvr
+}  // namespace jvr::mail

@@ -9,7 +9,7 @@
 #include "exchange/common/crypto/Md5.h"
 #include "exchange/common/crypto/RandomString.h"
 
-namespace jvr {
+namespace jvr::mail {
 
 namespace {
 
@@ -30,7 +30,7 @@ std::string MakeSignedSubject(std::string_view prefix, int issuer, int filial, s
   std::string tag;
   for (const unsigned char c : stamp + std::string(random)) tag += fmt::format("{:02x}", c);
   std::string subject = fmt::format("{}{:04d}{:02d}{}", prefix, issuer, filial, tag);
-  subject += KeyedDigest(subject, subjectKey);
+  subject += crypto::KeyedDigest(subject, subjectKey);
   return subject;
 }
 
@@ -38,7 +38,7 @@ std::string MakeSignedSubject(std::string_view prefix, int issuer, int filial, s
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  return MakeSignedSubject(prefix, issuer, filial, subjectKey, local, MakeRandomString(5, false, false, true));
+  return MakeSignedSubject(prefix, issuer, filial, subjectKey, local, crypto::MakeRandomString(5, false, false, true));
 }
 
 bool SubjectSignatureValid(std::string_view subject, std::string_view prefix, std::string_view subjectKey) {
@@ -46,7 +46,7 @@ bool SubjectSignatureValid(std::string_view subject, std::string_view prefix, st
   if (!subject.starts_with(prefix)) return false;
   const std::string_view signedPart = subject.substr(0, subject.size() - kSubjectDigestLength);
   const std::string_view tag = subject.substr(subject.size() - kSubjectDigestLength);
-  return Lower(tag) == Lower(KeyedDigest(signedPart, subjectKey));
+  return Lower(tag) == Lower(crypto::KeyedDigest(signedPart, subjectKey));
 }
 
-}  // namespace jvr
+}  // namespace jvr::mail

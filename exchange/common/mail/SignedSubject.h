@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace jvr {
+namespace jvr::mail {
 
 // Subject prefixes of the two directions.
 inline constexpr std::string_view kYDExportSubjectPrefix = "YDExport";    // letters from the YD-out service
@@ -33,4 +33,4 @@ inline constexpr std::size_t kSubjectDigestLength = 32;
 [[nodiscard]] bool SubjectSignatureValid(std::string_view subject, std::string_view prefix,
                                          std::string_view subjectKey);
 
-}  // namespace jvr
+}  // namespace jvr::mail

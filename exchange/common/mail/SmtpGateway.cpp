@@ -13,7 +13,7 @@
 #include "exchange/common/mail/SmtpGatewayState.h"
 #include "exchange/common/mail/SmtpMessage.h"
 
-namespace jvr {
+namespace jvr::mail {
 
 namespace {
 
@@ -73,14 +73,14 @@ bool IsRefusal(const std::exception& error) {
 
 void TSmtpGateway::State::Log(std::string_view message) noexcept {
   try {
-    LogPlain(fmt::format("{} {}", ::gettid(), message), LogLevel::Main);
+    LogPlain(fmt::format("{} {}", ::gettid(), message), log::LogLevel::Main);
   } catch (...) {
   }
 }
 
-void TSmtpGateway::State::LogPlain(std::string_view message, LogLevel level) noexcept {
+void TSmtpGateway::State::LogPlain(std::string_view message, log::LogLevel level) noexcept {
   std::lock_guard lock(callbackMutex);
-  if (!cut) LogMessage(log, message, level);
+  if (!cut) log::LogMessage(log, message, level);
 }
 
 void TSmtpGateway::State::ReportSent(TLetter& letter) noexcept {
@@ -142,7 +142,7 @@ void TSmtpGateway::SetUserName(std::string user) { state_->settings.user = std::
 void TSmtpGateway::SetCaFile(std::string file) { state_->settings.caFile = std::move(file); }
 void TSmtpGateway::SetVerbose(bool on) { state_->settings.verbose = on; }
 void TSmtpGateway::SetTimeout(int seconds) { state_->settings.timeoutSeconds = seconds; }
-void TSmtpGateway::SetLogCallback(LogCallback log) { state_->log = std::move(log); }
+void TSmtpGateway::SetLogCallback(log::LogCallback log) { state_->log = std::move(log); }
 void TSmtpGateway::SetSentCallback(TLetterHandler handler) { state_->sent = std::move(handler); }
 void TSmtpGateway::SetFailureCallback(TLetterHandler handler) { state_->failure = std::move(handler); }
 
@@ -150,7 +150,7 @@ void TSmtpGateway::AddLetter(std::unique_ptr<TLetter> letter) {
   if (!letter) return;
   if (thread_.joinable()) throw std::logic_error("TSmtpGateway::AddLetter after Start");
   std::weak_ptr<State> weak = state_;
-  letter->SetLogCallback([weak](std::string_view message, LogLevel level) {
+  letter->SetLogCallback([weak](std::string_view message, log::LogLevel level) {
     if (auto state = weak.lock()) state->LogPlain(message, level);
   });
   state_->queue.push_back(std::move(letter));
@@ -287,4 +287,4 @@ void TSmtpGateway::Execute(const std::shared_ptr<State>& state) {
   s.MarkDone();
 }
 
-}  // namespace jvr
+}  // namespace jvr::mail

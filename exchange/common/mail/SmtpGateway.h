@@ -11,7 +11,7 @@
 #include "exchange/common/mail/Letter.h"
 #include "exchange/common/mail/MailSettings.h"
 
-namespace jvr {
+namespace jvr::mail {
 
 // Sends a queue of letters over one SMTP session on a thread of its own.
 //
@@ -44,7 +44,7 @@ class TSmtpGateway {
   void SetCaFile(std::string file);
   void SetVerbose(bool on);
   void SetTimeout(int seconds);
-  void SetLogCallback(LogCallback log);
+  void SetLogCallback(log::LogCallback log);
   void SetSentCallback(TLetterHandler handler);
   void SetFailureCallback(TLetterHandler handler);
 
@@ -68,4 +68,4 @@ class TSmtpGateway {
   std::thread thread_;
 };
 
-}  // namespace jvr
+}  // namespace jvr::mail

@@ -1,6 +1,6 @@
 #include "exchange/common/mail/SmtpGatewayList.h"
 
-namespace jvr {
+namespace jvr::mail {
 
 void TSmtpGatewayList::Start(std::unique_ptr<TSmtpGateway> gateway) {
   if (!gateway) return;
@@ -30,4 +30,4 @@ void TSmtpGatewayList::Reap() {
   std::erase_if(gateways_, [](const std::unique_ptr<TSmtpGateway>& g) { return g->Finished() && g->Join({}); });
 }
 
-}  // namespace jvr
+}  // namespace jvr::mail

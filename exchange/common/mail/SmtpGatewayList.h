@@ -7,7 +7,7 @@
 
 #include "exchange/common/mail/SmtpGateway.h"
 
-namespace jvr {
+namespace jvr::mail {
 
 // Owns the gateways that one sender has started (one per letter or per job): finished ones are
 // joined and freed whenever a new one is added, and StopAll() (also run by the destructor) asks
@@ -33,4 +33,4 @@ class TSmtpGatewayList {
   std::vector<std::unique_ptr<TSmtpGateway>> gateways_;
 };
 
-}  // namespace jvr
+}  // namespace jvr::mail

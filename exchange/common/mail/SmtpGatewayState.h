@@ -9,7 +9,7 @@
 
 #include "exchange/common/mail/SmtpGateway.h"
 
-namespace jvr {
+namespace jvr::mail {
 
 // What the gateway thread shares with its owner. The thread holds it by shared pointer, so it
 // outlives an owner that had to give up waiting; the owner cuts the callbacks before it goes.
@@ -20,7 +20,7 @@ struct TSmtpGateway::State {
 
   std::recursive_mutex callbackMutex;  // held while a callback runs; recursive: callbacks log
   bool cut = false;
-  LogCallback log;
+  log::LogCallback log;
   TLetterHandler sent;
   TLetterHandler failure;
 
@@ -31,11 +31,11 @@ struct TSmtpGateway::State {
   // "<thread id> <message>" at level 1, unless the callbacks were cut.
   void Log(std::string_view message) noexcept;
   // The message as it stands (a letter's own reports), unless the callbacks were cut.
-  void LogPlain(std::string_view message, LogLevel level) noexcept;
+  void LogPlain(std::string_view message, log::LogLevel level) noexcept;
   void ReportSent(TLetter& letter) noexcept;
   void ReportFailed(TLetter& letter) noexcept;
   void Cut() noexcept;
   void MarkDone() noexcept;
 };
 
-}  // namespace jvr
+}  // namespace jvr::mail

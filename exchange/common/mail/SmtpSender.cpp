@@ -7,18 +7,19 @@
 #include "platform/files/FileMoves.h"
 #include "platform/settings/SiteSettings.h"
 
-namespace jvr {
+namespace jvr::mail {
 
 namespace fs = std::filesystem;
 
-TSMTPSender::TSMTPSender(Config config, LogCallback log) : LogSource(std::move(log)), config_(std::move(config)) {
-  if (config_.subjectKey.empty()) config_.subjectKey = SiteSettings().SubjectKey();
+TSMTPSender::TSMTPSender(Config config, log::LogCallback log)
+    : log::LogSource(std::move(log)), config_(std::move(config)) {
+  if (config_.subjectKey.empty()) config_.subjectKey = site::SiteSettings().SubjectKey();
 }
 
 TSMTPSender::~TSMTPSender() { Stop(); }
 
 std::string TSMTPSender::MakeSignedSubject(std::string_view prefix, int issuer, int filial) const {
-  return jvr::MakeSignedSubject(prefix, issuer, filial, config_.subjectKey);
+  return mail::MakeSignedSubject(prefix, issuer, filial, config_.subjectKey);
 }
 
 std::shared_ptr<TSendResult> TSMTPSender::SendPackage(const std::string& file, const std::string& recipient, int filial,
@@ -80,12 +81,12 @@ bool TSMTPSender::MoveToBack(const std::string& path) {
     return false;
   }
   if (config_.backLogStyle == TBackLogStyle::NoBlankWithDelimiter)
-    Log("File " + name + " moved to" + back.string() + "/", LogLevel::Detail);
+    Log("File " + name + " moved to" + back.string() + "/", log::LogLevel::Detail);
   else
-    Log("File " + name + " moved to " + back.string(), LogLevel::Detail);
+    Log("File " + name + " moved to " + back.string(), log::LogLevel::Detail);
   return true;
 }
 
 void TSMTPSender::Stop() { gateways_.StopAll(); }
 
-}  // namespace jvr
+}  // namespace jvr::mail

@@ -12,7 +12,7 @@
 #include "exchange/common/mail/SmtpGateway.h"
 #include "exchange/common/mail/SmtpGatewayList.h"
 
-namespace jvr {
+namespace jvr::mail {
 
 // How the sent handler reports a file moved into "Back".
 enum class TBackLogStyle {
@@ -22,7 +22,7 @@ enum class TBackLogStyle {
 
 // The SMTP side of a sending service: mails one package file per letter, each through a gateway
 // thread of its own, and moves the file into <work folder>Back after the server accepted it.
-class TSMTPSender : public LogSource {
+class TSMTPSender : public log::LogSource {
  public:
   struct Config {
     TSmtpSettings smtp;                // host, port, TLS, login, CA file
@@ -33,7 +33,7 @@ class TSMTPSender : public LogSource {
     TBackLogStyle backLogStyle = TBackLogStyle::Plain;
   };
 
-  TSMTPSender(Config config, LogCallback log);
+  TSMTPSender(Config config, log::LogCallback log);
   // Stops every gateway still running (bounded wait); no handler runs after this.
   ~TSMTPSender();
   TSMTPSender(const TSMTPSender&) = delete;
@@ -66,4 +66,4 @@ class TSMTPSender : public LogSource {
   TSmtpGatewayList gateways_;  // last: stopped before the rest goes
 };
 
-}  // namespace jvr
+}  // namespace jvr::mail

@@ -17,8 +17,8 @@ db::Params One(std::string_view name, db::Value value) {
 
 }  // namespace
 
-TAbstractMapper::TAbstractMapper(db::Session& session, LogCallback log)
-    : LogSource(std::move(log)), session_(session) {}
+TAbstractMapper::TAbstractMapper(db::Session& session, log::LogCallback log)
+    : log::LogSource(std::move(log)), session_(session) {}
 
 std::optional<RecordList> TAbstractMapper::GetListByPackage(const std::string&) { return std::nullopt; }
 std::optional<RecordList> TAbstractMapper::GetListByEmitent(int) { return std::nullopt; }

@@ -32,9 +32,9 @@ using RecordSink = std::function<void(const TPersistentObject& record)>;
 // no list for that filter. A query or a row that fails raises MapperError after rolling back the
 // unit of work the mapper opened and writing "Error: " + message, so that an export stops instead
 // of taking a failed list for an empty one.
-class TAbstractMapper : public LogSource {
+class TAbstractMapper : public log::LogSource {
  public:
-  explicit TAbstractMapper(db::Session& session, LogCallback log = {});
+  explicit TAbstractMapper(db::Session& session, log::LogCallback log = {});
   virtual ~TAbstractMapper() = default;
   TAbstractMapper(const TAbstractMapper&) = delete;
   TAbstractMapper& operator=(const TAbstractMapper&) = delete;

@@ -14,8 +14,8 @@ TFileDataFactory::~TFileDataFactory() {
   if (deleteOnFree_) (void)DeleteDataFile();
 }
 
-void TFileDataFactory::Import() { Log("TFileDataFactory.Import", LogLevel::Main); }
-void TFileDataFactory::Export() { Log("TFileDataFactory.Export", LogLevel::Main); }
+void TFileDataFactory::Import() { Log("TFileDataFactory.Import", log::LogLevel::Main); }
+void TFileDataFactory::Export() { Log("TFileDataFactory.Export", log::LogLevel::Main); }
 
 bool TFileDataFactory::DeleteDataFile() noexcept {
   try {
@@ -29,7 +29,7 @@ bool TFileDataFactory::DeleteDataFile() noexcept {
 
 void TFileDataFactory::LogWarning(std::string_view message) const noexcept {
   try {
-    Log(std::string("Warning: ").append(message), LogLevel::Main);
+    Log(std::string("Warning: ").append(message), log::LogLevel::Main);
   } catch (...) {
   }
 }

@@ -15,7 +15,7 @@ namespace jvr::package {
 
 // A job working on one package file: an import of one data file or the export of one package.
 // Freed with the delete-on-free flag set (the default), it deletes its file.
-class TFileDataFactory : public LogSource {
+class TFileDataFactory : public log::LogSource {
  public:
   TFileDataFactory(std::filesystem::path folder, std::string fileName);
   virtual ~TFileDataFactory();
@@ -29,7 +29,7 @@ class TFileDataFactory : public LogSource {
   bool DeleteDataFile() noexcept;
   [[nodiscard]] std::filesystem::path GetFullFileName() const { return folder_ / fileName_; }
 
-  void LogInfo(std::string_view message) const noexcept { Log(message, LogLevel::Main); }
+  void LogInfo(std::string_view message) const noexcept { Log(message, log::LogLevel::Main); }
   void LogWarning(std::string_view message) const noexcept;
 
   void SetDeleteOnFree(bool on) noexcept { deleteOnFree_ = on; }

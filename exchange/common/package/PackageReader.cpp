@@ -38,7 +38,7 @@ std::string_view MarkupKind(std::string_view start) noexcept {
 }  // namespace
 
 PackageReader::PackageReader(const std::filesystem::path& file)
-    : PackageReader(file, SiteSettings().MaxXmlElementSize()) {}
+    : PackageReader(file, site::SiteSettings().MaxXmlElementSize()) {}
 
 PackageReader::PackageReader(const std::filesystem::path& file, std::uint64_t maxElementSize)
     : file_(file),

@@ -21,7 +21,7 @@ using package::TPersistentObject;
 // What the YD-in service hands every record it makes: its journal and its ExportDQV setting
 // (which routines store fleet managers).
 struct RequestOptions {
-  LogCallback log;
+  log::LogCallback log;
   bool exportDqv = false;
 };
 
@@ -34,7 +34,7 @@ class TRequestRecord : public TPersistentObject {
  protected:
   explicit TRequestRecord(std::string codeName) : TPersistentObject(std::move(codeName)) {}
   void LogWarning(std::string_view message) const noexcept {
-    LogMessage(options_.log, std::string("Warning: ") + std::string(message));
+    log::LogMessage(options_.log, std::string("Warning: ") + std::string(message));
   }
 
  private:

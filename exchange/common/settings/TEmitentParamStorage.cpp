@@ -2,7 +2,7 @@
 
 #include "exchange/common/settings/TdmConnection.h"
 
-namespace jvr {
+namespace jvr::settings {
 namespace {
 
 constexpr std::string_view kEmitentQuery =
@@ -24,4 +24,4 @@ TEmitentParamStorage::TEmitentParamStorage(int emitent, TdmConnection& connectio
   emitentId_ = static_cast<int>(row["EMITENT_ID"].AsInt());
 }
 
-}  // namespace jvr
+}  // namespace jvr::settings

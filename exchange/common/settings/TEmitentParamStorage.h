@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace jvr {
+namespace jvr::settings {
 
 class TdmConnection;
 
@@ -25,4 +25,4 @@ class TEmitentParamStorage {
   int emitentId_ = 0;
 };
 
-}  // namespace jvr
+}  // namespace jvr::settings

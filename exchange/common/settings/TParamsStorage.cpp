@@ -13,7 +13,7 @@
 #include "platform/text/Cp1251.h"
 #include "platform/text/IniFile.h"
 
-namespace jvr {
+namespace jvr::settings {
 
 using settings::ParamKind;
 using settings::Side;
@@ -25,7 +25,7 @@ constexpr std::string_view kConnectionIni = "Connection.ini";
 std::string Decrypt(const std::string& hex, const std::string& passPhrase, std::string_view errorPrefix) {
   std::string result;
   std::string error;
-  if (!DecryptConfigString(text::Utf8ToCp1251(hex), passPhrase, false, result, error, true) || !error.empty()) {
+  if (!crypto::DecryptConfigString(text::Utf8ToCp1251(hex), passPhrase, false, result, error, true) || !error.empty()) {
     throw SettingsError(std::string(errorPrefix) + error);
   }
   return text::Cp1251ToUtf8(result);
@@ -63,18 +63,18 @@ std::filesystem::path ResolveFolderSetting(std::string_view what, std::string_vi
 TParamsStorage::TParamsStorage(settings::ServiceKind kind) : profile_(&settings::ProfileOf(kind)) {}
 
 bool TParamsStorage::ReadConnectionIni(const std::filesystem::path& home) {
-  return ReadConnectionIni(home, SiteSettings());
+  return ReadConnectionIni(home, site::SiteSettings());
 }
 
-bool TParamsStorage::ReadConnectionIni(const std::filesystem::path& home, const SiteSettings& site) {
+bool TParamsStorage::ReadConnectionIni(const std::filesystem::path& home, const site::SiteSettings& site) {
   this->home = home;
   const auto file = home / kConnectionIni;
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) return false;
-  std::unique_ptr<IniFile> ini;
+  std::unique_ptr<text::IniFile> ini;
   try {
-    ini = std::make_unique<IniFile>(file);
-  } catch (const IniFileError& e) {
+    ini = std::make_unique<text::IniFile>(file);
+  } catch (const text::IniFileError& e) {
     throw SettingsError(e.what());
   }
   const std::string_view section = profile_->iniSection;
@@ -134,7 +134,7 @@ std::string TParamsStorage::GetDBVersion(TdmConnection& connection) const {
 std::string TParamsStorage::GetComputerName() { return service::ComputerName(); }
 
 void TParamsStorage::ReadDBParams(TdmConnection& connection, const std::filesystem::path& home,
-                                  const LogCallback& log) {
+                                  const log::LogCallback& log) {
   std::vector<std::filesystem::path> folders;
   for (const auto& param : profile_->params) {
     const std::string text = GetParam(param.name, connection, param.required);
@@ -171,8 +171,8 @@ void TParamsStorage::ReadDBParams(TdmConnection& connection, const std::filesyst
       }
       case ParamKind::Scrambled:
         try {
-          value.text = text::Cp1251ToUtf8(UnscrambleHex(text));
-        } catch (const ScrambledValueError& e) {
+          value.text = text::Cp1251ToUtf8(crypto::UnscrambleHex(text));
+        } catch (const crypto::ScrambledValueError& e) {
           throw SettingsError("Exchange parameter " + std::string(param.name) + ": " + e.what());
         }
         break;
@@ -186,7 +186,7 @@ void TParamsStorage::ReadDBParams(TdmConnection& connection, const std::filesyst
   for (const auto& folder : folders) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    if (ec) LogError(log, "Cannot create folder " + folder.string() + ": " + ec.message());
+    if (ec) log::LogError(log, "Cannot create folder " + folder.string() + ": " + ec.message());
   }
 }
 
@@ -208,4 +208,4 @@ void TParamsStorage::SetValue(std::string_view name, std::string text, int integ
   values_.insert_or_assign(std::string(name), Value{std::move(text), integer});
 }
 
-}  // namespace jvr
+}  // namespace jvr::settings

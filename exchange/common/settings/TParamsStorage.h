@@ -10,10 +10,13 @@
 #include "exchange/common/log/Log.h"
 #include "exchange/common/settings/ServiceProfile.h"
 
-namespace jvr {
+namespace jvr::site {
+class SiteSettings;
+}  // namespace jvr::site
+
+namespace jvr::settings {
 
 class TdmConnection;
-class SiteSettings;
 
 // A setting that stops the start: Connection.ini unusable, an exchange parameter missing or
 // malformed. The message is the one the journal shows.
@@ -37,7 +40,7 @@ class TParamsStorage {
   // cannot be decrypted ("Error decrypting user name: ..." and the like), when the schema is not a
   // plain name, or when the journal folder is a Windows path. The pass phrases come from the site
   // settings.
-  bool ReadConnectionIni(const std::filesystem::path& home, const SiteSettings& site);
+  bool ReadConnectionIni(const std::filesystem::path& home, const site::SiteSettings& site);
   bool ReadConnectionIni(const std::filesystem::path& home);  // the site settings of JVR_SETTINGS
 
   std::filesystem::path home;  // the folder of Connection.ini: the service's home
@@ -64,7 +67,7 @@ class TParamsStorage {
   // Reads the service's parameters in order, then the database version, then makes the folders
   // (with their parents; a failure is written to `log` with its reason). Relative folders are
   // taken from `home`. The first failing parameter ends the reading (SettingsError).
-  void ReadDBParams(TdmConnection& connection, const std::filesystem::path& home, const LogCallback& log = {});
+  void ReadDBParams(TdmConnection& connection, const std::filesystem::path& home, const log::LogCallback& log = {});
 
   std::string dbVersion;
 
@@ -99,4 +102,4 @@ class TParamsStorage {
 // otherwise.
 [[nodiscard]] int StrictInteger(std::string_view text);
 
-}  // namespace jvr
+}  // namespace jvr::settings

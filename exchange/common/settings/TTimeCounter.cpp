@@ -1,6 +1,6 @@
 #include "exchange/common/settings/TTimeCounter.h"
 
-namespace jvr {
+namespace jvr::settings {
 
 void TTimeCounter::Add(std::string_view name, std::int64_t milliseconds) {
   std::lock_guard lock(mutex_);
@@ -30,4 +30,4 @@ TTimeCounter& TTimeCounter::Instance() {
   return counter;
 }
 
-}  // namespace jvr
+}  // namespace jvr::settings

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <unordered_map>
 
-namespace jvr {
+namespace jvr::settings {
 
 // Named millisecond totals of processing time. Safe from any thread.
 class TTimeCounter {
@@ -26,4 +26,4 @@ class TTimeCounter {
   std::unordered_map<std::string, std::int64_t> totals_;
 };
 
-}  // namespace jvr
+}  // namespace jvr::settings

@@ -2,7 +2,7 @@
 
 #include "platform/db/DbError.h"
 
-namespace jvr {
+namespace jvr::settings {
 
 TdmConnection::~TdmConnection() { Disconnect(); }
 
@@ -55,4 +55,4 @@ void TdmConnection::Cancel() noexcept {
   if (session_) session_->Cancel();
 }
 
-}  // namespace jvr
+}  // namespace jvr::settings

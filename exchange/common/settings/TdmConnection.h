@@ -7,7 +7,7 @@
 
 #include "platform/db/Session.h"
 
-namespace jvr {
+namespace jvr::settings {
 
 // A copy of the last error that the connection reported.
 struct KeptDbError {
@@ -53,4 +53,4 @@ class TdmConnection {
   std::optional<KeptDbError> keptError_;
 };
 
-}  // namespace jvr
+}  // namespace jvr::settings

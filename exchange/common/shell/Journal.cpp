@@ -87,10 +87,10 @@ std::filesystem::path Journal::CurrentFile() const {
   return file_;
 }
 
-void Journal::Write(std::string_view message, LogLevel level) noexcept {
+void Journal::Write(std::string_view message, log::LogLevel level) noexcept {
   try {
     std::lock_guard lock(mutex_);
-    if (level == LogLevel::Detail && !extended_) return;
+    if (level == log::LogLevel::Detail && !extended_) return;
     const auto now = clock_();
     const std::string line = TimeStamp(now) + " " + std::string(message);
     if (echo_) {
@@ -128,8 +128,8 @@ void Journal::Write(std::string_view message, LogLevel level) noexcept {
   }
 }
 
-LogCallback Journal::Callback() {
-  return [this](std::string_view message, LogLevel level) { Write(message, level); };
+log::LogCallback Journal::Callback() {
+  return [this](std::string_view message, log::LogLevel level) { Write(message, level); };
 }
 
 }  // namespace jvr::shell

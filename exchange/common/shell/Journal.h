@@ -45,8 +45,8 @@ class Journal {
   // Throws JournalError "Error. Creating journal file. " + the reason.
   void Open(const std::filesystem::path& folder);
 
-  void Write(std::string_view message, LogLevel level = LogLevel::Main) noexcept;
-  [[nodiscard]] LogCallback Callback();
+  void Write(std::string_view message, log::LogLevel level = log::LogLevel::Main) noexcept;
+  [[nodiscard]] log::LogCallback Callback();
 
   [[nodiscard]] std::filesystem::path CurrentFile() const;
   // "<stem>_dd.mm.yyyy.log" for the local date of `when`.

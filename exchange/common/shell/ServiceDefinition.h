@@ -7,16 +7,16 @@
 
 #include "exchange/common/settings/ServiceProfile.h"
 
-namespace jvr {
+namespace jvr::settings {
 class TParamsStorage;
-}
+}  // namespace jvr::settings
 
 namespace jvr::shell {
 
 // One worker of a service: its class name and whether the settings ask for it.
 struct WorkerSlot {
   std::string name;
-  std::function<bool(const TParamsStorage&)> wanted;  // empty: always
+  std::function<bool(const settings::TParamsStorage&)> wanted;  // empty: always
 };
 
 // What one exchange service is: its names, its journal texts and its workers. Each service

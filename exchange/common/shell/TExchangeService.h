@@ -48,7 +48,7 @@ class TExchangeService {
   void EndService(std::string reason, int exitCode);
 
   [[nodiscard]] Journal& journal() noexcept { return journal_; }
-  [[nodiscard]] const TParamsStorage& params() const noexcept { return params_; }
+  [[nodiscard]] const settings::TParamsStorage& params() const noexcept { return params_; }
 
  private:
   const ServiceDefinition& service_;
@@ -57,7 +57,7 @@ class TExchangeService {
   std::filesystem::path home_;
   bool debug_;
   Journal journal_;
-  TParamsStorage params_;
+  settings::TParamsStorage params_;
   std::unique_ptr<TStarterThread> starter_;
   std::vector<std::pair<std::string, std::unique_ptr<ServiceWorker>>> workers_;
   bool stopping_ = false;

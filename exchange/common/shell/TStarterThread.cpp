@@ -26,8 +26,8 @@ class StarterTerminated : public std::runtime_error {
 
 }  // namespace
 
-TStarterThread::TStarterThread(const ServiceDefinition& service, TParamsStorage& params, std::filesystem::path home,
-                               LogCallback log, std::function<void()> onEnd)
+TStarterThread::TStarterThread(const ServiceDefinition& service, settings::TParamsStorage& params,
+                               std::filesystem::path home, log::LogCallback log, std::function<void()> onEnd)
     : service_(service), params_(params), home_(std::move(home)), log_(std::move(log)), onEnd_(std::move(onEnd)) {}
 
 TStarterThread::~TStarterThread() {
@@ -100,7 +100,7 @@ void TStarterThread::TakeVerdict() {
     params_.ReadDBParams(connection_, home_, log_.logCallback());
     if (service_.reportsRead) log_.Log("Params from DB read done");
     const std::string& registered = params_.RegisteredComputerName();
-    StartVerdict v = Decide(registered, TParamsStorage::GetComputerName(), params_.dbVersion);
+    StartVerdict v = Decide(registered, settings::TParamsStorage::GetComputerName(), params_.dbVersion);
     log_.Log("Database jvr verion = " + params_.dbVersion);
     log_.Log("Service version = " + std::string(kServiceVersion));
     log_.Log("Service file = " + ProgramFile());
@@ -111,7 +111,7 @@ void TStarterThread::TakeVerdict() {
     log_.LogError(e.what());
     verdict_ = StartVerdict{};
     verdict_.error = e.what();
-    verdict_.exitCode = dynamic_cast<const SettingsError*>(&e) ? service::kExitConfig : service::kExitFailure;
+    verdict_.exitCode = dynamic_cast<const settings::SettingsError*>(&e) ? service::kExitConfig : service::kExitFailure;
   }
 }
 

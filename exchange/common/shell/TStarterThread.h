@@ -8,9 +8,9 @@
 #include "exchange/common/settings/TdmConnection.h"
 #include "platform/service/StoppableThread.h"
 
-namespace jvr {
+namespace jvr::settings {
 class TParamsStorage;
-}
+}  // namespace jvr::settings
 
 namespace jvr::shell {
 
@@ -34,8 +34,8 @@ struct StartVerdict {
 // and cancels a running statement.
 class TStarterThread : private service::StoppableThread {
  public:
-  TStarterThread(const ServiceDefinition& service, TParamsStorage& params, std::filesystem::path home, LogCallback log,
-                 std::function<void()> onEnd);
+  TStarterThread(const ServiceDefinition& service, settings::TParamsStorage& params, std::filesystem::path home,
+                 log::LogCallback log, std::function<void()> onEnd);
   ~TStarterThread() override;
 
   using StoppableThread::Start;
@@ -52,11 +52,11 @@ class TStarterThread : private service::StoppableThread {
 
  private:
   const ServiceDefinition& service_;
-  TParamsStorage& params_;
+  settings::TParamsStorage& params_;
   std::filesystem::path home_;
-  LogSource log_;
+  log::LogSource log_;
   std::function<void()> onEnd_;
-  TdmConnection connection_;
+  settings::TdmConnection connection_;
   StartVerdict verdict_;
 
   void Execute() override;

@@ -9,7 +9,7 @@ ThreadWorker::~ThreadWorker() {
   WaitFor();
 }
 
-bool ThreadWorker::WaitConnection(TdmConnection& connection) {
+bool ThreadWorker::WaitConnection(settings::TdmConnection& connection) {
   while (!connection.Connected()) {
     if (Terminated()) return false;
     try {

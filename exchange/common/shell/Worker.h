@@ -9,10 +9,10 @@
 #include "exchange/common/log/Log.h"
 #include "platform/service/StoppableThread.h"
 
-namespace jvr {
+namespace jvr::settings {
 class TParamsStorage;
 class TdmConnection;
-}  // namespace jvr
+}  // namespace jvr::settings
 
 namespace jvr::shell {
 
@@ -35,9 +35,9 @@ class ServiceWorker {
 // What the shell hands to the workers it makes.
 struct WorkerContext {
   const ServiceDefinition& service;
-  const TParamsStorage& params;  // Connection.ini and the exchange parameters, read and final
+  const settings::TParamsStorage& params;  // Connection.ini and the exchange parameters, read and final
   std::filesystem::path home;
-  LogCallback log;  // the journal
+  log::LogCallback log;  // the journal
   bool debug = false;
   // Ends the service with a journal line and an exit status (service::ExitCode); safe from any
   // thread. The shell stops every worker in order, so the caller must not wait for its own stop.
@@ -53,9 +53,9 @@ using WorkerFactory = std::function<std::unique_ptr<ServiceWorker>(std::string_v
 // Execute, sleep through Sleep (which wakes up at once on Terminate) and test Terminated between
 // steps. An exception that leaves Execute is written as "Error: " + its message. Derived
 // destructors must call WaitFor first.
-class ThreadWorker : public ServiceWorker, public LogSource, protected service::StoppableThread {
+class ThreadWorker : public ServiceWorker, public log::LogSource, protected service::StoppableThread {
  public:
-  explicit ThreadWorker(LogCallback log) : LogSource(std::move(log)) {}
+  explicit ThreadWorker(log::LogCallback log) : log::LogSource(std::move(log)) {}
   ~ThreadWorker() override;
 
   void Start() override { StoppableThread::Start(); }
@@ -68,7 +68,7 @@ class ThreadWorker : public ServiceWorker, public LogSource, protected service::
   // Opens the connection (its connection data set by the caller) unless it is open, trying every
   // 2 seconds; each failed attempt writes "Error: " with the database's kept error, or with
   // "Connection error: " and the failure. False when the worker was asked to end meanwhile.
-  bool WaitConnection(TdmConnection& connection);
+  bool WaitConnection(settings::TdmConnection& connection);
 };
 
 }  // namespace jvr::shell

@@ -9,7 +9,7 @@
 #include "platform/files/FileMoves.h"
 #include "platform/files/FolderText.h"
 
-namespace jvr {
+namespace jvr::transfer {
 
 bool FileIsSettled(const std::filesystem::path& file, std::chrono::milliseconds quiet) noexcept {
   if (file.extension() == ".part") return false;
@@ -22,7 +22,7 @@ bool FileIsSettled(const std::filesystem::path& file, std::chrono::milliseconds 
 }
 
 std::optional<std::filesystem::path> FileUnder(const std::filesystem::path& file, const std::filesystem::path& base,
-                                               std::string_view folderName, const LogCallback& log) {
+                                               std::string_view folderName, const log::LogCallback& log) {
   std::string folder = files::WithSlash(base);
   folder.append(folderName).append("/");
   const std::string name = file.filename().string();
@@ -30,11 +30,11 @@ std::optional<std::filesystem::path> FileUnder(const std::filesystem::path& file
   std::filesystem::create_directories(folder, ec);
   if (!ec) ec = files::MoveFileReplacing(file, std::filesystem::path(folder) / name);
   if (ec) {
-    LogError(log, fmt::format("Moving {} file error #{}", name, files::ErrorNumber(ec)));
+    log::LogError(log, fmt::format("Moving {} file error #{}", name, files::ErrorNumber(ec)));
     return std::nullopt;
   }
-  LogMessage(log, "File " + name + " moved to " + folder, LogLevel::Detail);
+  log::LogMessage(log, "File " + name + " moved to " + folder, log::LogLevel::Detail);
   return std::filesystem::path(folder) / name;
 }
 
-}  // namespace jvr
+}  // namespace jvr::transfer

@@ -7,7 +7,7 @@
 
 #include "exchange/common/log/Log.h"
 
-namespace jvr {
+namespace jvr::transfer {
 
 // Whether a file that arrived from outside is complete: a regular file (a link is never followed),
 // no "<name>.part" that a writer is still filling, and it has not changed for `quiet` (a writer
@@ -19,6 +19,6 @@ namespace jvr {
 // of that name, and journals it: "File <name> moved to <base>/<folderName>/" (detail level), or
 // "Error: Moving <name> file error #<n>". The new path, or none when it could not be moved.
 std::optional<std::filesystem::path> FileUnder(const std::filesystem::path& file, const std::filesystem::path& base,
-                                               std::string_view folderName, const LogCallback& log);
+                                               std::string_view folderName, const log::LogCallback& log);
 
-}  // namespace jvr
+}  // namespace jvr::transfer

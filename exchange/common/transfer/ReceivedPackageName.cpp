@@ -4,7 +4,7 @@
 
 #include "platform/text/Utf8.h"
 
-namespace jvr {
+namespace jvr::transfer {
 namespace {
 
 int StrictNumber(std::string_view text) {
@@ -76,4 +76,4 @@ ReceivedPackageName ParseReceivedPackageName(std::string_view fileName, std::str
   return name;
 }
 
-}  // namespace jvr
+}  // namespace jvr::transfer

@@ -6,7 +6,7 @@
 
 #include "exchange/common/package/DateTime.h"
 
-namespace jvr {
+namespace jvr::transfer {
 
 // A received package file name that cannot be read ("Error format" and the conversion errors).
 class PackageNameError : public std::runtime_error {
@@ -33,4 +33,4 @@ struct ReceivedPackageName {
 // digits, so issuers above 99999 read as well. Throws PackageNameError naming the file.
 [[nodiscard]] ReceivedPackageName ParseReceivedPackageName(std::string_view fileName, std::string_view prefix);
 
-}  // namespace jvr
+}  // namespace jvr::transfer

@@ -32,7 +32,7 @@ class ListState {
 
 TEmitentPackageImport::TEmitentPackageImport(long expectedEmitent, std::string fileName,
                                              std::filesystem::path workFolder, int expectedFilial,
-                                             TdmConnection& connection, records::LoginSettings login)
+                                             settings::TdmConnection& connection, records::LoginSettings login)
     : TDataFileImport(std::move(workFolder), std::move(fileName), connection),
       expectedEmitent_(expectedEmitent),
       expectedFilial_(expectedFilial),
@@ -127,11 +127,11 @@ void TEmitentPackageImport::AddNewPackageImport() {
 }
 
 void TEmitentPackageImport::ClearDataOnEmitent(package::DbTarget& db) {
-  Log("-----------------------", LogLevel::Detail);
-  Log("    ClearDataOnEmitent begin", LogLevel::Detail);
+  Log("-----------------------", log::LogLevel::Detail);
+  Log("    ClearDataOnEmitent begin", log::LogLevel::Detail);
   db.Call("JVR_EXP_UTILS.CLEAR_DATE_ON_EMITENT", db::Params{{"P_EMITENT_ID_WEB", emitentWebId_}});
-  Log("    ClearDataOnEmitent end", LogLevel::Detail);
-  Log("-----------------------", LogLevel::Detail);
+  Log("    ClearDataOnEmitent end", log::LogLevel::Detail);
+  Log("-----------------------", log::LogLevel::Detail);
 }
 
 void TEmitentPackageImport::LoadItem(const pugi::xml_node& item, package::TPersistentObject& record) const {
@@ -166,7 +166,7 @@ void TEmitentPackageImport::StoreList(const pugi::xml_node& list, package::DbTar
   const int type = records::TTypeRequestEnum::GetTypeByListName(list.name());
   state.lastIbsTransaction.clear();
   std::unique_ptr<package::TPersistentObject> record = records::TPersistentObjectFactory::CreateObject(type);
-  Log("CodeName = " + record->CodeName(), LogLevel::Detail);
+  Log("CodeName = " + record->CodeName(), log::LogLevel::Detail);
 
   if (dynamic_cast<records::TEmitent*>(record.get()) && !state.emitentCleared) {
     state.sent.Begin(db.Sent() + 1, db.Answered());
@@ -175,7 +175,7 @@ void TEmitentPackageImport::StoreList(const pugi::xml_node& list, package::DbTar
   }
   // A list of plain upserts goes as one set; when that fails, record by record as below.
   if (StoreAsSet(list, *record, batch, state)) {
-    Log("-----------------------", LogLevel::Detail);
+    Log("-----------------------", log::LogLevel::Detail);
     return;
   }
   auto* clientData = dynamic_cast<records::TClientData*>(record.get());
@@ -222,13 +222,13 @@ void TEmitentPackageImport::StoreList(const pugi::xml_node& list, package::DbTar
       throw;
     }
   }
-  Log("-----------------------", LogLevel::Detail);
+  Log("-----------------------", log::LogLevel::Detail);
 }
 
 std::unique_ptr<ImportJob> MakeEmitentPackageImport(long emitent, const std::string& fileName,
                                                     const std::filesystem::path& workFolder, int filial,
-                                                    TdmConnection& connection, const records::LoginSettings& login,
-                                                    LogCallback log) {
+                                                    settings::TdmConnection& connection,
+                                                    const records::LoginSettings& login, log::LogCallback log) {
   auto job = std::make_unique<TEmitentPackageImport>(emitent, fileName, workFolder, filial, connection, login);
   job->SetLogCallback(std::move(log));
   job->SetSession(&connection.session());

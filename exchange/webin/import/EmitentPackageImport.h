@@ -26,7 +26,7 @@ class ListState;
 class TEmitentPackageImport : public importer::TDataFileImport, public ImportJob {
  public:
   TEmitentPackageImport(long expectedEmitent, std::string fileName, std::filesystem::path workFolder,
-                        int expectedFilial, TdmConnection& connection, records::LoginSettings login);
+                        int expectedFilial, settings::TdmConnection& connection, records::LoginSettings login);
 
   void Import() override;
 

@@ -7,9 +7,9 @@
 #include "exchange/common/log/Log.h"
 #include "exchange/common/records/ClientRecords.h"
 
-namespace jvr {
+namespace jvr::settings {
 class TdmConnection;
-}
+}  // namespace jvr::settings
 
 namespace jvr::webin {
 
@@ -23,7 +23,8 @@ class ImportJob {
 // Makes the import job for one data file (the package thread's shared connection does the work).
 [[nodiscard]] std::unique_ptr<ImportJob> MakeEmitentPackageImport(long emitent, const std::string& fileName,
                                                                   const std::filesystem::path& workFolder, int filial,
-                                                                  TdmConnection& connection,
-                                                                  const records::LoginSettings& login, LogCallback log);
+                                                                  settings::TdmConnection& connection,
+                                                                  const records::LoginSettings& login,
+                                                                  log::LogCallback log);
 
 }  // namespace jvr::webin

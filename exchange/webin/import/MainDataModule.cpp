@@ -10,7 +10,7 @@
 #include "platform/db/Session.h"
 #include "platform/db/UnitOfWork.h"
 
-namespace jvr {
+namespace jvr::webin {
 namespace {
 
 std::mutex& RegistrationLock() {
@@ -20,7 +20,7 @@ std::mutex& RegistrationLock() {
 
 // Runs one call in a unit of work of its own; a failure is rolled back and raised with `prefix`.
 template <typename Step>
-auto InUnitOfWork(TdmConnection& connection, const char* prefix, Step step) {
+auto InUnitOfWork(settings::TdmConnection& connection, const char* prefix, Step step) {
   db::Session& session = connection.session();
   try {
     db::UnitOfWork work(session);
@@ -34,8 +34,10 @@ auto InUnitOfWork(TdmConnection& connection, const char* prefix, Step step) {
 
 }  // namespace
 
-bool TdmMainDataModule::AddFileToOrderList(TdmConnection& connection, const std::filesystem::path& fullFileName) {
-  const ReceivedPackageName name = ParseReceivedPackageName(fullFileName.filename().string(), kYDExportPrefix);
+bool TdmMainDataModule::AddFileToOrderList(settings::TdmConnection& connection,
+                                           const std::filesystem::path& fullFileName) {
+  const transfer::ReceivedPackageName name =
+      transfer::ParseReceivedPackageName(fullFileName.filename().string(), archive::kYDExportPrefix);
   std::lock_guard lock(RegistrationLock());
   if (!connection.Connected()) connection.Connect();
   const bool queued = InUnitOfWork(connection, "Error building order list: ", [&](db::Session& session) {
@@ -53,7 +55,8 @@ bool TdmMainDataModule::AddFileToOrderList(TdmConnection& connection, const std:
   return queued;
 }
 
-bool TdmMainDataModule::FileInOrderList(TdmConnection& connection, const std::filesystem::path& fullFileName) {
+bool TdmMainDataModule::FileInOrderList(settings::TdmConnection& connection,
+                                        const std::filesystem::path& fullFileName) {
   if (!connection.Connected()) connection.Connect();
   return connection.session()
              .Call("JVR_EXP_UTILS.FILE_IN_ORDER_LIST", db::Params{{"P_FULL_FILE_NAME", fullFileName.string()}})
@@ -61,18 +64,18 @@ bool TdmMainDataModule::FileInOrderList(TdmConnection& connection, const std::fi
              .AsInt() > 0;
 }
 
-void TdmMainDataModule::DelFileFromOrderList(TdmConnection& connection, const std::string& fullFileName) {
+void TdmMainDataModule::DelFileFromOrderList(settings::TdmConnection& connection, const std::string& fullFileName) {
   InUnitOfWork(connection, "Error clearing order list: ", [&](db::Session& session) {
     (void)session.Call("JVR_EXP_UTILS.DEL_FILE_FROM_ORDER_LIST", db::Params{{"P_FULL_FILE_NAME", fullFileName}});
     return 0;
   });
 }
 
-std::string TdmMainDataModule::GetFirstFileFromOrderList(TdmConnection& connection) {
+std::string TdmMainDataModule::GetFirstFileFromOrderList(settings::TdmConnection& connection) {
   return connection.session().Call("JVR_EXP_UTILS.GET_FIRST_FILE_FROM_ORDER_LIST").Result().AsString();
 }
 
-int TdmMainDataModule::GetEmitentDownloadOrder(TdmConnection& connection, long emitent, int filial) {
+int TdmMainDataModule::GetEmitentDownloadOrder(settings::TdmConnection& connection, long emitent, int filial) {
   return static_cast<int>(
       connection.session()
           .Call("JVR_EXP_UTILS.GET_EMITENT_DOWNLOAD_ORDER",
@@ -81,7 +84,7 @@ int TdmMainDataModule::GetEmitentDownloadOrder(TdmConnection& connection, long e
           .AsInt());
 }
 
-int TdmMainDataModule::PostponeFile(TdmConnection& connection, const std::string& fullFileName,
+int TdmMainDataModule::PostponeFile(settings::TdmConnection& connection, const std::string& fullFileName,
                                     const std::string& error) {
   return InUnitOfWork(connection, "Error updating order list: ", [&](db::Session& session) {
     return static_cast<int>(session
@@ -92,7 +95,7 @@ int TdmMainDataModule::PostponeFile(TdmConnection& connection, const std::string
   });
 }
 
-void TdmMainDataModule::SetFileError(TdmConnection& connection, const std::string& fullFileName,
+void TdmMainDataModule::SetFileError(settings::TdmConnection& connection, const std::string& fullFileName,
                                      const std::string& error) {
   InUnitOfWork(connection, "Error updating order list: ", [&](db::Session& session) {
     (void)session.Call("JVR_EXP_UTILS.SET_FILE_ERROR_IN_ORDER_LIST",
@@ -101,4 +104,4 @@ void TdmMainDataModule::SetFileError(TdmConnection& connection, const std::strin
   });
 }
 
-}  // namespace jvr
+}  // namespace jvr::webin

@@ -3,9 +3,11 @@
 #include <filesystem>
 #include <string>
 
-namespace jvr {
-
+namespace jvr::settings {
 class TdmConnection;
+}  // namespace jvr::settings
+
+namespace jvr::webin {
 
 // The order list of received package files, kept in the web database: the sharing-folder thread
 // registers every file it places in the import folder, the package thread asks which file comes
@@ -16,20 +18,23 @@ class TdmMainDataModule {
   // here, before anything is registered), then queues the file on `connection`; true when the
   // database queued it. Registrations of the whole process run one at a time. Failures:
   // "Error building order list: " + message.
-  static bool AddFileToOrderList(TdmConnection& connection, const std::filesystem::path& fullFileName);
+  static bool AddFileToOrderList(settings::TdmConnection& connection, const std::filesystem::path& fullFileName);
   // Whether the file has an entry (queued, or kept with its error); connects when needed.
-  [[nodiscard]] static bool FileInOrderList(TdmConnection& connection, const std::filesystem::path& fullFileName);
+  [[nodiscard]] static bool FileInOrderList(settings::TdmConnection& connection,
+                                            const std::filesystem::path& fullFileName);
   // Failures: "Error clearing order list: " + message.
-  static void DelFileFromOrderList(TdmConnection& connection, const std::string& fullFileName);
+  static void DelFileFromOrderList(settings::TdmConnection& connection, const std::string& fullFileName);
   // The full file name of the next package to process, or empty when none waits.
-  [[nodiscard]] static std::string GetFirstFileFromOrderList(TdmConnection& connection);
-  [[nodiscard]] static int GetEmitentDownloadOrder(TdmConnection& connection, long emitent, int filial);
+  [[nodiscard]] static std::string GetFirstFileFromOrderList(settings::TdmConnection& connection);
+  [[nodiscard]] static int GetEmitentDownloadOrder(settings::TdmConnection& connection, long emitent, int filial);
 
   // A failure that a retry may cure: the entry waits with a growing pause. Answers the number of
   // failed attempts so far.
-  static int PostponeFile(TdmConnection& connection, const std::string& fullFileName, const std::string& error);
+  static int PostponeFile(settings::TdmConnection& connection, const std::string& fullFileName,
+                          const std::string& error);
   // The package was filed under "Error": the entry keeps the reason and is not offered again.
-  static void SetFileError(TdmConnection& connection, const std::string& fullFileName, const std::string& error);
+  static void SetFileError(settings::TdmConnection& connection, const std::string& fullFileName,
+                           const std::string& error);
 };
 
-}  // namespace jvr
+}  // namespace jvr::webin

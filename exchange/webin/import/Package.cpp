@@ -29,7 +29,8 @@ namespace fs = std::filesystem;
 // A data file named by the order file: a bare name of the package pattern, inside the work folder.
 bool IsDataFileName(const std::string& name) {
   if (!files::IsBareName(name)) return false;
-  return name.size() > kYDExportPrefix.size() + 4 && name.compare(0, kYDExportPrefix.size(), kYDExportPrefix) == 0 &&
+  return name.size() > archive::kYDExportPrefix.size() + 4 &&
+         name.compare(0, archive::kYDExportPrefix.size(), archive::kYDExportPrefix) == 0 &&
          text::EqualsNoCase(std::string_view(name).substr(name.size() - 4), ".xml");
 }
 
@@ -39,8 +40,8 @@ Kind FileSystemKind(const std::error_code& ec) { return files::IsDiskFull(ec) ? 
 }  // namespace
 
 TPackage::TPackage(fs::path folder, std::string fileName, fs::path importFolder, records::LoginSettings login,
-                   LogCallback log)
-    : LogSource(std::move(log)),
+                   log::LogCallback log)
+    : log::LogSource(std::move(log)),
       fileName_(std::move(fileName)),
       currentFolder_(std::move(folder)),
       importFolder_(std::move(importFolder)),
@@ -50,11 +51,11 @@ TPackage::~TPackage() = default;
 
 std::string TPackage::Folder(const char* name) const { return files::WithSlash(importFolder_) + name + "/"; }
 
-void TPackage::Parse(TdmConnection& connection) {
-  ReceivedPackageName name;
+void TPackage::Parse(settings::TdmConnection& connection) {
+  transfer::ReceivedPackageName name;
   try {
-    name = ParseReceivedPackageName(fileName_, kYDExportPrefix);
-  } catch (const PackageNameError& e) {
+    name = transfer::ParseReceivedPackageName(fileName_, archive::kYDExportPrefix);
+  } catch (const transfer::PackageNameError& e) {
     throw PackageFailure(Kind::Permanent, e.what());
   }
   emitent_ = name.emitent;
@@ -74,8 +75,8 @@ void TPackage::Parse(TdmConnection& connection) {
   }
 }
 
-void TPackage::Process(TdmConnection& connection) {
-  TTimeCounter::Instance().Clear();
+void TPackage::Process(settings::TdmConnection& connection) {
+  settings::TTimeCounter::Instance().Clear();
   const auto start = std::chrono::steady_clock::now();
   Log("-----------------------");
   Log("Processing of the packet " + fileName_ + " started");
@@ -96,9 +97,10 @@ void TPackage::Process(TdmConnection& connection) {
   MoveToBack();
 
   const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-  TTimeCounter::Instance().Add("Package", elapsed.count());
+  settings::TTimeCounter::Instance().Add("Package", elapsed.count());
   Log("-------------------------");
-  Log("Processing of the packet " + fileName_ + "  completed: " + TTimeCounter::Instance().FormatTime("Package"));
+  Log("Processing of the packet " + fileName_ +
+      "  completed: " + settings::TTimeCounter::Instance().FormatTime("Package"));
 }
 
 void TPackage::MoveToTemp() {
@@ -111,7 +113,7 @@ void TPackage::MoveToTemp() {
     throw PackageFailure(FileSystemKind(ec),
                          fmt::format("Moving {} file error #{}", fileName_, files::ErrorNumber(ec)));
   }
-  Log("File " + fileName_ + " moved to " + files::WithSlash(importFolder_) + "Temp", LogLevel::Detail);
+  Log("File " + fileName_ + " moved to " + files::WithSlash(importFolder_) + "Temp", log::LogLevel::Detail);
   currentFolder_ = temp;
 }
 
@@ -136,15 +138,15 @@ void TPackage::DecryptAndUnzip() {
     zipFile_ = workFolder_->Decrypt(currentFolder_ / fileName_, fmt::format("JVR_WEB_{}", settings_->emitentId()));
     Log("File was decrypted");
   }
-  workFolder_->Unzip(zipFile_, ArchivePassword(PackageDirection::YDToWeb), fileName_);
-  Log("File " + fileName_ + " unpacked in: " + files::WithSlash(workFolder_->path()), LogLevel::Detail);
+  workFolder_->Unzip(zipFile_, archive::ArchivePassword(archive::PackageDirection::YDToWeb), fileName_);
+  Log("File " + fileName_ + " unpacked in: " + files::WithSlash(workFolder_->path()), log::LogLevel::Detail);
 }
 
-void TPackage::ReadOrderList(TdmConnection& connection) {
-  const fs::path orderFile = workFolder_->path() / kXmlOrderListName;
+void TPackage::ReadOrderList(settings::TdmConnection& connection) {
+  const fs::path orderFile = workFolder_->path() / archive::kXmlOrderListName;
   if (!fs::exists(orderFile)) {
     throw PackageFailure(Kind::Permanent, "In file " + files::WithSlash(currentFolder_) + fileName_ + " not found " +
-                                              std::string(kXmlOrderListName));
+                                              std::string(archive::kXmlOrderListName));
   }
   package::PackageReader reader(orderFile);
   pugi::xml_node section;
@@ -174,7 +176,7 @@ void TPackage::RunImports() {
 }
 
 bool TPackage::MoveTo(const char* folderName) {
-  const auto filed = FileUnder(currentFolder_ / fileName_, importFolder_, folderName, logCallback());
+  const auto filed = transfer::FileUnder(currentFolder_ / fileName_, importFolder_, folderName, logCallback());
   if (!filed) return false;
   currentFolder_ = files::WithSlash(filed->parent_path());
   return true;

@@ -11,9 +11,9 @@
 #include "exchange/common/records/ClientRecords.h"
 #include "exchange/common/settings/TEmitentParamStorage.h"
 
-namespace jvr {
+namespace jvr::settings {
 class TdmConnection;
-}
+}  // namespace jvr::settings
 
 namespace jvr::webin {
 
@@ -22,21 +22,21 @@ class ImportJob;
 // One package file taken from the order list, on its way through the import folder's folders:
 // import folder -> "Temp" -> decrypted and unpacked in a work folder of its own -> imported ->
 // "Back", or "Error" when it can never be imported. Failures leave as PackageFailure.
-class TPackage : public LogSource {
+class TPackage : public log::LogSource {
  public:
   // `folder` and `fileName`: where the queued file lies; `importFolder` is the base of Temp, Back,
   // Error and the work folders.
   TPackage(std::filesystem::path folder, std::string fileName, std::filesystem::path importFolder,
-           records::LoginSettings login, LogCallback log);
+           records::LoginSettings login, log::LogCallback log);
   ~TPackage();
   TPackage(const TPackage&) = delete;
   TPackage& operator=(const TPackage&) = delete;
 
   // Emitent and filial from the file name, the emitent's exchange settings, the download priority.
-  void Parse(TdmConnection& connection);
+  void Parse(settings::TdmConnection& connection);
   // Temp, work folder, decryption and unpacking, the order file, the imports, Back. The work folder
   // is removed at the end whatever happened.
-  void Process(TdmConnection& connection);
+  void Process(settings::TdmConnection& connection);
 
   // The file back from "Temp" into the import folder (a package that waits for a retry).
   void ReturnToImportFolder();
@@ -57,7 +57,7 @@ class TPackage : public LogSource {
   std::filesystem::path zipFile_;                    // the archive to unpack
   long emitent_ = 0;
   int filial_ = 0;
-  std::optional<TEmitentParamStorage> settings_;
+  std::optional<settings::TEmitentParamStorage> settings_;
   int priority_ = 0;
   std::deque<std::unique_ptr<ImportJob>> jobs_;
 
@@ -66,7 +66,7 @@ class TPackage : public LogSource {
   void MakeWorkFolder();
   void RemoveWorkFolder() noexcept;
   void DecryptAndUnzip();
-  void ReadOrderList(TdmConnection& connection);
+  void ReadOrderList(settings::TdmConnection& connection);
   void RunImports();
   bool MoveTo(const char* folderName);
 };

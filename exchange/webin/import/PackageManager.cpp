@@ -26,28 +26,28 @@ std::string Trim(std::string s) {
 }
 
 bool IsPackageFile(const std::string& name) {
-  if (name.rfind(kYDExportPrefix, 0) != 0) return false;
+  if (name.rfind(archive::kYDExportPrefix, 0) != 0) return false;
   const std::string ext = fs::path(name).extension().string();
   return ext == ".zip" || ext == ".dat";
 }
 
 }  // namespace
 
-TPackageManager::TPackageManager(fs::path importFolder, records::LoginSettings login, LogCallback log)
-    : LogSource(std::move(log)), importFolder_(std::move(importFolder)), login_(login) {}
+TPackageManager::TPackageManager(fs::path importFolder, records::LoginSettings login, log::LogCallback log)
+    : log::LogSource(std::move(log)), importFolder_(std::move(importFolder)), login_(login) {}
 
 void TPackageManager::CleanupTempDirs() { importer::CleanupWorkFolders(importFolder_, logCallback()); }
 
 void TPackageManager::RecoverTemp() { importer::RecoverTemp(importFolder_, IsPackageFile, settle_, logCallback()); }
 
-void TPackageManager::FileUnderError(TdmConnection& connection, const std::string& entry, TPackage& package,
+void TPackageManager::FileUnderError(settings::TdmConnection& connection, const std::string& entry, TPackage& package,
                                      const std::string& reason) {
   LogError(reason);
   package.MoveToError();
   TdmMainDataModule::SetFileError(connection, entry, reason);
 }
 
-bool TPackageManager::ProcessNext(TdmConnection& connection) {
+bool TPackageManager::ProcessNext(settings::TdmConnection& connection) {
   const std::string entry = Trim(TdmMainDataModule::GetFirstFileFromOrderList(connection));
   if (entry.empty()) return false;
   const fs::path file(entry);

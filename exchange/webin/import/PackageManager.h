@@ -7,19 +7,19 @@
 #include "exchange/common/log/Log.h"
 #include "exchange/common/records/ClientRecords.h"
 
-namespace jvr {
+namespace jvr::settings {
 class TdmConnection;
-}
+}  // namespace jvr::settings
 
 namespace jvr::webin {
 
 // Takes the queued packages of the import folder through import one at a time, in the order the
 // web database gives.
-class TPackageManager : public LogSource {
+class TPackageManager : public log::LogSource {
  public:
   static constexpr int kRetryLimit = importer::kRetryLimit;
 
-  TPackageManager(std::filesystem::path importFolder, records::LoginSettings login, LogCallback log);
+  TPackageManager(std::filesystem::path importFolder, records::LoginSettings login, log::LogCallback log);
 
   // Once, when the package thread starts: removes the work folders ("$Temp_*") that an earlier run
   // left behind.
@@ -28,7 +28,7 @@ class TPackageManager : public LogSource {
   // where their still-queued entries find them again.
   void RecoverTemp();
   // Processes the next queued package; false when none waits.
-  bool ProcessNext(TdmConnection& connection);
+  bool ProcessNext(settings::TdmConnection& connection);
 
   // How long a file must be left alone before it counts as complete (tests shorten it).
   void SetSettleTime(std::chrono::milliseconds quiet) noexcept { settle_ = quiet; }
@@ -38,7 +38,7 @@ class TPackageManager : public LogSource {
   records::LoginSettings login_;
   std::chrono::milliseconds settle_{2000};
 
-  void FileUnderError(TdmConnection& connection, const std::string& entry, class TPackage& package,
+  void FileUnderError(settings::TdmConnection& connection, const std::string& entry, class TPackage& package,
                       const std::string& reason);
 };
 

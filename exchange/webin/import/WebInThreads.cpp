@@ -33,7 +33,7 @@ std::vector<fs::path> TCheckerSharingFolder::PackageFiles(const fs::path& folder
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(folder, ec)) {
     const std::string name = entry.path().filename().string();
-    if (name.rfind(kYDExportPrefix, 0) != 0) continue;
+    if (name.rfind(archive::kYDExportPrefix, 0) != 0) continue;
     const std::string ext = entry.path().extension().string();
     const bool zip = text::EqualsNoCase(ext, ".zip");
     if (!zip && !text::EqualsNoCase(ext, ".dat")) continue;
@@ -56,7 +56,7 @@ std::vector<fs::path> TCheckerSharingFolder::PackageFiles(const fs::path& folder
   return zips;
 }
 
-WebInSettings WebInSettings::From(const TParamsStorage& params) {
+WebInSettings WebInSettings::From(const settings::TParamsStorage& params) {
   WebInSettings s;
   s.sharingFolder = params.Text("FolderSharing");
   s.importFolder = params.Text("FolderWebImport");
@@ -75,7 +75,7 @@ WebInSettings WebInSettings::From(const TParamsStorage& params) {
 
 // ---------------------------------------------------------------- sharing folder
 
-TCheckerSharingFolder::TCheckerSharingFolder(WebInSettings settings, LogCallback log)
+TCheckerSharingFolder::TCheckerSharingFolder(WebInSettings settings, log::LogCallback log)
     : WebInThread(std::move(settings), std::move(log)) {}
 
 TCheckerSharingFolder::~TCheckerSharingFolder() {
@@ -83,40 +83,40 @@ TCheckerSharingFolder::~TCheckerSharingFolder() {
   WaitFor();
 }
 
-void TCheckerSharingFolder::Queue(TdmConnection& connection, const fs::path& file) {
+void TCheckerSharingFolder::Queue(settings::TdmConnection& connection, const fs::path& file) {
   try {
     if (TdmMainDataModule::AddFileToOrderList(connection, file)) Log(file.string() + " queued");
-  } catch (const PackageNameError& e) {
+  } catch (const transfer::PackageNameError& e) {
     // A name that cannot be read can never be imported: filed under "Error" at once, so it
     // does not hold up the files after it.
     LogError(e.what());
-    (void)FileUnder(file, settings_.importFolder, "Error", logCallback());
+    (void)transfer::FileUnder(file, settings_.importFolder, "Error", logCallback());
   }
 }
 
-void TCheckerSharingFolder::ScanImportFolder(TdmConnection& connection) {
+void TCheckerSharingFolder::ScanImportFolder(settings::TdmConnection& connection) {
   for (const fs::path& file : PackageFiles(settings_.importFolder)) {
-    if (FileIsSettled(file, settings_.settleTime)) Queue(connection, file);
+    if (transfer::FileIsSettled(file, settings_.settleTime)) Queue(connection, file);
   }
 }
 
-void TCheckerSharingFolder::QueueStranded(TdmConnection& connection) {
+void TCheckerSharingFolder::QueueStranded(settings::TdmConnection& connection) {
   for (const fs::path& file : PackageFiles(settings_.importFolder)) {
-    if (!FileIsSettled(file, settings_.settleTime)) continue;
+    if (!transfer::FileIsSettled(file, settings_.settleTime)) continue;
     if (!TdmMainDataModule::FileInOrderList(connection, file)) Queue(connection, file);
   }
 }
 
-void TCheckerSharingFolder::Pass(TdmConnection& connection) {
+void TCheckerSharingFolder::Pass(settings::TdmConnection& connection) {
   // A file moved in an earlier pass whose queuing failed (the database went away meanwhile) is
   // queued first, before the later files of its issuer arrive behind it.
   QueueStranded(connection);
   MoveSharedFiles(connection);
 }
 
-void TCheckerSharingFolder::MoveSharedFiles(TdmConnection& connection) {
+void TCheckerSharingFolder::MoveSharedFiles(settings::TdmConnection& connection) {
   for (const fs::path& file : PackageFiles(settings_.sharingFolder)) {
-    if (!FileIsSettled(file, settings_.settleTime)) continue;  // still being written: next pass
+    if (!transfer::FileIsSettled(file, settings_.settleTime)) continue;  // still being written: next pass
     const fs::path target = settings_.importFolder / file.filename();
     const std::error_code ec = files::MoveFileReplacing(file, target);
     if (ec) {
@@ -130,7 +130,7 @@ void TCheckerSharingFolder::MoveSharedFiles(TdmConnection& connection) {
 
 void TCheckerSharingFolder::Execute() {
   if (!StartUp([this] { MakeFolders(); })) return;
-  TdmConnection connection;
+  settings::TdmConnection connection;
   if (!Connect(connection)) return;
   try {
     ScanImportFolder(connection);
@@ -142,7 +142,7 @@ void TCheckerSharingFolder::Execute() {
 
 // ---------------------------------------------------------------- package thread
 
-TManagerPackageThread::TManagerPackageThread(WebInSettings settings, LogCallback log, MailReceiverFactory mail)
+TManagerPackageThread::TManagerPackageThread(WebInSettings settings, log::LogCallback log, MailReceiverFactory mail)
     : WebInThread(std::move(settings), std::move(log)), makeMail_(std::move(mail)) {}
 
 TManagerPackageThread::~TManagerPackageThread() {
@@ -174,7 +174,7 @@ void TManagerPackageThread::Execute() {
 
 // ---------------------------------------------------------------- mail thread
 
-TExchangeChecker::TExchangeChecker(WebInSettings settings, LogCallback log, MailReceiverFactory mail)
+TExchangeChecker::TExchangeChecker(WebInSettings settings, log::LogCallback log, MailReceiverFactory mail)
     : WebInThread(std::move(settings), std::move(log)), makeMail_(std::move(mail)) {}
 
 TExchangeChecker::~TExchangeChecker() {

@@ -14,9 +14,9 @@
 #include "exchange/common/settings/TdmConnection.h"
 #include "exchange/common/shell/Worker.h"
 
-namespace jvr {
+namespace jvr::settings {
 class TParamsStorage;
-}
+}  // namespace jvr::settings
 
 namespace jvr::webin {
 
@@ -36,11 +36,11 @@ struct WebInSettings {
   std::chrono::milliseconds settleTime{2000};  // how long an arriving file must be left alone
 
   // The service's settings, which outlive its threads: the connection data of every TdmConnection.
-  const TParamsStorage* params = nullptr;
+  const settings::TParamsStorage* params = nullptr;
 
   static constexpr const char* kApplicationName = "JVRWebInSrvc";
 
-  [[nodiscard]] static WebInSettings From(const TParamsStorage& params);
+  [[nodiscard]] static WebInSettings From(const settings::TParamsStorage& params);
 };
 
 // A thread of the web-in service.
@@ -50,16 +50,16 @@ using WebInThread = importer::ServiceImportThread<WebInSettings>;
 // the order list; at its start it queues the files already lying in the import folder.
 class TCheckerSharingFolder : public WebInThread {
  public:
-  TCheckerSharingFolder(WebInSettings settings, LogCallback log);
+  TCheckerSharingFolder(WebInSettings settings, log::LogCallback log);
   ~TCheckerSharingFolder() override;
 
   // One pass (also used by the tests): the import folder's unqueued files, then the sharing folder.
-  void Pass(TdmConnection& connection);
-  void MoveSharedFiles(TdmConnection& connection);
+  void Pass(settings::TdmConnection& connection);
+  void MoveSharedFiles(settings::TdmConnection& connection);
   // The start-up scan: every package file of the import folder queued (again).
-  void ScanImportFolder(TdmConnection& connection);
+  void ScanImportFolder(settings::TdmConnection& connection);
   // Queues the package files of the import folder that have no entry in the order list.
-  void QueueStranded(TdmConnection& connection);
+  void QueueStranded(settings::TdmConnection& connection);
 
  protected:
   void Execute() override;
@@ -68,7 +68,7 @@ class TCheckerSharingFolder : public WebInThread {
   std::set<std::filesystem::path> refused_;  // entries journalled as no regular file
 
   std::vector<std::filesystem::path> PackageFiles(const std::filesystem::path& folder);
-  void Queue(TdmConnection& connection, const std::filesystem::path& file);
+  void Queue(settings::TdmConnection& connection, const std::filesystem::path& file);
 };
 
 // Keeps the service's shared connection, receives mail when no separate mail thread does, and
@@ -76,7 +76,7 @@ class TCheckerSharingFolder : public WebInThread {
 class TManagerPackageThread : public WebInThread {
  public:
   // `mail` is empty when this thread receives no mail.
-  TManagerPackageThread(WebInSettings settings, LogCallback log, MailReceiverFactory mail);
+  TManagerPackageThread(WebInSettings settings, log::LogCallback log, MailReceiverFactory mail);
   ~TManagerPackageThread() override;
 
  protected:
@@ -84,13 +84,13 @@ class TManagerPackageThread : public WebInThread {
 
  private:
   MailReceiverFactory makeMail_;
-  TdmConnection connection_;
+  settings::TdmConnection connection_;
 };
 
 // Receives mail on a thread of its own, one pass every IntervalWebInSrvc seconds.
 class TExchangeChecker : public WebInThread {
  public:
-  TExchangeChecker(WebInSettings settings, LogCallback log, MailReceiverFactory mail);
+  TExchangeChecker(WebInSettings settings, log::LogCallback log, MailReceiverFactory mail);
   ~TExchangeChecker() override;
 
  protected:

@@ -80,7 +80,7 @@ void TdmWebOutDataModule::InSnapshot(const std::function<void()>& read) const {
   work.Commit();
 }
 
-std::unique_ptr<TWebOutMapper> TdmWebOutDataModule::CreateMapper(int type, LogCallback log) const {
+std::unique_ptr<TWebOutMapper> TdmWebOutDataModule::CreateMapper(int type, log::LogCallback log) const {
   return TMapperFactory::CreateMapper(type, session(), std::move(log));
 }
 

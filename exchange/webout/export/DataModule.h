@@ -9,9 +9,9 @@
 #include "exchange/common/log/Log.h"
 #include "exchange/common/package/DateTime.h"
 
-namespace jvr {
+namespace jvr::settings {
 class TdmConnection;
-}
+}  // namespace jvr::settings
 namespace jvr::db {
 class Session;
 }
@@ -41,9 +41,9 @@ struct RepeatedPackage {
 // lists of a package); a failure rolls back and passes the database's error on.
 class TdmWebOutDataModule {
  public:
-  explicit TdmWebOutDataModule(TdmConnection& connection) : connection_(connection) {}
+  explicit TdmWebOutDataModule(settings::TdmConnection& connection) : connection_(connection) {}
 
-  [[nodiscard]] TdmConnection& connection() const noexcept { return connection_; }
+  [[nodiscard]] settings::TdmConnection& connection() const noexcept { return connection_; }
   [[nodiscard]] bool Connected() const noexcept;
   // The open session; throws when the connection is closed.
   [[nodiscard]] db::Session& session() const;
@@ -68,10 +68,10 @@ class TdmWebOutDataModule {
   // one package agree with each other.
   void InSnapshot(const std::function<void()>& read) const;
   // The mapper of a record type on this connection; nullptr outside 0-13.
-  [[nodiscard]] std::unique_ptr<TWebOutMapper> CreateMapper(int type, LogCallback log) const;
+  [[nodiscard]] std::unique_ptr<TWebOutMapper> CreateMapper(int type, log::LogCallback log) const;
 
  private:
-  TdmConnection& connection_;
+  settings::TdmConnection& connection_;
 };
 
 }  // namespace jvr::webout

@@ -27,7 +27,7 @@ using package::RecordSink;
 // raises MapperError naming the mapper: the package is not made.
 class TWebOutMapper : public package::TAbstractMapper {
  public:
-  TWebOutMapper(const MapperDef& def, db::Session& session, LogCallback log = {})
+  TWebOutMapper(const MapperDef& def, db::Session& session, log::LogCallback log = {})
       : TAbstractMapper(session, std::move(log)), def_(def) {}
 
   [[nodiscard]] const MapperDef& Def() const noexcept { return def_; }
@@ -50,7 +50,7 @@ class TWebOutMapper : public package::TAbstractMapper {
 template <class R>
 class TWebOutTableMapper final : public package::TRecordRowMapper<R, TWebOutMapper> {
  public:
-  TWebOutTableMapper(const MapperDef& def, db::Session& session, LogCallback log)
+  TWebOutTableMapper(const MapperDef& def, db::Session& session, log::LogCallback log)
       : package::TRecordRowMapper<R, TWebOutMapper>(def, session, std::move(log)) {
     for (const ColumnMap& c : def.columns) bindings_.push_back({c, &package::FindField<R>(c.field)});
   }
@@ -88,7 +88,7 @@ class TMapperFactory {
  public:
   // The mapper of a record type working on `session`; nullptr outside 0-13.
   [[nodiscard]] static std::unique_ptr<TWebOutMapper> CreateMapper(int type, db::Session& session,
-                                                                   LogCallback log = {});
+                                                                   log::LogCallback log = {});
 };
 
 }  // namespace jvr::webout

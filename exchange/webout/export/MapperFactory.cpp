@@ -18,7 +18,7 @@ using TNotificationSubscribeRequestMapper = TWebOutTableMapper<requests::TNotifi
 using TFleetManagerMapper = TWebOutTableMapper<requests::TFleetManager>;
 using TCardDetailMapper = TWebOutTableMapper<requests::TCardDetail>;
 
-std::unique_ptr<TWebOutMapper> TMapperFactory::CreateMapper(int type, db::Session& session, LogCallback log) {
+std::unique_ptr<TWebOutMapper> TMapperFactory::CreateMapper(int type, db::Session& session, log::LogCallback log) {
   const MapperDef* def = FindMapperDef(type);
   if (!def) return nullptr;
   switch (type) {

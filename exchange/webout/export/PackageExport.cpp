@@ -33,7 +33,7 @@ const std::vector<int>& RepeatedSections() {
 }
 
 delivery::DeliveryRoute EmitentRoute(const WebOutContext& context, const EmitentTarget& target,
-                                     const TEmitentParamStorage& params) {
+                                     const settings::TEmitentParamStorage& params) {
   delivery::DeliveryRoute route;
   route.sharingFolder = target.sharingFolder;
   route.byMail = target.byMail;
@@ -54,7 +54,7 @@ TEmitentPackageExport::TEmitentPackageExport(const WebOutContext& context, const
 
 TEmitentPackageExport::TEmitentPackageExport(const WebOutContext& context, const EmitentTarget& target,
                                              std::string packageId)
-    : LogSource(context.log),
+    : log::LogSource(context.log),
       context_(context),
       target_(target),
       packageId_(std::move(packageId)),
@@ -86,7 +86,8 @@ void TEmitentPackageExport::ClaimDataFile() {
 }
 
 std::string TEmitentPackageExport::GetPackageFileName() const {
-  return PackageFileName(PackageDirection::WebToYD, target_.emitent, target_.filial, created_, ".xml");
+  return archive::PackageFileName(archive::PackageDirection::WebToYD, target_.emitent, target_.filial, created_,
+                                  ".xml");
 }
 
 void TEmitentPackageExport::RequireConnection() const {
@@ -149,7 +150,7 @@ std::int64_t TEmitentPackageExport::WriteSections(package::TXMLGenerator& genera
 }
 
 bool TEmitentPackageExport::Deliver() {
-  const TEmitentParamStorage params(target_.emitent, context_.data.connection(), target_.filial);
+  const settings::TEmitentParamStorage params(target_.emitent, context_.data.connection(), target_.filial);
   const fs::path& folder = context_.workFolder;
   return delivery::DeliverPackage<ExportError>(
       {EmitentRoute(context_, target_, params),

@@ -13,10 +13,13 @@
 #include "exchange/common/package/DateTime.h"
 #include "exchange/webout/export/DataModule.h"
 
-namespace jvr {
+namespace jvr::settings {
 class TEmitentParamStorage;
+}  // namespace jvr::settings
+
+namespace jvr::mail {
 class TSMTPSender;
-}  // namespace jvr
+}  // namespace jvr::mail
 namespace jvr::package {
 class TXMLGenerator;
 }
@@ -34,23 +37,23 @@ struct WebOutContext {
   TdmWebOutDataModule& data;
   std::filesystem::path workFolder;  // FolderWebExport
   std::filesystem::path defaultSharingFolder;
-  TSMTPSender* sender = nullptr;
+  mail::TSMTPSender* sender = nullptr;
   bool saveToBackup = false;    // SAVE_TO_BACKUP
   std::string archivePassword;  // the web-to-YD archive password of the site settings
   std::chrono::milliseconds mailWait{std::chrono::minutes(5)};
   std::stop_token stop;
-  LogCallback log;
+  log::LogCallback log;
 };
 
 // Where the packages of one emitent go: its row of the emitent lists, its exchange settings and
 // the service's.
 [[nodiscard]] delivery::DeliveryRoute EmitentRoute(const WebOutContext& context, const EmitentTarget& target,
-                                                   const TEmitentParamStorage& params);
+                                                   const settings::TEmitentParamStorage& params);
 
 // A new-data package of one emitent: registered (its requests belong to it from then on), written
 // from one snapshot, zipped, sealed when the emitent wants it, delivered, and only then given its
 // send date. A package that failed after its registration is marked so that it is repeated.
-class TEmitentPackageExport : public LogSource {
+class TEmitentPackageExport : public log::LogSource {
  public:
   TEmitentPackageExport(const WebOutContext& context, const EmitentTarget& target);
   virtual ~TEmitentPackageExport();

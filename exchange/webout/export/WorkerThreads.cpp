@@ -29,15 +29,16 @@ TWebOutThread::TWebOutThread(const shell::WorkerContext& context, const char* ap
 TWebOutThread::~TWebOutThread() = default;
 
 void TWebOutThread::Prepare() {
-  const TParamsStorage& params = context_.params;
-  workFolder_ = ResolveFolderSetting("FolderWebExport", params.Text("FolderWebExport"), context_.home);
+  const settings::TParamsStorage& params = context_.params;
+  workFolder_ = settings::ResolveFolderSetting("FolderWebExport", params.Text("FolderWebExport"), context_.home);
   defaultSharingFolder_ = context_.home / "Sharing";
   fs::create_directories(workFolder_);
   fs::create_directories(defaultSharingFolder_);
   saveToBackup_ = params.Flag("SAVE_TO_BACKUP");
-  sender_ = std::make_unique<TSMTPSender>(
-      delivery::SenderConfig(params, workFolder_, kWebExportSubjectPrefix, TBackLogStyle::NoBlankWithDelimiter),
-      logCallback());
+  sender_ =
+      std::make_unique<mail::TSMTPSender>(delivery::SenderConfig(params, workFolder_, mail::kWebExportSubjectPrefix,
+                                                                 mail::TBackLogStyle::NoBlankWithDelimiter),
+                                          logCallback());
   data_ = std::make_unique<TdmWebOutDataModule>(connection_);
 }
 
@@ -53,7 +54,7 @@ WebOutContext TWebOutThread::JobContext() {
   c.defaultSharingFolder = defaultSharingFolder_;
   c.sender = sender_.get();
   c.saveToBackup = saveToBackup_;
-  c.archivePassword = ArchivePassword(PackageDirection::WebToYD);
+  c.archivePassword = archive::ArchivePassword(archive::PackageDirection::WebToYD);
   c.stop = StopToken();
   c.log = logCallback();
   return c;

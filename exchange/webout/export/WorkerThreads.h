@@ -30,9 +30,9 @@ class TWebOutThread : public shell::ThreadWorker {
   [[nodiscard]] WebOutContext JobContext();
 
   const shell::WorkerContext context_;
-  TdmConnection connection_;
+  settings::TdmConnection connection_;
   std::unique_ptr<TdmWebOutDataModule> data_;
-  std::unique_ptr<TSMTPSender> sender_;
+  std::unique_ptr<mail::TSMTPSender> sender_;
   std::filesystem::path workFolder_;
   std::filesystem::path defaultSharingFolder_;
   bool saveToBackup_ = false;

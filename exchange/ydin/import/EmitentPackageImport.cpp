@@ -35,7 +35,7 @@ constexpr importer::SetUpsert kSetUpserts[] = {
 
 }  // namespace
 
-TEmitentPackageImport::TEmitentPackageImport(int ownEmitent, TdmConnection& connection, std::string fileName,
+TEmitentPackageImport::TEmitentPackageImport(int ownEmitent, settings::TdmConnection& connection, std::string fileName,
                                              std::filesystem::path workFolder, int ownFilial,
                                              requests::RequestOptions options)
     : TDataFileImport(std::move(workFolder), std::move(fileName), connection),
@@ -100,10 +100,10 @@ void TEmitentPackageImport::StoreList(const std::string& list, int index, Reader
   const int type = requests::TTypeRequestEnum::GetTypeByListName(list);
   std::unique_ptr<requests::TRequestRecord> record = requests::TPersistentObjectFactory::CreateObject(type, options_);
   if (!record) return;
-  Log("CodeName = " + record->CodeName(), LogLevel::Detail);
+  Log("CodeName = " + record->CodeName(), log::LogLevel::Detail);
   // A list of plain upserts goes as one set; when that fails, record by record as below.
   if (StoreAsSet(reader, index, *record, batch)) {
-    Log("-----------------------", LogLevel::Detail);
+    Log("-----------------------", log::LogLevel::Detail);
     return;
   }
   // A fresh record, as if no set had been tried: it keeps nothing of the set's last item.
@@ -122,7 +122,7 @@ void TEmitentPackageImport::StoreList(const std::string& list, int index, Reader
     }
     if (coupon) coupons.Run(*coupon, db);
   }
-  Log("-----------------------", LogLevel::Detail);
+  Log("-----------------------", log::LogLevel::Detail);
 }
 
 bool TEmitentPackageImport::StoreAsSet(Reader& reader, int index, requests::TRequestRecord& record,

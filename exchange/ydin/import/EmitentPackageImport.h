@@ -28,7 +28,7 @@ class CouponSteps;
 // Freed, the job deletes its data file.
 class TEmitentPackageImport : public importer::TDataFileImport {
  public:
-  TEmitentPackageImport(int ownEmitent, TdmConnection& connection, std::string fileName,
+  TEmitentPackageImport(int ownEmitent, settings::TdmConnection& connection, std::string fileName,
                         std::filesystem::path workFolder, int ownFilial, requests::RequestOptions options = {});
 
   void Import() override;

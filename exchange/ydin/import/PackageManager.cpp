@@ -36,20 +36,20 @@ void CheckArchiveEntries(const fs::path& workFolder, const fs::path& decrypted, 
 
 }  // namespace
 
-TPackageManager::TPackageManager(PackageManagerSettings settings, TdmConnection& connection, int ownFilial,
-                                 int ownEmitent, LogCallback log)
-    : LogSource(std::move(log)),
+TPackageManager::TPackageManager(PackageManagerSettings settings, settings::TdmConnection& connection, int ownFilial,
+                                 int ownEmitent, log::LogCallback log)
+    : log::LogSource(std::move(log)),
       settings_(std::move(settings)),
       connection_(connection),
       ownFilial_(ownFilial),
       ownEmitent_(ownEmitent) {
-  Log("Set DecimalSeparator: .", LogLevel::Detail);
+  Log("Set DecimalSeparator: .", log::LogLevel::Detail);
 }
 
 void TPackageManager::CleanupTempDirs() { importer::CleanupWorkFolders(settings_.importFolder, logCallback()); }
 
 bool TPackageManager::IsPackageFile(const std::string& name) const {
-  if (name.rfind(kWebExportPrefix, 0) != 0 || name.size() < 4) return false;
+  if (name.rfind(archive::kWebExportPrefix, 0) != 0 || name.size() < 4) return false;
   return text::EqualsNoCase(std::string_view(name).substr(name.size() - 4), settings_.encrypted ? ".dat" : ".zip");
 }
 
@@ -58,7 +58,7 @@ void TPackageManager::ScanImportFolder() {
   for (const auto& entry : fs::directory_iterator(settings_.importFolder, ec)) {
     const std::string name = entry.path().filename().string();
     if (!IsPackageFile(name) || queue_.Contains(name)) continue;
-    if (!FileIsSettled(entry.path(), settings_.settleTime)) continue;  // still being written, or a link
+    if (!transfer::FileIsSettled(entry.path(), settings_.settleTime)) continue;  // still being written, or a link
     auto package = std::make_unique<TPackage>(name);
     try {
       package->ParseName(ownEmitent_, ownFilial_);
@@ -125,12 +125,12 @@ void TPackageManager::Process(const TPackage& package) {
   fs::path archive = file;
   fs::path decrypted;
   if (settings_.encrypted) {
-    Log("Decrypting exchange data files", LogLevel::Detail);
+    Log("Decrypting exchange data files", log::LogLevel::Detail);
     decrypted = archive = work.Decrypt(file, kYDInContainer);
-    Log("Exchange data files decrypted", LogLevel::Detail);
+    Log("Exchange data files decrypted", log::LogLevel::Detail);
   }
-  work.Unzip(archive, ArchivePassword(PackageDirection::WebToYD), name);
-  Log("File " + name + " successfully unpacked in: " + files::WithSlash(work.path()), LogLevel::Detail);
+  work.Unzip(archive, archive::ArchivePassword(archive::PackageDirection::WebToYD), name);
+  Log("File " + name + " successfully unpacked in: " + files::WithSlash(work.path()), log::LogLevel::Detail);
   std::error_code ignored;
   if (!decrypted.empty()) fs::remove(decrypted, ignored);
   CheckArchiveEntries(work.path(), decrypted, name, package.dataFileName());
@@ -144,7 +144,7 @@ void TPackageManager::Process(const TPackage& package) {
 }
 
 void TPackageManager::FileUnder(const std::string& fileName, const char* folder) {
-  (void)jvr::FileUnder(settings_.importFolder / fileName, settings_.importFolder, folder, logCallback());
+  (void)transfer::FileUnder(settings_.importFolder / fileName, settings_.importFolder, folder, logCallback());
 }
 
 }  // namespace jvr::ydin

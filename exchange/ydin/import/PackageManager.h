@@ -10,9 +10,9 @@
 #include "exchange/common/requests/RequestRecord.h"
 #include "exchange/ydin/import/PackageQueue.h"
 
-namespace jvr {
+namespace jvr::settings {
 class TdmConnection;
-}
+}  // namespace jvr::settings
 
 namespace jvr::ydin {
 
@@ -34,10 +34,10 @@ struct PackageManagerSettings {
 // when it can never be imported, with its reason in the journal. A failure that a retry may cure
 // keeps it queued with a growing pause; the later packages wait behind it (each builds on the
 // ones before), and at the retry limit it is filed under "Error" ("; retries exhausted").
-class TPackageManager : public LogSource {
+class TPackageManager : public log::LogSource {
  public:
-  TPackageManager(PackageManagerSettings settings, TdmConnection& connection, int ownFilial, int ownEmitent,
-                  LogCallback log);
+  TPackageManager(PackageManagerSettings settings, settings::TdmConnection& connection, int ownFilial, int ownEmitent,
+                  log::LogCallback log);
 
   // Removes the work folders ("$Temp_*") that an earlier run left in the import folder.
   void CleanupTempDirs();
@@ -56,7 +56,7 @@ class TPackageManager : public LogSource {
   };
 
   PackageManagerSettings settings_;
-  TdmConnection& connection_;
+  settings::TdmConnection& connection_;
   int ownFilial_;
   int ownEmitent_;
   TPackageList queue_;

@@ -10,10 +10,10 @@ namespace jvr::ydin {
 using importer::PackageFailure;
 
 void TPackage::ParseName(int ownEmitent, int ownFilial, std::string_view prefix) {
-  ReceivedPackageName name;
+  transfer::ReceivedPackageName name;
   try {
-    name = ParseReceivedPackageName(fileName_, prefix);
-  } catch (const PackageNameError& e) {
+    name = transfer::ParseReceivedPackageName(fileName_, prefix);
+  } catch (const transfer::PackageNameError& e) {
     throw PackageFailure(PackageFailure::Kind::Permanent, e.what());
   }
   if (name.emitent != ownEmitent || name.filial != ownFilial) {

@@ -5,11 +5,10 @@
 #include <string_view>
 #include <vector>
 
+#include "exchange/common/archive/PackageNames.h"
 #include "exchange/common/package/DateTime.h"
 
 namespace jvr::ydin {
-
-inline constexpr std::string_view kWebExportPrefix = "JVRWebExport_";
 
 // One received package file of the import folder, as its name describes it.
 class TPackage {
@@ -19,7 +18,7 @@ class TPackage {
   // Emitent, filial and time stamp from the name. A name that does not read, or that names
   // another issuer ("Packet from other issuers"), raises a permanent importer::PackageFailure: the
   // package can never be imported here.
-  void ParseName(int ownEmitent, int ownFilial, std::string_view prefix = kWebExportPrefix);
+  void ParseName(int ownEmitent, int ownFilial, std::string_view prefix = archive::kWebExportPrefix);
 
   [[nodiscard]] const std::string& fileName() const noexcept { return fileName_; }
   [[nodiscard]] package::DateTime timeStamp() const noexcept { return timeStamp_; }

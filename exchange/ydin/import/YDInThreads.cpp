@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 
 }  // namespace
 
-YDInSettings YDInSettings::From(const TParamsStorage& params) {
+YDInSettings YDInSettings::From(const settings::TParamsStorage& params) {
   YDInSettings s;
   s.sharingFolder = params.Text("FolderSharingYDIn");
   s.importFolder = params.Text("CFolderYDImport");
@@ -31,12 +31,12 @@ YDInSettings YDInSettings::From(const TParamsStorage& params) {
   s.exportDqv = params.Has("ExportDQV") && params.Flag("ExportDQV");
   s.pop3Enable = params.Has("Pop3EnableYDIn") && params.Flag("Pop3EnableYDIn");
   if (params.Has("CIntervalYDInSrvc")) s.mailIntervalSeconds = params.Integer("CIntervalYDInSrvc");
-  if (s.pop3Enable) s.pop3 = Pop3SettingsFrom(params);
+  if (s.pop3Enable) s.pop3 = mail::Pop3SettingsFrom(params);
   s.params = &params;
   return s;
 }
 
-TCheckerSharingFolder::TCheckerSharingFolder(YDInSettings settings, LogCallback log)
+TCheckerSharingFolder::TCheckerSharingFolder(YDInSettings settings, log::LogCallback log)
     : YDInThread(std::move(settings), std::move(log)) {}
 
 TCheckerSharingFolder::~TCheckerSharingFolder() {
@@ -49,11 +49,11 @@ void TCheckerSharingFolder::MoveSharedFiles() {
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(settings_.sharingFolder, ec)) {
     const std::string name = entry.path().filename().string();
-    if (name.rfind(kWebExportPrefix, 0) != 0 || name.size() < ext.size() ||
+    if (name.rfind(archive::kWebExportPrefix, 0) != 0 || name.size() < ext.size() ||
         !text::EqualsNoCase(std::string_view(name).substr(name.size() - ext.size()), ext)) {
       continue;
     }
-    if (!FileIsSettled(entry.path(), settings_.settleTime)) continue;  // still being written: next cycle
+    if (!transfer::FileIsSettled(entry.path(), settings_.settleTime)) continue;  // still being written: next cycle
     const fs::path target = settings_.importFolder / name;
     const std::error_code moveError = files::MoveFileReplacing(entry.path(), target);
     if (moveError) {
@@ -70,7 +70,7 @@ void TCheckerSharingFolder::Execute() {
   RunPasses(nullptr, [this] { MoveSharedFiles(); });
 }
 
-TManagerPackageThread::TManagerPackageThread(YDInSettings settings, LogCallback log)
+TManagerPackageThread::TManagerPackageThread(YDInSettings settings, log::LogCallback log)
     : YDInThread(std::move(settings), std::move(log)) {}
 
 TManagerPackageThread::~TManagerPackageThread() {
@@ -95,7 +95,7 @@ void TManagerPackageThread::Execute() {
   managerSettings.settleTime = settings_.settleTime;
   managerSettings.options = requests::RequestOptions{logCallback(), settings_.exportDqv};
   TPackageManager manager(managerSettings, connection_, self.filial, self.emitent, logCallback());
-  std::unique_ptr<TPop3Gateway> mail;
+  std::unique_ptr<mail::TPop3Gateway> mail;
   if (!StartUp([&] {
         MakeFolders();
         if (settings_.pop3Enable) mail = MakeGateway();
@@ -106,7 +106,7 @@ void TManagerPackageThread::Execute() {
   RunPasses(&connection_, [&] {
     if (mail) {
       ReceiveMailWhenDue(std::chrono::seconds(settings_.mailIntervalSeconds),
-                         [&] { mail->Receive(kWebExportSubjectPrefix, StopToken()); });
+                         [&] { mail->Receive(mail::kWebExportSubjectPrefix, StopToken()); });
     }
     manager.ScanImportFolder();
     while (!Terminated() && manager.ProcessNext()) manager.ScanImportFolder();
@@ -117,13 +117,13 @@ void TManagerPackageThread::Execute() {
 // import folder (complete files only, so a scan never takes half a file). The ids of accepted letters
 // are kept in the home folder until the server has deleted them, so that a letter whose deletion
 // was lost is not imported twice after a restart.
-std::unique_ptr<TPop3Gateway> TManagerPackageThread::MakeGateway() const {
+std::unique_ptr<mail::TPop3Gateway> TManagerPackageThread::MakeGateway() const {
   std::filesystem::path accepted;
   if (settings_.params && !settings_.params->home.empty()) {
-    accepted = TAcceptedLetters::FileIn(settings_.params->home, kWebExportSubjectPrefix);
+    accepted = mail::TAcceptedLetters::FileIn(settings_.params->home, mail::kWebExportSubjectPrefix);
   }
-  return std::make_unique<TPop3Gateway>(settings_.importFolder, settings_.pop3, std::string(), logCallback(),
-                                        std::move(accepted));
+  return std::make_unique<mail::TPop3Gateway>(settings_.importFolder, settings_.pop3, std::string(), logCallback(),
+                                              std::move(accepted));
 }
 
 }  // namespace jvr::ydin

@@ -11,10 +11,13 @@
 #include "exchange/common/settings/TdmConnection.h"
 #include "exchange/common/shell/Worker.h"
 
-namespace jvr {
+namespace jvr::settings {
 class TParamsStorage;
+}  // namespace jvr::settings
+
+namespace jvr::mail {
 class TPop3Gateway;
-}  // namespace jvr
+}  // namespace jvr::mail
 
 namespace jvr::ydin {
 
@@ -26,14 +29,14 @@ struct YDInSettings {
   bool exportDqv = false;                      // ExportDQV
   bool pop3Enable = false;                     // Pop3EnableYDIn
   int mailIntervalSeconds = 300;               // CIntervalYDInSrvc, in seconds as the administration program writes it
-  TPop3Settings pop3;                          // the mailbox, when pop3Enable
+  mail::TPop3Settings pop3;                    // the mailbox, when pop3Enable
   std::chrono::milliseconds settleTime{2000};  // how long an arriving file must be left alone
 
-  const TParamsStorage* params = nullptr;  // the connection data
+  const settings::TParamsStorage* params = nullptr;  // the connection data
 
   static constexpr const char* kApplicationName = "JVRYDInSrvc";
 
-  [[nodiscard]] static YDInSettings From(const TParamsStorage& params);
+  [[nodiscard]] static YDInSettings From(const settings::TParamsStorage& params);
 };
 
 // A thread of the YD-in service.
@@ -43,7 +46,7 @@ using YDInThread = importer::ServiceImportThread<YDInSettings>;
 // complete, every second.
 class TCheckerSharingFolder : public YDInThread {
  public:
-  TCheckerSharingFolder(YDInSettings settings, LogCallback log);
+  TCheckerSharingFolder(YDInSettings settings, log::LogCallback log);
   ~TCheckerSharingFolder() override;
   void MoveSharedFiles();
 
@@ -55,16 +58,16 @@ class TCheckerSharingFolder : public YDInThread {
 // and takes the received packages through import, oldest first.
 class TManagerPackageThread : public YDInThread {
  public:
-  TManagerPackageThread(YDInSettings settings, LogCallback log);
+  TManagerPackageThread(YDInSettings settings, log::LogCallback log);
   ~TManagerPackageThread() override;
 
  protected:
   void Execute() override;
 
  private:
-  TdmConnection connection_;
+  settings::TdmConnection connection_;
 
-  [[nodiscard]] std::unique_ptr<TPop3Gateway> MakeGateway() const;
+  [[nodiscard]] std::unique_ptr<mail::TPop3Gateway> MakeGateway() const;
 };
 
 }  // namespace jvr::ydin

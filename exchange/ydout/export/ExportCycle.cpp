@@ -25,7 +25,7 @@ int TDeliveryBackoff::Failed() noexcept {
 
 CycleEnd RunExportCycle(const ExportContext& context, TDeliveryBackoff& backoff) {
   if (!backoff.Due()) {
-    LogMessage(context.log, "Delivery failed before: this cycle makes no package", LogLevel::Detail);
+    log::LogMessage(context.log, "Delivery failed before: this cycle makes no package", log::LogLevel::Detail);
     return CycleEnd::BackingOff;
   }
   {
@@ -33,9 +33,9 @@ CycleEnd RunExportCycle(const ExportContext& context, TDeliveryBackoff& backoff)
     exportJob.Export();
     if (!exportJob.Delivered()) {
       const int wait = backoff.Failed();
-      LogMessage(context.log,
-                 fmt::format("Delivery failed {} time(s) in a row: the next package is made after {} cycle(s)",
-                             backoff.failures(), wait));
+      log::LogMessage(context.log,
+                      fmt::format("Delivery failed {} time(s) in a row: the next package is made after {} cycle(s)",
+                                  backoff.failures(), wait));
       return CycleEnd::NotDelivered;
     }
   }

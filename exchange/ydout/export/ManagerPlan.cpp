@@ -11,19 +11,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path SharingFolder(const TParamsStorage& params, const fs::path& home) {
+fs::path SharingFolder(const settings::TParamsStorage& params, const fs::path& home) {
   const std::string& text = params.Text("FolderSharing");
   if (text == "Sharing") return home / "Sharing";
   try {
-    return ResolveFolderSetting("FolderSharing", text, home);
-  } catch (const SettingsError& e) {
+    return settings::ResolveFolderSetting("FolderSharing", text, home);
+  } catch (const settings::SettingsError& e) {
     throw WorkerSetupError(e.what());
   }
 }
 
 }  // namespace
 
-ManagerPlan MakeManagerPlan(const TParamsStorage& params, int issuer, int filial, const fs::path& home) {
+ManagerPlan MakeManagerPlan(const settings::TParamsStorage& params, int issuer, int filial, const fs::path& home) {
   ManagerPlan plan;
   ExportSettings& s = plan.exportSettings;
   s.issuer = issuer;
@@ -56,7 +56,7 @@ ManagerPlan MakeManagerPlan(const TParamsStorage& params, int issuer, int filial
   s.sharingFolder = SharingFolder(params, home);
   s.encrypt = params.Flag("EnableExportEncrypt");
   s.publicKeyHex = params.Text("ExportPublicKey");
-  s.archivePassword = ArchivePassword(PackageDirection::YDToWeb);
+  s.archivePassword = archive::ArchivePassword(archive::PackageDirection::YDToWeb);
 
   if (s.byMail) plan.mail = delivery::SenderConfig(params, s.exportFolder, "YDExport");
   return plan;

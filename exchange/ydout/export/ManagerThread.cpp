@@ -74,7 +74,7 @@ void TManagerThread::Setup() {
   Log(fmt::format("Emitent = {} Filial = {}", issuer, filial));
 
   // The exchange parameters are read again here, and everything is built from this reading.
-  TParamsStorage params = context_.params;
+  settings::TParamsStorage params = context_.params;
   params.ReadDBParams(connection_, context_.home, logCallback());
   plan_ = MakeManagerPlan(params, issuer, filial, context_.home);
 
@@ -91,7 +91,7 @@ void TManagerThread::Setup() {
 
   std::filesystem::create_directories(plan_->exportSettings.exportFolder);
   std::filesystem::create_directories(plan_->exportSettings.sharingFolder);
-  if (plan_->mail) sender_ = std::make_unique<TSMTPSender>(*plan_->mail, logCallback());
+  if (plan_->mail) sender_ = std::make_unique<mail::TSMTPSender>(*plan_->mail, logCallback());
 }
 
 void TManagerThread::RunCycle() {

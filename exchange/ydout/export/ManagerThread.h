@@ -14,9 +14,9 @@
 #include "exchange/ydout/export/ExportSettings.h"
 #include "exchange/ydout/export/Schedule.h"
 
-namespace jvr {
+namespace jvr::settings {
 class TParamsStorage;
-}
+}  // namespace jvr::settings
 
 namespace jvr::ydout {
 
@@ -31,15 +31,15 @@ struct ManagerPlan {
   ExportSettings exportSettings;
   int scheduleType = 0;
   std::string timeList;
-  long long waitSeconds = 0;                // interval mode
-  bool runFirst = false;                    // IsAutoStart = 1
-  std::optional<TSMTPSender::Config> mail;  // delivery by mail
+  long long waitSeconds = 0;                      // interval mode
+  bool runFirst = false;                          // IsAutoStart = 1
+  std::optional<mail::TSMTPSender::Config> mail;  // delivery by mail
 };
 
 // Builds the plan from the exchange parameters. `issuer` and `filial` are the own ones; `home` is
 // the service's folder. Throws WorkerSetupError for a source type, client type, interval, unit or
 // time list that the worker cannot run with.
-[[nodiscard]] ManagerPlan MakeManagerPlan(const TParamsStorage& params, int issuer, int filial,
+[[nodiscard]] ManagerPlan MakeManagerPlan(const settings::TParamsStorage& params, int issuer, int filial,
                                           const std::filesystem::path& home);
 
 // The worker of JVRYDOutSrvc: waits for the schedule or the interval and runs one new package
@@ -55,10 +55,10 @@ class TManagerThread final : public shell::ThreadWorker {
 
  private:
   const shell::WorkerContext context_;  // a copy: the shell's own is gone after the start
-  TdmConnection connection_;
+  settings::TdmConnection connection_;
   std::optional<ManagerPlan> plan_;
   std::optional<TSchedule> schedule_;
-  std::unique_ptr<TSMTPSender> sender_;
+  std::unique_ptr<mail::TSMTPSender> sender_;
   TDeliveryBackoff backoff_;
 
   bool WaitNextRun();

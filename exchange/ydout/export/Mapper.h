@@ -31,7 +31,7 @@ struct ListRequest {
 // (the export reads a package as one snapshot), else in one of their own.
 class TWebOutMapper : public package::TAbstractMapper {
  public:
-  TWebOutMapper(const MapperDef& def, db::Session& session, LogCallback log = {})
+  TWebOutMapper(const MapperDef& def, db::Session& session, log::LogCallback log = {})
       : TAbstractMapper(session, std::move(log)), def_(def) {}
 
   [[nodiscard]] const MapperDef& Def() const noexcept { return def_; }
@@ -68,7 +68,7 @@ class TMapperFactory {
  public:
   // The mapper of a record type working on `session`; nullptr for a type above 39.
   [[nodiscard]] static std::unique_ptr<TWebOutMapper> CreateMapper(int type, db::Session& session,
-                                                                   LogCallback log = {});
+                                                                   log::LogCallback log = {});
 };
 
 }  // namespace jvr::ydout

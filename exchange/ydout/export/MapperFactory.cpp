@@ -12,13 +12,13 @@ namespace jvr::ydout {
 namespace {
 
 template <class R>
-std::unique_ptr<TWebOutMapper> Make(const MapperDef& def, db::Session& session, LogCallback& log) {
+std::unique_ptr<TWebOutMapper> Make(const MapperDef& def, db::Session& session, log::LogCallback& log) {
   return std::make_unique<TTableMapper<R>>(def, session, std::move(log));
 }
 
 }  // namespace
 
-std::unique_ptr<TWebOutMapper> TMapperFactory::CreateMapper(int type, db::Session& session, LogCallback log) {
+std::unique_ptr<TWebOutMapper> TMapperFactory::CreateMapper(int type, db::Session& session, log::LogCallback log) {
   using namespace records;
   const MapperDef* def = FindMapperDef(type);
   if (!def) return nullptr;

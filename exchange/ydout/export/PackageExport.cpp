@@ -27,7 +27,7 @@ TEmitentPackageExport::TEmitentPackageExport(const ExportContext& context)
     : TEmitentPackageExport(context, NewPackageId()) {}
 
 TEmitentPackageExport::TEmitentPackageExport(const ExportContext& context, std::string packageId)
-    : LogSource(context.log),
+    : log::LogSource(context.log),
       context_(context),
       packageId_(std::move(packageId)),
       created_(std::chrono::system_clock::now()),
@@ -39,8 +39,8 @@ TEmitentPackageExport::TEmitentPackageExport(const ExportContext& context, std::
 }
 
 std::string TEmitentPackageExport::GetPackageFileName() const {
-  return PackageFileName(PackageDirection::YDToWeb, context_.settings.issuer, context_.settings.filial, created_,
-                         ".xml");
+  return archive::PackageFileName(archive::PackageDirection::YDToWeb, context_.settings.issuer,
+                                  context_.settings.filial, created_, ".xml");
 }
 
 void TEmitentPackageExport::AddEntriesToPackage() {
@@ -94,8 +94,8 @@ fs::path TEmitentPackageExport::WriteArchive(const delivery::DeliveryTarget& tar
   // mapper, which names itself in the message.
   std::optional<std::string> archiveFailure;
   try {
-    PendingArchive archive(delivery::ArchiveFolder(target), fileName_, s.archivePassword);
-    ZipWriter& zip = archive.zip();
+    archive::PendingArchive archive(delivery::ArchiveFolder(target), fileName_, s.archivePassword);
+    archive::ZipWriter& zip = archive.zip();
     const std::time_t now = std::time(nullptr);
     zip.BeginEntry(fileName_, now);
     {
@@ -103,7 +103,7 @@ fs::path TEmitentPackageExport::WriteArchive(const delivery::DeliveryTarget& tar
           [&zip, &archiveFailure](std::string_view block) {
             try {
               zip.Write(block);
-            } catch (const ArchiveWriteError& e) {
+            } catch (const archive::ArchiveWriteError& e) {
               archiveFailure = e.what();
               throw;
             }
@@ -113,9 +113,10 @@ fs::path TEmitentPackageExport::WriteArchive(const delivery::DeliveryTarget& tar
       data->SaveToFile();
     }
     zip.EndEntry();
-    zip.AddEntry(ZipEntry{std::string(kXmlOrderListName), package::OrderFileText(header, fileName_), now, {}});
+    zip.AddEntry(
+        archive::ZipEntry{std::string(archive::kXmlOrderListName), package::OrderFileText(header, fileName_), now, {}});
     return archive.Publish();
-  } catch (const ArchiveWriteError& e) {
+  } catch (const archive::ArchiveWriteError& e) {
     archiveFailure = e.what();
   } catch (const fs::filesystem_error& e) {
     archiveFailure = e.what();
@@ -162,9 +163,9 @@ namespace {
 void StopUnconfirmedRepeats(const ExportContext& context) {
   const db::CallResult stopped = context.session.Call("JVR_EXPORT_OUT_PACK.STOP_UNCONFIRMED_REPEATS");
   for (const db::Row row : stopped.Dataset()) {
-    jvr::LogError(context.log,
-                  fmt::format("Package {} was sent {} times and is still unconfirmed; it is not sent again",
-                              row["package_id"].AsString(), row["send_count"].AsInt()));
+    jvr::log::LogError(context.log,
+                       fmt::format("Package {} was sent {} times and is still unconfirmed; it is not sent again",
+                                   row["package_id"].AsString(), row["send_count"].AsInt()));
   }
 }
 
@@ -179,7 +180,7 @@ std::vector<std::unique_ptr<TRepeatedPackageExport>> GetRepeatedPackages(const E
       packages.push_back(std::make_unique<TRepeatedPackageExport>(context, row["package_id"].AsString()));
     }
   } catch (const std::exception& e) {
-    jvr::LogError(context.log, std::string("Repeated packages: ") + e.what());
+    jvr::log::LogError(context.log, std::string("Repeated packages: ") + e.what());
     packages.clear();
   }
   return packages;

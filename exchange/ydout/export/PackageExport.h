@@ -12,9 +12,9 @@
 #include "exchange/common/package/DateTime.h"
 #include "exchange/ydout/export/ExportSettings.h"
 
-namespace jvr {
+namespace jvr::mail {
 class TSMTPSender;
-}
+}  // namespace jvr::mail
 namespace jvr::db {
 class Session;
 }
@@ -37,16 +37,16 @@ class ExportError : public std::runtime_error {
 struct ExportContext {
   db::Session& session;
   const ExportSettings& settings;
-  TSMTPSender* sender = nullptr;  // needed when the settings deliver by mail
-  std::stop_token stop;           // a stop cuts the wait for the mail server short
-  LogCallback log;
+  mail::TSMTPSender* sender = nullptr;  // needed when the settings deliver by mail
+  std::stop_token stop;                 // a stop cuts the wait for the mail server short
+  log::LogCallback log;
 };
 
 // One new package for the own issuer: registered in the YD database, written section by
 // section from one snapshot of the database straight into the password-protected entry of its
 // archive (the data file never lies on the disk whole), sealed when encryption is on, delivered,
 // and only then marked as sent. A package that was not delivered leaves no file behind at all.
-class TEmitentPackageExport : public LogSource {
+class TEmitentPackageExport : public log::LogSource {
  public:
   explicit TEmitentPackageExport(const ExportContext& context);
   virtual ~TEmitentPackageExport() = default;

@@ -23,7 +23,7 @@ namespace jvr::ydout {
 template <class R>
 class TTableMapper final : public package::TRecordRowMapper<R, TWebOutMapper> {
  public:
-  TTableMapper(const MapperDef& def, db::Session& session, LogCallback log)
+  TTableMapper(const MapperDef& def, db::Session& session, log::LogCallback log)
       : package::TRecordRowMapper<R, TWebOutMapper>(def, session, std::move(log)) {
     for (const ColumnMap& c : def.columns) bindings_.push_back({c, &FindField(c.field)});
     if (def.fixedType != 0) fixedType_ = &FindField("Type");
