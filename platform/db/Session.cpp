@@ -303,6 +303,25 @@ void Session::ExecuteScript(std::string_view sql) {
   if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) throw ErrorFromResult(r.get());
 }
 
+void Session::SendScript(std::string_view sql) {
+  pg_conn* conn = Live();
+  const std::string text(sql);
+  if (PQsendQuery(conn, text.c_str()) != 1) throw ErrorFromResult(nullptr);
+}
+
+void Session::AwaitScript() {
+  if (!conn_) (void)Live();
+  pg_conn* conn = conn_.get();
+  std::optional<DbError> failure;
+  while (PGresult* raw = PQgetResult(conn)) {
+    ResultPtr r(raw, &PQclear);
+    const auto status = PQresultStatus(raw);
+    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK && !failure) failure.emplace(ErrorFromResult(raw));
+  }
+  if (failure) throw *failure;
+  if (PQstatus(conn) != CONNECTION_OK) throw ErrorFromResult(nullptr);
+}
+
 std::int64_t Session::CopyIn(std::string_view copySql, std::string_view rows) {
   pg_conn* conn = Live();
   const std::string text(copySql);

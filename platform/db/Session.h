@@ -77,6 +77,11 @@ class Session {
 
   // Runs several statements without parameters in one go (schema scripts, test set-up).
   void ExecuteScript(std::string_view sql);
+  // The same in two halves, so the caller can work while the server runs the statements: SendScript
+  // sends them and returns at once; AwaitScript waits for them and throws the first failure. Nothing
+  // else may use the session in between.
+  void SendScript(std::string_view sql);
+  void AwaitScript();
 
   // One "COPY ... FROM STDIN" (text format) of `rows`, each ending with a newline and already in
   // COPY's text form (AppendCopyField); the number of rows copied.

@@ -118,6 +118,37 @@ const Case kCases[] = {
        coupons.Add(Coupon("TEST-C2"));
      },
      2, true},
+    // While a list is stored as a set, the next one is read and its rows built ahead.
+    {"a refused row in a list while the next one is read ahead",
+     [](auto& gen) {
+       Clients(gen);
+       Transactions(gen, 20, [](records::TTrnYD& t) {
+         if (t.Trn_Number == 15) t.Trn_GUID.clear();
+       });
+       auto coupons = gen.BeginList("COUPON_LIST");
+       coupons.Add(Coupon("TEST-C2"));
+     },
+     1, false},
+    {"a client that does not exist in the list read ahead",
+     [](auto& gen) {
+       Clients(gen);
+       Transactions(gen, 2500, [](records::TTrnYD& t) {
+         if (t.Trn_Number == 2222) t.ClientId = 599;
+       });
+     },
+     3, false},
+    {"a client stored by the list before the one read ahead",
+     [](auto& gen) {
+       Clients(gen);
+       Transactions(gen, 10);
+       {
+         auto clients = gen.BeginList("NEW_CLIENT_LIST_YD");
+         clients.Add(Client(503, "Новый"));
+       }
+       auto list = gen.BeginList("TRN_YD_LIST");
+       for (int n = 11; n <= 20; ++n) list.Add(Trn(n, 503));
+     },
+     4, true},
     {"Cyrillic, escapes and control characters",
      [](auto& gen) {
        Clients(gen);
@@ -148,6 +179,8 @@ class SetBasedImportTest : public WebInFixture, public ::testing::WithParamInter
   Outcome Import(const Case& c, bool setBased) {
     auto& s = connection.session();
     s.Execute("DELETE FROM jvr_web_transaction WHERE emitent_web_id = :e", db::Params{{"e", emitentWebId}});
+    s.Execute("DELETE FROM jvr_web_client WHERE emitent_web_id = :e AND client_petrol_id > 502",
+              db::Params{{"e", emitentWebId}});
     s.Execute("DELETE FROM jvr_package_import WHERE emitent_id_web = :e", db::Params{{"e", emitentWebId}});
     s.Execute("DELETE FROM jvr_web_coupon WHERE vc_guid LIKE 'TEST-%'");
     s.Execute("DELETE FROM jvr_web_coupon_archive WHERE vc_guid LIKE 'TEST-%'");

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <exception>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -36,64 +38,62 @@ class Staging {
   // Opens the list's savepoint and empties the staging table (made at the unit of work's first
   // list), in one round trip.
   Staging(db::Session& session, const SetUpsert& upsert)
-      : session_(session), upsert_(upsert), table_(std::string(upsert.rowType) + "_stage") {
+      : session_(session), table_(std::string(upsert.rowType) + "_stage") {
     session_.ExecuteScript(
         fmt::format("SAVEPOINT jvr_set_list; SELECT jvr_exp_utils__empty_stage('{}')", upsert.rowType));
   }
 
-  // Adds one record's call; throws NotASet when it does not fit the first one.
-  void Add(const char* routine, const db::Params& params) {
-    if (!routine || std::string_view(routine) != upsert_.routine) throw NotASet();
-    const auto& items = params.Items();
-    if (names_.empty()) Begin(items);
-    if (items.size() != names_.size()) throw NotASet();
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      if (items[i].first != names_[i]) throw NotASet();
-      if (i) rows_ += '\t';
-      db::AppendCopyField(rows_, items[i].second);
-    }
-    rows_ += '\n';
-    ++staged_;
-    if (rows_.size() >= kCopyPiece) Send();
+  // Sends the rows gathered in `rows` by COPY.
+  void Send(SetRows& rows) {
+    if (rows.rows().empty()) return;
+    (void)session_.CopyIn(fmt::format("COPY pg_temp.{} ({}) FROM STDIN", table_, rows.columns()), rows.TakeRows());
   }
 
   // Stores every staged row in one statement, read from the table as it is, and releases the
-  // savepoint; throws unless it stored them all.
-  void Store() {
-    Send();
-    session_.ExecuteScript(fmt::format("SELECT {}('pg_temp.{}'::regclass, {}); RELEASE SAVEPOINT jvr_set_list",
-                                       upsert_.setRoutine, table_, staged_));
+  // savepoint; `meanwhile` runs while the server works (what it throws is kept in `failed`).
+  // Throws unless it stored them all.
+  void Store(SetRows& rows, const Meanwhile& meanwhile, std::exception_ptr& failed) {
+    Send(rows);
+    session_.SendScript(fmt::format("SELECT {}('pg_temp.{}'::regclass, {}); RELEASE SAVEPOINT jvr_set_list",
+                                    rows.upsert().setRoutine, table_, rows.count()));
+    if (meanwhile) {
+      try {
+        meanwhile();
+      } catch (...) {
+        failed = std::current_exception();
+      }
+    }
+    session_.AwaitScript();
   }
 
  private:
   db::Session& session_;
-  const SetUpsert& upsert_;
   std::string table_;
-  std::vector<std::string> names_;
-  std::string copySql_;
-  std::string rows_;
-  std::int64_t staged_ = 0;
-
-  void Begin(const std::vector<std::pair<std::string, db::Value>>& items) {
-    std::string columns;
-    for (const auto& item : items) {
-      const std::string column = ColumnName(item.first);
-      if (column.empty()) throw NotASet();
-      if (!columns.empty()) columns += ", ";
-      columns += column;
-      names_.push_back(item.first);
-    }
-    copySql_ = fmt::format("COPY pg_temp.{} ({}) FROM STDIN", table_, columns);
-  }
-
-  void Send() {
-    if (rows_.empty()) return;
-    (void)session_.CopyIn(copySql_, rows_);
-    rows_.clear();
-  }
 };
 
 }  // namespace
+
+void SetRows::Add(const char* routine, const db::Params& params) {
+  if (!routine || std::string_view(routine) != upsert_->routine) throw NotASet();
+  const auto& items = params.Items();
+  if (names_.empty()) {
+    for (const auto& item : items) {
+      const std::string column = ColumnName(item.first);
+      if (column.empty()) throw NotASet();
+      if (!columns_.empty()) columns_ += ", ";
+      columns_ += column;
+      names_.push_back(item.first);
+    }
+  }
+  if (items.size() != names_.size()) throw NotASet();
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (items[i].first != names_[i]) throw NotASet();
+    if (i) rows_ += '\t';
+    db::AppendCopyField(rows_, items[i].second);
+  }
+  rows_ += '\n';
+  ++count_;
+}
 
 const SetUpsert* FindSetUpsert(std::span<const SetUpsert> upserts, std::string_view routine) noexcept {
   for (const SetUpsert& upsert : upserts) {
@@ -102,19 +102,43 @@ const SetUpsert* FindSetUpsert(std::span<const SetUpsert> upserts, std::string_v
   return nullptr;
 }
 
+std::optional<SetRows> BuildSetRows(const SetUpsert& upsert, package::TPersistentObject& record,
+                                    const std::function<bool()>& next) {
+  try {
+    SetRows rows(upsert);
+    while (next()) {
+      db::Params params;
+      const char* routine = record.BuildCall(params);
+      rows.Add(routine, params);
+      if (rows.rows().size() >= kCopyPiece) return std::nullopt;
+    }
+    return rows;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
 bool StoreListAsSet(db::Pipeline& batch, db::Session& session, const SetUpsert& upsert,
-                    package::TPersistentObject& record, const NextRecord& next) {
+                    package::TPersistentObject& record, const NextRecord& next, const Meanwhile& meanwhile,
+                    SetRows* ahead) {
   bool stored = false;
+  std::exception_ptr failed;  // what `meanwhile` threw, raised once the list is settled
   batch.Outside([&] {
     try {
       Staging staging(session, upsert);
-      package::DbTarget db(session);
-      while (next(db)) {
-        db::Params params;
-        const char* routine = record.BuildCall(params);
-        staging.Add(routine, params);
+      if (ahead) {
+        staging.Store(*ahead, meanwhile, failed);
+      } else {
+        SetRows rows(upsert);
+        package::DbTarget db(session);
+        while (next(db)) {
+          db::Params params;
+          const char* routine = record.BuildCall(params);
+          rows.Add(routine, params);
+          if (rows.rows().size() >= kCopyPiece) staging.Send(rows);
+        }
+        staging.Store(rows, meanwhile, failed);
       }
-      staging.Store();
       stored = true;
     } catch (const db::DbError& e) {
       if (e.connectionLost()) throw;
@@ -123,6 +147,7 @@ bool StoreListAsSet(db::Pipeline& batch, db::Session& session, const SetUpsert& 
     }
     if (!stored) session.ExecuteScript("ROLLBACK TO SAVEPOINT jvr_set_list; RELEASE SAVEPOINT jvr_set_list");
   });
+  if (failed) std::rethrow_exception(failed);
   return stored;
 }
 

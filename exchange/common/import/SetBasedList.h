@@ -1,8 +1,15 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/db/Value.h"
 
 namespace jvr::db {
 class Pipeline;
@@ -32,13 +39,51 @@ struct SetUpsert {
 // something up); false after the last.
 using NextRecord = std::function<bool(package::DbTarget& db)>;
 
+// The COPY rows of a list for a set twin, made on the client alone: a list built ahead while the
+// server still stores the list before it.
+class SetRows {
+ public:
+  explicit SetRows(const SetUpsert& upsert) noexcept : upsert_(&upsert) {}
+
+  // Adds one record's call; throws when it does not fit the first one (another routine or other
+  // parameters).
+  void Add(const char* routine, const db::Params& params);
+
+  [[nodiscard]] const SetUpsert& upsert() const noexcept { return *upsert_; }
+  [[nodiscard]] std::int64_t count() const noexcept { return count_; }
+  [[nodiscard]] const std::string& rows() const noexcept { return rows_; }
+  [[nodiscard]] const std::string& columns() const noexcept { return columns_; }
+  // Hands the rows gathered so far to the caller and starts afresh (the columns stay).
+  std::string TakeRows() noexcept { return std::exchange(rows_, {}); }
+
+ private:
+  const SetUpsert* upsert_;
+  std::vector<std::string> names_;
+  std::string columns_;
+  std::string rows_;
+  std::int64_t count_ = 0;
+};
+
+// The rows of a whole list built before the session is free: `next` loads the next record without
+// asking the database (it throws when it would have to) and answers false after the last. Nothing
+// when any record does not fit or `next` throws (the list is then stored as usual), or when the
+// rows grow beyond a few megabytes.
+[[nodiscard]] std::optional<SetRows> BuildSetRows(const SetUpsert& upsert, package::TPersistentObject& record,
+                                                  const std::function<bool()>& next);
+
+// Work done on the client while the server stores a list (reading the next one ahead); it must not
+// use the session. What it throws is thrown once the list is settled (stored, or rolled back).
+using Meanwhile = std::function<void()>;
+
 // Stores a list whose records call `upsert.routine` as a set: the records go by COPY into a
 // temporary table and are stored by one call, all inside a savepoint of the import's unit of work.
-// True when the list is stored. False when anything failed (a record that cannot be read or
-// looked up, a refused row, two rows with one key): the savepoint is rolled back, nothing of the
-// list is stored, and the caller stores the list record by record, which names the failing record
-// with its own message. A lost connection is thrown.
+// While that call runs, `meanwhile` runs here. True when the list is stored. False when anything
+// failed (a record that cannot be read or looked up, a refused row, two rows with one key): the
+// savepoint is rolled back, nothing of the list is stored, and the caller stores the list record
+// by record, which names the failing record with its own message. A lost connection is thrown.
+// `ahead`: the list's rows built already (BuildSetRows); `next` is then not called.
 [[nodiscard]] bool StoreListAsSet(db::Pipeline& batch, db::Session& session, const SetUpsert& upsert,
-                                  package::TPersistentObject& record, const NextRecord& next);
+                                  package::TPersistentObject& record, const NextRecord& next,
+                                  const Meanwhile& meanwhile = {}, SetRows* ahead = nullptr);
 
 }  // namespace jvr::importer

@@ -275,7 +275,9 @@ bool PackageReader::NextChild(std::string_view parent) {
   }
 }
 
-void PackageReader::ParseElement() {
+void PackageReader::ParseElement() { ParseElement(doc_); }
+
+void PackageReader::ParseElement(pugi::xml_document& into) {
   // The extent of this element: count start and end tags down to depth 0. Comments, CDATA
   // sections and the like inside it count as nodes too.
   Release();
@@ -308,7 +310,10 @@ void PackageReader::ParseElement() {
   }
   CheckHeld(at);
   pos_ = at;
-  const auto res = doc_.load_buffer_inplace(buf_.get() + start, at - start, pugi::parse_default, pugi::encoding_utf8);
+  const auto res =
+      &into == &doc_
+          ? into.load_buffer_inplace(buf_.get() + start, at - start, pugi::parse_default, pugi::encoding_utf8)
+          : into.load_buffer(buf_.get() + start, at - start, pugi::parse_default, pugi::encoding_utf8);
   if (!res) {
     throw XmlFormatError(fmt::format("{}: {} at offset {}", file_.string(), res.description(),
                                      consumedTotal_ + start + static_cast<std::size_t>(res.offset)));
@@ -321,18 +326,20 @@ void PackageReader::LeaveList() {
   }
 }
 
-bool PackageReader::NextList(pugi::xml_node& list) {
+bool PackageReader::NextList(pugi::xml_node& list) { return NextList(doc_, list); }
+
+bool PackageReader::NextList(pugi::xml_document& doc, pugi::xml_node& list) {
   LeaveList();
   doc_.reset();
+  doc.reset();
   if (!hasRoot_ || rootClosed_) return false;
   Compact();
-  // Up to the next element start or the root's end tag; text and comments in between are skipped.
   if (!NextChild(rootName_)) {
     rootClosed_ = true;
     return false;
   }
-  ParseElement();
-  list = doc_.document_element();
+  ParseElement(doc);
+  list = doc.document_element();
   return true;
 }
 

@@ -40,6 +40,9 @@ class PackageReader {
   // The next list element of the root, in document order; false after the last. The node stays
   // valid until the next call. The whole list is held at once, so it must fit the limit.
   bool NextList(pugi::xml_node& list);
+  // The same, parsed into the caller's `doc` from a copy of its text: the list stays valid while
+  // later lists are read.
+  bool NextList(pugi::xml_document& doc, pugi::xml_node& list);
 
   // A list of any length, one item at a time: OpenList steps into the next list element of the
   // root and gives its name (false after the last); NextItem hands out its child elements in
@@ -94,7 +97,8 @@ class PackageReader {
   // Reads past text, comments and the like up to the next tag: true with pos_ at the start tag of
   // a child element, false past the end tag of the element `parent` (any other end tag fails).
   bool NextChild(std::string_view parent);
-  void ParseElement();  // the element starting at pos_, into doc_
+  void ParseElement();                          // the element starting at pos_, into doc_
+  void ParseElement(pugi::xml_document& into);  // the same, parsed from a copy into `into`
   void LeaveList();     // reads past what is left of an opened list
   [[noreturn]] void Fail(std::string_view what) const;
 };

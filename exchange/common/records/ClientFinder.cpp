@@ -12,6 +12,14 @@ void TClientFinder::LoadMap(package::DbTarget& db) {
   }
 }
 
+bool TClientFinder::FindKnownClient(int clientId, int clientType, int& webId) const {
+  const int loyalty = clientType == 3 || clientType == 4 ? 1 : 0;
+  const auto it = map_.find(Key(clientId, clientType - 2 * loyalty, loyalty));
+  if (it == map_.end()) return false;
+  webId = it->second;
+  return true;
+}
+
 int TClientFinder::FindClientWebId(int clientId, int clientType, package::DbTarget& db) {
   if (cached_ && clientId == lastId_ && clientType == lastType_) return lastWebId_;
   int type = clientType;

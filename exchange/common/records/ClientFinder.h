@@ -18,6 +18,8 @@ class TClientFinder {
   // Types 3 and 4 (the loyalty module's) are asked as 1 and 2 with the loyalty flag. A client the
   // web database does not know is an error of the database naming the client id and type.
   [[nodiscard]] int FindClientWebId(int clientId, int clientType, package::DbTarget& db);
+  // The same without asking the database: false when the client is not known here yet.
+  [[nodiscard]] bool FindKnownClient(int clientId, int clientType, int& webId) const;
 
   [[nodiscard]] int emitentWebId() const noexcept { return emitentWebId_; }
 

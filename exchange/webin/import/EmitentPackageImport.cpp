@@ -2,6 +2,11 @@
 
 #include <pugixml.hpp>
 
+#include <exception>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+
 #include "exchange/common/import/PackageFailure.h"
 #include "exchange/common/import/PackageHeaderCheck.h"
 #include "exchange/common/package/DbTarget.h"
@@ -20,14 +25,66 @@ namespace jvr::webin {
 
 using importer::EFatalError;
 
+// The lists of a data file, the next one read ahead while the server stores a list as a set. The
+// list being stored keeps its own document, so it can still be stored record by record when its
+// set fails. What reading ahead throws is thrown when that list's turn comes.
+class ListsAhead {
+ public:
+  explicit ListsAhead(package::PackageReader& reader) noexcept : reader_(reader) {}
+
+  bool Next(pugi::xml_node& list) {
+    current_ ^= 1;
+    rows.reset();
+    if (!read_) return reader_.NextList(docs_[current_], list);
+    read_ = false;
+    aheadRows_.swap(rows);
+    aheadRows_.reset();
+    if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
+    if (!found_) return false;
+    list = ahead_;
+    return true;
+  }
+
+  // Reads the list after the current one (once); false when there is none or it cannot be read.
+  bool ReadAhead(pugi::xml_node& list) {
+    if (!read_) {
+      read_ = true;
+      found_ = false;
+      try {
+        found_ = reader_.NextList(docs_[current_ ^ 1], ahead_);
+      } catch (...) {
+        failure_ = std::current_exception();
+      }
+    }
+    list = ahead_;
+    return found_ && !failure_;
+  }
+  // The rows of the list read ahead, when they could be built before its turn.
+  void KeepRows(std::optional<importer::SetRows> built) { aheadRows_ = std::move(built); }
+
+  // The current list's rows built ahead; empty when they were not.
+  std::optional<importer::SetRows> rows;
+
+ private:
+  package::PackageReader& reader_;
+  pugi::xml_document docs_[2];
+  int current_ = 0;
+  bool read_ = false;
+  bool found_ = false;
+  pugi::xml_node ahead_;
+  std::exception_ptr failure_;
+  std::optional<importer::SetRows> aheadRows_;
+};
+
 // What the loop over the lists carries from item to item.
 class ListState {
  public:
-  explicit ListState(int emitentWebId) : finder(emitentWebId) {}
+  ListState(int emitentWebId, package::PackageReader& reader) : finder(emitentWebId), lists(reader) {}
   records::TClientFinder finder;
   bool emitentCleared = false;
   std::string lastIbsTransaction;
   SentRecords sent;
+  ListsAhead lists;
 };
 
 TEmitentPackageImport::TEmitentPackageImport(long expectedEmitent, std::string fileName,
@@ -63,7 +120,7 @@ void TEmitentPackageImport::Import() {
   AddNewPackageImport();
 
   db::Session& session = connection_.session();
-  ListState state(emitentWebId_);
+  ListState state(emitentWebId_, reader);
   setLists_ = 0;
   try {
     db::UnitOfWork work(session);
@@ -71,7 +128,7 @@ void TEmitentPackageImport::Import() {
       db::Pipeline batch(session);
       package::DbTarget target(session, batch);
       pugi::xml_node list;
-      while (reader.NextList(list)) StoreList(list, target, batch, state);
+      while (state.lists.Next(list)) StoreList(list, target, batch, state);
       state.sent.Begin(target.Sent() + 1, target.Answered());
       batch.Call("JVR_EXP_UTILS.SET_STATUS_IMPORTED", db::Params{{"P_PACKAGE_ID", packageId_}});
       batch.Call("JVR_EXP_UTILS.SET_LAST_UPDATE", db::Params{{"P_EMITENT_ID_WEB", emitentWebId_}});
@@ -149,15 +206,43 @@ bool TEmitentPackageImport::StoreAsSet(const pugi::xml_node& list, package::TPer
   const SetUpsert* upsert = routine ? FindSetUpsert(routine) : nullptr;
   if (!setBased_ || !upsert) return false;
   auto* clientData = dynamic_cast<records::TClientData*>(&record);
+  importer::SetRows* ahead = state.lists.rows && &state.lists.rows->upsert() == upsert ? &*state.lists.rows : nullptr;
   const bool stored = StoreListAsSet(
-      batch, connection_.session(), *upsert, list, record, [&](const pugi::xml_node& item, package::DbTarget& db) {
+      batch, connection_.session(), *upsert, list, record,
+      [&](const pugi::xml_node& item, package::DbTarget& db) {
         LoadItem(item, record);
         if (clientData) {
           clientData->ClientWebId = state.finder.FindClientWebId(clientData->ClientId, clientData->ClientType, db);
         }
-      });
+      },
+      [&] { BuildNextList(state); }, ahead);
   if (stored) ++setLists_;
   return stored;
+}
+
+void TEmitentPackageImport::BuildNextList(ListState& state) const {
+  pugi::xml_node list;
+  if (!state.lists.ReadAhead(list)) return;
+  try {
+    std::unique_ptr<package::TPersistentObject> record =
+        records::TPersistentObjectFactory::CreateObject(records::TTypeRequestEnum::GetTypeByListName(list.name()));
+    db::Params probe;
+    const char* routine = record->BuildCall(probe);
+    const SetUpsert* upsert = routine ? FindSetUpsert(routine) : nullptr;
+    if (!upsert) return;
+    auto* clientData = dynamic_cast<records::TClientData*>(record.get());
+    state.lists.KeepRows(BuildSetRows(*upsert, list, *record, [&](const pugi::xml_node& item) {
+      LoadItem(item, *record);
+      if (clientData) {
+        // Only clients known already: asking the database must wait for the list's turn.
+        if (!state.finder.FindKnownClient(clientData->ClientId, clientData->ClientType, clientData->ClientWebId)) {
+          throw std::runtime_error("a client not known yet");
+        }
+      }
+    }));
+  } catch (const std::exception&) {
+    // The list is built in its turn, which meets the same failure where the journal expects it.
+  }
 }
 
 void TEmitentPackageImport::StoreList(const pugi::xml_node& list, package::DbTarget& db, db::Pipeline& batch,

@@ -53,6 +53,8 @@ class TEmitentPackageImport : public importer::TDataFileImport, public ImportJob
   void StoreList(const pugi::xml_node& list, package::DbTarget& db, db::Pipeline& batch, ListState& state);
   [[nodiscard]] bool StoreAsSet(const pugi::xml_node& list, package::TPersistentObject& record, db::Pipeline& batch,
                                 ListState& state);
+  // While a list is stored as a set: reads the next list and builds its rows when it is a set too.
+  void BuildNextList(ListState& state) const;
   void LoadItem(const pugi::xml_node& item, package::TPersistentObject& record) const;
 };
 

@@ -17,14 +17,49 @@ const SetUpsert* FindSetUpsert(std::string_view routine) noexcept {
   return importer::FindSetUpsert(kSetUpserts, routine);
 }
 
+namespace {
+
+// Hands out the items of a list one after the other; false after the last.
+class Items {
+ public:
+  explicit Items(const pugi::xml_node& list) : item_(list.first_child()) {}
+  bool Next(pugi::xml_node& item) {
+    while (item_ && item_.type() != pugi::node_element) item_ = item_.next_sibling();
+    if (!item_) return false;
+    item = item_;
+    item_ = item_.next_sibling();
+    return true;
+  }
+
+ private:
+  pugi::xml_node item_;
+};
+
+}  // namespace
+
 bool StoreListAsSet(db::Pipeline& batch, db::Session& session, const SetUpsert& upsert, const pugi::xml_node& list,
-                    package::TPersistentObject& record, const PrepareRecord& prepare) {
-  pugi::xml_node item = list.first_child();
-  return importer::StoreListAsSet(batch, session, upsert, record, [&](package::DbTarget& db) {
-    while (item && item.type() != pugi::node_element) item = item.next_sibling();
-    if (!item) return false;
-    prepare(item, db);
-    item = item.next_sibling();
+                    package::TPersistentObject& record, const PrepareRecord& prepare,
+                    const importer::Meanwhile& meanwhile, importer::SetRows* ahead) {
+  Items items(list);
+  return importer::StoreListAsSet(
+      batch, session, upsert, record,
+      [&](package::DbTarget& db) {
+        pugi::xml_node item;
+        if (!items.Next(item)) return false;
+        prepare(item, db);
+        return true;
+      },
+      meanwhile, ahead);
+}
+
+std::optional<importer::SetRows> BuildSetRows(const SetUpsert& upsert, const pugi::xml_node& list,
+                                              package::TPersistentObject& record,
+                                              const std::function<void(const pugi::xml_node&)>& prepare) {
+  Items items(list);
+  return importer::BuildSetRows(upsert, record, [&] {
+    pugi::xml_node item;
+    if (!items.Next(item)) return false;
+    prepare(item);
     return true;
   });
 }

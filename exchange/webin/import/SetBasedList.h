@@ -19,9 +19,17 @@ using importer::SetUpsert;
 // Fills `record` from an item as the per-record path does (the client's web id found through `db`).
 using PrepareRecord = std::function<void(const pugi::xml_node& item, package::DbTarget& db)>;
 
-// Stores the items of `list` as one set (importer::StoreListAsSet).
+// Stores the items of `list` as one set (importer::StoreListAsSet); `meanwhile` runs while the
+// server stores it, and `ahead` holds the list's rows when they were built already.
 [[nodiscard]] bool StoreListAsSet(db::Pipeline& batch, db::Session& session, const SetUpsert& upsert,
                                   const pugi::xml_node& list, package::TPersistentObject& record,
-                                  const PrepareRecord& prepare);
+                                  const PrepareRecord& prepare, const importer::Meanwhile& meanwhile = {},
+                                  importer::SetRows* ahead = nullptr);
+
+// The rows of `list` built while the session is busy (importer::BuildSetRows): `prepare` fills the
+// record from an item without the database and throws when it cannot.
+[[nodiscard]] std::optional<importer::SetRows> BuildSetRows(const SetUpsert& upsert, const pugi::xml_node& list,
+                                                            package::TPersistentObject& record,
+                                                            const std::function<void(const pugi::xml_node&)>& prepare);
 
 }  // namespace jvr::webin
