@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The schema files build both databases from nothing and load a second time without error.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
+root=$(cd "$(dirname "$0")/../../.." && pwd)
 export JVR_WEB_DB=jvr_web_scratch JVR_YD_DB=jvr_yd_scratch
 . "$root/scripts/env.sh"
 jvr_load_credentials
