@@ -25,7 +25,7 @@ cmake --build "$build" --target jvr_fuzzers -j "${JVR_FUZZ_JOBS:-$(nproc)}"
 # the package tests as a package file.
 golden=$build/tests/fuzz/golden-seeds
 mkdir -p "$golden"
-for list in "$JVR_ROOT"/tests/package/golden/*.txt; do
+for list in "$JVR_ROOT"/tests/exchange/common/records/golden/*.txt; do
   { printf '<?xml version="1.0" encoding="utf-8"?>\n<RequestsData PackageId="{00000000-0000-0000-0000-000000000001}"'
     printf ' Emitent="1" Filial="1" DateTimeCreate="2014-09-05T10:15:30Z" Version="2.9.2.0">\n'
     tag=$(head -1 "$list")

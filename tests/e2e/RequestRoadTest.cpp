@@ -18,10 +18,10 @@
 #include "admin/yd/requests/TfmDRRequest.h"
 #include "platform/service/ExitCodes.h"
 #include "platform/service/HostName.h"
-#include "tests/service/ServiceTestSupport.h"
+#include "tests/admin/yd/YDAdminTestDb.h"
+#include "tests/exchange/ydout/YdTestDatabase.h"
+#include "tests/testutils/ServiceTestSupport.h"
 #include "tests/testutils/TempDir.h"
-#include "tests/ydadmin/YDAdminTestDb.h"
-#include "tests/ydout/YdTestDatabase.h"
 
 namespace jvr::test {
 namespace {

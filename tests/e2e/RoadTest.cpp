@@ -9,10 +9,10 @@
 #include "exchange/common/crypto/XorScramble.h"
 #include "platform/service/ExitCodes.h"
 #include "platform/service/HostName.h"
-#include "tests/service/ServiceTestSupport.h"
+#include "tests/exchange/ydout/YdTestDatabase.h"
 #include "tests/testutils/MailServers.h"
+#include "tests/testutils/ServiceTestSupport.h"
 #include "tests/testutils/TempDir.h"
-#include "tests/ydout/YdTestDatabase.h"
 
 namespace jvr::test {
 namespace {

@@ -12,8 +12,8 @@
 #include "maildaemon/JVRMDService.h"
 #include "platform/service/ExitCodes.h"
 #include "tests/maildaemon/MailDaemonTestSupport.h"
-#include "tests/service/ServiceTestSupport.h"
 #include "tests/testutils/MailServers.h"
+#include "tests/testutils/ServiceTestSupport.h"
 #include "tests/testutils/TempDir.h"
 #include "tests/testutils/TestDatabase.h"
 

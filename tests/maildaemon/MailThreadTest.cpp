@@ -9,8 +9,8 @@
 
 #include "maildaemon/JVRThread.h"
 #include "tests/maildaemon/MailDaemonTestSupport.h"
-#include "tests/service/ServiceTestSupport.h"
 #include "tests/testutils/MailServers.h"
+#include "tests/testutils/ServiceTestSupport.h"
 #include "tests/testutils/TestDatabase.h"
 
 namespace jvr::test {

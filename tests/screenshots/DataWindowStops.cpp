@@ -14,7 +14,7 @@
 #include "ComUnits/forms/MainBaseForm.h"
 #include "ComUnits/grid/DBGrid.h"
 #include "ComUnits/grid/DBNavigator.h"
-#include "tests/framework/FrameworkDb.h"
+#include "tests/ComUnits/FrameworkDb.h"
 #include "tests/screenshots/Tour.h"
 
 namespace jvr::tour {

@@ -11,7 +11,7 @@
 #include "ComUnits/forms/MainJvrBaseSelect.h"
 #include "ComUnits/grid/DBGrid.h"
 #include "ComUnits/grid/DBNavigator.h"
-#include "tests/framework/FrameworkDb.h"
+#include "tests/ComUnits/FrameworkDb.h"
 #include "tests/screenshots/Tour.h"
 
 namespace jvr::tour {

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <fmt/format.h>
+
+#include "admin/yd/ConnectErrors.h"
+#include "admin/yd/YDAdminTexts.h"
+#include "platform/text/IniFile.h"
+#include "tests/admin/yd/YDAdminTestDb.h"
+#include "tests/testutils/TestDatabase.h"
+
+namespace jvr::ydadmin::test {
+namespace {
+
+class ConnectTest : public ::testing::Test {
+ protected:
+  jvr::test::TempDir dir_{"jvr-ydconnect"};
+  TdmMain dm_{dir_ / "JVRYDAdmin.ini"};
+  std::string schema_ = jvr::test::TestDatabase(jvr::test::Side::YD).schema;
+
+  void SetUp() override { dm_.ActiveScheme = schema_; }
+};
+
+TEST_F(ConnectTest, ANewSettingsFileHasRussianAndTheDefaultLoginAndSchema) {
+  EXPECT_EQ(dm_.Ini().ReadString("LANG_REFERENCE", "CurrentLanguageId", ""), "25");
+  EXPECT_EQ(dm_.GetServerName(), "kelmarix");
+  EXPECT_EQ(dm_.GetUserName(), "jvr_user");
+  EXPECT_EQ(dm_.GetActiveScheme(), "KELMARIX5");
+  EXPECT_EQ(dm_.Ini().ReadString("SCHEMES", "KELMARIX5", ""), "1");
+  EXPECT_EQ(std::filesystem::status(dm_.IniFileName()).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+TEST_F(ConnectTest, TheSecondTrueSchemaIsActiveAndSettingTheFirstClearsIt) {
+  dm_.Ini().WriteString("SCHEMES", "ALPHA", "0");
+  dm_.Ini().WriteString("SCHEMES", "BETA", "1");
+  EXPECT_EQ(dm_.GetActiveScheme(), "BETA");
+  dm_.SetActiveScheme("ALPHA");
+  EXPECT_EQ(dm_.Ini().ReadString("SCHEMES", "ALPHA", ""), "1");
+  EXPECT_EQ(dm_.Ini().ReadString("SCHEMES", "BETA", ""), "0");
+}
+
+TEST_F(ConnectTest, TheAdministrationLoginConnectsAndIsRecordedInTheSettingsFile) {
+  const db::ConnectParams params = AdminParams();
+  dm_.Connect(params);
+  EXPECT_TRUE(dm_.Connected());
+  EXPECT_EQ(dm_.GetDBVersion().substr(0, 7), "2.9.2.0");
+  EXPECT_EQ(dm_.GetServerName(), params.server);
+  EXPECT_EQ(dm_.GetUserName(), params.user);
+}
+
+TEST_F(ConnectTest, TheSchemaOwnerIsRefusedByNameBeforeTheServerIsAsked) {
+  dm_.ActiveScheme = "KELMARIX5";
+  db::ConnectParams params = AdminParams();
+  params.user = "  kelmarix5 ";
+  params.server = "no-such-host.invalid/none";  // never reached
+  try {
+    dm_.Connect(params);
+    FAIL() << "connected";
+  } catch (const TConnectRefused& e) {
+    EXPECT_STREQ(e.what(), "Подключение под владельцем схемы данных запрещено!");
+  }
+  EXPECT_FALSE(dm_.Connected());
+  EXPECT_FALSE(dm_.Ini().ValueExists("CONNECTION", "user"));
+}
+
+TEST_F(ConnectTest, TheRoleOwningTheSchemaIsRefusedUnderItsOwnName) {
+  try {
+    dm_.Connect(OwnerParams());
+    FAIL() << "connected";
+  } catch (const TConnectRefused& e) {
+    EXPECT_STREQ(e.what(), "Подключение под владельцем схемы данных запрещено!");
+  }
+  EXPECT_FALSE(dm_.Connected());
+}
+
+struct FailureCase {
+  const char* name;
+  std::function<void(db::ConnectParams&)> change;
+  int oraCode;
+  const char* text;
+};
+
+TEST_F(ConnectTest, RealConnectFailuresReachTheUserInTheProgramsWordsWithTheirNumbers) {
+  const FailureCase cases[] = {
+      {"wrong password", [](db::ConnectParams& p) { p.password = "wrong-password"; }, 1017, "Неверный пароль/логин"},
+      {"no password", [](db::ConnectParams& p) { p.password.clear(); }, 1005, "Не введен пароль"},
+      {"unknown database",
+       [](db::ConnectParams& p) {
+         const auto t = jvr::test::TestDatabase(jvr::test::Side::YD);
+         p.server = t.host + ":" + t.port + "/no_such_database";
+       },
+       12154, "Сервер не найден"},
+      {"unknown host", [](db::ConnectParams& p) { p.server = "no-such-host.invalid/jvr_yd"; }, 12545,
+       "Соединение по сети неустановлено"},
+      {"closed port", [](db::ConnectParams& p) { p.server = "127.0.0.1:1/jvr_yd"; }, 12560,
+       "Соединение по сети неустановлено"},
+  };
+  for (const auto& c : cases) {
+    db::ConnectParams params = AdminParams();
+    params.connectTimeoutSeconds = 3;
+    c.change(params);
+    try {
+      dm_.Connect(params);
+      ADD_FAILURE() << c.name << ": connected";
+    } catch (const db::DbError& e) {
+      EXPECT_EQ(e.oraCode(), c.oraCode) << c.name;
+      EXPECT_EQ(std::string(e.what()), fmt::format("ORA-{:05}: {}", c.oraCode, c.text)) << c.name;
+    }
+    EXPECT_FALSE(dm_.Connected()) << c.name;
+  }
+}
+
+// A database of another version is refused right after the connection, before anything is
+// written (not even the login into the settings file).
+TEST_F(ConnectTest, ADatabaseOfAnotherVersionIsRefusedBeforeAnythingIsWritten) {
+  struct NewerVersion {
+    NewerVersion() {
+      OwnerExecute(
+          "insert into jvr_db_version (version, installed) values ('3.0.0.0', localtimestamp(0) + interval '1 day')");
+    }
+    ~NewerVersion() { OwnerExecute("delete from jvr_db_version where version = '3.0.0.0'"); }
+  } newer;
+  const std::string pcBefore = OwnerValue("select jvr_export_out_pack__get_jvr_param('PC_SRV_NAME_YD_OUT')");
+  try {
+    dm_.Connect(AdminParams());
+    FAIL() << "connected";
+  } catch (const TVersionMismatch& e) {
+    EXPECT_STREQ(e.what(), "Версии рабочей станции и БД не совпадают");
+    EXPECT_EQ(e.version(), "3.0.0.0");
+  }
+  EXPECT_FALSE(dm_.Connected());
+  EXPECT_FALSE(dm_.Ini().ValueExists("CONNECTION", "server"));
+  EXPECT_EQ(OwnerValue("select jvr_export_out_pack__get_jvr_param('PC_SRV_NAME_YD_OUT')"), pcBefore);
+}
+
+TEST_F(ConnectTest, AnErrorOfTheSessionKeepsItsNumberAndTakesTheProgramsText) {
+  const db::DbError original(942, "42P01", "relation \"x\" does not exist", false, false);
+  const db::DbError localized = LocalizedDbError(original);
+  EXPECT_EQ(localized.oraCode(), 942);
+  EXPECT_STREQ(localized.what(), "ORA-00942: Пользователь не зарегистрирован в схеме");
+  const db::DbError other(1, "23505", "duplicate key", false, false);
+  EXPECT_STREQ(LocalizedDbError(other).what(), other.what());
+}
+
+TEST_F(ConnectTest, PackageVariablesAndListChoiceComeFromTheDatabase) {
+  dm_.Connect(AdminParams());
+  EXPECT_EQ(dm_.GV_EMITENT(), OwnerValue("select emt_id from yd_emitent where is_own"));
+  EXPECT_EQ(dm_.GV_FILIAL(), OwnerValue("select fll_id from yd_emitent where is_own"));
+  EXPECT_EQ(dm_.CheckTQN(), OwnerValue("select count(*) from yd_client where source = 2") != "0");
+  EXPECT_FALSE(dm_.IsBonusClub());
+}
+
+TEST_F(ConnectTest, AnEmptyParameterTakesTheDefaultButABlankStays) {
+  struct Param {
+    ~Param() { OwnerExecute("delete from jvr_exchange_params where param_name = 'YDADMIN_TEST'"); }
+  } cleanup;
+  dm_.Connect(AdminParams());
+  EXPECT_EQ(dm_.GetParamDefault("YDADMIN_TEST", "dflt"), "dflt");
+  dm_.SetParam("YDADMIN_TEST", " ");
+  EXPECT_EQ(dm_.GetParamDefault("YDADMIN_TEST", "dflt"), " ");
+}
+
+}  // namespace
+}  // namespace jvr::ydadmin::test

@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimeEdit>
+#include <cstdlib>
+
+#include "ComUnits/forms/FormFactory.h"
+#include "ComUnits/forms/ModalRun.h"
+#include "admin/yd/DmMain.h"
+#include "admin/yd/config/ServiceKeys.h"
+#include "admin/yd/config/TfmConfig.h"
+#include "exchange/common/crypto/EnDeCrypt.h"
+#include "platform/crypto/RsaKey.h"
+#include "platform/db/Session.h"
+#include "tests/ComUnits/ModalScript.h"
+#include "tests/testutils/TempDir.h"
+#include "tests/testutils/TestDatabase.h"
+
+namespace jvr::ydadmin {
+namespace {
+
+namespace fs = std::filesystem;
+using jvr::test::ModalScript;
+using jvr::test::TempDir;
+
+std::string Env(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+// The dialog over the YD test database, connected as the administration login, with a key store
+// of its own.
+class ConfigDialogTest : public ::testing::Test {
+ protected:
+  TempDir dir{"jvr-fmconfig"};
+  std::unique_ptr<TdmMain> dm;
+  std::unique_ptr<TfmConfig> form;
+
+  void SetUp() override {
+    jvr::test::WriteFile(dir / "jvr.ini", "[KEYS]\nKeyStore=" + (dir / "keys").string() + "\n");
+    ::setenv("JVR_SETTINGS", (dir / "jvr.ini").c_str(), 1);
+    const auto t = jvr::test::TestDatabase(jvr::test::Side::YD);
+    dm = std::make_unique<TdmMain>(dir / "JVRYDAdmin.ini");
+    dm->ActiveScheme = t.schema;
+    dm->Connect(db::ConnectParams::ForHost(t.host, t.port, t.dbname, Env("JVR_YD_ADMIN_USER"),
+                                           Env("JVR_YD_ADMIN_PASSWORD"), t.schema));
+    dm->SetParam("ExportPublicKey", "");
+    form = comunits::MakeForm<TfmConfig>(*dm);
+  }
+  void TearDown() override {
+    form.reset();
+    if (dm && dm->Connected()) dm->SetParam("ExportPublicKey", "");
+    ::unsetenv("JVR_SETTINGS");
+  }
+};
+
+TEST_F(ConfigDialogTest, TheSideBarFollowsTheServiceMode) {
+  struct Case {
+    int mode;
+    QStringList captions;
+  };
+  const Case cases[] = {
+      {1, {"Общие настройки", "Импорт", "Эл. почта", "Службы", "Безопасность"}},
+      {2, {"Общие настройки", "Экспорт", "Расписание", "Эл. почта", "Службы", "Безопасность"}},
+      {3, {"Общие настройки", "Импорт", "Экспорт", "Расписание", "Эл. почта", "Службы", "Безопасность"}},
+  };
+  for (const auto& c : cases) {
+    form->SetServiceMode(c.mode);
+    EXPECT_EQ(form->SideBarCaptions(), c.captions) << c.mode;
+  }
+}
+
+TEST_F(ConfigDialogTest, ControlsGiveBackWhatTheyWereGivenUnderTheMappingRules) {
+  struct Case {
+    int source, clientType, period;
+    std::string prices;
+    int sourceBack, clientTypeBack, periodBack;
+    std::string pricesBack;
+  };
+  const Case cases[] = {
+      {1, 1, 1, "11110111", 1, 1, 1, "11110011"},
+      {2, 2, 6, "00001000", 2, 2, 6, "00001000"},
+      {0, 0, 3, "10101110", 0, 0, 3, "10101010"},
+      {7, 9, 4, "0x2", 1, 0, 1, "01110011"},
+  };
+  for (const auto& c : cases) {
+    TExchConfigParams p;
+    p.SOURCE_DATA = c.source;
+    p.CLIENT_TYPE_EXPORT = c.clientType;
+    p.EXPORT_PERIOD = c.period;
+    p.TYPE_PRICE_SCHEMES = c.prices;
+    p.ExportPublicKey = "0602";
+    p.SMTPPass = "пароль";
+    p.Schedule.ScheduleType = 1;
+    p.Schedule.TimeList = "8:00;08:00;25:00;x;20:00";
+    p.Schedule.Interval = 30;
+    p.Schedule.RepeatEveryTimeHMS = 2;
+    p.ExportDQV = 1;
+    p.TypeChange = 1;
+    form->SetParams(p);
+    TExchConfigParams back;
+    form->GetParams(back);
+    EXPECT_EQ(back.SOURCE_DATA, c.sourceBack) << c.prices;
+    EXPECT_EQ(back.CLIENT_TYPE_EXPORT, c.clientTypeBack) << c.prices;
+    EXPECT_EQ(back.EXPORT_PERIOD, c.periodBack) << c.prices;
+    EXPECT_EQ(back.TYPE_PRICE_SCHEMES, c.pricesBack) << c.prices;
+    EXPECT_EQ(back.ExportPublicKey, "0602");
+    EXPECT_EQ(back.SMTPPass, "пароль");
+    EXPECT_EQ(back.Schedule.TimeList, "08:00;20:00;");
+    EXPECT_EQ(back.Schedule.ScheduleType, 1);
+    EXPECT_EQ(back.Schedule.Interval, 24);  // at most 24 hours
+    EXPECT_EQ(back.ExportDQV, 1);
+    EXPECT_EQ(back.TypeChange, 1);
+  }
+}
+
+TEST_F(ConfigDialogTest, TimesAreAddedAndDeletedFromTheKeyboard) {
+  form->SetServiceMode(3);
+  TExchConfigParams p;
+  p.Schedule.ScheduleType = 1;
+  p.Schedule.TimeList = "20:00;08:00;";
+  form->SetParams(p);
+  form->show();
+  form->ShowPage(TfmConfig::kSchedule);
+  auto* table = form->findChild<QTableWidget*>("tbTimes");
+  ASSERT_NE(table, nullptr);
+  table->setFocus();
+  ModalScript script;
+  script.steps.push_back([](QDialog& d) {
+    d.findChild<QTimeEdit*>()->setTime(QTime(12, 30));
+    return int(QDialog::Accepted);
+  });
+  QTest::keyClick(table, Qt::Key_Insert, Qt::ControlModifier);
+  EXPECT_EQ(form->GetTimeList(), "08:00;12:30;20:00;");
+  EXPECT_EQ(table->currentRow(), 1);
+  EXPECT_EQ(table->item(2, 0)->text(), "3");
+  script.steps.push_back(ModalScript::Click("Button1"));  // OK of "Удалить?"
+  QTest::keyClick(table, Qt::Key_Delete, Qt::ControlModifier);
+  EXPECT_EQ(form->GetTimeList(), "08:00;20:00;");
+  EXPECT_EQ(table->item(1, 0)->text(), "2");
+  EXPECT_EQ(script.seen, (std::vector<std::string>{"dlgAddTime", "MessageDlgLang"}));
+}
+
+TEST_F(ConfigDialogTest, OkIsRefusedWithoutTimesOrWithoutTheWebKey) {
+  form->SetServiceMode(3);
+  struct Case {
+    int scheduleType;
+    bool encrypt;
+    std::string key;
+    const char* message;  // nothing: the dialog closes
+  };
+  const Case cases[] = {
+      {1, false, "", "Расписание не может быть пустым!"},
+      {0, true, "", "Необходимо импортировать ключ для шифрования данных"},
+      {0, true, "0602", nullptr},
+      {0, false, "", nullptr},
+  };
+  for (const auto& c : cases) {
+    TExchConfigParams p;
+    p.Schedule.ScheduleType = c.scheduleType;
+    p.EnableExportEncrypt = c.encrypt;
+    p.ExportPublicKey = c.key;
+    form->SetParams(p);
+    form->setResult(0);
+    ModalScript script;
+    std::string shown;
+    script.steps.push_back([&](QDialog& d) {
+      shown = d.findChild<QLabel*>("Message")->text().toStdString();
+      return 1;
+    });
+    form->accept();
+    EXPECT_EQ(shown, c.message ? c.message : "");
+    EXPECT_EQ(form->result(), c.message ? 0 : int(QDialog::Accepted));
+  }
+}
+
+TEST_F(ConfigDialogTest, TheWebKeyIsStoredOnlyWhenItIsAPublicKeyBlob) {
+  form->SetServiceMode(3);
+  TExchConfigParams p;
+  p.EnableExportEncrypt = true;
+  form->SetParams(p);
+  EXPECT_EQ(form->KeyStatus(), "ключ не импортирован");
+  const std::string blob = cryptoapi::RsaKey::Generate(512).PublicKeyBlob();
+  jvr::test::WriteFile(dir / "bad.key", blob.substr(0, 80));
+  jvr::test::WriteFile(dir / "web.key", blob);
+  std::string file;
+  comunits::SetFileAnswerer(
+      [&](const QString&, const QString&, const QString&, bool) { return QString::fromStdString(file); });
+  ModalScript script;
+  std::string shown;
+  script.steps.push_back([&](QDialog& d) {
+    shown = d.findChild<QLabel*>("Message")->text().toStdString();
+    return 1;
+  });
+  file = (dir / "bad.key").string();
+  form->findChild<QPushButton*>("btImportKey")->click();
+  EXPECT_EQ(shown, "Файл " + file + " не содержит открытого ключа (PUBLICKEYBLOB)");
+  EXPECT_EQ(dm->GetParam("ExportPublicKey"), "");
+  EXPECT_EQ(form->KeyStatus(), "ключ не импортирован");
+  file = (dir / "web.key").string();
+  form->findChild<QPushButton*>("btImportKey")->click();
+  EXPECT_EQ(dm->GetParam("ExportPublicKey").size(), 168u);
+  EXPECT_EQ(form->KeyStatus(), "ключ импортирован");
+  TExchConfigParams back;
+  form->GetParams(back);
+  EXPECT_EQ(back.ExportPublicKey, dm->GetParam("ExportPublicKey"));
+  comunits::SetFileAnswerer({});
+}
+
+TEST_F(ConfigDialogTest, ANewImportKeyReplacesTheOldOneOnlyWhenConfirmed) {
+  form->SetServiceMode(3);
+  TExchConfigParams p;
+  p.EnableImportEncrypt = true;
+  form->SetParams(p);
+  std::vector<std::string> saved;
+  comunits::SetFileAnswerer([&](const QString&, const QString&, const QString&, bool save) {
+    if (!save) return QString();
+    saved.push_back((dir / ("key" + std::to_string(saved.size()))).string());
+    return QString::fromStdString(saved.back());
+  });
+  ModalScript script;
+  form->GenerateNewKey();  // no key yet: no question
+  ASSERT_TRUE(form->HasImportKey());
+  ASSERT_EQ(saved.size(), 1u);
+  const std::string first = jvr::test::ReadFile(saved[0]);
+  EXPECT_EQ(first.size(), 84u);
+  script.steps.push_back(ModalScript::Click("Button7"));  // No
+  form->GenerateNewKey();
+  EXPECT_EQ(saved.size(), 1u);
+  crypto::TEnDeCrypt crypt;
+  EXPECT_EQ(ExportImportKey(crypt), first);
+  script.steps.push_back(ModalScript::Click("Button6"));  // Yes
+  form->GenerateNewKey();
+  ASSERT_EQ(saved.size(), 2u);
+  EXPECT_NE(jvr::test::ReadFile(saved[1]), first);
+  EXPECT_EQ(ExportImportKey(crypt), jvr::test::ReadFile(saved[1]));
+  EXPECT_EQ(script.unexpected, 0);
+  comunits::SetFileAnswerer({});
+}
+
+}  // namespace
+}  // namespace jvr::ydadmin

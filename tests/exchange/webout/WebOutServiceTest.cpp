@@ -1,0 +1,129 @@
+// The real JVRWebOutSrvc on a home folder of the test's own, against the private web database.
+#include <signal.h>
+
+#include <fmt/format.h>
+
+#include "tests/exchange/webout/WebOutFixture.h"
+#include "tests/testutils/ServiceTestSupport.h"
+
+namespace jvr::webout::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using jvr::test::ChildProcess;
+using jvr::test::WaitUntil;
+
+class WebOutServiceTest : public WebOutFixture {
+ protected:
+  void SetUp() override {
+    WebOutFixture::SetUp();
+    home = dir / "home";
+    fs::create_directories(home);
+    const auto web = jvr::test::TestDatabase(jvr::test::Side::Web);
+    jvr::test::WriteConnectionIni(home, settings::ServiceKind::WebOut, jvr::test::ServerOf(web), web);
+    auto params = jvr::test::ValidParams(settings::ServiceKind::WebOut, dir.path());
+    params["FolderWebExport"] = workFolder.string();
+    params["SAVE_TO_BACKUP"] = "0";
+    jvr::test::SetParams(jvr::test::Side::Web, params);
+    connection.session().Execute(
+        fmt::format("UPDATE jvr_emitent SET sharing_folder = '{}' WHERE emitent_id_web IN ({}, {})",
+                    sharingFolder.string(), kEmitentA, kEmitentB));
+  }
+  void TearDown() override {
+    // The version view as the schema defines it.
+    connection.session().Execute(
+        "CREATE OR REPLACE VIEW v_jvr_version_db AS SELECT jvr_utils__get_jvr_web_db_version() AS version, "
+        "'JVR exchange schema of the web database'::varchar AS description");
+    WebOutFixture::TearDown();
+  }
+
+  std::unique_ptr<ChildProcess> Start() {
+    return std::make_unique<ChildProcess>(JVR_WEBOUT_PROGRAM, std::vector<std::string>{"--home", home.string()},
+                                          dir / "service.out");
+  }
+
+  std::string ServiceOutput() const {
+    std::string all;
+    std::error_code ec;
+    if (fs::exists(dir / "service.out", ec)) all = jvr::test::ReadFile(dir / "service.out");
+    for (const auto& e : fs::recursive_directory_iterator(home, ec)) {
+      if (e.path().extension() == ".log") all += jvr::test::ReadFile(e.path());
+    }
+    return all;
+  }
+
+  fs::path home;
+};
+
+// A web database of another version, or a version view without a row, ends the confirmation
+// thread alone: new data still goes out.
+TEST_F(WebOutServiceTest, AnotherDatabaseVersionEndsTheConfirmationThreadAlone) {
+  struct Case {
+    const char* name;
+    const char* view;
+  };
+  const Case cases[] = {
+      {"version 2.9.1.0",
+       "SELECT '2.9.1.0'::varchar AS version, 'JVR exchange schema of the web database'::varchar AS description"},
+      {"no row",
+       "SELECT '2.9.2.0'::varchar AS version, 'JVR exchange schema of the web database'::varchar AS description "
+       "WHERE false"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ++n;
+    for (const auto& file : FilesIn(sharingFolder)) fs::remove(sharingFolder / file);
+    connection.session().Execute(fmt::format("DELETE FROM jvr_web_out_package WHERE emitent_id_web = {}", kEmitentA));
+    fs::remove(dir / "service.out");
+    fs::remove_all(home / "logs");  // the journal of the case before
+    connection.session().Execute(std::string("CREATE OR REPLACE VIEW v_jvr_version_db AS ") + c.view);
+    auto service = Start();
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          return ServiceOutput().find("Version of the service and the database do not match") != std::string::npos;
+        },
+        30s))
+        << ServiceOutput();
+
+    AddRecharge(kEmitentA, 930800 + n);
+    ASSERT_TRUE(WaitUntil([&] { return !FilesIn(sharingFolder).empty(); }, 30s)) << ServiceOutput();
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+          return Count(fmt::format("SELECT count(*) FROM jvr_web_out_package WHERE emitent_id_web = {} AND "
+                                   "send_date IS NOT NULL",
+                                   kEmitentA)) == 1;
+        },
+        30s));
+    const std::string out = ServiceOutput();
+    EXPECT_NE(out.find(" emitters"), std::string::npos) << out;
+    EXPECT_NE(out.find("Error: Version of the service and the database do not match"), std::string::npos) << out;
+
+    service->Signal(SIGTERM);
+    EXPECT_EQ(service->Wait(60s), 0) << ServiceOutput();
+  }
+}
+
+// The confirmation thread sends what the web side imported, and marks it only after delivery.
+TEST_F(WebOutServiceTest, ConfirmationsOfImportedPackagesGoOutOnce) {
+  connection.session().Execute(fmt::format(
+      "INSERT INTO jvr_package_import (package_id, emitent_id_web, status, imported_at) VALUES ('{{S-1}}', {}, 1, "
+      "localtimestamp(0))",
+      kEmitentB));
+  auto service = Start();
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        return Count(fmt::format("SELECT count(*) FROM jvr_package_import WHERE package_id = '{{S-1}}' AND "
+                                 "confirm_sent_at IS NOT NULL")) == 1;
+      },
+      30s))
+      << ServiceOutput();
+  EXPECT_EQ(FilesIn(sharingFolder).size(), 1U);
+  service->Signal(SIGTERM);
+  EXPECT_EQ(service->Wait(60s), 0) << ServiceOutput();
+  EXPECT_EQ(FilesIn(sharingFolder).size(), 1U) << "a confirmation goes out once";
+}
+
+}  // namespace
+}  // namespace jvr::webout::test

@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "exchange/common/crypto/XorScramble.h"
+#include "exchange/common/mail/SmtpSender.h"
+#include "exchange/ydout/export/PackageExport.h"
+#include "platform/db/Session.h"
+#include "platform/service/ExitCodes.h"
+#include "platform/service/HostName.h"
+#include "tests/exchange/ydout/YdTestDatabase.h"
+#include "tests/testutils/MailServers.h"
+#include "tests/testutils/ServiceTestSupport.h"
+#include "tests/testutils/TempDir.h"
+
+namespace jvr::ydout {
+namespace {
+
+namespace fs = std::filesystem;
+using jvr::test::ChildProcess;
+using jvr::test::ReadFile;
+using jvr::test::WaitUntil;
+
+constexpr const char* kPassword = "service-test-pw";
+
+// JVRYDOutSrvc as the shell runs it, against the seeded YD database.
+class YDOutServiceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    session_ = test::ConnectYd();
+    test::SeedAndResetPackages(*session_);
+    jvr::test::WriteFile(home_ / "site.ini", "[SECRETS]\nArchivePasswordYD=" + std::string(kPassword) + "\n");
+    setenv("JVR_SETTINGS", (home_ / "site.ini").c_str(), 1);
+    const auto target = jvr::test::TestDatabase(jvr::test::Side::YD);
+    jvr::test::WriteConnectionIni(home_.path(), settings::ServiceKind::YDOut, jvr::test::ServerOf(target), target);
+    params_ = {{"FolderExport", (home_ / "export").string()},
+               {"FolderSharing", (home_ / "sharing").string()},
+               {"RepeatEveryTimeHMS", "2"},
+               {"Interval", "1"},
+               {"PC_SRV_NAME_YD_OUT", service::ComputerName()}};
+  }
+  void TearDown() override {
+    session_->ExecuteScript("UPDATE yd_emitent SET is_own = true WHERE emt_id = 12345 AND fll_id = 1");
+    unsetenv("JVR_SETTINGS");
+  }
+
+  std::unique_ptr<ChildProcess> Start(const std::map<std::string, std::string>& changes = {}) {
+    auto values = params_;
+    for (const auto& [k, v] : changes) values[k] = v;
+    jvr::test::SetParams(jvr::test::Side::YD, values);
+    return std::make_unique<ChildProcess>(JVR_YDOUT_EXE, std::vector<std::string>{"--home", home_.path().string()},
+                                          home_ / "output.txt");
+  }
+
+  // The journal's lines without their time stamps.
+  std::vector<std::string> Journal() const {
+    std::vector<std::string> lines;
+    if (!fs::is_directory(home_ / "logs")) return lines;
+    for (const auto& e : fs::directory_iterator(home_ / "logs")) {
+      if (!e.path().filename().string().starts_with("JVRYDOutSrvc_")) continue;
+      std::istringstream in(ReadFile(e.path()));
+      for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line.size() >= 15 ? line.substr(15) : line);
+      }
+    }
+    return lines;
+  }
+  bool JournalHas(const std::string& line) const {
+    const auto lines = Journal();
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  }
+
+  int SentPackages() {
+    return static_cast<int>(
+        session_->Query("select count(*) n from jvr_out_package where date_send is not null").First("N").AsInt());
+  }
+
+  std::vector<fs::path> Shared() const {
+    std::vector<fs::path> files;
+    if (fs::is_directory(home_ / "sharing")) {
+      for (const auto& e : fs::directory_iterator(home_ / "sharing")) files.push_back(e.path());
+    }
+    return files;
+  }
+
+  jvr::test::TempDir home_{"ydout-service"};
+  std::unique_ptr<db::Session> session_;
+  std::map<std::string, std::string> params_;
+};
+
+TEST_F(YDOutServiceTest, ExportsRightAfterStartIntoTheSharedFolderAndStopsDuringTheWait) {
+  auto child = Start({{"IsAutoStart", "1"}});
+  ASSERT_TRUE(WaitUntil([&] { return SentPackages() == 1; })) << ReadFile(home_ / "output.txt");
+  ASSERT_TRUE(WaitUntil([&] { return JournalHas("-----------------------") && Shared().size() == 1; }));
+  child->Signal(SIGTERM);
+  EXPECT_EQ(child->Wait(), service::kExitOk);
+
+  const std::vector<fs::path> shared = Shared();
+  ASSERT_EQ(shared.size(), 1U);
+  EXPECT_EQ(shared[0].extension(), ".zip");
+  EXPECT_EQ(jvr::test::RunCommand("unzip -q -P " + std::string(kPassword) + " -t '" + shared[0].string() + "'"), 0);
+  for (const char* line :
+       {"Connection: ok", "Emitent = 12345 Filial = 1", "Schedule type = 0", "Export interval = 3600 sec",
+        "Run after start = 1", "Source data = All", "Client type exchange = All", "Service is stopped"}) {
+    EXPECT_TRUE(JournalHas(line)) << line;
+  }
+  EXPECT_EQ(SentPackages(), 1);
+}
+
+TEST_F(YDOutServiceTest, WithoutRunAfterStartNothingIsExportedBeforeTheFirstInterval) {
+  auto child = Start({{"IsAutoStart", "0"}});
+  ASSERT_TRUE(WaitUntil([&] { return JournalHas("-----------------------"); })) << ReadFile(home_ / "output.txt");
+  child->Signal(SIGTERM);
+  EXPECT_EQ(child->Wait(), service::kExitOk);
+  EXPECT_TRUE(JournalHas("Service is stopped"));
+  EXPECT_EQ(session_->Query("select count(*) n from jvr_out_package").First("N").AsInt(), 0);
+}
+
+struct Refusal {
+  const char* name;
+  std::map<std::string, std::string> changes;
+  bool withoutOwnIssuer;
+  std::string line;
+};
+
+void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
+
+class YDOutServiceRefusalTest : public YDOutServiceTest, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(YDOutServiceRefusalTest, ServiceEndsWithTheReasonAndNoPackage) {
+  const Refusal& r = GetParam();
+  if (r.withoutOwnIssuer) session_->ExecuteScript("UPDATE yd_emitent SET is_own = false");
+  auto child = Start(r.changes);
+  EXPECT_EQ(child->Wait(), service::kExitConfig);
+  EXPECT_TRUE(JournalHas(r.line)) << r.line;
+  EXPECT_EQ(session_->Query("select count(*) n from jvr_out_package").First("N").AsInt(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, YDOutServiceRefusalTest,
+    ::testing::Values(
+        Refusal{"SourceType", {{"SOURCE_DATA", "3"}}, false, "Error: Not the right source type"},
+        Refusal{"ClientType", {{"CLIENT_TYPE_EXPORT", "3"}}, false, "Error: Not the right type of client"},
+        Refusal{"IntervalUnit",
+                {{"RepeatEveryTimeHMS", "3"}},
+                false,
+                "Error: Unknown unit of the export interval: RepeatEveryTimeHMS = 3"},
+        Refusal{"TimeList",
+                {{"ScheduleType", "1"}, {"TimeList", "25:00;x"}},
+                false,
+                "Error: The time list \"25:00;x\" holds no valid time"},
+        Refusal{"OwnIssuer", {}, true, "Error: The own issuer is not set: v_jvr_emitent_params has no row"}),
+    [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
+
+TEST_F(YDOutServiceTest, PackageByMailReachesTheMailboxAndIsMarkedSentAfterTheServerAcceptedIt) {
+  const auto& mail = jvr::test::TestMailServers();
+  jvr::test::EmptyMailbox();
+  jvr::test::WriteFile(home_ / "site.ini", "[SECRETS]\nArchivePasswordYD=" + std::string(kPassword) +
+                                               "\n[MAIL]\nCaFile=" + mail.caFile + "\n");
+  auto child = Start({{"IsAutoStart", "1"},
+                      {"TypeChange", "1"},
+                      {"SMTPServer", mail.hostName},
+                      {"SMTPPort", std::to_string(mail.smtpsPort)},
+                      {"SMTPSsl", "1"},
+                      {"SMTPUseAuthentication", "1"},
+                      {"SMTPLogin", crypto::ScrambleToHex(mail.smtpUser)},
+                      {"SMTPPass", crypto::ScrambleToHex(mail.smtpPassword)},
+                      {"SMTPSender", "ydout@" + mail.hostName},
+                      {"SMTPGet", mail.pop3Address}});
+  ASSERT_TRUE(WaitUntil([&] { return SentPackages() == 1; })) << ReadFile(home_ / "output.txt");
+  EXPECT_TRUE(jvr::test::WaitForMailboxCount(1));
+  child->Signal(SIGTERM);
+  EXPECT_EQ(child->Wait(), service::kExitOk);
+  // The mailed archive is kept under Back once the server took the letter.
+  ASSERT_TRUE(fs::is_directory(home_ / "export" / "Back"));
+  EXPECT_FALSE(fs::is_empty(home_ / "export" / "Back"));
+}
+
+// The exporter with a mail sender whose login the server refuses: no send date, the package stays
+// to be repeated.
+TEST_F(YDOutServiceTest, RefusedLetterLeavesThePackageWithoutSendDateAndNoFile) {
+  const auto& mail = jvr::test::TestMailServers();
+  mail::TSMTPSender::Config config;
+  config.smtp.host = mail.hostName;
+  config.smtp.port = std::to_string(mail.smtpsPort);
+  config.smtp.tls = mail::TTlsMode::Implicit;
+  config.smtp.auth = mail::TSmtpAuth::Login;
+  config.smtp.user = mail.smtpUser;
+  config.smtp.password = "not-the-password";
+  config.smtp.caFile = mail.caFile;
+  config.sender = "ydout@" + mail.hostName;
+  config.workFolder = home_ / "export";
+  std::vector<std::string> journal;
+  const log::LogCallback log = [&journal](std::string_view m, log::LogLevel) { journal.emplace_back(m); };
+  mail::TSMTPSender sender(config, log);
+
+  ExportSettings settings;
+  settings.issuer = 12345;
+  settings.filial = 1;
+  settings.exportFolder = home_ / "export";
+  settings.sharingFolder = home_ / "sharing";
+  settings.archivePassword = kPassword;
+  settings.byMail = true;
+  settings.recipient = mail.pop3Address;
+  fs::create_directories(settings.exportFolder);
+  const ExportContext context{*session_, settings, &sender, {}, log};
+  TEmitentPackageExport exportJob(context);
+  exportJob.Export();
+  EXPECT_EQ(SentPackages(), 0);
+  EXPECT_NE(
+      std::find(journal.begin(), journal.end(),
+                "Error: Package " + exportJob.PackageId() + " was not delivered; the next package covers its changes"),
+      journal.end());
+  // The refused letter's archive does not stay in the outbox.
+  EXPECT_TRUE(fs::is_empty(settings.exportFolder / "Outbox"));
+  EXPECT_TRUE(std::any_of(journal.begin(), journal.end(), [](const std::string& l) {
+    return l.rfind("Error: The mail server did not accept package ", 0) == 0;
+  }));
+}
+
+}  // namespace
+}  // namespace jvr::ydout
