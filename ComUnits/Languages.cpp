@@ -18,7 +18,7 @@ TTranslator& Translator() {
   return translator;
 }
 
-void TTranslator::SetVocabulary(std::vector<TVocabularyWord> words, std::function<void(TTranslator&)> afterTranslate) {
+void TTranslator::SetVocabulary(std::vector<VocabularyWord> words, std::function<void(TTranslator&)> afterTranslate) {
   words_ = std::move(words);
   afterTranslate_ = std::move(afterTranslate);
 }

@@ -17,7 +17,7 @@ namespace jvr::comunits {
 
 // One text of a program's vocabulary: its key in [WORDS], its built-in text and the variable the
 // windows read it from.
-struct TVocabularyWord {
+struct VocabularyWord {
   std::string_view key;
   std::string_view defaultText;
   std::string* text;
@@ -38,7 +38,7 @@ class TTranslator {
 
   // The program's vocabulary, in the order its texts are read, and the program's own step after
   // every text was read (rebuilding texts made of others). Set once at start.
-  void SetVocabulary(std::vector<TVocabularyWord> words, std::function<void(TTranslator&)> afterTranslate = {});
+  void SetVocabulary(std::vector<VocabularyWord> words, std::function<void(TTranslator&)> afterTranslate = {});
 
   // The files "<folder>/<AppName>_*.ini" (folder: the program's own unless given).
   void LoadLanguages(const std::string& AppName);
@@ -64,7 +64,7 @@ class TTranslator {
  private:
   std::unique_ptr<text::IniFile> file_;
   std::filesystem::path folder_;
-  std::vector<TVocabularyWord> words_;
+  std::vector<VocabularyWord> words_;
   std::function<void(TTranslator&)> afterTranslate_;
 };
 

@@ -19,10 +19,10 @@ constexpr std::size_t kMaxGateways = 4;
 constexpr std::size_t kMaxSessions = kMaxGateways + 2;
 }  // namespace
 
-TJVRMDService::TJVRMDService(std::filesystem::path home, service::MainLoop& loop, TMailThreadMaker makeThread)
+TJVRMDService::TJVRMDService(std::filesystem::path home, service::MainLoop& loop, MailThreadMaker makeThread)
     : home_(std::move(home)), loop_(loop), makeThread_(std::move(makeThread)), startFailureCode_(service::kExitConfig) {
   if (!makeThread_) {
-    makeThread_ = [](TMailThreadContext context) { return std::make_unique<TJVRThread>(std::move(context)); };
+    makeThread_ = [](MailThreadContext context) { return std::make_unique<TJVRThread>(std::move(context)); };
   }
 }
 
@@ -58,14 +58,14 @@ bool TJVRMDService::StartMailThread() {
     params.password = settings_.DatabasePassword();
     params.schema = settings_.currentSchema;
     params.applicationName = "JVRMD";
-    pool_ = std::make_unique<TOraSessionPool>(params, kMaxSessions, journal_.Callback());
-    TMailThreadContext context{settings_,
-                               texts_,
-                               templates_,
-                               *pool_,
-                               journal_.Callback(),
-                               site::SiteSettings().Read("MAIL", "CAFile"),
-                               [this](std::string reason) { EndService(std::move(reason)); }};
+    pool_ = std::make_unique<OraSessionPool>(params, kMaxSessions, journal_.Callback());
+    MailThreadContext context{settings_,
+                              texts_,
+                              templates_,
+                              *pool_,
+                              journal_.Callback(),
+                              site::SiteSettings().Read("MAIL", "CAFile"),
+                              [this](std::string reason) { EndService(std::move(reason)); }};
     context.maxGateways = kMaxGateways;
     thread_ = makeThread_(std::move(context));
     thread_->Start();
@@ -140,7 +140,7 @@ void ReportError(const std::string& message) {
 
 }  // namespace
 
-int RunMailDaemon(int argc, char** argv, const TMailThreadMaker& makeThread) {
+int RunMailDaemon(int argc, char** argv, const MailThreadMaker& makeThread) {
   std::filesystem::path home;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];

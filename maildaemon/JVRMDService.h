@@ -18,14 +18,14 @@ namespace jvr::maildaemon {
 
 // Makes the mail thread from its context (not started). The program makes a TJVRThread; a test may
 // make one that fails.
-using TMailThreadMaker = std::function<std::unique_ptr<TJVRThread>(TMailThreadContext context)>;
+using MailThreadMaker = std::function<std::unique_ptr<TJVRThread>(MailThreadContext context)>;
 
 // The mail daemon JVRMD: reads its settings from the home folder, writes them back complete,
 // opens its journal, loads its texts and runs the mail thread until it is stopped.
 // ServiceStart, ServiceStop and ServiceExecute run on the main thread.
 class TJVRMDService {
  public:
-  TJVRMDService(std::filesystem::path home, service::MainLoop& loop, TMailThreadMaker makeThread = {});
+  TJVRMDService(std::filesystem::path home, service::MainLoop& loop, MailThreadMaker makeThread = {});
   ~TJVRMDService();
 
   // InitMailDaemon; on success journals "JVR Mail Daemon started...". False: the service does not start.
@@ -40,7 +40,7 @@ class TJVRMDService {
   bool StartMailThread();
   void StopMailThread();
 
-  [[nodiscard]] TMailJournal& journal() noexcept { return journal_; }
+  [[nodiscard]] MailJournal& journal() noexcept { return journal_; }
   // The exit status of a start that failed: a configuration error, or a failure a restart may
   // cure (the mail thread could not start).
   [[nodiscard]] int startFailureCode() const noexcept { return startFailureCode_; }
@@ -48,12 +48,12 @@ class TJVRMDService {
  private:
   std::filesystem::path home_;
   service::MainLoop& loop_;
-  TMailThreadMaker makeThread_;
-  TMailDaemonSettings settings_;
-  TMailJournal journal_;
-  TMailTexts texts_;
-  TMailTemplates templates_;
-  std::unique_ptr<TOraSessionPool> pool_;
+  MailThreadMaker makeThread_;
+  MailDaemonSettings settings_;
+  MailJournal journal_;
+  MailTexts texts_;
+  MailTemplates templates_;
+  std::unique_ptr<OraSessionPool> pool_;
   std::unique_ptr<TJVRThread> thread_;  // after the pool: it goes first
   bool stopping_ = false;
   int startFailureCode_;
@@ -64,6 +64,6 @@ class TJVRMDService {
 
 // The whole program: "--home DIR" (default: the program's folder), the instance lock, the start,
 // the main loop and the stop. Answers the exit status (service::ExitCode).
-int RunMailDaemon(int argc, char** argv, const TMailThreadMaker& makeThread = {});
+int RunMailDaemon(int argc, char** argv, const MailThreadMaker& makeThread = {});
 
 }  // namespace jvr::maildaemon

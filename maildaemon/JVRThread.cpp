@@ -18,7 +18,7 @@ db::Value LoginKey(std::optional<int> loginId) { return db::Value(std::int64_t{l
 
 }  // namespace
 
-TJVRThread::TJVRThread(TMailThreadContext context) : log::LogSource(context.log), c_(std::move(context)) {}
+TJVRThread::TJVRThread(MailThreadContext context) : log::LogSource(context.log), c_(std::move(context)) {}
 
 TJVRThread::~TJVRThread() {
   Terminate();
@@ -77,7 +77,7 @@ void TJVRThread::Execute() {
 }
 
 bool TJVRThread::ReadThreadSettings() {
-  TPooledSession session(c_.pool);
+  PooledSession session(c_.pool);
   if (!session) {
     Log(kNoSession);
     return false;
@@ -101,7 +101,7 @@ bool TJVRThread::ReadThreadSettings() {
 }
 
 void TJVRThread::ReportPendingOfEarlierRun() {
-  TPooledSession session(c_.pool);
+  PooledSession session(c_.pool);
   if (!session) return;
   try {
     for (const db::Row& row :
@@ -131,11 +131,11 @@ void TJVRThread::RunPass() {
 
 void TJVRThread::LoadLoginsForMail() {
   rows_.clear();
-  TPooledSession session(c_.pool);
+  PooledSession session(c_.pool);
   if (!session) throw std::runtime_error(kNoSession);
   try {
     for (const db::Row& row : session->Query("select * from v_jvr_logins_for_mail"))
-      rows_.push_back(TLoginRow::From(row));
+      rows_.push_back(LoginRow::From(row));
   } catch (const std::exception&) {
     Log("Error. db");
     rows_.clear();
@@ -143,7 +143,7 @@ void TJVRThread::LoadLoginsForMail() {
   }
 }
 
-void TJVRThread::MailCurrentRow(const TLoginRow& row) {
+void TJVRThread::MailCurrentRow(const LoginRow& row) {
   if (!MarkPending(row)) return;  // no longer to send
   std::string password;
   if (advanced_ && !row.login.empty()) {
@@ -157,7 +157,7 @@ void TJVRThread::MailCurrentRow(const TLoginRow& row) {
   }
   // Once per row: every letter of the row carries the same password.
   const std::string text =
-      BuildLetterText(row, TLetterContext{c_.texts, c_.templates.invalidFooter, blockDateMode_, advanced_}, password);
+      BuildLetterText(row, LetterContext{c_.texts, c_.templates.invalidFooter, blockDateMode_, advanced_}, password);
   int queued = 0;
   for (const std::string& address : SplitAddresses(row.email)) {
     try {
@@ -171,7 +171,7 @@ void TJVRThread::MailCurrentRow(const TLoginRow& row) {
 }
 
 std::string TJVRThread::GenerateNewPassword() {
-  TPooledSession session(c_.pool);
+  PooledSession session(c_.pool);
   if (!session) {
     Log(kNoSession);
     return {};
@@ -185,7 +185,7 @@ std::string TJVRThread::GenerateNewPassword() {
 }
 
 bool TJVRThread::SetTempPassword(int loginId, const std::string& password) {
-  TPooledSession session(c_.pool);
+  PooledSession session(c_.pool);
   if (!session) {
     Log(kNoSession);
     return false;
@@ -201,8 +201,8 @@ bool TJVRThread::SetTempPassword(int loginId, const std::string& password) {
   }
 }
 
-bool TJVRThread::MarkPending(const TLoginRow& row) {
-  TPooledSession session(c_.pool);
+bool TJVRThread::MarkPending(const LoginRow& row) {
+  PooledSession session(c_.pool);
   if (!session) throw std::runtime_error(kNoSession);
   return session
              ->Call("JVR_UTILS.SET_MAIL_PENDING",
@@ -212,7 +212,7 @@ bool TJVRThread::MarkPending(const TLoginRow& row) {
 }
 
 void TJVRThread::DropPending(int clientId, std::optional<int> loginId) {
-  TPooledSession session(c_.pool);
+  PooledSession session(c_.pool);
   if (!session) {
     Log(kNoSession);
     return;
@@ -232,9 +232,9 @@ bool TJVRThread::WaitGatewaySlot() {
   return true;
 }
 
-void TJVRThread::SendInvitation(const std::string& address, const std::string& text, const TLoginRow& row) {
+void TJVRThread::SendInvitation(const std::string& address, const std::string& text, const LoginRow& row) {
   if (!WaitGatewaySlot()) throw std::runtime_error("the mail thread is stopping");
-  const TMailDaemonSettings& s = c_.settings;
+  const MailDaemonSettings& s = c_.settings;
   auto gateway = std::make_unique<mail::TSmtpGateway>();
   gateway->SetLogCallback(c_.log);
   gateway->SetFailureCallback([this](mail::TLetter& letter) { MarkMailError(letter); });
@@ -259,7 +259,7 @@ void TJVRThread::SendInvitation(const std::string& address, const std::string& t
 }
 
 void TJVRThread::RecordResult(std::string_view routine, const db::Params& params) {
-  TPooledSession session(c_.pool);
+  PooledSession session(c_.pool);
   if (!session) {
     Log(std::string("Error. Set Send Mail Result: ") + kNoSession);
     return;
@@ -284,7 +284,7 @@ void TJVRThread::MarkMailSent(mail::TLetter& letter) {
 void TJVRThread::MarkMailError(mail::TLetter& letter) {
   auto* invitation = dynamic_cast<TInvitation*>(&letter);
   if (!invitation) return;
-  if (letter.status() == mail::TSendStatus::NotSent) {
+  if (letter.status() == mail::SendStatus::NotSent) {
     // It never reached the server: nothing to record; the login is to send again.
     DropPending(invitation->clientId(), invitation->loginId());
     sessionFailed_.store(true);

@@ -18,11 +18,11 @@
 namespace jvr::maildaemon {
 
 // What the mail thread works with; everything outlives the thread.
-struct TMailThreadContext {
-  const TMailDaemonSettings& settings;
-  const TMailTexts& texts;
-  const TMailTemplates& templates;
-  TOraSessionPool& pool;
+struct MailThreadContext {
+  const MailDaemonSettings& settings;
+  const MailTexts& texts;
+  const MailTemplates& templates;
+  OraSessionPool& pool;
   log::LogCallback log;                           // the journal
   std::string caFile;                             // [MAIL] CAFile of the site settings
   std::function<void(std::string reason)> fatal;  // ends the service (any thread)
@@ -41,7 +41,7 @@ struct TMailThreadContext {
 // next start and not mailed again, so a login never gets two letters.
 class TJVRThread : public service::StoppableThread, public log::LogSource {
  public:
-  explicit TJVRThread(TMailThreadContext context);
+  explicit TJVRThread(MailThreadContext context);
   ~TJVRThread() override;
 
   using StoppableThread::Start;
@@ -60,23 +60,23 @@ class TJVRThread : public service::StoppableThread, public log::LogSource {
   void Failed(std::string_view what) noexcept override;
 
  private:
-  TMailThreadContext c_;
+  MailThreadContext c_;
   int blockDateMode_ = -1;
   bool advanced_ = false;
-  std::vector<TLoginRow> rows_;
+  std::vector<LoginRow> rows_;
   std::atomic<bool> sessionFailed_{false};
-  mail::TSmtpGatewayList gateways_;  // last: its gateways' callbacks use the members above
+  mail::SmtpGatewayList gateways_;  // last: its gateways' callbacks use the members above
 
   bool ReadThreadSettings();
   void ReportPendingOfEarlierRun();
   void RunPass();
   void LoadLoginsForMail();
-  void MailCurrentRow(const TLoginRow& row);
+  void MailCurrentRow(const LoginRow& row);
   [[nodiscard]] std::string GenerateNewPassword();
   bool SetTempPassword(int loginId, const std::string& password);
-  bool MarkPending(const TLoginRow& row);
+  bool MarkPending(const LoginRow& row);
   void DropPending(int clientId, std::optional<int> loginId);
-  void SendInvitation(const std::string& address, const std::string& text, const TLoginRow& row);
+  void SendInvitation(const std::string& address, const std::string& text, const LoginRow& row);
   // Runs the result routine in a unit of work of its own and commits it.
   void RecordResult(std::string_view routine, const db::Params& params);
   void MarkMailSent(mail::TLetter& letter);

@@ -20,8 +20,8 @@ int AsInt(const db::Row& row, std::string_view column) { return static_cast<int>
 
 }  // namespace
 
-TLoginRow TLoginRow::From(const db::Row& row) {
-  TLoginRow r;
+LoginRow LoginRow::From(const db::Row& row) {
+  LoginRow r;
   r.clientId = AsInt(row, "CLIENT_ID");
   r.emitentNumber = AsInt(row, "EMITENT_NUMBER");
   r.filialNumber = AsInt(row, "FILIAL_NUMBER");
@@ -39,7 +39,7 @@ TLoginRow TLoginRow::From(const db::Row& row) {
   return r;
 }
 
-std::string DescribeRow(const TLoginRow& row) {
+std::string DescribeRow(const LoginRow& row) {
   const char* type = row.petrolTypeId == 1 ? "Firm" : row.petrolTypeId == 2 ? "PrivatePerson" : "Indefinitely";
   const char* source = row.clientIsTqn == 1 ? "TQN" : row.clientIsBonus == 1 ? "BC" : "YD";
   return fmt::format("WebId = {} Emitent = ({}, {}) PetrolId = {} PetrolClientType = {} SourceType = {}", row.clientId,
@@ -52,8 +52,8 @@ std::string BlockDateText(const db::Timestamp& d) {
   return text;
 }
 
-std::string BuildLetterText(const TLoginRow& row, const TLetterContext& c, std::string_view newPassword) {
-  const TMailTexts& t = c.texts;
+std::string BuildLetterText(const LoginRow& row, const LetterContext& c, std::string_view newPassword) {
+  const MailTexts& t = c.texts;
   std::string text;
   if (row.login.empty()) {
     text = t["rstrClientName"] + ": " + row.name;

@@ -16,7 +16,7 @@ class Row;
 namespace jvr::maildaemon {
 
 // One row of v_jvr_logins_for_mail.
-struct TLoginRow {
+struct LoginRow {
   int clientId = 0;
   int emitentNumber = 0;
   int filialNumber = 0;
@@ -32,19 +32,19 @@ struct TLoginRow {
   std::optional<db::Timestamp> describeDateEnd;  // the block date
   std::optional<int> loginId;
 
-  [[nodiscard]] static TLoginRow From(const db::Row& row);
+  [[nodiscard]] static LoginRow From(const db::Row& row);
 };
 
 // "WebId = 5 Emitent = (7, 1) PetrolId = 1234 PetrolClientType = Firm SourceType = YD".
-[[nodiscard]] std::string DescribeRow(const TLoginRow& row);
+[[nodiscard]] std::string DescribeRow(const LoginRow& row);
 
 // A block date as the letters show it: "dd.mm.yyyy", with " h:nn:ss" when it is not midnight,
 // whatever the machine's locale.
 [[nodiscard]] std::string BlockDateText(const db::Timestamp& date);
 
 // What BuildLetterText needs besides the row.
-struct TLetterContext {
-  const TMailTexts& texts;
+struct LetterContext {
+  const MailTexts& texts;
   std::string_view invalidFooter;  // the template put after the name of a row without login
   int blockDateMode = -1;          // TYPE_BLOCK_DESCRIBE; -1: no block dates
   bool advanced = false;           // ADV_PASS_SECUR: a new temporary password per row
@@ -52,7 +52,7 @@ struct TLetterContext {
 
 // The text of the letter of a row. With advanced password security `newPassword` is the
 // temporary password made for the row (stored before the letter goes).
-[[nodiscard]] std::string BuildLetterText(const TLoginRow& row, const TLetterContext& context,
+[[nodiscard]] std::string BuildLetterText(const LoginRow& row, const LetterContext& context,
                                           std::string_view newPassword = {});
 
 // The addresses of an e-mail field: ",", ";" and blanks separate them; empty pieces are dropped;

@@ -14,16 +14,16 @@ constexpr std::string_view kDefaultDatabasePassword = "BRUMAK";
 
 }  // namespace
 
-std::string TMailDaemonSettings::DatabasePassword() const {
+std::string MailDaemonSettings::DatabasePassword() const {
   if (!password.empty()) return password;
   return site::SiteSettings().Read(site::SiteSettings::kSecrets, "MailDaemonPassword", kDefaultDatabasePassword);
 }
 
 namespace {
 
-using IntKey = int TMailDaemonSettings::*;
-using TextKey = std::string TMailDaemonSettings::*;
-using YesNoKey = bool TMailDaemonSettings::*;  // "YES" in any letter case is true; written "YES" or "NO"
+using IntKey = int MailDaemonSettings::*;
+using TextKey = std::string MailDaemonSettings::*;
+using YesNoKey = bool MailDaemonSettings::*;  // "YES" in any letter case is true; written "YES" or "NO"
 
 // The keys of JVRMD.ini in the order they are written; `written` is false for the two that the
 // file only gives to the daemon.
@@ -35,30 +35,30 @@ struct Key {
 };
 
 const Key kKeys[] = {
-    {"ORACLE", "OraHome", &TMailDaemonSettings::oraHome},
-    {"ORACLE", "TNS", &TMailDaemonSettings::tns},
-    {"ORACLE", "CurrentSchema", &TMailDaemonSettings::currentSchema},
-    {"ORACLE", "User", &TMailDaemonSettings::user},
-    {"ORACLE", "Password", &TMailDaemonSettings::password},
-    {"Management", "IdleDelay", &TMailDaemonSettings::idleDelay},
-    {"Management", "IdleBetweenMailDelay", &TMailDaemonSettings::idleBetweenMailDelay},
-    {"Management", "Debug", &TMailDaemonSettings::debug},
-    {"Journal", "FileName", &TMailDaemonSettings::journalFile},
-    {"Journal", "LangID", &TMailDaemonSettings::langId, false},
-    {"Mail", "AuthRequired", &TMailDaemonSettings::authRequired},
-    {"Mail", "AuthUser", &TMailDaemonSettings::authUser},
-    {"Mail", "AuthPassword", &TMailDaemonSettings::authPassword},
-    {"Mail", "MailSender", &TMailDaemonSettings::mailSender},
-    {"Mail", "MailSubject", &TMailDaemonSettings::mailSubject, false},
-    {"Mail", "SMTPHost", &TMailDaemonSettings::smtpHost},
-    {"Mail", "SMTPPort", &TMailDaemonSettings::smtpPort},
-    {"Mail", "Tls", &TMailDaemonSettings::tls},
-    {"Management", "MDEnabled", &TMailDaemonSettings::mdEnabled},
+    {"ORACLE", "OraHome", &MailDaemonSettings::oraHome},
+    {"ORACLE", "TNS", &MailDaemonSettings::tns},
+    {"ORACLE", "CurrentSchema", &MailDaemonSettings::currentSchema},
+    {"ORACLE", "User", &MailDaemonSettings::user},
+    {"ORACLE", "Password", &MailDaemonSettings::password},
+    {"Management", "IdleDelay", &MailDaemonSettings::idleDelay},
+    {"Management", "IdleBetweenMailDelay", &MailDaemonSettings::idleBetweenMailDelay},
+    {"Management", "Debug", &MailDaemonSettings::debug},
+    {"Journal", "FileName", &MailDaemonSettings::journalFile},
+    {"Journal", "LangID", &MailDaemonSettings::langId, false},
+    {"Mail", "AuthRequired", &MailDaemonSettings::authRequired},
+    {"Mail", "AuthUser", &MailDaemonSettings::authUser},
+    {"Mail", "AuthPassword", &MailDaemonSettings::authPassword},
+    {"Mail", "MailSender", &MailDaemonSettings::mailSender},
+    {"Mail", "MailSubject", &MailDaemonSettings::mailSubject, false},
+    {"Mail", "SMTPHost", &MailDaemonSettings::smtpHost},
+    {"Mail", "SMTPPort", &MailDaemonSettings::smtpPort},
+    {"Mail", "Tls", &MailDaemonSettings::tls},
+    {"Management", "MDEnabled", &MailDaemonSettings::mdEnabled},
 };
 
 }  // namespace
 
-void ReadSettings(const std::filesystem::path& iniFile, const std::filesystem::path& home, TMailDaemonSettings& s) {
+void ReadSettings(const std::filesystem::path& iniFile, const std::filesystem::path& home, MailDaemonSettings& s) {
   const text::IniFile ini(iniFile, 0640);
   // Defaults that do not come from the current values.
   s.journalFile = (home / "JVRMD.jrn").string();
@@ -78,7 +78,7 @@ void ReadSettings(const std::filesystem::path& iniFile, const std::filesystem::p
   if (s.idleDelay == 0) s.idleDelay = 1;
 }
 
-void WriteSettings(const std::filesystem::path& iniFile, const TMailDaemonSettings& s) {
+void WriteSettings(const std::filesystem::path& iniFile, const MailDaemonSettings& s) {
   text::IniFile ini(iniFile, 0640);
   for (const Key& key : kKeys) {
     if (!key.written) continue;

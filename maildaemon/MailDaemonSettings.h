@@ -6,7 +6,7 @@
 namespace jvr::maildaemon {
 
 // The settings of JVRMD, from "JVRMD.ini" in the home folder; each member starts at its default.
-struct TMailDaemonSettings {
+struct MailDaemonSettings {
   // [ORACLE]
   int oraHome = 0;
   std::string tns = "KELMARIX";  // the database server: a libpq service name or host[:port]/dbname
@@ -41,10 +41,10 @@ inline constexpr const char* kSettingsFileName = "JVRMD.ini";
 
 // Reads every key with the current value as default; a bare journal file name is placed in
 // `home`; an IdleDelay of 0 becomes 1. A missing file leaves the defaults.
-void ReadSettings(const std::filesystem::path& iniFile, const std::filesystem::path& home, TMailDaemonSettings& s);
+void ReadSettings(const std::filesystem::path& iniFile, const std::filesystem::path& home, MailDaemonSettings& s);
 
 // Writes every key back except MailSubject and LangID, so the first start leaves a complete file.
 // A new file is made mode 0640 (it holds passwords). Throws IniFileError.
-void WriteSettings(const std::filesystem::path& iniFile, const TMailDaemonSettings& s);
+void WriteSettings(const std::filesystem::path& iniFile, const MailDaemonSettings& s);
 
 }  // namespace jvr::maildaemon

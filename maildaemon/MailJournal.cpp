@@ -14,11 +14,11 @@
 
 namespace jvr::maildaemon {
 
-TMailJournal::~TMailJournal() {
+MailJournal::~MailJournal() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-void TMailJournal::Open(const std::filesystem::path& file) {
+void MailJournal::Open(const std::filesystem::path& file) {
   const auto fail = [](const std::string& reason) {
     throw MailJournalError("Error. Creating journal file. " + reason);
   };
@@ -36,7 +36,7 @@ void TMailJournal::Open(const std::filesystem::path& file) {
   fd_ = fd;
 }
 
-std::string TMailJournal::Stamp(std::chrono::system_clock::time_point when) {
+std::string MailJournal::Stamp(std::chrono::system_clock::time_point when) {
   const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
   const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(when.time_since_epoch()).count() % 1000;
   std::tm local{};
@@ -45,7 +45,7 @@ std::string TMailJournal::Stamp(std::chrono::system_clock::time_point when) {
                      local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec, millis);
 }
 
-void TMailJournal::Write(std::string_view message) noexcept {
+void MailJournal::Write(std::string_view message) noexcept {
   try {
     const std::string line = Stamp(std::chrono::system_clock::now()) + std::string(message) + "\r\n";
     std::lock_guard lock(mutex_);
@@ -67,7 +67,7 @@ void TMailJournal::Write(std::string_view message) noexcept {
   }
 }
 
-log::LogCallback TMailJournal::Callback() {
+log::LogCallback MailJournal::Callback() {
   return [this](std::string_view message, log::LogLevel) { Write(message); };
 }
 

@@ -20,12 +20,12 @@ class MailJournalError : public std::runtime_error {
 // + CR LF in local time. The service thread, the mail thread and every mail gateway write through
 // Write (or the callback), under one lock. Lines written before Open, or that cannot be written,
 // go to syslog.
-class TMailJournal {
+class MailJournal {
  public:
-  TMailJournal() = default;
-  ~TMailJournal();
-  TMailJournal(const TMailJournal&) = delete;
-  TMailJournal& operator=(const TMailJournal&) = delete;
+  MailJournal() = default;
+  ~MailJournal();
+  MailJournal(const MailJournal&) = delete;
+  MailJournal& operator=(const MailJournal&) = delete;
 
   // Creates the file when missing (mode 0640) and holds it locked against other writers. Throws
   // MailJournalError "Error. Creating journal file. " + the reason.

@@ -10,7 +10,7 @@
 
 namespace jvr::maildaemon {
 
-TMailTexts::TMailTexts()
+MailTexts::MailTexts()
     : items_{
           {"rstrLetterSent", "Письмо по адресу \"%s\" отправлено. Тема: \"%s\". ID=%s"},
           {"rstrYourLogin", "Ваш логин"},
@@ -48,13 +48,13 @@ TMailTexts::TMailTexts()
           {"rstrBlockDateNotExists", "не задана"},
       } {}
 
-const std::string& TMailTexts::operator[](std::string_view key) const {
+const std::string& MailTexts::operator[](std::string_view key) const {
   for (const auto& [k, v] : items_)
     if (k == key) return v;
   throw std::out_of_range("no mail daemon text " + std::string(key));
 }
 
-void TMailTexts::Set(std::string_view key, std::string value) {
+void MailTexts::Set(std::string_view key, std::string value) {
   for (auto& [k, v] : items_) {
     if (k == key) {
       v = std::move(value);
@@ -64,7 +64,7 @@ void TMailTexts::Set(std::string_view key, std::string value) {
   throw std::out_of_range("no mail daemon text " + std::string(key));
 }
 
-bool WriteDefaultLangFile(const std::filesystem::path& path, const TMailTexts& texts) {
+bool WriteDefaultLangFile(const std::filesystem::path& path, const MailTexts& texts) {
   try {
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) return true;
@@ -79,7 +79,7 @@ bool WriteDefaultLangFile(const std::filesystem::path& path, const TMailTexts& t
   }
 }
 
-void LoadLanguage(const std::filesystem::path& folder, int langId, TMailTexts& texts) {
+void LoadLanguage(const std::filesystem::path& folder, int langId, MailTexts& texts) {
   WriteDefaultLangFile(folder / kDefaultLangFileName, texts);
   if (langId == kBuiltInLanguage) return;
   // Name order, so the outcome does not depend on how the file system lists the folder.
@@ -130,8 +130,8 @@ std::string ReadTemplate(const std::filesystem::path& file) {
 
 }  // namespace
 
-TMailTemplates LoadMailTemplates(const std::filesystem::path& folder) {
-  TMailTemplates t;
+MailTemplates LoadMailTemplates(const std::filesystem::path& folder) {
+  MailTemplates t;
   t.header = ReadTemplate(folder / "jvrmdmailheader.txt");
   t.footer = ReadTemplate(folder / "jvrmdmailfooter.txt");
   t.invalidFooter = ReadTemplate(folder / "jvrmdmailinvalidfooter.txt");

@@ -5,17 +5,17 @@
 
 namespace jvr::maildaemon {
 
-TOraSessionPool::TOraSessionPool(db::ConnectParams params, std::size_t limit, log::LogCallback log,
-                                 std::chrono::milliseconds busyWait)
+OraSessionPool::OraSessionPool(db::ConnectParams params, std::size_t limit, log::LogCallback log,
+                               std::chrono::milliseconds busyWait)
     : params_(std::move(params)), limit_(std::max<std::size_t>(limit, 1)), log_(std::move(log)), busyWait_(busyWait) {}
 
-TOraSessionPool::~TOraSessionPool() = default;
+OraSessionPool::~OraSessionPool() = default;
 
-void TOraSessionPool::DropBroken() {
+void OraSessionPool::DropBroken() {
   std::erase_if(free_, [](const Entry& e) { return e.broken; });  // a session disconnects when it goes
 }
 
-bool TOraSessionPool::Reconnect(db::Session& session) {
+bool OraSessionPool::Reconnect(db::Session& session) {
   Log("Database Error. Get Database. Oracle connection lost. Trying to reconnect.");
   session.Disconnect();
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -25,7 +25,7 @@ bool TOraSessionPool::Reconnect(db::Session& session) {
   return true;
 }
 
-std::unique_ptr<db::Session> TOraSessionPool::Connect() {
+std::unique_ptr<db::Session> OraSessionPool::Connect() {
   db::ConnectParams params = params_;
   if (!params.schema.empty()) {
     try {
@@ -52,7 +52,7 @@ std::unique_ptr<db::Session> TOraSessionPool::Connect() {
   return session;
 }
 
-db::Session* TOraSessionPool::AcquireOraSession() {
+db::Session* OraSessionPool::AcquireOraSession() {
   std::unique_lock lock(mutex_);
   DropBroken();
   if (free_.empty() && busy_.size() >= limit_) {
@@ -100,7 +100,7 @@ db::Session* TOraSessionPool::AcquireOraSession() {
   }
 }
 
-void TOraSessionPool::ReleaseOraSession(db::Session* session) noexcept {
+void OraSessionPool::ReleaseOraSession(db::Session* session) noexcept {
   if (!session) return;
   {
     std::lock_guard lock(mutex_);
@@ -122,17 +122,17 @@ void TOraSessionPool::ReleaseOraSession(db::Session* session) noexcept {
   released_.notify_one();
 }
 
-void TOraSessionPool::CancelBusy() noexcept {
+void OraSessionPool::CancelBusy() noexcept {
   std::lock_guard lock(mutex_);
   for (auto& entry : busy_) entry.session->Cancel();
 }
 
-std::size_t TOraSessionPool::FreeCount() const {
+std::size_t OraSessionPool::FreeCount() const {
   std::lock_guard lock(mutex_);
   return free_.size();
 }
 
-std::size_t TOraSessionPool::BusyCount() const {
+std::size_t OraSessionPool::BusyCount() const {
   std::lock_guard lock(mutex_);
   return busy_.size();
 }

@@ -19,13 +19,13 @@ namespace jvr::maildaemon {
 // lost. A session that failed is marked broken and dropped at the next acquisition. A new session
 // is used only when its schema exists. At most `limit` sessions exist; an acquisition waits a
 // bounded time for one to come back. Messages go to the log callback (the journal).
-class TOraSessionPool {
+class OraSessionPool {
  public:
-  TOraSessionPool(db::ConnectParams params, std::size_t limit, log::LogCallback log,
-                  std::chrono::milliseconds busyWait = std::chrono::seconds(10));
-  ~TOraSessionPool();
-  TOraSessionPool(const TOraSessionPool&) = delete;
-  TOraSessionPool& operator=(const TOraSessionPool&) = delete;
+  OraSessionPool(db::ConnectParams params, std::size_t limit, log::LogCallback log,
+                 std::chrono::milliseconds busyWait = std::chrono::seconds(10));
+  ~OraSessionPool();
+  OraSessionPool(const OraSessionPool&) = delete;
+  OraSessionPool& operator=(const OraSessionPool&) = delete;
 
   // A connected session, now busy; nullptr when none could be had (the reason is logged).
   [[nodiscard]] db::Session* AcquireOraSession();
@@ -61,19 +61,19 @@ class TOraSessionPool {
 };
 
 // A session of the pool for one scope: acquired when made, given back when it goes.
-class TPooledSession {
+class PooledSession {
  public:
-  explicit TPooledSession(TOraSessionPool& pool) : pool_(pool), session_(pool.AcquireOraSession()) {}
-  ~TPooledSession() { pool_.ReleaseOraSession(session_); }
-  TPooledSession(const TPooledSession&) = delete;
-  TPooledSession& operator=(const TPooledSession&) = delete;
+  explicit PooledSession(OraSessionPool& pool) : pool_(pool), session_(pool.AcquireOraSession()) {}
+  ~PooledSession() { pool_.ReleaseOraSession(session_); }
+  PooledSession(const PooledSession&) = delete;
+  PooledSession& operator=(const PooledSession&) = delete;
 
   [[nodiscard]] db::Session* get() const noexcept { return session_; }
   [[nodiscard]] db::Session* operator->() const noexcept { return session_; }
   explicit operator bool() const noexcept { return session_ != nullptr; }
 
  private:
-  TOraSessionPool& pool_;
+  OraSessionPool& pool_;
   db::Session* session_;
 };
 

@@ -6,7 +6,7 @@
 
 namespace jvr::comunits {
 
-bool FillAccess(const std::string& mode, const TFuncAccessList& functions, std::string& ErrorText,
+bool FillAccess(const std::string& mode, const FuncAccessList& functions, std::string& ErrorText,
                 const std::function<void(const std::string&)>& showError) {
   ErrorText.clear();
   if (mode.empty() || functions.Count() == 0) return true;

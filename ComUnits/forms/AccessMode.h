@@ -8,7 +8,7 @@ namespace jvr::comunits {
 
 // The access functions of a data window, in registration order: each is told whether its right
 // is granted. A window's access mode is "1" followed by one "0" or "1" per function.
-class TFuncAccessList {
+class FuncAccessList {
  public:
   using Function = std::function<void(bool allowed)>;
   void Register(Function function) { functions_.push_back(std::move(function)); }
@@ -26,7 +26,7 @@ class TFuncAccessList {
 //   showError and answers false; the window is still made.
 //   A mode of the wrong length calls nothing, sets ErrorText to the access-list error (the window
 //   is then not made) and answers false.
-bool FillAccess(const std::string& mode, const TFuncAccessList& functions, std::string& ErrorText,
+bool FillAccess(const std::string& mode, const FuncAccessList& functions, std::string& ErrorText,
                 const std::function<void(const std::string&)>& showError);
 
 }  // namespace jvr::comunits

@@ -79,7 +79,7 @@ TBaseForm::TBaseForm(QWidget* owner, const QString& schema, db::Session* session
   // An empty schema is never taken from the session: fSetShema refuses it when the session is given.
   assign_ = session_ != nullptr;
 
-  MainSession = new TFormSession(this);
+  MainSession = new FormSession(this);
   OraQuery1 = new data::DataSet(this);
   OraQuery1->setObjectName("OraQuery1");
   OraQuery1->SetSql("SELECT * FROM &shema\n&ORDER &FIELD");

@@ -41,10 +41,10 @@ class TScrollComponentList;
 // connection parameters and never connects: a dataset of the window is on it until the window
 // hands it the creator's session, and one still on it when it opens fails with the window's
 // AnotherBeforeConnect text (it would otherwise reach whatever server the environment names).
-class TFormSession : public QObject {
+class FormSession : public QObject {
   Q_OBJECT
  public:
-  explicit TFormSession(QObject* parent) : QObject(parent) { setObjectName("MainSession"); }
+  explicit FormSession(QObject* parent) : QObject(parent) { setObjectName("MainSession"); }
   [[nodiscard]] QString Server() const { return {}; }
 };
 
@@ -175,7 +175,7 @@ class TBaseForm : public TComBaseForm {
   [[nodiscard]] QString AnotherBeforeConnect() const;
 
   // --- Named children ---------------------------------------------------------------------------
-  TFormSession* MainSession;
+  FormSession* MainSession;
   data::DataSet* OraQuery1;
   QObject* ImageList1;
   QMenu* PopupMenu1;
@@ -241,7 +241,7 @@ class TBaseForm : public TComBaseForm {
   bool sqlFilterButtonsAllowed_ = false;
   QString checkFieldName_ = "RCHECK";
   QPointer<data::DataSet> mainQuery_;
-  TFuncAccessList accessList_;
+  FuncAccessList accessList_;
   TDBIntList gridInterfaces_;
   std::vector<std::unique_ptr<TDBGridOfQuery>> sqlFilterButtons_;
   std::unique_ptr<TScrollComponentList> scrollList_;
@@ -261,7 +261,7 @@ class TBaseForm : public TComBaseForm {
 
  protected:
   // The access functions the window registers in InitAccessList, in order.
-  void RegisterAccess(TFuncAccessList::Function function) { accessList_.Register(std::move(function)); }
+  void RegisterAccess(FuncAccessList::Function function) { accessList_.Register(std::move(function)); }
 };
 
 }  // namespace jvr::comunits

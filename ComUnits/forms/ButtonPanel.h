@@ -10,10 +10,10 @@ namespace jvr::comunits {
 // The 41-pixel bottom panel of the data windows' button rows. Its buttons are placed by hand (the
 // windows compute their places); a button anchored right keeps its distance from the right edge
 // when the panel's width changes.
-class TButtonPanel : public QWidget {
+class ButtonPanel : public QWidget {
   Q_OBJECT
  public:
-  explicit TButtonPanel(QWidget* parent, const QString& name = "Panel1");
+  explicit ButtonPanel(QWidget* parent, const QString& name = "Panel1");
 
   // A 100 by 30 button at (left, 6).
   QPushButton* AddButton(const QString& name, const QString& caption, int left);

@@ -60,9 +60,9 @@ void RegisterLoginWindow(const std::string& className, LoginWindowFactory factor
   Registry()[className] = std::move(factory);
 }
 
-bool TConnectDialog::Connect(bool retryFlag) {
+bool LoginDialog::Connect(bool retryFlag) {
   if (BeforeConnect && !BeforeConnect(*this)) return false;
-  if (!OnConnect) throw std::logic_error("TConnectDialog: no connect routine");
+  if (!OnConnect) throw std::logic_error("LoginDialog: no connect routine");
   try {
     OnConnect(Params, retryFlag);
   } catch (const db::DbError& e) {
@@ -77,7 +77,7 @@ bool TConnectDialog::Connect(bool retryFlag) {
   return true;
 }
 
-std::unique_ptr<TLoginWindow> TConnectDialog::MakeWindow(QWidget* parent) {
+std::unique_ptr<LoginWindow> LoginDialog::MakeWindow(QWidget* parent) {
   const auto it = Registry().find(DialogClass);
   if (it == Registry().end()) throw std::logic_error("No login window class \"" + DialogClass + "\"");
   auto window = it->second(parent);
@@ -85,17 +85,17 @@ std::unique_ptr<TLoginWindow> TConnectDialog::MakeWindow(QWidget* parent) {
   return window;
 }
 
-bool TConnectDialog::Execute(QWidget* parent) {
+bool LoginDialog::Execute(QWidget* parent) {
   auto window = MakeWindow(parent);
   return ExecModal(*window) == QDialog::Accepted;
 }
 
-void TLoginWindow::SetConnectDialog(TConnectDialog* dialog) {
+void LoginWindow::SetConnectDialog(LoginDialog* dialog) {
   dialog_ = dialog;
   if (dialog_) FillConnectControls();
 }
 
-bool TLoginWindow::TryConnect() {
+bool LoginWindow::TryConnect() {
   try {
     if (!dialog_->Connect(RetryFlag)) return false;
     accept();
@@ -108,7 +108,7 @@ bool TLoginWindow::TryConnect() {
   }
 }
 
-TfmPlainConnect::TfmPlainConnect(QWidget* parent) : TLoginWindow(parent) {
+TfmPlainConnect::TfmPlainConnect(QWidget* parent) : LoginWindow(parent) {
   setObjectName("fmPlainConnect");
   auto* layout = new QVBoxLayout(this);
   auto* form = new QFormLayout;
@@ -146,7 +146,7 @@ TfmPlainConnect::TfmPlainConnect(QWidget* parent) : TLoginWindow(parent) {
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(btnConnect, &QPushButton::clicked, this, [this] {
     Guard(this, [this] {
-      TConnectDialog* d = ConnectDialog();
+      LoginDialog* d = ConnectDialog();
       d->Params.user = edUsername->text().toStdString();
       d->Params.password = edPassword->text().toStdString();
       d->Params.server = edServer->currentText().trimmed().toStdString();
@@ -156,7 +156,7 @@ TfmPlainConnect::TfmPlainConnect(QWidget* parent) : TLoginWindow(parent) {
 }
 
 void TfmPlainConnect::FillConnectControls() {
-  TConnectDialog* d = ConnectDialog();
+  LoginDialog* d = ConnectDialog();
   RetryFlag = false;
   Retries = d->RetryCount;
   setWindowTitle(Q(d->Caption));

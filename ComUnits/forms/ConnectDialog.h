@@ -16,11 +16,11 @@ class QPushButton;
 
 namespace jvr::comunits {
 
-class TLoginWindow;
+class LoginWindow;
 
 // The connect dialog of an administration program: its caption, retry count and server list,
 // the login window chosen by class name, and the connect routine that the login window calls.
-class TConnectDialog {
+class LoginDialog {
  public:
   std::string Caption = "Соединение";
   int RetryCount = 3;
@@ -34,7 +34,7 @@ class TConnectDialog {
   // Opens the program's connection with Params; throws db::DbError.
   std::function<void(const db::ConnectParams& params, bool retry)> OnConnect;
   // May veto a connect (false: nothing is tried, nothing counted).
-  std::function<bool(TConnectDialog& dialog)> BeforeConnect;
+  std::function<bool(LoginDialog& dialog)> BeforeConnect;
   // May replace the text of a failed connect (given without its "ORA-nnnnn: "); the number stays.
   std::function<void(int oraCode, std::string& text)> OnError;
 
@@ -43,16 +43,16 @@ class TConnectDialog {
   // Shows the login window modally; true when it closed connected.
   bool Execute(QWidget* parent = nullptr);
   // The login window of DialogClass, filled from this dialog.
-  [[nodiscard]] std::unique_ptr<TLoginWindow> MakeWindow(QWidget* parent = nullptr);
+  [[nodiscard]] std::unique_ptr<LoginWindow> MakeWindow(QWidget* parent = nullptr);
 };
 
 // A login window: set ConnectDialog, then FillConnectControls fills it from the dialog.
-class TLoginWindow : public QDialog {
+class LoginWindow : public QDialog {
   Q_OBJECT
  public:
   using QDialog::QDialog;
-  void SetConnectDialog(TConnectDialog* dialog);
-  [[nodiscard]] TConnectDialog* ConnectDialog() const noexcept { return dialog_; }
+  void SetConnectDialog(LoginDialog* dialog);
+  [[nodiscard]] LoginDialog* ConnectDialog() const noexcept { return dialog_; }
 
   int Retries = 0;
   bool RetryFlag = false;
@@ -64,15 +64,15 @@ class TLoginWindow : public QDialog {
   bool TryConnect();
 
  private:
-  TConnectDialog* dialog_ = nullptr;
+  LoginDialog* dialog_ = nullptr;
 };
 
-using LoginWindowFactory = std::function<std::unique_ptr<TLoginWindow>(QWidget* parent)>;
+using LoginWindowFactory = std::function<std::unique_ptr<LoginWindow>(QWidget* parent)>;
 // Each login window class registers itself under its name.
 void RegisterLoginWindow(const std::string& className, LoginWindowFactory factory);
 
 // The plain login: user name, password, server.
-class TfmPlainConnect : public TLoginWindow {
+class TfmPlainConnect : public LoginWindow {
   Q_OBJECT
  public:
   explicit TfmPlainConnect(QWidget* parent = nullptr);

@@ -2,14 +2,14 @@
 
 namespace jvr::comunits {
 
-TDialogTexts& DialogTexts() {
-  static TDialogTexts texts;
+DialogTextTable& DialogTexts() {
+  static DialogTextTable texts;
   return texts;
 }
 
-std::vector<TVocabularyWord> DialogVocabulary(TVocabularyKeys keys) {
-  TDialogTexts& t = DialogTexts();
-  const bool web = keys == TVocabularyKeys::Web;
+std::vector<VocabularyWord> DialogVocabulary(VocabularyKeys keys) {
+  DialogTextTable& t = DialogTexts();
+  const bool web = keys == VocabularyKeys::Web;
   return {
       {web ? "rstrOk" : "vrstrOK", "OK", &t.ok},
       {web ? "rstrCancel" : "vrstrCancel", "Отмена", &t.cancel},

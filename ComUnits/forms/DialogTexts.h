@@ -9,7 +9,7 @@ namespace jvr::comunits {
 
 // The texts of the message dialog's buttons and captions, from the program's vocabulary. Each
 // program reads them with its own keys (DialogVocabulary) as part of its vocabulary.
-struct TDialogTexts {
+struct DialogTextTable {
   std::string ok = "OK";
   std::string cancel = "Отмена";
   std::string abort = "Прервать";
@@ -34,12 +34,12 @@ struct TDialogTexts {
   std::string refreshData = "Обновить данные";
 };
 
-[[nodiscard]] TDialogTexts& DialogTexts();
+[[nodiscard]] DialogTextTable& DialogTexts();
 
-enum class TVocabularyKeys { Web, YD };
+enum class VocabularyKeys { Web, YD };
 
 // The dialog texts' words of one program's vocabulary: keys rstrOk, rstrCancel, ... of the web
 // administration program or vrstrOK, vrstrCancel, ... of the YD one, with their defaults.
-[[nodiscard]] std::vector<TVocabularyWord> DialogVocabulary(TVocabularyKeys keys);
+[[nodiscard]] std::vector<VocabularyWord> DialogVocabulary(VocabularyKeys keys);
 
 }  // namespace jvr::comunits

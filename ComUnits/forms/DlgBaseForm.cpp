@@ -17,14 +17,14 @@ TDlgBaseForm::TDlgBaseForm(QWidget* owner, std::uint8_t Mode, bool KeepButtons, 
                            db::Session* session)
     : TBaseForm(owner, schema, session), requestedMode_(Mode), requestedKeep_(KeepButtons) {
   setObjectName("DlgBaseForm");
-  Panel1 = new TButtonPanel(this);
+  Panel1 = new ButtonPanel(this);
   pnlClient = LayOutClientAbove(this, Panel1);
   BaseBevelDlg = MakeBaseBevel(Panel1);
   BaseBevelDlg->setGeometry(0, 0, 4000, 2);
   OkBtn = Panel1->AddButton("OkBtn", comres::kApply, 0);
   CancelBtn = Panel1->AddButton("CancelBtn", comres::kCancel, 0);
-  TButtonPanel::SetAnchorRight(OkBtn, 215);
-  TButtonPanel::SetAnchorRight(CancelBtn, 110);
+  ButtonPanel::SetAnchorRight(OkBtn, 215);
+  ButtonPanel::SetAnchorRight(CancelBtn, 110);
   OkBtn->setDefault(true);
   connect(OkBtn, &QPushButton::clicked, this, &QDialog::accept);
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
@@ -61,9 +61,9 @@ void TDlgBaseForm::SetMode(std::uint8_t Mode) {
   const int panel = Panel1->width();
   if (OkBtn->width() * 2.5 >= panel) {
     OkBtn->move(static_cast<int>(std::lround((panel - OkBtn->width()) / 2.0)), OkBtn->y());
-    TButtonPanel::SetAnchorRight(OkBtn, -1);
+    ButtonPanel::SetAnchorRight(OkBtn, -1);
   } else {
-    TButtonPanel::SetAnchorRight(OkBtn, OkBtn->width() + 10);
+    ButtonPanel::SetAnchorRight(OkBtn, OkBtn->width() + 10);
   }
   OkBtn->show();
   OkBtn->setText(comres::kExit);
@@ -77,8 +77,8 @@ void TDlgBaseForm::FormShow() {
   const int a = static_cast<int>(std::lround(width / 2.0 - gap_ / 2.0));
   const int b = static_cast<int>(std::lround(width / 2.0 + gap_ / 2.0));
   if (a - OkBtn->width() > 0 && b + CancelBtn->width() < width) {
-    TButtonPanel::SetAnchorRight(OkBtn, -1);
-    TButtonPanel::SetAnchorRight(CancelBtn, -1);
+    ButtonPanel::SetAnchorRight(OkBtn, -1);
+    ButtonPanel::SetAnchorRight(CancelBtn, -1);
     OkBtn->move(a - OkBtn->width(), OkBtn->y());
     CancelBtn->move(b, CancelBtn->y());
   }

@@ -9,7 +9,7 @@ class QPushButton;
 
 namespace jvr::comunits {
 
-class TButtonPanel;
+class ButtonPanel;
 
 // A data window used as an edit dialog: OkBtn ("Применить") and CancelBtn ("Отменить") at the
 // bottom, 40 pixels apart around the middle unless the window keeps their designed places. Mode 1
@@ -33,7 +33,7 @@ class TDlgBaseForm : public TBaseForm {
   virtual int GetButtonsGap() { return 40; }
 
   QWidget* pnlClient;
-  TButtonPanel* Panel1;
+  ButtonPanel* Panel1;
   QFrame* BaseBevelDlg;
   QPushButton* OkBtn;
   QPushButton* CancelBtn;

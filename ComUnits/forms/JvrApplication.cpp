@@ -6,7 +6,7 @@
 
 namespace jvr::comunits {
 
-bool TJvrApplication::notify(QObject* receiver, QEvent* event) {
+bool JvrApplication::notify(QObject* receiver, QEvent* event) {
   bool handled = false;
   Guard(qobject_cast<QWidget*>(receiver), [&] { handled = QApplication::notify(receiver, event); });
   return handled;

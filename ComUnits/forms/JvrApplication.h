@@ -6,9 +6,9 @@ namespace jvr::comunits {
 
 // The application object of the administration programs: an exception that escaped every guard
 // is shown and the event it came from dropped, instead of ending the program.
-class TJvrApplication : public QApplication {
+class JvrApplication : public QApplication {
  public:
-  TJvrApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+  JvrApplication(int& argc, char** argv) : QApplication(argc, argv) {}
   bool notify(QObject* receiver, QEvent* event) override;
 };
 

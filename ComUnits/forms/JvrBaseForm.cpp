@@ -39,7 +39,7 @@ void TJvrBaseForm::SetupNavigators(QObject* root) {
 void TJvrBaseForm::SetNavigatorGlyphs(DBNavigator& navigator) { navigator.LoadGlyphs(); }
 
 void TJvrBaseForm::SetNavigatorHints(DBNavigator& navigator) {
-  const TDialogTexts& t = DialogTexts();
+  const DialogTextTable& t = DialogTexts();
   const auto q = [](const std::string& text) { return QString::fromStdString(text); };
   // First to last, five empty hints (insert to cancel), refresh.
   navigator.SetHints({q(t.firstRec), q(t.priorRec), q(t.nextRec), q(t.lastRec), {}, {}, {}, {}, {}, q(t.refreshData)});

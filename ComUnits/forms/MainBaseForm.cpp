@@ -14,10 +14,10 @@ TMainBaseForm::TMainBaseForm(QWidget* owner, const QString& schema, db::Session*
     : TBaseForm(owner, schema, session, mode) {
   setObjectName("MainBaseForm");
   OraQuery1->SetSql("SELECT * FROM &shema.V_TARIFF\n&ORDER &FIELD");
-  Panel1 = new TButtonPanel(this);
+  Panel1 = new ButtonPanel(this);
   pnlClient = LayOutClientAbove(this, Panel1);
   OkBtn = Panel1->AddButton("OkBtn", "Закрыть", 0);
-  TButtonPanel::SetAnchorRight(OkBtn, 110);
+  ButtonPanel::SetAnchorRight(OkBtn, 110);
   connect(OkBtn, &QPushButton::clicked, this, &TMainBaseForm::OkBtnClick);
 }
 

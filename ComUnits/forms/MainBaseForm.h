@@ -6,7 +6,7 @@ class QPushButton;
 
 namespace jvr::comunits {
 
-class TButtonPanel;
+class ButtonPanel;
 
 // What a program's main window asks of the list window it shows.
 class IMainBaseForm {
@@ -50,7 +50,7 @@ class TMainBaseForm : public TBaseForm, public IMainBaseForm {
   void SetShema(const QString& schema) override { TBaseForm::SetShema(schema); }
 
   QWidget* pnlClient;
-  TButtonPanel* Panel1;
+  ButtonPanel* Panel1;
   QPushButton* OkBtn;
 
  private:

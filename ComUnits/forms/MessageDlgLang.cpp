@@ -16,26 +16,26 @@ namespace jvr::comunits {
 namespace {
 
 struct ButtonInfo {
-  TMsgDlgBtn bit;
-  TModalResult result;
-  std::string TDialogTexts::*text;
+  MsgDlgBtn bit;
+  ModalResult result;
+  std::string DialogTextTable::*text;
 };
 
 constexpr ButtonInfo kButtons[] = {
-    {mbYes, mrYes, &TDialogTexts::yes},
-    {mbNo, mrNo, &TDialogTexts::no},
-    {mbOK, mrOk, &TDialogTexts::ok},
-    {mbCancel, mrCancel, &TDialogTexts::cancel},
-    {mbAbort, mrAbort, &TDialogTexts::abort},
-    {mbRetry, mrRetry, &TDialogTexts::retry},
-    {mbIgnore, mrIgnore, &TDialogTexts::ignore},
-    {mbAll, mrAll, &TDialogTexts::all},
-    {mbNoToAll, mrNoToAll, &TDialogTexts::noToAll},
-    {mbYesToAll, mrYesToAll, &TDialogTexts::yesToAll},
+    {mbYes, mrYes, &DialogTextTable::yes},
+    {mbNo, mrNo, &DialogTextTable::no},
+    {mbOK, mrOk, &DialogTextTable::ok},
+    {mbCancel, mrCancel, &DialogTextTable::cancel},
+    {mbAbort, mrAbort, &DialogTextTable::abort},
+    {mbRetry, mrRetry, &DialogTextTable::retry},
+    {mbIgnore, mrIgnore, &DialogTextTable::ignore},
+    {mbAll, mrAll, &DialogTextTable::all},
+    {mbNoToAll, mrNoToAll, &DialogTextTable::noToAll},
+    {mbYesToAll, mrYesToAll, &DialogTextTable::yesToAll},
 };
 
 QString Caption(int type) {
-  const TDialogTexts& t = DialogTexts();
+  const DialogTextTable& t = DialogTexts();
   switch (type) {
     case mtWarning:
       return QString::fromStdString(t.warning);
@@ -63,11 +63,11 @@ QStyle::StandardPixmap IconOf(int type) {
 
 }  // namespace
 
-int MessageDlgLang(const std::string& Text, int DlgType, TMsgDlgButtons Buttons, int, QWidget* parent) {
+int MessageDlgLang(const std::string& Text, int DlgType, MsgDlgButtons Buttons, int, QWidget* parent) {
   return MessageDlgCaption(Text, Caption(DlgType).toStdString(), DlgType, Buttons, parent);
 }
 
-int MessageDlgCaption(const std::string& Text, const std::string& Caption, int DlgType, TMsgDlgButtons Buttons,
+int MessageDlgCaption(const std::string& Text, const std::string& Caption, int DlgType, MsgDlgButtons Buttons,
                       QWidget* parent) {
   QDialog dialog(parent ? parent : QApplication::activeWindow());
   dialog.setObjectName("MessageDlgLang");

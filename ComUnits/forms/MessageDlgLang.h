@@ -7,10 +7,10 @@ class QWidget;
 namespace jvr::comunits {
 
 // Message dialog types, numbered as the callers pass them.
-enum TMsgDlgType : int { mtWarning = 0, mtError = 1, mtInformation = 2, mtConfirmation = 3, mtCustom = 4 };
+enum MsgDlgType : int { mtWarning = 0, mtError = 1, mtInformation = 2, mtConfirmation = 3, mtCustom = 4 };
 
 // Button sets: bit n stands for button n in this order.
-enum TMsgDlgBtn : int {
+enum MsgDlgBtn : int {
   mbYes = 0,
   mbNo,
   mbOK,
@@ -23,13 +23,13 @@ enum TMsgDlgBtn : int {
   mbYesToAll,
   mbHelp
 };
-using TMsgDlgButtons = unsigned;
-inline constexpr TMsgDlgButtons kMbOK = 1u << mbOK;                             // 4
-inline constexpr TMsgDlgButtons kMbOKCancel = (1u << mbOK) | (1u << mbCancel);  // 12
-inline constexpr TMsgDlgButtons kMbYesNo = (1u << mbYes) | (1u << mbNo);        // 3
+using MsgDlgButtons = unsigned;
+inline constexpr MsgDlgButtons kMbOK = 1u << mbOK;                             // 4
+inline constexpr MsgDlgButtons kMbOKCancel = (1u << mbOK) | (1u << mbCancel);  // 12
+inline constexpr MsgDlgButtons kMbYesNo = (1u << mbYes) | (1u << mbNo);        // 3
 
 // Modal results.
-enum TModalResult : int {
+enum ModalResult : int {
   mrNone = 0,
   mrOk = 1,
   mrCancel = 2,
@@ -46,10 +46,10 @@ enum TModalResult : int {
 // The message box of the administration programs: buttons and caption from the program's
 // vocabulary (DialogTexts). Escape gives Cancel, else No, else OK when the set holds one.
 // HelpCtx is ignored; the Help button has no result and is not shown. Answers the modal result.
-int MessageDlgLang(const std::string& Text, int DlgType, TMsgDlgButtons Buttons, int HelpCtx = 0,
+int MessageDlgLang(const std::string& Text, int DlgType, MsgDlgButtons Buttons, int HelpCtx = 0,
                    QWidget* parent = nullptr);
 // The same box with a caption of the caller's.
-int MessageDlgCaption(const std::string& Text, const std::string& Caption, int DlgType, TMsgDlgButtons Buttons,
+int MessageDlgCaption(const std::string& Text, const std::string& Caption, int DlgType, MsgDlgButtons Buttons,
                       QWidget* parent = nullptr);
 
 }  // namespace jvr::comunits

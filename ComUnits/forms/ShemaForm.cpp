@@ -50,7 +50,7 @@ std::string CheckNewSchemeName(const std::string& name, const std::vector<std::s
   return {};
 }
 
-TfrmShemaForm::TfrmShemaForm(const std::string& iniPath, TShemaFormTexts texts, QWidget* parent)
+TfrmShemaForm::TfrmShemaForm(const std::string& iniPath, ShemaFormTexts texts, QWidget* parent)
     : TJvrBaseForm(parent), ini_(std::make_unique<text::IniFile>(iniPath, 0600)), texts_(std::move(texts)) {
   setObjectName("frmShemaForm");
   setWindowTitle(Q(texts_.FormCaption));
@@ -183,7 +183,7 @@ void TfrmShemaForm::ActivateSelected() {
   done(mrOk);
 }
 
-std::string ShowShemaForm(const std::string& iniPath, const TShemaFormTexts& texts, QWidget* parent) {
+std::string ShowShemaForm(const std::string& iniPath, const ShemaFormTexts& texts, QWidget* parent) {
   auto form = MakeForm<TfrmShemaForm>(iniPath, texts, parent);
   (void)ExecModal(*form);
   std::string active;

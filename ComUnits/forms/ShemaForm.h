@@ -19,7 +19,7 @@ class IniFile;
 namespace jvr::comunits {
 
 // The texts of the schema chooser, from the calling program's vocabulary.
-struct TShemaFormTexts {
+struct ShemaFormTexts {
   std::string FormCaption = "Схемы БД";
   std::string NewCaption = "Новая схема";
   std::string DeleteCaption = "Удалить";
@@ -38,7 +38,7 @@ struct TShemaFormTexts {
 class TfrmShemaForm : public TJvrBaseForm {
   Q_OBJECT
  public:
-  TfrmShemaForm(const std::string& iniPath, TShemaFormTexts texts, QWidget* parent = nullptr);
+  TfrmShemaForm(const std::string& iniPath, ShemaFormTexts texts, QWidget* parent = nullptr);
   ~TfrmShemaForm() override;
 
   void GetSchemes(std::vector<std::string>* List) const;
@@ -67,7 +67,7 @@ class TfrmShemaForm : public TJvrBaseForm {
 
  private:
   std::unique_ptr<text::IniFile> ini_;
-  TShemaFormTexts texts_;
+  ShemaFormTexts texts_;
   std::vector<std::string> schemes_;
   QTreeWidgetItem* root_ = nullptr;
 
@@ -79,7 +79,7 @@ class TfrmShemaForm : public TJvrBaseForm {
 
 // Shows the chooser over the ini file at iniPath; answers the active schema as it stands when the
 // window closed (whatever closed it).
-std::string ShowShemaForm(const std::string& iniPath, const TShemaFormTexts& texts, QWidget* parent = nullptr);
+std::string ShowShemaForm(const std::string& iniPath, const ShemaFormTexts& texts, QWidget* parent = nullptr);
 
 // A small dialog asking for a name; true on OK with the entered text in Value.
 bool InputSchemeName(const std::string& Caption, const std::string& Prompt, std::string& Value,

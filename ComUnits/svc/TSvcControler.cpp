@@ -191,18 +191,18 @@ void TSvcControler::Reap() {
   std::erase_if(commands_, [](const auto& c) { return c->Done(); });
 }
 
-void TSvcControler::RunCommand(TSvcCommand command) {
+void TSvcControler::RunCommand(SvcCommand command) {
   try {
     Reap();
     commands_.push_back(std::make_unique<TSvcThreadControler>(
         this, command, serviceName_, labelSet_, GetSvcBackendFactory(),
-        [this](TSvcCommand done, const std::string& error) { CommandEnded(done, error); }));
+        [this](SvcCommand done, const std::string& error) { CommandEnded(done, error); }));
   } catch (const std::exception& e) {
     ReportError(e.what());
   }
 }
 
-void TSvcControler::CommandEnded(TSvcCommand command, const std::string& error) {
+void TSvcControler::CommandEnded(SvcCommand command, const std::string& error) {
   Guard(nullptr, [&] {
     Reap();
     polled_ = false;

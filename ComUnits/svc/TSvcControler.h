@@ -65,7 +65,7 @@ class TSvcControler : public QObject {
   void Stop();
   void Pause();
   void Restart();
-  void RunCommand(TSvcCommand command);
+  void RunCommand(SvcCommand command);
   // One poll.
   void UpdateStatus();
 
@@ -94,7 +94,7 @@ class TSvcControler : public QObject {
   void RefreshLabel();
   void RefillCombo();
   void ComboChanged(int index);
-  void CommandEnded(TSvcCommand command, const std::string& error);
+  void CommandEnded(SvcCommand command, const std::string& error);
   void ReportError(const std::string& error);
   template <class Handler>
   void RunEvent(Handler&& handler);

@@ -56,8 +56,7 @@ bool Pause(std::stop_token stop, std::chrono::milliseconds time) {
 
 }  // namespace
 
-std::string RunSvcCommand(SvcBackend& backend, TSvcCommand command, const std::string& name,
-                          const SvcWaitHooks& hooks) {
+std::string RunSvcCommand(SvcBackend& backend, SvcCommand command, const std::string& name, const SvcWaitHooks& hooks) {
   try {
     switch (command) {
       case scStart:
@@ -81,7 +80,7 @@ std::string RunSvcCommand(SvcBackend& backend, TSvcCommand command, const std::s
   }
 }
 
-TSvcThreadControler::TSvcThreadControler(QObject* host, TSvcCommand command, std::string serviceName,
+TSvcThreadControler::TSvcThreadControler(QObject* host, SvcCommand command, std::string serviceName,
                                          TSvcLabelSet labelSet, SvcBackendFactory backends, Finished finished) {
   thread_ = std::jthread([this, host, command, name = std::move(serviceName), labelSet, backends = std::move(backends),
                           finished = std::move(finished)](std::stop_token stop) {

@@ -13,7 +13,7 @@
 namespace jvr::comunits {
 
 // Command codes of the service controller.
-enum TSvcCommand : int { scStart = 0, scStop = 1, scPause = 2, scRestart = 3, scContinue = 4 };
+enum SvcCommand : int { scStart = 0, scStop = 1, scPause = 2, scRestart = 3, scContinue = 4 };
 
 // One service command on a thread of its own. It copies all it needs when made (command, service
 // name, label set, how to reach the service manager), opens its own manager connection, runs
@@ -24,9 +24,9 @@ class TSvcThreadControler {
  public:
   // Runs on the main thread (queued to `host`) when the command ends: an empty text when it
   // reached its state, else what went wrong. Not run when the command was stopped.
-  using Finished = std::function<void(TSvcCommand command, const std::string& error)>;
+  using Finished = std::function<void(SvcCommand command, const std::string& error)>;
 
-  TSvcThreadControler(QObject* host, TSvcCommand command, std::string serviceName, svcctl::TSvcLabelSet labelSet,
+  TSvcThreadControler(QObject* host, SvcCommand command, std::string serviceName, svcctl::TSvcLabelSet labelSet,
                       SvcBackendFactory backends, Finished finished);
   ~TSvcThreadControler();
   TSvcThreadControler(const TSvcThreadControler&) = delete;
@@ -43,7 +43,7 @@ class TSvcThreadControler {
 // else the text of what went wrong (refusal, or the state that was reached instead).
 //   start: start; stop: stop; pause, continue: refused; restart: stop, waiting for Stopped up
 //   to the stop wait hint, half a second's pause, then start.
-[[nodiscard]] std::string RunSvcCommand(svcctl::SvcBackend& backend, TSvcCommand command,
-                                        const std::string& serviceName, const svcctl::SvcWaitHooks& hooks);
+[[nodiscard]] std::string RunSvcCommand(svcctl::SvcBackend& backend, SvcCommand command, const std::string& serviceName,
+                                        const svcctl::SvcWaitHooks& hooks);
 
 }  // namespace jvr::comunits

@@ -9,15 +9,15 @@
 namespace jvr::ydadmin {
 
 // A login as the owner of the schema, refused before the server is asked.
-class TConnectRefused : public std::runtime_error {
+class ConnectRefused : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
 
 // The database answers a version this program does not work with; the session is closed again.
-class TVersionMismatch : public std::runtime_error {
+class VersionMismatch : public std::runtime_error {
  public:
-  TVersionMismatch(const std::string& message, std::string version)
+  VersionMismatch(const std::string& message, std::string version)
       : std::runtime_error(message), version_(std::move(version)) {}
   [[nodiscard]] const std::string& version() const noexcept { return version_; }
 

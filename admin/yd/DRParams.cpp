@@ -18,13 +18,13 @@ double GetDRParam(db::Session& session, const std::string& name) {
   return value.IsNull() ? 0 : std::stod(value.AsString());
 }
 
-TDRParams ReadDRParams(db::Session& session) {
+DRParams ReadDRParams(db::Session& session) {
   return {GetDRParam(session, "DR_PERIOD_DAYS"),   GetDRParam(session, "DR_PRICE"),
           GetDRParam(session, "DR_SHOW_SETTINGS"), GetDRParam(session, "DR_AUTO_CONFIRM"),
           GetDRParam(session, "OIL_PERIOD_DAYS"),  GetDRParam(session, "OIL_AUTO_CONFIRM")};
 }
 
-void SaveDRParams(db::Session& session, const TDRParams& params) {
+void SaveDRParams(db::Session& session, const DRParams& params) {
   const std::pair<const char*, double> values[] = {
       {"DR_PERIOD_DAYS", params.DR_PERIOD_DAYS},     {"DR_PRICE", params.DR_PRICE},
       {"DR_SHOW_SETTINGS", params.DR_SHOW_SETTINGS}, {"DR_AUTO_CONFIRM", params.DR_AUTO_CONFIRM},
@@ -46,8 +46,8 @@ db::Timestamp DayPlus(const db::Timestamp& t, int days) {
           static_cast<int>(static_cast<unsigned>(ymd.day()))};
 }
 
-TProposedTerms ProposedTerms(const TDRParams& params, const db::Timestamp& today) {
-  TProposedTerms terms;
+ProposedTerms ProposeTerms(const DRParams& params, const db::Timestamp& today) {
+  ProposedTerms terms;
   terms.begin = DayPlus(today, 0);
   terms.end = DayPlus(today, static_cast<int>(std::trunc(params.DR_PERIOD_DAYS)));
   terms.price = params.DR_PRICE < 0 ? 0 : params.DR_PRICE;

@@ -11,7 +11,7 @@ class Session;
 namespace jvr::ydadmin {
 
 // The parameters of the requests window (v_jvr_yd_dr_params); a parameter not stored reads 0.
-struct TDRParams {
+struct DRParams {
   double DR_PERIOD_DAYS = 0;
   double DR_PRICE = 0;
   double DR_SHOW_SETTINGS = 0;
@@ -25,21 +25,21 @@ struct TDRParams {
 
 // One parameter by name; 0 when the view does not hold it.
 [[nodiscard]] double GetDRParam(db::Session& session, const std::string& name);
-[[nodiscard]] TDRParams ReadDRParams(db::Session& session);
+[[nodiscard]] DRParams ReadDRParams(db::Session& session);
 // The six parameters (SET_DR_PARAMS) in one unit of work, in the order DR_PERIOD_DAYS, DR_PRICE,
 // DR_SHOW_SETTINGS, DR_AUTO_CONFIRM, OIL_PERIOD_DAYS, OIL_AUTO_CONFIRM; all or none.
-void SaveDRParams(db::Session& session, const TDRParams& params);
+void SaveDRParams(db::Session& session, const DRParams& params);
 
 // The date of `t` plus whole days, at midnight.
 [[nodiscard]] db::Timestamp DayPlus(const db::Timestamp& t, int days);
 
 // Period and price proposed when requests are accepted: from `today` (midnight) to today plus the
 // whole days of DR_PERIOD_DAYS, at DR_PRICE (a negative price counts as 0).
-struct TProposedTerms {
+struct ProposedTerms {
   db::Timestamp begin;
   db::Timestamp end;
   double price = 0;
 };
-[[nodiscard]] TProposedTerms ProposedTerms(const TDRParams& params, const db::Timestamp& today);
+[[nodiscard]] ProposedTerms ProposeTerms(const DRParams& params, const db::Timestamp& today);
 
 }  // namespace jvr::ydadmin

@@ -75,7 +75,7 @@ void TdmMain::DisconnectSession() noexcept { sesMain_.reset(); }
 void TdmMain::Connect(db::ConnectParams params) {
   DisconnectSession();
   params.user = std::string(text::TrimBlanks(params.user));
-  if (text::EqualsNoCase(params.user, ActiveScheme)) throw TConnectRefused(vrstrCannotConnectByOwner);
+  if (text::EqualsNoCase(params.user, ActiveScheme)) throw ConnectRefused(vrstrCannotConnectByOwner);
   params.schema = ActiveScheme;
   auto session = std::make_unique<db::Session>(params);
   try {
@@ -100,7 +100,7 @@ void TdmMain::Connect(db::ConnectParams params) {
   }
   if (owner) {
     DisconnectSession();
-    throw TConnectRefused(vrstrCannotConnectByOwner);
+    throw ConnectRefused(vrstrCannotConnectByOwner);
   }
   // Nothing is written to a database of another version: the check comes first.
   std::string version;
@@ -112,7 +112,7 @@ void TdmMain::Connect(db::ConnectParams params) {
   }
   if (version.substr(0, 7) != "2.9.2.0") {
     DisconnectSession();
-    throw TVersionMismatch(vrstrCheckVersion, version);
+    throw VersionMismatch(vrstrCheckVersion, version);
   }
   SetServerName(params.server);
   SetUserName(params.user);

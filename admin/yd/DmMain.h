@@ -71,8 +71,8 @@ class TdmMain {
   // Connects as `params` describe (user trimmed; the schema is ActiveScheme): refuses the schema
   // owner before the server is asked, replaces the texts of the known Oracle numbers, checks the
   // database version before anything is written, and records server and user in the settings
-  // file. Throws TConnectRefused (owner), db::DbError (failure, text replaced) or
-  // TVersionMismatch; the session stays closed then.
+  // file. Throws ConnectRefused (owner), db::DbError (failure, text replaced) or
+  // VersionMismatch; the session stays closed then.
   void Connect(db::ConnectParams params);
 
   // Shows the login window for `scheme` (caption vrstrConByScheme, server and user from the

@@ -11,13 +11,13 @@ namespace jvr::ydadmin {
 
 bool TdmMain::ExecConnect(const std::string& scheme, QWidget* parent) {
   DisconnectSession();
-  comunits::TConnectDialog dialog;
+  comunits::LoginDialog dialog;
   dialog.Caption = fmt::format(fmt::runtime(vrstrConByScheme), scheme);
   dialog.ServerList = comunits::PgServiceNames();
   dialog.Params.server = GetServerName();
   dialog.Params.user = GetUserName();
   dialog.Params.schema = scheme;
-  dialog.BeforeConnect = [this](comunits::TConnectDialog& d) {
+  dialog.BeforeConnect = [this](comunits::LoginDialog& d) {
     d.Params.user = std::string(text::TrimBlanks(d.Params.user));
     if (!text::EqualsNoCase(d.Params.user, ActiveScheme)) return true;
     (void)comunits::MessageDlgLang(vrstrCannotConnectByOwner, comunits::mtWarning, comunits::kMbOK);
@@ -26,10 +26,10 @@ bool TdmMain::ExecConnect(const std::string& scheme, QWidget* parent) {
   dialog.OnConnect = [this](const db::ConnectParams& params, bool) {
     try {
       Connect(params);
-    } catch (const TVersionMismatch& e) {
+    } catch (const VersionMismatch& e) {
       // The login window shows database errors; these refusals are ones for the user too.
       throw db::DbError(0, "", e.what(), false, false);
-    } catch (const TConnectRefused& e) {
+    } catch (const ConnectRefused& e) {
       throw db::DbError(0, "", e.what(), false, false);
     }
   };

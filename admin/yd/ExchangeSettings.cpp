@@ -15,65 +15,65 @@ namespace jvr::ydadmin {
 
 namespace {
 
-enum class TKind { Integer, Flag, Text, Scrambled, PriceSchemes };
+enum class Kind { Integer, Flag, Text, Scrambled, PriceSchemes };
 
-using TFieldRef = std::variant<int*, bool*, std::string*>;
+using FieldRef = std::variant<int*, bool*, std::string*>;
 
 // One database parameter of the record: its key, the default the load takes for an empty text,
 // how it is stored, and its member.
-struct TParamDef {
+struct ParamDef {
   std::string_view key;
   std::string_view def;
-  TKind kind;
-  TFieldRef (*field)(TExchConfigParams&);
+  Kind kind;
+  FieldRef (*field)(TExchConfigParams&);
 };
 
-#define JVR_MEMBER(m) [](TExchConfigParams& p) -> TFieldRef { return &p.m; }
+#define JVR_MEMBER(m) [](TExchConfigParams& p) -> FieldRef { return &p.m; }
 
 // In the order the parameters are loaded.
-const TParamDef kParams[] = {
-    {"TypeChange", "0", TKind::Integer, JVR_MEMBER(TypeChange)},
-    {"FolderYDInSrvc", "", TKind::Text, JVR_MEMBER(FolderYDInSrvc)},
-    {"FolderOut", "", TKind::Text, JVR_MEMBER(FolderOut)},
-    {"FolderExport", "", TKind::Text, JVR_MEMBER(FolderExport)},
-    {"FolderSharingYDIn", "Sharing", TKind::Text, JVR_MEMBER(FolderSharingYDIn)},
-    {"CFolderYDImport", "Import", TKind::Text, JVR_MEMBER(CFolderYDImport)},
-    {"CIntervalYDInSrvc", "300", TKind::Integer, JVR_MEMBER(CIntervalYDInSrvc)},
-    {"Pop3EnableYDIn", "0", TKind::Integer, JVR_MEMBER(Pop3EnableYDIn)},
-    {"FolderSharing", "Sharing", TKind::Text, JVR_MEMBER(FolderSharing)},
-    {"YDExtendedLogs", "0", TKind::Flag, JVR_MEMBER(YDExtendedLogs)},
-    {"TimeOutInterval", "90", TKind::Integer, JVR_MEMBER(TimeOutInterval)},
-    {"TimeOutCount", "3", TKind::Integer, JVR_MEMBER(TimeOutCount)},
-    {"HTTPYDServerPort", "8085", TKind::Integer, JVR_MEMBER(HTTPYDServerPort)},
-    {"SMTPUseAuthentication", "0", TKind::Integer, JVR_MEMBER(SMTPUseAuthentication)},
-    {"SMTPPort", "25", TKind::Integer, JVR_MEMBER(SMTPPort)},
-    {"SMTPServer", "", TKind::Text, JVR_MEMBER(SMTPServer)},
-    {"SMTPLogin", "", TKind::Scrambled, JVR_MEMBER(SMTPLogin)},
-    {"SMTPPass", "", TKind::Scrambled, JVR_MEMBER(SMTPPass)},
-    {"SMTPSender", "", TKind::Text, JVR_MEMBER(SMTPSender)},
-    {"SMTPGet", "", TKind::Text, JVR_MEMBER(SMTPGet)},
-    {"POP3Port", "110", TKind::Integer, JVR_MEMBER(POP3Port)},
-    {"POP3Server", "", TKind::Text, JVR_MEMBER(POP3Server)},
-    {"POP3Login", "", TKind::Scrambled, JVR_MEMBER(POP3Login)},
-    {"POP3Pass", "", TKind::Scrambled, JVR_MEMBER(POP3Pass)},
-    {"POP3Get", "", TKind::Text, JVR_MEMBER(POP3Get)},
-    {"SOURCE_DATA", "1", TKind::Integer, JVR_MEMBER(SOURCE_DATA)},
-    {"CLIENT_TYPE_EXPORT", "0", TKind::Integer, JVR_MEMBER(CLIENT_TYPE_EXPORT)},
-    {"TYPE_PRICE_SCHEMES", "11110111", TKind::PriceSchemes, JVR_MEMBER(TYPE_PRICE_SCHEMES)},
-    {"EXPORT_PERIOD", "1", TKind::Integer, JVR_MEMBER(EXPORT_PERIOD)},
-    {"EXPORT_NEW_CLIENT", "1", TKind::Flag, JVR_MEMBER(EXPORT_NEW_CLIENT)},
-    {"EnableImportEncrypt", "0", TKind::Flag, JVR_MEMBER(EnableImportEncrypt)},
-    {"EnableExportEncrypt", "0", TKind::Flag, JVR_MEMBER(EnableExportEncrypt)},
-    {"ExportPublicKey", "", TKind::Text, JVR_MEMBER(ExportPublicKey)},
-    {"ExportDQV", "0", TKind::Integer, JVR_MEMBER(ExportDQV)},
-    {"SAVE_TO_BACKUP", "0", TKind::Flag, JVR_MEMBER(SAVE_TO_BACKUP)},
-    {"SMTPSsl", "0", TKind::Flag, JVR_MEMBER(SMTPSsl)},
-    {"POP3Ssl", "0", TKind::Flag, JVR_MEMBER(POP3Ssl)},
-    {"IsAutoStart", "0", TKind::Flag, JVR_MEMBER(Schedule.IsAutoStart)},
-    {"ScheduleType", "0", TKind::Integer, JVR_MEMBER(Schedule.ScheduleType)},
-    {"TimeList", "", TKind::Text, JVR_MEMBER(Schedule.TimeList)},
-    {"Interval", "86400", TKind::Integer, JVR_MEMBER(Schedule.Interval)},
-    {"RepeatEveryTimeHMS", "0", TKind::Integer, JVR_MEMBER(Schedule.RepeatEveryTimeHMS)},
+const ParamDef kParams[] = {
+    {"TypeChange", "0", Kind::Integer, JVR_MEMBER(TypeChange)},
+    {"FolderYDInSrvc", "", Kind::Text, JVR_MEMBER(FolderYDInSrvc)},
+    {"FolderOut", "", Kind::Text, JVR_MEMBER(FolderOut)},
+    {"FolderExport", "", Kind::Text, JVR_MEMBER(FolderExport)},
+    {"FolderSharingYDIn", "Sharing", Kind::Text, JVR_MEMBER(FolderSharingYDIn)},
+    {"CFolderYDImport", "Import", Kind::Text, JVR_MEMBER(CFolderYDImport)},
+    {"CIntervalYDInSrvc", "300", Kind::Integer, JVR_MEMBER(CIntervalYDInSrvc)},
+    {"Pop3EnableYDIn", "0", Kind::Integer, JVR_MEMBER(Pop3EnableYDIn)},
+    {"FolderSharing", "Sharing", Kind::Text, JVR_MEMBER(FolderSharing)},
+    {"YDExtendedLogs", "0", Kind::Flag, JVR_MEMBER(YDExtendedLogs)},
+    {"TimeOutInterval", "90", Kind::Integer, JVR_MEMBER(TimeOutInterval)},
+    {"TimeOutCount", "3", Kind::Integer, JVR_MEMBER(TimeOutCount)},
+    {"HTTPYDServerPort", "8085", Kind::Integer, JVR_MEMBER(HTTPYDServerPort)},
+    {"SMTPUseAuthentication", "0", Kind::Integer, JVR_MEMBER(SMTPUseAuthentication)},
+    {"SMTPPort", "25", Kind::Integer, JVR_MEMBER(SMTPPort)},
+    {"SMTPServer", "", Kind::Text, JVR_MEMBER(SMTPServer)},
+    {"SMTPLogin", "", Kind::Scrambled, JVR_MEMBER(SMTPLogin)},
+    {"SMTPPass", "", Kind::Scrambled, JVR_MEMBER(SMTPPass)},
+    {"SMTPSender", "", Kind::Text, JVR_MEMBER(SMTPSender)},
+    {"SMTPGet", "", Kind::Text, JVR_MEMBER(SMTPGet)},
+    {"POP3Port", "110", Kind::Integer, JVR_MEMBER(POP3Port)},
+    {"POP3Server", "", Kind::Text, JVR_MEMBER(POP3Server)},
+    {"POP3Login", "", Kind::Scrambled, JVR_MEMBER(POP3Login)},
+    {"POP3Pass", "", Kind::Scrambled, JVR_MEMBER(POP3Pass)},
+    {"POP3Get", "", Kind::Text, JVR_MEMBER(POP3Get)},
+    {"SOURCE_DATA", "1", Kind::Integer, JVR_MEMBER(SOURCE_DATA)},
+    {"CLIENT_TYPE_EXPORT", "0", Kind::Integer, JVR_MEMBER(CLIENT_TYPE_EXPORT)},
+    {"TYPE_PRICE_SCHEMES", "11110111", Kind::PriceSchemes, JVR_MEMBER(TYPE_PRICE_SCHEMES)},
+    {"EXPORT_PERIOD", "1", Kind::Integer, JVR_MEMBER(EXPORT_PERIOD)},
+    {"EXPORT_NEW_CLIENT", "1", Kind::Flag, JVR_MEMBER(EXPORT_NEW_CLIENT)},
+    {"EnableImportEncrypt", "0", Kind::Flag, JVR_MEMBER(EnableImportEncrypt)},
+    {"EnableExportEncrypt", "0", Kind::Flag, JVR_MEMBER(EnableExportEncrypt)},
+    {"ExportPublicKey", "", Kind::Text, JVR_MEMBER(ExportPublicKey)},
+    {"ExportDQV", "0", Kind::Integer, JVR_MEMBER(ExportDQV)},
+    {"SAVE_TO_BACKUP", "0", Kind::Flag, JVR_MEMBER(SAVE_TO_BACKUP)},
+    {"SMTPSsl", "0", Kind::Flag, JVR_MEMBER(SMTPSsl)},
+    {"POP3Ssl", "0", Kind::Flag, JVR_MEMBER(POP3Ssl)},
+    {"IsAutoStart", "0", Kind::Flag, JVR_MEMBER(Schedule.IsAutoStart)},
+    {"ScheduleType", "0", Kind::Integer, JVR_MEMBER(Schedule.ScheduleType)},
+    {"TimeList", "", Kind::Text, JVR_MEMBER(Schedule.TimeList)},
+    {"Interval", "86400", Kind::Integer, JVR_MEMBER(Schedule.Interval)},
+    {"RepeatEveryTimeHMS", "0", Kind::Integer, JVR_MEMBER(Schedule.RepeatEveryTimeHMS)},
 };
 
 #undef JVR_MEMBER
@@ -125,7 +125,7 @@ constexpr std::string_view kSaveOrder[] = {
 
 constexpr std::string_view kDefaultPriceSchemes = "11110111";
 
-const TParamDef& Param(std::string_view key) {
+const ParamDef& Param(std::string_view key) {
   const auto found = std::find_if(std::begin(kParams), std::end(kParams), [&](const auto& p) { return p.key == key; });
   return *found;  // every key of kSaveOrder is in kParams (a test holds them together)
 }
@@ -145,11 +145,11 @@ void Warn(std::vector<std::string>* warnings, std::string line) {
   if (warnings) warnings->push_back(std::move(line));
 }
 
-void LoadOne(const TParamDef& def, const std::string& stored, TExchConfigParams& params,
+void LoadOne(const ParamDef& def, const std::string& stored, TExchConfigParams& params,
              std::vector<std::string>* warnings) {
-  const TFieldRef field = def.field(params);
+  const FieldRef field = def.field(params);
   switch (def.kind) {
-    case TKind::Integer: {
+    case Kind::Integer: {
       auto value = StrictInteger(stored);
       if (!value) {
         Warn(warnings, fmt::format("Parameter {} holds \"{}\", which is not a whole number: {} is used", def.key,
@@ -159,13 +159,13 @@ void LoadOne(const TParamDef& def, const std::string& stored, TExchConfigParams&
       *std::get<int*>(field) = *value;
       break;
     }
-    case TKind::Flag:
+    case Kind::Flag:
       *std::get<bool*>(field) = stored == "1";
       break;
-    case TKind::Text:
+    case Kind::Text:
       *std::get<std::string*>(field) = stored;
       break;
-    case TKind::Scrambled:
+    case Kind::Scrambled:
       try {
         *std::get<std::string*>(field) = crypto::UnscrambleHex(stored);
       } catch (const crypto::ScrambledValueError&) {
@@ -173,7 +173,7 @@ void LoadOne(const TParamDef& def, const std::string& stored, TExchConfigParams&
         std::get<std::string*>(field)->clear();
       }
       break;
-    case TKind::PriceSchemes: {
+    case Kind::PriceSchemes: {
       std::string digits = NormalizePriceSchemes(stored, false);
       if (digits != stored) {
         Warn(warnings, fmt::format("Parameter {} holds \"{}\": it is read as \"{}\"", def.key, stored, digits));
@@ -184,18 +184,18 @@ void LoadOne(const TParamDef& def, const std::string& stored, TExchConfigParams&
   }
 }
 
-std::string StoredText(const TParamDef& def, TExchConfigParams params) {
-  const TFieldRef field = def.field(params);
+std::string StoredText(const ParamDef& def, TExchConfigParams params) {
+  const FieldRef field = def.field(params);
   switch (def.kind) {
-    case TKind::Integer:
+    case Kind::Integer:
       return std::to_string(*std::get<int*>(field));
-    case TKind::Flag:
+    case Kind::Flag:
       return *std::get<bool*>(field) ? "1" : "0";
-    case TKind::Text:
+    case Kind::Text:
       return *std::get<std::string*>(field);
-    case TKind::Scrambled:
+    case Kind::Scrambled:
       return crypto::ScrambleToHex(*std::get<std::string*>(field));
-    case TKind::PriceSchemes:
+    case Kind::PriceSchemes:
       return NormalizePriceSchemes(*std::get<std::string*>(field), true);
   }
   return {};
@@ -244,7 +244,7 @@ void SaveExchangeSettings(TdmMain& dm, const TExchConfigParams& params) {
     }
   }
   for (const auto key : kSaveOrder) {
-    const TParamDef& def = Param(key);
+    const ParamDef& def = Param(key);
     dm.SetParam(std::string(def.key), StoredText(def, params));
   }
   work.Commit();

@@ -10,7 +10,7 @@ class Session;
 namespace jvr::ydadmin {
 
 // A client of the export list as the lists name it.
-struct TExportClient {
+struct ExportClient {
   int clientId = 0;
   int who = 0;     // 1 firm, 2 private person
   int isTqn = 0;   // 0 YD client, 1 loyalty-module client
@@ -19,13 +19,13 @@ struct TExportClient {
 
 // Chooses one client for the export or takes it back (SET_EXPORT_TO_WEB of `schema`; empty: the
 // session's own), committed at once.
-void SetExportToWeb(db::Session& session, const std::string& schema, const TExportClient& client, bool exportStatus);
+void SetExportToWeb(db::Session& session, const std::string& schema, const ExportClient& client, bool exportStatus);
 
 // "All" (target 1), "none" (0) or invert (-1) over the listed rows: the clients whose choice
 // changes, collected before anything is written.
-[[nodiscard]] std::vector<TExportClient> ExportChanges(const std::vector<TExportClient>& rows, int target);
+[[nodiscard]] std::vector<ExportClient> ExportChanges(const std::vector<ExportClient>& rows, int target);
 
 // Writes the changes (each client's choice turned over) in one unit of work: all or none.
-void ApplyExportChanges(db::Session& session, const std::string& schema, const std::vector<TExportClient>& changes);
+void ApplyExportChanges(db::Session& session, const std::string& schema, const std::vector<ExportClient>& changes);
 
 }  // namespace jvr::ydadmin

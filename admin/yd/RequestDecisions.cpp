@@ -11,8 +11,8 @@ namespace jvr::ydadmin {
 namespace {
 
 template <typename Decide>
-TDecisionReport Run(db::Session& session, const std::vector<TRequestRow>& rows, Decide decide) {
-  TDecisionReport report;
+DecisionReport Run(db::Session& session, const std::vector<RequestRow>& rows, Decide decide) {
+  DecisionReport report;
   db::UnitOfWork work(session);
   for (const auto& row : rows) {
     if (row.stateId != 0) {
@@ -25,17 +25,17 @@ TDecisionReport Run(db::Session& session, const std::vector<TRequestRow>& rows, 
   return report;
 }
 
-void Count(bool changed, TDecisionReport& report) { ++(changed ? report.changed : report.notReceived); }
+void Count(bool changed, DecisionReport& report) { ++(changed ? report.changed : report.notReceived); }
 
 }  // namespace
 
-TDecisionReport AcceptRequests(db::Session& session, const std::vector<TRequestRow>& rows, const TAcceptTerms& terms) {
-  return Run(session, rows, [&](const TRequestRow& row, TDecisionReport& report) {
+DecisionReport AcceptRequests(db::Session& session, const std::vector<RequestRow>& rows, const AcceptTerms& terms) {
+  return Run(session, rows, [&](const RequestRow& row, DecisionReport& report) {
     switch (row.kind) {
-      case TRequestKind::Recharge:
-      case TRequestKind::Debit: {
-        const char* routine = row.kind == TRequestKind::Recharge ? "JVR_EXPORT_OUT_PACK.DR_REQUEST_CONFIRM"
-                                                                 : "JVR_EXPORT_OUT_PACK.DD_REQUEST_CONFIRM";
+      case RequestKind::Recharge:
+      case RequestKind::Debit: {
+        const char* routine = row.kind == RequestKind::Recharge ? "JVR_EXPORT_OUT_PACK.DR_REQUEST_CONFIRM"
+                                                                : "JVR_EXPORT_OUT_PACK.DD_REQUEST_CONFIRM";
         Count(session
                   .Call(routine, {{"P_REQUEST_ID", std::int64_t{row.requestId}},
                                   {"P_DATE_BEGIN", terms.begin},
@@ -46,7 +46,7 @@ TDecisionReport AcceptRequests(db::Session& session, const std::vector<TRequestR
               report);
         break;
       }
-      case TRequestKind::LimitChange: {
+      case RequestKind::LimitChange: {
         if (!row.dateBegin) {
           ++report.noBegin;
           break;
@@ -62,27 +62,27 @@ TDecisionReport AcceptRequests(db::Session& session, const std::vector<TRequestR
             report);
         break;
       }
-      case TRequestKind::OnlineCardLimit:
+      case RequestKind::OnlineCardLimit:
         ++report.notHandled;
         break;
     }
   });
 }
 
-TDecisionReport RefuseRequests(db::Session& session, const std::vector<TRequestRow>& rows) {
-  return Run(session, rows, [&](const TRequestRow& row, TDecisionReport& report) {
+DecisionReport RefuseRequests(db::Session& session, const std::vector<RequestRow>& rows) {
+  return Run(session, rows, [&](const RequestRow& row, DecisionReport& report) {
     const char* routine = nullptr;
     switch (row.kind) {
-      case TRequestKind::Recharge:
+      case RequestKind::Recharge:
         routine = "JVR_EXPORT_OUT_PACK.DR_REQUEST_DENY";
         break;
-      case TRequestKind::Debit:
+      case RequestKind::Debit:
         routine = "JVR_EXPORT_OUT_PACK.DD_REQUEST_DENY";
         break;
-      case TRequestKind::LimitChange:
+      case RequestKind::LimitChange:
         routine = "JVR_EXPORT_OUT_PACK.OIL_REQUEST_DENY";
         break;
-      case TRequestKind::OnlineCardLimit:
+      case RequestKind::OnlineCardLimit:
         ++report.notHandled;
         return;
     }
@@ -90,7 +90,7 @@ TDecisionReport RefuseRequests(db::Session& session, const std::vector<TRequestR
   });
 }
 
-std::string DecisionSummary(const TDecisionReport& report, bool accept) {
+std::string DecisionSummary(const DecisionReport& report, bool accept) {
   std::string text = fmt::format("{}: {}.", accept ? "Принято" : "Отклонено", report.changed);
   if (report.notReceived > 0) text += fmt::format(" Пропущено (уже решены): {}.", report.notReceived);
   if (report.notHandled > 0) text += fmt::format(" Не обработано (ИЛО карты): {}.", report.notHandled);

@@ -15,15 +15,15 @@ namespace jvr::ydadmin {
 
 namespace {
 
-TMainWindowRunner& Runner() {
-  static TMainWindowRunner runner;
+MainWindowRunner& Runner() {
+  static MainWindowRunner runner;
   return runner;
 }
 
 }  // namespace
 
-comunits::TShemaFormTexts YDSchemeChooserTexts() {
-  comunits::TShemaFormTexts texts;
+comunits::ShemaFormTexts YDSchemeChooserTexts() {
+  comunits::ShemaFormTexts texts;
   texts.FormCaption = vrstrShemesDB;
   texts.NewCaption = vrstrNewSheme;
   texts.CancelCaption = comunits::DialogTexts().cancel;
@@ -37,8 +37,8 @@ comunits::TShemaFormTexts YDSchemeChooserTexts() {
   return texts;
 }
 
-TStartArguments ParseStartArguments(const std::vector<std::string>& args) {
-  TStartArguments start;
+StartArguments ParseStartArguments(const std::vector<std::string>& args) {
+  StartArguments start;
   if (args.empty()) return start;
   const std::string first = text::AsciiLower(args.front());
   start.Scheme = first.find("/scheme") != std::string::npos;
@@ -47,13 +47,13 @@ TStartArguments ParseStartArguments(const std::vector<std::string>& args) {
   return start;
 }
 
-void SetMainWindowRunner(TMainWindowRunner runner) { Runner() = std::move(runner); }
+void SetMainWindowRunner(MainWindowRunner runner) { Runner() = std::move(runner); }
 
 int YDAdminProgramMain(int argc, char** argv, const std::string& iniFileName) {
-  comunits::TJvrApplication app(argc, argv);
-  comunits::TJvrApplication::setApplicationName("JVR YD Admin");
+  comunits::JvrApplication app(argc, argv);
+  comunits::JvrApplication::setApplicationName("JVR YD Admin");
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  const TStartArguments start = ParseStartArguments(args);
+  const StartArguments start = ParseStartArguments(args);
 
   TdmMain dm(iniFileName.empty() ? TdmMain::DefaultIniFileName() : std::filesystem::path(iniFileName));
   comunits::TTranslator& translator = comunits::Translator();

@@ -5,7 +5,7 @@
 #include <vector>
 
 namespace jvr::comunits {
-struct TShemaFormTexts;
+struct ShemaFormTexts;
 }  // namespace jvr::comunits
 
 namespace jvr::ydadmin {
@@ -13,20 +13,20 @@ namespace jvr::ydadmin {
 class TdmMain;
 
 // The schema chooser's captions from the vocabulary ("/scheme" and the main window's schema change).
-[[nodiscard]] comunits::TShemaFormTexts YDSchemeChooserTexts();
+[[nodiscard]] comunits::ShemaFormTexts YDSchemeChooserTexts();
 
 // What the first command-line argument asks for (case-insensitive substrings; later arguments are
 // not looked at).
-struct TStartArguments {
+struct StartArguments {
   bool Scheme = false;    // "/scheme": only the schema chooser
   bool Register = false;  // "/register": the main window offers to register the services here
   bool Source = false;    // "/source": the export's data source and client type may be changed
 };
-[[nodiscard]] TStartArguments ParseStartArguments(const std::vector<std::string>& args);
+[[nodiscard]] StartArguments ParseStartArguments(const std::vector<std::string>& args);
 
 // Runs the main window over the connected data module until it closes; answers the exit code.
-using TMainWindowRunner = std::function<int(TdmMain& dm)>;
-void SetMainWindowRunner(TMainWindowRunner runner);
+using MainWindowRunner = std::function<int(TdmMain& dm)>;
+void SetMainWindowRunner(MainWindowRunner runner);
 
 // The program: application title "JVR YD Admin", the data module over the settings file, then the
 // schema chooser ("/scheme") or the connection and the main window. `iniFileName` empty: the

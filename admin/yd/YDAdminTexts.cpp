@@ -15,7 +15,7 @@ namespace jvr::ydadmin {
 
 namespace {
 
-comunits::TVocabularyWord DialogWord(const std::vector<comunits::TVocabularyWord>& dialog, std::string_view key) {
+comunits::VocabularyWord DialogWord(const std::vector<comunits::VocabularyWord>& dialog, std::string_view key) {
   const auto found = std::find_if(dialog.begin(), dialog.end(), [&](const auto& w) { return w.key == key; });
   if (found == dialog.end()) throw std::logic_error("The message dialog has no text " + std::string(key));
   return *found;
@@ -23,9 +23,9 @@ comunits::TVocabularyWord DialogWord(const std::vector<comunits::TVocabularyWord
 
 }  // namespace
 
-std::vector<comunits::TVocabularyWord> YDAdminVocabulary() {
-  const auto dialog = comunits::DialogVocabulary(comunits::TVocabularyKeys::YD);
-  std::vector<comunits::TVocabularyWord> words;
+std::vector<comunits::VocabularyWord> YDAdminVocabulary() {
+  const auto dialog = comunits::DialogVocabulary(comunits::VocabularyKeys::YD);
+  std::vector<comunits::VocabularyWord> words;
 #define JVR_YD_WORD(key, text) words.push_back({#key, text, &key});
 #define JVR_YD_DIALOG_WORD(key) words.push_back(DialogWord(dialog, #key));
 #include "admin/yd/YDAdminWords.inc"

@@ -16,7 +16,7 @@ namespace jvr::ydadmin {
 #undef JVR_YD_DIALOG_WORD
 
 // Every key of the program's vocabulary in reading order, each with its default and variable.
-[[nodiscard]] std::vector<comunits::TVocabularyWord> YDAdminVocabulary();
+[[nodiscard]] std::vector<comunits::VocabularyWord> YDAdminVocabulary();
 
 // Gives the program's translator this vocabulary (once, at start).
 void InstallYDAdminVocabulary(comunits::TTranslator& translator);

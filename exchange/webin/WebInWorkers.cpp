@@ -11,7 +11,7 @@ namespace jvr::webin {
 shell::WorkerFactory WebInWorkers() {
   return [](std::string_view name, const shell::WorkerContext& context) -> std::unique_ptr<shell::ServiceWorker> {
     const WebInSettings settings = WebInSettings::From(context.params);
-    const mail::TPop3Settings pop3 = mail::Pop3SettingsFrom(context.params);
+    const mail::Pop3Settings pop3 = mail::Pop3SettingsFrom(context.params);
     std::unique_ptr<WebInThread> thread;
     if (name == "TCheckerSharingFolder") thread = std::make_unique<TCheckerSharingFolder>(settings, context.log);
     if (name == "TExchangeChecker") {

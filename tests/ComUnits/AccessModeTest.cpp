@@ -27,7 +27,7 @@ TEST(AccessMode, TheModeTable) {
                 ""},
        }) {
     std::string told = "--";
-    comunits::TFuncAccessList functions;
+    comunits::FuncAccessList functions;
     functions.Register([&](bool a) { told[0] = a ? '1' : '0'; });
     functions.Register([&](bool a) { told[1] = a ? '1' : '0'; });
     std::string errorText = "stale";
@@ -42,11 +42,11 @@ TEST(AccessMode, TheModeTable) {
 
 TEST(AccessMode, NoFunctionsMeansNothingToApply) {
   std::string errorText;
-  EXPECT_TRUE(comunits::FillAccess("0", comunits::TFuncAccessList{}, errorText, {}));
+  EXPECT_TRUE(comunits::FillAccess("0", comunits::FuncAccessList{}, errorText, {}));
 }
 
 TEST(AccessMode, AnUnsetFunctionIsAProgrammingError) {
-  comunits::TFuncAccessList functions;
+  comunits::FuncAccessList functions;
   functions.Register({});
   std::string errorText;
   try {

@@ -523,7 +523,7 @@ TEST_F(BaseFormTest, DialogButtonsArePlacedByModeAndWidth) {
     } else {
       EXPECT_EQ(dlg->CancelBtn->x(), c.cancelLeft);
     }
-    EXPECT_EQ(comunits::TButtonPanel::AnchoredRight(dlg->OkBtn), c.okAnchoredRight);
+    EXPECT_EQ(comunits::ButtonPanel::AnchoredRight(dlg->OkBtn), c.okAnchoredRight);
   }
 }
 

@@ -18,7 +18,7 @@ namespace {
 class ConnectDialogTest : public ::testing::Test {
  protected:
   DatabaseTarget target = TestDatabase(Side::Web);
-  comunits::TConnectDialog dialog;
+  comunits::LoginDialog dialog;
   ModalScript script;
   std::unique_ptr<db::Session> session;
   std::vector<std::string> messages;
@@ -101,7 +101,7 @@ TEST_F(ConnectDialogTest, TheErrorHookReplacesTheTextButKeepsTheNumberAndAVetoTr
   EXPECT_FALSE(dialog.Execute());
   EXPECT_EQ(messages, std::vector<std::string>{"ORA-01017: Неверный пароль (1017)"});
 
-  dialog.BeforeConnect = [](comunits::TConnectDialog&) { return false; };
+  dialog.BeforeConnect = [](comunits::LoginDialog&) { return false; };
   EXPECT_FALSE(dialog.Connect(false));
   EXPECT_EQ(retryFlags.size(), 1u);
 }

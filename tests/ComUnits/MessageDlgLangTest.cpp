@@ -27,7 +27,7 @@ Seen Look(QDialog& dialog) {
 TEST(MessageDlgLang, CaptionsByTypeAndButtonsBySetWithTheDefaultTexts) {
   struct Case {
     int type;
-    comunits::TMsgDlgButtons buttons;
+    comunits::MsgDlgButtons buttons;
     const char* caption;
     const char* seen;
   };
@@ -57,7 +57,7 @@ TEST(MessageDlgLang, EachButtonAnswersItsModalResultAndEscapePrefersCancelThenNo
     EXPECT_EQ(comunits::MessageDlgLang("?", comunits::mtConfirmation, 0x3FF), result);
   }
   struct Case {
-    comunits::TMsgDlgButtons buttons;
+    comunits::MsgDlgButtons buttons;
     int escape;
   };
   for (const Case& c : {Case{comunits::kMbOKCancel, comunits::mrCancel}, Case{comunits::kMbYesNo, comunits::mrNo},
@@ -77,13 +77,13 @@ TEST(MessageDlgLang, TextsComeFromEitherProgramsVocabulary) {
             "[TITLE]\nrstrLangId=9\n[WORDS]\nrstrYes=Yes\nrstrNo=No\nrstrConfirmation=Confirm\nvrstrYes=Wrong\n");
   WriteFile(dir / "JVRYDAdmin_en.ini", "[TITLE]\nrstrLangId=9\n[WORDS]\nvrstrYes=Yes!\nvrstrconfirmation=Sure?\n");
   struct Case {
-    comunits::TVocabularyKeys keys;
+    comunits::VocabularyKeys keys;
     const char* program;
     const char* caption;
     const char* buttons;
   };
-  for (const Case& c : {Case{comunits::TVocabularyKeys::Web, "JVRAdmin", "Confirm", "6:Yes 7:No "},
-                        Case{comunits::TVocabularyKeys::YD, "JVRYDAdmin", "Sure?", "6:Yes! 7:Нет "}}) {
+  for (const Case& c : {Case{comunits::VocabularyKeys::Web, "JVRAdmin", "Confirm", "6:Yes 7:No "},
+                        Case{comunits::VocabularyKeys::YD, "JVRYDAdmin", "Sure?", "6:Yes! 7:Нет "}}) {
     comunits::TTranslator translator;
     translator.SetVocabulary(comunits::DialogVocabulary(c.keys));
     translator.LoadLanguages(c.program, dir.path());

@@ -23,7 +23,7 @@ class ShemaFormTest : public ::testing::Test {
   std::vector<std::string> messages;
 
   void SetUp() override { ::setenv("LC_ALL", "C", 1); }
-  std::string Show() { return comunits::ShowShemaForm(ini, comunits::TShemaFormTexts{}); }
+  std::string Show() { return comunits::ShowShemaForm(ini, comunits::ShemaFormTexts{}); }
   std::string File() { return ReadFile(ini); }
 
   // Steps inside the chooser.

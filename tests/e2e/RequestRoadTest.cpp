@@ -135,7 +135,7 @@ TEST_F(RequestRoadTest, ARechargeAcceptedInTheRequestsWindowReachesTheWebDatabas
   ydadmin::TdmMain dm(root / "JVRYDAdmin.ini");
   dm.ActiveScheme = TestDatabase(Side::YD).schema;
   dm.Connect(ydadmin::test::AdminParams());
-  const ydadmin::TDRParams saved = ydadmin::ReadDRParams(dm.Session());
+  const ydadmin::DRParams saved = ydadmin::ReadDRParams(dm.Session());
   ydadmin::SaveDRParams(dm.Session(), {30, 41.5, 0, 0, 30, 0});
   {
     auto form =

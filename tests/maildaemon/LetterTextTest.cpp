@@ -9,11 +9,11 @@ namespace jvr::test {
 namespace {
 
 using maildaemon::BuildLetterText;
-using maildaemon::TLetterContext;
-using maildaemon::TLoginRow;
+using maildaemon::LetterContext;
+using maildaemon::LoginRow;
 
-TLoginRow Row() {
-  TLoginRow r;
+LoginRow Row() {
+  LoginRow r;
   r.clientId = 5;
   r.name = "ООО Ромашка";
   r.login = "romashka";
@@ -24,7 +24,7 @@ TLoginRow Row() {
 
 struct LetterCase {
   const char* title;
-  TLoginRow row;
+  LoginRow row;
   int mode;
   bool advanced;
   std::string newPassword;
@@ -37,16 +37,16 @@ class LetterText : public ::testing::TestWithParam<LetterCase> {};
 
 TEST_P(LetterText, IsBuiltFromTheRowAndTheLabels) {
   const LetterCase& c = GetParam();
-  const maildaemon::TMailTexts texts;
-  EXPECT_EQ(BuildLetterText(c.row, TLetterContext{texts, "Обратитесь к администратору.\r\n", c.mode, c.advanced},
+  const maildaemon::MailTexts texts;
+  EXPECT_EQ(BuildLetterText(c.row, LetterContext{texts, "Обратитесь к администратору.\r\n", c.mode, c.advanced},
                             c.newPassword),
             c.text);
 }
 
 const std::string kHead = " Наименование клиента: ООО Ромашка \r\n Ваш логин romashka \r\n Пароль ";
 
-TLoginRow With(std::function<void(TLoginRow&)> change) {
-  TLoginRow r = Row();
+LoginRow With(std::function<void(LoginRow&)> change) {
+  LoginRow r = Row();
   change(r);
   return r;
 }
@@ -56,32 +56,32 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LetterCase{"known password, no block dates", Row(), -1, false, "", kHead + "5romashka"},
         LetterCase{"known password with a block date on the same line",
-                   With([](TLoginRow& r) { r.describeDateEnd = db::Timestamp{2026, 3, 1, 0, 0, 0}; }), 0, false, "",
+                   With([](LoginRow& r) { r.describeDateEnd = db::Timestamp{2026, 3, 1, 0, 0, 0}; }), 0, false, "",
                    kHead + "5romashka  Дата блокировки: 01.03.2026\r\n"},
         LetterCase{"a block date with a time of day",
-                   With([](TLoginRow& r) { r.describeDateEnd = db::Timestamp{2026, 12, 31, 9, 5, 7}; }), 1, false, "",
+                   With([](LoginRow& r) { r.describeDateEnd = db::Timestamp{2026, 12, 31, 9, 5, 7}; }), 1, false, "",
                    kHead + "5romashka  Дата блокировки: 31.12.2026 9:05:07\r\n"},
         LetterCase{"a block date in 3030 is not set",
-                   With([](TLoginRow& r) { r.describeDateEnd = db::Timestamp{3030, 1, 1, 0, 0, 0}; }), 0, false, "",
+                   With([](LoginRow& r) { r.describeDateEnd = db::Timestamp{3030, 1, 1, 0, 0, 0}; }), 0, false, "",
                    kHead + "5romashka  Дата блокировки: не задана\r\n"},
         LetterCase{"no block date", Row(), 0, false, "", kHead + "5romashka"},
-        LetterCase{"block dates off", With([](TLoginRow& r) {
+        LetterCase{"block dates off", With([](LoginRow& r) {
                      r.describeDateEnd = db::Timestamp{2026, 3, 1};
                    }),
                    -1, false, "", kHead + "5romashka"},
-        LetterCase{"unknown password on its own line", With([](TLoginRow& r) {
+        LetterCase{"unknown password on its own line", With([](LoginRow& r) {
                      r.passUnknown = 1;
                      r.pass.clear();
                      r.describeDateEnd = db::Timestamp{2026, 3, 1};
                    }),
                    0, false, "",
                    kHead + "Для создания пароля обратитесь к администратору\r\n  Дата блокировки: 01.03.2026\r\n"},
-        LetterCase{"advanced security: the new password, no block date", With([](TLoginRow& r) {
+        LetterCase{"advanced security: the new password, no block date", With([](LoginRow& r) {
                      r.describeDateEnd = db::Timestamp{2026, 3, 1};
                    }),
                    0, true, "Xy7kPq2mZa", kHead + "Xy7kPq2mZa\r\n"},
-        LetterCase{"no login: the name and the invalid footer", With([](TLoginRow& r) { r.login.clear(); }), 0, true,
-                   "", "Наименование клиента: ООО Ромашка\r\nОбратитесь к администратору.\r\n"}));
+        LetterCase{"no login: the name and the invalid footer", With([](LoginRow& r) { r.login.clear(); }), 0, true, "",
+                   "Наименование клиента: ООО Ромашка\r\nОбратитесь к администратору.\r\n"}));
 
 struct SplitCase {
   std::string field;
@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SplitAddresses,
                                            SplitCase{"   ", {"   "}}, SplitCase{"", {""}}, SplitCase{",;", {",;"}}));
 
 TEST(DescribeRow, NamesTheClientTypeAndSource) {
-  TLoginRow r = Row();
+  LoginRow r = Row();
   r.emitentNumber = 7;
   r.filialNumber = 1;
   r.petrolId = 1234;

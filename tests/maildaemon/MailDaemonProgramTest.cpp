@@ -183,7 +183,7 @@ class BrokenMailThread : public maildaemon::TJVRThread {
 // How the mail thread fails, and the journal lines that say so.
 struct MailThreadFailure {
   const char* name;
-  maildaemon::TMailThreadMaker makeThread;
+  maildaemon::MailThreadMaker makeThread;
   std::vector<std::string> lines;
   friend void PrintTo(const MailThreadFailure& f, std::ostream* os) { *os << f.name; }
 };
@@ -206,12 +206,12 @@ INSTANTIATE_TEST_SUITE_P(
     Failures, MailThreadFailureTest,
     ::testing::Values(
         MailThreadFailure{"CannotStart",
-                          [](maildaemon::TMailThreadContext) -> std::unique_ptr<maildaemon::TJVRThread> {
+                          [](maildaemon::MailThreadContext) -> std::unique_ptr<maildaemon::TJVRThread> {
                             throw std::runtime_error("no thread");
                           },
                           {"Starting JVR Mail Daemon service...", "InitJVRThread. Init error. Msg: no thread"}},
         MailThreadFailure{"EndsOnFatalError",
-                          [](maildaemon::TMailThreadContext context) -> std::unique_ptr<maildaemon::TJVRThread> {
+                          [](maildaemon::MailThreadContext context) -> std::unique_ptr<maildaemon::TJVRThread> {
                             return std::make_unique<BrokenMailThread>(std::move(context));
                           },
                           {"Mail Daemon thread started...", "Fatal error", "Mail Daemon thread ended: broken",

@@ -26,7 +26,7 @@ mode_t ModeOf(const fs::path& file) {
 
 TEST(MailDaemonSettings, TheFirstStartWritesEveryKeyButSubjectAndLanguageMode0640) {
   TempDir home("jvrmd");
-  TMailDaemonSettings s;
+  MailDaemonSettings s;
   ReadSettings(home / "JVRMD.ini", home.path(), s);
   WriteSettings(home / "JVRMD.ini", s);
   EXPECT_EQ(ModeOf(home / "JVRMD.ini"), 0640u);
@@ -52,7 +52,7 @@ TEST(MailDaemonSettings, TheFirstStartWritesEveryKeyButSubjectAndLanguageMode064
 TEST(MailDaemonSettings, TheDatabasePasswordDefaultsToTheSiteSettings) {
   TempDir home("jvrmd");
   setenv("JVR_SETTINGS", (home / "jvr.ini").c_str(), 1);
-  TMailDaemonSettings s;
+  MailDaemonSettings s;
   EXPECT_EQ(s.DatabasePassword(), "BRUMAK");
   WriteFile(home / "jvr.ini", "[SECRETS]\nMailDaemonPassword=FromSite\n");
   EXPECT_EQ(s.DatabasePassword(), "FromSite");
@@ -77,7 +77,7 @@ TEST_P(SettingsRules, AreAppliedAndWrittenBack) {
   const SettingsCase& c = GetParam();
   TempDir home("jvrmd");
   WriteFile(home / "JVRMD.ini", c.ini);
-  TMailDaemonSettings s;
+  MailDaemonSettings s;
   ReadSettings(home / "JVRMD.ini", home.path(), s);
   WriteSettings(home / "JVRMD.ini", s);
   const text::IniFile ini(home / "JVRMD.ini");
@@ -100,14 +100,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MailJournal, AppendsStampedLinesEndedByCrLf) {
   TempDir home("jvrmd");
   WriteFile(home / "JVRMD.jrn", "earlier\r\n");
-  TMailJournal journal;
+  MailJournal journal;
   journal.Open(home / "JVRMD.jrn");
   journal.Write("Starting JVR Mail Daemon service...");
   const std::string text = ReadFile(home / "JVRMD.jrn");
   EXPECT_TRUE(std::regex_match(text, std::regex("earlier\r\n\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d\\.\\d{3}> "
                                                 "Starting JVR Mail Daemon service\\.\\.\\.\r\n")))
       << text;
-  TMailJournal second;
+  MailJournal second;
   try {
     second.Open(home / "JVRMD.jrn");
     FAIL() << "a second writer was let in";
@@ -119,7 +119,7 @@ TEST(MailJournal, AppendsStampedLinesEndedByCrLf) {
 
 TEST(MailJournal, AFolderThatDoesNotExistFailsTheOpen) {
   TempDir home("jvrmd");
-  TMailJournal journal;
+  MailJournal journal;
   try {
     journal.Open(home / "missing" / "JVRMD.jrn");
     FAIL();
@@ -131,7 +131,7 @@ TEST(MailJournal, AFolderThatDoesNotExistFailsTheOpen) {
 
 TEST(LanguageFiles, TheBuiltInFileIsWindows1251WithQuotedValuesInTableOrder) {
   TempDir home("jvrmd");
-  TMailTexts texts;
+  MailTexts texts;
   LoadLanguage(home.path(), 25, texts);
   const std::string raw = ReadFile(home / "JVRMDLang_ru.ini");
   const std::string utf8 = text::Cp1251ToUtf8(raw);
@@ -162,7 +162,7 @@ TEST_P(LanguageChoice, AppliesTheFilesOfTheLanguage) {
   const LanguageCase& c = GetParam();
   TempDir home("jvrmd");
   for (const auto& [name, content] : c.files) WriteFile(home / name, text::Utf8ToCp1251(content));
-  TMailTexts texts;
+  MailTexts texts;
   LoadLanguage(home.path(), c.langId, texts);
   EXPECT_EQ(texts["rstrPass"], c.pass);
   EXPECT_EQ(texts["rstrYourLogin"], c.yourLogin);
@@ -202,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LanguageFiles, ADeletedBuiltInFileIsWrittenAgain) {
   TempDir home("jvrmd");
-  TMailTexts texts;
+  MailTexts texts;
   LoadLanguage(home.path(), 25, texts);
   const std::string first = ReadFile(home / "JVRMDLang_ru.ini");
   fs::remove(home / "JVRMDLang_ru.ini");
@@ -215,7 +215,7 @@ TEST(MailTemplates, AreReadAsLinesEndedByCrLf) {
   WriteFile(home / "jvrmdmailheader.txt", "Добрый день!\nСтрока два");
   WriteFile(home / "jvrmdmailfooter.txt", text::Utf8ToCp1251("С уважением\r\n"));
   WriteFile(home / "jvrmdmailinvalidfooter.txt", "");
-  const TMailTemplates t = LoadMailTemplates(home.path());
+  const MailTemplates t = LoadMailTemplates(home.path());
   EXPECT_EQ(t.header, "Добрый день!\r\nСтрока два\r\n");
   EXPECT_EQ(t.footer, "С уважением\r\n");
   EXPECT_EQ(t.invalidFooter, "");

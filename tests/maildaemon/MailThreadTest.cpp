@@ -24,12 +24,12 @@ class MailThread : public ::testing::Test {
  protected:
   MailboxLock mailboxLock;
   LoginFixture fixture;
-  TMailDaemonSettings settings;
-  TMailTexts texts;
-  TMailTemplates templates{"Добрый день!\r\n", "С уважением, JVR\r\n", "Для входа обратитесь к администратору.\r\n"};
+  MailDaemonSettings settings;
+  MailTexts texts;
+  MailTemplates templates{"Добрый день!\r\n", "С уважением, JVR\r\n", "Для входа обратитесь к администратору.\r\n"};
   std::mutex mutex;
   std::vector<std::string> lines;
-  std::unique_ptr<TOraSessionPool> pool;
+  std::unique_ptr<OraSessionPool> pool;
   std::unique_ptr<TJVRThread> thread;
   bool fatal = false;
 
@@ -73,8 +73,8 @@ class MailThread : public ::testing::Test {
     db::ConnectParams params =
         db::ConnectParams::ForHost("", "", "", settings.user, settings.password, settings.currentSchema);
     params.server = settings.tns;
-    pool = std::make_unique<TOraSessionPool>(params, maxGateways + 2, Log());
-    TMailThreadContext context{
+    pool = std::make_unique<OraSessionPool>(params, maxGateways + 2, Log());
+    MailThreadContext context{
         settings, texts, templates, *pool, Log(), TestMailServers().caFile, [this](std::string) { fatal = true; }};
     context.maxGateways = maxGateways;
     context.firstBackOff = std::chrono::milliseconds(200);

@@ -11,7 +11,7 @@
 namespace jvr::test {
 namespace {
 
-using maildaemon::TOraSessionPool;
+using maildaemon::OraSessionPool;
 
 class SessionPool : public ::testing::Test {
  protected:
@@ -24,7 +24,7 @@ class SessionPool : public ::testing::Test {
 };
 
 TEST_F(SessionPool, GivesTwoSessionsAndReusesTheFirstReleased) {
-  TOraSessionPool pool(Params(), 4, Log());
+  OraSessionPool pool(Params(), 4, Log());
   db::Session* a = pool.AcquireOraSession();
   db::Session* b = pool.AcquireOraSession();
   ASSERT_NE(a, nullptr);
@@ -41,7 +41,7 @@ TEST_F(SessionPool, GivesTwoSessionsAndReusesTheFirstReleased) {
 }
 
 TEST_F(SessionPool, ASessionWhoseBackendWasTerminatedIsConnectedAgain) {
-  TOraSessionPool pool(Params(), 4, Log());
+  OraSessionPool pool(Params(), 4, Log());
   db::Session* s = pool.AcquireOraSession();
   ASSERT_NE(s, nullptr);
   const std::string pid = s->Query("SELECT pg_backend_pid() AS pid").First("PID").AsString();
@@ -59,7 +59,7 @@ TEST_F(SessionPool, ASessionWhoseBackendWasTerminatedIsConnectedAgain) {
 TEST_F(SessionPool, AWrongPasswordGivesNoSessionAndAMessage) {
   db::ConnectParams params = Params();
   params.password = "wrong";
-  TOraSessionPool pool(params, 4, Log());
+  OraSessionPool pool(params, 4, Log());
   EXPECT_EQ(pool.AcquireOraSession(), nullptr);
   EXPECT_EQ(pool.AcquireOraSession(), nullptr);
   EXPECT_EQ(pool.FreeCount() + pool.BusyCount(), 0u);
@@ -72,12 +72,12 @@ TEST_F(SessionPool, AWrongPasswordGivesNoSessionAndAMessage) {
 TEST_F(SessionPool, ASchemaThatDoesNotExistIsNotUsed) {
   db::ConnectParams params = Params();
   params.schema = "no_such_schema";
-  TOraSessionPool pool(params, 4, Log());
+  OraSessionPool pool(params, 4, Log());
   EXPECT_EQ(pool.AcquireOraSession(), nullptr);
   EXPECT_EQ(lines, (std::vector<std::string>{"Database Error. Get Database. Set Current Schema Failed. "
                                              "Message=schema \"no_such_schema\" does not exist"}));
   params.schema = "bad;name";
-  TOraSessionPool bad(params, 4, Log());
+  OraSessionPool bad(params, 4, Log());
   EXPECT_EQ(bad.AcquireOraSession(), nullptr);
   EXPECT_EQ(lines.back(),
             "Database Error. Get Database. Set Current Schema Failed. Message=SQLSTATE 3F000: invalid schema name "
@@ -85,7 +85,7 @@ TEST_F(SessionPool, ASchemaThatDoesNotExistIsNotUsed) {
 }
 
 TEST_F(SessionPool, ASessionGivenBackInsideATransactionIsRolledBack) {
-  TOraSessionPool pool(Params(), 4, Log());
+  OraSessionPool pool(Params(), 4, Log());
   db::Session* s = pool.AcquireOraSession();
   ASSERT_NE(s, nullptr);
   s->StartTransaction();
@@ -98,7 +98,7 @@ TEST_F(SessionPool, ASessionGivenBackInsideATransactionIsRolledBack) {
 }
 
 TEST_F(SessionPool, HasABoundAndSaysWhenEverySessionIsBusy) {
-  TOraSessionPool pool(Params(), 2, Log(), std::chrono::milliseconds(200));
+  OraSessionPool pool(Params(), 2, Log(), std::chrono::milliseconds(200));
   db::Session* a = pool.AcquireOraSession();
   db::Session* b = pool.AcquireOraSession();
   ASSERT_NE(a, nullptr);

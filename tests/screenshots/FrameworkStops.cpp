@@ -34,7 +34,7 @@ const AddStop messages("messages", [](Shooter& s) {
     const char* name;
     const char* text;
     int type;
-    comunits::TMsgDlgButtons buttons;
+    comunits::MsgDlgButtons buttons;
   };
   for (const Box& b : {Box{"MessageDlgLang_warning", "Сохранить изменения перед закрытием окна?", comunits::mtWarning,
                            comunits::kMbOKCancel},
@@ -58,7 +58,7 @@ const AddStop schemes("schemes", [](Shooter& s) {
     file.WriteString("SCHEMES", "JVR_TEST", "0");
   }
   ShootModal(s, kProgram, {"frmShemaForm"}, comunits::mrOk,
-             [&] { (void)comunits::ShowShemaForm(ini, comunits::TShemaFormTexts{}); });
+             [&] { (void)comunits::ShowShemaForm(ini, comunits::ShemaFormTexts{}); });
   std::string name = "JVR_NEW";
   ShootModal(s, kProgram, {"InputSchemeName"}, 0,
              [&] { (void)comunits::InputSchemeName("Новая схема", "Название", name); });
@@ -75,7 +75,7 @@ const AddStop editString("editString", [](Shooter& s) {
 });
 
 const AddStop connect("connect", [](Shooter& s) {
-  comunits::TConnectDialog dialog;
+  comunits::LoginDialog dialog;
   dialog.Caption = "Соединение по схеме \"KELMARIX5\"";
   dialog.ServerList = {"jvrweb", "jvryd", "localhost:5432/jvr_web"};
   dialog.Params.server = "jvrweb";

@@ -46,13 +46,13 @@ QString LoyaltyClients() {
       .arg(who, WhoText(who), StateText("lc.jvr_state"));
 }
 
-QString Inner(TExportListQuery query) {
+QString Inner(ExportListQuery query) {
   switch (query) {
-    case TExportListQuery::NoTQN:
+    case ExportListQuery::NoTQN:
       return CentreClients(":yd");
-    case TExportListQuery::IsTQN:
+    case ExportListQuery::IsTQN:
       return CentreClients(":yd") + " UNION ALL " + LoyaltyClients();
-    case TExportListQuery::BonusClub:
+    case ExportListQuery::BonusClub:
       return CentreClients(":bk");
   }
   return {};
@@ -60,22 +60,22 @@ QString Inner(TExportListQuery query) {
 
 }  // namespace
 
-TExportListQuery ChooseExportListQuery(bool isTqn, bool bonusClub) noexcept {
-  if (bonusClub) return TExportListQuery::BonusClub;
-  return isTqn ? TExportListQuery::IsTQN : TExportListQuery::NoTQN;
+ExportListQuery ChooseExportListQuery(bool isTqn, bool bonusClub) noexcept {
+  if (bonusClub) return ExportListQuery::BonusClub;
+  return isTqn ? ExportListQuery::IsTQN : ExportListQuery::NoTQN;
 }
 
-QString ExportListSql(TExportListQuery query) {
+QString ExportListSql(ExportListQuery query) {
   return "SELECT * FROM (" + Inner(query) + ") c WHERE c.jvr_state_id = 1 &ORDER &field";
 }
 
-QString ExportListRowSql(TExportListQuery query) {
+QString ExportListRowSql(ExportListQuery query) {
   return "SELECT * FROM (" + Inner(query) +
          ") c WHERE c.jvr_state_id = 1 AND (client_id = :client_id) AND (client_who = :client_who) AND "
          "(client_tqn = :client_tqn)";
 }
 
-void SetupExportListQuery(data::DataSet& dataSet, TExportListQuery query) {
+void SetupExportListQuery(data::DataSet& dataSet, ExportListQuery query) {
   dataSet.SetSql(ExportListSql(query));
   dataSet.SetMacro("ORDER", "ORDER BY");
   dataSet.SetMacro("field", "client_id");
@@ -94,7 +94,7 @@ void SetupExportListQuery(data::DataSet& dataSet, TExportListQuery query) {
   for (const auto& [name, text] : texts) dataSet.SetParam(name, db::Value(*text));
 }
 
-QString ExportListFilterText(const TExportListFilter& filter, bool bonusClub) {
+QString ExportListFilterText(const ExportListFilter& filter, bool bonusClub) {
   QStringList parts;
   if (filter.clientsType != ctAllTypes) parts << QString("CLIENT_WHO = %1").arg(filter.clientsType + 1);
   switch (filter.source) {

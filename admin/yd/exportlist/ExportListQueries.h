@@ -10,30 +10,30 @@ namespace jvr::ydadmin {
 
 // The three client lists of the export list window: the clients whose web state is 1 ("отправлен
 // в Web"), RCHECK being their stored export flag.
-enum class TExportListQuery { NoTQN, IsTQN, BonusClub };
+enum class ExportListQuery { NoTQN, IsTQN, BonusClub };
 
 // oqBonusClub for a bonus-club database, else oqIsTQN when the loyalty module's clients belong to
 // it, else oqNoTQN.
-[[nodiscard]] TExportListQuery ChooseExportListQuery(bool isTqn, bool bonusClub) noexcept;
+[[nodiscard]] ExportListQuery ChooseExportListQuery(bool isTqn, bool bonusClub) noexcept;
 
 // The query's text: "&shema" names the views' schema, "&ORDER &field" the sort order (by default
 // "ORDER BY" client_id); the texts of the type, source and state columns are bound parameters.
-[[nodiscard]] QString ExportListSql(TExportListQuery query);
+[[nodiscard]] QString ExportListSql(ExportListQuery query);
 
 // Gives a list query its text, the default sort order, the texts of the vocabulary's current
 // language as parameters and the key that finds a row again (CLIENT_ID;CLIENT_WHO;CLIENT_TQN).
-void SetupExportListQuery(data::DataSet& dataSet, TExportListQuery query);
+void SetupExportListQuery(data::DataSet& dataSet, ExportListQuery query);
 
 // The same text narrowed to one client: what re-reads a row after its mark was written.
-[[nodiscard]] QString ExportListRowSql(TExportListQuery query);
+[[nodiscard]] QString ExportListRowSql(ExportListQuery query);
 
 // Items of the radio groups, by index.
-enum TClientsType { ctFirms = 0, ctPersons = 1, ctAllTypes = 2 };
-enum TListSource { srcYD = 0, srcTQN = 1, srcYDAndTQN = 2, srcBonusClub = 3 };
-enum TWorkState { wsInWork = 0, wsNotInWork = 1, wsAllStates = 2 };
-enum TChecks { chSelected = 0, chNotSelected = 1, chAllChecks = 2 };
+enum ClientsType { ctFirms = 0, ctPersons = 1, ctAllTypes = 2 };
+enum ListSource { srcYD = 0, srcTQN = 1, srcYDAndTQN = 2, srcBonusClub = 3 };
+enum WorkState { wsInWork = 0, wsNotInWork = 1, wsAllStates = 2 };
+enum Checks { chSelected = 0, chNotSelected = 1, chAllChecks = 2 };
 
-struct TExportListFilter {
+struct ExportListFilter {
   int clientsType = ctAllTypes;
   int source = srcYDAndTQN;
   int state = wsInWork;
@@ -42,6 +42,6 @@ struct TExportListFilter {
 
 // The client filter of the list, parts joined by " AND " (empty: every row). On a bonus-club
 // database its clients are the YD ones: "YD" shows none, the bonus club shows CLIENT_TQN = 0.
-[[nodiscard]] QString ExportListFilterText(const TExportListFilter& filter, bool bonusClub);
+[[nodiscard]] QString ExportListFilterText(const ExportListFilter& filter, bool bonusClub);
 
 }  // namespace jvr::ydadmin

@@ -30,7 +30,7 @@ constexpr const char* kCheckField = "RCHECK";
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-data::DataSet* MakeQuery(QObject* owner, const char* name, TExportListQuery kind) {
+data::DataSet* MakeQuery(QObject* owner, const char* name, ExportListQuery kind) {
   auto* query = new data::DataSet(owner);
   query->setObjectName(name);
   SetupExportListQuery(*query, kind);
@@ -47,9 +47,9 @@ TfrmExportClientList::TfrmExportClientList(db::Session& session, std::string sch
   setWindowTitle(Q(rstrClientListExport));
   setMinimumSize(640, 420);
 
-  oqNoTQN = MakeQuery(this, "oqNoTQN", TExportListQuery::NoTQN);
-  oqIsTQN = MakeQuery(this, "oqIsTQN", TExportListQuery::IsTQN);
-  oqBonusClub = MakeQuery(this, "oqBonusClub", TExportListQuery::BonusClub);
+  oqNoTQN = MakeQuery(this, "oqNoTQN", ExportListQuery::NoTQN);
+  oqIsTQN = MakeQuery(this, "oqIsTQN", ExportListQuery::IsTQN);
+  oqBonusClub = MakeQuery(this, "oqBonusClub", ExportListQuery::BonusClub);
   for (data::DataSet* query : {oqNoTQN, oqIsTQN, oqBonusClub}) {
     query->SetSession(&session_);
     comunits::fSetShemaComponent(query, Q(schema_));  // throws for anything but a plain identifier
@@ -169,13 +169,13 @@ void TfrmExportClientList::FormCreate() {
 void TfrmExportClientList::OpenClientList(bool isTqn) {
   queryKind_ = ChooseExportListQuery(isTqn, bonusClub_);
   switch (queryKind_) {
-    case TExportListQuery::NoTQN:
+    case ExportListQuery::NoTQN:
       clientsQuery_ = oqNoTQN;
       break;
-    case TExportListQuery::IsTQN:
+    case ExportListQuery::IsTQN:
       clientsQuery_ = oqIsTQN;
       break;
-    case TExportListQuery::BonusClub:
+    case ExportListQuery::BonusClub:
       clientsQuery_ = oqBonusClub;
       break;
   }
@@ -235,7 +235,7 @@ void TfrmExportClientList::FormShow() {
 
 void TfrmExportClientList::ApplyFilters() {
   if (!clientsQuery_) return;
-  TExportListFilter filter;
+  ExportListFilter filter;
   filter.clientsType = bgClientsType->checkedId();
   filter.source = bgSrc->checkedId();
   filter.state = bgState->checkedId();
@@ -251,10 +251,10 @@ void TfrmExportClientList::UpdateActions() {
   for (QAction* action : {acSelAll, acDeSelAll, acInvSel}) action->setEnabled(rows);
 }
 
-TExportClient TfrmExportClientList::RowClient(int row) const {
+ExportClient TfrmExportClientList::RowClient(int row) const {
   const data::DataSet& ds = *clientsQuery_;
   auto value = [&](const char* name) { return Int(ds.Value(row, ds.FieldIndex(name))); };
-  return TExportClient{value("CLIENT_ID"), value("CLIENT_WHO"), value("CLIENT_TQN"), value(kCheckField)};
+  return ExportClient{value("CLIENT_ID"), value("CLIENT_WHO"), value("CLIENT_TQN"), value(kCheckField)};
 }
 
 void TfrmExportClientList::ToggleCurrent() {
@@ -264,14 +264,14 @@ void TfrmExportClientList::ToggleCurrent() {
 }
 
 void TfrmExportClientList::SetExportToWeb() {
-  const TExportClient client = RowClient(clientsQuery_->CurrentRow());
+  const ExportClient client = RowClient(clientsQuery_->CurrentRow());
   ydadmin::SetExportToWeb(session_, schema_, client, client.rcheck == 0);
   RereadCurrentRow();
 }
 
 void TfrmExportClientList::RereadCurrentRow() {
   data::DataSet& ds = *clientsQuery_;
-  const TExportClient client = RowClient(ds.CurrentRow());
+  const ExportClient client = RowClient(ds.CurrentRow());
   db::Params params;
   for (const auto& [name, value] : ds.Params().Items()) params.Set(name, value);
   params.Set("client_id", client.clientId).Set("client_who", client.who).Set("client_tqn", client.isTqn);
@@ -304,10 +304,10 @@ void TfrmExportClientList::SetAllChecks(int target) {
   data::DataSet* ds = clientsQuery_;
   if (!ds || !ds->IsActive()) return;
   const int recNo = ds->RecNo();
-  std::vector<TExportClient> rows;
+  std::vector<ExportClient> rows;
   rows.reserve(static_cast<std::size_t>(ds->RecordCount()));
   for (int row = 0; row < ds->RecordCount(); ++row) rows.push_back(RowClient(row));
-  const std::vector<TExportClient> changes = ExportChanges(rows, target);
+  const std::vector<ExportClient> changes = ExportChanges(rows, target);
   auto reopen = [&] {
     ds->Close();
     ds->Open();

@@ -83,7 +83,7 @@ class TfrmExportClientList : public comunits::TfmMainJVR {
   db::Session& session_;
   std::string schema_;
   bool bonusClub_;
-  TExportListQuery queryKind_ = TExportListQuery::NoTQN;
+  ExportListQuery queryKind_ = ExportListQuery::NoTQN;
   data::DataSet* clientsQuery_ = nullptr;
   bool shown_ = false;
 
@@ -91,7 +91,7 @@ class TfrmExportClientList : public comunits::TfmMainJVR {
                             QButtonGroup*& buttons);
   void ApplyFieldTexts(data::DataSet& query);
   void UpdateActions();
-  [[nodiscard]] TExportClient RowClient(int row) const;
+  [[nodiscard]] ExportClient RowClient(int row) const;
   // Reads the client of the current row again and shows what the database holds for it.
   void RereadCurrentRow();
   void ToggleCurrent();

@@ -13,13 +13,13 @@ bool Installed(const char* service) { return !text::TrimBlanks(comunits::GetServ
 
 }  // namespace
 
-TLocalServices DetectLocalServices(const TdmMain& dm) {
+LocalServices DetectLocalServices(const TdmMain& dm) {
   const std::string here = text::AsciiUpper(comunits::GetLocalComputerName());
   const bool inInstalled = Installed(kYdInService);
   const bool outInstalled = Installed(kYdOutService);
   const bool inHere = inInstalled && text::AsciiUpper(dm.GetYDInServicePC()) == here;
   const bool outHere = outInstalled && text::AsciiUpper(dm.GetYDOutServicePC()) == here;
-  TLocalServices services;
+  LocalServices services;
   services.Installed = (inInstalled ? 1 : 0) | (outInstalled ? 2 : 0);
   if (inHere && outHere) {
     services.Registered = 3;

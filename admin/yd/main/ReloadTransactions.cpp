@@ -12,7 +12,7 @@ namespace jvr::ydadmin {
 namespace {
 
 db::Timestamp Stamp(const QDateTime& t) {
-  return db::Timestamp{t.date().year(), t.date().month(), t.date().day(),
+  return db::Timestamp{t.date().year(), t.date().month(),  t.date().day(),
                        t.time().hour(), t.time().minute(), t.time().second()};
 }
 
@@ -28,14 +28,13 @@ Client ClientOf(const data::DataSet& list, int row) {
 
 }  // namespace
 
-TReloadPeriod PreviousMonth(const QDate& today) {
+ReloadPeriod PreviousMonth(const QDate& today) {
   const QDate first = QDate(today.year(), today.month(), 1).addMonths(-1);
   const QDate last = first.addDays(first.daysInMonth() - 1);
-  return TReloadPeriod{QDateTime(first, QTime(0, 0, 0)), QDateTime(last, QTime(23, 59, 59))};
+  return ReloadPeriod{QDateTime(first, QTime(0, 0, 0)), QDateTime(last, QTime(23, 59, 59))};
 }
 
-int ReloadTransactions(db::Session& session, const data::DataSet& list, const QDateTime& begin,
-                       const QDateTime& end) {
+int ReloadTransactions(db::Session& session, const data::DataSet& list, const QDateTime& begin, const QDateTime& end) {
   std::vector<Client> clients;
   const int check = list.FieldIndex("RCHECK");
   for (int row = 0; row < list.RecordCount(); ++row) {
@@ -46,12 +45,11 @@ int ReloadTransactions(db::Session& session, const data::DataSet& list, const QD
   db::UnitOfWork work(session);
   for (const Client& c : clients) {
     total += static_cast<int>(session
-                                  .Call("JVR_EXPORT_OUT_PACK.RELOAD_TRANSACTIONS",
-                                        {{"P_CLIENT_ID", c.id},
-                                         {"P_CLIENT_WHO", c.who},
-                                         {"P_CLIENT_TQN", c.tqn},
-                                         {"P_DATE_BEGIN", Stamp(begin)},
-                                         {"P_DATE_END", Stamp(end)}})
+                                  .Call("JVR_EXPORT_OUT_PACK.RELOAD_TRANSACTIONS", {{"P_CLIENT_ID", c.id},
+                                                                                    {"P_CLIENT_WHO", c.who},
+                                                                                    {"P_CLIENT_TQN", c.tqn},
+                                                                                    {"P_DATE_BEGIN", Stamp(begin)},
+                                                                                    {"P_DATE_END", Stamp(end)}})
                                   .Out("TRN_COUNT")
                                   .AsInt());
   }

@@ -14,11 +14,11 @@ namespace jvr::ydadmin {
 
 // The period the reload proposes: the calendar month before `today`, from the start of its first
 // day to the last second of its last day.
-struct TReloadPeriod {
+struct ReloadPeriod {
   QDateTime Begin;
   QDateTime End;
 };
-[[nodiscard]] TReloadPeriod PreviousMonth(const QDate& today);
+[[nodiscard]] ReloadPeriod PreviousMonth(const QDate& today);
 
 // Sends the transactions of the period again with the next package, for every checked row
 // (RCHECK = 1) of the list's view, or for its current row when none is checked; answers the

@@ -144,7 +144,7 @@ class TfrmMain : public comunits::TfmMainJVR {
   data::DataSet* clientsQuery_ = nullptr;
   ClientList currentList_ = ClientList::NoTQN;
   bool bonusClub_ = false;
-  TLocalServices services_;
+  LocalServices services_;
   std::string previousScheme_;
   std::string version_;
   bool shown_ = false;

@@ -28,7 +28,7 @@ TfrmReloadTRNDialog::TfrmReloadTRNDialog(const QDate& today, QWidget* parent) : 
   sdtPeriod->SetSource(141, Q(rstrYear));
   sdtPeriod->SetSource(145, Q(rstrQuarter));
   sdtPeriod->SetUnit(comunits::TScrollDateTime::Unit::Month);
-  const TReloadPeriod period = PreviousMonth(today);
+  const ReloadPeriod period = PreviousMonth(today);
   sdtPeriod->SetPeriod(period.Begin, period.End);
   root->addWidget(sdtPeriod);
   root->addLayout(

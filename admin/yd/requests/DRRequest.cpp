@@ -26,7 +26,7 @@ int SelectDRSettings(db::Session& session, const std::string& schema, db::Timest
   auto form = comunits::MakeForm<TfmSelectDRSettings>(nullptr, QString::fromStdString(schema), &session);
   const int result = comunits::ExecModal(*form);
   if (result == QDialog::Accepted) {
-    const TProposedTerms terms = form->Terms();
+    const ProposedTerms terms = form->Terms();
     begin = terms.begin;
     price = terms.price;
     end = terms.end;

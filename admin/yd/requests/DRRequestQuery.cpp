@@ -36,7 +36,8 @@ QString Text(const char* param) { return QString("CAST(:%1 AS varchar)").arg(par
 
 QString CauseName(const Kind& kind) {
   QString sql = "CASE CANCEL_CAUSE_ID";
-  for (int cause : kind.causes) sql += QString(" WHEN %1 THEN %2").arg(cause).arg(Text(("DRDENY" + std::to_string(cause)).c_str()));
+  for (int cause : kind.causes)
+    sql += QString(" WHEN %1 THEN %2").arg(cause).arg(Text(("DRDENY" + std::to_string(cause)).c_str()));
   return sql + " END";
 }
 
@@ -101,7 +102,7 @@ void BindDRRequestPeriod(data::DataSet& query, const QDate& begin, const QDate& 
   query.SetParam("PENDDATE", DayPlus(db::Timestamp{end.year(), end.month(), end.day()}, 1));
 }
 
-QString DRRequestFilterText(const TDRRequestFilter& filter) {
+QString DRRequestFilterText(const DRRequestFilter& filter) {
   QStringList parts;
   switch (filter.requests) {
     case 0:

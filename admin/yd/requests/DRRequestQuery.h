@@ -20,14 +20,14 @@ void BindDRRequestTexts(data::DataSet& query);
 void BindDRRequestPeriod(data::DataSet& query, const QDate& begin, const QDate& end);
 
 // The choices of the window's radio groups, by their item index.
-struct TDRRequestFilter {
+struct DRRequestFilter {
   int requests = 3;  // 0 "ОИ" (recharge and debit), 1 "ОИЛ", 2 "ИЛО карты", 3 all
   int clients = 2;   // 0 firms, 1 private persons, 2 all
   int checks = 2;    // 0 checked, 1 unchecked, 2 all
   int states = 3;    // 0 received, 1 accepted, 2 refused, 3 all
 };
 // The client filter text of the choices ("" when everything passes).
-[[nodiscard]] QString DRRequestFilterText(const TDRRequestFilter& filter);
+[[nodiscard]] QString DRRequestFilterText(const DRRequestFilter& filter);
 
 // The row colour of a request kind (TYPE_CHANGE); invalid for another value.
 [[nodiscard]] QColor DRRequestColour(int typeChange);

@@ -273,11 +273,11 @@ void TfmDRRequest::SetFilterClick() {
   UpdateActions();
 }
 
-TDRRequestFilter TfmDRRequest::FilterChoices() const {
+DRRequestFilter TfmDRRequest::FilterChoices() const {
   return {requests_->checkedId(), clients_->checkedId(), checks_->checkedId(), states_->checkedId()};
 }
 
-void TfmDRRequest::SetFilterChoices(const TDRRequestFilter& filter) {
+void TfmDRRequest::SetFilterChoices(const DRRequestFilter& filter) {
   requests_->button(filter.requests)->setChecked(true);
   clients_->button(filter.clients)->setChecked(true);
   checks_->button(filter.checks)->setChecked(true);
@@ -308,8 +308,8 @@ void TfmDRRequest::UpdateActions() {
   acDeny->setEnabled(decide);
 }
 
-std::vector<TRequestRow> TfmDRRequest::CheckedRows() const {
-  std::vector<TRequestRow> rows;
+std::vector<RequestRow> TfmDRRequest::CheckedRows() const {
+  std::vector<RequestRow> rows;
   if (!OraQuery1->IsActive()) return rows;
   const data::DataSet& ds = *OraQuery1;
   const int check = ds.FieldIndex("RCHECK");
@@ -319,8 +319,8 @@ std::vector<TRequestRow> TfmDRRequest::CheckedRows() const {
   const int begin = ds.FieldIndex("DATE_BEGIN");
   for (int row = 0; row < ds.RecordCount(); ++row) {
     if (ds.RawText(row, check) != "+") continue;
-    TRequestRow r;
-    r.kind = static_cast<TRequestKind>(std::stoi(ds.RawText(row, kind)));
+    RequestRow r;
+    r.kind = static_cast<RequestKind>(std::stoi(ds.RawText(row, kind)));
     r.requestId = std::stoi(ds.RawText(row, id));
     const std::string stateText = ds.RawText(row, state);
     r.stateId = stateText.empty() ? -1 : std::stoi(stateText);
@@ -336,7 +336,7 @@ void TfmDRRequest::RefuseClick() { Decide(false); }
 void TfmDRRequest::Decide(bool accept) {
   db::Session* sessionOf = GetSession();
   if (!sessionOf) return;
-  const std::vector<TRequestRow> rows = CheckedRows();
+  const std::vector<RequestRow> rows = CheckedRows();
   if (rows.empty()) {
     (void)comunits::MessageDlgCaption(rstrNotSelectedRecords, comunits::DialogTexts().error, comunits::mtError,
                                       comunits::kMbOK, this);
@@ -348,14 +348,14 @@ void TfmDRRequest::Decide(bool accept) {
     return;
 
   db::Session& session = *sessionOf;
-  TDecisionReport report;
+  DecisionReport report;
   try {
     if (accept) {
-      const TDRParams params = ReadDRParams(session);
+      const DRParams params = ReadDRParams(session);
       const QDate today = QDate::currentDate();
-      TProposedTerms terms = ProposedTerms(params, {today.year(), today.month(), today.day()});
-      const bool payments = std::any_of(rows.begin(), rows.end(), [](const TRequestRow& r) {
-        return r.kind == TRequestKind::Recharge || r.kind == TRequestKind::Debit;
+      ProposedTerms terms = ProposeTerms(params, {today.year(), today.month(), today.day()});
+      const bool payments = std::any_of(rows.begin(), rows.end(), [](const RequestRow& r) {
+        return r.kind == RequestKind::Recharge || r.kind == RequestKind::Debit;
       });
       if (DRFlagOn(params.DR_SHOW_SETTINGS) && payments &&
           SelectDRSettings(session, GetShema().toStdString(), terms.begin, terms.price, terms.end) != comunits::mrOk) {

@@ -41,8 +41,8 @@ class TfmDRRequest : public comunits::TMainBaseForm {
   void SetFilterClick();
   // The filter of the radio groups applied to the list.
   void ApplyFilter();
-  [[nodiscard]] TDRRequestFilter FilterChoices() const;
-  void SetFilterChoices(const TDRRequestFilter& filter);
+  [[nodiscard]] DRRequestFilter FilterChoices() const;
+  void SetFilterChoices(const DRRequestFilter& filter);
 
   void AcceptClick();
   void RefuseClick();
@@ -55,7 +55,7 @@ class TfmDRRequest : public comunits::TMainBaseForm {
   void UpdateActions();
 
   // The checked rows among those that pass the filter, in list order.
-  [[nodiscard]] std::vector<TRequestRow> CheckedRows() const;
+  [[nodiscard]] std::vector<RequestRow> CheckedRows() const;
 
   comunits::TScrollDateTime* sdtPeriod;
   QPushButton* btnSetFilter;

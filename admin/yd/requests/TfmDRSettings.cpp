@@ -81,7 +81,7 @@ void TfmDRSettings::FormShow() {
   });
 }
 
-void TfmDRSettings::SetParams(const TDRParams& params) {
+void TfmDRSettings::SetParams(const DRParams& params) {
   seDRValidity->setValue(static_cast<int>(std::trunc(params.DR_PERIOD_DAYS)));
   edPrice->setValue(params.DR_PRICE);
   cbDRAutoConfirm->setChecked(DRFlagOn(params.DR_AUTO_CONFIRM));
@@ -91,8 +91,8 @@ void TfmDRSettings::SetParams(const TDRParams& params) {
   UpdateShowSettings();
 }
 
-TDRParams TfmDRSettings::Params() const {
-  TDRParams p;
+DRParams TfmDRSettings::Params() const {
+  DRParams p;
   p.DR_PERIOD_DAYS = seDRValidity->value();
   p.DR_PRICE = edPrice->value();
   p.DR_SHOW_SETTINGS = cbShowSettings->isChecked() ? 1 : 0;

@@ -23,8 +23,8 @@ class TfmDRSettings : public comunits::TDlgBaseForm {
 
   // The controls from the parameters (days cut to whole numbers, a check on when the value is 1)
   // and back.
-  void SetParams(const TDRParams& params);
-  [[nodiscard]] TDRParams Params() const;
+  void SetParams(const DRParams& params);
+  [[nodiscard]] DRParams Params() const;
 
   QGroupBox* gbRequestDR;
   QSpinBox* seDRValidity;

@@ -61,17 +61,17 @@ void TfmSelectDRSettings::FormShow() {
   comunits::TDlgBaseForm::FormShow();
   comunits::Guard(this, [&] {
     const QDate today = QDate::currentDate();
-    if (db::Session* session = GetSession()) SetTerms(ProposedTerms(ReadDRParams(*session), TimestampOf(today)));
+    if (db::Session* session = GetSession()) SetTerms(ProposeTerms(ReadDRParams(*session), TimestampOf(today)));
   });
 }
 
-void TfmSelectDRSettings::SetTerms(const TProposedTerms& terms) {
+void TfmSelectDRSettings::SetTerms(const ProposedTerms& terms) {
   dtpStart->setDate(DateOf(terms.begin));
   dtpEnd->setDate(DateOf(terms.end));
   edPrice->setValue(terms.price);
 }
 
-TProposedTerms TfmSelectDRSettings::Terms() const {
+ProposedTerms TfmSelectDRSettings::Terms() const {
   return {TimestampOf(dtpStart->date()), TimestampOf(dtpEnd->date()), edPrice->value()};
 }
 

@@ -23,8 +23,8 @@ class TfmSelectDRSettings : public comunits::TDlgBaseForm {
   void FormShow() override;
   void SetTexts() override;
 
-  void SetTerms(const TProposedTerms& terms);
-  [[nodiscard]] TProposedTerms Terms() const;
+  void SetTerms(const ProposedTerms& terms);
+  [[nodiscard]] ProposedTerms Terms() const;
 
   // Why the period cannot be taken ("" when it can): the end before the begin, or before today.
   [[nodiscard]] static std::string PeriodError(const QDate& begin, const QDate& end, const QDate& today);

@@ -19,18 +19,18 @@ const fs::path& ArchiveFolder(const DeliveryTarget& target) noexcept {
   return target.byMail ? target.outbox : target.workFolder;
 }
 
-TPackageDelivery::TPackageDelivery(DeliveryTarget target, log::LogCallback log)
+PackageDelivery::PackageDelivery(DeliveryTarget target, log::LogCallback log)
     : log::LogSource(std::move(log)), target_(std::move(target)), deliveryFile_(target_.archive) {}
 
-TPackageDelivery::~TPackageDelivery() { RemoveLeftovers(); }
+PackageDelivery::~PackageDelivery() { RemoveLeftovers(); }
 
-void TPackageDelivery::RemoveLeftovers() noexcept {
+void PackageDelivery::RemoveLeftovers() noexcept {
   std::error_code ignored;
   if (!deliveryFile_.empty()) fs::remove(deliveryFile_, ignored);
   deliveryFile_.clear();
 }
 
-void TPackageDelivery::RequireFiles() const {
+void PackageDelivery::RequireFiles() const {
   if (!target_.archive.empty() && !fs::exists(target_.archive)) {
     throw DeliveryError("File " + target_.archive.string() + " not found ");
   }
@@ -39,9 +39,9 @@ void TPackageDelivery::RequireFiles() const {
   }
 }
 
-bool TPackageDelivery::Deliver() { return target_.byMail ? SendByMail() : SendToSharedFolder(); }
+bool PackageDelivery::Deliver() { return target_.byMail ? SendByMail() : SendToSharedFolder(); }
 
-fs::path TPackageDelivery::MakeDeliveryFile(bool uniqueEnvelope) {
+fs::path PackageDelivery::MakeDeliveryFile(bool uniqueEnvelope) {
   fs::path archive = target_.archive;
   if (archive.empty()) archive::ZipFiles(target_.files, ArchiveFolder(target_), archive, target_.archivePassword);
   if (archive.empty()) {
@@ -70,7 +70,7 @@ fs::path TPackageDelivery::MakeDeliveryFile(bool uniqueEnvelope) {
   return envelope;
 }
 
-bool TPackageDelivery::SendToSharedFolder() {
+bool PackageDelivery::SendToSharedFolder() {
   RequireFiles();
   const fs::path file = MakeDeliveryFile(false);
   if (file.empty()) return false;
@@ -109,7 +109,7 @@ bool TPackageDelivery::SendToSharedFolder() {
   return true;
 }
 
-bool TPackageDelivery::SendByMail() {
+bool PackageDelivery::SendByMail() {
   if (!target_.archive.empty() && !fs::exists(target_.archive)) {
     throw DeliveryError("File " + target_.archive.string() + " not found ");
   }
@@ -126,12 +126,12 @@ bool TPackageDelivery::SendByMail() {
   const auto result = target_.sender->SendPackage(file.string(), target_.recipient, target_.filial, target_.issuer,
                                                   target_.packageName);
   Log("SendPackage mail " + file.string());
-  const std::optional<mail::TSendReport> report = result->Wait(target_.mailWait, target_.stop);
+  const std::optional<mail::SendReport> report = result->Wait(target_.mailWait, target_.stop);
   if (!report) {
     LogError("No answer of the mail server for package " + target_.packageId);
     return false;
   }
-  if (report->outcome != mail::TSendOutcome::Sent) {
+  if (report->outcome != mail::SendOutcome::Sent) {
     // The server's answer usually starts with its code already: the code is written once.
     const std::string code = std::to_string(report->code);
     const std::string answer = report->text.rfind(code, 0) == 0 ? report->text : code + " " + report->text;
@@ -142,7 +142,7 @@ bool TPackageDelivery::SendByMail() {
   return true;
 }
 
-void TPackageDelivery::MoveToBack(const fs::path& file, const fs::path& name, const log::LogCallback& log) {
+void PackageDelivery::MoveToBack(const fs::path& file, const fs::path& name, const log::LogCallback& log) {
   const fs::path back = file.parent_path() / "Back";
   const fs::path target = back / name.filename();
   std::error_code ec;

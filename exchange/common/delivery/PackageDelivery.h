@@ -64,12 +64,12 @@ struct DeliveryTarget : DeliveryRoute, DeliveryPackage {
 // on, and puts it into the sharing folder (written as ".part", published onto a free name) or mails it and waits,
 // bounded and interruptibly, for the server's answer. Whatever a failed attempt made is removed when the object goes
 // away; a delivered file goes to "Back" or away.
-class TPackageDelivery : public log::LogSource {
+class PackageDelivery : public log::LogSource {
  public:
-  TPackageDelivery(DeliveryTarget target, log::LogCallback log);
-  ~TPackageDelivery();
-  TPackageDelivery(const TPackageDelivery&) = delete;
-  TPackageDelivery& operator=(const TPackageDelivery&) = delete;
+  PackageDelivery(DeliveryTarget target, log::LogCallback log);
+  ~PackageDelivery();
+  PackageDelivery(const PackageDelivery&) = delete;
+  PackageDelivery& operator=(const PackageDelivery&) = delete;
 
   // True when the package reached the sharing folder or the mail server accepted it. Throws
   // DeliveryError when a file to send is missing. An archive made already is the object's from its
@@ -100,7 +100,7 @@ class TPackageDelivery : public log::LogSource {
 // Delivers one package as both exporters do; a missing file comes back as the caller's `Error`.
 template <class Error>
 bool DeliverPackage(DeliveryTarget target, log::LogCallback log) {
-  TPackageDelivery delivery(std::move(target), std::move(log));
+  PackageDelivery delivery(std::move(target), std::move(log));
   try {
     return delivery.Deliver();
   } catch (const DeliveryError& e) {

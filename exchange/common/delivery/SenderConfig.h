@@ -17,6 +17,6 @@ namespace jvr::delivery {
 [[nodiscard]] mail::TSMTPSender::Config SenderConfig(const settings::TParamsStorage& params,
                                                      const std::filesystem::path& workFolder,
                                                      std::string_view subjectPrefix,
-                                                     mail::TBackLogStyle backLogStyle = mail::TBackLogStyle::Plain);
+                                                     mail::BackLogStyle backLogStyle = mail::BackLogStyle::Plain);
 
 }  // namespace jvr::delivery

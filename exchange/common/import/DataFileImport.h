@@ -22,12 +22,12 @@ namespace jvr::importer {
 
 // The import of one data file of a package, in either direction: the connection it imports on and
 // what the package's header said. Freed, the job deletes its data file.
-class TDataFileImport : public package::TFileDataFactory {
+class DataFileImport : public package::TFileDataFactory {
  public:
   [[nodiscard]] const std::string& packageId() const noexcept { return packageId_; }
 
  protected:
-  TDataFileImport(std::filesystem::path workFolder, std::string fileName, settings::TdmConnection& connection)
+  DataFileImport(std::filesystem::path workFolder, std::string fileName, settings::TdmConnection& connection)
       : TFileDataFactory(std::move(workFolder), std::move(fileName)), connection_(connection) {}
 
   settings::TdmConnection& connection_;

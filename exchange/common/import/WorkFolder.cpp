@@ -23,7 +23,7 @@ Kind FileSystemKind(const std::error_code& ec) { return files::IsDiskFull(ec) ? 
 
 }  // namespace
 
-TWorkFolder::TWorkFolder(const fs::path& base, log::LogCallback log) : log::LogSource(std::move(log)) {
+WorkFolder::WorkFolder(const fs::path& base, log::LogCallback log) : log::LogSource(std::move(log)) {
   // The name carries milliseconds; when it is taken (two packages in one millisecond), the next one is tried.
   auto stamp = std::chrono::system_clock::now();
   for (int attempt = 0; attempt < 100; ++attempt, stamp += std::chrono::milliseconds(1)) {
@@ -42,9 +42,9 @@ TWorkFolder::TWorkFolder(const fs::path& base, log::LogCallback log) : log::LogS
   throw PackageFailure(Kind::Transient, "Cannot create Temp dir! " + files::WithSlash(base) + "$Temp_");
 }
 
-TWorkFolder::~TWorkFolder() { Remove(); }
+WorkFolder::~WorkFolder() { Remove(); }
 
-void TWorkFolder::Remove() noexcept {
+void WorkFolder::Remove() noexcept {
   if (path_.empty()) return;
   std::error_code ec;
   fs::remove_all(path_, ec);
@@ -52,7 +52,7 @@ void TWorkFolder::Remove() noexcept {
   path_.clear();
 }
 
-fs::path TWorkFolder::Decrypt(const fs::path& envelope, std::string_view container) {
+fs::path WorkFolder::Decrypt(const fs::path& envelope, std::string_view container) {
   const std::string name = envelope.filename().string();
   const fs::path archive = path_ / fs::path(name).replace_extension(".zip");
   std::string error;
@@ -64,7 +64,7 @@ fs::path TWorkFolder::Decrypt(const fs::path& envelope, std::string_view contain
   return archive;
 }
 
-void TWorkFolder::Unzip(const fs::path& archive, std::string_view password, const std::string& displayName) {
+void WorkFolder::Unzip(const fs::path& archive, std::string_view password, const std::string& displayName) {
   try {
     archive::UnpackArchive(archive, path_, password, archive::UnpackLimits::FromSiteSettings());
   } catch (const archive::UnpackError& e) {

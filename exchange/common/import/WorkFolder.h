@@ -14,12 +14,12 @@ namespace jvr::importer {
 // so the queued file stays where it is until the package is filed and an interrupted import finds
 // it again. Only what this object created is ever removed (on Remove or destruction).
 // Failures leave as PackageFailure.
-class TWorkFolder : public log::LogSource {
+class WorkFolder : public log::LogSource {
  public:
-  TWorkFolder(const std::filesystem::path& base, log::LogCallback log);
-  ~TWorkFolder();
-  TWorkFolder(const TWorkFolder&) = delete;
-  TWorkFolder& operator=(const TWorkFolder&) = delete;
+  WorkFolder(const std::filesystem::path& base, log::LogCallback log);
+  ~WorkFolder();
+  WorkFolder(const WorkFolder&) = delete;
+  WorkFolder& operator=(const WorkFolder&) = delete;
 
   [[nodiscard]] const std::filesystem::path& path() const noexcept { return path_; }
 

@@ -23,7 +23,7 @@ std::string IdOf(std::string_view key) {
 
 }  // namespace
 
-TAcceptedLetters::TAcceptedLetters(std::filesystem::path file) {
+AcceptedLetters::AcceptedLetters(std::filesystem::path file) {
   if (file.empty()) return;
   file_ = std::make_unique<text::IniFile>(std::move(file));
   for (const std::string& key : file_->ReadSection(kSection)) {
@@ -31,23 +31,23 @@ TAcceptedLetters::TAcceptedLetters(std::filesystem::path file) {
   }
 }
 
-TAcceptedLetters::~TAcceptedLetters() = default;
+AcceptedLetters::~AcceptedLetters() = default;
 
-std::filesystem::path TAcceptedLetters::FileIn(const std::filesystem::path& home, std::string_view prefix) {
+std::filesystem::path AcceptedLetters::FileIn(const std::filesystem::path& home, std::string_view prefix) {
   return home / ("AcceptedLetters" + std::string(prefix) + ".ini");
 }
 
-bool TAcceptedLetters::Contains(std::string_view uid) const {
+bool AcceptedLetters::Contains(std::string_view uid) const {
   return std::find(ids_.begin(), ids_.end(), uid) != ids_.end();
 }
 
-void TAcceptedLetters::Add(const std::string& uid) {
+void AcceptedLetters::Add(const std::string& uid) {
   if (Contains(uid)) return;
   if (file_) file_->WriteString(kSection, KeyOf(uid), uid);
   ids_.push_back(uid);
 }
 
-void TAcceptedLetters::KeepOnly(const std::vector<std::string>& onServer) {
+void AcceptedLetters::KeepOnly(const std::vector<std::string>& onServer) {
   std::vector<std::string> kept;
   for (const std::string& uid : ids_) {
     if (std::find(onServer.begin(), onServer.end(), uid) != onServer.end()) {

@@ -20,13 +20,13 @@ namespace jvr::mail {
 // Kept in an ini file (one file for each subject prefix, so services that share a home folder
 // keep apart; written through at once, replaced atomically) so that it outlives the receiver and
 // the service; with no file, for the receiver's life only.
-class TAcceptedLetters {
+class AcceptedLetters {
  public:
   // Reads the file when it exists; a file that cannot be read throws IniFileError.
-  explicit TAcceptedLetters(std::filesystem::path file);
-  ~TAcceptedLetters();
-  TAcceptedLetters(const TAcceptedLetters&) = delete;
-  TAcceptedLetters& operator=(const TAcceptedLetters&) = delete;
+  explicit AcceptedLetters(std::filesystem::path file);
+  ~AcceptedLetters();
+  AcceptedLetters(const AcceptedLetters&) = delete;
+  AcceptedLetters& operator=(const AcceptedLetters&) = delete;
 
   // The file of a service's home folder for letters with this subject prefix.
   [[nodiscard]] static std::filesystem::path FileIn(const std::filesystem::path& home, std::string_view prefix);

@@ -65,13 +65,13 @@ bool AttachmentNameAllowed(std::string_view name, std::string_view subjectPrefix
   return extension == ".zip" || extension == ".dat";
 }
 
-TSaveOutcome SaveAttachments(const fs::path& folder, const std::vector<TAttachmentFile>& files) {
-  TSaveOutcome outcome;
+SaveOutcome SaveAttachments(const fs::path& folder, const std::vector<AttachmentFile>& files) {
+  SaveOutcome outcome;
   std::set<std::string> names;
-  for (const TAttachmentFile& file : files) {
+  for (const AttachmentFile& file : files) {
     std::error_code ec;
     if (!names.insert(file.name).second || fs::exists(folder / file.name, ec)) {
-      outcome.result = TSaveResult::Exists;
+      outcome.result = SaveResult::Exists;
       outcome.paths = {folder / file.name};
       return outcome;
     }
@@ -83,12 +83,12 @@ TSaveOutcome SaveAttachments(const fs::path& folder, const std::vector<TAttachme
     for (const fs::path& p : placed) ::unlink(p.c_str());
     for (const fs::path& p : parts) ::unlink(p.c_str());
   };
-  for (const TAttachmentFile& file : files) {
+  for (const AttachmentFile& file : files) {
     const fs::path part = files::PartFileName(folder / file.name);
     parts.push_back(part);
     if (!WriteWhole(part, file.data, outcome.detail)) {
       undo();
-      outcome.result = TSaveResult::Failed;
+      outcome.result = SaveResult::Failed;
       return outcome;
     }
   }
@@ -97,17 +97,17 @@ TSaveOutcome SaveAttachments(const fs::path& folder, const std::vector<TAttachme
     if (const std::error_code moved = files::MoveNoReplace(parts[i], target)) {
       undo();
       if (moved == std::errc::file_exists) {
-        outcome.result = TSaveResult::Exists;
+        outcome.result = SaveResult::Exists;
         outcome.paths = {target};
       } else {
-        outcome.result = TSaveResult::Failed;
+        outcome.result = SaveResult::Failed;
         outcome.detail = target.string() + ": " + std::strerror(moved.value());
       }
       return outcome;
     }
     placed.push_back(target);
   }
-  outcome.result = TSaveResult::Saved;
+  outcome.result = SaveResult::Saved;
   outcome.paths = placed;
   return outcome;
 }

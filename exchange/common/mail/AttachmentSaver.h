@@ -12,19 +12,19 @@ namespace jvr::mail {
 // a counter may follow) + ".zip" or ".dat". Anything else (folders, "..", other names) is refused.
 [[nodiscard]] bool AttachmentNameAllowed(std::string_view name, std::string_view subjectPrefix);
 
-struct TAttachmentFile {
+struct AttachmentFile {
   std::string name;
   std::string data;
 };
 
-enum class TSaveResult {
+enum class SaveResult {
   Saved,   // every file is in the folder under its name
   Exists,  // a file of that name is already there: nothing saved, nothing overwritten
   Failed,  // writing failed: nothing saved
 };
 
-struct TSaveOutcome {
-  TSaveResult result = TSaveResult::Failed;
+struct SaveOutcome {
+  SaveResult result = SaveResult::Failed;
   std::vector<std::filesystem::path> paths;  // Saved: the files; Exists: the name that is taken
   std::string detail;                        // Failed: what went wrong
 };
@@ -32,7 +32,7 @@ struct TSaveOutcome {
 // Saves the files of one letter all or nothing: each is written as "<name>.part" first (readers
 // ignore those), then every one is moved onto its name without replacing an existing file. When a
 // name is taken, or anything fails, the files already moved and the ".part" files are removed again.
-[[nodiscard]] TSaveOutcome SaveAttachments(const std::filesystem::path& folder,
-                                           const std::vector<TAttachmentFile>& files);
+[[nodiscard]] SaveOutcome SaveAttachments(const std::filesystem::path& folder,
+                                          const std::vector<AttachmentFile>& files);
 
 }  // namespace jvr::mail

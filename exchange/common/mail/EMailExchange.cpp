@@ -4,7 +4,7 @@
 
 namespace jvr::mail {
 
-TEMailExchange::TEMailExchange(std::filesystem::path saveFolder, TPop3Settings settings, std::string subjectKey,
+TEMailExchange::TEMailExchange(std::filesystem::path saveFolder, Pop3Settings settings, std::string subjectKey,
                                log::LogCallback log, std::string prefix, std::filesystem::path acceptedFile)
     : saveFolder_(std::move(saveFolder)),
       settings_(std::move(settings)),

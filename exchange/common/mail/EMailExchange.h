@@ -19,11 +19,11 @@ class TBaseExchange {
 
 // Receives the YD-to-web package letters: every pass makes a new POP3 gateway (so its memory of
 // subjects lasts one pass), receives with the prefix "YDExport" and frees it. The ids of accepted
-// letters outlive the pass in `acceptedFile` (TAcceptedLetters::FileIn the service's home), so a
+// letters outlive the pass in `acceptedFile` (AcceptedLetters::FileIn the service's home), so a
 // letter whose deletion was lost is not saved again.
 class TEMailExchange : public TBaseExchange {
  public:
-  TEMailExchange(std::filesystem::path saveFolder, TPop3Settings settings, std::string subjectKey, log::LogCallback log,
+  TEMailExchange(std::filesystem::path saveFolder, Pop3Settings settings, std::string subjectKey, log::LogCallback log,
                  std::string prefix = std::string(kYDExportSubjectPrefix), std::filesystem::path acceptedFile = {});
 
   // Ends the waits of a running pass.
@@ -35,7 +35,7 @@ class TEMailExchange : public TBaseExchange {
 
  private:
   std::filesystem::path saveFolder_;
-  TPop3Settings settings_;
+  Pop3Settings settings_;
   std::string subjectKey_;
   log::LogCallback log_;
   std::string prefix_;

@@ -16,7 +16,7 @@ namespace jvr::mail {
 [[nodiscard]] std::string FormatReport(std::string_view format, std::initializer_list<std::string_view> args);
 
 // What became of a letter.
-enum class TSendStatus {
+enum class SendStatus {
   Pending,  // not tried yet
   Sent,     // the server accepted it
   Refused,  // the server refused it: error code and text are the server's answer
@@ -46,7 +46,7 @@ class TLetter {
   void SetSubject(std::string subject) { subject_ = std::move(subject); }
   void SetRecipient(std::string recipient) { recipient_ = std::move(recipient); }
   void SetLogCallback(log::LogCallback log) { log_ = std::move(log); }
-  void SetStatus(TSendStatus status) noexcept { status_ = status; }
+  void SetStatus(SendStatus status) noexcept { status_ = status; }
 
   // Calls the log callback at level 1 when one is set.
   void Log(std::string_view message) const noexcept;
@@ -66,7 +66,7 @@ class TLetter {
   [[nodiscard]] const std::string& fromName() const noexcept { return fromName_; }
   [[nodiscard]] const std::string& subject() const noexcept { return subject_; }
   [[nodiscard]] const std::string& recipient() const noexcept { return recipient_; }
-  [[nodiscard]] TSendStatus status() const noexcept { return status_; }
+  [[nodiscard]] SendStatus status() const noexcept { return status_; }
 
  private:
   std::vector<std::string> attachments_;
@@ -80,7 +80,7 @@ class TLetter {
   std::string subject_;
   std::string recipient_;
   log::LogCallback log_;
-  TSendStatus status_ = TSendStatus::Pending;
+  SendStatus status_ = SendStatus::Pending;
 };
 
 }  // namespace jvr::mail

@@ -17,8 +17,8 @@ class TLetterPackage : public TLetter {
   [[nodiscard]] const std::string& packageName() const noexcept { return packageName_; }
 
   // Where the sender posts what became of the letter.
-  void SetResult(std::shared_ptr<TSendResult> result) { result_ = std::move(result); }
-  [[nodiscard]] const std::shared_ptr<TSendResult>& result() const noexcept { return result_; }
+  void SetResult(std::shared_ptr<SendResult> result) { result_ = std::move(result); }
+  [[nodiscard]] const std::shared_ptr<SendResult>& result() const noexcept { return result_; }
 
   // "Error: <error text>. Not sent the package: <package> to the address <recipient>"
   void ReportFailure() override;
@@ -27,7 +27,7 @@ class TLetterPackage : public TLetter {
 
  private:
   std::string packageName_;
-  std::shared_ptr<TSendResult> result_;
+  std::shared_ptr<SendResult> result_;
 };
 
 }  // namespace jvr::mail

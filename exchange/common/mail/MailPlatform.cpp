@@ -32,9 +32,9 @@ using Cert = std::unique_ptr<gnutls_x509_crt_int, CertDeleter>;
 
 // Checks the whole chain that the server shows (every signature up to a trusted CA, validity
 // dates, CA flags, key usage for a TLS server) and that its certificate names the host we asked for.
-class TTrustVerifier : public cert::certificateVerifier {
+class TrustVerifier : public cert::certificateVerifier {
  public:
-  explicit TTrustVerifier(std::string caFile) : caFile_(std::move(caFile)) {}
+  explicit TrustVerifier(std::string caFile) : caFile_(std::move(caFile)) {}
 
   void verify(vmime::shared_ptr<cert::certificateChain> chain, const vmime::string& hostname) override {
     TrustList trust = LoadTrust();
@@ -88,9 +88,9 @@ class TTrustVerifier : public cert::certificateVerifier {
   std::string caFile_;
 };
 
-class TTimeout : public vmime::net::timeoutHandler {
+class Timeout : public vmime::net::timeoutHandler {
  public:
-  TTimeout(int seconds, std::shared_ptr<const std::atomic<bool>> stop)
+  Timeout(int seconds, std::shared_ptr<const std::atomic<bool>> stop)
       : limit_(std::chrono::seconds(seconds)), stop_(std::move(stop)), start_(Clock::now()) {}
 
   bool isTimeOut() override { return (stop_ && stop_->load()) || Clock::now() - start_ >= limit_; }
@@ -104,12 +104,12 @@ class TTimeout : public vmime::net::timeoutHandler {
   Clock::time_point start_;
 };
 
-class TTimeoutFactory : public vmime::net::timeoutHandlerFactory {
+class TimeoutFactory : public vmime::net::timeoutHandlerFactory {
  public:
-  TTimeoutFactory(int seconds, std::shared_ptr<const std::atomic<bool>> stop)
+  TimeoutFactory(int seconds, std::shared_ptr<const std::atomic<bool>> stop)
       : seconds_(seconds), stop_(std::move(stop)) {}
   vmime::shared_ptr<vmime::net::timeoutHandler> create() override {
-    return vmime::make_shared<TTimeout>(seconds_, stop_);
+    return vmime::make_shared<Timeout>(seconds_, stop_);
   }
 
  private:
@@ -123,11 +123,11 @@ void ConfigureTls(vmime::net::service& service, const std::string& caFile) {
   auto props = vmime::make_shared<vmime::net::tls::TLSProperties>();
   props->setCipherSuite(std::string(kTlsPriority));
   service.getSession()->setTLSProperties(props);
-  service.setCertificateVerifier(vmime::make_shared<TTrustVerifier>(caFile));
+  service.setCertificateVerifier(vmime::make_shared<TrustVerifier>(caFile));
 }
 
 void ConfigureTimeout(vmime::net::service& service, int seconds, std::shared_ptr<const std::atomic<bool>> stop) {
-  service.setTimeoutHandlerFactory(vmime::make_shared<TTimeoutFactory>(seconds, std::move(stop)));
+  service.setTimeoutHandlerFactory(vmime::make_shared<TimeoutFactory>(seconds, std::move(stop)));
 }
 
 int LeadingReplyCode(const std::string& text) noexcept {

@@ -7,21 +7,21 @@
 namespace jvr::mail {
 
 // How a mail session is protected.
-enum class TTlsMode {
+enum class TlsMode {
   None,      // plain text
   Implicit,  // TLS from the first byte (SMTPS, POP3S)
   StartTls,  // plain greeting, then STARTTLS / STLS, required
 };
 
 // SMTP authentication: 0 none, 1 plain, 2 login.
-enum class TSmtpAuth : int { None = 0, Plain = 1, Login = 2 };
+enum class SmtpAuth : int { None = 0, Plain = 1, Login = 2 };
 
 // Everything an SMTP gateway needs to open its session. The services fill it from their settings.
-struct TSmtpSettings {
+struct SmtpSettings {
   std::string host;
   std::string port;  // decimal or a service name; empty means the protocol's default port
-  TTlsMode tls = TTlsMode::None;
-  TSmtpAuth auth = TSmtpAuth::None;
+  TlsMode tls = TlsMode::None;
+  SmtpAuth auth = SmtpAuth::None;
   std::string user;
   std::string password;
   std::string caFile;  // trusted CA certificates (PEM); empty means the system's CA store
@@ -30,10 +30,10 @@ struct TSmtpSettings {
 };
 
 // Everything a POP3 gateway needs to open its session.
-struct TPop3Settings {
+struct Pop3Settings {
   std::string host;
   std::uint16_t port = 0;  // 0 means the protocol's default port (110, or 995 with implicit TLS)
-  TTlsMode tls = TTlsMode::None;
+  TlsMode tls = TlsMode::None;
   std::string user;
   std::string password;
   std::string caFile;  // as for SMTP

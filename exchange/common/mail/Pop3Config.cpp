@@ -5,11 +5,11 @@
 
 namespace jvr::mail {
 
-TPop3Settings Pop3SettingsFrom(const settings::TParamsStorage& params) {
-  TPop3Settings s;
+Pop3Settings Pop3SettingsFrom(const settings::TParamsStorage& params) {
+  Pop3Settings s;
   s.host = params.Text("POP3Server");
   s.port = static_cast<std::uint16_t>(params.Has("POP3Port") ? params.Integer("POP3Port") : 0);
-  s.tls = params.Flag("POP3Ssl") ? TTlsMode::Implicit : TTlsMode::None;
+  s.tls = params.Flag("POP3Ssl") ? TlsMode::Implicit : TlsMode::None;
   s.user = params.Text("POP3Login");
   s.password = params.Text("POP3Pass");
   s.caFile = site::SiteSettings().Read("MAIL", "CAFile");

@@ -51,7 +51,7 @@ void SenderOf(const vmime::message& message, std::string& address, std::string& 
 
 }  // namespace
 
-TPop3Gateway::TPop3Gateway(fs::path saveFolder, TPop3Settings settings, std::string subjectKey, log::LogCallback log,
+TPop3Gateway::TPop3Gateway(fs::path saveFolder, Pop3Settings settings, std::string subjectKey, log::LogCallback log,
                            fs::path acceptedFile)
     : log::LogSource(std::move(log)),
       saveFolder_(std::move(saveFolder)),
@@ -84,7 +84,7 @@ bool TPop3Gateway::Receive(std::string_view prefix, std::stop_token stop) {
 
   auto stopFlag = std::make_shared<std::atomic<bool>>(stop.stop_requested());
   std::stop_callback onStop(stop, [stopFlag] { stopFlag->store(true); });
-  TPop3Session session(settings_, stopFlag);
+  Pop3Session session(settings_, stopFlag);
   try {
     session.Connect();
   } catch (const std::exception& e) {
@@ -100,7 +100,7 @@ bool TPop3Gateway::Receive(std::string_view prefix, std::stop_token stop) {
     std::vector<std::string> lostUids;   // saved in a session that broke off: their deletion was lost
     bool retry = false;
     int received = 0;
-    if (!accepted_) accepted_ = std::make_unique<TAcceptedLetters>(acceptedFile_);
+    if (!accepted_) accepted_ = std::make_unique<AcceptedLetters>(acceptedFile_);
     std::vector<std::string> uids = session.Uids();
     accepted_->KeepOnly(uids);  // the others the server has deleted
     const std::size_t count = session.Count();
@@ -130,7 +130,7 @@ bool TPop3Gateway::Receive(std::string_view prefix, std::stop_token stop) {
         continue;
       }
       try {
-        if (HandleLetter(session, i, raw, prefix, savedUids) == TLetterResult::Received) ++received;
+        if (HandleLetter(session, i, raw, prefix, savedUids) == LetterResult::Received) ++received;
       } catch (const std::exception& e) {
         if (stopFlag->load() || !session.Connected()) throw;
         // A letter that cannot be decoded (an attachment in an unknown transfer encoding, say)
@@ -153,9 +153,8 @@ bool TPop3Gateway::Receive(std::string_view prefix, std::stop_token stop) {
   return result;
 }
 
-TPop3Gateway::TLetterResult TPop3Gateway::HandleLetter(TPop3Session& session, std::size_t number,
-                                                       const std::string& raw, std::string_view prefix,
-                                                       std::vector<std::string>& savedUids) {
+TPop3Gateway::LetterResult TPop3Gateway::HandleLetter(Pop3Session& session, std::size_t number, const std::string& raw,
+                                                      std::string_view prefix, std::vector<std::string>& savedUids) {
   auto message = vmime::make_shared<vmime::message>();
   message->parse(raw);
   const std::string subject = SubjectOf(*message);
@@ -167,9 +166,9 @@ TPop3Gateway::TLetterResult TPop3Gateway::HandleLetter(TPop3Session& session, st
     savedUids.push_back(session.Uid(number));
     session.Delete(number);
     Log("    POP3: Letter already received was deleted.");
-    return TLetterResult::Deleted;
+    return LetterResult::Deleted;
   }
-  if (!AcceptSubject(subject, prefix)) return TLetterResult::Left;
+  if (!AcceptSubject(subject, prefix)) return LetterResult::Left;
 
   Log("This letter contain data for import");
   std::error_code ec;
@@ -181,10 +180,10 @@ TPop3Gateway::TLetterResult TPop3Gateway::HandleLetter(TPop3Session& session, st
   Log("  From:   " + address + " <" + name + ">");
 
   const auto attachments = vmime::attachmentHelper::findAttachmentsInMessage(message);
-  std::vector<TAttachmentFile> files;
+  std::vector<AttachmentFile> files;
   bool refused = false;
   for (const auto& attachment : attachments) {
-    TAttachmentFile file;
+    AttachmentFile file;
     file.name = attachment->getName().getConvertedText(Utf8());
     if (!AttachmentNameAllowed(file.name, prefix)) {
       LogError("Attachment name refused: \"" + file.name + "\" (letter # " + n + ")");
@@ -200,16 +199,16 @@ TPop3Gateway::TLetterResult TPop3Gateway::HandleLetter(TPop3Session& session, st
   std::string uid;
   if (!refused) {
     uid = session.Uid(number);  // before saving: once the files are there, the letter must go
-    const TSaveOutcome outcome = SaveAttachments(saveFolder_, files);
+    const SaveOutcome outcome = SaveAttachments(saveFolder_, files);
     switch (outcome.result) {
-      case TSaveResult::Saved:
+      case SaveResult::Saved:
         for (const fs::path& path : outcome.paths) Log("    File formed: " + path.string());
         saved = true;
         break;
-      case TSaveResult::Exists:
+      case SaveResult::Exists:
         LogError("File already exists: " + outcome.paths.at(0).string() + " (letter # " + n + ")");
         break;
-      case TSaveResult::Failed:
+      case SaveResult::Failed:
         Log("    Error while saving included file");
         LogError(outcome.detail);
         break;
@@ -227,7 +226,7 @@ TPop3Gateway::TLetterResult TPop3Gateway::HandleLetter(TPop3Session& session, st
     Log("    POP3: Saved 0 of " + std::to_string(attachments.size()) +
         " message attachments. Not saved files keeped on mail server.");
   }
-  return TLetterResult::Received;
+  return LetterResult::Received;
 }
 
 void TPop3Gateway::RememberAccepted(const std::string& uid) {
@@ -239,7 +238,7 @@ void TPop3Gateway::RememberAccepted(const std::string& uid) {
   }
 }
 
-void TPop3Gateway::RepeatDelete(const std::vector<std::string>& savedUids, TPop3Session& session) {
+void TPop3Gateway::RepeatDelete(const std::vector<std::string>& savedUids, Pop3Session& session) {
   try {
     if (!session.Connected()) session.Connect();
     const std::size_t count = session.Count();

@@ -4,21 +4,21 @@
 
 namespace jvr::mail {
 
-TPop3Session::TPop3Session(TPop3Settings settings, std::shared_ptr<const std::atomic<bool>> stop)
+Pop3Session::Pop3Session(Pop3Settings settings, std::shared_ptr<const std::atomic<bool>> stop)
     : settings_(std::move(settings)), stop_(std::move(stop)) {}
 
-TPop3Session::~TPop3Session() { Abandon(); }
+Pop3Session::~Pop3Session() { Abandon(); }
 
-void TPop3Session::Connect() {
+void Pop3Session::Connect() {
   Abandon();
   deleted_.clear();
   mail::EnsureVmimePlatform();
   session_ = vmime::net::session::create();
-  store_ = session_->getStore(settings_.tls == TTlsMode::Implicit ? "pop3s" : "pop3");
+  store_ = session_->getStore(settings_.tls == TlsMode::Implicit ? "pop3s" : "pop3");
   store_->setProperty("server.address", settings_.host);
   if (settings_.port != 0) store_->setProperty("server.port", static_cast<int>(settings_.port));
-  store_->setProperty("connection.tls", settings_.tls == TTlsMode::StartTls);
-  store_->setProperty("connection.tls.required", settings_.tls == TTlsMode::StartTls);
+  store_->setProperty("connection.tls", settings_.tls == TlsMode::StartTls);
+  store_->setProperty("connection.tls.required", settings_.tls == TlsMode::StartTls);
   store_->setProperty("options.apop", false);
   store_->setProperty("options.sasl", false);
   store_->setProperty("auth.username", settings_.user);
@@ -30,9 +30,9 @@ void TPop3Session::Connect() {
   inbox_->open(vmime::net::folder::MODE_READ_WRITE);
 }
 
-bool TPop3Session::Connected() const { return store_ && store_->isConnected() && inbox_ && inbox_->isOpen(); }
+bool Pop3Session::Connected() const { return store_ && store_->isConnected() && inbox_ && inbox_->isOpen(); }
 
-void TPop3Session::Disconnect() {
+void Pop3Session::Disconnect() {
   if (!store_) return;
   if (inbox_ && inbox_->isOpen() && store_->isConnected()) inbox_->close(true);  // keeps the deletions
   inbox_.reset();
@@ -41,7 +41,7 @@ void TPop3Session::Disconnect() {
   session_.reset();
 }
 
-void TPop3Session::Abandon() noexcept {
+void Pop3Session::Abandon() noexcept {
   // Letters are deleted only after their files were saved, so ending with QUIT whenever the
   // connection still stands loses nothing.
   try {
@@ -53,15 +53,15 @@ void TPop3Session::Abandon() noexcept {
   session_.reset();
 }
 
-std::size_t TPop3Session::Count() { return inbox_->getMessageCount(); }
+std::size_t Pop3Session::Count() { return inbox_->getMessageCount(); }
 
-std::string TPop3Session::Uid(std::size_t number) {
+std::string Pop3Session::Uid(std::size_t number) {
   auto message = inbox_->getMessage(number);
   inbox_->fetchMessage(message, vmime::net::fetchAttributes(vmime::net::fetchAttributes::UID));
   return message->getUID();
 }
 
-std::vector<std::string> TPop3Session::Uids() {
+std::vector<std::string> Pop3Session::Uids() {
   std::vector<std::string> uids;
   const std::size_t count = Count();
   if (count == 0) return uids;
@@ -71,7 +71,7 @@ std::vector<std::string> TPop3Session::Uids() {
   return uids;
 }
 
-std::string TPop3Session::Retrieve(std::size_t number) {
+std::string Pop3Session::Retrieve(std::size_t number) {
   auto message = inbox_->getMessage(number);
   std::string raw;
   vmime::utility::outputStreamStringAdapter out(raw);
@@ -79,7 +79,7 @@ std::string TPop3Session::Retrieve(std::size_t number) {
   return raw;
 }
 
-void TPop3Session::Delete(std::size_t number) {
+void Pop3Session::Delete(std::size_t number) {
   inbox_->deleteMessages(vmime::net::messageSet::byNumber(number));
   deleted_.insert(number);
 }

@@ -16,13 +16,13 @@ namespace jvr::mail {
 // One POP3 connection on VMime, with the mailbox open. Letters are numbered from 1 as the server
 // numbers them in this session. Deletions take effect when the session ends with QUIT; a session
 // that breaks off deletes nothing.
-class TPop3Session {
+class Pop3Session {
  public:
   // The stop flag ends any wait of the session at once.
-  TPop3Session(TPop3Settings settings, std::shared_ptr<const std::atomic<bool>> stop);
-  ~TPop3Session();
-  TPop3Session(const TPop3Session&) = delete;
-  TPop3Session& operator=(const TPop3Session&) = delete;
+  Pop3Session(Pop3Settings settings, std::shared_ptr<const std::atomic<bool>> stop);
+  ~Pop3Session();
+  Pop3Session(const Pop3Session&) = delete;
+  Pop3Session& operator=(const Pop3Session&) = delete;
 
   void Connect();
   [[nodiscard]] bool Connected() const;
@@ -43,7 +43,7 @@ class TPop3Session {
   [[nodiscard]] bool Deleted(std::size_t number) const { return deleted_.contains(number); }
 
  private:
-  TPop3Settings settings_;
+  Pop3Settings settings_;
   std::shared_ptr<const std::atomic<bool>> stop_;
   vmime::shared_ptr<vmime::net::session> session_;
   vmime::shared_ptr<vmime::net::store> store_;

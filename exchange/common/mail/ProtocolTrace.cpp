@@ -14,9 +14,9 @@ bool StartsWithWord(std::string_view line, std::string_view word) {
   return line.size() == word.size() || line[word.size()] == ' ' || line[word.size()] == '\r';
 }
 
-class TTracer : public vmime::net::tracer {
+class Tracer : public vmime::net::tracer {
  public:
-  explicit TTracer(std::function<void(const std::string&)> sink) : sink_(std::move(sink)) {}
+  explicit Tracer(std::function<void(const std::string&)> sink) : sink_(std::move(sink)) {}
 
   void traceSend(const vmime::string& line) override { Write(filter_.Sent(line)); }
   void traceReceive(const vmime::string& line) override { Write(filter_.Received(line)); }
@@ -25,15 +25,15 @@ class TTracer : public vmime::net::tracer {
   void Write(const std::string& line) {
     if (!line.empty() && sink_) sink_(line);
   }
-  TTraceFilter filter_;
+  TraceFilter filter_;
   std::function<void(const std::string&)> sink_;
 };
 
-class TTracerFactory : public vmime::net::tracerFactory {
+class TracerFactory : public vmime::net::tracerFactory {
  public:
-  explicit TTracerFactory(std::function<void(const std::string&)> sink) : sink_(std::move(sink)) {}
+  explicit TracerFactory(std::function<void(const std::string&)> sink) : sink_(std::move(sink)) {}
   vmime::shared_ptr<vmime::net::tracer> create(vmime::shared_ptr<vmime::net::service>, const int) override {
-    return vmime::make_shared<TTracer>(sink_);
+    return vmime::make_shared<Tracer>(sink_);
   }
 
  private:
@@ -42,7 +42,7 @@ class TTracerFactory : public vmime::net::tracerFactory {
 
 }  // namespace
 
-std::string TTraceFilter::Sent(std::string_view line) {
+std::string TraceFilter::Sent(std::string_view line) {
   if (inAuth_) return {};
   if (StartsWithWord(line, "AUTH")) {
     inAuth_ = true;
@@ -52,7 +52,7 @@ std::string TTraceFilter::Sent(std::string_view line) {
   return "> " + std::string(line);
 }
 
-std::string TTraceFilter::Received(std::string_view line) {
+std::string TraceFilter::Received(std::string_view line) {
   if (inAuth_) {
     // "334 challenge" (SMTP) and "+ challenge" (POP3) continue the exchange; anything else ends it.
     if (line.starts_with("334") || line.starts_with("+ ") || line == "+") return {};
@@ -62,7 +62,7 @@ std::string TTraceFilter::Received(std::string_view line) {
 }
 
 void ConfigureTrace(vmime::net::service& service, std::function<void(const std::string&)> sink) {
-  service.setTracerFactory(vmime::make_shared<TTracerFactory>(std::move(sink)));
+  service.setTracerFactory(vmime::make_shared<TracerFactory>(std::move(sink)));
 }
 
 }  // namespace jvr::mail

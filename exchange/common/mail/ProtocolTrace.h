@@ -11,7 +11,7 @@ namespace jvr::mail {
 // Decides which lines of a mail protocol dialogue may be written to a journal: everything except
 // a login. An AUTH command (SMTP or POP3), USER, PASS and APOP are left out, and so is every line
 // that follows an AUTH command until the server's final answer to it.
-class TTraceFilter {
+class TraceFilter {
  public:
   // The line to write for a line that we sent, or empty when it must not be written.
   [[nodiscard]] std::string Sent(std::string_view line);

@@ -2,7 +2,7 @@
 
 namespace jvr::mail {
 
-void TSendResult::Set(TSendReport report) {
+void SendResult::Set(SendReport report) {
   {
     std::lock_guard lock(mutex_);
     if (report_) return;
@@ -11,12 +11,12 @@ void TSendResult::Set(TSendReport report) {
   changed_.notify_all();
 }
 
-std::optional<TSendReport> TSendResult::Peek() const {
+std::optional<SendReport> SendResult::Peek() const {
   std::lock_guard lock(mutex_);
   return report_;
 }
 
-std::optional<TSendReport> TSendResult::Wait(std::chrono::milliseconds limit, std::stop_token stop) const {
+std::optional<SendReport> SendResult::Wait(std::chrono::milliseconds limit, std::stop_token stop) const {
   std::unique_lock lock(mutex_);
   changed_.wait_for(lock, stop, limit, [this] { return report_.has_value(); });
   return report_;

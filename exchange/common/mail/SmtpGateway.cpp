@@ -18,9 +18,9 @@ namespace jvr::mail {
 namespace {
 
 // Offers the server's mechanisms to the SASL layer, keeping only the one the settings name.
-class TMechanismChooser : public vmime::security::sasl::defaultSASLAuthenticator {
+class MechanismChooser : public vmime::security::sasl::defaultSASLAuthenticator {
  public:
-  explicit TMechanismChooser(std::string mechanism) : mechanism_(std::move(mechanism)) {}
+  explicit MechanismChooser(std::string mechanism) : mechanism_(std::move(mechanism)) {}
 
   const std::vector<vmime::shared_ptr<vmime::security::sasl::SASLMechanism>> getAcceptableMechanisms(
       const std::vector<vmime::shared_ptr<vmime::security::sasl::SASLMechanism>>& available,
@@ -36,7 +36,7 @@ class TMechanismChooser : public vmime::security::sasl::defaultSASLAuthenticator
 };
 
 // The reply code and text of a failure, as the journal and the letter get them.
-struct TFailure {
+struct Failure {
   int code = 0;
   std::string text;
 };
@@ -46,7 +46,7 @@ std::string Trimmed(std::string text) {
   return text;
 }
 
-TFailure Describe(const std::exception& error) {
+Failure Describe(const std::exception& error) {
   if (const auto* smtp = dynamic_cast<const vmime::net::smtp::SMTPCommandError*>(&error)) {
     const std::string response = Trimmed(smtp->response());
     const int code = smtp->statusCode();
@@ -116,7 +116,7 @@ void TSmtpGateway::State::MarkDone() noexcept {
   doneChanged.notify_all();
 }
 
-TSmtpGateway::TSmtpGateway(TSmtpSettings settings) : state_(std::make_shared<State>()) {
+TSmtpGateway::TSmtpGateway(SmtpSettings settings) : state_(std::make_shared<State>()) {
   state_->settings = std::move(settings);
 }
 
@@ -131,11 +131,11 @@ TSmtpGateway::~TSmtpGateway() {
 }
 
 void TSmtpGateway::SetAuthType(int type) {
-  state_->settings.auth = type == 1 ? TSmtpAuth::Plain : type == 2 ? TSmtpAuth::Login : TSmtpAuth::None;
+  state_->settings.auth = type == 1 ? SmtpAuth::Plain : type == 2 ? SmtpAuth::Login : SmtpAuth::None;
 }
 void TSmtpGateway::SetHost(std::string host) { state_->settings.host = std::move(host); }
-void TSmtpGateway::SetUseSsl(bool on) { state_->settings.tls = on ? TTlsMode::Implicit : TTlsMode::None; }
-void TSmtpGateway::SetTlsMode(TTlsMode mode) { state_->settings.tls = mode; }
+void TSmtpGateway::SetUseSsl(bool on) { state_->settings.tls = on ? TlsMode::Implicit : TlsMode::None; }
+void TSmtpGateway::SetTlsMode(TlsMode mode) { state_->settings.tls = mode; }
 void TSmtpGateway::SetPassword(std::string password) { state_->settings.password = std::move(password); }
 void TSmtpGateway::SetPort(std::string port) { state_->settings.port = std::move(port); }
 void TSmtpGateway::SetUserName(std::string user) { state_->settings.user = std::move(user); }
@@ -143,8 +143,8 @@ void TSmtpGateway::SetCaFile(std::string file) { state_->settings.caFile = std::
 void TSmtpGateway::SetVerbose(bool on) { state_->settings.verbose = on; }
 void TSmtpGateway::SetTimeout(int seconds) { state_->settings.timeoutSeconds = seconds; }
 void TSmtpGateway::SetLogCallback(log::LogCallback log) { state_->log = std::move(log); }
-void TSmtpGateway::SetSentCallback(TLetterHandler handler) { state_->sent = std::move(handler); }
-void TSmtpGateway::SetFailureCallback(TLetterHandler handler) { state_->failure = std::move(handler); }
+void TSmtpGateway::SetSentCallback(LetterHandler handler) { state_->sent = std::move(handler); }
+void TSmtpGateway::SetFailureCallback(LetterHandler handler) { state_->failure = std::move(handler); }
 
 void TSmtpGateway::AddLetter(std::unique_ptr<TLetter> letter) {
   if (!letter) return;
@@ -180,9 +180,9 @@ bool TSmtpGateway::Finished() const noexcept {
 
 void TSmtpGateway::Execute(const std::shared_ptr<State>& state) {
   State& s = *state;
-  const TSmtpSettings& cfg = s.settings;
+  const SmtpSettings& cfg = s.settings;
   auto notSent = [&s](TLetter& letter, std::string text) {
-    letter.SetStatus(TSendStatus::NotSent);
+    letter.SetStatus(SendStatus::NotSent);
     letter.SetErrorCode(0);
     letter.SetErrorText(std::move(text));
     s.ReportFailed(letter);
@@ -196,7 +196,7 @@ void TSmtpGateway::Execute(const std::shared_ptr<State>& state) {
   };
 
   try {
-    if (cfg.port == "465" && cfg.tls == TTlsMode::None) s.Log("Warning: TLS disabled");
+    if (cfg.port == "465" && cfg.tls == TlsMode::None) s.Log("Warning: TLS disabled");
     mail::EnsureVmimePlatform();
 
     vmime::shared_ptr<vmime::net::transport> transport;
@@ -204,20 +204,20 @@ void TSmtpGateway::Execute(const std::shared_ptr<State>& state) {
     try {
       auto session = vmime::net::session::create();
       vmime::shared_ptr<vmime::security::authenticator> auth;
-      if (cfg.auth != TSmtpAuth::None)
-        auth = vmime::make_shared<TMechanismChooser>(cfg.auth == TSmtpAuth::Plain ? "PLAIN" : "LOGIN");
+      if (cfg.auth != SmtpAuth::None)
+        auth = vmime::make_shared<MechanismChooser>(cfg.auth == SmtpAuth::Plain ? "PLAIN" : "LOGIN");
       else
         auth = vmime::make_shared<vmime::security::defaultAuthenticator>();
-      transport = session->getTransport(cfg.tls == TTlsMode::Implicit ? "smtps" : "smtp", auth);
+      transport = session->getTransport(cfg.tls == TlsMode::Implicit ? "smtps" : "smtp", auth);
       transport->setProperty("server.address", cfg.host);
       const int port = cfg.port == "smtp" ? 25 : ParseMailPort(cfg.port);  // 0: the protocol's default
       if (port != 0) transport->setProperty("server.port", port);
-      transport->setProperty("connection.tls", cfg.tls == TTlsMode::StartTls);
-      transport->setProperty("connection.tls.required", cfg.tls == TTlsMode::StartTls);
-      transport->setProperty("options.need-authentication", cfg.auth != TSmtpAuth::None);
+      transport->setProperty("connection.tls", cfg.tls == TlsMode::StartTls);
+      transport->setProperty("connection.tls.required", cfg.tls == TlsMode::StartTls);
+      transport->setProperty("options.need-authentication", cfg.auth != SmtpAuth::None);
       transport->setProperty("options.sasl", true);
       transport->setProperty("options.sasl.fallback", false);
-      if (cfg.auth != TSmtpAuth::None) {
+      if (cfg.auth != SmtpAuth::None) {
         transport->setProperty("auth.username", cfg.user);
         transport->setProperty("auth.password", cfg.password);
       }
@@ -230,7 +230,7 @@ void TSmtpGateway::Execute(const std::shared_ptr<State>& state) {
       });
       transport->connect();
     } catch (const std::exception& e) {
-      TFailure failure = Describe(e);
+      Failure failure = Describe(e);
       if (dynamic_cast<const vmime::exceptions::authentication_error*>(&e) && mail::LeadingReplyCode(lastReply) != 0)
         failure = {mail::LeadingReplyCode(lastReply), lastReply};
       s.Log(fmt::format("ErrorCode = {} {}", failure.code, failure.text));
@@ -255,12 +255,12 @@ void TSmtpGateway::Execute(const std::shared_ptr<State>& state) {
       }
       try {
         transport->send(message);
-        letter->SetStatus(TSendStatus::Sent);
+        letter->SetStatus(SendStatus::Sent);
         s.ReportSent(*letter);
       } catch (const std::exception& e) {
-        const TFailure failure = Describe(e);
+        const Failure failure = Describe(e);
         if (IsRefusal(e)) {
-          letter->SetStatus(TSendStatus::Refused);
+          letter->SetStatus(SendStatus::Refused);
           letter->SetErrorCode(static_cast<std::uint16_t>(failure.code));
           letter->SetErrorText(failure.text);
           s.ReportFailed(*letter);
@@ -276,7 +276,7 @@ void TSmtpGateway::Execute(const std::shared_ptr<State>& state) {
     try {
       if (transport->isConnected()) transport->disconnect();
     } catch (const std::exception& e) {
-      const TFailure failure = Describe(e);
+      const Failure failure = Describe(e);
       if (failure.code != 0 || !failure.text.empty())
         s.Log(fmt::format("ErrorCode = {} {}", failure.code, failure.text));
     }

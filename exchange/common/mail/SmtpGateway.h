@@ -26,9 +26,9 @@ namespace jvr::mail {
 // callbacks are cut first, so none of them ever reaches an object that no longer exists.
 class TSmtpGateway {
  public:
-  using TLetterHandler = std::function<void(TLetter& letter)>;
+  using LetterHandler = std::function<void(TLetter& letter)>;
 
-  explicit TSmtpGateway(TSmtpSettings settings = {});
+  explicit TSmtpGateway(SmtpSettings settings = {});
   ~TSmtpGateway();
   TSmtpGateway(const TSmtpGateway&) = delete;
   TSmtpGateway& operator=(const TSmtpGateway&) = delete;
@@ -37,7 +37,7 @@ class TSmtpGateway {
   void SetAuthType(int type);  // 0 none, 1 plain, 2 login
   void SetHost(std::string host);
   void SetUseSsl(bool on);  // implicit TLS
-  void SetTlsMode(TTlsMode mode);
+  void SetTlsMode(TlsMode mode);
   void SetPassword(std::string password);
   void SetPort(std::string port);
   void SetUserName(std::string user);
@@ -45,8 +45,8 @@ class TSmtpGateway {
   void SetVerbose(bool on);
   void SetTimeout(int seconds);
   void SetLogCallback(log::LogCallback log);
-  void SetSentCallback(TLetterHandler handler);
-  void SetFailureCallback(TLetterHandler handler);
+  void SetSentCallback(LetterHandler handler);
+  void SetFailureCallback(LetterHandler handler);
 
   // The gateway owns the letter from here on; the letter logs through the gateway's log callback.
   void AddLetter(std::unique_ptr<TLetter> letter);

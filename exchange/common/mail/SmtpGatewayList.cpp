@@ -2,7 +2,7 @@
 
 namespace jvr::mail {
 
-void TSmtpGatewayList::Start(std::unique_ptr<TSmtpGateway> gateway) {
+void SmtpGatewayList::Start(std::unique_ptr<TSmtpGateway> gateway) {
   if (!gateway) return;
   std::lock_guard lock(mutex_);
   Reap();
@@ -10,13 +10,13 @@ void TSmtpGatewayList::Start(std::unique_ptr<TSmtpGateway> gateway) {
   gateways_.push_back(std::move(gateway));
 }
 
-std::size_t TSmtpGatewayList::Running() {
+std::size_t SmtpGatewayList::Running() {
   std::lock_guard lock(mutex_);
   Reap();
   return gateways_.size();
 }
 
-void TSmtpGatewayList::StopAll() {
+void SmtpGatewayList::StopAll() {
   std::vector<std::unique_ptr<TSmtpGateway>> gateways;
   {
     std::lock_guard lock(mutex_);
@@ -26,7 +26,7 @@ void TSmtpGatewayList::StopAll() {
   gateways.clear();  // each destructor waits (bounded) and joins
 }
 
-void TSmtpGatewayList::Reap() {
+void SmtpGatewayList::Reap() {
   std::erase_if(gateways_, [](const std::unique_ptr<TSmtpGateway>& g) { return g->Finished() && g->Join({}); });
 }
 

@@ -13,12 +13,12 @@ namespace jvr::mail {
 // joined and freed whenever a new one is added, and StopAll() (also run by the destructor) asks
 // every running one to stop and joins it with a bounded wait. Put it after everything that the
 // gateways' callbacks use, so it goes first.
-class TSmtpGatewayList {
+class SmtpGatewayList {
  public:
-  TSmtpGatewayList() = default;
-  ~TSmtpGatewayList() { StopAll(); }
-  TSmtpGatewayList(const TSmtpGatewayList&) = delete;
-  TSmtpGatewayList& operator=(const TSmtpGatewayList&) = delete;
+  SmtpGatewayList() = default;
+  ~SmtpGatewayList() { StopAll(); }
+  SmtpGatewayList(const SmtpGatewayList&) = delete;
+  SmtpGatewayList& operator=(const SmtpGatewayList&) = delete;
 
   // Starts the gateway and keeps it.
   void Start(std::unique_ptr<TSmtpGateway> gateway);

@@ -14,15 +14,15 @@ namespace jvr::mail {
 // What the gateway thread shares with its owner. The thread holds it by shared pointer, so it
 // outlives an owner that had to give up waiting; the owner cuts the callbacks before it goes.
 struct TSmtpGateway::State {
-  TSmtpSettings settings;
+  SmtpSettings settings;
   std::deque<std::unique_ptr<TLetter>> queue;
   std::shared_ptr<std::atomic<bool>> stop = std::make_shared<std::atomic<bool>>(false);
 
   std::recursive_mutex callbackMutex;  // held while a callback runs; recursive: callbacks log
   bool cut = false;
   log::LogCallback log;
-  TLetterHandler sent;
-  TLetterHandler failure;
+  LetterHandler sent;
+  LetterHandler failure;
 
   std::mutex doneMutex;
   std::condition_variable doneChanged;

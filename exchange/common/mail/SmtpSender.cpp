@@ -22,14 +22,14 @@ std::string TSMTPSender::MakeSignedSubject(std::string_view prefix, int issuer, 
   return mail::MakeSignedSubject(prefix, issuer, filial, config_.subjectKey);
 }
 
-std::shared_ptr<TSendResult> TSMTPSender::SendPackage(const std::string& file, const std::string& recipient, int filial,
-                                                      int issuer, const std::string& packageName) {
-  auto result = std::make_shared<TSendResult>();
+std::shared_ptr<SendResult> TSMTPSender::SendPackage(const std::string& file, const std::string& recipient, int filial,
+                                                     int issuer, const std::string& packageName) {
+  auto result = std::make_shared<SendResult>();
   std::error_code ec;
   if (!fs::is_regular_file(file, ec)) {
     const std::string message = "File " + file + " does not exist";
     Log(message);
-    result->Set({TSendOutcome::NotSent, 0, message});
+    result->Set({SendOutcome::NotSent, 0, message});
     return result;
   }
   auto gateway = std::make_unique<TSmtpGateway>(config_.smtp);
@@ -56,14 +56,13 @@ void TSMTPSender::SmtpSent(TLetter& letter) {
   Log("Mail sent to the address: " + letter.recipient());
   for (const std::string& path : letter.attachments()) MoveToBack(path);
   if (auto* package = dynamic_cast<TLetterPackage*>(&letter); package && package->result())
-    package->result()->Set({TSendOutcome::Sent, 250, {}});
+    package->result()->Set({SendOutcome::Sent, 250, {}});
 }
 
 void TSMTPSender::SmtpError(TLetter& letter) {
   LogError(letter.errorText());
   if (auto* package = dynamic_cast<TLetterPackage*>(&letter); package && package->result()) {
-    const TSendOutcome outcome =
-        letter.status() == TSendStatus::Refused ? TSendOutcome::Refused : TSendOutcome::NotSent;
+    const SendOutcome outcome = letter.status() == SendStatus::Refused ? SendOutcome::Refused : SendOutcome::NotSent;
     package->result()->Set({outcome, letter.errorCode(), letter.errorText()});
   }
 }
@@ -80,7 +79,7 @@ bool TSMTPSender::MoveToBack(const std::string& path) {
     LogError("Moving " + path + " file error #" + std::to_string(ec.value()));
     return false;
   }
-  if (config_.backLogStyle == TBackLogStyle::NoBlankWithDelimiter)
+  if (config_.backLogStyle == BackLogStyle::NoBlankWithDelimiter)
     Log("File " + name + " moved to" + back.string() + "/", log::LogLevel::Detail);
   else
     Log("File " + name + " moved to " + back.string(), log::LogLevel::Detail);

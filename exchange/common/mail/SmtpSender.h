@@ -15,7 +15,7 @@
 namespace jvr::mail {
 
 // How the sent handler reports a file moved into "Back".
-enum class TBackLogStyle {
+enum class BackLogStyle {
   Plain,                 // "File <name> moved to <work folder>Back"
   NoBlankWithDelimiter,  // "File <name> moved to<work folder>Back/" (the web-out service)
 };
@@ -25,12 +25,12 @@ enum class TBackLogStyle {
 class TSMTPSender : public log::LogSource {
  public:
   struct Config {
-    TSmtpSettings smtp;                // host, port, TLS, login, CA file
+    SmtpSettings smtp;                 // host, port, TLS, login, CA file
     std::string sender;                // From and sender name
     std::filesystem::path workFolder;  // the folder under which "Back" lies
     std::string subjectPrefix = "YDExport";
     std::string subjectKey;  // empty: the SubjectKey of the site settings
-    TBackLogStyle backLogStyle = TBackLogStyle::Plain;
+    BackLogStyle backLogStyle = BackLogStyle::Plain;
   };
 
   TSMTPSender(Config config, log::LogCallback log);
@@ -48,8 +48,8 @@ class TSMTPSender : public log::LogSource {
   // the letter's handler ran: Sent (the file is in Back by then), Refused (the server's code and
   // text) or NotSent (code 0: the session failed, or the file does not exist, in which case no
   // letter is sent at all).
-  std::shared_ptr<TSendResult> SendPackage(const std::string& file, const std::string& recipient, int filial,
-                                           int issuer, const std::string& packageName);
+  std::shared_ptr<SendResult> SendPackage(const std::string& file, const std::string& recipient, int filial, int issuer,
+                                          const std::string& packageName);
 
   // Handlers of the gateway (run on its thread).
   void SmtpSent(TLetter& letter);
@@ -63,7 +63,7 @@ class TSMTPSender : public log::LogSource {
 
  private:
   Config config_;
-  TSmtpGatewayList gateways_;  // last: stopped before the rest goes
+  SmtpGatewayList gateways_;  // last: stopped before the rest goes
 };
 
 }  // namespace jvr::mail

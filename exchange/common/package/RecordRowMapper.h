@@ -11,7 +11,7 @@ namespace jvr::package {
 // form, one kept R refilled per row for the streaming form. Derived classes fill a record from a
 // row.
 template <class R, class Base>
-class TRecordRowMapper : public Base {
+class RecordRowMapper : public Base {
  public:
   using Base::Base;
 

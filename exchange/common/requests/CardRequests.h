@@ -8,7 +8,7 @@
 namespace jvr::requests {
 
 // A client asks to block a lost card.
-class TBlockCardRequest : public TableRecord<TBlockCardRequest, TRequestRecord> {
+class TBlockCardRequest : public TableRecord<TBlockCardRequest, RequestRecord> {
  public:
   static constexpr const char* kItemTag = "BLOCK_CARD";
   TBlockCardRequest() = default;
@@ -31,7 +31,7 @@ class BlockCardNotSupported : public std::runtime_error {
 };
 
 // A client asks to change the holder name of a card.
-class TChangeHolderRequest : public TableRecord<TChangeHolderRequest, TRequestRecord> {
+class TChangeHolderRequest : public TableRecord<TChangeHolderRequest, RequestRecord> {
  public:
   static constexpr const char* kItemTag = "CHANGE_HOLDER";
   TChangeHolderRequest() = default;
@@ -47,7 +47,7 @@ class TChangeHolderRequest : public TableRecord<TChangeHolderRequest, TRequestRe
 };
 
 // A phone number kept for a card: OperationId 1 sets it, 2 removes it, any other does nothing.
-class TCardDetail : public TableRecord<TCardDetail, TRequestRecord> {
+class TCardDetail : public TableRecord<TCardDetail, RequestRecord> {
  public:
   static constexpr const char* kItemTag = "CARD_DETAIL";
   TCardDetail() = default;

@@ -7,7 +7,7 @@
 namespace jvr::requests {
 
 // A client asks for another state. "Id" and "BeforeState" travel but are not stored.
-class TChangeClientState : public TableRecord<TChangeClientState, TRequestRecord> {
+class TChangeClientState : public TableRecord<TChangeClientState, RequestRecord> {
  public:
   static constexpr const char* kItemTag = "CHANGE_CLIENT_STATE";
   TChangeClientState() = default;
@@ -16,7 +16,7 @@ class TChangeClientState : public TableRecord<TChangeClientState, TRequestRecord
 };
 
 // A client subscribes to a kind of notice, or unsubscribes.
-class TNotificationSubscribeRequest : public TableRecord<TNotificationSubscribeRequest, TRequestRecord> {
+class TNotificationSubscribeRequest : public TableRecord<TNotificationSubscribeRequest, RequestRecord> {
  public:
   static constexpr const char* kItemTag = "NOTIFICATION_REQUEST";
   TNotificationSubscribeRequest() = default;
@@ -26,7 +26,7 @@ class TNotificationSubscribeRequest : public TableRecord<TNotificationSubscribeR
 
 // A fleet manager of a client: OperationId 1 adds or changes, 2 deletes, any other does nothing.
 // With ExportDQV on, the partner option's routines keep them.
-class TFleetManager : public TableRecord<TFleetManager, TRequestRecord> {
+class TFleetManager : public TableRecord<TFleetManager, RequestRecord> {
  public:
   static constexpr const char* kItemTag = "FLEET_MANAGER";
   TFleetManager() = default;

@@ -7,7 +7,7 @@
 namespace jvr::requests {
 
 // The web side asks for a YD package again (its id, written and read unchanged).
-class TStatusRequest : public TableRecord<TStatusRequest, TRequestRecord> {
+class TStatusRequest : public TableRecord<TStatusRequest, RequestRecord> {
  public:
   static constexpr const char* kItemTag = "STATUS_REQUEST";
   TStatusRequest() = default;
@@ -16,7 +16,7 @@ class TStatusRequest : public TableRecord<TStatusRequest, TRequestRecord> {
 };
 
 // The web side received a YD package.
-class TPackageConfirm : public TableRecord<TPackageConfirm, TRequestRecord> {
+class TPackageConfirm : public TableRecord<TPackageConfirm, RequestRecord> {
  public:
   static constexpr const char* kItemTag = "PACKAGE_CONFIRM";
   TPackageConfirm() = default;

@@ -12,7 +12,7 @@ inline constexpr int kCouponSecurityCodeRefused = 100;  // kept across the items
 
 // What the two coupon requests share, and the coupon operations. Each operation binds its
 // routine to the target's session and runs it; nothing is committed here.
-class TCouponRequestMain : public TRequestRecord {
+class TCouponRequestMain : public RequestRecord {
  public:
   int Id = 0;
   int TypeVCRequestId = 0;  // 1 create coupons, 2 block coupons, 3 print coupons
@@ -33,7 +33,7 @@ class TCouponRequestMain : public TRequestRecord {
   virtual void PrintCoupons(DbTarget& /*db*/) {}  // ErrorCode := the answer
 
  protected:
-  explicit TCouponRequestMain(std::string codeName) : TRequestRecord(std::move(codeName)) {}
+  explicit TCouponRequestMain(std::string codeName) : RequestRecord(std::move(codeName)) {}
 };
 
 // A client orders a group of coupons.

@@ -8,7 +8,7 @@
 namespace jvr::requests {
 
 // A client asks to recharge a card's purse.
-class TRechargeRequest : public TableRecord<TRechargeRequest, TRequestRecord> {
+class TRechargeRequest : public TableRecord<TRechargeRequest, RequestRecord> {
  public:
   static constexpr const char* kItemTag = "RECHARGE";
   TRechargeRequest() = default;
@@ -32,7 +32,7 @@ class TDebitRequest : public TableRecord<TDebitRequest, TRechargeRequest> {
 };
 
 // A client asks to change a card's limit.
-class TChangeLimitRequest : public TableRecord<TChangeLimitRequest, TRequestRecord> {
+class TChangeLimitRequest : public TableRecord<TChangeLimitRequest, RequestRecord> {
  public:
   static constexpr const char* kItemTag = "CHANGE_LIMIT";
   TChangeLimitRequest() = default;
@@ -48,7 +48,7 @@ class TChangeLimitRequest : public TableRecord<TChangeLimitRequest, TRequestReco
 };
 
 // A client asks to change a card's online limits.
-class TOnlineLimitCardRequest : public TableRecord<TOnlineLimitCardRequest, TRequestRecord> {
+class TOnlineLimitCardRequest : public TableRecord<TOnlineLimitCardRequest, RequestRecord> {
  public:
   static constexpr const char* kItemTag = "CHANGE_CARD_ONLINE_LIMIT";
   TOnlineLimitCardRequest() = default;

@@ -26,13 +26,13 @@ struct RequestOptions {
 };
 
 // Base of every record of this direction.
-class TRequestRecord : public TPersistentObject {
+class RequestRecord : public TPersistentObject {
  public:
   void SetOptions(RequestOptions options) { options_ = std::move(options); }
   [[nodiscard]] const RequestOptions& Options() const noexcept { return options_; }
 
  protected:
-  explicit TRequestRecord(std::string codeName) : TPersistentObject(std::move(codeName)) {}
+  explicit RequestRecord(std::string codeName) : TPersistentObject(std::move(codeName)) {}
   void LogWarning(std::string_view message) const noexcept {
     log::LogMessage(options_.log, std::string("Warning: ") + std::string(message));
   }

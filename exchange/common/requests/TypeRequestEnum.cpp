@@ -19,7 +19,7 @@ std::span<const std::string> WebToYDTypes::ListTags() {
 
 namespace {
 
-std::unique_ptr<TRequestRecord> MakeRecord(int type) {
+std::unique_ptr<RequestRecord> MakeRecord(int type) {
   switch (type) {
     case 0:
       return std::make_unique<TRechargeRequest>();
@@ -56,7 +56,7 @@ std::unique_ptr<TRequestRecord> MakeRecord(int type) {
 
 }  // namespace
 
-std::unique_ptr<TRequestRecord> TPersistentObjectFactory::CreateObject(int type, const RequestOptions& options) {
+std::unique_ptr<RequestRecord> TPersistentObjectFactory::CreateObject(int type, const RequestOptions& options) {
   auto record = MakeRecord(type);
   if (record) record->SetOptions(options);
   return record;

@@ -20,7 +20,7 @@ using TTypeRequestEnum = package::TTypeRequestEnum<WebToYDTypes>;
 class TPersistentObjectFactory {
  public:
   // A new record of the type's class with the service's options; nothing outside 0-13.
-  [[nodiscard]] static std::unique_ptr<TRequestRecord> CreateObject(int type, const RequestOptions& options = {});
+  [[nodiscard]] static std::unique_ptr<RequestRecord> CreateObject(int type, const RequestOptions& options = {});
 };
 
 }  // namespace jvr::requests

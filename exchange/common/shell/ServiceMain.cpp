@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "exchange/common/shell/TExchangeService.h"
+#include "exchange/common/shell/ExchangeService.h"
 #include "platform/service/ExitCodes.h"
 #include "platform/service/InstanceLock.h"
 #include "platform/service/MainLoop.h"
@@ -97,7 +97,7 @@ int RunService(const ServiceDefinition& service, const WorkerFactory& workers, i
       service::NotifyStatus(e.what());
       return service::kExitConfig;
     }
-    TExchangeService object(service, workers, loop, home, options.debug);
+    ExchangeService object(service, workers, loop, home, options.debug);
     try {
       object.Start();
     } catch (const StartFailure& e) {

@@ -90,7 +90,7 @@ class ListState {
 TEmitentPackageImport::TEmitentPackageImport(long expectedEmitent, std::string fileName,
                                              std::filesystem::path workFolder, int expectedFilial,
                                              settings::TdmConnection& connection, records::LoginSettings login)
-    : TDataFileImport(std::move(workFolder), std::move(fileName), connection),
+    : DataFileImport(std::move(workFolder), std::move(fileName), connection),
       expectedEmitent_(expectedEmitent),
       expectedFilial_(expectedFilial),
       login_(login) {}

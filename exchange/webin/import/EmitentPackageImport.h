@@ -23,7 +23,7 @@ namespace jvr::webin {
 // so the package is never filed under "Back". Freed, the job deletes its data file.
 class ListState;
 
-class TEmitentPackageImport : public importer::TDataFileImport, public ImportJob {
+class TEmitentPackageImport : public importer::DataFileImport, public ImportJob {
  public:
   TEmitentPackageImport(long expectedEmitent, std::string fileName, std::filesystem::path workFolder,
                         int expectedFilial, settings::TdmConnection& connection, records::LoginSettings login);

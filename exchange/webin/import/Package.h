@@ -53,8 +53,8 @@ class TPackage : public log::LogSource {
   std::filesystem::path currentFolder_;
   std::filesystem::path importFolder_;
   records::LoginSettings login_;
-  std::optional<importer::TWorkFolder> workFolder_;  // none until made
-  std::filesystem::path zipFile_;                    // the archive to unpack
+  std::optional<importer::WorkFolder> workFolder_;  // none until made
+  std::filesystem::path zipFile_;                   // the archive to unpack
   long emitent_ = 0;
   int filial_ = 0;
   std::optional<settings::TEmitentParamStorage> settings_;

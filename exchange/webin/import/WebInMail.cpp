@@ -16,12 +16,12 @@ constexpr std::string_view kSubjectPrefix = mail::kYDExportSubjectPrefix;
 // database connection); without a home (no Connection.ini read) for the receiver's life.
 std::filesystem::path AcceptedFile(const WebInSettings& settings) {
   if (!settings.params || settings.params->home.empty()) return {};
-  return mail::TAcceptedLetters::FileIn(settings.params->home, kSubjectPrefix);
+  return mail::AcceptedLetters::FileIn(settings.params->home, kSubjectPrefix);
 }
 
 class ThreadMailReceiver : public MailReceiver {
  public:
-  ThreadMailReceiver(const WebInSettings& settings, const mail::TPop3Settings& pop3, log::LogCallback log,
+  ThreadMailReceiver(const WebInSettings& settings, const mail::Pop3Settings& pop3, log::LogCallback log,
                      std::stop_token stop)
       : gateway_(settings.sharingFolder, pop3, site::SiteSettings().SubjectKey(), std::move(log),
                  AcceptedFile(settings)),
@@ -35,7 +35,7 @@ class ThreadMailReceiver : public MailReceiver {
 
 class ExchangeMailReceiver : public MailReceiver {
  public:
-  ExchangeMailReceiver(const WebInSettings& settings, const mail::TPop3Settings& pop3, log::LogCallback log,
+  ExchangeMailReceiver(const WebInSettings& settings, const mail::Pop3Settings& pop3, log::LogCallback log,
                        std::stop_token stop)
       : exchange_(settings.sharingFolder, pop3, site::SiteSettings().SubjectKey(), std::move(log),
                   std::string(kSubjectPrefix), AcceptedFile(settings)) {
@@ -49,12 +49,12 @@ class ExchangeMailReceiver : public MailReceiver {
 
 }  // namespace
 
-std::unique_ptr<MailReceiver> MakeThreadMailReceiver(const WebInSettings& settings, const mail::TPop3Settings& pop3,
+std::unique_ptr<MailReceiver> MakeThreadMailReceiver(const WebInSettings& settings, const mail::Pop3Settings& pop3,
                                                      log::LogCallback log, std::stop_token stop) {
   return std::make_unique<ThreadMailReceiver>(settings, pop3, std::move(log), std::move(stop));
 }
 
-std::unique_ptr<MailReceiver> MakeExchangeMailReceiver(const WebInSettings& settings, const mail::TPop3Settings& pop3,
+std::unique_ptr<MailReceiver> MakeExchangeMailReceiver(const WebInSettings& settings, const mail::Pop3Settings& pop3,
                                                        log::LogCallback log, std::stop_token stop) {
   return std::make_unique<ExchangeMailReceiver>(settings, pop3, std::move(log), std::move(stop));
 }

@@ -48,10 +48,10 @@ class TWebOutMapper : public package::TAbstractMapper {
 // A mapper whose columns fill the fields of record R by their XML names. A NULL column gives the
 // field's unset value; escaped columns are decoded into UTF-8.
 template <class R>
-class TWebOutTableMapper final : public package::TRecordRowMapper<R, TWebOutMapper> {
+class WebOutTableMapper final : public package::RecordRowMapper<R, TWebOutMapper> {
  public:
-  TWebOutTableMapper(const MapperDef& def, db::Session& session, log::LogCallback log)
-      : package::TRecordRowMapper<R, TWebOutMapper>(def, session, std::move(log)) {
+  WebOutTableMapper(const MapperDef& def, db::Session& session, log::LogCallback log)
+      : package::RecordRowMapper<R, TWebOutMapper>(def, session, std::move(log)) {
     for (const ColumnMap& c : def.columns) bindings_.push_back({c, &package::FindField<R>(c.field)});
   }
 
@@ -79,7 +79,7 @@ class TWebOutTableMapper final : public package::TRecordRowMapper<R, TWebOutMapp
 [[nodiscard]] std::string DecodeEscapedText(const std::string& text);
 
 template <class R>
-void TWebOutTableMapper<R>::DecodeEscaped(R& record, const package::FieldDef<R>& f) {
+void WebOutTableMapper<R>::DecodeEscaped(R& record, const package::FieldDef<R>& f) {
   if (auto* m = std::get_if<std::string R::*>(&f.member)) record.** m = DecodeEscapedText(record.**m);
 }
 

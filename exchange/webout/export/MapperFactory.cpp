@@ -3,20 +3,20 @@
 
 namespace jvr::webout {
 
-using TRechargeRequestMapper = TWebOutTableMapper<requests::TRechargeRequest>;
-using TDebitRequestMapper = TWebOutTableMapper<requests::TDebitRequest>;
-using TChangeLimitRequestMapper = TWebOutTableMapper<requests::TChangeLimitRequest>;
-using TBlockCardRequestMapper = TWebOutTableMapper<requests::TBlockCardRequest>;
-using TChangeHolderRequestMapper = TWebOutTableMapper<requests::TChangeHolderRequest>;
-using TChangeClientStateMapper = TWebOutTableMapper<requests::TChangeClientState>;
-using TStatusRequestMapper = TWebOutTableMapper<requests::TStatusRequest>;
-using TPackageConfirmMapper = TWebOutTableMapper<requests::TPackageConfirm>;
-using TOnlineLimitCardRequestMapper = TWebOutTableMapper<requests::TOnlineLimitCardRequest>;
-using TCreateCouponRequestMapper = TWebOutTableMapper<requests::TCreateCouponRequest>;
-using TCouponRequestMapper = TWebOutTableMapper<requests::TCouponRequest>;
-using TNotificationSubscribeRequestMapper = TWebOutTableMapper<requests::TNotificationSubscribeRequest>;
-using TFleetManagerMapper = TWebOutTableMapper<requests::TFleetManager>;
-using TCardDetailMapper = TWebOutTableMapper<requests::TCardDetail>;
+using TRechargeRequestMapper = WebOutTableMapper<requests::TRechargeRequest>;
+using TDebitRequestMapper = WebOutTableMapper<requests::TDebitRequest>;
+using TChangeLimitRequestMapper = WebOutTableMapper<requests::TChangeLimitRequest>;
+using TBlockCardRequestMapper = WebOutTableMapper<requests::TBlockCardRequest>;
+using TChangeHolderRequestMapper = WebOutTableMapper<requests::TChangeHolderRequest>;
+using TChangeClientStateMapper = WebOutTableMapper<requests::TChangeClientState>;
+using TStatusRequestMapper = WebOutTableMapper<requests::TStatusRequest>;
+using TPackageConfirmMapper = WebOutTableMapper<requests::TPackageConfirm>;
+using TOnlineLimitCardRequestMapper = WebOutTableMapper<requests::TOnlineLimitCardRequest>;
+using TCreateCouponRequestMapper = WebOutTableMapper<requests::TCreateCouponRequest>;
+using TCouponRequestMapper = WebOutTableMapper<requests::TCouponRequest>;
+using TNotificationSubscribeRequestMapper = WebOutTableMapper<requests::TNotificationSubscribeRequest>;
+using TFleetManagerMapper = WebOutTableMapper<requests::TFleetManager>;
+using TCardDetailMapper = WebOutTableMapper<requests::TCardDetail>;
 
 std::unique_ptr<TWebOutMapper> TMapperFactory::CreateMapper(int type, db::Session& session, log::LogCallback log) {
   const MapperDef* def = FindMapperDef(type);

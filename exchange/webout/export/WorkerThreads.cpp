@@ -20,15 +20,15 @@ constexpr std::string_view kServiceVersion = "2.9.2.0";
 
 }  // namespace
 
-TWebOutThread::TWebOutThread(const shell::WorkerContext& context, const char* applicationName)
+WebOutThread::WebOutThread(const shell::WorkerContext& context, const char* applicationName)
     : ThreadWorker(context.log), context_(context) {
   context.params.SetupConnection(connection_);
   connection_.applicationName = applicationName;
 }
 
-TWebOutThread::~TWebOutThread() = default;
+WebOutThread::~WebOutThread() = default;
 
-void TWebOutThread::Prepare() {
+void WebOutThread::Prepare() {
   const settings::TParamsStorage& params = context_.params;
   workFolder_ = settings::ResolveFolderSetting("FolderWebExport", params.Text("FolderWebExport"), context_.home);
   defaultSharingFolder_ = context_.home / "Sharing";
@@ -37,18 +37,18 @@ void TWebOutThread::Prepare() {
   saveToBackup_ = params.Flag("SAVE_TO_BACKUP");
   sender_ =
       std::make_unique<mail::TSMTPSender>(delivery::SenderConfig(params, workFolder_, mail::kWebExportSubjectPrefix,
-                                                                 mail::TBackLogStyle::NoBlankWithDelimiter),
+                                                                 mail::BackLogStyle::NoBlankWithDelimiter),
                                           logCallback());
   data_ = std::make_unique<TdmWebOutDataModule>(connection_);
 }
 
-bool TWebOutThread::Connect() {
+bool WebOutThread::Connect() {
   if (WaitConnection(connection_)) return true;
   LogError(kThreadTerminatedText);
   return false;
 }
 
-WebOutContext TWebOutThread::JobContext() {
+WebOutContext WebOutThread::JobContext() {
   WebOutContext c{*data_};
   c.workFolder = workFolder_;
   c.defaultSharingFolder = defaultSharingFolder_;
@@ -60,7 +60,7 @@ WebOutContext TWebOutThread::JobContext() {
   return c;
 }
 
-TManagerThread::TManagerThread(const shell::WorkerContext& context) : TWebOutThread(context, "JVRWebOutSrvc") {}
+TManagerThread::TManagerThread(const shell::WorkerContext& context) : WebOutThread(context, "JVRWebOutSrvc") {}
 
 TManagerThread::~TManagerThread() {
   Terminate();
@@ -110,7 +110,7 @@ void TManagerThread::Execute() {
   }
 }
 
-TConfirmThread::TConfirmThread(const shell::WorkerContext& context) : TWebOutThread(context, "JVRWebOutSrvc") {}
+TConfirmThread::TConfirmThread(const shell::WorkerContext& context) : WebOutThread(context, "JVRWebOutSrvc") {}
 
 TConfirmThread::~TConfirmThread() {
   Terminate();

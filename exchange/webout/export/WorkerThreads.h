@@ -17,10 +17,10 @@ inline constexpr const char* kVersionMismatchText = "Version of the service and 
 
 // What both threads of JVRWebOutSrvc hold: their own connection, data module and mail sender,
 // and the folders of the settings. A stop ends a thread between two jobs.
-class TWebOutThread : public shell::ThreadWorker {
+class WebOutThread : public shell::ThreadWorker {
  public:
-  explicit TWebOutThread(const shell::WorkerContext& context, const char* applicationName);
-  ~TWebOutThread() override;
+  explicit WebOutThread(const shell::WorkerContext& context, const char* applicationName);
+  ~WebOutThread() override;
 
  protected:
   // Builds the mail sender, the data module and the folders from the settings.
@@ -39,7 +39,7 @@ class TWebOutThread : public shell::ThreadWorker {
 };
 
 // Every 3 s: one new-data package per emitent that has something to send.
-class TManagerThread final : public TWebOutThread {
+class TManagerThread final : public WebOutThread {
  public:
   explicit TManagerThread(const shell::WorkerContext& context);
   ~TManagerThread() override;
@@ -56,7 +56,7 @@ class TManagerThread final : public TWebOutThread {
 
 // Every 5 s: the packages to send again, then the confirmations; ends when the web database's
 // version is not this service's.
-class TConfirmThread final : public TWebOutThread {
+class TConfirmThread final : public WebOutThread {
  public:
   explicit TConfirmThread(const shell::WorkerContext& context);
   ~TConfirmThread() override;

@@ -38,7 +38,7 @@ constexpr importer::SetUpsert kSetUpserts[] = {
 TEmitentPackageImport::TEmitentPackageImport(int ownEmitent, settings::TdmConnection& connection, std::string fileName,
                                              std::filesystem::path workFolder, int ownFilial,
                                              requests::RequestOptions options)
-    : TDataFileImport(std::move(workFolder), std::move(fileName), connection),
+    : DataFileImport(std::move(workFolder), std::move(fileName), connection),
       ownEmitent_(ownEmitent),
       ownFilial_(ownFilial),
       options_(std::move(options)) {}
@@ -98,7 +98,7 @@ void TEmitentPackageImport::StoreList(const std::string& list, int index, Reader
                                       package::DbTarget& db, CouponSteps& coupons) {
   Log(list);
   const int type = requests::TTypeRequestEnum::GetTypeByListName(list);
-  std::unique_ptr<requests::TRequestRecord> record = requests::TPersistentObjectFactory::CreateObject(type, options_);
+  std::unique_ptr<requests::RequestRecord> record = requests::TPersistentObjectFactory::CreateObject(type, options_);
   if (!record) return;
   Log("CodeName = " + record->CodeName(), log::LogLevel::Detail);
   // A list of plain upserts goes as one set; when that fails, record by record as below.
@@ -125,7 +125,7 @@ void TEmitentPackageImport::StoreList(const std::string& list, int index, Reader
   Log("-----------------------", log::LogLevel::Detail);
 }
 
-bool TEmitentPackageImport::StoreAsSet(Reader& reader, int index, requests::TRequestRecord& record,
+bool TEmitentPackageImport::StoreAsSet(Reader& reader, int index, requests::RequestRecord& record,
                                        db::Pipeline& batch) {
   db::Params probe;
   const char* routine = record.BuildCall(probe);

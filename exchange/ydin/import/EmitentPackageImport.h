@@ -26,7 +26,7 @@ class CouponSteps;
 // imported. A package that can never be imported raises importer::EFatalError or a permanent
 // package::StepFailed; a lost connection raises a transient failure, so the package stays queued.
 // Freed, the job deletes its data file.
-class TEmitentPackageImport : public importer::TDataFileImport {
+class TEmitentPackageImport : public importer::DataFileImport {
  public:
   TEmitentPackageImport(int ownEmitent, settings::TdmConnection& connection, std::string fileName,
                         std::filesystem::path workFolder, int ownFilial, requests::RequestOptions options = {});
@@ -55,7 +55,7 @@ class TEmitentPackageImport : public importer::TDataFileImport {
                  CouponSteps& coupons);
   // True when the list at `index` is stored as a set; false, with `reader` before the list's first
   // item, when it is to be stored record by record.
-  [[nodiscard]] bool StoreAsSet(Reader& reader, int index, requests::TRequestRecord& record, db::Pipeline& batch);
+  [[nodiscard]] bool StoreAsSet(Reader& reader, int index, requests::RequestRecord& record, db::Pipeline& batch);
   // A new reader inside the list at `index` (counted from 0), before its first item.
   [[nodiscard]] Reader ReopenList(int index) const;
 };

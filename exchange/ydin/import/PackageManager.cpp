@@ -121,7 +121,7 @@ void TPackageManager::Process(const TPackage& package) {
   Log("-----------------------");
   Log("Processing of the packet " + name + " started");
   const fs::path file = settings_.importFolder / name;
-  importer::TWorkFolder work(settings_.importFolder, logCallback());
+  importer::WorkFolder work(settings_.importFolder, logCallback());
   fs::path archive = file;
   fs::path decrypted;
   if (settings_.encrypted) {

@@ -120,7 +120,7 @@ void TManagerPackageThread::Execute() {
 std::unique_ptr<mail::TPop3Gateway> TManagerPackageThread::MakeGateway() const {
   std::filesystem::path accepted;
   if (settings_.params && !settings_.params->home.empty()) {
-    accepted = mail::TAcceptedLetters::FileIn(settings_.params->home, mail::kWebExportSubjectPrefix);
+    accepted = mail::AcceptedLetters::FileIn(settings_.params->home, mail::kWebExportSubjectPrefix);
   }
   return std::make_unique<mail::TPop3Gateway>(settings_.importFolder, settings_.pop3, std::string(), logCallback(),
                                               std::move(accepted));

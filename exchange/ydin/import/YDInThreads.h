@@ -29,7 +29,7 @@ struct YDInSettings {
   bool exportDqv = false;                      // ExportDQV
   bool pop3Enable = false;                     // Pop3EnableYDIn
   int mailIntervalSeconds = 300;               // CIntervalYDInSrvc, in seconds as the administration program writes it
-  mail::TPop3Settings pop3;                    // the mailbox, when pop3Enable
+  mail::Pop3Settings pop3;                     // the mailbox, when pop3Enable
   std::chrono::milliseconds settleTime{2000};  // how long an arriving file must be left alone
 
   const settings::TParamsStorage* params = nullptr;  // the connection data

@@ -6,24 +6,24 @@
 
 namespace jvr::ydout {
 
-bool TDeliveryBackoff::Due() noexcept {
+bool DeliveryBackoff::Due() noexcept {
   if (skipLeft_ == 0) return true;
   --skipLeft_;
   return false;
 }
 
-void TDeliveryBackoff::Succeeded() noexcept {
+void DeliveryBackoff::Succeeded() noexcept {
   failures_ = 0;
   skipLeft_ = 0;
 }
 
-int TDeliveryBackoff::Failed() noexcept {
+int DeliveryBackoff::Failed() noexcept {
   failures_ = std::min(failures_ + 1, 30);
   skipLeft_ = std::min(1 << std::min(failures_ - 1, 16), kMaxSkippedCycles);
   return skipLeft_;
 }
 
-CycleEnd RunExportCycle(const ExportContext& context, TDeliveryBackoff& backoff) {
+CycleEnd RunExportCycle(const ExportContext& context, DeliveryBackoff& backoff) {
   if (!backoff.Due()) {
     log::LogMessage(context.log, "Delivery failed before: this cycle makes no package", log::LogLevel::Detail);
     return CycleEnd::BackingOff;

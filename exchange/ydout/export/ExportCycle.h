@@ -7,7 +7,7 @@ namespace jvr::ydout {
 // Paces the deliveries of the own issuer while its target is out of reach: after a failed
 // delivery the next attempt waits 1 cycle, after the next failure 2, then 4, at most
 // kMaxSkippedCycles; a delivery that succeeds ends the back-off.
-class TDeliveryBackoff {
+class DeliveryBackoff {
  public:
   static constexpr int kMaxSkippedCycles = 8;
 
@@ -29,6 +29,6 @@ enum class CycleEnd { Done, BackingOff, NotDelivered, Stopped };
 // While deliveries fail, no package is made in the cycles that the back-off skips, and no
 // repeated package is sent (the target is the same). Stopped: a stop was requested between two
 // repeated packages.
-CycleEnd RunExportCycle(const ExportContext& context, TDeliveryBackoff& backoff);
+CycleEnd RunExportCycle(const ExportContext& context, DeliveryBackoff& backoff);
 
 }  // namespace jvr::ydout

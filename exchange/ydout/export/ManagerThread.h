@@ -59,7 +59,7 @@ class TManagerThread final : public shell::ThreadWorker {
   std::optional<ManagerPlan> plan_;
   std::optional<TSchedule> schedule_;
   std::unique_ptr<mail::TSMTPSender> sender_;
-  TDeliveryBackoff backoff_;
+  DeliveryBackoff backoff_;
 
   bool WaitNextRun();
   void Setup();

@@ -13,7 +13,7 @@ namespace {
 
 template <class R>
 std::unique_ptr<TWebOutMapper> Make(const MapperDef& def, db::Session& session, log::LogCallback& log) {
-  return std::make_unique<TTableMapper<R>>(def, session, std::move(log));
+  return std::make_unique<TableMapper<R>>(def, session, std::move(log));
 }
 
 }  // namespace

@@ -21,10 +21,10 @@ namespace jvr::ydout {
 // names them. A NULL column gives the field's unset value: the table's default (-1 or 0) or 0,
 // the zero date-time, or the empty text.
 template <class R>
-class TTableMapper final : public package::TRecordRowMapper<R, TWebOutMapper> {
+class TableMapper final : public package::RecordRowMapper<R, TWebOutMapper> {
  public:
-  TTableMapper(const MapperDef& def, db::Session& session, log::LogCallback log)
-      : package::TRecordRowMapper<R, TWebOutMapper>(def, session, std::move(log)) {
+  TableMapper(const MapperDef& def, db::Session& session, log::LogCallback log)
+      : package::RecordRowMapper<R, TWebOutMapper>(def, session, std::move(log)) {
     for (const ColumnMap& c : def.columns) bindings_.push_back({c, &FindField(c.field)});
     if (def.fixedType != 0) fixedType_ = &FindField("Type");
   }

@@ -58,7 +58,7 @@ TEST_F(ConnectTest, TheSchemaOwnerIsRefusedByNameBeforeTheServerIsAsked) {
   try {
     dm_.Connect(params);
     FAIL() << "connected";
-  } catch (const TConnectRefused& e) {
+  } catch (const ConnectRefused& e) {
     EXPECT_STREQ(e.what(), "Подключение под владельцем схемы данных запрещено!");
   }
   EXPECT_FALSE(dm_.Connected());
@@ -69,7 +69,7 @@ TEST_F(ConnectTest, TheRoleOwningTheSchemaIsRefusedUnderItsOwnName) {
   try {
     dm_.Connect(OwnerParams());
     FAIL() << "connected";
-  } catch (const TConnectRefused& e) {
+  } catch (const ConnectRefused& e) {
     EXPECT_STREQ(e.what(), "Подключение под владельцем схемы данных запрещено!");
   }
   EXPECT_FALSE(dm_.Connected());
@@ -126,7 +126,7 @@ TEST_F(ConnectTest, ADatabaseOfAnotherVersionIsRefusedBeforeAnythingIsWritten) {
   try {
     dm_.Connect(AdminParams());
     FAIL() << "connected";
-  } catch (const TVersionMismatch& e) {
+  } catch (const VersionMismatch& e) {
     EXPECT_STREQ(e.what(), "Версии рабочей станции и БД не совпадают");
     EXPECT_EQ(e.version(), "3.0.0.0");
   }

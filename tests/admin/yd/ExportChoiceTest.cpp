@@ -36,8 +36,8 @@ class ExportChoiceTest : public ConnectedAdmin {
   }
 
   // The export list's rows (clients in web state 1) as the window shows them.
-  [[nodiscard]] std::vector<TExportClient> Listed() const {
-    std::vector<TExportClient> rows;
+  [[nodiscard]] std::vector<ExportClient> Listed() const {
+    std::vector<ExportClient> rows;
     const db::RowSet set = dm_->Session().Query(
         "select id, case who when 1 then 1 else 2 end, 0, export_to_jvr from v_jvr_clients "
         "where jvr_state = 1 and id between 993101 and 993199 union all "
@@ -69,7 +69,7 @@ TEST_F(ExportChoiceTest, AllUnderTheNotSelectedFilterChoosesEveryRowInOneUnitOfW
   dm_->SetParam("EXPORT_NEW_CLIENT", "1");
   SetExportToWeb(dm_->Session(), {}, {993101, 1, 0, 0}, true);
   // The "not selected" filter shows the unchosen rows only; "all" marks every one of them.
-  std::vector<TExportClient> unselected;
+  std::vector<ExportClient> unselected;
   for (const auto& row : Listed())
     if (row.rcheck == 0) unselected.push_back(row);
   ASSERT_EQ(unselected.size(), 2u);
@@ -84,7 +84,7 @@ TEST_F(ExportChoiceTest, AllUnderTheNotSelectedFilterChoosesEveryRowInOneUnitOfW
 }
 
 TEST_F(ExportChoiceTest, AFailingChoiceLeavesTheOthersOfTheRunUnchanged) {
-  std::vector<TExportClient> changes = ExportChanges(Listed(), 1);
+  std::vector<ExportClient> changes = ExportChanges(Listed(), 1);
   changes.push_back({993199, 1, 0, 0});  // no such client
   EXPECT_THROW(ApplyExportChanges(dm_->Session(), {}, changes), db::DbError);
   for (const auto& row : Listed()) EXPECT_EQ(row.rcheck, 0) << row.clientId;

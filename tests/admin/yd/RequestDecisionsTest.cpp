@@ -20,37 +20,37 @@ class RequestDecisionsTest : public ConnectedAdmin {
   }
   void TearDown() override { CleanupRequests(); }
 
-  TAcceptTerms terms_{{2026, 12, 13}, {2027, 1, 12}, 52.5, 30};
+  AcceptTerms terms_{{2026, 12, 13}, {2027, 1, 12}, 52.5, 30};
 };
 
 TEST_F(RequestDecisionsTest, OnlyReceivedRequestsOfKindsWithARoutineAreDecided) {
   struct Case {
-    TRequestKind kind;
+    RequestKind kind;
     int state;
     bool accept;
     const char* outcome;
-    TDecisionReport report;
+    DecisionReport report;
   };
   const Case cases[] = {
-      {TRequestKind::Recharge, 0, true, "1/ 1/", {1, 0, 0, 0}},
-      {TRequestKind::Recharge, 0, false, "2/5 2/5", {1, 0, 0, 0}},
-      {TRequestKind::Recharge, 1, false, "1/ -", {0, 1, 0, 0}},
-      {TRequestKind::Recharge, 2, true, "2/ -", {0, 1, 0, 0}},
-      {TRequestKind::Debit, 0, true, "1/ 1/", {1, 0, 0, 0}},
-      {TRequestKind::Debit, 0, false, "2/5 2/5", {1, 0, 0, 0}},
-      {TRequestKind::Debit, 2, true, "2/ -", {0, 1, 0, 0}},
-      {TRequestKind::LimitChange, 0, true, "1/ 1/", {1, 0, 0, 0}},
-      {TRequestKind::LimitChange, 0, false, "2/5 2/5", {1, 0, 0, 0}},
-      {TRequestKind::LimitChange, 1, false, "1/ -", {0, 1, 0, 0}},
-      {TRequestKind::OnlineCardLimit, 0, true, "0/ -", {0, 0, 1, 0}},
-      {TRequestKind::OnlineCardLimit, 0, false, "0/ -", {0, 0, 1, 0}},
+      {RequestKind::Recharge, 0, true, "1/ 1/", {1, 0, 0, 0}},
+      {RequestKind::Recharge, 0, false, "2/5 2/5", {1, 0, 0, 0}},
+      {RequestKind::Recharge, 1, false, "1/ -", {0, 1, 0, 0}},
+      {RequestKind::Recharge, 2, true, "2/ -", {0, 1, 0, 0}},
+      {RequestKind::Debit, 0, true, "1/ 1/", {1, 0, 0, 0}},
+      {RequestKind::Debit, 0, false, "2/5 2/5", {1, 0, 0, 0}},
+      {RequestKind::Debit, 2, true, "2/ -", {0, 1, 0, 0}},
+      {RequestKind::LimitChange, 0, true, "1/ 1/", {1, 0, 0, 0}},
+      {RequestKind::LimitChange, 0, false, "2/5 2/5", {1, 0, 0, 0}},
+      {RequestKind::LimitChange, 1, false, "1/ -", {0, 1, 0, 0}},
+      {RequestKind::OnlineCardLimit, 0, true, "0/ -", {0, 0, 1, 0}},
+      {RequestKind::OnlineCardLimit, 0, false, "0/ -", {0, 0, 1, 0}},
   };
   int id = 993001;
   for (const auto& c : cases) {
     AddRequest(c.kind, id, c.state);
     // The row as the window saw it: received, so the routine decides whether it may change it.
-    const std::vector<TRequestRow> rows{{c.kind, id, 0, db::Timestamp{2026, 12, 20, 15, 30, 0}}};
-    const TDecisionReport report =
+    const std::vector<RequestRow> rows{{c.kind, id, 0, db::Timestamp{2026, 12, 20, 15, 30, 0}}};
+    const DecisionReport report =
         c.accept ? AcceptRequests(dm_->Session(), rows, terms_) : RefuseRequests(dm_->Session(), rows);
     const std::string name =
         std::to_string(static_cast<int>(c.kind)) + "/" + std::to_string(c.state) + (c.accept ? " accept" : " refuse");
@@ -63,14 +63,14 @@ TEST_F(RequestDecisionsTest, OnlyReceivedRequestsOfKindsWithARoutineAreDecided) 
 }
 
 TEST_F(RequestDecisionsTest, AnAcceptedRechargeCarriesThePeriodAndPriceAndALimitChangeItsOwnStartDay) {
-  AddRequest(TRequestKind::Recharge, 993001, 0);
-  AddRequest(TRequestKind::LimitChange, 993002, 0);
-  AddRequest(TRequestKind::LimitChange, 993003, 0, false);
-  const TDecisionReport report =
+  AddRequest(RequestKind::Recharge, 993001, 0);
+  AddRequest(RequestKind::LimitChange, 993002, 0);
+  AddRequest(RequestKind::LimitChange, 993003, 0, false);
+  const DecisionReport report =
       AcceptRequests(dm_->Session(),
-                     {{TRequestKind::Recharge, 993001, 0, std::nullopt},
-                      {TRequestKind::LimitChange, 993002, 0, db::Timestamp{2026, 12, 20, 15, 30, 0}},
-                      {TRequestKind::LimitChange, 993003, 0, std::nullopt}},
+                     {{RequestKind::Recharge, 993001, 0, std::nullopt},
+                      {RequestKind::LimitChange, 993002, 0, db::Timestamp{2026, 12, 20, 15, 30, 0}},
+                      {RequestKind::LimitChange, 993003, 0, std::nullopt}},
                      terms_);
   EXPECT_EQ(report.changed, 2);
   EXPECT_EQ(report.noBegin, 1);
@@ -79,20 +79,20 @@ TEST_F(RequestDecisionsTest, AnAcceptedRechargeCarriesThePeriodAndPriceAndALimit
             "2026-12-13 00:00:00 2027-01-12 00:00:00 52.5");
   EXPECT_EQ(OwnerValue("select date_begin || ' ' || date_end from jvr_yd_oil_request where oil_request_id = 993002"),
             "2026-12-20 00:00:00 2027-01-19 00:00:00");
-  EXPECT_EQ(Outcome(TRequestKind::LimitChange, 993003), "0/ -");
+  EXPECT_EQ(Outcome(RequestKind::LimitChange, 993003), "0/ -");
   EXPECT_EQ(DecisionSummary(report, true), "Принято: 2. Пропущено (ОИЛ без даты начала): 1.");
 }
 
 TEST_F(RequestDecisionsTest, ASecondAcceptChangesNothing) {
-  AddRequest(TRequestKind::Debit, 993001, 0);
-  const std::vector<TRequestRow> rows{{TRequestKind::Debit, 993001, 0, std::nullopt}};
+  AddRequest(RequestKind::Debit, 993001, 0);
+  const std::vector<RequestRow> rows{{RequestKind::Debit, 993001, 0, std::nullopt}};
   EXPECT_EQ(AcceptRequests(dm_->Session(), rows, terms_).changed, 1);
   const std::string answer = OwnerValue(
       "select date_begin || ' ' || date_end || ' ' || price || ' ' || change_seq from yd_request_result "
       "where kind = 'DD' and request_id = 993001");
-  TAcceptTerms other = terms_;
+  AcceptTerms other = terms_;
   other.price = 99;
-  const TDecisionReport second = AcceptRequests(dm_->Session(), rows, other);
+  const DecisionReport second = AcceptRequests(dm_->Session(), rows, other);
   EXPECT_EQ(second.changed, 0);
   EXPECT_EQ(second.notReceived, 1);
   EXPECT_EQ(OwnerValue("select date_begin || ' ' || date_end || ' ' || price || ' ' || change_seq from "
@@ -100,30 +100,30 @@ TEST_F(RequestDecisionsTest, ASecondAcceptChangesNothing) {
             answer);
   // Refusing it afterwards does not turn it either.
   EXPECT_EQ(RefuseRequests(dm_->Session(), rows).changed, 0);
-  EXPECT_EQ(Outcome(TRequestKind::Debit, 993001), "1/ 1/");
+  EXPECT_EQ(Outcome(RequestKind::Debit, 993001), "1/ 1/");
 }
 
 TEST_F(RequestDecisionsTest, AFailureAtTheThirdRowLeavesEveryRequestAsItWas) {
-  AddRequest(TRequestKind::Recharge, 993001, 0);
-  AddRequest(TRequestKind::Debit, 993002, 0);
-  const std::vector<TRequestRow> rows{{TRequestKind::Recharge, 993001, 0, std::nullopt},
-                                      {TRequestKind::Debit, 993002, 0, std::nullopt},
-                                      {TRequestKind::Recharge, 993099, 0, std::nullopt}};  // no such request
+  AddRequest(RequestKind::Recharge, 993001, 0);
+  AddRequest(RequestKind::Debit, 993002, 0);
+  const std::vector<RequestRow> rows{{RequestKind::Recharge, 993001, 0, std::nullopt},
+                                     {RequestKind::Debit, 993002, 0, std::nullopt},
+                                     {RequestKind::Recharge, 993099, 0, std::nullopt}};  // no such request
   try {
     (void)AcceptRequests(dm_->Session(), rows, terms_);
     FAIL() << "accepted";
   } catch (const db::DbError& e) {
     EXPECT_EQ(e.oraCode(), 1403);
   }
-  EXPECT_EQ(Outcome(TRequestKind::Recharge, 993001), "0/ -");
-  EXPECT_EQ(Outcome(TRequestKind::Debit, 993002), "0/ -");
+  EXPECT_EQ(Outcome(RequestKind::Recharge, 993001), "0/ -");
+  EXPECT_EQ(Outcome(RequestKind::Debit, 993002), "0/ -");
   EXPECT_FALSE(dm_->Session().InTransaction());
 }
 
 // Two administrators decide the same request at once: the second waits for the first one's row
 // lock and then finds the request decided.
 TEST_F(RequestDecisionsTest, AConcurrentRefusalWaitsForTheAcceptAndThenChangesNothing) {
-  AddRequest(TRequestKind::Recharge, 993001, 0);
+  AddRequest(RequestKind::Recharge, 993001, 0);
   db::Session& first = dm_->Session();
   first.StartTransaction();
   ASSERT_TRUE(first
@@ -137,8 +137,8 @@ TEST_F(RequestDecisionsTest, AConcurrentRefusalWaitsForTheAcceptAndThenChangesNo
   db::Session second(AdminParams());
   second.Connect();
   const std::string secondPid = second.Query("select pg_backend_pid()")[0][0].AsString();
-  TDecisionReport refused;
-  std::thread other([&] { refused = RefuseRequests(second, {{TRequestKind::Recharge, 993001, 0, std::nullopt}}); });
+  DecisionReport refused;
+  std::thread other([&] { refused = RefuseRequests(second, {{RequestKind::Recharge, 993001, 0, std::nullopt}}); });
   // Wait until the refusal is blocked on the lock (the server says so), then let the accept commit.
   // The watcher is the same login: only it (or a superuser) sees what the other session waits for.
   auto watcher = std::make_unique<db::Session>(AdminParams());
@@ -155,7 +155,7 @@ TEST_F(RequestDecisionsTest, AConcurrentRefusalWaitsForTheAcceptAndThenChangesNo
   EXPECT_TRUE(waiting);
   EXPECT_EQ(refused.changed, 0);
   EXPECT_EQ(refused.notReceived, 1);
-  EXPECT_EQ(Outcome(TRequestKind::Recharge, 993001), "1/ 1/");
+  EXPECT_EQ(Outcome(RequestKind::Recharge, 993001), "1/ 1/");
 }
 
 TEST_F(RequestDecisionsTest, TheRequestParametersAreStoredTogetherOrNotAtAll) {
@@ -175,13 +175,13 @@ TEST_F(RequestDecisionsTest, TheRequestParametersAreStoredTogetherOrNotAtAll) {
   EXPECT_EQ(GetDRParam(dm_->Session(), "DR_PERIOD_DAYS"), 0.0) << "missing reads 0";
 
   SaveDRParams(dm_->Session(), {30.7, 12.5, 1, 0, 14, 1});
-  const TDRParams read = ReadDRParams(dm_->Session());
+  const DRParams read = ReadDRParams(dm_->Session());
   EXPECT_EQ(read.DR_PERIOD_DAYS, 30.7);
   EXPECT_EQ(read.DR_PRICE, 12.5);
   EXPECT_TRUE(DRFlagOn(read.DR_SHOW_SETTINGS));
   EXPECT_FALSE(DRFlagOn(read.DR_AUTO_CONFIRM));
   EXPECT_TRUE(DRFlagOn(read.OIL_AUTO_CONFIRM));
-  const TProposedTerms proposed = ProposedTerms(read, {2026, 12, 13, 17, 45, 0});
+  const ProposedTerms proposed = ProposeTerms(read, {2026, 12, 13, 17, 45, 0});
   EXPECT_EQ(proposed.begin, (db::Timestamp{2026, 12, 13}));
   EXPECT_EQ(proposed.end, (db::Timestamp{2027, 1, 12}));
 

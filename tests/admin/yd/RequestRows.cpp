@@ -12,29 +12,29 @@ void CleanupRequests() {
   (void)owner->Execute("delete from yd_request_result where request_id between 993001 and 994999");
 }
 
-void AddRequest(TRequestKind kind, int id, int state, bool withBegin, const std::string& dateOf, int clientType) {
+void AddRequest(RequestKind kind, int id, int state, bool withBegin, const std::string& dateOf, int clientType) {
   const db::Params p{{"id", std::int64_t{id}},
                      {"state", std::int64_t{state}},
                      {"dateof", dateOf},
                      {"ctype", std::int64_t{clientType}}};
   const std::string when = "coalesce(cast(:dateof as timestamp), localtimestamp(0))";
   switch (kind) {
-    case TRequestKind::Recharge:
-    case TRequestKind::Debit:
-      OwnerExecute(
-          std::string("insert into jvr_yd_payment_request (kind, request_id, client_id, client_type, amount, "
-                      "date_of, request_state_id) values ('") +
-              (kind == TRequestKind::Recharge ? "DR" : "DD") + "', :id, 1001, :ctype, 10, " + when + ", :state)",
-          p);
+    case RequestKind::Recharge:
+    case RequestKind::Debit:
+      OwnerExecute(std::string("insert into jvr_yd_payment_request (kind, request_id, client_id, client_type, amount, "
+                               "date_of, request_state_id) values ('") +
+                       (kind == RequestKind::Recharge ? "DR" : "DD") + "', :id, 1001, :ctype, 10, " + when +
+                       ", :state)",
+                   p);
       break;
-    case TRequestKind::LimitChange:
+    case RequestKind::LimitChange:
       OwnerExecute(
           "insert into jvr_yd_oil_request (oil_request_id, client_id, client_type, amount, date_of, date_begin, "
           "request_state_id) values (:id, 1001, :ctype, 10, " +
               when + ", " + (withBegin ? "timestamp '2026-12-20 15:30:00'" : "NULL") + ", :state)",
           p);
       break;
-    case TRequestKind::OnlineCardLimit:
+    case RequestKind::OnlineCardLimit:
       OwnerExecute(
           "insert into jvr_yd_ilo_card_request (request_id, client_id, client_type, daily_limit, date_of, "
           "request_state_id) values (:id, 1001, :ctype, 10, " +
@@ -44,25 +44,25 @@ void AddRequest(TRequestKind kind, int id, int state, bool withBegin, const std:
   }
 }
 
-std::string Outcome(TRequestKind kind, int id) {
+std::string Outcome(RequestKind kind, int id) {
   const db::Params p{{"id", std::int64_t{id}}};
   const char* table = "";
   const char* key = "request_id";
   const char* answerKind = "";
   std::string only;
   switch (kind) {
-    case TRequestKind::Recharge:
-    case TRequestKind::Debit:
+    case RequestKind::Recharge:
+    case RequestKind::Debit:
       table = "jvr_yd_payment_request";
-      answerKind = kind == TRequestKind::Recharge ? "DR" : "DD";
+      answerKind = kind == RequestKind::Recharge ? "DR" : "DD";
       only = std::string(" and kind = '") + answerKind + "'";
       break;
-    case TRequestKind::LimitChange:
+    case RequestKind::LimitChange:
       table = "jvr_yd_oil_request";
       key = "oil_request_id";
       answerKind = "OIL";
       break;
-    case TRequestKind::OnlineCardLimit:
+    case RequestKind::OnlineCardLimit:
       table = "jvr_yd_ilo_card_request";
       answerKind = "ONL_LIM";
       break;

@@ -11,10 +11,10 @@ namespace jvr::ydadmin::test {
 void CleanupRequests();
 // A request of the client 1001 (a firm) dated now, or at `dateOf` ("YYYY-MM-DD HH:MM:SS"); a limit
 // change starts on 2026-12-20 15:30 unless `withBegin` is false.
-void AddRequest(TRequestKind kind, int id, int state, bool withBegin = true, const std::string& dateOf = {},
+void AddRequest(RequestKind kind, int id, int state, bool withBegin = true, const std::string& dateOf = {},
                 int clientType = 1);
 // The state and refusal reason of a request and of its answer: "1/ 1/" or "2/5 2/5"; "-" when no
 // answer was written.
-[[nodiscard]] std::string Outcome(TRequestKind kind, int id);
+[[nodiscard]] std::string Outcome(RequestKind kind, int id);
 
 }  // namespace jvr::ydadmin::test

@@ -21,7 +21,7 @@ TEST(StartArgumentsTest, OnlyTheFirstArgumentCountsAndItsSwitchesAreSubstringsIn
       {{"/source"}, false, false, true},
   };
   for (const auto& c : cases) {
-    const TStartArguments got = ParseStartArguments(c.args);
+    const StartArguments got = ParseStartArguments(c.args);
     const std::string name = c.args.empty() ? "(none)" : c.args.front();
     EXPECT_EQ(got.Scheme, c.scheme) << name;
     EXPECT_EQ(got.Register, c.reg) << name;

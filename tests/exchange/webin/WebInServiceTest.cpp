@@ -158,7 +158,7 @@ TEST_P(WebInMailTest, PackageLetterIsReceivedSavedAndImported) {
                                      file.filename().replace_extension(".xml").string());
     const auto report = result->Wait(std::chrono::seconds(60));
     ASSERT_TRUE(report.has_value());
-    ASSERT_EQ(report->outcome, mail::TSendOutcome::Sent) << report->text;
+    ASSERT_EQ(report->outcome, mail::SendOutcome::Sent) << report->text;
   }
   ASSERT_TRUE(jvr::test::WaitForMailboxCount(1));
 

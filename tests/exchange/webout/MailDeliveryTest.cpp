@@ -54,13 +54,13 @@ class MailDeliveryTest : public WebOutFixture {
     WebOutFixture::SetUp();
     jvr::test::EmptyMailbox();
   }
-  std::unique_ptr<mail::TSMTPSender> Sender(mail::TSmtpSettings smtp) {
+  std::unique_ptr<mail::TSMTPSender> Sender(mail::SmtpSettings smtp) {
     mail::TSMTPSender::Config c;
     c.smtp = std::move(smtp);
     c.sender = jvr::test::TestMailServers().pop3Address;
     c.workFolder = workFolder;
     c.subjectPrefix = std::string(mail::kWebExportSubjectPrefix);
-    c.backLogStyle = mail::TBackLogStyle::NoBlankWithDelimiter;
+    c.backLogStyle = mail::BackLogStyle::NoBlankWithDelimiter;
     return std::make_unique<mail::TSMTPSender>(c, Context().log);
   }
   EmitentTarget MailTarget() {

@@ -136,12 +136,12 @@ TEST_F(YDInService, PackageLetterIsReceivedImportedAndDeletedOtherLettersAreLeft
     config.sender = "webout@jvr.test";
     config.workFolder = outbox;
     config.subjectPrefix = std::string(prefix);
-    config.backLogStyle = mail::TBackLogStyle::NoBlankWithDelimiter;
+    config.backLogStyle = mail::BackLogStyle::NoBlankWithDelimiter;
     mail::TSMTPSender sender(config, {});
     auto result = sender.SendPackage(attachment.string(), mail.pop3Address, self.filial, self.emitent, Name() + ".xml");
     const auto report = result->Wait(std::chrono::seconds(60));
     ASSERT_TRUE(report.has_value());
-    ASSERT_EQ(report->outcome, mail::TSendOutcome::Sent) << report->text;
+    ASSERT_EQ(report->outcome, mail::SendOutcome::Sent) << report->text;
     ASSERT_TRUE(jvr::test::WaitForMailboxCount(++letters));
   };
   send(file, mail::kYDExportSubjectPrefix);  // for the web side

@@ -45,7 +45,7 @@ TEST_F(ExportCycleTest, AnOutageOfTheSharedFolderMakesAtMostOnePackageACycleAndL
   // The shared folder is out of reach: a file stands where it should be.
   fs::remove_all(dir_ / "sharing");
   jvr::test::WriteFile(dir_ / "sharing", "not a folder");
-  TDeliveryBackoff backoff;
+  DeliveryBackoff backoff;
   std::vector<int> attempts;
   int cycle = 0;
   auto runCycle = [&] {
@@ -64,7 +64,7 @@ TEST_F(ExportCycleTest, AnOutageOfTheSharedFolderMakesAtMostOnePackageACycleAndL
 
   fs::remove(dir_ / "sharing");
   fs::create_directories(dir_ / "sharing");
-  for (int i = 0; i <= TDeliveryBackoff::kMaxSkippedCycles && Shared().empty(); ++i) runCycle();
+  for (int i = 0; i <= DeliveryBackoff::kMaxSkippedCycles && Shared().empty(); ++i) runCycle();
 
   // Attempts back off by doubling, bounded; the first one after the outage delivers.
   EXPECT_EQ(attempts, (std::vector<int>{1, 3, 6, 11, 20, 29, 38}));

@@ -188,8 +188,8 @@ TEST_F(YDOutServiceTest, RefusedLetterLeavesThePackageWithoutSendDateAndNoFile) 
   mail::TSMTPSender::Config config;
   config.smtp.host = mail.hostName;
   config.smtp.port = std::to_string(mail.smtpsPort);
-  config.smtp.tls = mail::TTlsMode::Implicit;
-  config.smtp.auth = mail::TSmtpAuth::Login;
+  config.smtp.tls = mail::TlsMode::Implicit;
+  config.smtp.auth = mail::SmtpAuth::Login;
   config.smtp.user = mail.smtpUser;
   config.smtp.password = "not-the-password";
   config.smtp.caFile = mail.caFile;

@@ -18,7 +18,7 @@ namespace {
 TEST(ExportListFilterTest, FilterTextFollowsTheRadioGroupsAndTheKindOfDatabase) {
   struct Case {
     const char* name;
-    TExportListFilter filter;
+    ExportListFilter filter;
     bool bonusClub;
     const char* text;
   };

@@ -70,10 +70,10 @@ TEST_F(MainWindowTest, TheClientCardShowsTheRowAndChangesNothing) {
 }
 
 TEST_F(MainWindowTest, TheReloadPeriodIsThePreviousMonthAndMustNotEndBeforeItBegins) {
-  const TReloadPeriod january = PreviousMonth(QDate(2026, 2, 10));
+  const ReloadPeriod january = PreviousMonth(QDate(2026, 2, 10));
   EXPECT_EQ(january.Begin, QDateTime(QDate(2026, 1, 1), QTime(0, 0, 0)));
   EXPECT_EQ(january.End, QDateTime(QDate(2026, 1, 31), QTime(23, 59, 59)));
-  const TReloadPeriod december = PreviousMonth(QDate(2026, 1, 31));
+  const ReloadPeriod december = PreviousMonth(QDate(2026, 1, 31));
   EXPECT_EQ(december.Begin, QDateTime(QDate(2025, 12, 1), QTime(0, 0, 0)));
   EXPECT_EQ(december.End, QDateTime(QDate(2025, 12, 31), QTime(23, 59, 59)));
 

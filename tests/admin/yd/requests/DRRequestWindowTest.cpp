@@ -27,7 +27,7 @@
 namespace jvr::ydadmin::test {
 namespace {
 
-using Kind = TRequestKind;
+using Kind = RequestKind;
 
 // Answers every modal dialog: message boxes with `messageAnswer` (their texts are recorded), the
 // two dialogs of the window through `onDialog` (their names are recorded).
@@ -88,7 +88,7 @@ class DRRequestWindowTest : public ConnectedAdmin {
     return QDate::currentDate().addDays(plusDays).toString("yyyy-MM-dd").toStdString() + " 00:00:00";
   }
 
-  TDRParams savedParams_;
+  DRParams savedParams_;
 };
 
 TEST_F(DRRequestWindowTest, AcceptAndRefuseChangeOnlyReceivedRequestsOfKindsWithARoutine) {
@@ -226,7 +226,7 @@ TEST_F(DRRequestWindowTest, ACheckedRowHiddenByTheFilterTakesNoPart) {
 
 TEST_F(DRRequestWindowTest, TheFilterTextFollowsTheRadioGroups) {
   struct Case {
-    TDRRequestFilter filter;
+    DRRequestFilter filter;
     const char* text;
   };
   const Case cases[] = {
@@ -252,7 +252,7 @@ TEST_F(DRRequestWindowTest, TheFilterTextFollowsTheRadioGroups) {
     }
     return ids;
   };
-  const std::pair<TDRRequestFilter, const char*> lists[] = {
+  const std::pair<DRRequestFilter, const char*> lists[] = {
       {{3, 2, 2, 3}, "001 002 003 004 "}, {{0, 2, 2, 3}, "001 002 "}, {{3, 1, 2, 3}, "002 004 "},
       {{3, 2, 2, 0}, "001 003 "},         {{2, 2, 2, 3}, "004 "},     {{3, 2, 0, 3}, ""}};
   for (const auto& [filter, ids] : lists) {
@@ -341,7 +341,7 @@ TEST_F(DRRequestWindowTest, TheParameterDialogShowsStoresAndKeepsItsRules) {
   dialog->OkBtn->click();
   EXPECT_TRUE(dialogs.seen.empty());
   EXPECT_EQ(dialog->result(), QDialog::Accepted);
-  const TDRParams stored = ReadDRParams(dm_->Session());
+  const DRParams stored = ReadDRParams(dm_->Session());
   EXPECT_EQ(stored.DR_PERIOD_DAYS, 30.0);
   EXPECT_EQ(stored.DR_PRICE, 4.25);
   EXPECT_EQ(stored.DR_SHOW_SETTINGS, 1.0);
@@ -379,7 +379,7 @@ TEST_F(DRRequestWindowTest, WithSettingsShownAcceptedRechargesTakeTheChosenPerio
   std::string proposed;
   dialogs.onDialog = [&](QDialog& dialog) {
     auto& period = dynamic_cast<TfmSelectDRSettings&>(dialog);
-    const TProposedTerms t = period.Terms();
+    const ProposedTerms t = period.Terms();
     proposed = t.begin.ToString() + " " + t.end.ToString() + " " + std::to_string(t.price);
     return static_cast<int>(QDialog::Rejected);
   };

@@ -27,12 +27,12 @@ TEST(WorkFolder, MadeUnderTheImportFolderAndRemovedWithAllItHolds) {
   TempDir dir;
   fs::path made;
   {
-    TWorkFolder folder(dir.path(), {});
+    WorkFolder folder(dir.path(), {});
     made = folder.path();
     EXPECT_EQ(made.parent_path(), dir.path());
     EXPECT_EQ(made.filename().string().rfind("$Temp_", 0), 0u) << made;
     WriteFile(made / "data.xml", "<a/>");
-    TWorkFolder second(dir.path(), {});
+    WorkFolder second(dir.path(), {});
     EXPECT_NE(second.path(), made) << "each package gets a folder of its own";
   }
   EXPECT_FALSE(fs::exists(made));
@@ -44,7 +44,7 @@ TEST(WorkFolder, UnpacksIntoItselfAndLeavesTheArchiveWhereItIs) {
   fs::path archive;
   archive::ZipFiles({dir / "JVRWebExport_0000101_20260306101112000.xml"}, dir.path(), archive, "secret");
   ASSERT_FALSE(archive.empty());
-  TWorkFolder folder(dir.path(), {});
+  WorkFolder folder(dir.path(), {});
   folder.Unzip(archive, "secret", archive.filename().string());
   EXPECT_TRUE(fs::exists(folder.path() / "JVRWebExport_0000101_20260306101112000.xml"));
   EXPECT_TRUE(fs::exists(archive));
@@ -55,7 +55,7 @@ TEST(WorkFolder, ArchiveOrEnvelopeThatDoesNotOpenIsPermanent) {
   TempDir dir;
   WriteFile(dir / "JVRWebExport_0000101_20260306101112000.zip", "no archive");
   WriteFile(dir / "JVRWebExport_0000101_20260306101112000.dat", "no envelope");
-  TWorkFolder folder(dir.path(), {});
+  WorkFolder folder(dir.path(), {});
   try {
     folder.Unzip(dir / "JVRWebExport_0000101_20260306101112000.zip", "secret",
                  "JVRWebExport_0000101_20260306101112000.zip");

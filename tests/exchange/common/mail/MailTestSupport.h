@@ -57,10 +57,10 @@ class LogLines {
 };
 
 // SMTP settings for the test server: implicit TLS with login unless changed.
-inline mail::TSmtpSettings TestSmtp(std::uint16_t port = 0, mail::TTlsMode tls = mail::TTlsMode::Implicit,
-                                    mail::TSmtpAuth auth = mail::TSmtpAuth::Login) {
+inline mail::SmtpSettings TestSmtp(std::uint16_t port = 0, mail::TlsMode tls = mail::TlsMode::Implicit,
+                                   mail::SmtpAuth auth = mail::SmtpAuth::Login) {
   const MailServers& m = TestMailServers();
-  mail::TSmtpSettings s;
+  mail::SmtpSettings s;
   s.host = m.hostName;
   s.port = std::to_string(port ? port : m.smtpsPort);
   s.tls = tls;
@@ -71,11 +71,11 @@ inline mail::TSmtpSettings TestSmtp(std::uint16_t port = 0, mail::TTlsMode tls =
   return s;
 }
 
-inline mail::TPop3Settings TestPop3(mail::TTlsMode tls = mail::TTlsMode::Implicit) {
+inline mail::Pop3Settings TestPop3(mail::TlsMode tls = mail::TlsMode::Implicit) {
   const MailServers& m = TestMailServers();
-  mail::TPop3Settings s;
+  mail::Pop3Settings s;
   s.host = m.hostName;
-  s.port = tls == mail::TTlsMode::Implicit ? m.pop3sPort : m.pop3StartTlsPort;
+  s.port = tls == mail::TlsMode::Implicit ? m.pop3sPort : m.pop3StartTlsPort;
   s.tls = tls;
   s.user = m.pop3User;
   s.password = m.pop3Password;

@@ -120,7 +120,7 @@ TEST_F(PackageMailTest, APackageLetterTravelsFromSenderToTheSharingFolder) {
                                      "JVRYDExport_0000101_20140901120000123.xml");
     const auto report = result->Wait(std::chrono::seconds(60));
     ASSERT_TRUE(report.has_value());
-    EXPECT_EQ(report->outcome, mail::TSendOutcome::Sent) << senderLog.Joined();
+    EXPECT_EQ(report->outcome, mail::SendOutcome::Sent) << senderLog.Joined();
   }
   EXPECT_FALSE(fs::exists(file));
   EXPECT_EQ(ReadFile(work.path() / "Back" / kPackage), PackageBytes());
@@ -217,7 +217,7 @@ TEST_F(PackageMailTest, ALetterWhoseSubjectWasAlreadyAcceptedIsDeletedWithoutSav
 TEST_F(PackageMailTest, TheMailExchangeReceivesOverStartTls) {
   SendRaw(Subject(), {{kPackage, "via exchange"}});
   ASSERT_TRUE(WaitForMailboxCount(1));
-  mail::TEMailExchange exchange(sharing.path(), TestPop3(mail::TTlsMode::StartTls), std::string(kKey), log.Callback());
+  mail::TEMailExchange exchange(sharing.path(), TestPop3(mail::TlsMode::StartTls), std::string(kKey), log.Callback());
   exchange.DoExchange();
   EXPECT_TRUE(exchange.lastResult()) << log.Joined();
   EXPECT_EQ(ReadFile(sharing.path() / kPackage), "via exchange");
@@ -249,7 +249,7 @@ TEST_F(PackageMailTest, ALetterWhoseDeletionWasLostIsNotSavedAgainByTheNextPass)
   // every case in a process of its own.
   DeliverRaw(MakeRawLetter(Subject(), {{kPackage, "once"}}));
   ASSERT_EQ(MailboxCount(), 1);
-  const fs::path accepted = mail::TAcceptedLetters::FileIn(work.path(), "YDExport");
+  const fs::path accepted = mail::AcceptedLetters::FileIn(work.path(), "YDExport");
   // The first pass dies after deleting the letter, before the closing QUIT: the server keeps it.
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
@@ -275,24 +275,24 @@ TEST_F(PackageMailTest, ALetterWhoseDeletionWasLostIsNotSavedAgainByTheNextPass)
   EXPECT_FALSE(fs::exists(sharing.path() / kPackage)) << log.Joined();
   EXPECT_EQ(MailboxCount(), 0) << log.Joined();
   EXPECT_TRUE(log.Has("    POP3: Letter already received was deleted.")) << log.Joined();
-  EXPECT_EQ(mail::TAcceptedLetters(accepted).Ids().size(), 1u);
+  EXPECT_EQ(mail::AcceptedLetters(accepted).Ids().size(), 1u);
 
   // Once the server has deleted the letter its id is forgotten.
   mail::TEMailExchange(sharing.path(), TestPop3(), std::string(kKey), log.Callback(), "YDExport", accepted)
       .DoExchange();
-  EXPECT_TRUE(mail::TAcceptedLetters(accepted).Ids().empty());
+  EXPECT_TRUE(mail::AcceptedLetters(accepted).Ids().empty());
 }
 
 struct SettingsCase {
   std::string name;
-  void (*blank)(mail::TPop3Settings&);
+  void (*blank)(mail::Pop3Settings&);
   std::string error;
 };
 
 class Pop3SettingsTest : public PackageMailTest, public ::testing::WithParamInterface<SettingsCase> {};
 
 TEST_P(Pop3SettingsTest, AMissingSettingEndsThePassWithItsMessage) {
-  mail::TPop3Settings settings = TestPop3();
+  mail::Pop3Settings settings = TestPop3();
   GetParam().blank(settings);
   mail::TPop3Gateway gateway(sharing.path(), settings, std::string(kKey), log.Callback());
   EXPECT_FALSE(gateway.Receive("YDExport"));
@@ -300,16 +300,16 @@ TEST_P(Pop3SettingsTest, AMissingSettingEndsThePassWithItsMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Missing, Pop3SettingsTest,
-                         ::testing::Values(SettingsCase{"Host", [](mail::TPop3Settings& s) { s.host.clear(); },
+                         ::testing::Values(SettingsCase{"Host", [](mail::Pop3Settings& s) { s.host.clear(); },
                                                         "Error: ERROR on MailRead (Host pop3 is not set)"},
-                                           SettingsCase{"User", [](mail::TPop3Settings& s) { s.user.clear(); },
+                                           SettingsCase{"User", [](mail::Pop3Settings& s) { s.user.clear(); },
                                                         "Error: ERROR on MailRead (Username is not set)"},
-                                           SettingsCase{"Password", [](mail::TPop3Settings& s) { s.password.clear(); },
+                                           SettingsCase{"Password", [](mail::Pop3Settings& s) { s.password.clear(); },
                                                         "Error: ERROR on MailRead (Password is not set)"}),
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(PackageMailTest, AWrongPop3PasswordEndsThePassWithTheServersAnswer) {
-  mail::TPop3Settings settings = TestPop3();
+  mail::Pop3Settings settings = TestPop3();
   settings.password = "wrong";
   mail::TPop3Gateway gateway(sharing.path(), settings, std::string(kKey), log.Callback());
   EXPECT_FALSE(gateway.Receive("YDExport"));
@@ -325,7 +325,7 @@ TEST_F(PackageMailTest, AMissingPackageFileSendsNoLetter) {
   auto result = sender.SendPackage(missing, TestMailServers().pop3Address, 1, 1, "x.xml");
   const auto report = result->Peek();
   ASSERT_TRUE(report.has_value());
-  EXPECT_EQ(report->outcome, mail::TSendOutcome::NotSent);
+  EXPECT_EQ(report->outcome, mail::SendOutcome::NotSent);
   EXPECT_EQ(report->text, "File " + missing + " does not exist");
   EXPECT_EQ(senderLog.Lines(), std::vector<std::string>{"File " + missing + " does not exist"});
 }
@@ -338,7 +338,7 @@ TEST_F(PackageMailTest, ARefusedPackageStaysInTheOutbox) {
   auto result = sender.SendPackage(file.string(), "nobody@jvr.test", 1, 1, "p.xml");
   const auto report = result->Wait(std::chrono::seconds(60));
   ASSERT_TRUE(report.has_value());
-  EXPECT_EQ(report->outcome, mail::TSendOutcome::Refused);
+  EXPECT_EQ(report->outcome, mail::SendOutcome::Refused);
   EXPECT_EQ(report->code, 550);
   EXPECT_TRUE(fs::exists(file));
   const std::string refusal =

@@ -24,11 +24,11 @@ constexpr std::string_view kKey = "FaultKey01";
 
 std::string Name(int n) { return "JVRYDExport_0000101_2014090112000000" + std::to_string(n) + ".zip"; }
 
-mail::TPop3Settings Scripted(std::uint16_t port) {
-  mail::TPop3Settings s;
+mail::Pop3Settings Scripted(std::uint16_t port) {
+  mail::Pop3Settings s;
   s.host = "127.0.0.1";
   s.port = port;
-  s.tls = mail::TTlsMode::None;
+  s.tls = mail::TlsMode::None;
   s.user = "user";
   s.password = "password";
   return s;
@@ -77,7 +77,7 @@ TEST(Pop3FaultTest, ALostConnectionInRetrDeletesTheSavedLettersAgainByTheirUniqu
 TEST(Pop3FaultTest, AnUnreachableServerEndsThePassWithTheConnectionMessages) {
   TempDir sharing;
   LogLines log;
-  mail::TPop3Settings settings = Scripted(1);  // nothing listens on port 1
+  mail::Pop3Settings settings = Scripted(1);  // nothing listens on port 1
   mail::TPop3Gateway gateway(sharing.path(), settings, std::string(kKey), log.Callback());
   EXPECT_FALSE(gateway.Receive("YDExport"));
   EXPECT_EQ(log.Lines(),
@@ -91,8 +91,8 @@ TEST(Pop3FaultTest, AServerWithoutStlsNeverSeesTheLoginWhenTlsIsRequired) {
       {{"uid-1", MakeRawLetter(mail::MakeSignedSubject("YDExport", 1, 1, kKey), {{Name(1), "x"}})}});
   TempDir sharing;
   LogLines log;
-  mail::TPop3Settings settings = Scripted(server.port());
-  settings.tls = mail::TTlsMode::StartTls;
+  mail::Pop3Settings settings = Scripted(server.port());
+  settings.tls = mail::TlsMode::StartTls;
   mail::TPop3Gateway gateway(sharing.path(), settings, std::string(kKey), log.Callback());
   EXPECT_FALSE(gateway.Receive("YDExport"));
   for (const std::string& command : server.Commands()) {
@@ -111,7 +111,7 @@ TEST(Pop3FaultTest, AStopRequestEndsAPassThatTheServerKeepsWaiting) {
   server.StallDuringRetr(1, 1);
   TempDir sharing;
   LogLines log;
-  mail::TPop3Settings settings = Scripted(server.port());
+  mail::Pop3Settings settings = Scripted(server.port());
   settings.timeoutSeconds = 3600;
   mail::TPop3Gateway gateway(sharing.path(), settings, std::string(kKey), log.Callback());
   std::stop_source stop;

@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(Ports, MailPortTest,
                                            PortCase{"99999999999999999999", -1}));
 
 struct BackCase {
-  mail::TBackLogStyle style;
+  mail::BackLogStyle style;
   std::string line;  // with {back} for the Back folder
 };
 
@@ -73,8 +73,8 @@ TEST_P(MoveToBackTest, MovesTheFileIntoBackReplacingAnOldOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, MoveToBackTest,
-                         ::testing::Values(BackCase{mail::TBackLogStyle::Plain, "File p.zip moved to {back}"},
-                                           BackCase{mail::TBackLogStyle::NoBlankWithDelimiter,
+                         ::testing::Values(BackCase{mail::BackLogStyle::Plain, "File p.zip moved to {back}"},
+                                           BackCase{mail::BackLogStyle::NoBlankWithDelimiter,
                                                     "File p.zip moved to{back}/"}));
 
 TEST(MoveToBackFailureTest, AMissingFileIsReportedWithItsErrorNumber) {
@@ -102,19 +102,19 @@ TEST(SubjectKeySettingTest, AnEmptyKeyMeansTheSiteSettingsKey) {
 }
 
 TEST(SendResultTest, AWaitEndsWhenTheResultIsSetOrAStopIsRequested) {
-  mail::TSendResult result;
+  mail::SendResult result;
   std::stop_source stop;
   stop.request_stop();
   EXPECT_FALSE(result.Wait(std::chrono::hours(1), stop.get_token()).has_value());
 
-  std::jthread setter([&result] { result.Set({mail::TSendOutcome::Refused, 550, "550 no"}); });
+  std::jthread setter([&result] { result.Set({mail::SendOutcome::Refused, 550, "550 no"}); });
   const auto report = result.Wait(std::chrono::hours(1));
   ASSERT_TRUE(report.has_value());
-  EXPECT_EQ(report->outcome, mail::TSendOutcome::Refused);
+  EXPECT_EQ(report->outcome, mail::SendOutcome::Refused);
   EXPECT_EQ(report->code, 550);
   EXPECT_EQ(report->text, "550 no");
-  result.Set({mail::TSendOutcome::Sent, 250, {}});  // the first result stays
-  EXPECT_EQ(result.Peek()->outcome, mail::TSendOutcome::Refused);
+  result.Set({mail::SendOutcome::Sent, 250, {}});  // the first result stays
+  EXPECT_EQ(result.Peek()->outcome, mail::SendOutcome::Refused);
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 
 struct Outcome {
   bool sent;
-  mail::TSendStatus status;
+  mail::SendStatus status;
   int code;
   std::string text;
   std::string subject;
@@ -40,7 +40,7 @@ struct GatewayRun {
   std::vector<Outcome> outcomes;
   std::mutex mutex;
 
-  void Run(mail::TSmtpSettings settings, std::vector<std::unique_ptr<mail::TLetter>> letters) {
+  void Run(mail::SmtpSettings settings, std::vector<std::unique_ptr<mail::TLetter>> letters) {
     mail::TSmtpGateway gateway(std::move(settings));
     gateway.SetLogCallback(log.Callback());
     gateway.SetSentCallback([this](mail::TLetter& l) { Record(true, l); });
@@ -126,7 +126,7 @@ TEST_F(SmtpGatewayTest, DeliversLongLinesAndAttachmentWholeWithoutLoginInTheTrac
 
   ASSERT_EQ(run.outcomes.size(), 1u) << run.log.Joined();
   EXPECT_TRUE(run.outcomes[0].sent);
-  EXPECT_EQ(run.outcomes[0].status, mail::TSendStatus::Sent);
+  EXPECT_EQ(run.outcomes[0].status, mail::SendStatus::Sent);
   EXPECT_TRUE(run.log.Has("The message has been sent to \"" + TestMailServers().pop3Address + "\"."));
   const std::string journal = run.log.Joined();
   EXPECT_NE(journal.find("> MAIL FROM:<sender@jvr.test>"), std::string::npos) << journal;
@@ -148,8 +148,8 @@ TEST_F(SmtpGatewayTest, DeliversLongLinesAndAttachmentWholeWithoutLoginInTheTrac
 
 struct SessionCase {
   std::string name;
-  mail::TTlsMode tls;
-  mail::TSmtpAuth auth;
+  mail::TlsMode tls;
+  mail::SmtpAuth auth;
 };
 
 class SmtpSessionModesTest : public SmtpGatewayTest, public ::testing::WithParamInterface<SessionCase> {};
@@ -160,7 +160,7 @@ TEST_P(SmtpSessionModesTest, SendsALetterWithTheGivenTlsModeAndLogin) {
   GatewayRun run;
   std::vector<std::unique_ptr<mail::TLetter>> letters;
   letters.push_back(MakeLetter(c.name, {}));
-  run.Run(TestSmtp(c.tls == mail::TTlsMode::Implicit ? m.smtpsPort : m.smtpStartTlsPort, c.tls, c.auth),
+  run.Run(TestSmtp(c.tls == mail::TlsMode::Implicit ? m.smtpsPort : m.smtpStartTlsPort, c.tls, c.auth),
           std::move(letters));
   ASSERT_EQ(run.outcomes.size(), 1u) << run.log.Joined();
   EXPECT_TRUE(run.outcomes[0].sent) << run.log.Joined();
@@ -172,12 +172,12 @@ TEST_P(SmtpSessionModesTest, SendsALetterWithTheGivenTlsModeAndLogin) {
   EXPECT_EQ(TextOf(ReadDelivered(MailboxFiles().at(0))), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, SmtpSessionModesTest,
-    ::testing::Values(SessionCase{"ImplicitLogin", mail::TTlsMode::Implicit, mail::TSmtpAuth::Login},
-                      SessionCase{"ImplicitPlain", mail::TTlsMode::Implicit, mail::TSmtpAuth::Plain},
-                      SessionCase{"StartTlsLogin", mail::TTlsMode::StartTls, mail::TSmtpAuth::Login}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Modes, SmtpSessionModesTest,
+                         ::testing::Values(SessionCase{"ImplicitLogin", mail::TlsMode::Implicit, mail::SmtpAuth::Login},
+                                           SessionCase{"ImplicitPlain", mail::TlsMode::Implicit, mail::SmtpAuth::Plain},
+                                           SessionCase{"StartTlsLogin", mail::TlsMode::StartTls,
+                                                       mail::SmtpAuth::Login}),
+                         [](const auto& info) { return info.param.name; });
 
 enum class Listener { Trusted, SelfSigned, WrongName };
 
@@ -204,7 +204,7 @@ TEST_P(SmtpTlsRefusalTest, RefusesAnUntrustedServer) {
   if (!c.useTestCa) settings.caFile.clear();
   run.Run(settings, std::move(letters));
   ASSERT_EQ(run.outcomes.size(), 1u);
-  EXPECT_EQ(run.outcomes[0].status, mail::TSendStatus::NotSent);
+  EXPECT_EQ(run.outcomes[0].status, mail::SendStatus::NotSent);
   EXPECT_TRUE(run.log.HasWithoutThreadId(c.error)) << run.log.Joined();
   EXPECT_EQ(run.log.Joined().find("> MAIL FROM"), std::string::npos);
 }
@@ -245,7 +245,7 @@ TEST_F(SmtpGatewayTest, ARefusedLetterDoesNotStopTheNextOne) {
   ASSERT_EQ(run.outcomes.size(), 2u) << run.log.Joined();
   EXPECT_FALSE(run.outcomes[0].sent);
   EXPECT_EQ(run.outcomes[0].subject, "first");
-  EXPECT_EQ(run.outcomes[0].status, mail::TSendStatus::Refused);
+  EXPECT_EQ(run.outcomes[0].status, mail::SendStatus::Refused);
   EXPECT_EQ(run.outcomes[0].code, 550);
   const std::string refusal =
       "550 5.1.1 <nobody@jvr.test>: Recipient address rejected: User unknown in virtual mailbox table";
@@ -281,7 +281,7 @@ TEST_F(SmtpGatewayTest, AFailedSessionReportsEveryQueuedLetterAsNotSent) {
   ASSERT_EQ(run.outcomes.size(), 2u);
   for (const Outcome& o : run.outcomes) {
     EXPECT_FALSE(o.sent);
-    EXPECT_EQ(o.status, mail::TSendStatus::NotSent);
+    EXPECT_EQ(o.status, mail::SendStatus::NotSent);
     EXPECT_EQ(o.code, 0);
     EXPECT_EQ(o.text, "not sent: session failed");
   }
@@ -302,7 +302,7 @@ TEST_F(SmtpGatewayTest, ABadLoginFailsTheSessionWithTheServersAnswer) {
   settings.password = "wrong";
   run.Run(settings, std::move(letters));
   ASSERT_EQ(run.outcomes.size(), 1u);
-  EXPECT_EQ(run.outcomes[0].status, mail::TSendStatus::NotSent);
+  EXPECT_EQ(run.outcomes[0].status, mail::SendStatus::NotSent);
   EXPECT_TRUE(
       run.log.HasWithoutThreadId("ErrorCode = 535 535 5.7.8 Error: authentication failed: (reason unavailable)"))
       << run.log.Joined();
@@ -313,7 +313,7 @@ TEST_F(SmtpGatewayTest, Port465WithoutTlsIsOnlyAWarning) {
   auto settings = TestSmtp();
   settings.port = "465";
   settings.host = "127.0.0.1";
-  settings.tls = mail::TTlsMode::None;
+  settings.tls = mail::TlsMode::None;
   run.Run(settings, {});
   EXPECT_TRUE(run.outcomes.empty());
   ASSERT_FALSE(run.log.WithoutThreadId().empty());
@@ -356,14 +356,14 @@ TEST_F(SmtpGatewayTest, TheSenderStopsAGatewayThatTheServerKeepsWaiting) {
   TempDir work;
   WriteFile(work / "JVRYDExport_0000101_20140901120000123.zip", "data");
   mail::TSMTPSender::Config config;
-  config.smtp = TestSmtp(silent.port(), mail::TTlsMode::None, mail::TSmtpAuth::None);
+  config.smtp = TestSmtp(silent.port(), mail::TlsMode::None, mail::SmtpAuth::None);
   config.smtp.host = "127.0.0.1";
   config.smtp.timeoutSeconds = 3600;
   config.sender = "ydout@jvr.test";
   config.workFolder = work.path();
   config.subjectKey = "StopKey123";
   LogLines log;
-  std::shared_ptr<mail::TSendResult> result;
+  std::shared_ptr<mail::SendResult> result;
   {
     mail::TSMTPSender sender(config, log.Callback());
     result =
@@ -371,7 +371,7 @@ TEST_F(SmtpGatewayTest, TheSenderStopsAGatewayThatTheServerKeepsWaiting) {
   }  // the sender asks its gateway to stop and joins it
   const auto report = result->Peek();
   ASSERT_TRUE(report.has_value());
-  EXPECT_EQ(report->outcome, mail::TSendOutcome::NotSent);
+  EXPECT_EQ(report->outcome, mail::SendOutcome::NotSent);
   EXPECT_EQ(report->code, 0);
   EXPECT_EQ(report->text, "not sent: session failed");
   EXPECT_TRUE(fs::exists(work / "JVRYDExport_0000101_20140901120000123.zip"));
@@ -436,7 +436,7 @@ TEST_F(SmtpGatewayTest, RefusesAServerBelowTls12) {
   auto settings = TestSmtp(old.port());
   run.Run(settings, std::move(letters));
   ASSERT_EQ(run.outcomes.size(), 1u);
-  EXPECT_EQ(run.outcomes[0].status, mail::TSendStatus::NotSent);
+  EXPECT_EQ(run.outcomes[0].status, mail::SendStatus::NotSent);
   EXPECT_TRUE(run.log.HasWithoutThreadId(
       "ErrorCode = 0 gnutls_handshake() returned code fffffff4: A TLS fatal alert has been received."))
       << run.log.Joined();

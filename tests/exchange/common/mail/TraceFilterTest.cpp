@@ -34,7 +34,7 @@ TEST(TraceFilterTest, LeavesLoginsOutOfTheJournal) {
       {true, "AUTHOR x", "> AUTHOR x"},
       {true, "QUIT", "> QUIT"},
   };
-  mail::TTraceFilter filter;
+  mail::TraceFilter filter;
   for (const Step& step : dialogue) {
     const std::string written = step.sent ? filter.Sent(step.line) : filter.Received(step.line);
     EXPECT_EQ(written, step.written) << step.line;

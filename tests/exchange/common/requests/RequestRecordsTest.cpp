@@ -23,7 +23,7 @@ const std::string kCyrillic = "Иванов Пётр";
 const std::string kOutside = "Ā ẞ ✓ 😀 € <&>";
 
 // One record of each type, every field set to something that is not its default.
-std::unique_ptr<TRequestRecord> Sample(int type) {
+std::unique_ptr<RequestRecord> Sample(int type) {
   auto r = TPersistentObjectFactory::CreateObject(type);
   const auto created = EncodeDateTime(2024, 2, 29, 23, 59, 58);
   if (auto* x = dynamic_cast<TRechargeRequest*>(r.get())) {  // also the debit request
@@ -74,7 +74,7 @@ std::unique_ptr<TRequestRecord> Sample(int type) {
 }
 
 // The list element's inner text as the generator writes it.
-std::string Written(const std::string& listTag, std::unique_ptr<TRequestRecord> record) {
+std::string Written(const std::string& listTag, std::unique_ptr<RequestRecord> record) {
   auto gen = package::TXMLGenerator::InMemory("RequestsData", {});
   package::RecordList records;
   records.push_back(std::move(record));

@@ -33,8 +33,8 @@ class YdStoreTest : public StoreSessionTest<Side::YD> {
   }
 
   // A record of `type` read from its item element.
-  static std::unique_ptr<requests::TRequestRecord> Read(int type, const std::string& item,
-                                                        const requests::RequestOptions& options = {}) {
+  static std::unique_ptr<requests::RequestRecord> Read(int type, const std::string& item,
+                                                       const requests::RequestOptions& options = {}) {
     auto record = requests::TPersistentObjectFactory::CreateObject(type, options);
     pugi::xml_document doc;
     EXPECT_TRUE(doc.load_string(item.c_str())) << item;
@@ -42,7 +42,7 @@ class YdStoreTest : public StoreSessionTest<Side::YD> {
     return record;
   }
 
-  void Store(requests::TRequestRecord& record) {
+  void Store(requests::RequestRecord& record) {
     package::DbTarget db(*session_);
     record.SaveToDB(db);
   }

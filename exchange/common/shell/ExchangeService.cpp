@@ -1,4 +1,4 @@
-#include "exchange/common/shell/TExchangeService.h"
+#include "exchange/common/shell/ExchangeService.h"
 
 #include "platform/service/ExitCodes.h"
 #include "platform/service/MainLoop.h"
@@ -12,8 +12,8 @@ constexpr std::string_view kIniUnusable =
     "application in Exchange settings menu.";
 }  // namespace
 
-TExchangeService::TExchangeService(const ServiceDefinition& service, WorkerFactory factory, service::MainLoop& loop,
-                                   std::filesystem::path home, bool debug)
+ExchangeService::ExchangeService(const ServiceDefinition& service, WorkerFactory factory, service::MainLoop& loop,
+                                 std::filesystem::path home, bool debug)
     : service_(service),
       factory_(std::move(factory)),
       loop_(loop),
@@ -24,7 +24,7 @@ TExchangeService::TExchangeService(const ServiceDefinition& service, WorkerFacto
   if (debug_) journal_.SetEcho(stdout);
 }
 
-TExchangeService::~TExchangeService() {
+ExchangeService::~ExchangeService() {
   // Normally Stop did all this; here only when the loop ended some other way.
   if (starter_) {
     starter_->Terminate();
@@ -36,7 +36,7 @@ TExchangeService::~TExchangeService() {
   }
 }
 
-void TExchangeService::ReadConnectionIni() {
+void ExchangeService::ReadConnectionIni() {
   try {
     if (!params_.ReadConnectionIni(home_)) throw StartFailure(std::string(kIniUnusable), service::kExitConfig);
   } catch (const StartFailure&) {
@@ -47,7 +47,7 @@ void TExchangeService::ReadConnectionIni() {
   journal_.SetExtendedLog(params_.extendedLog);
 }
 
-void TExchangeService::OpenJournal() {
+void ExchangeService::OpenJournal() {
   try {
     journal_.Open(params_.logFolder);
   } catch (const JournalError& e) {
@@ -55,7 +55,7 @@ void TExchangeService::OpenJournal() {
   }
 }
 
-void TExchangeService::WriteConnectionLines() {
+void ExchangeService::WriteConnectionLines() {
   journal_.Write("Server = " + params_.server);
   journal_.Write("OraHome = " + std::to_string(params_.oraHome));
   journal_.Write("Scheme = " + params_.schema);
@@ -63,7 +63,7 @@ void TExchangeService::WriteConnectionLines() {
   journal_.Write("Log path = " + params_.logFolderSetting);
 }
 
-void TExchangeService::Start() {
+void ExchangeService::Start() {
   if (debug_) {
     DebugStart();
   } else {
@@ -81,7 +81,7 @@ void TExchangeService::Start() {
 
 // The debug run's own sequence. Its journal folder is known only once Connection.ini is read, so
 // the lines before that reach the terminal only.
-void TExchangeService::DebugStart() {
+void ExchangeService::DebugStart() {
   const std::string started = "Utility \"" + service_.messageName + "\" started...";
   if (service_.kind == settings::ServiceKind::YDOut) {
     ReadConnectionIni();
@@ -115,7 +115,7 @@ void TExchangeService::DebugStart() {
   }
 }
 
-void TExchangeService::StarterTerminate() {
+void ExchangeService::StarterTerminate() {
   if (stopping_ || !starter_) return;
   starter_->WaitFor();
   const StartVerdict verdict = starter_->verdict();
@@ -142,14 +142,14 @@ void TExchangeService::StarterTerminate() {
   }
 }
 
-void TExchangeService::Refuse(const std::string& message, int exitCode) {
+void ExchangeService::Refuse(const std::string& message, int exitCode) {
   journal_.Write(message);
   service::SysLogError(message);
   service::NotifyStatus(message);
   Stop(exitCode);
 }
 
-void TExchangeService::StartWorkers() {
+void ExchangeService::StartWorkers() {
   WorkerContext context{service_,
                         params_,
                         home_,
@@ -181,7 +181,7 @@ void TExchangeService::StartWorkers() {
   service::NotifyStatus("Running with " + std::to_string(workers_.size()) + " workers");
 }
 
-void TExchangeService::Stop(int exitCode) {
+void ExchangeService::Stop(int exitCode) {
   if (stopping_) return;
   stopping_ = true;
   service::NotifyStopping("Stopping");
@@ -204,7 +204,7 @@ void TExchangeService::Stop(int exitCode) {
   loop_.Quit(exitCode);
 }
 
-void TExchangeService::EndService(std::string reason, int exitCode) {
+void ExchangeService::EndService(std::string reason, int exitCode) {
   loop_.Post([this, reason = std::move(reason), exitCode] {
     if (stopping_) return;
     journal_.Write(reason);

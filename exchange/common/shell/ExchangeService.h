@@ -32,11 +32,11 @@ class StartFailure : public std::runtime_error {
 // starter), the workers made when the starter's verdict allows, and the ordered stop. Start,
 // StarterTerminate and Stop run on the main thread, so a stop and the making of the workers never
 // overlap: once the stop began, no worker is made.
-class TExchangeService {
+class ExchangeService {
  public:
-  TExchangeService(const ServiceDefinition& service, WorkerFactory factory, service::MainLoop& loop,
-                   std::filesystem::path home, bool debug);
-  ~TExchangeService();
+  ExchangeService(const ServiceDefinition& service, WorkerFactory factory, service::MainLoop& loop,
+                  std::filesystem::path home, bool debug);
+  ~ExchangeService();
 
   // Reads Connection.ini, opens the journal, writes the start lines and starts the starter.
   // Throws StartFailure.
