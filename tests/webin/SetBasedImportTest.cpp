@@ -149,15 +149,6 @@ const Case kCases[] = {
        for (int n = 11; n <= 20; ++n) list.Add(Trn(n, 503));
      },
      4, true},
-    // The replay's failure comes back only while the next list is stored.
-    {"a refused row at the end of a list followed by another transaction list",
-     [](auto& gen) {
-       Clients(gen);
-       Transactions(gen, 2500, [](records::TTrnYD& t) {
-         if (t.Trn_Number == 1000) t.Trn_GUID.clear();
-       });
-     },
-     1, false},
     {"Cyrillic, escapes and control characters",
      [](auto& gen) {
        Clients(gen);

@@ -205,10 +205,6 @@ bool TEmitentPackageImport::StoreAsSet(const pugi::xml_node& list, package::TPer
   const char* routine = record.BuildCall(probe);
   const SetUpsert* upsert = routine ? FindSetUpsert(routine) : nullptr;
   if (!setBased_ || !upsert) return false;
-  // Records of an earlier list still unanswered: their failure must come back where it would
-  // record by record (after as many of this list's records and journal lines), so this list
-  // goes record by record too.
-  if (batch.Sent() != batch.Answered()) return false;
   auto* clientData = dynamic_cast<records::TClientData*>(&record);
   importer::SetRows* ahead = state.lists.rows && &state.lists.rows->upsert() == upsert ? &*state.lists.rows : nullptr;
   const bool stored = StoreListAsSet(
