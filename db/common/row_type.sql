@@ -73,18 +73,19 @@ $f$, p_routine, p_type, format(p_upsert, 'unnest(p_rows)'));
 END $make$;
 
 -- The staging table of `p_type` rows for the set-based import ("<type>_stage", a temporary table
--- of the session that goes with its unit of work), empty: made at the first list, emptied later.
-CREATE OR REPLACE FUNCTION jvr_exp_utils__empty_stage(p_type regtype) RETURNS void
+-- of the session that goes with its unit of work), made at the first list when it does not exist.
+-- Each list empties it after its store, inside the list's savepoint, so it is empty at the start
+-- of every list (and a leftover row fails the store's count check rather than being stored).
+CREATE OR REPLACE FUNCTION jvr_exp_utils__open_stage(p_type regtype) RETURNS void
 LANGUAGE plpgsql AS $$
 DECLARE
   v_stage text := (SELECT typname FROM pg_type WHERE oid = p_type) || '_stage';
 BEGIN
   IF to_regclass('pg_temp.' || quote_ident(v_stage)) IS NULL THEN
     EXECUTE format('CREATE TEMP TABLE %I OF %s ON COMMIT DROP', v_stage, p_type);
-  ELSE
-    EXECUTE format('TRUNCATE pg_temp.%I', v_stage);
   END IF;
 END $$;
+DROP FUNCTION IF EXISTS jvr_exp_utils__empty_stage(regtype);
 
 -- The staging form of a set twin written by hand as p_routine(p_rows p_type[]) (one that counts
 -- the rows it was given, stored or kept): the staging table is read into one array for it.

@@ -322,11 +322,10 @@ void Session::AwaitScript() {
   if (PQstatus(conn) != CONNECTION_OK) throw ErrorFromResult(nullptr);
 }
 
-std::int64_t Session::CopyIn(std::string_view copySql, std::string_view rows) {
-  pg_conn* conn = Live();
-  const std::string text(copySql);
-  ResultPtr started(PQexec(conn, text.c_str()), &PQclear);
-  if (!started || PQresultStatus(started.get()) != PGRES_COPY_IN) throw ErrorFromResult(started.get());
+namespace {
+
+// Sends the rows of a started COPY ... FROM STDIN and ends it; the server's answer is read later.
+void PutCopyRows(pg_conn* conn, std::string_view rows) {
   constexpr std::size_t kChunk = 1 << 16;
   bool sent = true;
   for (std::size_t at = 0; sent && at < rows.size(); at += kChunk) {
@@ -334,6 +333,36 @@ std::int64_t Session::CopyIn(std::string_view copySql, std::string_view rows) {
   }
   // A refused piece ends the copy with an error of our own; the server's answer says which.
   PQputCopyEnd(conn, sent ? nullptr : "the rows could not be sent");
+}
+
+}  // namespace
+
+void Session::SendScriptWithCopy(std::string_view sql, std::string_view rows) {
+  pg_conn* conn = Live();
+  const std::string text(sql);
+  if (PQsendQuery(conn, text.c_str()) != 1) throw ErrorFromResult(nullptr);
+  // The statements before the COPY answer first; a failure among them ends the script there.
+  std::optional<DbError> failure;
+  while (PGresult* raw = PQgetResult(conn)) {
+    ResultPtr r(raw, &PQclear);
+    const auto status = PQresultStatus(raw);
+    if (status == PGRES_COPY_IN) {
+      PutCopyRows(conn, rows);
+      return;
+    }
+    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK && !failure) failure.emplace(ErrorFromResult(raw));
+  }
+  if (failure) throw *failure;
+  if (PQstatus(conn) != CONNECTION_OK) throw ErrorFromResult(nullptr);
+  throw DbError(0, "42601", "the script holds no COPY ... FROM STDIN", false, false);
+}
+
+std::int64_t Session::CopyIn(std::string_view copySql, std::string_view rows) {
+  pg_conn* conn = Live();
+  const std::string text(copySql);
+  ResultPtr started(PQexec(conn, text.c_str()), &PQclear);
+  if (!started || PQresultStatus(started.get()) != PGRES_COPY_IN) throw ErrorFromResult(started.get());
+  PutCopyRows(conn, rows);
   std::optional<DbError> failure;
   std::int64_t copied = 0;
   while (PGresult* raw = PQgetResult(conn)) {

@@ -82,6 +82,11 @@ class Session {
   // else may use the session in between.
   void SendScript(std::string_view sql);
   void AwaitScript();
+  // SendScript of statements one of which is a "COPY ... FROM STDIN" (text format): it waits for
+  // the statements before the COPY, sends `rows` (as for CopyIn) and returns while the server still
+  // loads them and runs the statements after; AwaitScript waits for those. A failure before the
+  // COPY is thrown here.
+  void SendScriptWithCopy(std::string_view sql, std::string_view rows);
 
   // One "COPY ... FROM STDIN" (text format) of `rows`, each ending with a newline and already in
   // COPY's text form (AppendCopyField); the number of rows copied.

@@ -33,29 +33,47 @@ struct NotASet : std::runtime_error {
   NotASet() : std::runtime_error("the list is no set of one routine") {}
 };
 
+// The staging of one list inside the savepoint `jvr_set_list`. The savepoint is opened with the
+// list's first rows, in the same round trip, unless the records must look something up first
+// (Open); the store empties the staging table again, so no list starts with a round trip of its own.
 class Staging {
  public:
-  // Opens the list's savepoint and empties the staging table (made at the unit of work's first
-  // list), in one round trip.
   Staging(db::Session& session, const SetUpsert& upsert)
-      : session_(session), table_(std::string(upsert.rowType) + "_stage") {
-    session_.ExecuteScript(
-        fmt::format("SAVEPOINT jvr_set_list; SELECT jvr_exp_utils__empty_stage('{}')", upsert.rowType));
+      : session_(session), type_(upsert.rowType), table_(std::string(upsert.rowType) + "_stage") {}
+
+  // Opens the savepoint now, before records that look things up are built.
+  void Open() {
+    opened_ = true;
+    session_.ExecuteScript(Opening());
   }
 
   // Sends the rows gathered in `rows` by COPY.
   void Send(SetRows& rows) {
     if (rows.rows().empty()) return;
-    (void)session_.CopyIn(fmt::format("COPY pg_temp.{} ({}) FROM STDIN", table_, rows.columns()), rows.TakeRows());
+    if (opened_) {
+      (void)session_.CopyIn(Copy(rows), rows.TakeRows());
+      return;
+    }
+    opened_ = true;
+    session_.SendScriptWithCopy(Opening() + "; " + Copy(rows), rows.TakeRows());
+    session_.AwaitScript();
   }
 
-  // Stores every staged row in one statement, read from the table as it is, and releases the
-  // savepoint; `meanwhile` runs while the server works (what it throws is kept in `failed`).
-  // Throws unless it stored them all.
+  // Sends the last rows, stores every staged row in one statement, read from the table as it is,
+  // empties the table and releases the savepoint, all in one round trip; `meanwhile` runs while the
+  // server works (what it throws is kept in `failed`). Throws unless it stored them all.
   void Store(SetRows& rows, const Meanwhile& meanwhile, std::exception_ptr& failed) {
-    Send(rows);
-    session_.SendScript(fmt::format("SELECT {}('pg_temp.{}'::regclass, {}); RELEASE SAVEPOINT jvr_set_list",
-                                    rows.upsert().setRoutine, table_, rows.count()));
+    std::string script = opened_ ? std::string() : Opening() + "; ";
+    opened_ = true;
+    const std::string store =
+        fmt::format("SELECT {}('pg_temp.{}'::regclass, {}); TRUNCATE pg_temp.{}; RELEASE SAVEPOINT jvr_set_list",
+                    rows.upsert().setRoutine, table_, rows.count(), table_);
+    if (rows.rows().empty()) {
+      session_.SendScript(script + store);
+    } else {
+      script += Copy(rows) + "; " + store;
+      session_.SendScriptWithCopy(script, rows.TakeRows());
+    }
     if (meanwhile) {
       try {
         meanwhile();
@@ -66,9 +84,21 @@ class Staging {
     session_.AwaitScript();
   }
 
+  // True once the savepoint was asked for: a failure then rolls back to it.
+  [[nodiscard]] bool opened() const noexcept { return opened_; }
+
  private:
+  [[nodiscard]] std::string Opening() const {
+    return fmt::format("SAVEPOINT jvr_set_list; SELECT jvr_exp_utils__open_stage('{}')", type_);
+  }
+  [[nodiscard]] std::string Copy(const SetRows& rows) const {
+    return fmt::format("COPY pg_temp.{} ({}) FROM STDIN", table_, rows.columns());
+  }
+
   db::Session& session_;
+  std::string type_;
   std::string table_;
+  bool opened_ = false;
 };
 
 }  // namespace
@@ -124,11 +154,12 @@ bool StoreListAsSet(db::Pipeline& batch, db::Session& session, const SetUpsert& 
   bool stored = false;
   std::exception_ptr failed;  // what `meanwhile` threw, raised once the list is settled
   batch.Outside([&] {
+    Staging staging(session, upsert);
     try {
-      Staging staging(session, upsert);
       if (ahead) {
         staging.Store(*ahead, meanwhile, failed);
       } else {
+        staging.Open();
         SetRows rows(upsert);
         package::DbTarget db(session);
         while (next(db)) {
@@ -145,7 +176,8 @@ bool StoreListAsSet(db::Pipeline& batch, db::Session& session, const SetUpsert& 
     } catch (const std::exception&) {
       // The record by record store names what failed.
     }
-    if (!stored) session.ExecuteScript("ROLLBACK TO SAVEPOINT jvr_set_list; RELEASE SAVEPOINT jvr_set_list");
+    if (!stored && staging.opened())
+      session.ExecuteScript("ROLLBACK TO SAVEPOINT jvr_set_list; RELEASE SAVEPOINT jvr_set_list");
   });
   if (failed) std::rethrow_exception(failed);
   return stored;
