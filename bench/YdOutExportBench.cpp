@@ -110,6 +110,9 @@ void SeedRound(db::Session& session, const Shape& shape, long old, int round) {
       "  (i % 60) * 52.35, (i % 60) * 51.9, 52.35, 51.9, 1, 1, 'Заправка №' || i"
       " FROM generate_series(1, {5}) i",
       90 + round, shape.newClients, 2 * old, kIssuer, kFilial, shape.transactions));
+  // Fresh statistics, as a database in service has them: the export, COPY and the foreign-key
+  // checks of the clean-up are planned for the tables as they now are.
+  session.ExecuteScript("ANALYZE yd_client, yd_card, yd_transaction");
 }
 
 // The round's own rows: its transactions, new clients and their cards.

@@ -94,9 +94,15 @@ std::int64_t Field::AsInt(std::int64_t ifNull) const {
 
 double Field::AsFloat(double ifNull) const {
   if (IsNull()) return ifNull;
-  const std::string s(Raw());
+  const std::string_view t = Raw();
+  double v = 0;
+  // The server writes "." as separator; from_chars reads its forms (and Infinity, NaN) exactly as
+  // strtod does, without a copy. Anything else goes the long way.
+  const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+  if (r.ec == std::errc() && r.ptr == t.data() + t.size()) return v;
+  const std::string s(t);
   char* end = nullptr;
-  const double d = std::strtod(s.c_str(), &end);  // the server always writes "." as separator
+  const double d = std::strtod(s.c_str(), &end);
   if (end == s.c_str()) throw DbError(1722, "22P02", "invalid number: " + s, false, false);
   return d;
 }

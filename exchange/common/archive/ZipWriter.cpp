@@ -13,6 +13,7 @@
 
 #include <fmt/format.h>
 
+#include "exchange/common/archive/ParallelDeflate.h"
 #include "exchange/common/archive/ZipCrypto.h"
 
 namespace jvr::archive {
@@ -126,21 +127,20 @@ struct ZipWriter::Output {
   }
 };
 
-// The body of one entry: deflated raw, each deflated piece encrypted as it goes (the cipher is a
-// byte stream, so the pieces do not change the result), while the plain bytes' CRC and size are
-// counted.
+// The body of one entry: deflated raw in blocks on the deflate threads, each compressed block
+// encrypted and written in order as it comes (the cipher is a byte stream, so the blocks do not
+// change the result), while the plain bytes' CRC and size are counted. A body that must stay below
+// 4 GiB stops when it would not.
 class ZipWriter::Body {
  public:
-  Body(void* zip, std::string_view password) : zip_(zip), crypto_(password), encrypt_(!password.empty()) {
-    if (deflateInit2(&zs_, kDeflateLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
-      throw ArchiveWriteError("cannot start the compression");
-    }
-  }
-  ~Body() { deflateEnd(&zs_); }
-  Body(const Body&) = delete;
-  Body& operator=(const Body&) = delete;
+  Body(void* zip, std::string_view password, unsigned threads, bool limited)
+      : zip_(zip),
+        crypto_(password),
+        encrypt_(!password.empty()),
+        limited_(limited),
+        deflate_(kDeflateLevel, threads, [this](std::string& block) { return Put(block); }) {}
 
-  // The encryption header, whose last byte the reader checks against `check`.
+  // The encryption header, whose last byte the reader checks against `check`; before any Take.
   bool Header(std::uint8_t check) {
     if (!encrypt_) return true;
     const std::string header = crypto_.EncryptHeader(check);
@@ -148,45 +148,40 @@ class ZipWriter::Body {
     return zipWriteInFileInZip(zip_, header.data(), static_cast<unsigned>(header.size())) == ZIP_OK;
   }
 
-  bool Take(std::string_view piece, bool last) {
-    if (finished_) return piece.empty();
-    finished_ = last;
-    // (zlib answers a CRC's initial value for a null buffer, which an empty piece may have.)
-    if (!piece.empty())
-      crc_ = crc32(crc_, reinterpret_cast<const Bytef*>(piece.data()), static_cast<uInt>(piece.size()));
-    size_ += piece.size();
-    zs_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(piece.data()));
-    zs_.avail_in = static_cast<uInt>(piece.size());
-    int rc;
-    do {
-      zs_.next_out = reinterpret_cast<Bytef*>(output_.data());
-      zs_.avail_out = static_cast<uInt>(output_.size());
-      rc = deflate(&zs_, last ? Z_FINISH : Z_NO_FLUSH);
-      if (rc == Z_STREAM_ERROR) return false;
-      const std::size_t made = output_.size() - zs_.avail_out;
-      if (made > 0) {
-        if (encrypt_) crypto_.Encrypt(output_.data(), made);
-        compressed_ += made;
-        if (zipWriteInFileInZip(zip_, output_.data(), static_cast<unsigned>(made)) != ZIP_OK) return false;
-      }
-    } while (zs_.avail_out == 0 || (last && rc != Z_STREAM_END));
-    return true;
+  bool Take(std::string_view piece) {
+    taken_ += piece.size();
+    return deflate_.Push(piece);
   }
+  // The plain bytes handed over so far.
+  [[nodiscard]] std::uint64_t taken() const noexcept { return taken_; }
+  // After the last piece; every block is written when it returns.
+  bool End() { return deflate_.Finish(); }
 
-  [[nodiscard]] std::uint32_t crc() const noexcept { return static_cast<std::uint32_t>(crc_); }
-  [[nodiscard]] std::uint64_t size() const noexcept { return size_; }
+  [[nodiscard]] std::uint32_t crc() const noexcept { return deflate_.crc(); }
+  [[nodiscard]] std::uint64_t size() const noexcept { return deflate_.size(); }
   [[nodiscard]] std::uint64_t compressed() const noexcept { return compressed_; }
+  [[nodiscard]] bool TooLarge() const noexcept { return tooLarge_; }
 
  private:
   void* zip_;
   ZipCrypto crypto_;
   bool encrypt_;
-  z_stream zs_{};
-  std::string output_ = std::string(kChunk, '\0');
-  uLong crc_ = crc32(0L, Z_NULL, 0);
-  std::uint64_t size_ = 0;
+  bool limited_;
+  std::uint64_t taken_ = 0;
   std::uint64_t compressed_ = 0;
-  bool finished_ = false;
+  bool tooLarge_ = false;
+  ParallelDeflate deflate_;  // last: its threads use the members above
+
+  // On a deflate thread, block after block in order.
+  bool Put(std::string& block) {
+    if (limited_ && compressed_ + block.size() > kMostWithoutZip64) {
+      tooLarge_ = true;
+      return false;
+    }
+    if (encrypt_) crypto_.Encrypt(block);
+    compressed_ += block.size();
+    return block.empty() || zipWriteInFileInZip(zip_, block.data(), static_cast<unsigned>(block.size())) == ZIP_OK;
+  }
 };
 
 ZipWriter::ZipWriter(const std::filesystem::path& archive, std::string_view password)
@@ -222,7 +217,8 @@ void ZipWriter::Fail(std::string_view what) const {
   throw ArchiveWriteError(fmt::format("Cannot write the archive {}: {}", path_.string(), what));
 }
 
-void ZipWriter::Open(std::string_view name, std::time_t modified, bool streamed, std::uint32_t crc, bool zip64) {
+void ZipWriter::Open(std::string_view name, std::time_t modified, bool streamed, std::uint32_t crc, bool zip64,
+                     unsigned threads) {
   if (!zip_ || body_) Fail("an entry is still open");
   const std::uint32_t dosDate = DosDateTime(modified);
   zip_fileinfo info{};
@@ -235,7 +231,7 @@ void ZipWriter::Open(std::string_view name, std::time_t modified, bool streamed,
                               Z_DEFAULT_STRATEGY, nullptr, 0, 0, flags, zip64 ? 1 : 0) != ZIP_OK) {
     Fail("cannot add " + entryName);
   }
-  body_ = std::make_unique<Body>(zip_, password_);
+  body_ = std::make_unique<Body>(zip_, password_, threads, streamed);
   streamed_ = streamed;
   // With the sizes behind the body, the check byte is the time's high byte, else the CRC's.
   const auto check = static_cast<std::uint8_t>(streamed ? (dosDate >> 8) & 0xFF : crc >> 24);
@@ -270,35 +266,39 @@ void ZipWriter::AddEntry(const ZipEntry& entry) {
     Fail("cannot read " + entry.file.string());
   }
   // The compressed size is not known yet: zip64 headers whenever the plain size needs them.
-  Open(entry.name, entry.modified, false, static_cast<std::uint32_t>(crc), size >= 0xFFFFFFFFull);
+  Open(entry.name, entry.modified, false, static_cast<std::uint32_t>(crc), size >= 0xFFFFFFFFull,
+       size > kChunk ? ParallelDeflate::DefaultThreads() : 1);
   std::uint64_t seen = 0;
   bool written = true;
   if (!ForEachChunk(entry,
                     [&](std::string_view piece) {
                       seen += piece.size();
-                      if (written) written = body_->Take(piece, seen == size);
+                      if (written) written = body_->Take(piece);
                     }) ||
       seen != size) {
     Fail("cannot read " + entry.file.string());
   }
-  if (!written || body_->crc() != crc) Fail("cannot add " + entry.name);
+  if (!written || !body_->End() || body_->crc() != crc) Fail("cannot add " + entry.name);
   Finish(size, static_cast<std::uint32_t>(crc));
 }
 
-void ZipWriter::BeginEntry(std::string_view name, std::time_t modified) { Open(name, modified, true, 0, false); }
+void ZipWriter::BeginEntry(std::string_view name, std::time_t modified) {
+  Open(name, modified, true, 0, false, ParallelDeflate::DefaultThreads());
+}
+
+void ZipWriter::FailStreamed() {
+  Fail(body_->TooLarge() ? "a streamed entry must stay below 4 GiB" : "cannot add the data");
+}
 
 void ZipWriter::Write(std::string_view bytes) {
   if (!body_ || !streamed_) Fail("no entry is open");
-  if (body_->size() + bytes.size() > kMostWithoutZip64 || body_->compressed() + bytes.size() > kMostWithoutZip64) {
-    Fail("a streamed entry must stay below 4 GiB");
-  }
-  if (!body_->Take(bytes, false)) Fail("cannot add the data");
+  if (body_->taken() + bytes.size() > kMostWithoutZip64) Fail("a streamed entry must stay below 4 GiB");
+  if (!body_->Take(bytes)) FailStreamed();
 }
 
 void ZipWriter::EndEntry() {
   if (!body_ || !streamed_) Fail("no entry is open");
-  if (!body_->Take({}, true)) Fail("cannot add the data");
-  if (body_->compressed() > kMostWithoutZip64) Fail("a streamed entry must stay below 4 GiB");
+  if (!body_->End()) FailStreamed();
   Finish(body_->size(), body_->crc());
 }
 

@@ -30,6 +30,9 @@ class ArchiveWriteError : public std::runtime_error {
 // descriptor (flag bit 3), as Info-ZIP and every reader of the format expect. A streamed entry
 // stays below 4 GiB.
 //
+// Bodies are deflated in blocks on several threads (see ParallelDeflate) while the caller makes the
+// next bytes; a failure there is thrown by a later Write or by EndEntry.
+//
 // Every failure throws ArchiveWriteError; the writer is then spent, and the caller removes the file.
 class ZipWriter {
  public:
@@ -63,8 +66,10 @@ class ZipWriter {
   bool streamed_ = false;
 
   [[noreturn]] void Fail(std::string_view what) const;
-  void Open(std::string_view name, std::time_t modified, bool streamed, std::uint32_t crc, bool zip64);
+  void Open(std::string_view name, std::time_t modified, bool streamed, std::uint32_t crc, bool zip64,
+            unsigned threads);
   void Finish(std::uint64_t size, std::uint32_t crc);
+  [[noreturn]] void FailStreamed();
 };
 
 }  // namespace jvr::archive

@@ -27,15 +27,30 @@ bool TAbstractMapper::EachByPackage(const std::string&, const RecordSink&) { ret
 bool TAbstractMapper::EachByEmitent(int, const RecordSink&) { return false; }
 bool TAbstractMapper::EachByClientType(int, const RecordSink&) { return false; }
 
-void TAbstractMapper::StreamRow(const db::Row& row, const RecordSink& sink) {
-  const std::unique_ptr<TPersistentObject> record = MapRow(row);
-  if (record) sink(*record);
+namespace {
+
+class NewRecordStream final : public TAbstractMapper::RowStream {
+ public:
+  NewRecordStream(const TAbstractMapper& mapper, const RecordSink& sink) : mapper_(mapper), sink_(sink) {}
+  void Take(const db::Row& row) override {
+    if (const std::unique_ptr<TPersistentObject> record = mapper_.MapRow(row)) sink_(*record);
+  }
+
+ private:
+  const TAbstractMapper& mapper_;
+  const RecordSink& sink_;
+};
+
+}  // namespace
+
+std::unique_ptr<TAbstractMapper::RowStream> TAbstractMapper::OpenStream(const RecordSink& sink) {
+  return std::make_unique<NewRecordStream>(*this, sink);
 }
 
 std::string TAbstractMapper::FailureText(const std::exception& failure) const { return failure.what(); }
 
 void TAbstractMapper::Run(const MapperQuery& query, const db::Params& params, bool ownTransaction,
-                          const std::function<void(const db::Row&)>& rows) {
+                          const std::function<void(const db::Row&)>& rows, const std::function<void()>& finish) {
   try {
     // The message below says why the list failed; the unit of work is rolled back on the way.
     std::optional<db::UnitOfWork> work;
@@ -45,6 +60,7 @@ void TAbstractMapper::Run(const MapperQuery& query, const db::Params& params, bo
     } else {
       session_.QueryEach(query.sql, params, rows);
     }
+    if (finish) finish();
     if (work) work->Commit();
   } catch (const std::exception& e) {
     const std::string message = FailureText(e);
@@ -55,7 +71,9 @@ void TAbstractMapper::Run(const MapperQuery& query, const db::Params& params, bo
 
 void TAbstractMapper::Stream(const MapperQuery& query, const db::Params& params, bool ownTransaction,
                              const RecordSink& sink) {
-  Run(query, params, ownTransaction, [&](const db::Row& row) { StreamRow(row, sink); });
+  const std::unique_ptr<RowStream> stream = OpenStream(sink);
+  Run(
+      query, params, ownTransaction, [&](const db::Row& row) { stream->Take(row); }, [&] { stream->Finish(); });
 }
 
 RecordList TAbstractMapper::Collect(const MapperQuery& query, const db::Params& params, bool ownTransaction) {

@@ -52,6 +52,15 @@ class TAbstractMapper : public log::LogSource {
 
   [[nodiscard]] db::Session& session() const noexcept { return session_; }
 
+  // How the rows of one streamed list reach the sink as records.
+  class RowStream {
+   public:
+    virtual ~RowStream() = default;
+    virtual void Take(const db::Row& row) = 0;
+    // After the last row, before the list's unit of work ends: every record has reached the sink.
+    virtual void Finish() {}
+  };
+
  protected:
   // The query slots: in a unit of work of their own unless the caller opened one (a package read
   // as one snapshot), with the parameter named after them; QueryAll without parameter and without
@@ -68,16 +77,15 @@ class TAbstractMapper : public log::LogSource {
   void EachAll(const MapperQuery& query, const RecordSink& sink);
   void EachByPackageId(const std::string& packageId, const MapperQuery& query, const RecordSink& sink);
 
-  // Maps one row and lends the record to the sink; by default a new record from MapRow. A mapper
-  // that fills one kept object per row overrides it.
-  virtual void StreamRow(const db::Row& row, const RecordSink& sink);
+  // By default each row becomes a new record from MapRow, lent to the sink at once.
+  virtual std::unique_ptr<RowStream> OpenStream(const RecordSink& sink);
   // The message of a failed list (a mapper may name itself in it).
   [[nodiscard]] virtual std::string FailureText(const std::exception& failure) const;
 
  private:
-  // The common walk: every row to `rows`.
+  // The common walk: every row to `rows`, then `finish`.
   void Run(const MapperQuery& query, const db::Params& params, bool ownTransaction,
-           const std::function<void(const db::Row&)>& rows);
+           const std::function<void(const db::Row&)>& rows, const std::function<void()>& finish = {});
   void Stream(const MapperQuery& query, const db::Params& params, bool ownTransaction, const RecordSink& sink);
   RecordList Collect(const MapperQuery& query, const db::Params& params, bool ownTransaction);
 

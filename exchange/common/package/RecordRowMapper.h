@@ -3,13 +3,15 @@
 #include <memory>
 
 #include "exchange/common/package/AbstractMapper.h"
+#include "exchange/common/package/RecordHandoff.h"
 #include "platform/db/RowSet.h"
 
 namespace jvr::package {
 
 // A mapper of record type R on the service's mapper class Base: a new R per row for the list
-// form, one kept R refilled per row for the streaming form. Derived classes fill a record from a
-// row.
+// form; for the streaming form the rows are mapped into records the sink takes on a thread of its
+// own (see RecordHandoff), so reading a list and writing it out go side by side. Derived classes
+// fill a record from a row.
 template <class R, class Base>
 class RecordRowMapper : public Base {
  public:
@@ -22,15 +24,22 @@ class RecordRowMapper : public Base {
   }
 
  protected:
-  void StreamRow(const db::Row& row, const RecordSink& sink) override {
-    current_ = R();
-    Fill(current_, row);
-    sink(current_);
+  std::unique_ptr<TAbstractMapper::RowStream> OpenStream(const RecordSink& sink) override {
+    return std::make_unique<Stream>(*this, sink);
   }
   virtual void Fill(R& record, const db::Row& row) const = 0;
 
  private:
-  R current_;
+  class Stream final : public TAbstractMapper::RowStream {
+   public:
+    Stream(const RecordRowMapper& mapper, const RecordSink& sink) : mapper_(mapper), handoff_(sink) {}
+    void Take(const db::Row& row) override { mapper_.Fill(handoff_.Next(), row); }
+    void Finish() override { handoff_.Finish(); }
+
+   private:
+    const RecordRowMapper& mapper_;
+    RecordHandoff<R> handoff_;
+  };
 };
 
 }  // namespace jvr::package

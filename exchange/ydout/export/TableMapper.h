@@ -113,7 +113,7 @@ class TableMapper final : public package::RecordRowMapper<R, TWebOutMapper> {
             if (c.conv == Conv::DateText)
               record.*m = DateText(Timestamp(value, c));
             else
-              record.*m = std::string(value.Raw());
+              (record.*m).assign(value.Raw());
           } else if constexpr (std::is_same_v<M, package::DateTime R::*>) {
             record.*m = package::FromTimestamp(Timestamp(value, c));
           } else if constexpr (std::is_same_v<M, int R::*>) {

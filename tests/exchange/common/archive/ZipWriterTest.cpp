@@ -40,8 +40,9 @@ std::string NoiseOf(std::size_t size) {
   return noise;
 }
 
-// Streams `text` into the entry in pieces of uneven sizes, then adds a whole entry after it.
-void WriteStreamedArchive(const fs::path& archive, const std::string& password, const std::string& text) {
+// Streams `text` into the entry in pieces of uneven sizes, then adds `whole` as an entry after it.
+void WriteStreamedArchive(const fs::path& archive, const std::string& password, const std::string& text,
+                          const std::string& whole = "<XmlOrderList/>") {
   archive::ZipWriter zip(archive, password);
   zip.BeginEntry("data.xml", std::time(nullptr));
   std::size_t offset = 0;
@@ -51,14 +52,18 @@ void WriteStreamedArchive(const fs::path& archive, const std::string& password, 
     offset += size;
   }
   zip.EndEntry();
-  zip.AddEntry(archive::ZipEntry{"XmlOrderList.xml", "<XmlOrderList/>", std::time(nullptr), {}});
+  zip.AddEntry(archive::ZipEntry{"XmlOrderList.xml", whole, std::time(nullptr), {}});
   zip.Close();
 }
 
+// Bodies are deflated in blocks of 1 MiB on several threads; the cases cross block bounds with
+// text that refers back across them, with noise that deflate stores, and in a whole entry.
 struct StreamCase {
   const char* what;
   std::string password;
   std::size_t size;
+  bool noise = false;
+  std::size_t wholeSize = 0;  // of the entry after the streamed one; 0: a small order list
 };
 
 class StreamedEntryTest : public ::testing::TestWithParam<StreamCase> {
@@ -68,9 +73,10 @@ class StreamedEntryTest : public ::testing::TestWithParam<StreamCase> {
 
 TEST_P(StreamedEntryTest, InfoZipAndOurReaderOpenTheStreamedEntryAndTheWholeOneBehindIt) {
   const StreamCase& c = GetParam();
-  const std::string text = PackageLikeText(c.size);
+  const std::string text = c.noise ? NoiseOf(c.size) : PackageLikeText(c.size);
+  const std::string whole = c.wholeSize > 0 ? PackageLikeText(c.wholeSize) : "<XmlOrderList/>";
   const fs::path archive = dir / "package.zip";
-  WriteStreamedArchive(archive, c.password, text);
+  WriteStreamedArchive(archive, c.password, text, whole);
 
   EXPECT_EQ(test::EntryNames(archive), (std::vector<std::string>{"data.xml", "XmlOrderList.xml"}));
   EXPECT_EQ(test::EntriesWithDataDescriptor(archive), std::vector<std::string>{"data.xml"});
@@ -81,17 +87,21 @@ TEST_P(StreamedEntryTest, InfoZipAndOurReaderOpenTheStreamedEntryAndTheWholeOneB
                        "' >/dev/null 2>&1"),
             0);
   EXPECT_TRUE(ReadFile(dir / "infozip" / "data.xml") == text);
-  EXPECT_EQ(ReadFile(dir / "infozip" / "XmlOrderList.xml"), "<XmlOrderList/>");
+  EXPECT_TRUE(ReadFile(dir / "infozip" / "XmlOrderList.xml") == whole);
 
   fs::create_directories(dir / "ours");
   archive::UnpackArchive(archive, dir / "ours", c.password, kRoomy);
   EXPECT_TRUE(ReadFile(dir / "ours" / "data.xml") == text);
-  EXPECT_EQ(ReadFile(dir / "ours" / "XmlOrderList.xml"), "<XmlOrderList/>");
+  EXPECT_TRUE(ReadFile(dir / "ours" / "XmlOrderList.xml") == whole);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StreamedEntryTest,
                          ::testing::Values(StreamCase{"Empty", "KRM_TX_VAL", 0}, StreamCase{"Small", "KRM_TX_VAL", 700},
                                            StreamCase{"SeveralMiB", "KRM_TX_VAL", 5 * 1024 * 1024 + 333},
+                                           StreamCase{"ExactlyTwoBlocks", "KRM_TX_VAL", 2 * 1024 * 1024},
+                                           StreamCase{"NoiseOverSeveralBlocks", "KRM_TX_VAL", 3 * 1024 * 1024 + 5, true},
+                                           StreamCase{"LargeWholeEntry", "KRM_TX_VAL", 700, false,
+                                                      9 * 1024 * 1024 + 77},
                                            StreamCase{"NoPassword", "", 300000}),
                          [](const auto& info) { return std::string(info.param.what); });
 
@@ -121,7 +131,10 @@ TEST(StreamedEntry, AFullDiskInTheMiddleOfTheEntryThrowsAndTheAbandonedArchiveLe
     archive::PendingArchive archive(disk.path(), "JVRYDExport_0000101_20140901120000123.xml", "KRM_TX_VAL");
     archive.zip().BeginEntry("JVRYDExport_0000101_20140901120000123.xml", std::time(nullptr));
     try {
+      // The blocks are written on the deflate threads: the failure comes back by a later Write or
+      // at the end of the entry at the latest.
       for (int i = 0; i < 4; ++i) archive.zip().Write(noise);
+      archive.zip().EndEntry();
       FAIL() << "no error";
     } catch (const archive::ArchiveWriteError& e) {
       message = e.what();
