@@ -10,8 +10,9 @@ namespace {
 
 constexpr std::size_t kBlock = 1 << 20;
 constexpr std::size_t kWindow = 32 * 1024;
-// Blocks handed over per thread before Push waits for the writing to catch up.
-constexpr std::size_t kBlocksPerThread = 2;
+// Blocks handed over and not yet written, beyond one per thread, before Push waits for the
+// writing to catch up.
+constexpr std::size_t kBlocksAhead = 2;
 
 }  // namespace
 
@@ -69,15 +70,14 @@ bool ParallelDeflate::HandOver(bool last) {
     dictionary_ += block.plain;
     if (dictionary_.size() > kWindow) dictionary_.erase(0, dictionary_.size() - kWindow);
   }
-  filling_.clear();
-  filling_.reserve(kBlock);
-
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return failed_ || unwritten_ < kBlocksPerThread * threads_.size(); });
+  changed_.wait(lock, [this] { return failed_ || unwritten_ < threads_.size() + kBlocksAhead; });
+  filling_ = TakeSpare(plainSpare_);
   if (failed_) return false;
   ++unwritten_;
   waiting_.push_back(std::move(block));
   lock.unlock();
+  filling_.reserve(kBlock);
   changed_.notify_all();
   return true;
 }
@@ -104,7 +104,8 @@ void ParallelDeflate::Compress(Block& block) const {
   // A sync flush ends a block on a byte boundary; the last one ends the stream.
   const int flush = block.last ? Z_FINISH : Z_SYNC_FLUSH;
   std::size_t made = 0;
-  block.compressed.resize(deflateBound(&zs, static_cast<uLong>(block.plain.size())) + 64);
+  block.compressed.resize(std::max(block.compressed.capacity(),
+                                   static_cast<std::size_t>(deflateBound(&zs, static_cast<uLong>(block.plain.size()))) + 64));
   while (block.ok) {
     zs.next_out = reinterpret_cast<Bytef*>(block.compressed.data() + made);
     zs.avail_out = static_cast<uInt>(block.compressed.size() - made);
@@ -115,10 +116,7 @@ void ParallelDeflate::Compress(Block& block) const {
     block.compressed.resize(block.compressed.size() * 2);
   }
   block.compressed.resize(made);
-  block.compressed.shrink_to_fit();
   deflateEnd(&zs);
-  block.plain.clear();
-  block.plain.shrink_to_fit();
   block.dictionary.clear();
 }
 
@@ -129,12 +127,23 @@ void ParallelDeflate::Run() {
     if (stopping_) return;
     Block block = std::move(waiting_.front());
     waiting_.pop_front();
+    block.compressed = TakeSpare(compressedSpare_);
     lock.unlock();
     Compress(block);
     lock.lock();
+    block.plain.clear();
+    plainSpare_.push_back(std::move(block.plain));
     done_.emplace(block.number, std::move(block));
     WriteInTurn(lock);
   }
+}
+
+// A buffer kept from an earlier block (its capacity reused: no new memory per block), or a new one.
+std::string ParallelDeflate::TakeSpare(std::vector<std::string>& spare) {
+  if (spare.empty()) return {};
+  std::string buffer = std::move(spare.back());
+  spare.pop_back();
+  return buffer;
 }
 
 // Writes the blocks whose turn has come, unless another thread is at it already.
@@ -148,6 +157,8 @@ void ParallelDeflate::WriteInTurn(std::unique_lock<std::mutex>& lock) {
     lock.unlock();
     const bool ok = block.ok && output_(block.compressed);
     lock.lock();
+    block.compressed.clear();
+    compressedSpare_.push_back(std::move(block.compressed));
     if (!ok) {
       failed_ = true;
       break;

@@ -75,8 +75,11 @@ class ParallelDeflate {
   bool stopping_ = false;
   std::uint32_t crc_ = 0;
   std::uint64_t size_ = 0;
+  std::vector<std::string> plainSpare_;       // buffers of blocks done with, for the next ones
+  std::vector<std::string> compressedSpare_;
   std::vector<std::thread> threads_;
 
+  static std::string TakeSpare(std::vector<std::string>& spare);
   bool HandOver(bool last);
   void Run();
   void Compress(Block& block) const;
