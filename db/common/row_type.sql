@@ -31,8 +31,13 @@ BEGIN
 END $$;
 -- The staging form p_routine(p_stage regclass, p_expected bigint) of a set twin: it runs
 -- `p_statement` (which reads the rows from "%s r" and ends with a SELECT of how many it stored) on
--- a staging table of rows filled by COPY, and fails unless it stored the p_expected rows.
-CREATE OR REPLACE FUNCTION jvr_exp_utils__make_stage_form(p_routine text, p_statement text)
+-- a staging table of rows filled by COPY, and fails unless it stored the p_expected rows. With
+-- `p_new_rows` (the same statement for rows that are all new, a plain INSERT) that one is tried
+-- first, as the rows of a package mostly are new; a unique violation undoes it and `p_statement`
+-- runs instead, so the rows stored and the failures are those of `p_statement`.
+DROP FUNCTION IF EXISTS jvr_exp_utils__make_stage_form(text, text);
+CREATE OR REPLACE FUNCTION jvr_exp_utils__make_stage_form(p_routine text, p_statement text,
+                                                         p_new_rows text DEFAULT NULL)
 RETURNS void LANGUAGE plpgsql AS $make$
 BEGIN
   EXECUTE format($f$CREATE OR REPLACE FUNCTION %I(p_stage regclass, p_expected bigint) RETURNS bigint
@@ -40,14 +45,20 @@ LANGUAGE plpgsql AS $body$
 DECLARE
   v_stored bigint;
 BEGIN
-  EXECUTE format(%L, p_stage) INTO v_stored;
+  %s
   IF v_stored IS DISTINCT FROM p_expected THEN
     RAISE EXCEPTION 'The set stored %% rows of %%', v_stored, p_expected;
   END IF;
   RETURN v_stored;
 END
 $body$
-$f$, p_routine, p_statement);
+$f$, p_routine,
+    CASE WHEN p_new_rows IS NULL THEN format('EXECUTE format(%L, p_stage) INTO v_stored;', p_statement)
+         ELSE format($b$BEGIN
+    EXECUTE format(%L, p_stage) INTO v_stored;
+  EXCEPTION WHEN unique_violation THEN
+    EXECUTE format(%L, p_stage) INTO v_stored;
+  END;$b$, p_new_rows, p_statement) END);
 END $make$;
 
 -- The set twin `p_routine` of a store routine, made from its one upsert `p_upsert`: a statement
@@ -59,6 +70,8 @@ END $make$;
 --     (the plan is made at each call); it fails unless it stored the p_expected rows.
 CREATE OR REPLACE FUNCTION jvr_exp_utils__make_set_store(p_routine text, p_type regtype, p_upsert text)
 RETURNS void LANGUAGE plpgsql AS $make$
+DECLARE
+  v_insert text;
 BEGIN
   EXECUTE format($f$CREATE OR REPLACE FUNCTION %I(p_rows %s[]) RETURNS bigint LANGUAGE plpgsql AS $body$
 DECLARE
@@ -69,7 +82,12 @@ BEGIN
 END
 $body$
 $f$, p_routine, p_type, format(p_upsert, 'unnest(p_rows)'));
-  PERFORM jvr_exp_utils__make_stage_form(p_routine, p_upsert);
+  -- The upsert without its ON CONFLICT clause: the plain INSERT of rows that are all new.
+  v_insert := regexp_replace(p_upsert, '\s+ON\s+CONFLICT\s.*?(\s+RETURNING\s)', '\1', 'i');
+  IF v_insert = p_upsert THEN
+    RAISE EXCEPTION '%: the upsert has no ON CONFLICT clause before its RETURNING', p_routine;
+  END IF;
+  PERFORM jvr_exp_utils__make_stage_form(p_routine, p_upsert, v_insert);
 END $make$;
 
 -- The staging table of `p_type` rows for the set-based import ("<type>_stage", a temporary table

@@ -70,6 +70,8 @@ struct Case {
   std::function<void(package::TXMLGenerator&)> lists;
   int setLists;  // lists the set-based import stores as a set
   bool imported;
+  // A package imported (record by record) before this one, whose rows this one changes.
+  std::function<void(package::TXMLGenerator&)> earlier = nullptr;
 };
 
 // Lists of 2,500 transactions make three list elements of the file.
@@ -158,6 +160,19 @@ const Case kCases[] = {
        });
      },
      2, true},
+    // The set is first stored as new rows; a row that exists undoes that and the list is upserted.
+    {"transactions stored by an earlier package are changed",
+     [](auto& gen) {
+       Clients(gen);
+       Transactions(gen, 2500);
+     },
+     4, true,
+     [](auto& gen) {
+       Transactions(gen, 1500, [](records::TTrnYD& t) {
+         t.Amount = 1.5;
+         t.AccTrnComment = "before";
+       });
+     }},
 };
 
 class SetBasedImportTest : public WebInFixture, public ::testing::WithParamInterface<Case> {
@@ -188,6 +203,7 @@ class SetBasedImportTest : public WebInFixture, public ::testing::WithParamInter
 
     const fs::path folder = dir / (setBased ? "set" : "records");
     fs::create_directories(folder);
+    if (c.earlier) ImportEarlier(c, folder);
     const std::string name = "JVRYDExport_7700101_20240506070809123.xml";
     package::PackageHeader header{"{00000000-0000-0000-0000-000077001123}", kEmitent, kFilial,
                                   package::EncodeDateTime(2024, 5, 6, 7, 8, 9, 123)};
@@ -213,6 +229,21 @@ class SetBasedImportTest : public WebInFixture, public ::testing::WithParamInter
     out.journal = JournalText();
     out.rows = Rows();
     return out;
+  }
+
+  void ImportEarlier(const Case& c, const fs::path& folder) {
+    const std::string name = "JVRYDExport_7700101_20240506060000000.xml";
+    const package::PackageHeader header{"{00000000-0000-0000-0000-000077001122}", kEmitent, kFilial,
+                                        package::EncodeDateTime(2024, 5, 6, 6, 0, 0, 0)};
+    {
+      auto gen = package::TXMLGenerator::Create(folder / name, header);
+      c.earlier(*gen);
+      gen->SaveToFile();
+    }
+    TEmitentPackageImport job(kEmitent, name, folder, kFilial, connection, records::LoginSettings{});
+    job.SetSession(&connection.session());
+    job.SetSetBased(false);
+    job.Import();
   }
 
   // The rows of the issuer's clients, transactions and the test's coupons, without generated ids
