@@ -260,7 +260,8 @@ class SetBasedImportTest : public WebInFixture, public ::testing::WithParamInter
             e,
         "SELECT string_agg((to_jsonb(v) - 'date_update')::text, E'\\n' ORDER BY vc_guid) FROM jvr_web_coupon v "
         "WHERE vc_guid LIKE 'TEST-%'",
-        "SELECT string_agg(concat_ws(',', package_id, status), ';') FROM jvr_package_import WHERE emitent_id_web = " +
+        "SELECT string_agg(concat_ws(',', package_id, status), ';' ORDER BY package_id) FROM jvr_package_import "
+        "WHERE emitent_id_web = " +
             e,
     };
     std::string all;
