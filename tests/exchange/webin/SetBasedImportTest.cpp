@@ -205,13 +205,10 @@ class SetBasedImportTest : public WebInFixture, public ::testing::WithParamInter
     fs::create_directories(folder);
     if (c.earlier) ImportEarlier(c, folder);
     const std::string name = "JVRYDExport_7700101_20240506070809123.xml";
-    package::PackageHeader header{"{00000000-0000-0000-0000-000077001123}", kEmitent, kFilial,
-                                  package::EncodeDateTime(2024, 5, 6, 7, 8, 9, 123)};
-    {
-      auto gen = package::TXMLGenerator::Create(folder / name, header);
-      c.lists(*gen);
-      gen->SaveToFile();
-    }
+    WritePackage(folder / name,
+                 {"{00000000-0000-0000-0000-000077001123}", kEmitent, kFilial,
+                  package::EncodeDateTime(2024, 5, 6, 7, 8, 9, 123)},
+                 c.lists);
     journal.clear();
     Outcome out;
     {
@@ -231,15 +228,19 @@ class SetBasedImportTest : public WebInFixture, public ::testing::WithParamInter
     return out;
   }
 
+  static void WritePackage(const fs::path& file, const package::PackageHeader& header,
+                           const std::function<void(package::TXMLGenerator&)>& lists) {
+    auto gen = package::TXMLGenerator::Create(file, header);
+    lists(*gen);
+    gen->SaveToFile();
+  }
+
   void ImportEarlier(const Case& c, const fs::path& folder) {
     const std::string name = "JVRYDExport_7700101_20240506060000000.xml";
-    const package::PackageHeader header{"{00000000-0000-0000-0000-000077001122}", kEmitent, kFilial,
-                                        package::EncodeDateTime(2024, 5, 6, 6, 0, 0, 0)};
-    {
-      auto gen = package::TXMLGenerator::Create(folder / name, header);
-      c.earlier(*gen);
-      gen->SaveToFile();
-    }
+    WritePackage(folder / name,
+                 {"{00000000-0000-0000-0000-000077001122}", kEmitent, kFilial,
+                  package::EncodeDateTime(2024, 5, 6, 6, 0, 0, 0)},
+                 c.earlier);
     TEmitentPackageImport job(kEmitent, name, folder, kFilial, connection, records::LoginSettings{});
     job.SetSession(&connection.session());
     job.SetSetBased(false);
