@@ -181,38 +181,11 @@ SELECT jvr_exp_utils__make_row_form('jvr_exp_utils__infoclientdata_trn', $p$
 
 -- Upserts transactions by GUID; the number stored. Two rows with one GUID fail the statement (a
 -- row cannot be changed twice by one statement): the import then stores that list one by one.
-SELECT jvr_exp_utils__make_set_store('jvr_exp_utils__store_trn_rows', 'jvr_exp_trn_row', $upsert$
-  WITH stored AS (
-    INSERT INTO jvr_web_transaction (trn_guid, emitent_web_id, emitent_id_owner, filial_num_owner, client_web_id,
-        emitent_petrol_id, filial_petrol_id, pos_id, terminal_id, card_number, date_of, service_id, currency_id,
-        amount, cost_on_pos, cost_client, price_on_pos, price_client, delta_price, delta_cost, pos_delta_price,
-        pos_delta_cost, schema_number, trn_number, acc_trn_comment, odometr, rfid_num, discount_value,
-        discount_type, trn_bonus, current_bonus)
-    SELECT r.p_jvr_trn_guid, r.p_emitent_web_id, r.p_jvr_emitent_id_owner, r.p_jvr_filial_num_owner,
-        r.p_client_web_id, r.p_emitent_petrol_id, r.p_filial_petrol_id, r.p_jvr_pos_id, r.p_jvr_terminal_id,
-        r.p_jvr_card_number, r.p_jvr_date_of, r.p_jvr_service_id, r.p_jvr_currency_id, r.p_jvr_amount,
-        r.p_jvr_cost_on_pos, r.p_jvr_cost_client, r.p_jvr_price_on_pos, r.p_jvr_price_client,
-        r.p_jvr_delta_price, r.p_jvr_delta_cost, r.p_jvr_pos_delta_price, r.p_jvr_pos_delta_cost,
-        r.p_jvr_schema_number, r.p_jvr_trn_number, r.p_jvr_acc_trn_comment, r.p_odometr, r.p_rfid_num,
-        r.p_jvr_discount_value, r.p_jvr_discount_type, r.p_jvr_trn_bonus, r.p_jvr_current_bonus
-      FROM %s r
-    ON CONFLICT (trn_guid) DO UPDATE SET
-        emitent_web_id = EXCLUDED.emitent_web_id, emitent_id_owner = EXCLUDED.emitent_id_owner,
-        filial_num_owner = EXCLUDED.filial_num_owner, client_web_id = EXCLUDED.client_web_id,
-        emitent_petrol_id = EXCLUDED.emitent_petrol_id, filial_petrol_id = EXCLUDED.filial_petrol_id,
-        pos_id = EXCLUDED.pos_id, terminal_id = EXCLUDED.terminal_id, card_number = EXCLUDED.card_number,
-        date_of = EXCLUDED.date_of, service_id = EXCLUDED.service_id, currency_id = EXCLUDED.currency_id,
-        amount = EXCLUDED.amount, cost_on_pos = EXCLUDED.cost_on_pos, cost_client = EXCLUDED.cost_client,
-        price_on_pos = EXCLUDED.price_on_pos, price_client = EXCLUDED.price_client,
-        delta_price = EXCLUDED.delta_price, delta_cost = EXCLUDED.delta_cost,
-        pos_delta_price = EXCLUDED.pos_delta_price, pos_delta_cost = EXCLUDED.pos_delta_cost,
-        schema_number = EXCLUDED.schema_number, trn_number = EXCLUDED.trn_number,
-        acc_trn_comment = EXCLUDED.acc_trn_comment, odometr = EXCLUDED.odometr, rfid_num = EXCLUDED.rfid_num,
-        discount_value = EXCLUDED.discount_value, discount_type = EXCLUDED.discount_type,
-        trn_bonus = EXCLUDED.trn_bonus, current_bonus = EXCLUDED.current_bonus
-    RETURNING 1)
-  SELECT count(*) FROM stored
-$upsert$);
+SELECT jvr_exp_utils__make_copy_store('jvr_exp_utils__store_trn_rows', 'jvr_exp_trn_row', 'jvr_web_transaction', $c$
+  emitent_web_id, emitent_id_owner, filial_num_owner, client_web_id, trn_guid, emitent_petrol_id, filial_petrol_id,
+  pos_id, terminal_id, card_number, date_of, service_id, currency_id, amount, cost_on_pos, cost_client, price_on_pos,
+  price_client, delta_price, delta_cost, pos_delta_price, pos_delta_cost, schema_number, trn_number, acc_trn_comment,
+  odometr, rfid_num, discount_value, discount_type, trn_bonus, current_bonus$c$, 'trn_guid');
 
 SELECT jvr_exp_utils__make_delete('jvr_exp_utils__ibs_clear', 'p_trn_quid varchar', 'jvr_web_trn_goods',
                                   p_columns => 'guid_139');

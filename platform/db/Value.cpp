@@ -3,12 +3,18 @@
 #include <fmt/format.h>
 
 #include <charconv>
+#include <iterator>
 
 #include "platform/text/UnicodeEscapes.h"
 #include "platform/text/Utf8.h"
 
 namespace jvr::db {
 namespace {
+
+void AppendTimestamp(std::string& out, const Timestamp& t) {
+  fmt::format_to(std::back_inserter(out), "{:04}-{:02}-{:02} {:02}:{:02}:{:02}", t.year, t.month, t.day, t.hour,
+                 t.minute, t.second);
+}
 
 std::string NormalName(std::string_view name) {
   if (!name.empty() && name.front() == ':') name.remove_prefix(1);
@@ -24,7 +30,9 @@ bool ReadInt(std::string_view text, std::size_t pos, std::size_t len, int& out) 
 }  // namespace
 
 std::string Timestamp::ToString() const {
-  return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}", year, month, day, hour, minute, second);
+  std::string text;
+  AppendTimestamp(text, *this);
+  return text;
 }
 
 std::optional<Timestamp> Timestamp::Parse(std::string_view text) {
@@ -54,19 +62,28 @@ Params::Params(std::initializer_list<std::pair<std::string, Value>> values) {
 }
 
 Params& Params::Set(std::string_view name, Value value) {
-  std::string key = NormalName(name);
-  for (auto& item : values_) {
-    if (item.first == key) {
-      item.second = std::move(value);
+  if (!name.empty() && name.front() == ':') name.remove_prefix(1);
+  // A record bound again sets the names of the one before in the same order: try the next first.
+  if (next_ < values_.size() && text::EqualsNoCase(values_[next_].first, name)) {
+    values_[next_++].second = std::move(value);
+    return *this;
+  }
+  std::string key = text::AsciiUpper(name);
+  for (std::size_t i = 0; i < values_.size(); ++i) {
+    if (values_[i].first == key) {
+      values_[i].second = std::move(value);
+      next_ = i + 1;
       return *this;
     }
   }
   values_.emplace_back(std::move(key), std::move(value));
+  next_ = values_.size();
   return *this;
 }
 
 void Params::Clear() {
   for (auto& item : values_) item.second = Null{};
+  next_ = 0;
 }
 
 const Value* Params::Find(std::string_view name) const {
@@ -77,28 +94,58 @@ const Value* Params::Find(std::string_view name) const {
   return nullptr;
 }
 
-std::optional<std::string> ToWireText(const Value& value) {
+namespace {
+
+// Appends the text a value is sent as; false (nothing appended) for NULL and an empty text.
+bool AppendWireText(std::string& out, const Value& value) {
   struct Visitor {
-    std::optional<std::string> operator()(const Null&) const { return std::nullopt; }
-    std::optional<std::string> operator()(bool b) const { return std::string(b ? "1" : "0"); }
-    std::optional<std::string> operator()(std::int64_t i) const { return std::to_string(i); }
-    std::optional<std::string> operator()(double d) const { return fmt::format("{}", d); }
-    std::optional<std::string> operator()(const std::string& s) const {
-      if (s.empty()) return std::nullopt;
-      return text::EncodeUnicodeEscapes(s);
+    std::string& out;
+    bool operator()(const Null&) const { return false; }
+    bool operator()(bool b) const {
+      out += b ? '1' : '0';
+      return true;
     }
-    std::optional<std::string> operator()(const Timestamp& t) const { return t.ToString(); }
+    bool operator()(std::int64_t i) const {
+      char digits[24];
+      out.append(digits, std::to_chars(digits, digits + sizeof digits, i).ptr);
+      return true;
+    }
+    bool operator()(double d) const {
+      fmt::format_to(std::back_inserter(out), "{}", d);
+      return true;
+    }
+    bool operator()(const std::string& s) const {
+      if (s.empty()) return false;
+      text::AppendUnicodeEscapes(out, s);
+      return true;
+    }
+    bool operator()(const Timestamp& t) const {
+      AppendTimestamp(out, t);
+      return true;
+    }
   };
-  return std::visit(Visitor{}, value);
+  return std::visit(Visitor{out}, value);
+}
+
+}  // namespace
+
+std::optional<std::string> ToWireText(const Value& value) {
+  std::string text;
+  if (!AppendWireText(text, value)) return std::nullopt;
+  return text;
 }
 
 void AppendCopyField(std::string& row, const Value& value) {
-  const std::optional<std::string> wire = ToWireText(value);
-  if (!wire) {
+  const std::size_t start = row.size();
+  if (!AppendWireText(row, value)) {
     row += "\\N";
     return;
   }
-  for (const char c : *wire) {
+  if (row.find_first_of("\\\t\n\r", start) == std::string::npos) return;
+  // COPY's own escapes, for the few values that hold such characters.
+  const std::string wire = row.substr(start);
+  row.resize(start);
+  for (const char c : wire) {
     switch (c) {
       case '\\':
         row += "\\\\";

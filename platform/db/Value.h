@@ -52,6 +52,7 @@ class Params {
 
  private:
   std::vector<std::pair<std::string, Value>> values_;
+  std::size_t next_ = 0;  // where the name after the last one set would be
 };
 
 // The text a value is sent as (nullopt for NULL and for an empty text). Texts pass through the

@@ -31,6 +31,18 @@ char32_t TakeChar(std::string_view text, std::size_t& pos) {
   return Cp1251ToCodePoint(static_cast<unsigned char>(text[pos++]));
 }
 
+void AppendUnicodeChar(std::string& out, char32_t ch) {
+  if (InKeptRange(ch) && CodePointToCp1251(ch)) {
+    AppendUtf8(out, ch);
+  } else if (ch > 0xFFFF && ch <= 0x10FFFF) {
+    const char32_t v = ch - 0x10000;
+    AppendEscape(out, 0xD800 + (v >> 10));
+    AppendEscape(out, 0xDC00 + (v & 0x3FF));
+  } else {
+    AppendEscape(out, ch > 0x10FFFF ? 0xFFFD : static_cast<unsigned>(ch));
+  }
+}
+
 bool IsHighSurrogate(unsigned c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLowSurrogate(unsigned c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
@@ -53,32 +65,34 @@ int HexToIntDef(std::string_view text) noexcept {
 
 std::string EncodeUnicodeChar(char32_t ch) {
   std::string out;
-  if (InKeptRange(ch) && CodePointToCp1251(ch)) {
-    AppendUtf8(out, ch);
-  } else if (ch > 0xFFFF && ch <= 0x10FFFF) {
-    const char32_t v = ch - 0x10000;
-    AppendEscape(out, 0xD800 + (v >> 10));
-    AppendEscape(out, 0xDC00 + (v & 0x3FF));
-  } else {
-    AppendEscape(out, ch > 0x10FFFF ? 0xFFFD : static_cast<unsigned>(ch));
-  }
+  AppendUnicodeChar(out, ch);
   return out;
 }
 
 std::string EncodeUnicodeEscapes(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size() + utf8.size() / 4);
+  AppendUnicodeEscapes(out, utf8);
+  return out;
+}
+
+void AppendUnicodeEscapes(std::string& out, std::string_view utf8) {
   std::size_t pos = 0;
   while (pos < utf8.size()) {
+    // A run of ASCII other than the backslash is kept as it is.
+    std::size_t end = pos;
+    while (end < utf8.size() && static_cast<unsigned char>(utf8[end]) < 0x80 && utf8[end] != '\\') ++end;
+    out.append(utf8, pos, end - pos);
+    pos = end;
+    if (pos == utf8.size()) break;
     const char32_t ch = TakeChar(utf8, pos);
     // Every reader takes "\u" as the start of an escape, whatever follows it.
     if (ch == U'\\' && pos < utf8.size() && utf8[pos] == 'u') {
       AppendEscape(out, ch);
     } else {
-      out += EncodeUnicodeChar(ch);
+      AppendUnicodeChar(out, ch);
     }
   }
-  return out;
 }
 
 std::string DecodeUnicodeEscapes(std::string_view text) {

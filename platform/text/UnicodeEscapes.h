@@ -23,6 +23,8 @@ namespace jvr::text {
 // Every character by EncodeUnicodeChar, except that a backslash followed by "u" is written as
 // "\u005C", so that a typed "C:\users" or "\u00E9" comes back from DecodeUnicodeEscapes as typed.
 [[nodiscard]] std::string EncodeUnicodeEscapes(std::string_view utf8);
+// The same, appended to `out`.
+void AppendUnicodeEscapes(std::string& out, std::string_view utf8);
 
 // Each "\u" and (at most) four characters becomes one character; a surrogate pair written as two
 // escapes is joined again, a lone surrogate becomes U+FFFD. Bytes that are not valid UTF-8 are

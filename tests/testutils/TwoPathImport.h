@@ -16,6 +16,7 @@ struct ImportOutcome {
   std::string journal;  // every journal line
   std::string failure;  // what the import raised; empty when it was imported
   int setLists = 0;     // lists stored as a set
+  int copiedLists = 0;  // of those, lists copied straight into their table
 };
 
 // `setLists`: how many lists the set path stores as a set; `imported`: whether the package is.

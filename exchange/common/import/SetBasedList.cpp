@@ -3,10 +3,12 @@
 #include <fmt/format.h>
 
 #include <exception>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "exchange/common/import/CopyTargets.h"
 #include "exchange/common/package/DbTarget.h"
 #include "exchange/common/package/PersistentObject.h"
 #include "platform/db/Pipeline.h"
@@ -33,9 +35,32 @@ struct NotASet : std::runtime_error {
   NotASet() : std::runtime_error("the list is no set of one routine") {}
 };
 
-// The staging of one list inside the savepoint `jvr_set_list`. The savepoint is opened with the
-// list's first rows, in the same round trip, unless the records must look something up first
-// (Open); the store empties the staging table again, so no list starts with a round trip of its own.
+// The client's own work while the server stores a list, run once whichever store runs it; what
+// it throws is kept until the list is settled.
+class Meantime {
+ public:
+  explicit Meantime(const Meanwhile& work) : work_(work) {}
+  void Run() noexcept {
+    if (!work_ || done_) return;
+    done_ = true;
+    try {
+      work_();
+    } catch (...) {
+      failed_ = std::current_exception();
+    }
+  }
+  [[nodiscard]] std::exception_ptr failed() const noexcept { return failed_; }
+
+ private:
+  const Meanwhile& work_;
+  bool done_ = false;
+  std::exception_ptr failed_;
+};
+
+// The store of one list inside the savepoint `jvr_set_list`: straight into its table, or staged.
+// The savepoint (and the staging table) are asked for in the same round trip as the list's first
+// rows, unless the records must look something up first (Open); the staged store empties the
+// staging table again, so no list starts with a round trip of its own.
 class Staging {
  public:
   Staging(db::Session& session, const SetUpsert& upsert)
@@ -43,53 +68,73 @@ class Staging {
 
   // Opens the savepoint now, before records that look things up are built.
   void Open() {
-    opened_ = true;
-    session_.ExecuteScript(Opening());
+    savepoint_ = true;
+    session_.ExecuteScript("SAVEPOINT jvr_set_list");
   }
 
-  // Sends the rows gathered in `rows` by COPY.
+  // Sends the rows gathered in `rows` to the staging table by COPY.
   void Send(SetRows& rows) {
     if (rows.rows().empty()) return;
-    if (opened_) {
+    sent_ = true;
+    if (staged_) {
       (void)session_.CopyIn(Copy(rows), rows.TakeRows());
       return;
     }
-    opened_ = true;
-    session_.SendScriptWithCopy(Opening() + "; " + Copy(rows), rows.TakeRows());
+    session_.SendScriptWithCopy(Opening() + Copy(rows), rows.TakeRows());
     session_.AwaitScript();
   }
 
+  // Copies the whole list (`rows`, none of them sent yet) into its table by `copy` and releases
+  // the savepoint; `meantime` runs while the server works. False when the table refused a row:
+  // the savepoint is then rolled back, nothing of the list stored, and the rows are still there
+  // for Store.
+  bool CopyStraight(const SetRows& rows, const std::string& copy, Meantime& meantime) {
+    const std::string script = (savepoint_ ? std::string() : std::string("SAVEPOINT jvr_set_list; ")) + copy +
+                               "; RELEASE SAVEPOINT jvr_set_list";
+    savepoint_ = true;
+    try {
+      session_.SendScriptWithCopy(script, rows.rows());
+      meantime.Run();
+      session_.AwaitScript();
+      return true;
+    } catch (const db::DbError& e) {
+      if (e.connectionLost()) throw;
+    }
+    session_.ExecuteScript("ROLLBACK TO SAVEPOINT jvr_set_list");
+    staged_ = false;  // a staging table made inside the savepoint is gone with it
+    return false;
+  }
+
   // Sends the last rows, stores every staged row in one statement, read from the table as it is,
-  // empties the table and releases the savepoint, all in one round trip; `meanwhile` runs while the
-  // server works (what it throws is kept in `failed`). Throws unless it stored them all.
-  void Store(SetRows& rows, const Meanwhile& meanwhile, std::exception_ptr& failed) {
-    std::string script = opened_ ? std::string() : Opening() + "; ";
-    opened_ = true;
+  // empties the table and releases the savepoint, all in one round trip; `meantime` runs while the
+  // server works. Throws unless it stored them all.
+  void Store(SetRows& rows, Meantime& meantime) {
+    const std::string opening = Opening();
     const std::string store =
         fmt::format("SELECT {}('pg_temp.{}'::regclass, {}); TRUNCATE pg_temp.{}; RELEASE SAVEPOINT jvr_set_list",
                     rows.upsert().setRoutine, table_, rows.count(), table_);
     if (rows.rows().empty()) {
-      session_.SendScript(script + store);
+      session_.SendScript(opening + store);
     } else {
-      script += Copy(rows) + "; " + store;
-      session_.SendScriptWithCopy(script, rows.TakeRows());
+      session_.SendScriptWithCopy(opening + Copy(rows) + "; " + store, rows.TakeRows());
     }
-    if (meanwhile) {
-      try {
-        meanwhile();
-      } catch (...) {
-        failed = std::current_exception();
-      }
-    }
+    meantime.Run();
     session_.AwaitScript();
   }
 
   // True once the savepoint was asked for: a failure then rolls back to it.
-  [[nodiscard]] bool opened() const noexcept { return opened_; }
+  [[nodiscard]] bool opened() const noexcept { return savepoint_; }
+  // True once rows went to the staging table: the list can no longer be copied straight.
+  [[nodiscard]] bool sent() const noexcept { return sent_; }
 
  private:
-  [[nodiscard]] std::string Opening() const {
-    return fmt::format("SAVEPOINT jvr_set_list; SELECT jvr_exp_utils__open_stage('{}')", type_);
+  // What the next script must open first (the savepoint, the staging table), as asked for by it.
+  [[nodiscard]] std::string Opening() {
+    std::string opening;
+    if (!savepoint_) opening += "SAVEPOINT jvr_set_list; ";
+    if (!staged_) opening += fmt::format("SELECT jvr_exp_utils__open_stage('{}'); ", type_);
+    savepoint_ = staged_ = true;
+    return opening;
   }
   [[nodiscard]] std::string Copy(const SetRows& rows) const {
     return fmt::format("COPY pg_temp.{} ({}) FROM STDIN", table_, rows.columns());
@@ -98,7 +143,9 @@ class Staging {
   db::Session& session_;
   std::string type_;
   std::string table_;
-  bool opened_ = false;
+  bool savepoint_ = false;  // the list's savepoint was asked for
+  bool staged_ = false;     // so was the staging table, inside it
+  bool sent_ = false;       // rows of the list went to the staging table already
 };
 
 }  // namespace
@@ -112,6 +159,7 @@ void SetRows::Add(const char* routine, const db::Params& params) {
       if (column.empty()) throw NotASet();
       if (!columns_.empty()) columns_ += ", ";
       columns_ += column;
+      fields_.push_back(column);
       names_.push_back(item.first);
     }
   }
@@ -136,8 +184,9 @@ std::optional<SetRows> BuildSetRows(const SetUpsert& upsert, package::TPersisten
                                     const std::function<bool()>& next) {
   try {
     SetRows rows(upsert);
+    db::Params params;  // one for every record: a record sets the names of the one before again
     while (next()) {
-      db::Params params;
+      params.Clear();
       const char* routine = record.BuildCall(params);
       rows.Add(routine, params);
       if (rows.rows().size() >= kCopyPiece) return std::nullopt;
@@ -148,28 +197,48 @@ std::optional<SetRows> BuildSetRows(const SetUpsert& upsert, package::TPersisten
   }
 }
 
+namespace {
+
+// Copies the list's rows straight into their table when the twin has one (CopyTargets) and none
+// of them went to the staging table yet; true when they are stored.
+bool CopyStraight(Staging& staging, const SetRows& rows, db::Session& session, CopyTargets* targets,
+                  Meantime& meantime) {
+  if (!targets || staging.sent() || rows.count() == 0) return false;
+  const std::string copy = targets->CopyOf(session, rows);
+  if (copy.empty()) return false;
+  if (!staging.CopyStraight(rows, copy, meantime)) {
+    targets->Refused(rows.upsert());
+    return false;
+  }
+  targets->Copied();
+  return true;
+}
+
+}  // namespace
+
 bool StoreListAsSet(db::Pipeline& batch, db::Session& session, const SetUpsert& upsert,
                     package::TPersistentObject& record, const NextRecord& next, const Meanwhile& meanwhile,
-                    SetRows* ahead) {
+                    SetRows* ahead, CopyTargets* targets) {
   bool stored = false;
-  std::exception_ptr failed;  // what `meanwhile` threw, raised once the list is settled
+  Meantime meantime(meanwhile);
   batch.Outside([&] {
     Staging staging(session, upsert);
+    std::optional<SetRows> built;
     try {
-      if (ahead) {
-        staging.Store(*ahead, meanwhile, failed);
-      } else {
+      SetRows* rows = ahead;
+      if (!rows) {
         staging.Open();
-        SetRows rows(upsert);
+        rows = &built.emplace(upsert);
         package::DbTarget db(session);
+        db::Params params;
         while (next(db)) {
-          db::Params params;
+          params.Clear();
           const char* routine = record.BuildCall(params);
-          rows.Add(routine, params);
-          if (rows.rows().size() >= kCopyPiece) staging.Send(rows);
+          rows->Add(routine, params);
+          if (rows->rows().size() >= kCopyPiece) staging.Send(*rows);
         }
-        staging.Store(rows, meanwhile, failed);
       }
+      if (!CopyStraight(staging, *rows, session, targets, meantime)) staging.Store(*rows, meantime);
       stored = true;
     } catch (const db::DbError& e) {
       if (e.connectionLost()) throw;
@@ -179,7 +248,7 @@ bool StoreListAsSet(db::Pipeline& batch, db::Session& session, const SetUpsert& 
     if (!stored && staging.opened())
       session.ExecuteScript("ROLLBACK TO SAVEPOINT jvr_set_list; RELEASE SAVEPOINT jvr_set_list");
   });
-  if (failed) std::rethrow_exception(failed);
+  if (meantime.failed()) std::rethrow_exception(meantime.failed());
   return stored;
 }
 

@@ -23,6 +23,8 @@ class TPersistentObject;
 
 namespace jvr::importer {
 
+class CopyTargets;
+
 // A store routine that the database can also run on a whole list at once: `rowType` is the
 // composite of the routine's parameters, `setRoutine` stores a staging table of them in one statement.
 // Each importer keeps the table of its own side's routines that have such a twin.
@@ -53,12 +55,15 @@ class SetRows {
   [[nodiscard]] std::int64_t count() const noexcept { return count_; }
   [[nodiscard]] const std::string& rows() const noexcept { return rows_; }
   [[nodiscard]] const std::string& columns() const noexcept { return columns_; }
+  // The columns one by one: the fields of the twin's row type, as the records fill them.
+  [[nodiscard]] const std::vector<std::string>& fields() const noexcept { return fields_; }
   // Hands the rows gathered so far to the caller and starts afresh (the columns stay).
   std::string TakeRows() noexcept { return std::exchange(rows_, {}); }
 
  private:
   const SetUpsert* upsert_;
   std::vector<std::string> names_;
+  std::vector<std::string> fields_;
   std::string columns_;
   std::string rows_;
   std::int64_t count_ = 0;
@@ -77,13 +82,16 @@ using Meanwhile = std::function<void()>;
 
 // Stores a list whose records call `upsert.routine` as a set: the records go by COPY into a
 // temporary table and are stored by one call, all inside a savepoint of the import's unit of work.
-// While that call runs, `meanwhile` runs here. True when the list is stored. False when anything
+// With `targets`, a list whose rows were all built before any was sent is first copied straight
+// into its table (CopyTargets); when the table refuses them, it is staged as above.
+// While the server works, `meanwhile` runs here. True when the list is stored. False when anything
 // failed (a record that cannot be read or looked up, a refused row, two rows with one key): the
 // savepoint is rolled back, nothing of the list is stored, and the caller stores the list record
 // by record, which names the failing record with its own message. A lost connection is thrown.
 // `ahead`: the list's rows built already (BuildSetRows); `next` is then not called.
 [[nodiscard]] bool StoreListAsSet(db::Pipeline& batch, db::Session& session, const SetUpsert& upsert,
                                   package::TPersistentObject& record, const NextRecord& next,
-                                  const Meanwhile& meanwhile = {}, SetRows* ahead = nullptr);
+                                  const Meanwhile& meanwhile = {}, SetRows* ahead = nullptr,
+                                  CopyTargets* targets = nullptr);
 
 }  // namespace jvr::importer

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "exchange/common/import/CopyTargets.h"
 #include "exchange/common/import/PackageFailure.h"
 #include "exchange/common/import/PackageHeaderCheck.h"
 #include "exchange/common/package/DbTarget.h"
@@ -81,6 +82,7 @@ class ListState {
  public:
   ListState(int emitentWebId, package::PackageReader& reader) : finder(emitentWebId), lists(reader) {}
   records::TClientFinder finder;
+  importer::CopyTargets copyTargets;
   bool emitentCleared = false;
   std::string lastIbsTransaction;
   SentRecords sent;
@@ -122,6 +124,7 @@ void TEmitentPackageImport::Import() {
   db::Session& session = connection_.session();
   ListState state(emitentWebId_, reader);
   setLists_ = 0;
+  copiedLists_ = 0;
   try {
     db::UnitOfWork work(session);
     {
@@ -215,8 +218,9 @@ bool TEmitentPackageImport::StoreAsSet(const pugi::xml_node& list, package::TPer
           clientData->ClientWebId = state.finder.FindClientWebId(clientData->ClientId, clientData->ClientType, db);
         }
       },
-      [&] { BuildNextList(state); }, ahead);
+      [&] { BuildNextList(state); }, ahead, &state.copyTargets);
   if (stored) ++setLists_;
+  copiedLists_ = state.copyTargets.copied();
   return stored;
 }
 

@@ -37,6 +37,8 @@ class TEmitentPackageImport : public importer::DataFileImport, public ImportJob 
   void SetSetBased(bool on) noexcept { setBased_ = on; }
   // How many list elements the last import stored as a set.
   [[nodiscard]] int listsStoredAsSets() const noexcept { return setLists_; }
+  // How many of those went straight into their table, without the staging table.
+  [[nodiscard]] int listsCopiedStraight() const noexcept { return copiedLists_; }
 
  private:
   long expectedEmitent_;
@@ -45,6 +47,7 @@ class TEmitentPackageImport : public importer::DataFileImport, public ImportJob 
   int emitentWebId_ = 0;
   bool setBased_ = true;
   int setLists_ = 0;
+  int copiedLists_ = 0;
 
   [[nodiscard]] bool ImportedAlready();
   void InsertOwnerEmitent();

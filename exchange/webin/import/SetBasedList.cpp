@@ -39,7 +39,8 @@ class Items {
 
 bool StoreListAsSet(db::Pipeline& batch, db::Session& session, const SetUpsert& upsert, const pugi::xml_node& list,
                     package::TPersistentObject& record, const PrepareRecord& prepare,
-                    const importer::Meanwhile& meanwhile, importer::SetRows* ahead) {
+                    const importer::Meanwhile& meanwhile, importer::SetRows* ahead,
+                    importer::CopyTargets* targets) {
   Items items(list);
   return importer::StoreListAsSet(
       batch, session, upsert, record,
@@ -49,7 +50,7 @@ bool StoreListAsSet(db::Pipeline& batch, db::Session& session, const SetUpsert& 
         prepare(item, db);
         return true;
       },
-      meanwhile, ahead);
+      meanwhile, ahead, targets);
 }
 
 std::optional<importer::SetRows> BuildSetRows(const SetUpsert& upsert, const pugi::xml_node& list,

@@ -20,11 +20,12 @@ using importer::SetUpsert;
 using PrepareRecord = std::function<void(const pugi::xml_node& item, package::DbTarget& db)>;
 
 // Stores the items of `list` as one set (importer::StoreListAsSet); `meanwhile` runs while the
-// server stores it, and `ahead` holds the list's rows when they were built already.
+// server stores it, `ahead` holds the list's rows when they were built already, and `targets`
+// the tables into which lists may be copied straight.
 [[nodiscard]] bool StoreListAsSet(db::Pipeline& batch, db::Session& session, const SetUpsert& upsert,
                                   const pugi::xml_node& list, package::TPersistentObject& record,
                                   const PrepareRecord& prepare, const importer::Meanwhile& meanwhile = {},
-                                  importer::SetRows* ahead = nullptr);
+                                  importer::SetRows* ahead = nullptr, importer::CopyTargets* targets = nullptr);
 
 // The rows of `list` built while the session is busy (importer::BuildSetRows): `prepare` fills the
 // record from an item without the database and throws when it cannot.

@@ -69,6 +69,7 @@ struct Case {
   const char* name;
   std::function<void(package::TXMLGenerator&)> lists;
   int setLists;  // lists the set-based import stores as a set
+  int copied;    // of those, lists copied straight into their table (all rows new)
   bool imported;
   // A package imported (record by record) before this one, whose rows this one changes.
   std::function<void(package::TXMLGenerator&)> earlier = nullptr;
@@ -81,7 +82,7 @@ const Case kCases[] = {
        Clients(gen);
        Transactions(gen, 2500);
      },
-     4, true},
+     4, 3, true},
     {"duplicate keys: the later row wins",
      [](auto& gen) {
        {
@@ -94,7 +95,7 @@ const Case kCases[] = {
          if (t.Trn_Number == 15) t.Trn_GUID = "{TEST-TRN-0003}";
        });
      },
-     0, true},
+     0, 0, true},
     {"a client that does not exist in the middle",
      [](auto& gen) {
        Clients(gen);
@@ -102,7 +103,7 @@ const Case kCases[] = {
          if (t.Trn_Number == 10) t.ClientId = 599;
        });
      },
-     1, false},
+     1, 0, false},
     {"a row the table refuses in the middle",
      [](auto& gen) {
        Clients(gen);
@@ -110,7 +111,7 @@ const Case kCases[] = {
          if (t.Trn_Number == 10) t.Trn_GUID.clear();  // stored as NULL
        });
      },
-     1, false},
+     1, 0, false},
     {"coupons, one of them archived",
      [](auto& gen) {
        Clients(gen);
@@ -119,7 +120,7 @@ const Case kCases[] = {
        coupons.Add(Coupon("TEST-ARCHIVED"));
        coupons.Add(Coupon("TEST-C2"));
      },
-     2, true},
+     2, 1, true},
     // While a list is stored as a set, the next one is read and its rows built ahead.
     {"a refused row in a list while the next one is read ahead",
      [](auto& gen) {
@@ -130,7 +131,7 @@ const Case kCases[] = {
        auto coupons = gen.BeginList("COUPON_LIST");
        coupons.Add(Coupon("TEST-C2"));
      },
-     1, false},
+     1, 0, false},
     {"a client that does not exist in the list read ahead",
      [](auto& gen) {
        Clients(gen);
@@ -138,7 +139,7 @@ const Case kCases[] = {
          if (t.Trn_Number == 2222) t.ClientId = 599;
        });
      },
-     3, false},
+     3, 2, false},
     {"a client stored by the list before the one read ahead",
      [](auto& gen) {
        Clients(gen);
@@ -150,7 +151,7 @@ const Case kCases[] = {
        auto list = gen.BeginList("TRN_YD_LIST");
        for (int n = 11; n <= 20; ++n) list.Add(Trn(n, 503));
      },
-     4, true},
+     4, 2, true},
     {"Cyrillic, escapes and control characters",
      [](auto& gen) {
        Clients(gen);
@@ -159,19 +160,34 @@ const Case kCases[] = {
          t.AccTrnComment = comments[t.Trn_Number - 1];
        });
      },
-     2, true},
-    // The set is first stored as new rows; a row that exists undoes that and the list is upserted.
+     2, 1, true},
+    // A list is first stored as new rows; a row that exists undoes that and the list is upserted,
+    // and the later lists of transactions are upserted too.
     {"transactions stored by an earlier package are changed",
      [](auto& gen) {
        Clients(gen);
        Transactions(gen, 2500);
      },
-     4, true,
+     4, 0, true,
      [](auto& gen) {
        Transactions(gen, 1500, [](records::TTrnYD& t) {
          t.Amount = 1.5;
          t.AccTrnComment = "before";
        });
+     }},
+    {"transactions of an earlier package in the middle of a list",
+     [](auto& gen) {
+       Clients(gen);
+       Transactions(gen, 2500);
+     },
+     4, 1, true,
+     [](auto& gen) {
+       auto list = gen.BeginList("TRN_YD_LIST");
+       for (int n = 1400; n <= 1600; ++n) {
+         records::TTrnYD t = Trn(n, 501 + n % 2);
+         t.Amount = 1.5;
+         list.Add(t);
+       }
      }},
 };
 
@@ -222,6 +238,7 @@ class SetBasedImportTest : public WebInFixture, public ::testing::WithParamInter
         out.failure = e.what();
       }
       out.setLists = job.listsStoredAsSets();
+      out.copiedLists = job.listsCopiedStraight();
     }
     out.journal = JournalText();
     out.rows = Rows();
@@ -279,6 +296,7 @@ TEST_P(SetBasedImportTest, BothPathsLeaveTheSameRowsAndWriteTheSameJournal) {
   const Outcome set = Import(c, true);
 
   jvr::test::ExpectSameOutcome(records, set, c.setLists, c.imported);
+  EXPECT_EQ(set.copiedLists, c.copied);
   if (c.imported) {
     EXPECT_NE(records.rows.find("TEST-TRN-0001"), std::string::npos) << records.rows;
   }
