@@ -15,6 +15,13 @@ LANGUAGE sql IMMUTABLE AS $$
     FROM unnest(string_to_array(p_names, ',')) WITH ORDINALITY a (name, n)
 $$;
 
+-- The names of the fields of the composite type `p_type`, in order.
+CREATE OR REPLACE FUNCTION jvr_exp_utils__type_fields(p_type regtype) RETURNS text[]
+LANGUAGE sql STABLE AS $$
+  SELECT ARRAY(SELECT a.attname::text FROM pg_type t JOIN pg_attribute a ON a.attrelid = t.typrelid
+                WHERE t.oid = p_type AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum)
+$$;
+
 -- The composite type `p_type` of a store routine's parameters (each one's name and type, in order),
 -- made when it does not exist yet. The set-based import stages a list as rows of it and stores the
 -- list with one call of the routine's set twin, which the routine itself calls with one row.

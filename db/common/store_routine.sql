@@ -69,8 +69,7 @@ CREATE OR REPLACE FUNCTION jvr_exp_utils__make_set_upsert(
   p_values text DEFAULT NULL, p_params text DEFAULT NULL)
 RETURNS void LANGUAGE plpgsql AS $make$
 DECLARE
-  v_fields text[] := ARRAY(SELECT a.attname::text FROM pg_type t JOIN pg_attribute a ON a.attrelid = t.typrelid
-                            WHERE t.oid = p_type AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum);
+  v_fields text[] := jvr_exp_utils__type_fields(p_type);
 BEGIN
   EXECUTE format($f$CREATE OR REPLACE FUNCTION %I(%sp_rows %s[])
 RETURNS bigint LANGUAGE plpgsql AS $body$
@@ -122,8 +121,7 @@ CREATE OR REPLACE FUNCTION jvr_exp_utils__make_copy_store(p_routine text, p_type
                                                           p_columns text, p_key text)
 RETURNS void LANGUAGE plpgsql AS $make$
 DECLARE
-  v_fields text[] := ARRAY(SELECT a.attname::text FROM pg_type t JOIN pg_attribute a ON a.attrelid = t.typrelid
-                            WHERE t.oid = p_type AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum);
+  v_fields text[] := jvr_exp_utils__type_fields(p_type);
   v_columns text[] := jvr_exp_utils__name_list(p_columns);
   v_unlike text;
 BEGIN
