@@ -71,6 +71,9 @@ bool TJVRMDService::StartMailThread() {
     thread_->Start();
     WriteJournal("Mail Daemon thread started...");
     return true;
+  } catch (const MissingPassword& e) {
+    WriteJournal(std::string("InitJVRThread. Init error. Msg: ") + e.what());
+    return false;  // a configuration error
   } catch (const std::exception& e) {
     WriteJournal(std::string("InitJVRThread. Init error. Msg: ") + e.what());
     thread_.reset();

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "exchange/common/mail/Addresses.h"
 #include "exchange/common/mail/SmtpGateway.h"
 #include "platform/db/UnitOfWork.h"
 
@@ -14,7 +15,18 @@ namespace {
 
 constexpr const char* kNoSession = "Oracle Session object not available";
 
+// What a server answers to an address it cannot take; given to a field or address that is no mailbox.
+constexpr std::uint16_t kBadAddressCode = 553;
+constexpr const char* kBadAddressText = "553 5.1.3 Bad recipient address syntax";
+
 db::Value LoginKey(std::optional<int> loginId) { return db::Value(std::int64_t{loginId.value_or(0)}); }
+
+// The keys of a letter.
+db::Params LetterParams(const TInvitation& letter) {
+  return db::Params{{"P_CLIENT_ID", std::int64_t{letter.clientId()}},
+                    {"P_LOGIN_ID", LoginKey(letter.loginId())},
+                    {"P_ADDRESS", letter.recipient()}};
+}
 
 }  // namespace
 
@@ -48,14 +60,13 @@ void TJVRThread::Execute() {
   Log("Execute");
   Log("clients load");
   // No session yet: try again later, the service keeps running meanwhile.
-  std::chrono::milliseconds backOff = c_.firstBackOff;
+  MailBackOff backOff(c_.firstBackOff, c_.maxBackOff);
   while (!ReadThreadSettings()) {
-    if (!Sleep(backOff)) return;
-    backOff = std::min(backOff * 2, c_.maxBackOff);
+    if (!Wait(backOff.Next())) return;
   }
-  ReportPendingOfEarlierRun();
+  RecoverEarlierRun();
 
-  backOff = c_.firstBackOff;
+  backOff.Reset();
   while (!Terminated()) {
     bool failed = false;
     try {
@@ -64,16 +75,20 @@ void TJVRThread::Execute() {
       Log(std::string("Error. JVR Thread: ") + e.what());
       failed = true;
     }
-    // A pass that failed, or a letter that never reached the server: wait longer each time
-    // rather than open a session every few milliseconds.
+    if (accepted_.exchange(false)) backOff.Reset();
+    // A pass that failed, or a letter that never reached the server: wait longer each time rather
+    // than open a session every few milliseconds; passes with nothing to send change nothing.
     if (sessionFailed_.exchange(false) || failed) {
-      if (!Sleep(backOff)) return;
-      backOff = std::min(backOff * 2, c_.maxBackOff);
+      if (!Wait(backOff.Next())) return;
       continue;
     }
-    backOff = c_.firstBackOff;
-    Sleep(std::chrono::milliseconds(c_.settings.idleDelay));
+    if (!Wait(std::chrono::milliseconds(c_.settings.idleDelay))) return;
   }
+}
+
+bool TJVRThread::Wait(std::chrono::milliseconds duration) {
+  if (!c_.wait) return Sleep(duration);
+  return !Terminated() && c_.wait(duration);
 }
 
 bool TJVRThread::ReadThreadSettings() {
@@ -100,16 +115,16 @@ bool TJVRThread::ReadThreadSettings() {
   return true;
 }
 
-void TJVRThread::ReportPendingOfEarlierRun() {
+void TJVRThread::RecoverEarlierRun() {
   PooledSession session(c_.pool);
   if (!session) return;
   try {
-    for (const db::Row& row :
-         session->Query("SELECT client_id, login_id, status_date FROM v_jvr_logins_mail_pending")) {
-      Log(fmt::format("Letter of an earlier run without result, not mailed again: WebId = {} LoginId = {} since {}",
+    for (const db::Row& row : session->Query("SELECT client_id, login_id, address, status_date FROM "
+                                             "jvr_utils__recover_mail()")) {
+      Log(fmt::format("Letter of an earlier run without result, not mailed again: WebId = {} LoginId = {} since {}: {}",
                       row["CLIENT_ID"].AsInt(),
                       row["LOGIN_ID"].IsNull() ? std::string("none") : row["LOGIN_ID"].AsString(),
-                      row["STATUS_DATE"].AsString()));
+                      row["STATUS_DATE"].AsString(), row["ADDRESS"].AsString()));
     }
   } catch (const std::exception& e) {
     Log(std::string("Error. JVR Thread: ") + e.what());
@@ -122,7 +137,7 @@ void TJVRThread::RunPass() {
   if (rows_.empty()) return;
   Log("found new login: " + std::to_string(rows_.size()));
   for (std::size_t i = 0; i < rows_.size(); ++i) {
-    if (i > 0 && !Sleep(std::chrono::milliseconds(c_.settings.idleBetweenMailDelay))) return;
+    if (i > 0 && !Wait(std::chrono::milliseconds(c_.settings.idleBetweenMailDelay))) return;
     // The server could not be reached: the rest waits for the next pass.
     if (sessionFailed_.load()) return;
     MailCurrentRow(rows_[i]);
@@ -145,29 +160,61 @@ void TJVRThread::LoadLoginsForMail() {
 
 void TJVRThread::MailCurrentRow(const LoginRow& row) {
   if (!MarkPending(row)) return;  // no longer to send
+  std::vector<std::string> addresses;
+  try {
+    addresses = AddressesToSend(row);
+  } catch (...) {
+    EndMail(row.clientId, row.loginId);  // to send again
+    throw;
+  }
+  if (addresses.empty()) {
+    EndMail(row.clientId, row.loginId);
+    return;
+  }
   std::string password;
   if (advanced_ && !row.login.empty()) {
     password = GenerateNewPassword();
-    if (password.empty() || !row.loginId || !SetTempPassword(*row.loginId, password)) {
-      // Never a letter with an empty or unstored password: the next load tries again.
+    if (password.empty() || !row.loginId) {
+      // Never a letter with an empty password: the next load tries again.
       Log("No letter without a new password. ID: " + DescribeRow(row));
-      DropPending(row.clientId, row.loginId);
+      EndMail(row.clientId, row.loginId);
       return;
     }
   }
   // Once per row: every letter of the row carries the same password.
   const std::string text =
       BuildLetterText(row, LetterContext{c_.texts, c_.templates.invalidFooter, blockDateMode_, advanced_}, password);
-  int queued = 0;
-  for (const std::string& address : SplitAddresses(row.email)) {
-    try {
-      SendInvitation(address, text, row);
-      ++queued;
-    } catch (const std::exception&) {
-      Log("Error sending mail. ID: " + DescribeRow(row));
-    }
+  auto letters = std::make_shared<LoginLetters>(static_cast<int>(addresses.size()));
+  for (const std::string& address : addresses) {
+    auto letter = std::make_unique<TInvitation>(row.clientId, row.loginId, DescribeRow(row), c_.texts["rstrLetterSent"],
+                                                letters, password);
+    letter->SetRecipient(address);
+    if (!mail::IsMailboxAddress(address))
+      RefuseAddress(*letter);
+    else
+      SendInvitation(std::move(letter), text);
   }
-  if (queued == 0) DropPending(row.clientId, row.loginId);
+}
+
+std::vector<std::string> TJVRThread::AddressesToSend(const LoginRow& row) {
+  PooledSession session(c_.pool);
+  if (!session) throw std::runtime_error(kNoSession);
+  std::vector<std::string> seen;
+  std::vector<std::string> toSend;
+  for (std::string& address : mail::SplitAddresses(row.email, kAddressSeparators)) {
+    if (std::find(seen.begin(), seen.end(), address) != seen.end()) continue;
+    seen.push_back(address);
+    // An address that accepted its letter in an earlier pass, or whose letter was refused or is in
+    // doubt, gets none now.
+    const auto status = session
+                            ->Call("JVR_UTILS.OPEN_MAIL_LETTER", db::Params{{"P_CLIENT_ID", std::int64_t{row.clientId}},
+                                                                            {"P_LOGIN_ID", LoginKey(row.loginId)},
+                                                                            {"P_ADDRESS", address}})
+                            .Result()
+                            .AsInt();
+    if (status == 1) toSend.push_back(std::move(address));
+  }
+  return toSend;
 }
 
 std::string TJVRThread::GenerateNewPassword() {
@@ -184,23 +231,6 @@ std::string TJVRThread::GenerateNewPassword() {
   }
 }
 
-bool TJVRThread::SetTempPassword(int loginId, const std::string& password) {
-  PooledSession session(c_.pool);
-  if (!session) {
-    Log(kNoSession);
-    return false;
-  }
-  try {
-    session->Call("JVR_UTILS.UPDATE_PASS_LOGIN", db::Params{{"P_JVR_ID", std::int64_t{loginId}},
-                                                            {"P_JVR_PASSWORD", password},
-                                                            {"P_IS_TEMP_PASSWORD", std::int64_t{1}}});
-    return true;
-  } catch (const std::exception& e) {
-    Log(std::string("Error in changing login's password: ") + e.what());
-    return false;
-  }
-}
-
 bool TJVRThread::MarkPending(const LoginRow& row) {
   PooledSession session(c_.pool);
   if (!session) throw std::runtime_error(kNoSession);
@@ -211,34 +241,23 @@ bool TJVRThread::MarkPending(const LoginRow& row) {
              .AsInt() == 1;
 }
 
-void TJVRThread::DropPending(int clientId, std::optional<int> loginId) {
-  PooledSession session(c_.pool);
-  if (!session) {
-    Log(kNoSession);
+void TJVRThread::EndMail(int clientId, std::optional<int> loginId) {
+  RecordResult("JVR_UTILS.END_MAIL",
+               db::Params{{"P_CLIENT_ID", std::int64_t{clientId}}, {"P_LOGIN_ID", LoginKey(loginId)}});
+}
+
+void TJVRThread::SendInvitation(std::unique_ptr<TInvitation> letter, const std::string& text) {
+  if (!WaitGatewaySlot()) {
+    Log("Error sending mail. ID: " + letter->description());
+    LetterDone(*letter);
     return;
   }
-  try {
-    session->Call("JVR_UTILS.DROP_MAIL_PENDING",
-                  db::Params{{"P_CLIENT_ID", std::int64_t{clientId}}, {"P_LOGIN_ID", LoginKey(loginId)}});
-  } catch (const std::exception& e) {
-    Log(std::string("Error. Set Send Mail Result: ") + e.what());
-  }
-}
-
-bool TJVRThread::WaitGatewaySlot() {
-  while (gateways_.Running() >= c_.maxGateways) {
-    if (!Sleep(std::chrono::milliseconds(50))) return false;
-  }
-  return true;
-}
-
-void TJVRThread::SendInvitation(const std::string& address, const std::string& text, const LoginRow& row) {
-  if (!WaitGatewaySlot()) throw std::runtime_error("the mail thread is stopping");
   const MailDaemonSettings& s = c_.settings;
   auto gateway = std::make_unique<mail::TSmtpGateway>();
   gateway->SetLogCallback(c_.log);
-  gateway->SetFailureCallback([this](mail::TLetter& letter) { MarkMailError(letter); });
-  gateway->SetSentCallback([this](mail::TLetter& letter) { MarkMailSent(letter); });
+  gateway->SetFailureCallback([this](mail::TLetter& l) { MarkMailError(l); });
+  gateway->SetSentCallback([this](mail::TLetter& l) { MarkMailSent(l); });
+  gateway->SetHandOverCallback([this](mail::TLetter& l) { return HandOver(l); });
   gateway->SetHost(s.smtpHost);
   gateway->SetPort(std::to_string(s.smtpPort));
   gateway->SetUserName(s.authUser);
@@ -248,14 +267,21 @@ void TJVRThread::SendInvitation(const std::string& address, const std::string& t
   gateway->SetVerbose(s.debug == 1);
   gateway->SetCaFile(c_.caFile);
 
-  auto letter = std::make_unique<TInvitation>(row.clientId, row.loginId, DescribeRow(row), c_.texts["rstrLetterSent"]);
-  letter->SetRecipient(address);
   letter->SetFrom(s.mailSender);
   letter->SetFromName(s.mailSender);
   letter->SetSubject(s.mailSubject);
   letter->SetBody({c_.templates.header + text + c_.templates.footer});
   gateway->AddLetter(std::move(letter));
   gateways_.Start(std::move(gateway));
+}
+
+void TJVRThread::RefuseAddress(TInvitation& letter) {
+  letter.SetLogCallback(c_.log);
+  letter.SetStatus(mail::SendStatus::Refused);
+  letter.SetErrorCode(kBadAddressCode);
+  letter.SetErrorText(kBadAddressText);
+  letter.ReportFailure();
+  MarkMailError(letter);
 }
 
 void TJVRThread::RecordResult(std::string_view routine, const db::Params& params) {
@@ -274,25 +300,79 @@ void TJVRThread::RecordResult(std::string_view routine, const db::Params& params
   }
 }
 
+bool TJVRThread::HandOver(mail::TLetter& letter) {
+  auto* invitation = dynamic_cast<TInvitation*>(&letter);
+  if (!invitation) return true;
+  PooledSession session(c_.pool);
+  if (!session) {
+    Log(std::string("Error. Set Send Mail Result: ") + kNoSession);
+    return false;
+  }
+  try {
+    db::UnitOfWork work(*session.get());
+    if (session
+            ->Call("JVR_UTILS.HAND_OVER_MAIL", db::Params{{"P_CLIENT_ID", std::int64_t{invitation->clientId()}},
+                                                          {"P_LOGIN_ID", LoginKey(invitation->loginId())},
+                                                          {"P_ADDRESS", invitation->recipient()}})
+            .Result()
+            .AsInt() != 1)
+      return false;  // no longer to send; rolled back
+    // The password goes with the letter: the stored one is that of the last letter handed over.
+    if (!invitation->newPassword().empty() && invitation->loginId()) {
+      try {
+        session->Call("JVR_UTILS.UPDATE_PASS_LOGIN", db::Params{{"P_JVR_ID", std::int64_t{*invitation->loginId()}},
+                                                                {"P_JVR_PASSWORD", invitation->newPassword()},
+                                                                {"P_IS_TEMP_PASSWORD", std::int64_t{1}}});
+      } catch (const std::exception& e) {
+        Log(std::string("Error in changing login's password: ") + e.what());
+        return false;
+      }
+    }
+    work.Commit();
+    return true;
+  } catch (const std::exception& e) {
+    Log(std::string("Error. Set Send Mail Result: ") + e.what());
+    return false;
+  }
+}
+
 void TJVRThread::MarkMailSent(mail::TLetter& letter) {
   auto* invitation = dynamic_cast<TInvitation*>(&letter);
   if (!invitation) return;
-  RecordResult("JVR_UTILS.UPD_STATUS", db::Params{{"P_CLIENT_ID", std::int64_t{invitation->clientId()}},
-                                                  {"P_LOGIN_ID", LoginKey(invitation->loginId())}});
+  accepted_.store(true);
+  RecordResult("JVR_UTILS.UPD_STATUS", LetterParams(*invitation));
+  LetterDone(*invitation);
 }
 
 void TJVRThread::MarkMailError(mail::TLetter& letter) {
   auto* invitation = dynamic_cast<TInvitation*>(&letter);
   if (!invitation) return;
-  if (letter.status() == mail::SendStatus::NotSent) {
-    // It never reached the server: nothing to record; the login is to send again.
-    DropPending(invitation->clientId(), invitation->loginId());
+  if (letter.status() != mail::SendStatus::NotSent) {
+    db::Params params = LetterParams(*invitation);
+    params.Set("P_CODE_ERR", std::int64_t{letter.errorCode()});
+    RecordResult("JVR_UTILS.UPD_ERROR_MAIL", params);
+  } else if (letter.handedOver()) {
+    // It may have arrived: never sent again.
+    Log("Letter handed over without an answer, not mailed again: " + letter.recipient() +
+        " ID: " + invitation->description());
+    RecordResult("JVR_UTILS.MAIL_IN_DOUBT", LetterParams(*invitation));
+  } else {
+    // It never reached the server: still to send, after a back-off.
     sessionFailed_.store(true);
-    return;
   }
-  RecordResult("JVR_UTILS.UPD_ERROR_MAIL", db::Params{{"P_CODE_ERR", std::int64_t{letter.errorCode()}},
-                                                      {"P_CLIENT_ID", std::int64_t{invitation->clientId()}},
-                                                      {"P_LOGIN_ID", LoginKey(invitation->loginId())}});
+  LetterDone(*invitation);
+}
+
+void TJVRThread::LetterDone(TInvitation& letter) {
+  // After the letter's own record is committed, so the last one sees every letter's result.
+  if (letter.Finish()) EndMail(letter.clientId(), letter.loginId());
+}
+
+bool TJVRThread::WaitGatewaySlot() {
+  while (gateways_.Running() >= c_.maxGateways) {
+    if (!Sleep(std::chrono::milliseconds(50))) return false;
+  }
+  return true;
 }
 
 }  // namespace jvr::maildaemon

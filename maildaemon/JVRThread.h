@@ -4,12 +4,15 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "exchange/common/log/Log.h"
 #include "exchange/common/mail/SmtpGatewayList.h"
 #include "maildaemon/LoginLetter.h"
+#include "maildaemon/MailBackOff.h"
 #include "maildaemon/MailDaemonSettings.h"
 #include "maildaemon/MailTexts.h"
 #include "maildaemon/OraSessionPool.h"
@@ -30,15 +33,23 @@ struct MailThreadContext {
   std::chrono::milliseconds firstBackOff{1000};
   std::chrono::milliseconds maxBackOff{60000};
   std::chrono::milliseconds stopWait{20000};  // for letters on their way at the stop
+  // Stands in for the clock of the thread's waits (between passes, the back-off, between logins):
+  // false ends the thread. Empty: real waits that end at once on Terminate.
+  std::function<bool(std::chrono::milliseconds)> wait;
 };
 
-// The mail thread: loads the logins to mail from v_jvr_logins_for_mail, sends each one its letter
-// on a mail gateway of its own and records the result in the database.
+// The mail thread: loads the logins to mail from v_jvr_logins_for_mail, sends each one a letter per
+// address of the client, each on a mail gateway of its own, and records the results in the database.
 //
-// A login is marked pending (committed) before its letter goes and gets its result (sent or
-// refused) from the gateway's callback; a letter that never reached the server drops the mark and
-// the thread backs off. A pending mark left by a run that ended meanwhile is journalled at the
-// next start and not mailed again, so a login never gets two letters.
+// A login is taken (committed) before its letters go. Each letter is to send until its gateway has
+// opened the session with the server; then it is recorded as handed over (committed) just before
+// the message is given, and gets its result from the gateway's callback: sent, refused (with the
+// server's code) or, handed over without an answer, in doubt. A letter that never reached the server
+// stays to send and the thread backs off; a field or address that is no mailbox is refused with 553
+// without a server. The last letter of a login to finish gives the login its status: sent only when
+// every address accepted its letter. At the next start the letters that a run which ended left handed
+// over are journalled and never mailed again (a login never gets two letters); those it had not
+// handed over go at the next pass.
 class TJVRThread : public service::StoppableThread, public log::LogSource {
  public:
   explicit TJVRThread(MailThreadContext context);
@@ -64,23 +75,32 @@ class TJVRThread : public service::StoppableThread, public log::LogSource {
   int blockDateMode_ = -1;
   bool advanced_ = false;
   std::vector<LoginRow> rows_;
-  std::atomic<bool> sessionFailed_{false};
-  mail::SmtpGatewayList gateways_;  // last: its gateways' callbacks use the members above
+  std::atomic<bool> sessionFailed_{false};  // a letter never reached the server, or was not handed over
+  std::atomic<bool> accepted_{false};       // the server accepted a letter since the last check
+  mail::SmtpGatewayList gateways_;          // last: its gateways' callbacks use the members above
 
   bool ReadThreadSettings();
-  void ReportPendingOfEarlierRun();
+  void RecoverEarlierRun();
   void RunPass();
   void LoadLoginsForMail();
   void MailCurrentRow(const LoginRow& row);
+  // The addresses of the row whose letters are still to send (each once).
+  [[nodiscard]] std::vector<std::string> AddressesToSend(const LoginRow& row);
   [[nodiscard]] std::string GenerateNewPassword();
-  bool SetTempPassword(int loginId, const std::string& password);
   bool MarkPending(const LoginRow& row);
-  void DropPending(int clientId, std::optional<int> loginId);
-  void SendInvitation(const std::string& address, const std::string& text, const LoginRow& row);
+  // The login's status from its letters (the daemon is done with it).
+  void EndMail(int clientId, std::optional<int> loginId);
+  void SendInvitation(std::unique_ptr<TInvitation> letter, const std::string& text);
+  // The letter has its result (or never got to a gateway); the last of its login ends the login.
+  void LetterDone(TInvitation& letter);
+  // An address that no server could take: refused as a server would refuse it.
+  void RefuseAddress(TInvitation& letter);
   // Runs the result routine in a unit of work of its own and commits it.
   void RecordResult(std::string_view routine, const db::Params& params);
+  bool HandOver(mail::TLetter& letter);
   void MarkMailSent(mail::TLetter& letter);
   void MarkMailError(mail::TLetter& letter);
+  bool Wait(std::chrono::milliseconds duration);
   bool WaitGatewaySlot();
 };
 

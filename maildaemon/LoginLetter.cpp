@@ -84,27 +84,14 @@ std::string BuildLetterText(const LoginRow& row, const LetterContext& c, std::st
   return text;
 }
 
-std::vector<std::string> SplitAddresses(std::string_view field) {
-  std::vector<std::string> out;
-  std::string current;
-  const auto flush = [&] {
-    const std::string_view trimmed = Trim(current);
-    if (!trimmed.empty()) out.emplace_back(trimmed);
-    current.clear();
-  };
-  for (const char ch : field) {
-    if (ch == ',' || ch == ';' || ch == ' ')
-      flush();
-    else
-      current += ch;
-  }
-  flush();
-  if (out.empty()) out.emplace_back(field);
-  return out;
-}
-
-TInvitation::TInvitation(int clientId, std::optional<int> loginId, std::string description, std::string sentText)
-    : clientId_(clientId), loginId_(loginId), description_(std::move(description)), sentText_(std::move(sentText)) {
+TInvitation::TInvitation(int clientId, std::optional<int> loginId, std::string description, std::string sentText,
+                         std::shared_ptr<LoginLetters> letters, std::string newPassword)
+    : clientId_(clientId),
+      loginId_(loginId),
+      description_(std::move(description)),
+      sentText_(std::move(sentText)),
+      letters_(std::move(letters)),
+      newPassword_(std::move(newPassword)) {
   SetErrorFormat("Error. %1s Invalid address: %2s  %3s");
 }
 

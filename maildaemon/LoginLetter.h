@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,14 +57,28 @@ struct LetterContext {
 [[nodiscard]] std::string BuildLetterText(const LoginRow& row, const LetterContext& context,
                                           std::string_view newPassword = {});
 
-// The addresses of an e-mail field: ",", ";" and blanks separate them; empty pieces are dropped;
-// when none is left, the field as it stands is the one address.
-[[nodiscard]] std::vector<std::string> SplitAddresses(std::string_view field);
+// What separates the addresses of a client's e-mail field (see mail::SplitAddresses).
+inline constexpr std::string_view kAddressSeparators = ",; ";
 
-// A login letter: knows its client (and login) and reports as the journal wants it.
+// The letters of one login that are on their way in one pass; the one that finishes last ends the
+// login (its status then follows from all its letters).
+class LoginLetters {
+ public:
+  explicit LoginLetters(int count) noexcept : open_(count) {}
+  // True for the letter that finishes last.
+  bool Finish() noexcept { return open_.fetch_sub(1) == 1; }
+
+ private:
+  std::atomic<int> open_;
+};
+
+// A login letter to one address: knows its client (and login), the letters of the login it goes
+// with, the new password it carries (advanced password security; stored when it is handed over)
+// and reports as the journal wants it.
 class TInvitation : public mail::TLetter {
  public:
-  TInvitation(int clientId, std::optional<int> loginId, std::string description, std::string sentText);
+  TInvitation(int clientId, std::optional<int> loginId, std::string description, std::string sentText,
+              std::shared_ptr<LoginLetters> letters = {}, std::string newPassword = {});
 
   // "Error. <error text> Invalid address: <recipient>  <row description>"
   void ReportFailure() override;
@@ -72,12 +88,17 @@ class TInvitation : public mail::TLetter {
   [[nodiscard]] int clientId() const noexcept { return clientId_; }
   [[nodiscard]] std::optional<int> loginId() const noexcept { return loginId_; }
   [[nodiscard]] const std::string& description() const noexcept { return description_; }
+  [[nodiscard]] const std::string& newPassword() const noexcept { return newPassword_; }
+  // True when this is the last letter of its login to finish; call once per letter.
+  bool Finish() noexcept { return !letters_ || letters_->Finish(); }
 
  private:
   int clientId_;
   std::optional<int> loginId_;
   std::string description_;
   std::string sentText_;
+  std::shared_ptr<LoginLetters> letters_;
+  std::string newPassword_;
 };
 
 }  // namespace jvr::maildaemon

@@ -7,16 +7,14 @@
 #include "platform/text/Utf8.h"
 
 namespace jvr::maildaemon {
-namespace {
-
-// The database password of the sessions when neither JVRMD.ini nor the site settings set one.
-constexpr std::string_view kDefaultDatabasePassword = "BRUMAK";
-
-}  // namespace
-
 std::string MailDaemonSettings::DatabasePassword() const {
   if (!password.empty()) return password;
-  return site::SiteSettings().Read(site::SiteSettings::kSecrets, "MailDaemonPassword", kDefaultDatabasePassword);
+  std::string secret = site::SiteSettings().Read(site::SiteSettings::kSecrets, "MailDaemonPassword");
+  if (secret.empty())
+    throw MissingPassword(
+        "No database password: set [ORACLE] Password in JVRMD.ini or [SECRETS] MailDaemonPassword in the site "
+        "settings");
+  return secret;
 }
 
 namespace {
@@ -59,7 +57,7 @@ const Key kKeys[] = {
 }  // namespace
 
 void ReadSettings(const std::filesystem::path& iniFile, const std::filesystem::path& home, MailDaemonSettings& s) {
-  const text::IniFile ini(iniFile, 0640);
+  const text::IniFile ini(iniFile, static_cast<mode_t>(kSettingsFileMode));
   // Defaults that do not come from the current values.
   s.journalFile = (home / "JVRMD.jrn").string();
   s.langId = 25;
@@ -79,7 +77,14 @@ void ReadSettings(const std::filesystem::path& iniFile, const std::filesystem::p
 }
 
 void WriteSettings(const std::filesystem::path& iniFile, const MailDaemonSettings& s) {
-  text::IniFile ini(iniFile, 0640);
+  // The file holds passwords: an existing one is made 0640 before anything is written into it
+  // (each write keeps the mode of the file it replaces), a new one is made 0640 whatever the umask.
+  std::error_code ec;
+  if (std::filesystem::exists(iniFile, ec)) {
+    std::filesystem::permissions(iniFile, kSettingsFileMode, std::filesystem::perm_options::replace, ec);
+    if (ec) throw text::IniFileError("Cannot set the mode of " + iniFile.string() + ": " + ec.message());
+  }
+  text::IniFile ini(iniFile, static_cast<mode_t>(kSettingsFileMode));
   for (const Key& key : kKeys) {
     if (!key.written) continue;
     if (const auto* number = std::get_if<IntKey>(&key.member))

@@ -89,7 +89,9 @@ write_postfix_conf() {
   local etc=$dir/postfix/etc
   mkdir -p "$etc" "$dir/postfix/spool" "$dir/postfix/data"
   chown postfix: "$dir/postfix/data"
-  printf '%s@jvr.test %s/Maildir/\n' "$JVR_POP3_USER" "$JVR_POP3_USER" > "$etc/vmailbox"
+  # The same mailbox under an internationalised domain (испытание.jvr.test in its ASCII form).
+  printf '%s@jvr.test %s/Maildir/\n%s@xn--80akhbyknj4f.jvr.test %s/Maildir/\n' \
+    "$JVR_POP3_USER" "$JVR_POP3_USER" "$JVR_POP3_USER" "$JVR_POP3_USER" > "$etc/vmailbox"
   cat > "$etc/main.cf" <<CONF
 compatibility_level = 3.6
 config_directory = $etc
@@ -112,7 +114,7 @@ smtputf8_enable = no
 recipient_delimiter = +
 smtpd_reject_unlisted_recipient = yes
 unknown_virtual_mailbox_reject_code = 550
-virtual_mailbox_domains = jvr.test
+virtual_mailbox_domains = jvr.test, xn--80akhbyknj4f.jvr.test
 virtual_mailbox_base = $dir/home
 virtual_mailbox_maps = texthash:$etc/vmailbox
 virtual_uid_maps = static:$box_uid

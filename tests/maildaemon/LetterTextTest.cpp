@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "exchange/common/mail/Addresses.h"
 #include "maildaemon/LoginLetter.h"
 
 namespace jvr::test {
@@ -91,7 +92,7 @@ struct SplitCase {
 class SplitAddresses : public ::testing::TestWithParam<SplitCase> {};
 
 TEST_P(SplitAddresses, GivesTheAddressesOfTheField) {
-  EXPECT_EQ(maildaemon::SplitAddresses(GetParam().field), GetParam().addresses);
+  EXPECT_EQ(mail::SplitAddresses(GetParam().field, maildaemon::kAddressSeparators), GetParam().addresses);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SplitAddresses,

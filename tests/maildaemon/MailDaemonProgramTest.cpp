@@ -32,12 +32,12 @@ class MailDaemonProgram : public ::testing::Test {
     setenv("JVR_SETTINGS", (home / "jvr.ini").c_str(), 1);
   }
 
-  void WriteIni(const std::string& management = "MDEnabled=1\nIdleDelay=50\nDebug=1\n") {
+  void WriteIni(const std::string& management = "MDEnabled=1\nIdleDelay=50\nDebug=1\n", bool password = true) {
     const auto t = TestDatabase(Side::Web);
     const MailServers& m = TestMailServers();
     WriteFile(home / "JVRMD.ini",
-              "[ORACLE]\nTNS=" + ServerOf(t) + "\nCurrentSchema=" + t.schema + "\nUser=" + t.user +
-                  "\nPassword=" + t.password + "\n[Mail]\nAuthRequired=yes\nAuthUser=" + m.smtpUser +
+              "[ORACLE]\nTNS=" + ServerOf(t) + "\nCurrentSchema=" + t.schema + "\nUser=" + t.user + "\nPassword=" +
+                  (password ? t.password : std::string()) + "\n[Mail]\nAuthRequired=yes\nAuthUser=" + m.smtpUser +
                   "\nAuthPassword=" + m.smtpPassword + "\nMailSender=jvrmd@jvr.test\nSMTPHost=" + m.hostName +
                   "\nSMTPPort=" + std::to_string(m.smtpsPort) + "\nTls=1\n[Management]\n" + management);
   }
@@ -169,6 +169,75 @@ TEST_F(MailDaemonProgram, ALoginIsNotMailedTwiceAfterACrashBetweenSendAndRecord)
       journal.find("Letter of an earlier run without result, not mailed again: WebId = " + std::to_string(client)),
       std::string::npos)
       << journal;
+}
+
+TEST_F(MailDaemonProgram, WithoutADatabasePasswordTheMailThreadDoesNotStartAndTheSettingsAreWritten) {
+  WriteIni("MDEnabled=1\nIdleDelay=50\n", false);
+  WriteTemplates();
+  auto child = Run();
+  EXPECT_EQ(child->Wait(), service::kExitConfig);
+  EXPECT_EQ(Journal(),
+            (std::vector<std::string>{"Starting JVR Mail Daemon service...",
+                                      "InitJVRThread. Init error. Msg: No database password: set [ORACLE] Password in "
+                                      "JVRMD.ini or [SECRETS] MailDaemonPassword in the site settings"}));
+  EXPECT_NE(ReadFile(home / "JVRMD.ini").find("MDEnabled=1"), std::string::npos);
+  // Disabled, it needs none.
+  WriteIni("MDEnabled=0\n", false);
+  auto disabled = Run();
+  ASSERT_TRUE(WaitUntil([&] { return Count("JVR Mail Daemon started...") == 1; })) << JournalText();
+  disabled->Signal(SIGTERM);
+  EXPECT_EQ(disabled->Wait(), service::kExitOk);
+}
+
+TEST_F(MailDaemonProgram, AfterAKillMidRunEveryLoginHasOneLetterAndOnlyLettersInDoubtAreWithoutOne) {
+  MailboxLock mailboxLock;
+  EmptyMailbox();
+  LoginFixture fixture;
+  constexpr int kLogins = 40;
+  std::vector<int> clients;
+  for (int i = 0; i < kLogins; ++i) {
+    const int c = fixture.AddClient("Клиент " + std::to_string(i), TaggedAddress("kill" + std::to_string(i)));
+    fixture.AddLogin(c, "kill" + std::to_string(i));
+    fixture.Request(c);
+    clients.push_back(c);
+  }
+  WriteIni("MDEnabled=1\nIdleDelay=50\nIdleBetweenMailDelay=20\n");
+  WriteTemplates();
+  auto child = Run();
+  ASSERT_TRUE(WaitUntil([&] { return MailboxCount() >= 8; })) << JournalText();
+  child->Signal(SIGKILL);
+  EXPECT_EQ(child->Wait(), 128 + SIGKILL);
+  auto again = Run();
+  const auto finished = [&](int c) {
+    const auto status = fixture.MailStatus(c);
+    return !status.empty() && status.begin()->second >= 3;
+  };
+  ASSERT_TRUE(WaitUntil([&] { return std::all_of(clients.begin(), clients.end(), finished); })) << JournalText();
+  again->Signal(SIGTERM);
+  EXPECT_EQ(again->Wait(), service::kExitOk);
+  int sent = 0, inDoubt = 0;
+  for (const int c : clients) {
+    const int status = fixture.MailStatus(c).begin()->second;
+    if (status == 3) ++sent;
+    if (status == 5) ++inDoubt;
+  }
+  EXPECT_EQ(sent + inDoubt, kLogins);
+  EXPECT_LE(inDoubt, 4);  // at most one letter per gateway running at the kill
+  ASSERT_TRUE(WaitUntil([&] { return MailboxCount() >= sent; }));
+  const std::string journal = JournalText();
+  for (int i = 0; i < kLogins; ++i) {
+    const auto letters = LettersTo(TaggedAddress("kill" + std::to_string(i))).size();
+    const bool doubtful = fixture.MailStatus(clients[i]).begin()->second == 5;
+    if (doubtful) {
+      EXPECT_LE(letters, 1u) << i;
+      EXPECT_NE(journal.find("Letter of an earlier run without result, not mailed again: WebId = " +
+                             std::to_string(clients[i])),
+                std::string::npos)
+          << i;
+    } else {
+      EXPECT_EQ(letters, 1u) << i;
+    }
+  }
 }
 
 // A mail thread that ends at once on an exception.

@@ -49,11 +49,33 @@ TEST(MailDaemonSettings, TheFirstStartWritesEveryKeyButSubjectAndLanguageMode064
   EXPECT_EQ(ini.ReadString("Management", "MDEnabled"), "1");
 }
 
-TEST(MailDaemonSettings, TheDatabasePasswordDefaultsToTheSiteSettings) {
+TEST(MailDaemonSettings, AnExistingFileIsRewrittenMode0640WhateverItsModeAndTheUmask) {
+  TempDir home("jvrmd");
+  for (const mode_t old : {0666u, 0644u, 0600u}) {
+    WriteFile(home / "JVRMD.ini", "[ORACLE]\nPassword=secret\n");
+    ASSERT_EQ(::chmod((home / "JVRMD.ini").c_str(), old), 0);
+    const mode_t umask = ::umask(0);
+    MailDaemonSettings s;
+    ReadSettings(home / "JVRMD.ini", home.path(), s);
+    WriteSettings(home / "JVRMD.ini", s);
+    ::umask(umask);
+    EXPECT_EQ(ModeOf(home / "JVRMD.ini"), 0640u) << std::oct << old;
+    EXPECT_EQ(text::IniFile(home / "JVRMD.ini").ReadString("ORACLE", "Password"), "secret");
+  }
+}
+
+TEST(MailDaemonSettings, TheDatabasePasswordComesFromTheIniOrTheSiteSettingsOnly) {
   TempDir home("jvrmd");
   setenv("JVR_SETTINGS", (home / "jvr.ini").c_str(), 1);
   MailDaemonSettings s;
-  EXPECT_EQ(s.DatabasePassword(), "BRUMAK");
+  try {
+    (void)s.DatabasePassword();
+    ADD_FAILURE() << "a password without any setting";
+  } catch (const MissingPassword& e) {
+    EXPECT_STREQ(e.what(),
+                 "No database password: set [ORACLE] Password in JVRMD.ini or [SECRETS] MailDaemonPassword in the site "
+                 "settings");
+  }
   WriteFile(home / "jvr.ini", "[SECRETS]\nMailDaemonPassword=FromSite\n");
   EXPECT_EQ(s.DatabasePassword(), "FromSite");
   s.password = "FromIni";

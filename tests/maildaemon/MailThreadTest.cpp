@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -69,6 +71,9 @@ class MailThread : public ::testing::Test {
     return all;
   }
 
+  // Stands in for the clock of the thread's waits; empty: real waits.
+  std::function<bool(std::chrono::milliseconds)> wait;
+
   void Start(std::size_t maxGateways = 4) {
     db::ConnectParams params =
         db::ConnectParams::ForHost("", "", "", settings.user, settings.password, settings.currentSchema);
@@ -79,6 +84,7 @@ class MailThread : public ::testing::Test {
     context.maxGateways = maxGateways;
     context.firstBackOff = std::chrono::milliseconds(200);
     context.maxBackOff = std::chrono::milliseconds(800);
+    context.wait = wait;
     thread = std::make_unique<TJVRThread>(std::move(context));
     thread->Start();
   }
@@ -89,6 +95,15 @@ class MailThread : public ::testing::Test {
     thread->StopGateways();
     thread.reset();
     pool.reset();
+  }
+  // The status of each letter of the client, by address.
+  std::map<std::string, int> LetterStatus(int clientId) {
+    std::map<std::string, int> out;
+    for (const db::Row& row :
+         fixture.session().Query("SELECT address, letter_status FROM jvr_web_mail_letter WHERE client_web_id = :c",
+                                 db::Params{{"c", std::int64_t{clientId}}}))
+      out[row["ADDRESS"].AsString()] = static_cast<int>(row["LETTER_STATUS"].AsInt());
+    return out;
   }
   // Until every letter row of the client has left "to send" and "pending".
   bool WaitDone(int clientId) {
@@ -280,6 +295,142 @@ TEST_F(MailThread, TheWholeLetterArrivesUnshortened) {
   EXPECT_TRUE(
       letters[0].body.starts_with("Начало " + longLine + "\r\n Наименование клиента: " + std::string(300, 'N')));
   EXPECT_TRUE(letters[0].body.ends_with(std::to_string(client) + "dlinnyС уважением, JVR\r\n\r\n")) << letters[0].body;
+}
+
+// An e-mail field and what becomes of the login's letter.
+struct AddressField {
+  const char* name;
+  std::optional<std::string> field;  // nullopt: NULL
+  int resultCode;                    // 0: sent
+  int loginStatus;
+};
+
+TEST_F(MailThread, AFieldWithoutAMailboxIsRefusedWith553AndTheLoginsBehindItAreMailed) {
+  const std::string& box = TestMailServers().pop3Address;
+  const std::string international = box.substr(0, box.find('@')) + "+idn@испытание.jvr.test";
+  const std::vector<AddressField> fields{
+      {"NULL", std::nullopt, 553, 4},
+      {"empty", std::string(), 553, 4},
+      {"blank", std::string("   "), 553, 4},
+      {"separators only", std::string(";,"), 553, 4},
+      {"no domain", std::string("ivanov"), 553, 4},
+      {"local part of 5000 characters", std::string(5000, 'a') + "@jvr.test", 553, 4},
+      {"internationalised domain", international, 0, 3},
+  };
+  std::vector<int> bad;
+  for (const AddressField& f : fields) {
+    const int client = fixture.AddClient(f.name, f.field.value_or(""));
+    if (!f.field)
+      fixture.session().Execute("UPDATE jvr_web_client SET email = NULL WHERE client_web_id = :c",
+                                db::Params{{"c", std::int64_t{client}}});
+    fixture.AddLogin(client, "field" + std::to_string(bad.size()));
+    fixture.Request(client);
+    bad.push_back(client);
+  }
+  std::vector<int> good;
+  for (int i = 0; i < 3; ++i) {
+    const int client = fixture.AddClient("Хороший " + std::to_string(i), TaggedAddress("good" + std::to_string(i)));
+    fixture.AddLogin(client, "good" + std::to_string(i));
+    fixture.Request(client);
+    good.push_back(client);
+  }
+  Start();
+  for (int c : bad) ASSERT_TRUE(WaitDone(c)) << Journal();
+  for (int c : good) ASSERT_TRUE(WaitDone(c)) << Journal();
+  ASSERT_TRUE(WaitForMailboxCount(4));
+  Stop();
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    EXPECT_EQ(fixture.Results(bad[i]), std::vector<int>{fields[i].resultCode}) << fields[i].name;
+    EXPECT_EQ(fixture.MailStatus(bad[i]).begin()->second, fields[i].loginStatus) << fields[i].name;
+  }
+  const std::string journal = Journal();
+  EXPECT_NE(journal.find("Error. 553 5.1.3 Bad recipient address syntax Invalid address: ;,  WebId = " +
+                         std::to_string(bad[3]) + " Emitent = (9900, 99)"),
+            std::string::npos)
+      << journal;
+  EXPECT_NE(journal.find("Error. 553 5.1.3 Bad recipient address syntax Invalid address:     WebId = " +
+                         std::to_string(bad[0]) + " Emitent = (9900, 99)"),
+            std::string::npos)
+      << journal;
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(LettersTo(TaggedAddress("good" + std::to_string(i))).size(), 1u) << i;
+    EXPECT_EQ(fixture.Results(good[i]), std::vector<int>{0});
+  }
+  const auto letters = ReceivedLetters();
+  EXPECT_EQ(std::count_if(letters.begin(), letters.end(),
+                          [](const ReceivedLetter& l) { return l.to.find("+idn@") != std::string::npos; }),
+            1)
+      << international;
+}
+
+TEST_F(MailThread, WithTheServerDownTheBackOffDoublesUpToItsLimitThroughPassesWithNothingToSend) {
+  const int client = fixture.AddClient("ООО Сервер спит", TaggedAddress("asleep"));
+  fixture.AddLogin(client, "spit");
+  fixture.Request(client);
+  settings.smtpPort = 1;  // nothing listens there
+  settings.idleDelay = 7;
+  settings.idleBetweenMailDelay = 7;
+  std::vector<long> backOffs;
+  std::promise<void> enough;
+  wait = [&](std::chrono::milliseconds duration) {
+    if (duration.count() == settings.idleDelay) return true;  // between passes
+    std::lock_guard lock(mutex);
+    backOffs.push_back(duration.count());
+    if (backOffs.size() < 5) return true;
+    enough.set_value();
+    return false;  // the thread ends
+  };
+  Start();
+  enough.get_future().wait();
+  Stop();
+  EXPECT_EQ(backOffs, (std::vector<long>{200, 400, 800, 800, 800})) << Journal();
+  EXPECT_TRUE(fixture.Results(client).empty());
+  EXPECT_EQ(MailboxCount(), 0);
+}
+
+TEST_F(MailThread, ALoginIsNotSentWhileOneOfItsAddressesRefusedItsLetter) {
+  const std::string refused = "nobody-two@jvr.test", accepted = TaggedAddress("two-ok");
+  const int client = fixture.AddClient("ООО Два адреса", refused + "; " + accepted);
+  const int login = fixture.AddLogin(client, "dvaadresa");
+  fixture.Request(client);
+  Start(1);  // one gateway at a time: the refusal is recorded first
+  ASSERT_TRUE(WaitDone(client)) << Journal();
+  ASSERT_TRUE(WaitForMailboxCount(1));
+  Stop();
+  EXPECT_EQ(fixture.MailStatus(client), (std::map<int, int>{{login, 4}}));
+  EXPECT_EQ(fixture.Results(client), (std::vector<int>{550, 0}));
+  EXPECT_EQ(LetterStatus(client), (std::map<std::string, int>{{refused, 4}, {accepted, 3}}));
+  EXPECT_EQ(LettersTo(accepted).size(), 1u);
+}
+
+TEST_F(MailThread, ARetrySendsOnlyTheAddressesNotYetAcceptedAndStoresThePasswordOfTheLastLetter) {
+  fixture.SetConfig("ADV_PASS_SECUR", "1");
+  const std::string first = TaggedAddress("retry1"), second = TaggedAddress("retry2");
+  const int client = fixture.AddClient("ООО Повтор", first + ", " + second);
+  const int login = fixture.AddLogin(client, "povtor");
+  fixture.Request(client);
+  // An earlier pass: the first address accepted its letter, the second never reached the server.
+  fixture.session().Execute(
+      "INSERT INTO jvr_web_mail_letter (client_web_id, login_key, address, letter_status) VALUES (:c, :l, :a, 3)",
+      db::Params{{"c", std::int64_t{client}}, {"l", std::int64_t{login}}, {"a", first}});
+  Start();
+  ASSERT_TRUE(WaitDone(client)) << Journal();
+  ASSERT_TRUE(WaitForMailboxCount(1));
+  Stop();
+  EXPECT_TRUE(LettersTo(first).empty());
+  const auto letters = LettersTo(second);
+  ASSERT_EQ(letters.size(), 1u);
+  EXPECT_EQ(fixture.MailStatus(client), (std::map<int, int>{{login, 3}}));
+  EXPECT_EQ(fixture.Results(client), (std::vector<int>{0}));
+  const std::string marker = " Пароль ";
+  const auto at = letters[0].body.find(marker);
+  ASSERT_NE(at, std::string::npos);
+  const std::string password = letters[0].body.substr(at + marker.size(), 10);
+  EXPECT_EQ(fixture.PasswordDigest(login),
+            fixture.session()
+                .Query("SELECT jvr_utils__calc_md5(:p) AS d", db::Params{{"p", password}})
+                .First("D")
+                .AsString());
 }
 
 }  // namespace

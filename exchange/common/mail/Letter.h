@@ -47,6 +47,9 @@ class TLetter {
   void SetRecipient(std::string recipient) { recipient_ = std::move(recipient); }
   void SetLogCallback(log::LogCallback log) { log_ = std::move(log); }
   void SetStatus(SendStatus status) noexcept { status_ = status; }
+  // Set by the gateway just before the message goes to the server: a letter that is then NotSent
+  // may have arrived all the same.
+  void SetHandedOver() noexcept { handedOver_ = true; }
 
   // Calls the log callback at level 1 when one is set.
   void Log(std::string_view message) const noexcept;
@@ -67,6 +70,7 @@ class TLetter {
   [[nodiscard]] const std::string& subject() const noexcept { return subject_; }
   [[nodiscard]] const std::string& recipient() const noexcept { return recipient_; }
   [[nodiscard]] SendStatus status() const noexcept { return status_; }
+  [[nodiscard]] bool handedOver() const noexcept { return handedOver_; }
 
  private:
   std::vector<std::string> attachments_;
@@ -81,6 +85,7 @@ class TLetter {
   std::string recipient_;
   log::LogCallback log_;
   SendStatus status_ = SendStatus::Pending;
+  bool handedOver_ = false;
 };
 
 }  // namespace jvr::mail

@@ -103,6 +103,16 @@ void TSmtpGateway::State::ReportFailed(TLetter& letter) noexcept {
   }
 }
 
+bool TSmtpGateway::State::HandOver(TLetter& letter) noexcept {
+  std::lock_guard lock(callbackMutex);
+  if (cut) return false;
+  try {
+    return !handOver || handOver(letter);
+  } catch (...) {
+    return false;
+  }
+}
+
 void TSmtpGateway::State::Cut() noexcept {
   std::lock_guard lock(callbackMutex);
   cut = true;
@@ -145,6 +155,7 @@ void TSmtpGateway::SetTimeout(int seconds) { state_->settings.timeoutSeconds = s
 void TSmtpGateway::SetLogCallback(log::LogCallback log) { state_->log = std::move(log); }
 void TSmtpGateway::SetSentCallback(LetterHandler handler) { state_->sent = std::move(handler); }
 void TSmtpGateway::SetFailureCallback(LetterHandler handler) { state_->failure = std::move(handler); }
+void TSmtpGateway::SetHandOverCallback(HandOverHandler handler) { state_->handOver = std::move(handler); }
 
 void TSmtpGateway::AddLetter(std::unique_ptr<TLetter> letter) {
   if (!letter) return;
@@ -253,6 +264,11 @@ void TSmtpGateway::Execute(const std::shared_ptr<State>& state) {
         notSent(*letter, "not sent: " + Trimmed(e.what()));
         continue;
       }
+      if (!s.HandOver(*letter)) {
+        notSent(*letter, "not sent: not handed over");
+        continue;
+      }
+      letter->SetHandedOver();
       try {
         transport->send(message);
         letter->SetStatus(SendStatus::Sent);

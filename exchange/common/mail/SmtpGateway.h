@@ -21,12 +21,19 @@ namespace jvr::mail {
 // or when it never reached the server (status NotSent, code 0, "not sent: session failed").
 // Nothing is reported for a letter that was not queued.
 //
+// A hand-over callback, when set, runs on the gateway thread once the session is open (connected
+// and logged in), just before each letter is given to the server; when it answers false the letter
+// is not given and is reported NotSent ("not sent: not handed over"). A letter that was given
+// carries handedOver(), so an owner can tell a letter that may have arrived from one that surely
+// did not.
+//
 // The destructor asks the thread to stop (every network wait ends at once), waits for it a
 // bounded time and joins it. Should the thread still be inside the mail library then, the
 // callbacks are cut first, so none of them ever reaches an object that no longer exists.
 class TSmtpGateway {
  public:
   using LetterHandler = std::function<void(TLetter& letter)>;
+  using HandOverHandler = std::function<bool(TLetter& letter)>;
 
   explicit TSmtpGateway(SmtpSettings settings = {});
   ~TSmtpGateway();
@@ -47,6 +54,7 @@ class TSmtpGateway {
   void SetLogCallback(log::LogCallback log);
   void SetSentCallback(LetterHandler handler);
   void SetFailureCallback(LetterHandler handler);
+  void SetHandOverCallback(HandOverHandler handler);
 
   // The gateway owns the letter from here on; the letter logs through the gateway's log callback.
   void AddLetter(std::unique_ptr<TLetter> letter);

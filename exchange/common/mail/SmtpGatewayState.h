@@ -23,6 +23,7 @@ struct TSmtpGateway::State {
   log::LogCallback log;
   LetterHandler sent;
   LetterHandler failure;
+  HandOverHandler handOver;
 
   std::mutex doneMutex;
   std::condition_variable doneChanged;
@@ -34,6 +35,8 @@ struct TSmtpGateway::State {
   void LogPlain(std::string_view message, log::LogLevel level) noexcept;
   void ReportSent(TLetter& letter) noexcept;
   void ReportFailed(TLetter& letter) noexcept;
+  // The hand-over callback's answer (true without one); false once the callbacks were cut.
+  bool HandOver(TLetter& letter) noexcept;
   void Cut() noexcept;
   void MarkDone() noexcept;
 };
