@@ -32,6 +32,7 @@ struct Outcome {
   int code;
   std::string text;
   std::string subject;
+  bool handedOver = false;
 };
 
 // Runs one gateway to its end and records what each handler was told.
@@ -40,9 +41,11 @@ struct GatewayRun {
   std::vector<Outcome> outcomes;
   std::mutex mutex;
 
-  void Run(mail::SmtpSettings settings, std::vector<std::unique_ptr<mail::TLetter>> letters) {
+  void Run(mail::SmtpSettings settings, std::vector<std::unique_ptr<mail::TLetter>> letters,
+           mail::TSmtpGateway::HandOverHandler handOver = {}) {
     mail::TSmtpGateway gateway(std::move(settings));
     gateway.SetLogCallback(log.Callback());
+    gateway.SetHandOverCallback(std::move(handOver));
     gateway.SetSentCallback([this](mail::TLetter& l) { Record(true, l); });
     gateway.SetFailureCallback([this](mail::TLetter& l) { Record(false, l); });
     for (auto& letter : letters) gateway.AddLetter(std::move(letter));
@@ -51,7 +54,7 @@ struct GatewayRun {
   }
   void Record(bool sent, mail::TLetter& l) {
     std::lock_guard lock(mutex);
-    outcomes.push_back({sent, l.status(), l.errorCode(), l.errorText(), l.subject()});
+    outcomes.push_back({sent, l.status(), l.errorCode(), l.errorText(), l.subject(), l.handedOver()});
   }
 };
 
@@ -292,6 +295,37 @@ TEST_F(SmtpGatewayTest, AFailedSessionReportsEveryQueuedLetterAsNotSent) {
       std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("ErrorCode = "); }), 1)
       << run.log.Joined();
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "Error: not sent: session failed"), 2);
+}
+
+TEST_F(SmtpGatewayTest, TheHandOverRunsOnAnOpenSessionJustBeforeEachLetterAndCanHoldOneBack) {
+  std::vector<std::string> asked;
+  const auto handOver = [&asked](mail::TLetter& l) {
+    asked.push_back(l.subject());
+    return l.subject() != "held";
+  };
+  GatewayRun down;
+  std::vector<std::unique_ptr<mail::TLetter>> unsent;
+  unsent.push_back(MakeLetter("never"));
+  auto closed = TestSmtp(ClosedPort());
+  closed.host = "127.0.0.1";
+  down.Run(closed, std::move(unsent), handOver);
+  EXPECT_TRUE(asked.empty());  // no session: nothing was handed over
+  ASSERT_EQ(down.outcomes.size(), 1u);
+  EXPECT_FALSE(down.outcomes[0].handedOver);
+
+  GatewayRun run;
+  std::vector<std::unique_ptr<mail::TLetter>> letters;
+  letters.push_back(MakeLetter("held"));
+  letters.push_back(MakeLetter("given"));
+  run.Run(TestSmtp(), std::move(letters), handOver);
+  EXPECT_EQ(asked, (std::vector<std::string>{"held", "given"}));
+  ASSERT_EQ(run.outcomes.size(), 2u) << run.log.Joined();
+  EXPECT_EQ(run.outcomes[0].status, mail::SendStatus::NotSent);
+  EXPECT_EQ(run.outcomes[0].text, "not sent: not handed over");
+  EXPECT_FALSE(run.outcomes[0].handedOver);
+  EXPECT_TRUE(run.outcomes[1].sent);
+  EXPECT_TRUE(run.outcomes[1].handedOver);
+  EXPECT_TRUE(WaitForMailboxCount(1));
 }
 
 TEST_F(SmtpGatewayTest, ABadLoginFailsTheSessionWithTheServersAnswer) {
