@@ -11,6 +11,7 @@
 
 #include "maildaemon/JVRThread.h"
 #include "tests/maildaemon/MailDaemonTestSupport.h"
+#include "tests/maildaemon/SilentAfterDataServer.h"
 #include "tests/testutils/MailServers.h"
 #include "tests/testutils/ServiceTestSupport.h"
 #include "tests/testutils/TestDatabase.h"
@@ -386,6 +387,36 @@ TEST_F(MailThread, WithTheServerDownTheBackOffDoublesUpToItsLimitThroughPassesWi
   EXPECT_EQ(backOffs, (std::vector<long>{200, 400, 800, 800, 800})) << Journal();
   EXPECT_TRUE(fixture.Results(client).empty());
   EXPECT_EQ(MailboxCount(), 0);
+}
+
+TEST_F(MailThread, ALetterHandedOverWithoutAnAnswerIsInDoubtJournalledAndNotSentAgain) {
+  SilentAfterDataServer silent;
+  const std::string address = TaggedAddress("silent");
+  const int client = fixture.AddClient("ООО Молчание", address);
+  const int login = fixture.AddLogin(client, "molchanie");
+  fixture.Request(client);
+  settings.smtpHost = "127.0.0.1";
+  settings.smtpPort = silent.port();
+  settings.tls = 0;
+  settings.authRequired = false;
+  settings.debug = 1;
+  Start();
+  ASSERT_TRUE(WaitDone(client)) << Journal();
+  const auto passes = [&] {
+    std::lock_guard lock(mutex);
+    return std::count(lines.begin(), lines.end(), "start");
+  };
+  const auto seen = passes();
+  ASSERT_TRUE(WaitUntil([&] { return passes() >= seen + 3; }));
+  Stop();
+  EXPECT_EQ(silent.letters(), 1);
+  EXPECT_EQ(fixture.MailStatus(client), (std::map<int, int>{{login, 5}}));
+  EXPECT_EQ(LetterStatus(client), (std::map<std::string, int>{{address, 5}}));
+  EXPECT_TRUE(fixture.Results(client).empty());
+  EXPECT_TRUE(Logged("Letter handed over without an answer, not mailed again: " + address +
+                     " ID: WebId = " + std::to_string(client) +
+                     " Emitent = (9900, 99) PetrolId = 990001 PetrolClientType = Firm SourceType = YD"))
+      << Journal();
 }
 
 TEST_F(MailThread, ALoginIsNotSentWhileOneOfItsAddressesRefusedItsLetter) {
