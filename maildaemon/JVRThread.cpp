@@ -178,6 +178,7 @@ void TJVRThread::MailCurrentRow(const LoginRow& row) {
       // Never a letter with an empty password: the next load tries again.
       Log("No letter without a new password. ID: " + DescribeRow(row));
       EndMail(row.clientId, row.loginId);
+      sessionFailed_.store(true);  // back off rather than journal this every few milliseconds
       return;
     }
   }

@@ -75,7 +75,7 @@ class TJVRThread : public service::StoppableThread, public log::LogSource {
   int blockDateMode_ = -1;
   bool advanced_ = false;
   std::vector<LoginRow> rows_;
-  std::atomic<bool> sessionFailed_{false};  // a letter never reached the server, or was not handed over
+  std::atomic<bool> sessionFailed_{false};  // a letter could not go: back off
   std::atomic<bool> accepted_{false};       // the server accepted a letter since the last check
   mail::SmtpGatewayList gateways_;          // last: its gateways' callbacks use the members above
 
