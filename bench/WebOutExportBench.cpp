@@ -51,12 +51,6 @@ constexpr ListShare kLists[] = {{"jvr_dr_request", "jvr_utils__get_dr_request", 
                                 {"jvr_lost_card_request", "jvr_utils__get_lost_card_request", 10},
                                 {"jvr_ch_card_holder_request", "jvr_utils__get_ch_card_holder_request", 10}};
 
-db::ConnectParams WebParams() {
-  return db::ConnectParams::ForHost(bench::Env("JVR_PG_HOST"), bench::Env("JVR_PG_PORT"), bench::Env("JVR_WEB_DB"),
-                                    bench::Env("JVR_WEB_USER"), bench::Env("JVR_WEB_PASSWORD"),
-                                    bench::Env("JVR_SCHEMA"));
-}
-
 void RemoveBenchRows(db::Session& session) {
   for (const ListShare& list : kLists)
     session.Execute(fmt::format("DELETE FROM {} WHERE emitent_web_id = {}", list.table, kEmitent));
@@ -140,7 +134,7 @@ Round RunRound(settings::TdmConnection& connection, long requests, const fs::pat
     fs::remove(e.path());
   }
 
-  const db::PgConnPtr conn = bench::OpenCopyConnection(WebParams(), bench::Env("JVR_SCHEMA"));
+  const db::PgConnPtr conn = bench::OpenCopyConnection(bench::DatabaseParams(bench::kWebDatabase), bench::Env("JVR_SCHEMA"));
   const auto copyStart = Clock::now();
   for (const ListShare& list : kLists) {
     r.copied +=
@@ -164,11 +158,7 @@ int main(int argc, char** argv) {
     setenv("JVR_SETTINGS", (dir / "jvr.ini").c_str(), 1);
 
     settings::TdmConnection connection;
-    connection.server = bench::Env("JVR_PG_HOST") + ":" + bench::Env("JVR_PG_PORT") + "/" + bench::Env("JVR_WEB_DB");
-    connection.userName = bench::Env("JVR_WEB_USER");
-    connection.password = bench::Env("JVR_WEB_PASSWORD");
-    connection.schema = bench::Env("JVR_SCHEMA");
-    connection.Connect();
+    bench::ConnectService(connection, bench::kWebDatabase);
     db::Session& session = connection.session();
     RemoveBenchRows(session);
     {
