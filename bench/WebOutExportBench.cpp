@@ -5,7 +5,7 @@
 // Each round adds the requests (recharges, debits, lost cards with Cyrillic comments and "\u"
 // escapes, holder changes), exports one new-data package, counts the requests in the sealed
 // package itself (opened with the YD side's key and Info-ZIP), COPYs the same lists, and removes
-// its rows again.
+// its rows again. JVR_BENCH_TRACE=1 prints the export's journal with the seconds since its start.
 // Needs the private PostgreSQL (scripts/pg-cluster.sh start, scripts/db-install.sh) and the
 // environment of scripts/env.sh with jvr_load_credentials.
 #include <chrono>
@@ -117,6 +117,13 @@ Round RunRound(settings::TdmConnection& connection, long requests, const fs::pat
   Round r;
   bench::ResetPeak();
   const auto start = Clock::now();
+  // JVR_BENCH_TRACE=1: the export's journal with the seconds since the start, to see where the time goes.
+  if (const char* trace = std::getenv("JVR_BENCH_TRACE"); trace && *trace == '1') {
+    context.log = [start](std::string_view line, log::LogLevel) {
+      std::printf("  %8.3f %.*s\n", std::chrono::duration<double>(Clock::now() - start).count(),
+                  static_cast<int>(line.size()), line.data());
+    };
+  }
   std::string packageId;
   {
     webout::TEmitentPackageExport job(context, {kEmitent, kEmitent, kFilial, false, dir / "sharing", {}});
@@ -134,7 +141,8 @@ Round RunRound(settings::TdmConnection& connection, long requests, const fs::pat
     fs::remove(e.path());
   }
 
-  const db::PgConnPtr conn = bench::OpenCopyConnection(bench::DatabaseParams(bench::kWebDatabase), bench::Env("JVR_SCHEMA"));
+  const db::PgConnPtr conn =
+      bench::OpenCopyConnection(bench::DatabaseParams(bench::kWebDatabase), bench::Env("JVR_SCHEMA"));
   const auto copyStart = Clock::now();
   for (const ListShare& list : kLists) {
     r.copied +=

@@ -1,6 +1,7 @@
 #include "exchange/webout/export/PackageExport.h"
 
 #include <mutex>
+#include <optional>
 #include <set>
 
 #include <fmt/format.h>
