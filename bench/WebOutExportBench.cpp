@@ -5,7 +5,7 @@
 // Each round adds the requests (recharges, debits, lost cards with Cyrillic comments and "\u"
 // escapes, holder changes), exports one new-data package, counts the requests in the sealed
 // package itself (opened with the YD side's key and Info-ZIP), COPYs the same lists, and removes
-// its rows again.
+// its rows again. JVR_BENCH_TRACE=1 prints the export's journal with the seconds since its start.
 // Needs the private PostgreSQL (scripts/pg-cluster.sh start, scripts/db-install.sh) and the
 // environment of scripts/env.sh with jvr_load_credentials.
 #include <chrono>
@@ -50,12 +50,6 @@ constexpr ListShare kLists[] = {{"jvr_dr_request", "jvr_utils__get_dr_request", 
                                 {"jvr_dd_request", "jvr_utils__get_dd_request", 20},
                                 {"jvr_lost_card_request", "jvr_utils__get_lost_card_request", 10},
                                 {"jvr_ch_card_holder_request", "jvr_utils__get_ch_card_holder_request", 10}};
-
-db::ConnectParams WebParams() {
-  return db::ConnectParams::ForHost(bench::Env("JVR_PG_HOST"), bench::Env("JVR_PG_PORT"), bench::Env("JVR_WEB_DB"),
-                                    bench::Env("JVR_WEB_USER"), bench::Env("JVR_WEB_PASSWORD"),
-                                    bench::Env("JVR_SCHEMA"));
-}
 
 void RemoveBenchRows(db::Session& session) {
   for (const ListShare& list : kLists)
@@ -123,6 +117,13 @@ Round RunRound(settings::TdmConnection& connection, long requests, const fs::pat
   Round r;
   bench::ResetPeak();
   const auto start = Clock::now();
+  // JVR_BENCH_TRACE=1: the export's journal with the seconds since the start, to see where the time goes.
+  if (const char* trace = std::getenv("JVR_BENCH_TRACE"); trace && *trace == '1') {
+    context.log = [start](std::string_view line, log::LogLevel) {
+      std::printf("  %8.3f %.*s\n", std::chrono::duration<double>(Clock::now() - start).count(),
+                  static_cast<int>(line.size()), line.data());
+    };
+  }
   std::string packageId;
   {
     webout::TEmitentPackageExport job(context, {kEmitent, kEmitent, kFilial, false, dir / "sharing", {}});
@@ -140,7 +141,8 @@ Round RunRound(settings::TdmConnection& connection, long requests, const fs::pat
     fs::remove(e.path());
   }
 
-  const db::PgConnPtr conn = bench::OpenCopyConnection(WebParams(), bench::Env("JVR_SCHEMA"));
+  const db::PgConnPtr conn =
+      bench::OpenCopyConnection(bench::DatabaseParams(bench::kWebDatabase), bench::Env("JVR_SCHEMA"));
   const auto copyStart = Clock::now();
   for (const ListShare& list : kLists) {
     r.copied +=
@@ -164,11 +166,7 @@ int main(int argc, char** argv) {
     setenv("JVR_SETTINGS", (dir / "jvr.ini").c_str(), 1);
 
     settings::TdmConnection connection;
-    connection.server = bench::Env("JVR_PG_HOST") + ":" + bench::Env("JVR_PG_PORT") + "/" + bench::Env("JVR_WEB_DB");
-    connection.userName = bench::Env("JVR_WEB_USER");
-    connection.password = bench::Env("JVR_WEB_PASSWORD");
-    connection.schema = bench::Env("JVR_SCHEMA");
-    connection.Connect();
+    bench::ConnectService(connection, bench::kWebDatabase);
     db::Session& session = connection.session();
     RemoveBenchRows(session);
     {

@@ -68,9 +68,10 @@ CREATE OR REPLACE VIEW v_emitent_list_confirm AS
 
 -- Packages to send again: the delivery failed, one was registered over an hour ago and never
 -- finished, or the processing centre left a sent package unconfirmed for more than a day.
+-- delivery_failed tells the sender that the last attempt failed (it waits before the next one).
 CREATE OR REPLACE VIEW v_emitent_list_repeated AS
   SELECT e.sharing_folder, e.emitent_number, e.filial_number, e.emit_type_change, e.emit_email,
-         e.emitent_id_web AS emitent_web_id, p.package_id
+         e.emitent_id_web AS emitent_web_id, p.package_id, p.delivery_failed
     FROM jvr_web_out_package p
     JOIN v_jvr_webout_emitent e ON e.emitent_id_web = p.emitent_id_web
    WHERE (p.send_date IS NULL
@@ -129,10 +130,24 @@ BEGIN
 END
 $$;
 
--- The delivery of a package failed: it is sent again by the repeat list.
+-- The status requests a package not yet delivered was to answer wait for the next new-data
+-- package again: a package sent again carries no status requests, so its send date must not mark
+-- them answered.
+CREATE OR REPLACE FUNCTION jvr_utils__release_status_requests(p_package_id varchar) RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+  UPDATE jvr_web_package_status_request s SET out_package_id = NULL
+   WHERE s.out_package_id = p_package_id
+     AND EXISTS (SELECT 1 FROM jvr_web_out_package p WHERE p.package_id = p_package_id AND p.send_date IS NULL);
+END
+$$;
+
+-- The delivery of a package failed: it is sent again by the repeat list, and its status requests
+-- go with the next new-data package.
 CREATE OR REPLACE FUNCTION jvr_utils__set_delivery_failed(p_package_id varchar) RETURNS void
 LANGUAGE plpgsql AS $$
 BEGIN
+  PERFORM jvr_utils__release_status_requests(p_package_id);
   UPDATE jvr_web_out_package SET delivery_failed = 1 WHERE package_id = p_package_id AND send_date IS NULL;
 END
 $$;

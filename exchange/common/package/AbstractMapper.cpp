@@ -52,6 +52,7 @@ std::string TAbstractMapper::FailureText(const std::exception& failure) const { 
 void TAbstractMapper::Run(const MapperQuery& query, const db::Params& params, bool ownTransaction,
                           const std::function<void(const db::Row&)>& rows, const std::function<void()>& finish) {
   try {
+    BeginList();
     // The message below says why the list failed; the unit of work is rolled back on the way.
     std::optional<db::UnitOfWork> work;
     if (ownTransaction && !session_.InTransaction()) work.emplace(session_);

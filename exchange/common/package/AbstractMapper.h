@@ -79,6 +79,9 @@ class TAbstractMapper : public log::LogSource {
 
   // By default each row becomes a new record from MapRow, lent to the sink at once.
   virtual std::unique_ptr<RowStream> OpenStream(const RecordSink& sink);
+  // Called before the rows of each list are read (a mapper may keep what it found in the first
+  // row of a list, such as where its columns stand).
+  virtual void BeginList() {}
   // The message of a failed list (a mapper may name itself in it).
   [[nodiscard]] virtual std::string FailureText(const std::exception& failure) const;
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "exchange/common/package/AbstractMapper.h"
+#include "exchange/common/package/ColumnBinding.h"
 #include "exchange/common/package/RecordHandoff.h"
 #include "platform/db/RowSet.h"
 
@@ -40,6 +41,25 @@ class RecordRowMapper : public Base {
     const RecordRowMapper& mapper_;
     RecordHandoff<R> handoff_;
   };
+};
+
+// A mapper whose columns fill the fields of record R through one ColumnBinding: the table mapper of
+// every exporting service. `Def` is the service's mapper definition (its `mapper` name and its
+// `columns`); Base is constructed from it, the session and the log.
+template <class R, class Base>
+class TableRowMapper : public RecordRowMapper<R, Base> {
+ public:
+  template <class Def>
+  TableRowMapper(const Def& def, db::Session& session, log::LogCallback log)
+      : RecordRowMapper<R, Base>(def, session, std::move(log)), binding_(def.columns, def.mapper) {}
+
+ protected:
+  void BeginList() override { binding_.Reset(); }
+  void Fill(R& record, const db::Row& row) const override { binding_.Fill(record, row); }
+  [[nodiscard]] const ColumnBinding<R>& binding() const noexcept { return binding_; }
+
+ private:
+  ColumnBinding<R> binding_;
 };
 
 }  // namespace jvr::package

@@ -42,7 +42,8 @@ std::vector<EmitentTarget> TdmWebOutDataModule::ConfirmEmitents() const {
 std::vector<RepeatedPackage> TdmWebOutDataModule::RepeatedPackages() const {
   std::vector<RepeatedPackage> packages;
   session().QueryEach("select * from V_EMITENT_LIST_REPEATED t", {}, [&](const db::Row& row) {
-    packages.push_back({ReadTarget(row, "emitent_web_id"), row["package_id"].AsString()});
+    packages.push_back(
+        {ReadTarget(row, "emitent_web_id"), row["package_id"].AsString(), row["delivery_failed"].AsInt() == 1});
   });
   return packages;
 }
@@ -61,6 +62,10 @@ void TdmWebOutDataModule::AddSendDateToPackage(const std::string& packageId) con
 
 void TdmWebOutDataModule::SetDeliveryFailed(const std::string& packageId) const {
   db::CallInUnitOfWork(session(), "JVR_UTILS.SET_DELIVERY_FAILED", db::Params{{"P_PACKAGE_ID", packageId}});
+}
+
+void TdmWebOutDataModule::ReleaseStatusRequests(const std::string& packageId) const {
+  db::CallInUnitOfWork(session(), "JVR_UTILS.RELEASE_STATUS_REQUESTS", db::Params{{"P_PACKAGE_ID", packageId}});
 }
 
 void TdmWebOutDataModule::UpdConfirmSentStatus(int emitentWebId) const {

@@ -30,10 +30,12 @@ struct EmitentTarget {
   std::string email;
 };
 
-// One row of the repeat list: a registered package and its emitent.
+// One row of the repeat list: a registered package and its emitent, and whether it is listed
+// because its last delivery failed.
 struct RepeatedPackage {
   EmitentTarget target;
   std::string packageId;
+  bool deliveryFailed = false;
 };
 
 // The web database's calls of the web-out export, on the connection of one thread. Every call
@@ -57,8 +59,11 @@ class TdmWebOutDataModule {
   void AddEntriesToPackage(const std::string& packageId, int emitentWebId, const package::DateTime& created) const;
   // The package reached its target.
   void AddSendDateToPackage(const std::string& packageId) const;
-  // The package did not reach its target: the repeat list takes it up.
+  // The package did not reach its target: the repeat list takes it up, and the status requests it
+  // was to answer wait for the next new-data package.
   void SetDeliveryFailed(const std::string& packageId) const;
+  // The status requests of a package not yet delivered wait for the next new-data package.
+  void ReleaseStatusRequests(const std::string& packageId) const;
   // The confirmations the last confirmation list claimed reached their target.
   void UpdConfirmSentStatus(int emitentWebId) const;
   // "VERSION" of the first row of the version view; empty without a row.

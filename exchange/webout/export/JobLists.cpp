@@ -30,8 +30,8 @@ std::vector<std::unique_ptr<TConfirmPackageExport>> GetConfirmPackages(const Web
 std::vector<std::unique_ptr<TEmitentRepeatedExport>> GetRepeatedPackages(const WebOutContext& context) {
   std::vector<std::unique_ptr<TEmitentRepeatedExport>> jobs;
   for (RepeatedPackage& row : context.data.RepeatedPackages()) {
-    jobs.push_back(
-        std::make_unique<TEmitentRepeatedExport>(context, WithFolder(row.target, context), std::move(row.packageId)));
+    jobs.push_back(std::make_unique<TEmitentRepeatedExport>(context, WithFolder(row.target, context),
+                                                            std::move(row.packageId), row.deliveryFailed));
   }
   return jobs;
 }

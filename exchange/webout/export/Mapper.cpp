@@ -2,8 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "platform/text/UnicodeEscapes.h"
-
 namespace jvr::webout {
 
 std::optional<package::RecordList> TWebOutMapper::GetListByPackage(const std::string& packageId) {
@@ -32,7 +30,5 @@ std::string TWebOutMapper::FailureText(const std::exception& failure) const {
   if (dynamic_cast<const MapperError*>(&failure)) return failure.what();
   return fmt::format("{}: {}", def_.mapper, failure.what());
 }
-
-std::string DecodeEscapedText(const std::string& text) { return text::DecodeUnicodeEscapes(text); }
 
 }  // namespace jvr::webout

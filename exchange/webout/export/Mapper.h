@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "exchange/common/package/AbstractMapper.h"
-#include "exchange/common/package/ColumnFill.h"
 #include "exchange/common/package/Errors.h"
 #include "exchange/common/package/RecordRowMapper.h"
 #include "exchange/webout/export/MapperTable.h"
@@ -45,43 +44,9 @@ class TWebOutMapper : public package::TAbstractMapper {
   [[nodiscard]] package::MapperQuery Query() const { return {def_.routine, {}}; }
 };
 
-// A mapper whose columns fill the fields of record R by their XML names. A NULL column gives the
-// field's unset value; escaped columns are decoded into UTF-8.
+// A mapper whose columns fill the fields of record R by their XML names (package::ColumnBinding).
 template <class R>
-class WebOutTableMapper final : public package::RecordRowMapper<R, TWebOutMapper> {
- public:
-  WebOutTableMapper(const MapperDef& def, db::Session& session, log::LogCallback log)
-      : package::RecordRowMapper<R, TWebOutMapper>(def, session, std::move(log)) {
-    for (const ColumnMap& c : def.columns) bindings_.push_back({c, &package::FindField<R>(c.field)});
-  }
-
- private:
-  struct Binding {
-    ColumnMap column;
-    const package::FieldDef<R>* field;
-  };
-  std::vector<Binding> bindings_;
-
-  void Fill(R& record, const db::Row& row) const override {
-    for (const Binding& b : bindings_) {
-      const db::Field value = row[b.column.column];
-      if (!package::SetFieldFromColumn(record, *b.field, value)) {
-        throw MapperError(
-            fmt::format("{}: column {} holds no date: {}", this->Def().mapper, b.column.column, value.Raw()));
-      }
-      if (b.column.escaped && !value.IsNull()) DecodeEscaped(record, *b.field);
-    }
-  }
-  static void DecodeEscaped(R& record, const package::FieldDef<R>& f);
-};
-
-// The "\u" escapes of a text field decoded into UTF-8.
-[[nodiscard]] std::string DecodeEscapedText(const std::string& text);
-
-template <class R>
-void WebOutTableMapper<R>::DecodeEscaped(R& record, const package::FieldDef<R>& f) {
-  if (auto* m = std::get_if<std::string R::*>(&f.member)) record.** m = DecodeEscapedText(record.**m);
-}
+using WebOutTableMapper = package::TableRowMapper<R, TWebOutMapper>;
 
 // The mappers of the record types, by the names the journal uses.
 class TMapperFactory {

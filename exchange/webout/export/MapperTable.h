@@ -2,15 +2,14 @@
 
 #include <vector>
 
+#include "exchange/common/package/ColumnBinding.h"
+
 namespace jvr::webout {
 
-// One column of a list routine and the record field (its XML name) it fills; `escaped` columns
-// keep characters outside Windows-1251 as "\u" escapes, decoded into the field.
-struct ColumnMap {
-  const char* column;
-  const char* field;
-  bool escaped = false;
-};
+// The columns of a list and the record fields they fill (package::ColumnBinding); an Escaped column
+// keeps characters outside Windows-1251 as "\u" escapes, decoded into the field.
+using package::ColumnMap;
+using package::Conv;
 
 // How a list is asked for: by the package id, or by the emitent's web id.
 enum class ListKind { ByPackage, ByEmitent };

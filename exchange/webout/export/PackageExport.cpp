@@ -1,26 +1,85 @@
 #include "exchange/webout/export/PackageExport.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <mutex>
+#include <optional>
+#include <set>
 
 #include <fmt/format.h>
 
 #include "exchange/common/archive/PackageNames.h"
 #include "exchange/common/delivery/PackageDelivery.h"
 #include "exchange/common/delivery/PackageId.h"
+#include "exchange/common/delivery/StreamedArchive.h"
 #include "exchange/common/package/XMLGenerator.h"
 #include "exchange/common/requests/TypeRequestEnum.h"
 #include "exchange/common/settings/TEmitentParamStorage.h"
 #include "exchange/common/settings/TdmConnection.h"
 #include "exchange/webout/export/Mapper.h"
 #include "platform/db/UnitOfWork.h"
-#include "platform/files/NewFile.h"
 
 namespace jvr::webout {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The data file names of the packages being made in this process: the two threads may make a
+// package of one emitent in the same millisecond, and their names (and archives) must differ.
+class FileNameClaims {
+ public:
+  static bool Claim(const std::string& name) {
+    const std::lock_guard lock(mutex_);
+    return names_.insert(name).second;
+  }
+  static void Release(const std::string& name) noexcept {
+    const std::lock_guard lock(mutex_);
+    names_.erase(name);
+  }
+
+ private:
+  static inline std::mutex mutex_;
+  static inline std::set<std::string> names_;
+};
+
+// The journal of one delivery attempt: lines pass on as they come, except the error lines, which
+// are held back. A failed attempt is then named in one line with its causes; a delivered package's
+// errors (a file that could not be moved to Back) go out as they came.
+class AttemptJournal {
+ public:
+  explicit AttemptJournal(const log::LogCallback& log) : log_(log) {}
+  AttemptJournal(const AttemptJournal&) = delete;
+  AttemptJournal& operator=(const AttemptJournal&) = delete;
+  ~AttemptJournal() { Release(); }
+
+  [[nodiscard]] log::LogCallback Callback() {
+    return [this](std::string_view message, log::LogLevel level) {
+      if (message.starts_with(kErrorPrefix))
+        held_.emplace_back(message.substr(kErrorPrefix.size()));
+      else
+        log::LogMessage(log_, message, level);
+    };
+  }
+
+  // One line: `what` and the causes held back.
+  void Fail(const std::string& what) noexcept {
+    std::string line = what;
+    for (std::size_t i = 0; i < held_.size(); ++i) line += (i == 0 ? ": " : "; ") + held_[i];
+    held_.clear();
+    log::LogError(log_, line);
+  }
+
+  void Release() noexcept {
+    for (const std::string& line : held_) log::LogError(log_, line);
+    held_.clear();
+  }
+
+ private:
+  static constexpr std::string_view kErrorPrefix = "Error: ";
+  const log::LogCallback& log_;
+  std::vector<std::string> held_;
+};
+
+}  // namespace
 
 const std::vector<int>& NewDataSections() {
   static const std::vector<int> types{0, 1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 13, 6};
@@ -61,28 +120,21 @@ TEmitentPackageExport::TEmitentPackageExport(const WebOutContext& context, const
       created_(std::chrono::system_clock::now()) {
   std::error_code ignored;
   fs::create_directories(context_.workFolder / "Outbox", ignored);
-  ClaimDataFile();
+  ClaimFileName();
 }
 
-TEmitentPackageExport::~TEmitentPackageExport() {
-  std::error_code ignored;
-  if (!dataFile_.empty()) fs::remove(dataFile_, ignored);
-}
+TEmitentPackageExport::~TEmitentPackageExport() { FileNameClaims::Release(fileName_); }
 
-void TEmitentPackageExport::ClaimDataFile() {
-  for (int attempt = 0; attempt < 1000; ++attempt) {
+void TEmitentPackageExport::ClaimFileName() {
+  for (;;) {
     createdLocal_ = delivery::LocalDateTime(created_);
-    const fs::path file = context_.workFolder / GetPackageFileName();
-    const int fd = files::CreateNewFile(file, 0640);
-    if (fd >= 0) {
-      ::close(fd);
-      dataFile_ = file;
+    std::string name = GetPackageFileName();
+    if (FileNameClaims::Claim(name)) {
+      fileName_ = std::move(name);
       return;
     }
-    if (errno != EEXIST) throw ExportError(fmt::format("Cannot create {}: {}", file.string(), std::strerror(errno)));
     created_ += std::chrono::milliseconds(1);
   }
-  throw ExportError("No free data file name in " + context_.workFolder.string());
 }
 
 std::string TEmitentPackageExport::GetPackageFileName() const {
@@ -125,10 +177,10 @@ void TEmitentPackageExport::SetDeliveryFailed() noexcept {
   }
 }
 
-std::int64_t TEmitentPackageExport::ExportSection(package::TXMLGenerator& generator, int type, bool logTag) {
+std::int64_t TEmitentPackageExport::ExportSection(package::TXMLGenerator& generator, int type) {
   if (!context_.data.Connected()) throw ExportError("connect err");
   const std::string& tag = requests::TTypeRequestEnum::GetListName(type);
-  if (logTag) Log(tag);
+  Log(tag);
   const std::unique_ptr<TWebOutMapper> mapper = context_.data.CreateMapper(type, logCallback());
   if (!mapper) return 0;
   package::ListWriter list = generator.BeginList(tag, package::ListSplit::Whole);
@@ -144,40 +196,43 @@ std::int64_t TEmitentPackageExport::ExportSection(package::TXMLGenerator& genera
 std::int64_t TEmitentPackageExport::WriteSections(package::TXMLGenerator& generator, const std::vector<int>& types) {
   std::int64_t count = 0;
   context_.data.InSnapshot([&] {
-    for (const int type : types) count += ExportSection(generator, type, true);
+    for (const int type : types) count += ExportSection(generator, type);
   });
   return count;
 }
 
-bool TEmitentPackageExport::Deliver() {
+bool TEmitentPackageExport::WriteAndDeliver(const std::function<void(package::TXMLGenerator&)>& write) {
   const settings::TEmitentParamStorage params(target_.emitent, context_.data.connection(), target_.filial);
   const fs::path& folder = context_.workFolder;
-  return delivery::DeliverPackage<ExportError>(
-      {EmitentRoute(context_, target_, params),
-       {{dataFile_}, packageId_, dataFile_.filename().string(), folder, folder / "Outbox"},
-       context_.sender,
-       context_.stop},
-      logCallback());
+  delivery::DeliveryTarget target(EmitentRoute(context_, target_, params),
+                                  {{}, packageId_, fileName_, folder, folder / "Outbox"}, context_.sender,
+                                  context_.stop);
+  const package::PackageHeader header{packageId_, target_.emitent, target_.filial, createdLocal_};
+  AttemptJournal journal(logCallback());
+  target.archive = delivery::WriteStreamedArchive(target, header, write, {}, journal.Callback());
+  bool delivered = false;
+  if (!target.archive.empty()) {
+    Log(target.archive.string());
+    delivered = delivery::DeliverPackage<ExportError>(std::move(target), journal.Callback());
+  }
+  if (!delivered) journal.Fail(FailedDeliveryText());
+  return delivered;
+}
+
+std::string TEmitentPackageExport::FailedDeliveryText() const {
+  return "Package " + packageId_ + " was not delivered; it is sent again later";
 }
 
 void TEmitentPackageExport::WriteDeliverAndDate(const std::vector<int>& types) {
   delivered_ = false;
   try {
-    const package::PackageHeader header{packageId_, target_.emitent, target_.filial, createdLocal_};
-    {
-      const std::unique_ptr<package::TXMLGenerator> data = package::TXMLGenerator::Create(dataFile_, header);
-      WriteSections(*data, types);
-      Log(dataFile_.string());
-      data->SaveToFile();
-    }
-    delivered_ = Deliver();
+    delivered_ = WriteAndDeliver([&](package::TXMLGenerator& data) { WriteSections(data, types); });
   } catch (...) {
     SetDeliveryFailed();
     throw;
   }
   if (!delivered_) {
     SetDeliveryFailed();
-    LogError("Package " + packageId_ + " was not delivered; it is sent again later");
     return;
   }
   AddSendDateToPackage();
@@ -191,33 +246,43 @@ void TEmitentPackageExport::Export() {
 }
 
 TEmitentRepeatedExport::TEmitentRepeatedExport(const WebOutContext& context, const EmitentTarget& target,
-                                               std::string packageId)
-    : TEmitentPackageExport(context, target, std::move(packageId)) {}
+                                               std::string packageId, bool lastDeliveryFailed)
+    : TEmitentPackageExport(context, target, std::move(packageId)), lastDeliveryFailed_(lastDeliveryFailed) {}
 
 void TEmitentRepeatedExport::Export() {
   RequireConnection();
   if (packageId_.empty()) throw ExportError("A repeated package has no package id");
   Log(fmt::format("Repeated Export EmitentWebId = {} PackageID =  {}", target_.emitentWebId, packageId_));
+  // It carries no status requests: those it was made to answer wait for the next new-data package.
+  context_.data.ReleaseStatusRequests(packageId_);
   WriteDeliverAndDate(RepeatedSections());
 }
 
 TConfirmPackageExport::TConfirmPackageExport(const WebOutContext& context, const EmitentTarget& target)
     : TEmitentPackageExport(context, target) {}
 
+std::string TConfirmPackageExport::FailedDeliveryText() const {
+  return "Confirmations of EmitentWebId = " + std::to_string(target_.emitentWebId) +
+         " were not delivered; they are sent again later";
+}
+
 void TConfirmPackageExport::Export() {
   RequireConnection();
   delivered_ = false;
   count_ = 0;
-  const package::PackageHeader header{packageId_, target_.emitent, target_.filial, createdLocal_};
-  const std::unique_ptr<package::TXMLGenerator> data = package::TXMLGenerator::Create(dataFile_, header);
-  count_ = ExportSection(*data, 7, false);
-  if (count_ == 0) return;  // the generator goes away unsaved: nothing is written
+  // The list claims its rows as it is read, so it is read once, before anything is written.
+  const std::unique_ptr<TWebOutMapper> mapper = context_.data.CreateMapper(kConfirmType, logCallback());
+  std::optional<package::RecordList> confirmations;
+  if (mapper) confirmations = mapper->GetListByEmitent(target_.emitentWebId);
+  if (!confirmations || confirmations->empty()) return;  // nothing is written
+  count_ = static_cast<std::int64_t>(confirmations->size());
   Log(fmt::format("Confirm Export EmitentWebId = {} PackageID =  {}", target_.emitentWebId, packageId_));
-  data->SaveToFile();
-  delivered_ = Deliver();
-  if (!delivered_)
-    LogError("Confirmations of EmitentWebId = " + std::to_string(target_.emitentWebId) +
-             " were not delivered; they are sent again later");
+  delivered_ = WriteAndDeliver([&](package::TXMLGenerator& data) {
+    package::ListWriter list =
+        data.BeginList(requests::TTypeRequestEnum::GetListName(kConfirmType), package::ListSplit::Whole);
+    for (const auto& record : *confirmations) list.Add(*record);
+    list.End();
+  });
 }
 
 void TConfirmPackageExport::UpdConfirmSentStatus() {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <stop_token>
@@ -51,8 +52,10 @@ struct WebOutContext {
                                                    const settings::TEmitentParamStorage& params);
 
 // A new-data package of one emitent: registered (its requests belong to it from then on), written
-// from one snapshot, zipped, sealed when the emitent wants it, delivered, and only then given its
-// send date. A package that failed after its registration is marked so that it is repeated.
+// from one snapshot straight into the password-protected entry of its archive (the data file never
+// lies on the disk whole), sealed when the emitent wants it, delivered, and only then given its
+// send date. A package that failed after its registration is marked so that it is repeated; a
+// failed delivery is named in one journal line, and leaves no file behind.
 class TEmitentPackageExport : public log::LogSource {
  public:
   TEmitentPackageExport(const WebOutContext& context, const EmitentTarget& target);
@@ -65,7 +68,8 @@ class TEmitentPackageExport : public log::LogSource {
 
   [[nodiscard]] bool Delivered() const noexcept { return delivered_; }
   [[nodiscard]] const std::string& PackageId() const noexcept { return packageId_; }
-  [[nodiscard]] const std::filesystem::path& DataFile() const noexcept { return dataFile_; }
+  // The data file's name: the archive's entry, named in the letter; the archive is named after it.
+  [[nodiscard]] const std::string& FileName() const noexcept { return fileName_; }
   [[nodiscard]] const EmitentTarget& Target() const noexcept { return target_; }
   [[nodiscard]] package::DateTime Created() const noexcept { return createdLocal_; }
 
@@ -79,31 +83,42 @@ class TEmitentPackageExport : public log::LogSource {
   // Writes the lists of `types` (6 by the emitent, the others by the package id) in one snapshot;
   // the number of records.
   std::int64_t WriteSections(package::TXMLGenerator& generator, const std::vector<int>& types);
-  std::int64_t ExportSection(package::TXMLGenerator& generator, int type, bool logTag);
-  // Zips, seals and delivers the saved data file.
-  bool Deliver();
+  std::int64_t ExportSection(package::TXMLGenerator& generator, int type);
+  // Writes the package's archive with `write` and delivers it: sealed when the emitent wants it,
+  // into the sharing folder or by mail. True when it arrived; a failure is journalled in one line
+  // and leaves no file behind.
+  bool WriteAndDeliver(const std::function<void(package::TXMLGenerator&)>& write);
   // Writes, delivers and records the send date; a failure marks the package for repetition.
   void WriteDeliverAndDate(const std::vector<int>& types);
+  // The journal line of a failed delivery (its causes follow).
+  [[nodiscard]] virtual std::string FailedDeliveryText() const;
 
   const WebOutContext context_;
   const EmitentTarget target_;
   std::string packageId_;
   std::chrono::system_clock::time_point created_;
   package::DateTime createdLocal_;
-  std::filesystem::path dataFile_;
+  std::string fileName_;
   bool delivered_ = false;
 
  private:
-  // Takes the data file's name exclusively, moving the creation time on by a millisecond while the
-  // name is taken (by the other thread's package of the same emitent).
-  void ClaimDataFile();
+  // Takes the data file's name for this job, moving the creation time on by a millisecond while
+  // another package being made takes it (the other thread's package of the same emitent).
+  void ClaimFileName();
 };
 
 // A package sent again under its own id with a new creation time.
 class TEmitentRepeatedExport final : public TEmitentPackageExport {
  public:
-  TEmitentRepeatedExport(const WebOutContext& context, const EmitentTarget& target, std::string packageId);
+  TEmitentRepeatedExport(const WebOutContext& context, const EmitentTarget& target, std::string packageId,
+                         bool lastDeliveryFailed = false);
   void Export() override;
+  // The package is listed again because its last delivery failed (not because it was never
+  // finished or stayed unconfirmed).
+  [[nodiscard]] bool LastDeliveryFailed() const noexcept { return lastDeliveryFailed_; }
+
+ private:
+  bool lastDeliveryFailed_;
 };
 
 // The confirmations of the packages imported from the processing centre; nothing is written when
@@ -115,7 +130,11 @@ class TConfirmPackageExport final : public TEmitentPackageExport {
   // Marks the confirmations of the last list sent, when the package was delivered.
   void UpdConfirmSentStatus();
 
+ protected:
+  [[nodiscard]] std::string FailedDeliveryText() const override;
+
  private:
+  static constexpr int kConfirmType = 7;
   std::int64_t count_ = 0;
 };
 

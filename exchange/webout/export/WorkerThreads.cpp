@@ -119,11 +119,8 @@ TConfirmThread::~TConfirmThread() {
 }
 
 void TConfirmThread::RunRepeatedExports(std::vector<std::unique_ptr<TEmitentRepeatedExport>>& jobs) {
-  for (const auto& job : jobs) {
-    if (Terminated()) break;
-    job->SetLogCallback(logCallback());
-    job->Export();
-  }
+  for (const auto& job : jobs) job->SetLogCallback(logCallback());
+  repeated_.Run(jobs, [this] { return Terminated(); });
 }
 
 void TConfirmThread::RunConfirmExports(std::vector<std::unique_ptr<TConfirmPackageExport>>& jobs) {

@@ -9,6 +9,7 @@
 #include "exchange/common/settings/TdmConnection.h"
 #include "exchange/common/shell/Worker.h"
 #include "exchange/webout/export/PackageExport.h"
+#include "exchange/webout/export/RepeatedExports.h"
 
 namespace jvr::webout {
 
@@ -61,11 +62,15 @@ class TConfirmThread final : public WebOutThread {
   explicit TConfirmThread(const shell::WorkerContext& context);
   ~TConfirmThread() override;
 
+  // The repeated packages whose wait after a failed delivery is over (RepeatedExports).
   void RunRepeatedExports(std::vector<std::unique_ptr<TEmitentRepeatedExport>>& jobs);
   void RunConfirmExports(std::vector<std::unique_ptr<TConfirmPackageExport>>& jobs);
 
  protected:
   void Execute() override;
+
+ private:
+  RepeatedExports repeated_;
 };
 
 }  // namespace jvr::webout

@@ -1,27 +1,8 @@
 #include "exchange/ydout/export/ExportCycle.h"
 
-#include <algorithm>
-
 #include <fmt/format.h>
 
 namespace jvr::ydout {
-
-bool DeliveryBackoff::Due() noexcept {
-  if (skipLeft_ == 0) return true;
-  --skipLeft_;
-  return false;
-}
-
-void DeliveryBackoff::Succeeded() noexcept {
-  failures_ = 0;
-  skipLeft_ = 0;
-}
-
-int DeliveryBackoff::Failed() noexcept {
-  failures_ = std::min(failures_ + 1, 30);
-  skipLeft_ = std::min(1 << std::min(failures_ - 1, 16), kMaxSkippedCycles);
-  return skipLeft_;
-}
 
 CycleEnd RunExportCycle(const ExportContext& context, DeliveryBackoff& backoff) {
   if (!backoff.Due()) {

@@ -15,27 +15,23 @@ package::MapperQuery TWebOutMapper::Query() const {
 
 std::optional<package::RecordList> TWebOutMapper::GetListByPackage(const std::string& packageId) {
   if (def_.list != ListKind::ByPackage) return std::nullopt;
-  BeginList();
   return QueryByPackageId(packageId, Query());
 }
 
 std::optional<package::RecordList> TWebOutMapper::GetListByClientType(int clientType) {
   if (def_.list == ListKind::ByPackage || !Answers(clientType)) return std::nullopt;
-  BeginList();
   if (def_.list == ListKind::NoParam) return QueryAll(Query());
   return QueryByClientType(clientType, Query());
 }
 
 bool TWebOutMapper::EachByPackage(const std::string& packageId, const RecordSink& sink) {
   if (def_.list != ListKind::ByPackage) return false;
-  BeginList();
   EachByPackageId(packageId, Query(), sink);
   return true;
 }
 
 bool TWebOutMapper::EachByClientType(int clientType, const RecordSink& sink) {
   if (def_.list == ListKind::ByPackage || !Answers(clientType)) return false;
-  BeginList();
   if (def_.list == ListKind::NoParam)
     EachAll(Query(), sink);
   else
@@ -60,7 +56,5 @@ std::string TWebOutMapper::FailureText(const std::exception& failure) const {
   if (dynamic_cast<const MapperError*>(&failure)) return failure.what();
   return fmt::format("{}: {}", def_.mapper, failure.what());
 }
-
-std::string DateText(const db::Timestamp& ts) { return fmt::format("{:02}.{:02}.{:04}", ts.day, ts.month, ts.year); }
 
 }  // namespace jvr::ydout

@@ -51,9 +51,6 @@ class TWebOutMapper : public package::TAbstractMapper {
 
  protected:
   [[nodiscard]] std::string FailureText(const std::exception& failure) const override;
-  // Called before the rows of each list are read (a mapper may keep what it found in the first
-  // row of a list, such as where its columns stand).
-  virtual void BeginList() {}
 
  private:
   const MapperDef& def_;
@@ -61,8 +58,7 @@ class TWebOutMapper : public package::TAbstractMapper {
   [[nodiscard]] package::MapperQuery Query() const;
 };
 
-// The "dd.mm.yyyy" text of a date.
-[[nodiscard]] std::string DateText(const db::Timestamp& ts);
+using package::DateText;
 
 class TMapperFactory {
  public:

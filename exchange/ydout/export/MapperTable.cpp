@@ -387,20 +387,6 @@ const MapperDef* FindMapperDef(int type) noexcept {
   return &Table()[static_cast<std::size_t>(type)];
 }
 
-std::vector<std::string> RequiredColumns(const MapperDef& def) {
-  std::vector<std::string> columns;
-  for (const ColumnMap& c : def.columns) {
-    columns.emplace_back(c.column);
-    if (c.conv == Conv::LimitKind || c.conv == Conv::CouponLimitKind) columns.emplace_back(kLimitTypeColumn);
-  }
-  return columns;
-}
-
-std::optional<int> CombineLimitKind(std::int64_t kindLimit, std::int64_t limitType, bool couponLimit) noexcept {
-  static constexpr int kCombined[2][3] = {{2, 1, 3}, {5, 4, 6}};
-  const std::int64_t maxType = couponLimit ? 1 : 2;
-  if (kindLimit < 0 || kindLimit > 1 || limitType < 0 || limitType > maxType) return std::nullopt;
-  return kCombined[kindLimit][limitType];
-}
+std::vector<std::string> RequiredColumns(const MapperDef& def) { return package::RequiredColumns(def.columns); }
 
 }  // namespace jvr::ydout

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "exchange/common/package/ColumnBinding.h"
+
 namespace jvr::ydout {
 
 // How a mapper asks for its list.
@@ -15,23 +17,12 @@ enum class ListKind : std::uint8_t {
   NoParam,       // without parameter (asked for by client type; the filter is ignored or a guard)
 };
 
-// How a column becomes a field value.
-enum class Conv : std::uint8_t {
-  Int,
-  Float,
-  Text,
-  DateTime,
-  DateText,         // a date-time written as the text "dd.mm.yyyy"
-  LimitKind,        // kind_limit and limit_type combined into one number (limitTypeColumn)
-  CouponLimitKind,  // the same with limit_type 0 and 1 only
-};
-
-// One column of a list routine and the record field (its XML name) it fills.
-struct ColumnMap {
-  const char* column;
-  const char* field;
-  Conv conv;
-};
+// The columns of a list and their conversions: the binding every exporting service's mappers
+// share.
+using package::ColumnMap;
+using package::CombineLimitKind;
+using package::Conv;
+using package::kLimitTypeColumn;
 
 // A mapper of one record type: its routine in JVR_EXPORT_OUT_PACK, how the list is asked for and
 // the columns it reads, in reading order.
@@ -47,7 +38,6 @@ struct MapperDef {
   int fixedType = 0;
 };
 
-inline constexpr const char* kLimitTypeColumn = "limit_type";
 inline constexpr int kMaxRecordType = 39;
 
 // The mapper of a record type; nullptr for a type above 39.
@@ -55,9 +45,5 @@ inline constexpr int kMaxRecordType = 39;
 
 // Every column that a mapper's routine must hand back (limit kinds read two columns).
 [[nodiscard]] std::vector<std::string> RequiredColumns(const MapperDef& def);
-
-// The combined limit value of kind_limit and limit_type; nothing for a pair outside the table.
-[[nodiscard]] std::optional<int> CombineLimitKind(std::int64_t kindLimit, std::int64_t limitType,
-                                                  bool couponLimit) noexcept;
 
 }  // namespace jvr::ydout

@@ -1,14 +1,13 @@
 #include "exchange/ydout/export/PackageExport.h"
 
-#include <ctime>
 #include <optional>
 
 #include <fmt/format.h>
 
 #include "exchange/common/archive/PackageNames.h"
-#include "exchange/common/archive/PendingArchive.h"
 #include "exchange/common/delivery/PackageDelivery.h"
 #include "exchange/common/delivery/PackageId.h"
+#include "exchange/common/delivery/StreamedArchive.h"
 #include "exchange/common/package/XMLGenerator.h"
 #include "exchange/common/records/TypeRequestEnum.h"
 #include "exchange/ydout/export/Mapper.h"
@@ -90,41 +89,10 @@ std::string TEmitentPackageExport::UndeliveredNote() const { return "the next pa
 fs::path TEmitentPackageExport::WriteArchive(const delivery::DeliveryTarget& target, const std::vector<int>& sections) {
   const ExportSettings& s = context_.settings;
   const package::PackageHeader header{packageId_, s.issuer, s.filial, createdLocal_};
-  // A failure of the archive's file is told apart from the lists' own: it may pass through a
-  // mapper, which names itself in the message.
-  std::optional<std::string> archiveFailure;
-  try {
-    archive::PendingArchive archive(delivery::ArchiveFolder(target), fileName_, s.archivePassword);
-    archive::ZipWriter& zip = archive.zip();
-    const std::time_t now = std::time(nullptr);
-    zip.BeginEntry(fileName_, now);
-    {
-      const auto data = package::TXMLGenerator::CreateStreamed(
-          [&zip, &archiveFailure](std::string_view block) {
-            try {
-              zip.Write(block);
-            } catch (const archive::ArchiveWriteError& e) {
-              archiveFailure = e.what();
-              throw;
-            }
-          },
-          header);
-      WriteSections(*data, sections);
-      data->SaveToFile();
-    }
-    zip.EndEntry();
-    zip.AddEntry(
-        archive::ZipEntry{std::string(archive::kXmlOrderListName), package::OrderFileText(header, fileName_), now, {}});
-    return archive.Publish();
-  } catch (const archive::ArchiveWriteError& e) {
-    archiveFailure = e.what();
-  } catch (const fs::filesystem_error& e) {
-    archiveFailure = e.what();
-  } catch (...) {
-    if (!archiveFailure) throw;
-  }
-  LogError("Cannot make the archive of " + fileName_ + ": " + *archiveFailure);
-  return {};
+  return delivery::WriteStreamedArchive(
+      target, header, [&](package::TXMLGenerator& data) { WriteSections(data, sections); },
+      {archive::ZipEntry{std::string(archive::kXmlOrderListName), package::OrderFileText(header, fileName_), 0, {}}},
+      logCallback());
 }
 
 void TEmitentPackageExport::WriteAndDeliver(const std::vector<int>& sections) {

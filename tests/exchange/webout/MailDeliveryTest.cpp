@@ -95,7 +95,7 @@ TEST_F(MailDeliveryTest, MailedPackageReachesTheMailboxWithASignedSubjectAndIsMa
       << subject;
   // Zipped once: the sent archive went to Back, nothing stays in Outbox.
   EXPECT_TRUE(FilesIn(workFolder / "Outbox").empty());
-  EXPECT_EQ(FilesIn(workFolder / "Back"), std::vector<std::string>{job.DataFile().stem().string() + ".zip"});
+  EXPECT_EQ(FilesIn(workFolder / "Back"), std::vector<std::string>{Stem(job.FileName()) + ".zip"});
   EXPECT_TRUE(JournalHas("SendPackage mail ")) << JournalText();
 }
 
@@ -138,7 +138,7 @@ TEST_F(MailDeliveryTest, FailedLettersMarkNothingSentAndLeaveNothingBehind) {
          fs::remove_all(t.workFolder / "Outbox");
          jvr::test::WriteFile(t.workFolder / "Outbox", "x");
        },
-       [](const Job& job) { return "Cannot make the archive of " + job.DataFile().filename().string(); }},
+       [](const Job& job) { return "Cannot make the archive of " + job.FileName(); }},
   };
   const auto sender = Sender(jvr::test::TestSmtp());
   int n = 0;

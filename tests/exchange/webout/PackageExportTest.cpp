@@ -19,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class PackageExportTest : public WebOutFixture {
- protected:
+ public:  // the cases of a table use them
   EmitentTarget Target(int emitent) {
     EmitentTarget t;
     t.emitentWebId = emitent;
@@ -85,7 +85,7 @@ TEST_F(PackageExportTest, NewDataPackageCarriesTheRequestsInListOrderWithoutEmpt
   TEmitentPackageExport& job = *jobs[0];
   const std::string id = job.PackageId();
   ASSERT_EQ(id.size(), 38U);
-  const std::string name = job.DataFile().filename().string();
+  const std::string name = job.FileName();
   EXPECT_TRUE(std::regex_match(name, std::regex("JVRWebExport_9300100_\\d{17}\\.xml"))) << name;
   job.Export();
   ASSERT_TRUE(job.Delivered()) << JournalText();
@@ -135,20 +135,20 @@ TEST_F(PackageExportTest, RepeatedPackageKeepsItsIdUnderANewNameAndLeavesTheRepe
     TEmitentPackageExport job(Context(), Target(kEmitentA));
     job.Export();
     id = job.PackageId();
-    firstName = job.DataFile().filename().string();
+    firstName = job.FileName();
   }
   Execute("UPDATE jvr_web_out_package SET send_date = localtimestamp(0) - interval '2 days' WHERE package_id = '" + id +
           "'");
   auto repeated = Own(GetRepeatedPackages(Context()));
   ASSERT_EQ(repeated.size(), 1U);
   EXPECT_EQ(repeated[0]->PackageId(), id);
-  EXPECT_NE(repeated[0]->DataFile().filename().string(), firstName);
+  EXPECT_NE(repeated[0]->FileName(), firstName);
   repeated[0]->Export();
   ASSERT_TRUE(repeated[0]->Delivered()) << JournalText();
   EXPECT_TRUE(JournalHas("Repeated Export EmitentWebId = 93001 PackageID =  " + id));
   EXPECT_EQ(Repeated(id), 0);
   EXPECT_EQ(FilesIn(sharingFolder).size(), 2U);
-  const std::string xml = DataXml(sharingFolder / (repeated[0]->DataFile().stem().string() + ".zip"));
+  const std::string xml = DataXml(sharingFolder / (Stem(repeated[0]->FileName()) + ".zip"));
   EXPECT_NE(xml.find("PackageId=\"" + id + "\""), std::string::npos);
   EXPECT_EQ(ListTags(xml), std::vector<std::string>{"RECHARGE_LIST"});
 }
@@ -226,11 +226,11 @@ TEST_F(PackageExportTest, FailedDeliveriesMarkNothingSentAndThePackageIsRepeated
        [](const Job&) { return std::string("Cannot crypt data: "); }},
       {"archive that cannot be written (a folder where it is written)", [](PackageExportTest&, EmitentTarget&) {},
        [](PackageExportTest& t, const Job& job) {
-         fs::path part = t.workFolder / job.DataFile().stem();
+         fs::path part = t.workFolder / Stem(job.FileName());
          part += ".zip.part";
          fs::create_directories(part);
        },
-       [](const Job& job) { return "Cannot make the archive of " + job.DataFile().filename().string(); }},
+       [](const Job& job) { return "Cannot make the archive of " + job.FileName(); }},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -250,18 +250,79 @@ TEST_F(PackageExportTest, FailedDeliveriesMarkNothingSentAndThePackageIsRepeated
         1);
     EXPECT_TRUE(JournalHas(c.journal(job))) << JournalText();
     EXPECT_TRUE(JournalHas("Package " + job.PackageId() + " was not delivered; it is sent again later"));
+    EXPECT_EQ(ErrorLines(), 1U) << "the failure is named once:\n" << JournalText();
     EXPECT_FALSE(JournalHas("Pack and send to: ")) << JournalText();
-    EXPECT_EQ(FilesIn(workFolder), std::vector<std::string>{job.DataFile().filename().string()})
-        << "no archive left behind";
+    EXPECT_TRUE(FilesIn(workFolder).empty()) << "no data file and no archive left behind";
     EXPECT_TRUE(FilesIn(sharingFolder).empty());
     Execute(fmt::format("UPDATE jvr_emitent SET use_export_crypt = 0 WHERE emitent_id_web = {}", kEmitentA));
+  }
+}
+
+// A status request is answered only by a new-data package that arrived. One whose package did not
+// arrive (its delivery failed, or it was left unfinished) goes with the next new-data package; the
+// repeat of the package carries no status requests and answers none.
+TEST_F(PackageExportTest, AStatusRequestOfAPackageThatDidNotArriveGoesWithTheNextNewDataPackage) {
+  struct Case {
+    const char* name;
+    // Makes the package that was to answer the status request, and leaves it undelivered; its id.
+    std::function<std::string(PackageExportTest&)> undelivered;
+  };
+  const Case cases[] = {
+      {"its delivery failed",
+       [](PackageExportTest& t) {
+         EmitentTarget broken = t.Target(kEmitentA);
+         broken.sharingFolder = t.dir / "blocked";
+         jvr::test::WriteFile(broken.sharingFolder, "a file where the sharing folder should be");
+         TEmitentPackageExport job(t.Context(), broken);
+         job.Export();
+         EXPECT_FALSE(job.Delivered());
+         fs::remove(broken.sharingFolder);
+         return job.PackageId();
+       }},
+      {"it was registered and never finished",
+       [](PackageExportTest& t) {
+         const std::string id = "{93000000-0000-0000-0000-0000000000F1}";
+         t.data->AddEntriesToPackage(id, kEmitentA, package::DateTime());
+         t.Execute(
+             "UPDATE jvr_web_out_package SET registered_at = localtimestamp(0) - interval '2 hours' "
+             "WHERE package_id = '" +
+             id + "'");
+         return id;
+       }},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string asked = fmt::format("{{YD-S{}}}", ++n);
+    Execute(fmt::format("INSERT INTO jvr_web_package_status_request (emitent_web_id, package_id) VALUES ({}, '{}')",
+                        kEmitentA, asked));
+    const std::string undelivered = c.undelivered(*this);
+
+    auto repeated = Own(GetRepeatedPackages(Context()));
+    ASSERT_EQ(repeated.size(), 1U);
+    ASSERT_EQ(repeated[0]->PackageId(), undelivered);
+    repeated[0]->Export();
+    ASSERT_TRUE(repeated[0]->Delivered()) << JournalText();
+    EXPECT_EQ(Sent(undelivered), 1);
+    const std::string repeatXml = DataXml(sharingFolder / (Stem(repeated[0]->FileName()) + ".zip"));
+    EXPECT_TRUE(ListTags(repeatXml).empty()) << repeatXml;
+
+    auto jobs = Own(GetNewDataPackages(Context()));
+    ASSERT_EQ(jobs.size(), 1U) << "the status request still waits for its answer";
+    jobs[0]->Export();
+    ASSERT_TRUE(jobs[0]->Delivered()) << JournalText();
+    const std::string xml = DataXml(sharingFolder / (Stem(jobs[0]->FileName()) + ".zip"));
+    EXPECT_EQ(ListTags(xml), std::vector<std::string>{"STATUS_REQUEST_LIST"});
+    EXPECT_NE(xml.find("<Id>" + asked + "</Id>"), std::string::npos) << xml;
+    EXPECT_TRUE(Own(GetNewDataPackages(Context())).empty()) << "answered";
+    for (const std::string& file : FilesIn(sharingFolder)) fs::remove(sharingFolder / file);
   }
 }
 
 TEST_F(PackageExportTest, ATakenNameInTheSharingFolderGivesTheNextFreeOne) {
   AddRecharge(kEmitentA, 930401);
   TEmitentPackageExport job(Context(), Target(kEmitentA));
-  const std::string zip = job.DataFile().stem().string() + ".zip";
+  const std::string zip = Stem(job.FileName()) + ".zip";
   jvr::test::WriteFile(sharingFolder / zip, "earlier package");
   job.Export();
   ASSERT_TRUE(job.Delivered()) << JournalText();
@@ -276,8 +337,8 @@ TEST_F(PackageExportTest, JobsOfOneEmitentNeverShareADataFile) {
   for (int i = 0; i < 5; ++i) jobs.push_back(std::make_unique<TEmitentPackageExport>(Context(), Target(kEmitentA)));
   std::set<std::string> names;
   for (const auto& job : jobs) {
-    names.insert(job->DataFile().filename().string());
-    EXPECT_EQ(job->DataFile().filename().string(), job->GetPackageFileName());
+    names.insert(job->FileName());
+    EXPECT_EQ(job->FileName(), job->GetPackageFileName());
   }
   EXPECT_EQ(names.size(), jobs.size());
 
@@ -287,12 +348,12 @@ TEST_F(PackageExportTest, JobsOfOneEmitentNeverShareADataFile) {
   for (const auto& job : jobs) {
     job->Export();
     ASSERT_TRUE(job->Delivered()) << JournalText();
-    const std::string xml = DataXml(sharingFolder / (job->DataFile().stem().string() + ".zip"));
+    const std::string xml = DataXml(sharingFolder / (Stem(job->FileName()) + ".zip"));
     std::smatch m;
     ASSERT_TRUE(std::regex_search(xml, m, created)) << xml.substr(0, 300);
     std::string digits;
     for (std::size_t i = 1; i < m.size(); ++i) digits += m[i];
-    EXPECT_EQ("JVRWebExport_9300100_" + digits, job->DataFile().filename().string().substr(0, 35));
+    EXPECT_EQ("JVRWebExport_9300100_" + digits, job->FileName().substr(0, 35));
   }
 }
 
@@ -353,13 +414,13 @@ TEST_F(PackageExportTest, SealedPackageOpensWithTheKeyOfTheReceivingSide) {
   job.Export();
   ASSERT_TRUE(job.Delivered()) << JournalText();
   const auto files = FilesIn(sharingFolder);
-  ASSERT_EQ(files, std::vector<std::string>{job.DataFile().stem().string() + ".dat"});
+  ASSERT_EQ(files, std::vector<std::string>{Stem(job.FileName()) + ".dat"});
   EXPECT_TRUE(JournalHas("Exchange data files crypted"));
   std::string error;
   const fs::path zip = dir / "opened.zip";
   ASSERT_TRUE(crypto::DecryptPackageFile(sharingFolder / files[0], zip, "JVR_WEBOUT_TEST_YD", error)) << error;
   EXPECT_NE(DataXml(zip).find("<RECHARGE>"), std::string::npos);
-  EXPECT_TRUE(FilesIn(workFolder).size() == 1U) << "only the data file, until the job goes";
+  EXPECT_TRUE(FilesIn(workFolder).empty()) << "the data file is never written on its own";
 }
 
 // A list that fails ends the package: nothing is delivered, no send date, and the package is

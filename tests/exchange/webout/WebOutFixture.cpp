@@ -94,6 +94,11 @@ bool WebOutFixture::JournalHas(const std::string& text) const {
   return false;
 }
 
+std::size_t WebOutFixture::ErrorLines() const {
+  return static_cast<std::size_t>(std::count_if(journal.begin(), journal.end(),
+                                                [](const std::string& line) { return line.starts_with("Error: "); }));
+}
+
 std::string WebOutFixture::JournalText() const {
   std::string all;
   for (const auto& line : journal) all += line + "\n";
