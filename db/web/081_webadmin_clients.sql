@@ -67,24 +67,24 @@ CREATE OR REPLACE FUNCTION jvr_utils__flag(p_value integer) RETURNS smallint
 LANGUAGE sql IMMUTABLE AS $$ SELECT CASE WHEN p_value IS NULL THEN NULL WHEN p_value <> 0 THEN 1 ELSE 0 END::smallint $$;
 
 -- The client card: e-mail, state, description (as given, line breaks included) and the request
--- rights. A state outside 1..5 keeps the stored one.
+-- rights. A state outside 1..5 keeps the stored one. The parameters carry the names the card binds.
 CREATE OR REPLACE FUNCTION jvr_utils__update_client(
-  p_id integer, p_email varchar, p_state integer, p_description varchar, p_allow_dr integer,
-  p_allow_oil integer, p_upd_email integer, p_allow_dd integer, p_allow_ch_holder integer,
-  p_allow_lost_crd integer, p_allow_ch_onl_params integer) RETURNS void
+  pid integer, pemail varchar, pstate integer, pdescription varchar, pallowdr integer, pallowoil integer,
+  pupdemail integer, pallowdd integer, pallowchholder integer, pallowlostcrd integer, pallowchonlparams integer)
+RETURNS void
 LANGUAGE plpgsql SECURITY DEFINER SET search_path FROM CURRENT AS $$
 BEGIN
-  PERFORM jvr_utils__check_client(p_id);
-  UPDATE jvr_web_client SET email = nullif(btrim(p_email), '') WHERE client_web_id = p_id;
+  PERFORM jvr_utils__check_client(pid);
+  UPDATE jvr_web_client SET email = nullif(btrim(pemail), '') WHERE client_web_id = pid;
   INSERT INTO jvr_web_client_portal AS p (client_web_id, client_state, description, allow_create_dr,
       allow_create_oil, update_email, allow_create_dd, allow_change_holder, allow_lost_card, allow_ch_onl_params)
-  VALUES (p_id, CASE WHEN p_state BETWEEN 1 AND 5 THEN p_state ELSE 1 END, nullif(p_description, ''),
-      coalesce(jvr_utils__flag(p_allow_dr), 0), coalesce(jvr_utils__flag(p_allow_oil), 0),
-      coalesce(jvr_utils__flag(p_upd_email), 1), coalesce(jvr_utils__flag(p_allow_dd), 0),
-      coalesce(jvr_utils__flag(p_allow_ch_holder), 0), coalesce(jvr_utils__flag(p_allow_lost_crd), 0),
-      coalesce(jvr_utils__flag(p_allow_ch_onl_params), 0))
+  VALUES (pid, CASE WHEN pstate BETWEEN 1 AND 5 THEN pstate ELSE 1 END, nullif(pdescription, ''),
+      coalesce(jvr_utils__flag(pallowdr), 0), coalesce(jvr_utils__flag(pallowoil), 0),
+      coalesce(jvr_utils__flag(pupdemail), 1), coalesce(jvr_utils__flag(pallowdd), 0),
+      coalesce(jvr_utils__flag(pallowchholder), 0), coalesce(jvr_utils__flag(pallowlostcrd), 0),
+      coalesce(jvr_utils__flag(pallowchonlparams), 0))
   ON CONFLICT (client_web_id) DO UPDATE SET
-      client_state = CASE WHEN p_state BETWEEN 1 AND 5 THEN p_state ELSE p.client_state END,
+      client_state = CASE WHEN pstate BETWEEN 1 AND 5 THEN pstate ELSE p.client_state END,
       description = EXCLUDED.description, allow_create_dr = EXCLUDED.allow_create_dr,
       allow_create_oil = EXCLUDED.allow_create_oil, update_email = EXCLUDED.update_email,
       allow_create_dd = EXCLUDED.allow_create_dd, allow_change_holder = EXCLUDED.allow_change_holder,

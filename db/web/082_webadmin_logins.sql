@@ -93,12 +93,12 @@ BEGIN
 END
 $$;
 
--- A login text as stored: without surrounding blanks, not empty, Latin letters, digits and signs
+-- A login text as stored: without surrounding blanks (tabs and line breaks too), not empty, Latin letters, digits and signs
 -- only.
 CREATE OR REPLACE FUNCTION jvr_utils__login_text(p_login varchar) RETURNS varchar
 LANGUAGE plpgsql IMMUTABLE AS $$
 DECLARE
-  v_login varchar := btrim(coalesce(p_login, ''));
+  v_login varchar := btrim(coalesce(p_login, ''), E' \t\r\n');
 BEGIN
   IF v_login = '' THEN
     RAISE EXCEPTION 'the login is empty' USING ERRCODE = '23502';
@@ -123,7 +123,7 @@ $$;
 CREATE OR REPLACE FUNCTION jvr_utils__dup_login(p_login_id integer, p_login varchar) RETURNS integer
 LANGUAGE sql STABLE SECURITY DEFINER SET search_path FROM CURRENT AS $$
   SELECT CASE WHEN EXISTS (SELECT 1 FROM jvr_web_login
-                            WHERE wbl_login = btrim(coalesce(p_login, ''))
+                            WHERE wbl_login = btrim(coalesce(p_login, ''), E' \t\r\n')
                               AND wbl_id <> coalesce(p_login_id, 0)) THEN 1 ELSE 0 END
 $$;
 
@@ -146,22 +146,22 @@ END
 $$;
 
 -- Changes a login. A client login keeps access level 0 and no e-mail of its own. A login text that
--- another login uses fails on jvr_web_login_uk.
+-- another login uses fails on jvr_web_login_uk. The parameters carry the names the login form binds.
 CREATE OR REPLACE FUNCTION jvr_utils__update_login(
-  p_id integer, p_login varchar, p_is_active integer, p_is_journalising integer, p_state_holder integer,
-  p_email varchar) RETURNS void
+  pid integer, plogin varchar, pisactive integer, pisjournalising integer, pstateholder integer, pemail varchar)
+RETURNS void
 LANGUAGE plpgsql SECURITY DEFINER SET search_path FROM CURRENT AS $$
 BEGIN
-  PERFORM jvr_utils__check_login(p_id);
-  PERFORM jvr_utils__check_flag('the activity', p_is_active);
-  PERFORM jvr_utils__check_flag('the journaling', p_is_journalising);
-  PERFORM jvr_utils__check_access_level(p_state_holder);
+  PERFORM jvr_utils__check_login(pid);
+  PERFORM jvr_utils__check_flag('the activity', pisactive);
+  PERFORM jvr_utils__check_flag('the journaling', pisjournalising);
+  PERFORM jvr_utils__check_access_level(pstateholder);
   UPDATE jvr_web_login
-     SET wbl_login = jvr_utils__login_text(p_login),
-         wbl_is_active = p_is_active, wbl_is_journalising = p_is_journalising,
-         stateholder = CASE WHEN card_holder_id IS NULL THEN 0 ELSE p_state_holder END,
-         wbl_email = CASE WHEN card_holder_id IS NULL THEN wbl_email ELSE nullif(btrim(p_email), '') END
-   WHERE wbl_id = p_id;
+     SET wbl_login = jvr_utils__login_text(plogin),
+         wbl_is_active = pisactive, wbl_is_journalising = pisjournalising,
+         stateholder = CASE WHEN card_holder_id IS NULL THEN 0 ELSE pstateholder END,
+         wbl_email = CASE WHEN card_holder_id IS NULL THEN wbl_email ELSE nullif(btrim(pemail), '') END
+   WHERE wbl_id = pid;
 END
 $$;
 

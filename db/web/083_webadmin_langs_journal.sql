@@ -60,8 +60,8 @@ $$;
 -- The portal's languages; is_current 1 for the language of the parameter LANG_ID.
 CREATE OR REPLACE VIEW v_jvr_langs AS
   SELECT l.lng_id, l.lng_lang_name, l.lng_code,
-         CASE WHEN l.lng_id::text = btrim(coalesce(jvr_utils__get_jvr_configs('LANG_ID'), '')) THEN 1 ELSE 0 END
-           AS is_current
+         CASE WHEN l.lng_id::text = (SELECT btrim(p.param_val) FROM jvr_exchange_params p WHERE p.param_name = 'LANG_ID')
+              THEN 1 ELSE 0 END AS is_current
     FROM jvr_web_lang l;
 
 -- Makes p_id_lang the portal's language (parameter LANG_ID).
