@@ -37,3 +37,4 @@ $$$f$, p_function, current_schema());
   EXECUTE format('REVOKE ALL ON FUNCTION %I(varchar, varchar) FROM PUBLIC', p_function);
 END
 $make$;
+REVOKE ALL ON FUNCTION jvr_make_service_password(text) FROM PUBLIC;
