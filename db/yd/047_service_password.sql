@@ -1,30 +1,6 @@
 -- The database logins of the YD exchange services whose password the administration program may
--- set (when it writes the services' Connection.ini). Only the schema owner changes this list.
-CREATE TABLE IF NOT EXISTS jvr_service_logins (
-  login_name  varchar(63) COLLATE "C" NOT NULL PRIMARY KEY
-);
-INSERT INTO jvr_service_logins (login_name) VALUES ('jvr_yd_exch') ON CONFLICT DO NOTHING;
+-- set, and the routine that sets it (db/common/service_password.sql).
+\ir ../common/service_password.sql
 
--- Sets the password of a service login. The caller sends the SCRAM-SHA-256 verifier that libpq
--- made (PQencryptPasswordConn), never the password; the login must be on the list above and must
--- not be a superuser. Runs with the owner's rights (the owner may change other roles' passwords);
--- the statement is built with quoted identifier and literal only.
-CREATE OR REPLACE FUNCTION jvr_export_out_pack__set_service_password(p_login varchar, p_verifier varchar)
-RETURNS void
-LANGUAGE plpgsql SECURITY DEFINER SET search_path FROM CURRENT AS $$
-BEGIN
-  IF p_login IS NULL OR NOT EXISTS (SELECT 1 FROM jvr_service_logins WHERE login_name = p_login) THEN
-    RAISE EXCEPTION 'The login "%" is not a login of the exchange services', coalesce(p_login, '')
-      USING ERRCODE = '42501';
-  END IF;
-  IF NOT EXISTS (SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = p_login AND rolcanlogin AND NOT rolsuper) THEN
-    RAISE EXCEPTION 'The login "%" does not exist', p_login USING ERRCODE = '42704';
-  END IF;
-  IF p_verifier IS NULL
-     OR p_verifier !~ '^SCRAM-SHA-256\$[0-9]+:[A-Za-z0-9+/=]+\$[A-Za-z0-9+/=]+:[A-Za-z0-9+/=]+$' THEN
-    RAISE EXCEPTION 'The password must be given as a SCRAM-SHA-256 verifier' USING ERRCODE = '22023';
-  END IF;
-  EXECUTE format('ALTER ROLE %I PASSWORD %L', p_login, p_verifier);
-END
-$$;
-REVOKE ALL ON FUNCTION jvr_export_out_pack__set_service_password(varchar, varchar) FROM PUBLIC;
+INSERT INTO jvr_service_logins (login_name) VALUES ('jvr_yd_exch') ON CONFLICT DO NOTHING;
+SELECT jvr_make_service_password('jvr_export_out_pack__set_service_password');

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <stdexcept>
+#include <utility>
 
 namespace jvr::test {
 namespace {
@@ -37,6 +38,24 @@ DatabaseTarget TestDatabase(Side side) {
 db::ConnectParams TestConnectParams(Side side) {
   const DatabaseTarget t = TestDatabase(side);
   return db::ConnectParams::ForHost(t.host, t.port, t.dbname, t.user, t.password, t.schema);
+}
+
+db::ConnectParams TestConnectParams(WebLogin login) {
+  const DatabaseTarget t = TestDatabase(Side::Web);
+  const auto [user, password] = [login]() -> std::pair<const char*, const char*> {
+    switch (login) {
+      case WebLogin::Admin:
+        return {"JVR_YD_ADMIN_USER", "JVR_YD_ADMIN_PASSWORD"};
+      case WebLogin::Operator:
+        return {"JVR_WEB_OPERATOR_USER", "JVR_WEB_OPERATOR_PASSWORD"};
+      case WebLogin::Manager:
+        return {"JVR_WEB_MANAGER_USER", "JVR_WEB_MANAGER_PASSWORD"};
+      case WebLogin::Exchange:
+        break;
+    }
+    return {"JVR_WEB_EXCH_USER", "JVR_WEB_EXCH_PASSWORD"};
+  }();
+  return db::ConnectParams::ForHost(t.host, t.port, t.dbname, Env(user), Env(password), t.schema);
 }
 
 std::unique_ptr<db::Session> OpenTestSession(Side side) {

@@ -23,8 +23,15 @@ enum class Side { Web, YD };
 // which means the tests were not started by scripts/run-tests.sh.
 [[nodiscard]] DatabaseTarget TestDatabase(Side side);
 
+// The logins of the web side besides its owner, as scripts/env.sh names them: the administration
+// login (jvr_user, shared with the YD side), the operator, the regional administrators' login and
+// the web services' login.
+enum class WebLogin { Admin, Operator, Manager, Exchange };
+
 // Connection parameters of one side's test database, its exchange schema as search path.
 [[nodiscard]] db::ConnectParams TestConnectParams(Side side);
+// The same on the web side's database as one of its other logins.
+[[nodiscard]] db::ConnectParams TestConnectParams(WebLogin login);
 // A connected session on one side's test database: the one way the tests open one.
 [[nodiscard]] std::unique_ptr<db::Session> OpenTestSession(Side side);
 

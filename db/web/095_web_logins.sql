@@ -1,0 +1,149 @@
+-- Rights of the logins on the web database's exchange schema (db-install creates the roles,
+-- cluster-wide, before this schema):
+--   jvr_user      the administration program: reads its views, changes data only through its
+--                 routines (owner's rights);
+--   jvr_operator  the same without what its main window hides: the emitent settings (point
+--                 visibility, discount), the portal's language, the managers, and every parameter
+--                 but those jvr_utils__config_writable gives it;
+--   wge_sfehxqn   the regional administrators: the administration program's views and routines,
+--                 bounded to the emitents of the manager proven in the session (011_web_managers.sql),
+--                 without the portal's language, the managers and the portal's parameters;
+--   jvr_web_exch  the web services (JVRWebInSrvc, JVRWebOutSrvc, JVRMD): read the exchange's
+--                 tables, write them, and call the exchange's routines; never the parameters, the
+--                 managers, what only the portal or the administrator writes, or the
+--                 administrator's routines.
+-- Nobody else may call a routine: EXECUTE is revoked from PUBLIC on every routine of the schema.
+SELECT set_config('search_path', format('%I, oracle, public, pg_temp', current_schema()), true);
+
+-- The routines of the mail daemon that the administration program calls (invitations) run with the
+-- owner's rights too, since the administration logins hold no rights on the logins' tables. A
+-- regional administrator reaches through them only the logins and letters of his clients: the
+-- guard below refuses the others.
+CREATE OR REPLACE FUNCTION jvr_utils__guard_manager_client() RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+  IF session_user::text = 'wge_sfehxqn' THEN
+    IF TG_OP <> 'INSERT' THEN
+      PERFORM jvr_utils__check_client(OLD.client_web_id);
+    END IF;
+    IF TG_OP <> 'DELETE' THEN
+      PERFORM jvr_utils__check_client(NEW.client_web_id);
+    END IF;
+  END IF;
+  RETURN CASE WHEN TG_OP = 'DELETE' THEN OLD ELSE NEW END;
+END
+$$;
+CREATE OR REPLACE TRIGGER jvr_web_login_manager_guard BEFORE INSERT OR UPDATE OR DELETE ON jvr_web_login
+  FOR EACH ROW EXECUTE FUNCTION jvr_utils__guard_manager_client();
+CREATE OR REPLACE TRIGGER jvr_web_login_mail_manager_guard BEFORE INSERT OR UPDATE OR DELETE ON jvr_web_login_mail
+  FOR EACH ROW EXECUTE FUNCTION jvr_utils__guard_manager_client();
+CREATE OR REPLACE TRIGGER jvr_web_mail_result_manager_guard BEFORE INSERT ON jvr_web_mail_result
+  FOR EACH ROW EXECUTE FUNCTION jvr_utils__guard_manager_client();
+
+DO $$
+DECLARE
+  schema_name text := current_schema();
+  -- Called by all three administration logins.
+  admin_routines text[] := ARRAY[
+    'jvr_utils__get_jvr_configs', 'jvr_utils__get_jvr_web_db_version', 'jvr_utils__set_jvr_configs',
+    'jvr_utils__calc_md5', 'jvr_utils__get_describe_date_end', 'jvr_utils__generate_new_password',
+    'jvr_utils__update_pass_login', 'jvr_utils__upd_status', 'jvr_utils__current_manager_id',
+    'jvr_utils__get_selected_emitent', 'jvr_utils__get_first_emitent', 'jvr_utils__check_wge_sfehxqn_emitent',
+    'jvr_utils__get_ad_presence', 'jvr_utils__trans_text', 'jvr_utils__get_web_visit_journal_comment',
+    'jvr_utils__check_password_security', 'jvr_utils__unlock_login', 'jvr_utils__update_client',
+    'jvr_utils__update_client_from_group', 'jvr_utils__ins_web_test_clients', 'jvr_utils__del_web_test_clients',
+    'jvr_utils__create_describe', 'jvr_utils__change_describe', 'jvr_utils__delete_describe',
+    'jvr_utils__dup_login', 'jvr_utils__update_login', 'jvr_utils__client_login_exists',
+    'jvr_utils__createlogin', 'jvr_utils__upd_emitent_param_crypt', 'jvr_utils__upd_emitent_export_key',
+    'jvr_utils__set_service_password'];
+  -- What the operator's main window hides.
+  not_operator text[] := ARRAY[
+    'jvr_utils__change_current_lang', 'jvr_utils__set_pos_visible', 'jvr_utils__set_emitent_hide_discont',
+    'jvr_utils__set_manager_password'];
+  manager_routines text[] := ARRAY[
+    'jvr_utils__authentication_manager', 'jvr_utils__set_pos_visible', 'jvr_utils__set_emitent_hide_discont'];
+  -- Run with the owner's rights for the administration logins; the services call them too.
+  definer_routines text[] := ARRAY['jvr_utils__update_pass_login', 'jvr_utils__upd_status'];
+  -- Never the services'.
+  not_exchange text[] := admin_routines || not_operator || manager_routines || ARRAY[
+    'jvr_make_service_password', 'jvr_export_out_pack__set_service_password'];
+  exchange_shared text[] := ARRAY[
+    'jvr_utils__get_jvr_configs', 'jvr_utils__get_jvr_web_db_version', 'jvr_utils__calc_md5',
+    'jvr_utils__get_describe_date_end', 'jvr_utils__generate_new_password', 'jvr_utils__update_pass_login',
+    'jvr_utils__upd_status', 'jvr_utils__current_manager_id'];
+  admin_views text[] := ARRAY[
+    'v_jvr_configs', 'v_jvr_version_db', 'v_jvr_emitent', 'v_jvr_emitent_params', 'v_jvr_web_clients',
+    'v_jvr_card_holder', 'v_jvr_web_client_logins', 'v_jvr_web_describes', 'v_jvr_web_visit_journals',
+    'v_jvr_langs', 'v_jvr_pos'];
+  -- Only the owner's, or the portal's: the services neither read the managers nor write these.
+  not_exchange_read text[] := ARRAY['jvr_web_manager', 'jvr_web_manager_session', 'jvr_web_manager_emitent'];
+  not_exchange_write text[] := not_exchange_read || ARRAY[
+    'jvr_exchange_params', 'jvr_db_version', 'jvr_service_logins', 'jvr_web_client_portal',
+    'jvr_web_test_clients', 'jvr_web_describe_created', 'jvr_web_login_lock', 'jvr_web_lang',
+    'jvr_web_translation', 'jvr_web_visit_journal'];
+  r record;
+  v text;
+BEGIN
+  EXECUTE format('REVOKE EXECUTE ON ALL FUNCTIONS IN SCHEMA %I FROM PUBLIC', schema_name);
+  ALTER DEFAULT PRIVILEGES REVOKE EXECUTE ON FUNCTIONS FROM PUBLIC;
+
+  FOR r IN SELECT p.oid::regprocedure AS sig FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
+            WHERE n.nspname = schema_name AND p.proname = ANY (definer_routines) LOOP
+    EXECUTE format('ALTER FUNCTION %s SECURITY DEFINER SET search_path = %I, oracle, public, pg_temp',
+                   r.sig, schema_name);
+  END LOOP;
+
+  IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'jvr_user') THEN
+    EXECUTE format('GRANT USAGE ON SCHEMA %I TO jvr_user', schema_name);
+    FOR r IN SELECT p.oid::regprocedure AS sig FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
+              WHERE n.nspname = schema_name AND p.proname = ANY (admin_routines || not_operator) LOOP
+      EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO jvr_user', r.sig);
+    END LOOP;
+    FOREACH v IN ARRAY admin_views || ARRAY['v_wge_sfehxqn'] LOOP
+      EXECUTE format('GRANT SELECT ON %I TO jvr_user', v);
+    END LOOP;
+  END IF;
+
+  IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'jvr_operator') THEN
+    EXECUTE format('GRANT USAGE ON SCHEMA %I TO jvr_operator', schema_name);
+    FOR r IN SELECT p.oid::regprocedure AS sig FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
+              WHERE n.nspname = schema_name AND p.proname = ANY (admin_routines) LOOP
+      EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO jvr_operator', r.sig);
+    END LOOP;
+    FOREACH v IN ARRAY admin_views LOOP
+      EXECUTE format('GRANT SELECT ON %I TO jvr_operator', v);
+    END LOOP;
+  END IF;
+
+  IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'wge_sfehxqn') THEN
+    EXECUTE format('GRANT USAGE ON SCHEMA %I TO wge_sfehxqn', schema_name);
+    FOR r IN SELECT p.oid::regprocedure AS sig FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
+              WHERE n.nspname = schema_name AND p.proname = ANY (admin_routines || manager_routines) LOOP
+      EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO wge_sfehxqn', r.sig);
+    END LOOP;
+    FOREACH v IN ARRAY admin_views || ARRAY['v_wge_sfehxqn'] LOOP
+      EXECUTE format('GRANT SELECT ON %I TO wge_sfehxqn', v);
+    END LOOP;
+  END IF;
+
+  IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'jvr_web_exch') THEN
+    EXECUTE format('GRANT USAGE ON SCHEMA %I TO jvr_web_exch', schema_name);
+    FOR r IN SELECT p.oid::regprocedure AS sig FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
+              WHERE n.nspname = schema_name
+                AND (p.proname = ANY (exchange_shared) OR NOT p.proname = ANY (not_exchange)) LOOP
+      EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO jvr_web_exch', r.sig);
+    END LOOP;
+    EXECUTE format('GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA %I TO jvr_web_exch', schema_name);
+    FOR r IN SELECT c.relname, c.relkind FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
+              WHERE n.nspname = schema_name AND c.relkind IN ('r', 'p', 'v')
+                AND NOT c.relname = ANY (not_exchange_read) LOOP
+      EXECUTE format('GRANT SELECT ON %I TO jvr_web_exch', r.relname);
+      IF r.relkind <> 'v' AND NOT r.relname = ANY (not_exchange_write) THEN
+        EXECUTE format('GRANT INSERT, UPDATE, DELETE ON %I TO jvr_web_exch', r.relname);
+      ELSE
+        EXECUTE format('REVOKE INSERT, UPDATE, DELETE ON %I FROM jvr_web_exch', r.relname);
+      END IF;
+    END LOOP;
+  END IF;
+END
+$$;

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/db/Session.h"
+#include "tests/testutils/TestDatabase.h"
+
+namespace jvr::webdb::test {
+
+using jvr::test::WebLogin;
+
+// Two emitents, each with its regional administrator, a client with a card holder, and the
+// client's login. Ids stay clear of the demo data and of what the import numbers.
+inline constexpr int kEmitentA = 9801;
+inline constexpr int kEmitentB = 9802;
+inline constexpr int kManagerA = 9801;
+inline constexpr int kManagerB = 9802;
+inline constexpr int kClientA = 980001;
+inline constexpr int kClientB = 980002;
+inline constexpr int kHolderA = 980001;
+inline constexpr int kHolderB = 980002;
+inline constexpr int kLoginA = 980001;
+inline constexpr int kLoginB = 980002;
+inline constexpr const char* kPasswordA = "Alpha-pass1";
+inline constexpr const char* kPasswordB = "Bravo-pass2";
+
+// The emitents above, made by the schema's owner for one test and removed after it.
+class WebAdminDb : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // The first column of the first row of a query run by the owner, as text ("" for NULL or no row).
+  [[nodiscard]] std::string OwnerValue(const std::string& sql, const db::Params& params = {});
+  void OwnerExecute(const std::string& sql, const db::Params& params = {});
+
+  [[nodiscard]] static std::unique_ptr<db::Session> Open(WebLogin login);
+  // A session of the regional administrators' login, proven for `manager`.
+  [[nodiscard]] static std::unique_ptr<db::Session> OpenManager(int manager, const char* password);
+
+ private:
+  void Remove();
+  std::unique_ptr<db::Session> owner_;
+};
+
+// The first column of the first row of a query, as text ("" for NULL or no row).
+[[nodiscard]] std::string FirstValue(db::Session& session, const std::string& sql, const db::Params& params = {});
+
+// Runs a statement in a unit of work that is rolled back: "" when it succeeds, else the SQLSTATE
+// of its failure (and its message in `message`).
+[[nodiscard]] std::string FailureState(db::Session& session, const std::string& sql, std::string* message = nullptr);
+
+}  // namespace jvr::webdb::test
