@@ -99,6 +99,9 @@ using Rewind = std::function<void()>;
 
 // The size of the pieces in which a list's rows are sent: memory stays flat however long it is.
 inline constexpr std::size_t kCopyPiece = 4 << 20;
+// The same for a list read piece by piece while the piece before is stored: a small piece starts
+// the server early and keeps both sides busy.
+inline constexpr std::size_t kStreamPiece = 1 << 20;
 
 // StoreListAsSet of a list of any length that is read a piece (of `pieceBytes`) at a time, each
 // piece sent while the next is read: `next` loads records without the database, and `rewind`
@@ -108,6 +111,6 @@ inline constexpr std::size_t kCopyPiece = 4 << 20;
 [[nodiscard]] bool StoreStreamedListAsSet(db::Pipeline& batch, db::Session& session, const SetUpsert& upsert,
                                           package::TPersistentObject& record, const NextRecord& next,
                                           const Rewind& rewind, CopyTargets* targets = nullptr,
-                                          std::size_t pieceBytes = kCopyPiece);
+                                          std::size_t pieceBytes = kStreamPiece);
 
 }  // namespace jvr::importer

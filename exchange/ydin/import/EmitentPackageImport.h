@@ -58,7 +58,7 @@ class TEmitentPackageImport : public importer::DataFileImport {
   bool setBased_ = true;
   int setLists_ = 0;
   int copiedLists_ = 0;
-  std::size_t pieceBytes_ = importer::kCopyPiece;
+  std::size_t pieceBytes_ = importer::kStreamPiece;
   importer::CopyTargets copyTargets_;  // for one import
   std::string delivery_;
 

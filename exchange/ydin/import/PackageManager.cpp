@@ -156,7 +156,8 @@ void TPackageManager::Process(const TPackage& package) {
     Log("Exchange data files decrypted", log::LogLevel::Detail);
   }
   work.Unzip(archive, archive::ArchivePassword(archive::PackageDirection::WebToYD), name);
-  Log("File " + name + " successfully unpacked in: " + files::WithSlash(work.path()), log::LogLevel::Detail);
+  // The unpack folder as the journal has always named it: without its delimiter.
+  Log("File " + name + " successfully unpacked in: " + work.path().string(), log::LogLevel::Detail);
   std::error_code ignored;
   if (!decrypted.empty()) fs::remove(decrypted, ignored);
   CheckArchiveEntries(work.path(), decrypted, name, package.dataFileName());

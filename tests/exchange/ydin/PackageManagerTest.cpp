@@ -142,6 +142,10 @@ TEST_F(YDInPackageManager, FilingIsJournalledInTheServicesWords) {
             std::string::npos)
       << journal;
   EXPECT_EQ(Where(undecryptable), "Error");
+  const std::string unpacked = "\nFile " + good.filename().string() + " successfully unpacked in: " + base + "$Temp_";
+  const auto line = journal.find(unpacked);
+  ASSERT_NE(line, std::string::npos) << journal;
+  EXPECT_EQ(journal.find('\n', line + 1) - line - unpacked.size(), 17u) << "the folder without its delimiter";
 }
 
 // A failure that a retry may cure (a table held by another session) keeps the package in the import
