@@ -91,34 +91,39 @@ END $make$;
 
 -- The tables into which a list of a set twin's rows may be copied straight when the rows are all
 -- new: field `fields[i]` of `row_type` goes to column `columns[i]` of `copy_table`, of the same type.
--- Filled at install by jvr_exp_utils__make_copy_store; read by the import once per unit of work.
+-- `prelude`, when set, is a statement the COPY runs after in the list's savepoint, which gives the
+-- columns that the rows leave out their values. Filled at install by jvr_exp_utils__make_copy_target;
+-- read by the import once per unit of work.
 CREATE TABLE IF NOT EXISTS jvr_exp_set_target (
   row_type    text COLLATE "C" PRIMARY KEY,
   copy_table  text NOT NULL,
   fields      text[] NOT NULL,
   columns     text[] NOT NULL
 );
+ALTER TABLE jvr_exp_set_target ADD COLUMN IF NOT EXISTS prelude text;
 
 -- Where rows of `p_type` that are all new may be copied straight: one row per field, with the
--- table and column (both quoted as SQL needs them), and whether the column, left out of a COPY,
--- would take a value of its own (a default) rather than NULL; no rows when they always go
--- through the stage.
+-- table and column (both quoted as SQL needs them), whether the column, left out of a COPY, would
+-- take a value of its own (a default) rather than NULL, and the statement to run before the COPY
+-- (or NULL); no rows when they always go through the stage.
+DROP FUNCTION IF EXISTS jvr_exp_utils__set_target(regtype);
 CREATE OR REPLACE FUNCTION jvr_exp_utils__set_target(p_type regtype)
-RETURNS TABLE (copy_table text, field_name text, column_name text, own_default boolean) LANGUAGE sql STABLE AS $$
-  SELECT t.copy_table, f.field, quote_ident(f.col), a.atthasdef OR a.attidentity <> '' OR a.attgenerated <> ''
+RETURNS TABLE (copy_table text, field_name text, column_name text, own_default boolean, prelude text)
+LANGUAGE sql STABLE AS $$
+  SELECT t.copy_table, f.field, quote_ident(f.col), a.atthasdef OR a.attidentity <> '' OR a.attgenerated <> '',
+         t.prelude
     FROM jvr_exp_set_target t
    CROSS JOIN unnest(t.fields, t.columns) f (field, col)
     JOIN pg_attribute a ON a.attrelid = t.copy_table::regclass AND a.attname = f.col AND NOT a.attisdropped
    WHERE t.row_type = p_type::text
 $$;
 
--- The set twin `p_routine` (jvr_exp_utils__make_set_store) of a store routine that upserts rows of
--- `p_type` as they are into `p_table`: the type's fields in order go to the columns `p_columns`,
--- and on a conflict on `p_key` every other column is set from the row. Such rows, when all new,
--- may also be copied into the table straight (jvr_exp_set_target); every field must therefore go
--- to a column of its own type, or the install fails.
-CREATE OR REPLACE FUNCTION jvr_exp_utils__make_copy_store(p_routine text, p_type regtype, p_table regclass,
-                                                          p_columns text, p_key text)
+-- Lets the rows of `p_type`, when all new, be copied straight into `p_table` (jvr_exp_set_target)
+-- rather than stored by the set twin `p_routine`: the type's fields in order go to the columns
+-- `p_columns`, each to a column of its own type, or the install fails; `p_prelude` as the table
+-- has it. The twin must store such rows exactly as the COPY does.
+CREATE OR REPLACE FUNCTION jvr_exp_utils__make_copy_target(p_routine text, p_type regtype, p_table regclass,
+                                                          p_columns text, p_prelude text DEFAULT NULL)
 RETURNS void LANGUAGE plpgsql AS $make$
 DECLARE
   v_fields text[] := jvr_exp_utils__type_fields(p_type);
@@ -137,15 +142,30 @@ BEGIN
   IF v_unlike IS NOT NULL THEN
     RAISE EXCEPTION '%: no column of %''s type in % for %', p_routine, p_type, p_table, v_unlike;
   END IF;
+  INSERT INTO jvr_exp_set_target (row_type, copy_table, fields, columns, prelude)
+  VALUES (p_type::text, p_table::text, v_fields, v_columns, p_prelude)
+  ON CONFLICT (row_type) DO UPDATE
+    SET copy_table = EXCLUDED.copy_table, fields = EXCLUDED.fields, columns = EXCLUDED.columns,
+        prelude = EXCLUDED.prelude;
+END $make$;
+
+-- The set twin `p_routine` (jvr_exp_utils__make_set_store) of a store routine that upserts rows of
+-- `p_type` as they are into `p_table`: the type's fields in order go to the columns `p_columns`,
+-- and on a conflict on `p_key` every other column is set from the row. Such rows, when all new,
+-- may also be copied into the table straight (jvr_exp_utils__make_copy_target).
+CREATE OR REPLACE FUNCTION jvr_exp_utils__make_copy_store(p_routine text, p_type regtype, p_table regclass,
+                                                          p_columns text, p_key text)
+RETURNS void LANGUAGE plpgsql AS $make$
+DECLARE
+  v_fields text[] := jvr_exp_utils__type_fields(p_type);
+  v_columns text[] := jvr_exp_utils__name_list(p_columns);
+BEGIN
+  PERFORM jvr_exp_utils__make_copy_target(p_routine, p_type, p_table, p_columns);
   PERFORM jvr_exp_utils__make_set_store(p_routine, p_type,
       format(E'WITH stored AS (\n  %s\n  RETURNING 1)\nSELECT count(*) FROM stored',
              jvr_exp_utils__upsert_sql(p_table, v_columns,
                  format('SELECT %s FROM %%s r', (SELECT string_agg(format('r.%I', f), ', ') FROM unnest(v_fields) f)),
                  jvr_exp_utils__name_list(p_key), false, false, NULL)));
-  INSERT INTO jvr_exp_set_target (row_type, copy_table, fields, columns)
-  VALUES (p_type::text, p_table::text, v_fields, v_columns)
-  ON CONFLICT (row_type) DO UPDATE
-    SET copy_table = EXCLUDED.copy_table, fields = EXCLUDED.fields, columns = EXCLUDED.columns;
 END $make$;
 
 -- `p_routine(p_params) RETURNS void`: deletes the rows of `p_table` whose `p_columns` (by default

@@ -20,6 +20,8 @@ CREATE TABLE IF NOT EXISTS jvr_import_order_list (
   next_attempt    timestamp(0),
   last_error      varchar(2000)
 );
+-- Failures of the machine that the file waited out, beside its own failed attempts.
+ALTER TABLE jvr_import_order_list ADD COLUMN IF NOT EXISTS waits integer NOT NULL DEFAULT 0;
 CREATE INDEX IF NOT EXISTS jvr_import_order_list_owner ON jvr_import_order_list (emitent_num, filial_num, file_date);
 
 -- Packages registered by an import; imported once every record of them is stored.
@@ -47,7 +49,7 @@ BEGIN
   VALUES (p_full_file_name, p_emitent_num, p_filial_num, p_file_date)
   ON CONFLICT (full_file_name) DO UPDATE
      SET emitent_num = EXCLUDED.emitent_num, filial_num = EXCLUDED.filial_num, file_date = EXCLUDED.file_date,
-         queued_at = date_trunc('second', localtimestamp), status = 'QUEUED', attempts = 0,
+         queued_at = date_trunc('second', localtimestamp), status = 'QUEUED', attempts = 0, waits = 0,
          next_attempt = NULL, last_error = NULL;
   RETURN 1;
 END
@@ -76,14 +78,19 @@ LANGUAGE sql STABLE AS $$
    LIMIT 1
 $$;
 
--- A failure that a retry may cure: the file waits (30 s, doubling, at most an hour). Answers the
--- number of failed attempts so far.
-CREATE OR REPLACE FUNCTION jvr_exp_utils__postpone_file_in_order_list(p_full_file_name varchar, p_error varchar)
+-- A failure that a retry may cure: the file waits (30 s, doubling, at most an hour, counted over
+-- all its failures). Answers the number of failed attempts of the package's own so far: a failure
+-- of the machine (p_counts 0: a lost connection, an unwritable folder, a full disk) lengthens the
+-- pause but uses up none of its attempts.
+DROP FUNCTION IF EXISTS jvr_exp_utils__postpone_file_in_order_list(varchar, varchar);
+CREATE OR REPLACE FUNCTION jvr_exp_utils__postpone_file_in_order_list(p_full_file_name varchar, p_error varchar,
+                                                                       p_counts integer DEFAULT 1)
 RETURNS integer LANGUAGE sql AS $$
   UPDATE jvr_import_order_list
-     SET attempts = attempts + 1,
+     SET attempts = attempts + CASE WHEN p_counts = 0 THEN 0 ELSE 1 END,
+         waits = waits + CASE WHEN p_counts = 0 THEN 1 ELSE 0 END,
          next_attempt = date_trunc('second', localtimestamp)
-                        + least(interval '1 hour', interval '30 seconds' * power(2, least(attempts, 10))),
+                        + least(interval '1 hour', interval '30 seconds' * power(2, least(attempts + waits, 10))),
          last_error = substr(p_error, 1, 2000)
    WHERE full_file_name = p_full_file_name
   RETURNING attempts

@@ -112,3 +112,23 @@ BEGIN
    WHERE t.new_state IS DISTINCT FROM EXCLUDED.new_state;
 END
 $$;
+
+-- A list of requests that are all new is copied straight into its table (jvr_exp_set_target), as
+-- its set twin would store it: the twins change nothing of a new row but cut its date to the
+-- second (the import sends whole seconds) and fit the limit's services to 255 characters (a longer
+-- text fails the COPY, and the list goes through the twin). Recharge and debit requests share one
+-- table: the kind that their rows leave out is the one the list's savepoint sets.
+ALTER TABLE jvr_yd_payment_request
+  ALTER COLUMN kind SET DEFAULT nullif(current_setting('jvr.payment_kind', true), '');
+SELECT jvr_exp_utils__make_copy_target('jvr_export_out_pack__store_dr_rows', 'jvr_yd_dr_row', 'jvr_yd_payment_request',
+  'request_id, client_id, client_type, card_number, service_id, amount, date_of',
+  $s$SELECT set_config('jvr.payment_kind', 'DR', true)$s$);
+SELECT jvr_exp_utils__make_copy_target('jvr_export_out_pack__store_dd_rows', 'jvr_yd_dd_row', 'jvr_yd_payment_request',
+  'request_id, client_id, client_type, card_number, service_id, amount, date_of',
+  $s$SELECT set_config('jvr.payment_kind', 'DD', true)$s$);
+SELECT jvr_exp_utils__make_copy_target('jvr_export_out_pack__store_oil_rows', 'jvr_yd_oil_row', 'jvr_yd_oil_request',
+  $c$oil_request_id, client_id, client_type, card_number, service_id, amount, date_begin, date_of, current_limit,
+  current_type, current_kind, current_services$c$);
+SELECT jvr_exp_utils__make_copy_target('jvr_export_out_pack__store_onl_limit_card_rows', 'jvr_yd_onl_limit_card_row',
+  'jvr_yd_ilo_card_request', $c$request_id, client_id, client_type, card_number, service_id, daily_limit,
+  weekly_limit, monthly_limit, limit_type, date_of, is_ind_limit$c$);

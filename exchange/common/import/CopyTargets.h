@@ -19,9 +19,10 @@ class SetRows;
 // row of it exists already), the twin's later lists of the import go through the stage.
 class CopyTargets {
  public:
-  // The "COPY ... FROM STDIN" of `rows` straight into their table; empty when they have none, or
-  // when the rows leave out a column that would then take a default rather than NULL (as the
-  // upsert would store it).
+  // The "COPY ... FROM STDIN" of `rows` straight into their table, after the statement that gives
+  // the columns the rows leave out their values when the table names one; empty when they have
+  // none, or when the rows leave out a column that would then take a default rather than NULL (as
+  // the upsert would store it).
   [[nodiscard]] std::string CopyOf(db::Session& session, const SetRows& rows);
 
   void Copied() noexcept { ++copied_; }
@@ -33,6 +34,7 @@ class CopyTargets {
   struct Target {
     const SetUpsert* upsert = nullptr;
     std::string table;
+    std::string prelude;  // run before the COPY, when not empty
     struct Column {
       std::string field, name;
       bool ownDefault = false;  // left out, it takes a value of its own rather than NULL

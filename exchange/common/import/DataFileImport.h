@@ -30,6 +30,11 @@ class DataFileImport : public package::TFileDataFactory {
   DataFileImport(std::filesystem::path workFolder, std::string fileName, settings::TdmConnection& connection)
       : TFileDataFactory(std::move(workFolder), std::move(fileName)), connection_(connection) {}
 
+  // Journals that the package was imported before (the service stopped between the commit and the
+  // filing of its file), so it is not imported again: a second import would answer again what was
+  // answered, against what changed since.
+  void LogImportedAlready() const { Log("Package " + packageId_ + " is imported already: it is not imported again"); }
+
   settings::TdmConnection& connection_;
   std::string packageId_;
   package::DateTime created_;

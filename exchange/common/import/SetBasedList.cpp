@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <exception>
+#include <future>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -17,9 +18,6 @@
 
 namespace jvr::importer {
 namespace {
-
-// Rows are sent in pieces of about this size, so memory stays flat however long the list is.
-constexpr std::size_t kCopyPiece = 4 << 20;
 
 // A parameter name as a column of the staging table; empty when it is not a plain identifier.
 std::string ColumnName(std::string_view param) {
@@ -120,6 +118,52 @@ class Staging {
     }
     meantime.Run();
     session_.AwaitScript();
+  }
+
+  // Sends `piece` by `script` (whose COPY takes it) and waits for the server, while `readNext`
+  // reads the next piece on a thread of its own; what either throws is thrown once both are done.
+  void SendWhileReading(const std::string& script, const std::string& piece, const std::function<void()>& readNext) {
+    auto reading = std::async(std::launch::async, readNext);
+    try {
+      session_.SendScriptWithCopy(script, piece);
+      session_.AwaitScript();
+    } catch (...) {
+      reading.wait();
+      throw;
+    }
+    reading.get();
+  }
+
+  // Copies a list that is read piece by piece straight into its table by `copy`: each piece (the
+  // first in `rows`) goes while `readNext` reads the next one into `rows`; the savepoint is
+  // released at the end. False when the table refused a row: the savepoint is then rolled back and
+  // nothing of the list stored.
+  bool StreamStraight(SetRows& rows, const std::string& copy, const std::function<void()>& readNext) {
+    std::string script = (savepoint_ ? std::string() : std::string("SAVEPOINT jvr_set_list; ")) + copy;
+    savepoint_ = true;
+    try {
+      while (!rows.rows().empty()) {
+        SendWhileReading(script, rows.TakeRows(), readNext);
+        script = copy;
+      }
+      session_.ExecuteScript("RELEASE SAVEPOINT jvr_set_list");
+      return true;
+    } catch (const db::DbError& e) {
+      if (e.connectionLost()) throw;
+    }
+    session_.ExecuteScript("ROLLBACK TO SAVEPOINT jvr_set_list");
+    staged_ = false;
+    return false;
+  }
+
+  // Stages a list that is read piece by piece, each piece sent while `readNext` reads the next one
+  // into `rows`, until `ended` says the list has been read; Store stores it then.
+  void StreamStaged(SetRows& rows, const std::function<void()>& readNext, const std::function<bool()>& ended) {
+    while (!ended()) {
+      sent_ = true;
+      const std::string script = Opening() + Copy(rows);
+      SendWhileReading(script, rows.TakeRows(), readNext);
+    }
   }
 
   // True once the savepoint was asked for: a failure then rolls back to it.
@@ -249,6 +293,88 @@ bool StoreListAsSet(db::Pipeline& batch, db::Session& session, const SetUpsert& 
       session.ExecuteScript("ROLLBACK TO SAVEPOINT jvr_set_list; RELEASE SAVEPOINT jvr_set_list");
   });
   if (meantime.failed()) std::rethrow_exception(meantime.failed());
+  return stored;
+}
+
+namespace {
+
+// Reads a list into `rows` a piece at a time: records until the rows reach a piece, or the end.
+class Pieces {
+ public:
+  Pieces(SetRows& rows, package::TPersistentObject& record, const NextRecord& next, db::Session& session,
+         std::size_t bytes)
+      : rows_(rows), record_(record), next_(next), db_(session), bytes_(bytes) {}
+
+  void Fill() {
+    while (!ended_ && rows_.rows().size() < bytes_) {
+      if (!next_(db_)) {
+        ended_ = true;
+        break;
+      }
+      params_.Clear();
+      const char* routine = record_.BuildCall(params_);
+      rows_.Add(routine, params_);
+    }
+  }
+  [[nodiscard]] bool ended() const noexcept { return ended_; }
+
+ private:
+  SetRows& rows_;
+  package::TPersistentObject& record_;
+  const NextRecord& next_;
+  package::DbTarget db_;  // never used: the records of a streamed list look nothing up
+  db::Params params_;     // one for every record: a record sets the names of the one before again
+  std::size_t bytes_;
+  bool ended_ = false;
+};
+
+}  // namespace
+
+bool StoreStreamedListAsSet(db::Pipeline& batch, db::Session& session, const SetUpsert& upsert,
+                            package::TPersistentObject& record, const NextRecord& next, const Rewind& rewind,
+                            CopyTargets* targets, std::size_t pieceBytes) {
+  bool stored = false;
+  const Meanwhile nothing;
+  Meantime meantime(nothing);
+  batch.Outside([&] {
+    Staging staging(session, upsert);
+    try {
+      std::optional<SetRows> rows(std::in_place, upsert);
+      std::optional<Pieces> pieces(std::in_place, *rows, record, next, session, pieceBytes);
+      pieces->Fill();
+      if (pieces->ended()) {
+        // The whole list in one piece: as a list built ahead.
+        if (!CopyStraight(staging, *rows, session, targets, meantime)) staging.Store(*rows, meantime);
+        stored = true;
+        return;
+      }
+      const std::string copy = targets && rows->count() > 0 ? targets->CopyOf(session, *rows) : std::string();
+      if (!copy.empty()) {
+        if (staging.StreamStraight(*rows, copy, [&] { pieces->Fill(); })) {
+          targets->Copied();
+          stored = true;
+          return;
+        }
+        // A row of it exists already: the list is read again and staged.
+        targets->Refused(upsert);
+        rewind();
+        pieces.reset();
+        rows.emplace(upsert);
+        pieces.emplace(*rows, record, next, session, pieceBytes);
+        pieces->Fill();
+      }
+      staging.StreamStaged(
+          *rows, [&] { pieces->Fill(); }, [&] { return pieces->ended(); });
+      staging.Store(*rows, meantime);
+      stored = true;
+    } catch (const db::DbError& e) {
+      if (e.connectionLost()) throw;
+    } catch (const std::exception&) {
+      // The record by record store names what failed.
+    }
+    if (!stored && staging.opened())
+      session.ExecuteScript("ROLLBACK TO SAVEPOINT jvr_set_list; RELEASE SAVEPOINT jvr_set_list");
+  });
   return stored;
 }
 

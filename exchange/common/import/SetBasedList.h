@@ -94,4 +94,23 @@ using Meanwhile = std::function<void()>;
                                   const Meanwhile& meanwhile = {}, SetRows* ahead = nullptr,
                                   CopyTargets* targets = nullptr);
 
+// Starts the list again: the next record `next` loads is its first.
+using Rewind = std::function<void()>;
+
+// The size of the pieces in which a list's rows are sent: memory stays flat however long it is.
+inline constexpr std::size_t kCopyPiece = 4 << 20;
+// The same for a list read piece by piece while the piece before is stored: a small piece starts
+// the server early and keeps both sides busy.
+inline constexpr std::size_t kStreamPiece = 1 << 20;
+
+// StoreListAsSet of a list of any length that is read a piece (of `pieceBytes`) at a time, each
+// piece sent while the next is read: `next` loads records without the database, and `rewind`
+// starts the list again. With `targets`, a list whose rows are all new is copied straight into its
+// table piece by piece; when the table refuses a row, that is undone and the list is read again
+// and staged. The answer is StoreListAsSet's.
+[[nodiscard]] bool StoreStreamedListAsSet(db::Pipeline& batch, db::Session& session, const SetUpsert& upsert,
+                                          package::TPersistentObject& record, const NextRecord& next,
+                                          const Rewind& rewind, CopyTargets* targets = nullptr,
+                                          std::size_t pieceBytes = kStreamPiece);
+
 }  // namespace jvr::importer

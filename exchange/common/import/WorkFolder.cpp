@@ -19,8 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 using Kind = PackageFailure::Kind;
 
-Kind FileSystemKind(const std::error_code& ec) { return files::IsDiskFull(ec) ? Kind::DiskFull : Kind::Transient; }
-
 }  // namespace
 
 WorkFolder::WorkFolder(const fs::path& base, log::LogCallback log) : log::LogSource(std::move(log)) {
@@ -39,7 +37,7 @@ WorkFolder::WorkFolder(const fs::path& base, log::LogCallback log) : log::LogSou
                            "Cannot create Temp dir! " + files::WithSlash(folder) + ": " + ec.message());
     }
   }
-  throw PackageFailure(Kind::Transient, "Cannot create Temp dir! " + files::WithSlash(base) + "$Temp_");
+  throw PackageFailure(Kind::Machine, "Cannot create Temp dir! " + files::WithSlash(base) + "$Temp_");
 }
 
 WorkFolder::~WorkFolder() { Remove(); }

@@ -3,6 +3,10 @@
 #include <stdexcept>
 #include <string>
 
+namespace jvr::db {
+class DbError;
+}
+
 namespace jvr::package {
 
 // An item whose required field is missing or malformed: the package cannot be read.
@@ -26,15 +30,28 @@ class UnknownDataType : public std::runtime_error {
 // Raised by RollbackAndRaise after a failed database step. The message is the failed step's own.
 // `transient()`: the connection was lost or the database marked the failure as one that a retry
 // can cure, so the package stays queued; otherwise the package can never be imported as it stands
-// and is filed under "Error".
+// and is filed under "Error". `machine()`: of the transient ones, a fault of the machine rather
+// than of the package (MachineFault), `diskFull()` one for want of room.
 class StepFailed : public std::runtime_error {
  public:
-  StepFailed(const std::string& message, bool transient) : std::runtime_error(message), transient_(transient) {}
+  StepFailed(const std::string& message, bool transient, bool machine = false, bool diskFull = false)
+      : std::runtime_error(message), transient_(transient || machine), machine_(machine), diskFull_(diskFull) {}
   [[nodiscard]] bool transient() const noexcept { return transient_; }
+  [[nodiscard]] bool machine() const noexcept { return machine_; }
+  [[nodiscard]] bool diskFull() const noexcept { return diskFull_; }
 
  private:
   bool transient_;
+  bool machine_;
+  bool diskFull_;
 };
+
+// Whether a database failure is the machine's rather than the statement's: the connection was
+// lost, the server is going down, or it lacks resources (SQLSTATE class 53: disk, memory,
+// connections). A package that met it is no worse for it.
+[[nodiscard]] bool MachineFault(const db::DbError& e) noexcept;
+// The server's disk is full (SQLSTATE 53100).
+[[nodiscard]] bool DiskFull(const db::DbError& e) noexcept;
 
 // A mapper's query failed: the export of the package stops (a missing list is not an empty one).
 class MapperError : public std::runtime_error {

@@ -34,19 +34,29 @@ void TFileDataFactory::LogWarning(std::string_view message) const noexcept {
   }
 }
 
+bool MachineFault(const db::DbError& e) noexcept { return e.connectionLost() || e.sqlState().rfind("53", 0) == 0; }
+
+bool DiskFull(const db::DbError& e) noexcept { return e.sqlState() == "53100"; }
+
 void RollbackAndRaise(db::Session& session, const std::exception& failure) {
   bool transient = false;
-  if (const auto* dbError = dynamic_cast<const db::DbError*>(&failure))
-    transient = dbError->transient() || dbError->connectionLost();
+  bool machine = false;
+  bool diskFull = false;
+  if (const auto* dbError = dynamic_cast<const db::DbError*>(&failure)) {
+    transient = dbError->transient();
+    machine = MachineFault(*dbError);
+    diskFull = DiskFull(*dbError);
+  }
   if (session.Connected() && session.InTransaction()) {
     try {
       session.Rollback();
     } catch (const db::DbError& e) {
-      transient = transient || e.transient() || e.connectionLost();
+      transient = transient || e.transient();
+      machine = machine || MachineFault(e);
     }
   }
-  if (!session.Connected()) transient = true;
-  throw StepFailed(failure.what(), transient);
+  if (!session.Connected()) machine = true;
+  throw StepFailed(failure.what(), transient, machine, diskFull);
 }
 
 }  // namespace jvr::package

@@ -49,7 +49,8 @@ class TFileDataFactory : public log::LogSource {
 // Called in a job's handler after a database step failed (the caller has written the failure to
 // the journal): rolls back the open transaction when the connection lives, then raises
 // StepFailed with the failed step's message. It is transient (the package stays queued) when the
-// connection is gone or the database marked the failure as one a retry can cure; otherwise it is
+// connection is gone or the database marked the failure as one a retry can cure, and the machine's
+// (MachineFault) when the connection is gone or the server lacks resources; otherwise it is
 // permanent (the package is filed under "Error"). Never returns.
 [[noreturn]] void RollbackAndRaise(db::Session& session, const std::exception& failure);
 

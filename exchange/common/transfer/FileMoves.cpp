@@ -22,7 +22,8 @@ bool FileIsSettled(const std::filesystem::path& file, std::chrono::milliseconds 
 }
 
 std::optional<std::filesystem::path> FileUnder(const std::filesystem::path& file, const std::filesystem::path& base,
-                                               std::string_view folderName, const log::LogCallback& log) {
+                                               std::string_view folderName, const log::LogCallback& log,
+                                               std::string_view filedLine) {
   std::string folder = files::WithSlash(base);
   folder.append(folderName).append("/");
   const std::string name = file.filename().string();
@@ -33,7 +34,10 @@ std::optional<std::filesystem::path> FileUnder(const std::filesystem::path& file
     log::LogError(log, fmt::format("Moving {} file error #{}", name, files::ErrorNumber(ec)));
     return std::nullopt;
   }
-  log::LogMessage(log, "File " + name + " moved to " + folder, log::LogLevel::Detail);
+  log::LogMessage(log,
+                  fmt::format(fmt::runtime(filedLine), fmt::arg("name", name), fmt::arg("folder", folder),
+                              fmt::arg("base", files::WithSlash(base))),
+                  log::LogLevel::Detail);
   return std::filesystem::path(folder) / name;
 }
 

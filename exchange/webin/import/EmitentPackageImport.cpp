@@ -115,7 +115,7 @@ void TEmitentPackageImport::Import() {
   if (ImportedAlready()) {
     // Imported before the service could file it (a stop or crash between the commit and the
     // filing): a second import would undo what later packages of the issuer changed since.
-    Log("Package " + packageId_ + " is imported already: it is not imported again");
+    LogImportedAlready();
     return;
   }
   InsertOwnerEmitent();

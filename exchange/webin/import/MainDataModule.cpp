@@ -85,13 +85,15 @@ int TdmMainDataModule::GetEmitentDownloadOrder(settings::TdmConnection& connecti
 }
 
 int TdmMainDataModule::PostponeFile(settings::TdmConnection& connection, const std::string& fullFileName,
-                                    const std::string& error) {
+                                    const std::string& error, bool countsAsAttempt) {
   return InUnitOfWork(connection, "Error updating order list: ", [&](db::Session& session) {
-    return static_cast<int>(session
-                                .Call("JVR_EXP_UTILS.POSTPONE_FILE_IN_ORDER_LIST",
-                                      db::Params{{"P_FULL_FILE_NAME", fullFileName}, {"P_ERROR", error}})
-                                .Result()
-                                .AsInt());
+    return static_cast<int>(
+        session
+            .Call("JVR_EXP_UTILS.POSTPONE_FILE_IN_ORDER_LIST",
+                  db::Params{
+                      {"P_FULL_FILE_NAME", fullFileName}, {"P_ERROR", error}, {"P_COUNTS", countsAsAttempt ? 1 : 0}})
+            .Result()
+            .AsInt());
   });
 }
 

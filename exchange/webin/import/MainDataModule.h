@@ -29,9 +29,10 @@ class TdmMainDataModule {
   [[nodiscard]] static int GetEmitentDownloadOrder(settings::TdmConnection& connection, long emitent, int filial);
 
   // A failure that a retry may cure: the entry waits with a growing pause. Answers the number of
-  // failed attempts so far.
+  // the package's own failed attempts so far; a failure of the machine (`countsAsAttempt` false)
+  // lengthens the pause but is not counted.
   static int PostponeFile(settings::TdmConnection& connection, const std::string& fullFileName,
-                          const std::string& error);
+                          const std::string& error, bool countsAsAttempt = true);
   // The package was filed under "Error": the entry keeps the reason and is not offered again.
   static void SetFileError(settings::TdmConnection& connection, const std::string& fullFileName,
                            const std::string& error);

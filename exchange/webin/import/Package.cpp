@@ -34,9 +34,6 @@ bool IsDataFileName(const std::string& name) {
          text::EqualsNoCase(std::string_view(name).substr(name.size() - 4), ".xml");
 }
 
-// A failure of the file system is transient; for want of room it waits however long that lasts.
-Kind FileSystemKind(const std::error_code& ec) { return files::IsDiskFull(ec) ? Kind::DiskFull : Kind::Transient; }
-
 }  // namespace
 
 TPackage::TPackage(fs::path folder, std::string fileName, fs::path importFolder, records::LoginSettings login,
@@ -107,10 +104,10 @@ void TPackage::MoveToTemp() {
   const std::string temp = Folder("Temp");
   std::error_code ec;
   fs::create_directories(temp, ec);
-  if (ec) throw PackageFailure(FileSystemKind(ec), "Cannot create folder " + temp + ": " + ec.message());
+  if (ec) throw PackageFailure(importer::FileSystemKind(ec), "Cannot create folder " + temp + ": " + ec.message());
   ec = files::MoveFileReplacing(currentFolder_ / fileName_, fs::path(temp) / fileName_);
   if (ec) {
-    throw PackageFailure(FileSystemKind(ec),
+    throw PackageFailure(importer::FileSystemKind(ec),
                          fmt::format("Moving {} file error #{}", fileName_, files::ErrorNumber(ec)));
   }
   Log("File " + fileName_ + " moved to " + files::WithSlash(importFolder_) + "Temp", log::LogLevel::Detail);

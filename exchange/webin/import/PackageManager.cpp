@@ -76,12 +76,12 @@ bool TPackageManager::ProcessNext(settings::TdmConnection& connection) {
     // A retry may cure it: the file waits in the import folder under its queued name.
     package.ReturnToImportFolder();
     if (!connection.Connected()) throw;
-    const int attempts = TdmMainDataModule::PostponeFile(connection, entry, failure.what());
-    if (attempts >= importer::kRetryLimit && failure.kind() != PackageFailure::Kind::DiskFull) {
-      FileUnderError(connection, entry, package, std::string(failure.what()) + "; retries exhausted");
+    const int attempts = TdmMainDataModule::PostponeFile(connection, entry, failure.what(), failure.countsAsAttempt());
+    const importer::FailureOutcome outcome = importer::JudgeFailure(failure, package.fileName(), attempts);
+    if (outcome.fileUnderError) {
+      FileUnderError(connection, entry, package, outcome.line);
     } else {
-      LogError(fmt::format("{}; package {} is tried again later (attempt {} of {})", failure.what(), package.fileName(),
-                           attempts, kRetryLimit));
+      LogError(outcome.line);
     }
     return true;
   }

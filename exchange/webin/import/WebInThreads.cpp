@@ -4,7 +4,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <set>
 #include <stdexcept>
 
 #include "exchange/common/archive/PackageNames.h"
@@ -29,7 +28,6 @@ using namespace std::chrono_literals;
 // is journalled once and left alone.
 std::vector<fs::path> TCheckerSharingFolder::PackageFiles(const fs::path& folder) {
   std::vector<fs::path> zips, dats;
-  std::set<fs::path> refused;
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(folder, ec)) {
     const std::string name = entry.path().filename().string();
@@ -37,19 +35,10 @@ std::vector<fs::path> TCheckerSharingFolder::PackageFiles(const fs::path& folder
     const std::string ext = entry.path().extension().string();
     const bool zip = text::EqualsNoCase(ext, ".zip");
     if (!zip && !text::EqualsNoCase(ext, ".dat")) continue;
-    if (!files::IsRegularFile(entry.path())) {
-      if (!refused_.count(entry.path())) LogError(entry.path().string() + " is no regular file: left alone");
-      refused.insert(entry.path());
-      continue;
-    }
+    if (!irregular_.Regular(entry.path(), logCallback())) continue;
     (zip ? zips : dats).push_back(entry.path());
   }
-  // Remembered while it stays, so the journal is not filled with the same line every pass.
-  const fs::path base = (folder / "x").parent_path();
-  for (auto it = refused_.begin(); it != refused_.end();) {
-    it = it->parent_path() == base && !refused.count(*it) ? refused_.erase(it) : std::next(it);
-  }
-  refused_.insert(refused.begin(), refused.end());
+  irregular_.EndPass(folder);
   std::sort(zips.begin(), zips.end());
   std::sort(dats.begin(), dats.end());
   zips.insert(zips.end(), dats.begin(), dats.end());

@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <set>
 #include <stop_token>
 #include <string>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "exchange/common/records/ClientRecords.h"
 #include "exchange/common/settings/TdmConnection.h"
 #include "exchange/common/shell/Worker.h"
+#include "exchange/common/transfer/IrregularEntries.h"
 
 namespace jvr::settings {
 class TParamsStorage;
@@ -65,7 +65,7 @@ class TCheckerSharingFolder : public WebInThread {
   void Execute() override;
 
  private:
-  std::set<std::filesystem::path> refused_;  // entries journalled as no regular file
+  transfer::IrregularEntries irregular_;  // entries journalled as no regular file
 
   std::vector<std::filesystem::path> PackageFiles(const std::filesystem::path& folder);
   void Queue(settings::TdmConnection& connection, const std::filesystem::path& file);

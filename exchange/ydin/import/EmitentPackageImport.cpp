@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include "exchange/common/import/CopyTargets.h"
 #include "exchange/common/import/PackageFailure.h"
 #include "exchange/common/import/PackageHeaderCheck.h"
 #include "exchange/common/import/SetBasedList.h"
@@ -47,12 +48,14 @@ void TEmitentPackageImport::Import() {
   const std::filesystem::path file = GetFullFileName();
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) throw EFatalError("File " + file.string() + " not found ");
-  if (!connection_.Connected()) throw PackageFailure(PackageFailure::Kind::Transient, "Can not connect to database");
+  if (!connection_.Connected()) throw PackageFailure(PackageFailure::Kind::Machine, "Can not connect to database");
 
   Reader reader = std::make_unique<package::PackageReader>(file);
   if (!reader->HasRoot()) throw EFatalError("File " + file.string() + " holds no package data");
-  ReadPackageHeader(reader->Header());
   setLists_ = 0;
+  copiedLists_ = 0;
+  copyTargets_ = {};
+  if (!ReadPackageHeader(reader->Header())) return;
 
   db::Session& session = connection_.session();
   try {
@@ -75,22 +78,27 @@ void TEmitentPackageImport::Import() {
   Log("RequestsPackage end");
 }
 
-void TEmitentPackageImport::ReadPackageHeader(const package::PackageHeader& header) {
+bool TEmitentPackageImport::ReadPackageHeader(const package::PackageHeader& header) {
   packageId_ = header.packageId;
   Log("Process PackageId = " + packageId_);
   created_ = header.created;
   version_ = header.version;
   importer::CheckPackageHeader(header, ownEmitent_, ownFilial_);
   db::Session& session = connection_.session();
+  if (!delivery_.empty() && TdmYDInDataModule::PackageImported(session, packageId_, delivery_)) {
+    LogImportedAlready();
+    return false;
+  }
   try {
     db::UnitOfWork work(session);
-    TdmYDInDataModule::AddNewPackage(session, packageId_, created_);
+    TdmYDInDataModule::AddNewPackage(session, packageId_, created_, delivery_);
     work.Commit();
   } catch (const std::exception& e) {
     LogError("Packageid = " + packageId_);
     LogError(e.what());
     package::RollbackAndRaise(session, e);
   }
+  return true;
 }
 
 // The list's items are read one at a time: a list may hold any number of requests.
@@ -131,12 +139,16 @@ bool TEmitentPackageImport::StoreAsSet(Reader& reader, int index, requests::Requ
   const char* routine = record.BuildCall(probe);
   const importer::SetUpsert* upsert = routine ? importer::FindSetUpsert(kSetUpserts, routine) : nullptr;
   if (!setBased_ || !upsert) return false;
-  const bool stored = importer::StoreListAsSet(batch, connection_.session(), *upsert, record, [&](package::DbTarget&) {
-    pugi::xml_node item;
-    if (!reader->NextItem(item)) return false;
-    record.LoadFromXml(item);
-    return true;
-  });
+  const bool stored = importer::StoreStreamedListAsSet(
+      batch, connection_.session(), *upsert, record,
+      [&](package::DbTarget&) {
+        pugi::xml_node item;
+        if (!reader->NextItem(item)) return false;
+        record.LoadFromXml(item);
+        return true;
+      },
+      [&] { reader = ReopenList(index); }, &copyTargets_, pieceBytes_);
+  copiedLists_ = copyTargets_.copied();
   if (stored) {
     ++setLists_;
   } else {

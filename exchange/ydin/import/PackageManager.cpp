@@ -17,6 +17,17 @@ namespace {
 namespace fs = std::filesystem;
 using importer::PackageFailure;
 
+// How the journal names the filing of a package under "Error", and of an envelope that cannot be
+// decrypted.
+constexpr std::string_view kFiledUnderError = "File {name} successfully moved to folder {folder}";
+constexpr std::string_view kUndecryptedFiled = "File {name} moved to {base}Error";
+
+// An envelope that cannot be decrypted: filed under "Error" with a line of its own.
+class Undecryptable : public PackageFailure {
+ public:
+  explicit Undecryptable(const PackageFailure& failure) : PackageFailure(failure) {}
+};
+
 // The unpacked archive must hold exactly the data file its name promises, and nothing else.
 void CheckArchiveEntries(const fs::path& workFolder, const fs::path& decrypted, const std::string& packageName,
                          const std::string& dataFile) {
@@ -32,6 +43,15 @@ void CheckArchiveEntries(const fs::path& workFolder, const fs::path& decrypted, 
     throw PackageFailure(PackageFailure::Kind::Permanent,
                          "In file " + packageName + " not found " + dataFile + " as its one entry");
   }
+}
+
+// The received file as it arrived: its name and the time it was written. Every attempt at the file
+// finds the same; the package delivered again (under a new name, or the same name later) does not.
+std::string Delivery(const fs::path& file) {
+  std::error_code ec;
+  const auto written = fs::last_write_time(file, ec);
+  if (ec) return {};
+  return fmt::format("{} {}", file.filename().string(), written.time_since_epoch().count());
 }
 
 }  // namespace
@@ -58,6 +78,7 @@ void TPackageManager::ScanImportFolder() {
   for (const auto& entry : fs::directory_iterator(settings_.importFolder, ec)) {
     const std::string name = entry.path().filename().string();
     if (!IsPackageFile(name) || queue_.Contains(name)) continue;
+    if (!irregular_.Regular(entry.path(), logCallback())) continue;
     if (!transfer::FileIsSettled(entry.path(), settings_.settleTime)) continue;  // still being written, or a link
     auto package = std::make_unique<TPackage>(name);
     try {
@@ -70,6 +91,7 @@ void TPackageManager::ScanImportFolder() {
     }
     queue_.AddAndSort(std::move(package));
   }
+  irregular_.EndPass(settings_.importFolder);
   if (ec) LogError("Cannot read folder " + settings_.importFolder.string() + ": " + ec.message());
 }
 
@@ -89,25 +111,24 @@ bool TPackageManager::ProcessNext() {
   }
   try {
     Process(*package);
+  } catch (const Undecryptable& failure) {
+    LogError(failure.what());
+    retries_.erase(package->fileName());
+    FileUnder(package->fileName(), "Error", kUndecryptedFiled);
+    return true;
   } catch (...) {
     const PackageFailure failure = importer::ClassifyFailure(std::current_exception());
-    if (!failure.transient()) {
-      LogError(failure.what());
-      retries_.erase(package->fileName());
-      FileUnder(package->fileName(), "Error");
-      return true;
-    }
     Retry& r = retries_[package->fileName()];
-    ++r.attempts;
-    if (r.attempts >= importer::kRetryLimit && failure.kind() != PackageFailure::Kind::DiskFull) {
-      LogError(std::string(failure.what()) + "; retries exhausted");
+    if (failure.countsAsAttempt()) ++r.attempts;
+    ++r.failures;
+    const importer::FailureOutcome outcome = importer::JudgeFailure(failure, package->fileName(), r.attempts);
+    LogError(outcome.line);
+    if (outcome.fileUnderError) {
       retries_.erase(package->fileName());
       FileUnder(package->fileName(), "Error");
       return true;
     }
-    r.notBefore = settings_.clock() + importer::RetryDelay(r.attempts);
-    LogError(fmt::format("{}; package {} is tried again later (attempt {} of {})", failure.what(), package->fileName(),
-                         r.attempts, importer::kRetryLimit));
+    r.notBefore = settings_.clock() + importer::RetryDelay(r.failures);
     queue_.AddAndSort(std::move(package));
     return true;
   }
@@ -126,11 +147,17 @@ void TPackageManager::Process(const TPackage& package) {
   fs::path decrypted;
   if (settings_.encrypted) {
     Log("Decrypting exchange data files", log::LogLevel::Detail);
-    decrypted = archive = work.Decrypt(file, kYDInContainer);
+    try {
+      decrypted = archive = work.Decrypt(file, kYDInContainer);
+    } catch (const PackageFailure& failure) {
+      if (failure.transient()) throw;
+      throw Undecryptable(failure);
+    }
     Log("Exchange data files decrypted", log::LogLevel::Detail);
   }
   work.Unzip(archive, archive::ArchivePassword(archive::PackageDirection::WebToYD), name);
-  Log("File " + name + " successfully unpacked in: " + files::WithSlash(work.path()), log::LogLevel::Detail);
+  // The unpack folder as the journal has always named it: without its delimiter.
+  Log("File " + name + " successfully unpacked in: " + work.path().string(), log::LogLevel::Detail);
   std::error_code ignored;
   if (!decrypted.empty()) fs::remove(decrypted, ignored);
   CheckArchiveEntries(work.path(), decrypted, name, package.dataFileName());
@@ -140,11 +167,14 @@ void TPackageManager::Process(const TPackage& package) {
                             settings_.options);
   job.SetLogCallback(logCallback());
   job.SetSetBased(settings_.setBased);
+  job.SetDelivery(Delivery(file));
   job.Import();
 }
 
-void TPackageManager::FileUnder(const std::string& fileName, const char* folder) {
-  (void)transfer::FileUnder(settings_.importFolder / fileName, settings_.importFolder, folder, logCallback());
+void TPackageManager::FileUnder(const std::string& fileName, const char* folder, std::string_view filedLine) {
+  if (filedLine.empty()) filedLine = std::string_view(folder) == "Error" ? kFiledUnderError : transfer::kFiledLine;
+  (void)transfer::FileUnder(settings_.importFolder / fileName, settings_.importFolder, folder, logCallback(),
+                            filedLine);
 }
 
 }  // namespace jvr::ydin

@@ -8,6 +8,7 @@
 
 #include "exchange/common/log/Log.h"
 #include "exchange/common/requests/RequestRecord.h"
+#include "exchange/common/transfer/IrregularEntries.h"
 #include "exchange/ydin/import/PackageQueue.h"
 
 namespace jvr::settings {
@@ -33,7 +34,9 @@ struct PackageManagerSettings {
 // stays in the import folder until it is filed: under "Back" once imported, under "Error" at once
 // when it can never be imported, with its reason in the journal. A failure that a retry may cure
 // keeps it queued with a growing pause; the later packages wait behind it (each builds on the
-// ones before), and at the retry limit it is filed under "Error" ("; retries exhausted").
+// ones before). At the retry limit of its own failures it is filed under "Error" ("; retries
+// exhausted"); the machine's failures (a lost connection, an unwritable folder, a full disk) are
+// waited out however long they last (importer::JudgeFailure).
 class TPackageManager : public log::LogSource {
  public:
   TPackageManager(PackageManagerSettings settings, settings::TdmConnection& connection, int ownFilial, int ownEmitent,
@@ -41,7 +44,8 @@ class TPackageManager : public log::LogSource {
 
   // Removes the work folders ("$Temp_*") that an earlier run left in the import folder.
   void CleanupTempDirs();
-  // Queues the settled package files now in the import folder.
+  // Queues the settled package files now in the import folder (an entry that is no regular file
+  // is journalled once and left alone).
   void ScanImportFolder();
   // Processes the oldest queued package; false when none is due (the queue is empty, or its oldest
   // package waits for its next attempt).
@@ -51,7 +55,8 @@ class TPackageManager : public log::LogSource {
 
  private:
   struct Retry {
-    int attempts = 0;
+    int attempts = 0;  // failures of the package's own, which the retry limit counts
+    int failures = 0;  // with the machine's, which the back-off counts
     std::chrono::steady_clock::time_point notBefore;
   };
 
@@ -60,11 +65,14 @@ class TPackageManager : public log::LogSource {
   int ownFilial_;
   int ownEmitent_;
   TPackageList queue_;
-  std::map<std::string, Retry> retries_;  // file name -> failed attempts that a retry may cure
+  transfer::IrregularEntries irregular_;  // entries journalled as no regular file
+  std::map<std::string, Retry> retries_;  // file name -> its failures that a retry may cure
 
   [[nodiscard]] bool IsPackageFile(const std::string& name) const;
   void Process(const TPackage& package);
-  void FileUnder(const std::string& fileName, const char* folder);
+  // Files the package under "Back" or "Error", journalled with `filedLine` (by default, the line
+  // of that folder).
+  void FileUnder(const std::string& fileName, const char* folder, std::string_view filedLine = {});
 };
 
 }  // namespace jvr::ydin

@@ -53,6 +53,7 @@ void TCheckerSharingFolder::MoveSharedFiles() {
         !text::EqualsNoCase(std::string_view(name).substr(name.size() - ext.size()), ext)) {
       continue;
     }
+    if (!irregular_.Regular(entry.path(), logCallback())) continue;
     if (!transfer::FileIsSettled(entry.path(), settings_.settleTime)) continue;  // still being written: next cycle
     const fs::path target = settings_.importFolder / name;
     const std::error_code moveError = files::MoveFileReplacing(entry.path(), target);
@@ -62,6 +63,7 @@ void TCheckerSharingFolder::MoveSharedFiles() {
     }
     Log(files::WithSlash(settings_.sharingFolder) + name + " moved to folder " + target.string());
   }
+  irregular_.EndPass(settings_.sharingFolder);
   if (ec) throw std::runtime_error("Cannot read folder " + settings_.sharingFolder.string() + ": " + ec.message());
 }
 

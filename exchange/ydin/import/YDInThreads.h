@@ -10,6 +10,7 @@
 #include "exchange/common/mail/MailSettings.h"
 #include "exchange/common/settings/TdmConnection.h"
 #include "exchange/common/shell/Worker.h"
+#include "exchange/common/transfer/IrregularEntries.h"
 
 namespace jvr::settings {
 class TParamsStorage;
@@ -43,7 +44,8 @@ struct YDInSettings {
 using YDInThread = importer::ServiceImportThread<YDInSettings>;
 
 // Moves the package files that arrive in the sharing folder into the import folder once they are
-// complete, every second.
+// complete, every second. An entry of a package's name that is no regular file is journalled once
+// and left alone.
 class TCheckerSharingFolder : public YDInThread {
  public:
   TCheckerSharingFolder(YDInSettings settings, log::LogCallback log);
@@ -52,6 +54,9 @@ class TCheckerSharingFolder : public YDInThread {
 
  protected:
   void Execute() override;
+
+ private:
+  transfer::IrregularEntries irregular_;
 };
 
 // Keeps the service's connection, receives package letters into the import folder when POP3 is on,

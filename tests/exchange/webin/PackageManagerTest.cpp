@@ -198,6 +198,47 @@ TEST_F(PackageManagerTest, TransientFailureKeepsThePackageQueuedUntilRetriesRunO
   blocker->session().Rollback();
 }
 
+// An import folder that cannot be written is the machine's fault, not the package's: even past the
+// retry limit it uses up no attempt and files nothing under "Error"; writable again, the package is
+// imported.
+TEST_F(PackageManagerTest, UnwritableImportFolderUsesUpNoAttemptOfThePackage) {
+  const fs::path made = MakePackage({}, dir.path());
+  if (jvr::test::RunCommand("mount -t tmpfs -o size=16m jvr-test '" + importFolder.string() + "' 2>/dev/null") != 0) {
+    GTEST_SKIP() << "no tmpfs can be mounted here";
+  }
+  struct Unmount {
+    fs::path at;
+    ~Unmount() { (void)jvr::test::RunCommand("umount '" + at.string() + "'"); }
+  } unmount{importFolder};
+  const fs::path file = importFolder / made.filename();
+  fs::copy_file(made, file);
+  fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::seconds(10));
+  ASSERT_TRUE(webin::TdmMainDataModule::AddFileToOrderList(connection, file));
+  ASSERT_EQ(jvr::test::RunCommand("mount -o remount,ro '" + importFolder.string() + "'"), 0);
+  connection.Connect();
+  connection.session().Execute("UPDATE jvr_import_order_list SET attempts = :a WHERE full_file_name = :f",
+                               db::Params{{"a", TPackageManager::kRetryLimit}, {"f", file.string()}});
+  ProcessQueued();
+
+  EXPECT_TRUE(fs::exists(file)) << JournalText();
+  const std::string status = OrderListStatus(file);
+  EXPECT_EQ(status.rfind("QUEUED: Cannot create folder ", 0), 0u) << status;
+  EXPECT_TRUE(JournalHas("; package " + file.filename().string() + " is tried again later")) << JournalText();
+  EXPECT_FALSE(JournalHas("attempt ")) << JournalText();
+  EXPECT_FALSE(JournalHas("retries exhausted"));
+  EXPECT_EQ(Count(fmt::format("SELECT attempts * 100 + waits c FROM jvr_import_order_list WHERE full_file_name = '{}'",
+                              file.string())),
+            TPackageManager::kRetryLimit * 100 + 1);
+
+  // Writable again: the package is imported at its next attempt.
+  ASSERT_EQ(jvr::test::RunCommand("mount -o remount,rw '" + importFolder.string() + "'"), 0);
+  connection.session().Execute("UPDATE jvr_import_order_list SET next_attempt = NULL WHERE full_file_name = :f",
+                               db::Params{{"f", file.string()}});
+  ProcessQueued();
+  EXPECT_EQ(FilesIn(importFolder / "Back"), std::vector<std::string>{file.filename().string()}) << JournalText();
+  EXPECT_FALSE(fs::exists(importFolder / "Error"));
+}
+
 TEST_F(PackageManagerTest, PackageInBackOffHoldsBackOnlyItsOwnIssuer) {
   const fs::path first = MakePackage({});
   const fs::path later = MakePackage({.created = package::EncodeDateTime(2024, 5, 7, 0, 0, 0, 0)});

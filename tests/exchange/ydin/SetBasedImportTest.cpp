@@ -1,7 +1,9 @@
-// The set-based import of the YD side (a list of plain upserts staged by COPY and stored in one
-// statement) against the request by request import: the same package through both leaves the same
-// rows and writes the same journal, also when the set statement fails and the list is stored again
-// request by request; a connection lost in the set statement leaves the package queued.
+// The set-based import of the YD side (a list of new requests copied straight into its table, or
+// staged by COPY and stored in one statement) against the request by request import: the same
+// package through both leaves the same rows and writes the same journal, also when the straight
+// copy is refused and the list is staged, or the set statement fails and the list is stored again
+// request by request, in one piece or in many; a connection lost in the set statement leaves the
+// package queued.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -63,8 +65,13 @@ struct Case {
   std::string lists;
   int setLists;  // lists the set-based import stores as a set
   bool imported;
-  const char* before;  // SQL run before each import; may be empty
+  const char* before;          // SQL run before each import; may be empty
+  int copiedLists = 0;         // of the set lists, those copied straight into their tables
+  std::size_t pieceBytes = 0;  // the size of the pieces a list is sent in; 0: the service's
 };
+
+// A piece of a few requests: a list of 100 goes in many.
+constexpr std::size_t kSmallPiece = 400;
 
 const Case kCases[] = {
     {"every kind of list",
@@ -73,16 +80,20 @@ const Case kCases[] = {
          "</CHANGE_LIMIT_LIST><CHANGE_CARD_ONLINE_LIMIT_LIST>" + OnlineLimit(kFirst + 50, "2") +
          OnlineLimit(kFirst + 51, "7") + "</CHANGE_CARD_ONLINE_LIMIT_LIST><BLOCK_CARD_LIST>" + BlockCard(kFirst + 60) +
          "</BLOCK_CARD_LIST>",
-     4, true, ""},
+     4, true, "", 4},
     {"one request twice: the later wins, and the next list goes as a set",
      Recharges(
          kFirst, 12,
          [](int id) { return id == kFirst + 9 ? Payment("RECHARGE", kFirst + 3, "99.5") : Payment("RECHARGE", id); }) +
          "<DEBIT_LIST>" + Payment("DEBIT", kFirst + 30) + "</DEBIT_LIST>",
-     1, true, ""},
+     1, true, "", 1},
     {"an answered request stays as it was", Recharges(kFirst, 5), 1, true,
      "INSERT INTO jvr_yd_payment_request (kind, request_id, client_id, client_type, amount, request_state_id) "
      "VALUES ('DR', 991502, 1, 1, 1.5, 1)"},
+    {"a request of the other kind under the same id",
+     Recharges(kFirst, 5) + "<DEBIT_LIST>" + Payment("DEBIT", kFirst + 2) + Payment("DEBIT", kFirst + 30) +
+         "</DEBIT_LIST>",
+     2, true, "", 2},
     {"a bad value in the middle",
      Recharges(kFirst, 20, [](int id) { return Payment("RECHARGE", id, id == kFirst + 10 ? "ten" : "10.5"); }), 0,
      false, ""},
@@ -91,13 +102,32 @@ const Case kCases[] = {
          kFirst, 20,
          [](int id) { return Payment("RECHARGE", id, "10.5", id == kFirst + 10 ? std::string(50, '7') : "7826"); }),
      0, false, ""},
-    {"an unknown list after a set", Recharges(kFirst, 3) + "<NO_SUCH_LIST><X/></NO_SUCH_LIST>", 1, false, ""},
-    {"Cyrillic, escapes and control characters",
+    {"an unknown list after a set", Recharges(kFirst, 3) + "<NO_SUCH_LIST><X/></NO_SUCH_LIST>", 1, false, "", 1},
+    {"Cyrillic, escapes and control characters, copied straight",
+     "<CHANGE_LIMIT_LIST>" + ChangeLimit(kFirst + 40, "Бензин АИ-95") + ChangeLimit(kFirst + 41, "Ω\\u0041 €") +
+         ChangeLimit(kFirst + 42, "tab\there") + ChangeLimit(kFirst + 43, "two\nlines") +
+         ChangeLimit(kFirst + 44, "back\\slash") + "</CHANGE_LIMIT_LIST>",
+     1, true, "", 1},
+    {"Cyrillic, escapes and control characters, and a text too long for the table",
      "<CHANGE_LIMIT_LIST>" + ChangeLimit(kFirst + 40, "Бензин АИ-95") + ChangeLimit(kFirst + 41, "Ω\\u0041 €") +
          ChangeLimit(kFirst + 42, "tab\there") + ChangeLimit(kFirst + 43, "two\nlines") +
          ChangeLimit(kFirst + 44, "back\\slash") + ChangeLimit(kFirst + 45, std::string(300, 'x')) +
          "</CHANGE_LIMIT_LIST>",
      1, true, ""},
+    {"a long list of new requests, copied in pieces", Recharges(kFirst, 100), 1, true, "", 1, kSmallPiece},
+    {"a long list with an answered request in its last piece, read again and staged",
+     Recharges(kFirst, 100) + "<DEBIT_LIST>" + Payment("DEBIT", kFirst) + "</DEBIT_LIST>", 2, true,
+     "INSERT INTO jvr_yd_payment_request (kind, request_id, client_id, client_type, amount, request_state_id) "
+     "VALUES ('DR', 991597, 1, 1, 1.5, 1)",
+     1, kSmallPiece},
+    {"a long list with one request twice in two pieces",
+     Recharges(
+         kFirst, 100,
+         [](int id) { return id == kFirst + 90 ? Payment("RECHARGE", kFirst + 2, "99.5") : Payment("RECHARGE", id); }),
+     0, true, "", 0, kSmallPiece},
+    {"a long list with a bad value in a later piece",
+     Recharges(kFirst, 100, [](int id) { return Payment("RECHARGE", id, id == kFirst + 80 ? "ten" : "10.5"); }), 0,
+     false, "", 0, kSmallPiece},
 };
 
 class SetBasedImportTest : public YDInFixture, public ::testing::WithParamInterface<Case> {
@@ -143,12 +173,14 @@ class SetBasedImportTest : public YDInFixture, public ::testing::WithParamInterf
       TEmitentPackageImport job(self.emitent, connection, kFile, folder, self.filial, requests::RequestOptions{log});
       job.SetLogCallback(log);
       job.SetSetBased(setBased);
+      if (c.pieceBytes) job.SetPieceBytes(c.pieceBytes);
       try {
         job.Import();
       } catch (const std::exception& e) {
         out.failure = e.what();
       }
       out.setLists = job.listsStoredAsSets();
+      out.copiedLists = job.listsCopiedStraight();
     }
     out.journal = journal;
     out.rows = Rows();
@@ -188,6 +220,7 @@ TEST_P(SetBasedImportTest, BothPathsLeaveTheSameRowsAndWriteTheSameJournal) {
   const Outcome set = Import(c, true);
 
   jvr::test::ExpectSameOutcome(records, set, c.setLists, c.imported);
+  EXPECT_EQ(set.copiedLists, c.copiedLists) << set.journal;
   if (c.imported) {
     EXPECT_NE(records.rows.find(std::to_string(kFirst / 100)), std::string::npos) << records.rows;
   }
@@ -211,8 +244,7 @@ TEST_F(YDInFixture, ConnectionLostWhileAListIsStoredAsASetLeavesThePackageQueued
     test::SessionEnder ender(connection, "jvr_yd_payment_request", "NEW.request_id = 991457");
     manager.ScanImportFolder();
     EXPECT_TRUE(manager.ProcessNext());
-    EXPECT_NE(journal.find("; package " + file.filename().string() + " is tried again later (attempt 1 of 8)\n"),
-              std::string::npos)
+    EXPECT_NE(journal.find("; package " + file.filename().string() + " is tried again later\n"), std::string::npos)
         << journal;
     EXPECT_EQ(Where(file), "import");
     // The package thread connects again before its next pass.

@@ -50,5 +50,41 @@ TEST(SharingFolder, MovesCompletePackagesOfTheExpectedKindOnly) {
   }
 }
 
+// An entry of a package's name that is no regular file (a link, which could lead the service to a
+// file outside its folders, or a folder) is journalled once while it stays, and neither followed
+// nor moved; a link put there again is journalled again.
+TEST(SharingFolder, EntriesThatAreNoRegularFileAreJournalledOnceAndLeftAlone) {
+  test::TempDir dir;
+  YDInSettings s;
+  s.sharingFolder = dir / "sharing";
+  s.importFolder = dir / "import";
+  s.settleTime = std::chrono::milliseconds(0);
+  fs::create_directories(s.sharingFolder);
+  fs::create_directories(s.importFolder);
+  test::WriteFile(dir / "outside.zip", "x");
+  const fs::path link = s.sharingFolder / "JVRWebExport_0000101_20260306101112000.zip";
+  const fs::path folder = s.sharingFolder / "JVRWebExport_0000101_20260306101113000.zip";
+  fs::create_symlink(dir / "outside.zip", link);
+  fs::create_directory(folder);
+  std::string journal;
+  TCheckerSharingFolder checker(s, [&](std::string_view m, log::LogLevel) { journal += std::string(m) + "\n"; });
+  checker.MoveSharedFiles();
+  checker.MoveSharedFiles();
+  // In the order the folder lists them.
+  const std::string linkLine = "Error: " + link.string() + " is no regular file: left alone\n";
+  const std::string folderLine = "Error: " + folder.string() + " is no regular file: left alone\n";
+  EXPECT_TRUE(journal == linkLine + folderLine || journal == folderLine + linkLine) << journal;
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_TRUE(fs::exists(dir / "outside.zip"));
+  EXPECT_TRUE(fs::is_empty(s.importFolder));
+
+  fs::remove(link);
+  checker.MoveSharedFiles();
+  fs::create_symlink(dir / "outside.zip", link);
+  journal.clear();
+  checker.MoveSharedFiles();
+  EXPECT_EQ(journal, "Error: " + link.string() + " is no regular file: left alone\n");
+}
+
 }  // namespace
 }  // namespace jvr::ydin

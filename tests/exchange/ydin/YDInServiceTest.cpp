@@ -94,11 +94,12 @@ TEST_F(YDInService, KilledInTheMiddleOfAnImportImportsThePackageOnceAfterARestar
   service->Signal(SIGTERM);
   EXPECT_EQ(service->Wait(30s), 0);
   EXPECT_EQ(Stored(), "1");
+  // Two attempts at one delivery: one receipt.
   EXPECT_EQ(std::string(connection.session()
                             .Query("SELECT count_receipt || '|' || state FROM yd_in_package_receipt "
                                    "WHERE package_id = '{7E57D000-0142-4000-8000-000000000010}'")[0][0]
                             .Raw()),
-            "2|1");
+            "1|1");
   bool workFolderLeft = false;
   for (const auto& e : fs::directory_iterator(import)) {
     workFolderLeft |= e.path().filename().string().rfind("$Temp_", 0) == 0;

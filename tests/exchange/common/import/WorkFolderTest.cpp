@@ -1,10 +1,12 @@
-// What both importers share: the retry back-off, the package's own work folder with decryption and
+// What both importers share: the failure rule and the retry back-off, the package's own work folder with decryption and
 // unpacking into it, the clean-up of work folders left behind and the recovery of "Temp".
 #include <gtest/gtest.h>
 
 #include "exchange/common/archive/ArchiveUtils.h"
 #include "exchange/common/import/PackageFailure.h"
 #include "exchange/common/import/WorkFolder.h"
+#include "exchange/common/package/Errors.h"
+#include "platform/db/DbError.h"
 #include "tests/testutils/TempDir.h"
 
 namespace jvr::importer {
@@ -21,6 +23,50 @@ TEST(RetryDelay, DoublesFromHalfAMinuteUpToAnHour) {
     std::chrono::seconds delay;
   } cases[] = {{1, 30s}, {2, 60s}, {3, 120s}, {7, 1920s}, {8, 3600s}, {50, 3600s}};
   for (const auto& c : cases) EXPECT_EQ(RetryDelay(c.attempts), c.delay) << c.attempts;
+}
+
+// Only the package's own failures use up its attempts; the machine's are waited out.
+TEST(JudgeFailure, OnlyThePackagesOwnFailuresUseUpItsAttempts) {
+  using Kind = PackageFailure::Kind;
+  const auto fsError = [](int error) {
+    return std::make_exception_ptr(fs::filesystem_error("write", std::error_code(error, std::generic_category())));
+  };
+  const struct {
+    const char* name;
+    std::exception_ptr failure;
+    Kind kind;
+  } sorts[] = {
+      {"unwritable folder", fsError(EACCES), Kind::Machine},
+      {"read-only file system", fsError(EROFS), Kind::Machine},
+      {"full disk", fsError(ENOSPC), Kind::DiskFull},
+      {"lost connection", std::make_exception_ptr(db::DbError(0, "", "gone", true, true)), Kind::Machine},
+      {"server's disk full", std::make_exception_ptr(db::DbError(0, "53100", "full", false, false)), Kind::DiskFull},
+      {"server out of memory", std::make_exception_ptr(db::DbError(0, "53200", "memory", false, false)), Kind::Machine},
+      {"deadlock", std::make_exception_ptr(db::DbError(60, "40P01", "deadlock", true, false)), Kind::Transient},
+      {"refused row", std::make_exception_ptr(db::DbError(1, "23505", "unique", false, false)), Kind::Permanent},
+      {"step after a lost connection", std::make_exception_ptr(package::StepFailed("gone", true, true)), Kind::Machine},
+      {"step that timed out", std::make_exception_ptr(package::StepFailed("timeout", true)), Kind::Transient},
+  };
+  for (const auto& c : sorts) EXPECT_EQ(ClassifyFailure(c.failure).kind(), c.kind) << c.name;
+
+  const struct {
+    Kind kind;
+    int attempts;
+    bool fileUnderError;
+    std::string line;
+  } outcomes[] = {
+      {Kind::Permanent, 0, true, "why"},
+      {Kind::Transient, 3, false, "why; package P.zip is tried again later (attempt 3 of 8)"},
+      {Kind::Transient, 8, true, "why; retries exhausted"},
+      {Kind::Machine, 0, false, "why; package P.zip is tried again later"},
+      {Kind::Machine, 20, false, "why; package P.zip is tried again later"},
+      {Kind::DiskFull, 20, false, "why; package P.zip is tried again later"},
+  };
+  for (const auto& c : outcomes) {
+    const FailureOutcome outcome = JudgeFailure(PackageFailure(c.kind, "why"), "P.zip", c.attempts);
+    EXPECT_EQ(outcome.fileUnderError, c.fileUnderError) << c.line;
+    EXPECT_EQ(outcome.line, c.line);
+  }
 }
 
 TEST(WorkFolder, MadeUnderTheImportFolderAndRemovedWithAllItHolds) {
