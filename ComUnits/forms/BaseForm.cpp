@@ -21,7 +21,7 @@
 #include "ComUnits/data/CheckMark.h"
 #include "ComUnits/data/DataSet.h"
 #include "ComUnits/forms/GridCellPainter.h"
-#include "ComUnits/forms/Guard.h"
+#include "ComUnits/dialogs/Guard.h"
 #include "ComUnits/glyphs/Glyphs.h"
 #include "ComUnits/grid/DBGrid.h"
 #include "ComUnits/grid/DBGridIntObj.h"

@@ -14,9 +14,9 @@
 #include <cstdlib>
 #include <map>
 
-#include "ComUnits/forms/Guard.h"
-#include "ComUnits/forms/MessageDlgLang.h"
-#include "ComUnits/forms/ModalRun.h"
+#include "ComUnits/dialogs/Guard.h"
+#include "ComUnits/dialogs/MessageDlgLang.h"
+#include "ComUnits/dialogs/ModalRun.h"
 #include "platform/db/DbError.h"
 #include "platform/text/IniFile.h"
 

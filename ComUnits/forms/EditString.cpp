@@ -6,10 +6,10 @@
 #include <QVBoxLayout>
 
 #include "ComUnits/LangUtils.h"
-#include "ComUnits/forms/DialogTexts.h"
+#include "ComUnits/dialogs/DialogTexts.h"
 #include "ComUnits/forms/FormFactory.h"
-#include "ComUnits/forms/MessageDlgLang.h"
-#include "ComUnits/forms/ModalRun.h"
+#include "ComUnits/dialogs/MessageDlgLang.h"
+#include "ComUnits/dialogs/ModalRun.h"
 #include "ComUnits/texts/ComResources.h"
 
 namespace jvr::comunits {

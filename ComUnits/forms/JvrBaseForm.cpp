@@ -2,7 +2,7 @@
 
 #include <QAction>
 
-#include "ComUnits/forms/DialogTexts.h"
+#include "ComUnits/dialogs/DialogTexts.h"
 #include "ComUnits/forms/GridCellPainter.h"
 #include "ComUnits/grid/DBGrid.h"
 #include "ComUnits/grid/DBGridIntObj.h"

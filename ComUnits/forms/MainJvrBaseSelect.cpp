@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "ComUnits/data/DataSet.h"
-#include "ComUnits/forms/Guard.h"
+#include "ComUnits/dialogs/Guard.h"
 #include "ComUnits/grid/DBGrid.h"
 #include "ComUnits/grid/DBNavigator.h"
 

@@ -10,9 +10,9 @@
 #include <QVBoxLayout>
 
 #include "ComUnits/forms/FormFactory.h"
-#include "ComUnits/forms/Guard.h"
-#include "ComUnits/forms/MessageDlgLang.h"
-#include "ComUnits/forms/ModalRun.h"
+#include "ComUnits/dialogs/Guard.h"
+#include "ComUnits/dialogs/MessageDlgLang.h"
+#include "ComUnits/dialogs/ModalRun.h"
 #include "ComUnits/forms/SchemeIni.h"
 #include "ComUnits/texts/UILanguage.h"
 #include "platform/db/ConnectParams.h"

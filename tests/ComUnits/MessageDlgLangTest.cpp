@@ -3,8 +3,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "ComUnits/forms/DialogTexts.h"
-#include "ComUnits/forms/MessageDlgLang.h"
+#include "ComUnits/dialogs/DialogTexts.h"
+#include "ComUnits/dialogs/MessageDlgLang.h"
 #include "tests/ComUnits/ModalScript.h"
 #include "tests/testutils/TempDir.h"
 

@@ -7,7 +7,7 @@
 #include <QDialog>
 #include <QPushButton>
 
-#include "ComUnits/forms/ModalRun.h"
+#include "ComUnits/dialogs/ModalRun.h"
 
 namespace jvr::test {
 

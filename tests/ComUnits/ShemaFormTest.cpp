@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QTreeWidget>
 
-#include "ComUnits/forms/MessageDlgLang.h"
+#include "ComUnits/dialogs/MessageDlgLang.h"
 #include "ComUnits/forms/ShemaForm.h"
 #include "tests/ComUnits/ModalScript.h"
 #include "tests/testutils/TempDir.h"

@@ -11,8 +11,8 @@
 
 #include "ComUnits/data/DataSet.h"
 #include "ComUnits/forms/FormFactory.h"
-#include "ComUnits/forms/MessageDlgLang.h"
-#include "ComUnits/forms/ModalRun.h"
+#include "ComUnits/dialogs/MessageDlgLang.h"
+#include "ComUnits/dialogs/ModalRun.h"
 #include "admin/yd/DRParams.h"
 #include "admin/yd/DmMain.h"
 #include "admin/yd/requests/TfmDRRequest.h"

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "ComUnits/forms/FormFactory.h"
-#include "ComUnits/forms/MessageDlgLang.h"
+#include "ComUnits/dialogs/MessageDlgLang.h"
 #include "ComUnits/svc/SvcBackendFactory.h"
 #include "ComUnits/svc/TSvcActionSet.h"
 #include "ComUnits/svc/TSvcControler.h"

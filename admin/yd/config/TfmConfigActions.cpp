@@ -20,11 +20,11 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
-#include "ComUnits/forms/DialogTexts.h"
+#include "ComUnits/dialogs/DialogTexts.h"
 #include "ComUnits/forms/FormFactory.h"
-#include "ComUnits/forms/Guard.h"
-#include "ComUnits/forms/MessageDlgLang.h"
-#include "ComUnits/forms/ModalRun.h"
+#include "ComUnits/dialogs/Guard.h"
+#include "ComUnits/dialogs/MessageDlgLang.h"
+#include "ComUnits/dialogs/ModalRun.h"
 #include "ComUnits/svc/TSvcActionSet.h"
 #include "ComUnits/svc/TSvcControler.h"
 #include "admin/yd/DmMain.h"

@@ -1,7 +1,7 @@
 #include "admin/yd/exportlist/ExportClientList.h"
 
 #include "ComUnits/forms/FormFactory.h"
-#include "ComUnits/forms/ModalRun.h"
+#include "ComUnits/dialogs/ModalRun.h"
 #include "admin/yd/exportlist/TfrmExportClientList.h"
 
 namespace jvr::ydadmin {

@@ -14,7 +14,7 @@
 #include <algorithm>
 
 #include "ComUnits/data/DataSet.h"
-#include "ComUnits/forms/Guard.h"
+#include "ComUnits/dialogs/Guard.h"
 #include "ComUnits/grid/DBGrid.h"
 #include "ComUnits/grid/DBGridIntObj.h"
 #include "ComUnits/grid/DBNavigator.h"

@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "ComUnits/data/DataSet.h"
-#include "ComUnits/forms/ModalRun.h"
+#include "ComUnits/dialogs/ModalRun.h"
 #include "admin/yd/YDAdminTexts.h"
 #include "admin/yd/main/DialogButtons.h"
 

@@ -23,7 +23,7 @@
 #include "ComUnits/data/DataSet.h"
 #include "ComUnits/forms/FormFactory.h"
 #include "ComUnits/forms/GridCellPainter.h"
-#include "ComUnits/forms/Guard.h"
+#include "ComUnits/dialogs/Guard.h"
 #include "ComUnits/grid/DBGrid.h"
 #include "ComUnits/grid/DBNavigator.h"
 #include "admin/yd/DmMain.h"

@@ -14,9 +14,9 @@
 
 #include "ComUnits/Languages.h"
 #include "ComUnits/data/DataSet.h"
-#include "ComUnits/forms/DialogTexts.h"
-#include "ComUnits/forms/MessageDlgLang.h"
-#include "ComUnits/forms/ModalRun.h"
+#include "ComUnits/dialogs/DialogTexts.h"
+#include "ComUnits/dialogs/MessageDlgLang.h"
+#include "ComUnits/dialogs/ModalRun.h"
 #include "ComUnits/forms/ShemaForm.h"
 #include "ComUnits/grid/DBGrid.h"
 #include "ComUnits/grid/DBNavigator.h"

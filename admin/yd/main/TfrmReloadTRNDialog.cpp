@@ -3,7 +3,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ComUnits/forms/MessageDlgLang.h"
+#include "ComUnits/dialogs/MessageDlgLang.h"
 #include "ComUnits/period/ScrollDateTime.h"
 #include "admin/yd/YDAdminTexts.h"
 #include "admin/yd/main/DialogButtons.h"

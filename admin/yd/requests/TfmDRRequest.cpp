@@ -17,9 +17,9 @@
 
 #include "ComUnits/data/DataSet.h"
 #include "ComUnits/data/DataSetModel.h"
-#include "ComUnits/forms/DialogTexts.h"
-#include "ComUnits/forms/Guard.h"
-#include "ComUnits/forms/MessageDlgLang.h"
+#include "ComUnits/dialogs/DialogTexts.h"
+#include "ComUnits/dialogs/Guard.h"
+#include "ComUnits/dialogs/MessageDlgLang.h"
 #include "ComUnits/glyphs/Glyphs.h"
 #include "ComUnits/grid/DBGrid.h"
 #include "ComUnits/grid/DBNavigator.h"

@@ -9,7 +9,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "ComUnits/forms/Guard.h"
+#include "ComUnits/dialogs/Guard.h"
 #include "admin/yd/YDAdminTexts.h"
 #include "admin/yd/requests/PriceEdit.h"
 

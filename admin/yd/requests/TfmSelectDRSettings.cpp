@@ -5,8 +5,8 @@
 #include <QGridLayout>
 #include <QLabel>
 
-#include "ComUnits/forms/Guard.h"
-#include "ComUnits/forms/MessageDlgLang.h"
+#include "ComUnits/dialogs/Guard.h"
+#include "ComUnits/dialogs/MessageDlgLang.h"
 #include "admin/yd/YDAdminTexts.h"
 #include "admin/yd/requests/PriceEdit.h"
 

@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 #include "ComUnits/forms/FormFactory.h"
-#include "ComUnits/forms/ModalRun.h"
+#include "ComUnits/dialogs/ModalRun.h"
 #include "admin/yd/DmMain.h"
 #include "admin/yd/config/ServiceKeys.h"
 #include "admin/yd/config/TfmConfig.h"

@@ -12,7 +12,7 @@
 
 #include "ComUnits/Languages.h"
 #include "ComUnits/data/DataSet.h"
-#include "ComUnits/forms/ModalRun.h"
+#include "ComUnits/dialogs/ModalRun.h"
 #include "ComUnits/forms/SchemeIni.h"
 #include "ComUnits/forms/ShemaForm.h"
 #include "ComUnits/grid/DBGrid.h"

@@ -7,7 +7,7 @@
 
 #include "ComUnits/data/DataSet.h"
 #include "ComUnits/forms/FormFactory.h"
-#include "ComUnits/forms/ModalRun.h"
+#include "ComUnits/dialogs/ModalRun.h"
 #include "ComUnits/svc/SvcBackendFactory.h"
 #include "tests/testutils/TestDatabase.h"
 

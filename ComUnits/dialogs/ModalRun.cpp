@@ -1,4 +1,4 @@
-#include "ComUnits/forms/ModalRun.h"
+#include "ComUnits/dialogs/ModalRun.h"
 
 #include <QDialog>
 #include <QFileDialog>
