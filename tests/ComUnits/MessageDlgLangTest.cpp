@@ -5,7 +5,7 @@
 
 #include "ComUnits/dialogs/DialogTexts.h"
 #include "ComUnits/dialogs/MessageDlgLang.h"
-#include "tests/ComUnits/ModalScript.h"
+#include "tests/testutils/ModalScript.h"
 #include "tests/testutils/TempDir.h"
 
 namespace jvr::test {

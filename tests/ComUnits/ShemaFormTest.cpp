@@ -8,7 +8,7 @@
 
 #include "ComUnits/dialogs/MessageDlgLang.h"
 #include "ComUnits/forms/ShemaForm.h"
-#include "tests/ComUnits/ModalScript.h"
+#include "tests/testutils/ModalScript.h"
 #include "tests/testutils/TempDir.h"
 
 namespace jvr::test {

@@ -72,12 +72,17 @@ INSTANTIATE_TEST_SUITE_P(
             "ComUnits",
             {"admin/", "maildaemon/", "exchange/webin/", "exchange/ydout/", "exchange/ydin/", "exchange/webout/"}},
         // Inside the framework: the dataset knows no widget; the dialogs layer (guard, modal runs, message
-        // box) is the lowest widget folder; the grid reaches its dialogs through a hook they register.
+        // box) is the lowest widget folder, the window building blocks (widgets) stand on it alone; the
+        // grid reaches its dialogs through a hook they register.
+        LayerRule{"ComUnits/data",
+                  {"ComUnits/dialogs/", "ComUnits/widgets/", "ComUnits/forms/", "ComUnits/grid/",
+                   "ComUnits/griddialogs/", "ComUnits/counts/", "ComUnits/period/", "ComUnits/sortorders/",
+                   "ComUnits/svc/", "ComUnits/glyphs/", "ComUnits/helpers/"}},
         LayerRule{
-            "ComUnits/data",
-            {"ComUnits/dialogs/", "ComUnits/forms/", "ComUnits/grid/", "ComUnits/griddialogs/", "ComUnits/counts/",
-             "ComUnits/period/", "ComUnits/sortorders/", "ComUnits/svc/", "ComUnits/glyphs/", "ComUnits/helpers/"}},
-        LayerRule{"ComUnits/dialogs",
+            "ComUnits/dialogs",
+            {"ComUnits/widgets/", "ComUnits/forms/", "ComUnits/grid/", "ComUnits/griddialogs/", "ComUnits/counts/",
+             "ComUnits/period/", "ComUnits/sortorders/", "ComUnits/svc/", "ComUnits/helpers/"}},
+        LayerRule{"ComUnits/widgets",
                   {"ComUnits/forms/", "ComUnits/grid/", "ComUnits/griddialogs/", "ComUnits/counts/", "ComUnits/period/",
                    "ComUnits/sortorders/", "ComUnits/svc/", "ComUnits/helpers/"}},
         LayerRule{"ComUnits/grid", {"ComUnits/forms/", "ComUnits/griddialogs/", "ComUnits/counts/", "ComUnits/svc/"}},
