@@ -224,6 +224,7 @@ class DataSet : public QObject {
     std::vector<std::pair<QString, QString>> params;
   };
   void SetPostRoutine(RoutineBinding binding) { postRoutine_ = std::move(binding); }
+  [[nodiscard]] const RoutineBinding& PostRoutine() const noexcept { return postRoutine_; }
   void SetDeleteRoutine(RoutineBinding binding) { deleteRoutine_ = std::move(binding); }
 
   // --- Filters ----------------------------------------------------------------------------------

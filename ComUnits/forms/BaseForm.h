@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -257,7 +258,7 @@ class TBaseForm : public TComBaseForm {
   void PrepareForGrid(IDBGrid& intf);
   void WatchForActionUpdate(data::DataSet* dataSet);
   [[nodiscard]] std::vector<data::DataSet*> DataSets() const;
-  [[nodiscard]] QAction* MakeAction(const char* name, int image, const QKeySequence& shortcut);
+  QAction* MakeAction(const char* name, int image, const QKeySequence& shortcut, std::function<void()> body = {});
 
  protected:
   // The access functions the window registers in InitAccessList, in order.

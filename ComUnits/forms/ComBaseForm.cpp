@@ -6,6 +6,7 @@
 #include <QShowEvent>
 
 #include "ComUnits/texts/ComResources.h"
+#include "ComUnits/widgets/FormAction.h"
 
 namespace jvr::comunits {
 
@@ -78,10 +79,7 @@ TComBaseForm::TComBaseForm(QWidget* parent) : TVariantForm(parent) {
   QFont f = font();
   f.setFamily("Tahoma");
   setFont(f);
-  acDBGExist = new QAction(this);
-  acDBGExist->setObjectName("acDBGExist");
-  acDBGExist->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F12));
-  addAction(acDBGExist);
+  acDBGExist = MakeFormAction(this, "acDBGExist", {}, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F12));
 }
 
 TComBaseForm::~TComBaseForm() = default;

@@ -14,9 +14,10 @@
 #include <cstdlib>
 #include <map>
 
-#include "ComUnits/forms/Guard.h"
-#include "ComUnits/forms/MessageDlgLang.h"
-#include "ComUnits/forms/ModalRun.h"
+#include "ComUnits/dialogs/ConnectGuarded.h"
+#include "ComUnits/dialogs/MessageDlgLang.h"
+#include "ComUnits/dialogs/ModalRun.h"
+#include "ComUnits/dialogs/QtText.h"
 #include "platform/db/DbError.h"
 #include "platform/text/IniFile.h"
 
@@ -28,8 +29,6 @@ std::map<std::string, LoginWindowFactory>& Registry() {
       {"TfmPlainConnect", [](QWidget* parent) { return std::make_unique<TfmPlainConnect>(parent); }}};
   return registry;
 }
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
@@ -144,14 +143,12 @@ TfmPlainConnect::TfmPlainConnect(QWidget* parent) : LoginWindow(parent) {
   row->addWidget(btnCancel);
   layout->addLayout(row);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(btnConnect, &QPushButton::clicked, this, [this] {
-    Guard(this, [this] {
-      LoginDialog* d = ConnectDialog();
-      d->Params.user = edUsername->text().toStdString();
-      d->Params.password = edPassword->text().toStdString();
-      d->Params.server = edServer->currentText().trimmed().toStdString();
-      (void)TryConnect();
-    });
+  ConnectGuarded(btnConnect, &QPushButton::clicked, this, [this] {
+    LoginDialog* d = ConnectDialog();
+    d->Params.user = edUsername->text().toStdString();
+    d->Params.password = edPassword->text().toStdString();
+    d->Params.server = edServer->currentText().trimmed().toStdString();
+    (void)TryConnect();
   });
 }
 

@@ -6,11 +6,12 @@
 #include <QVBoxLayout>
 
 #include "ComUnits/LangUtils.h"
-#include "ComUnits/forms/DialogTexts.h"
+#include "ComUnits/dialogs/DialogTexts.h"
+#include "ComUnits/dialogs/MessageDlgLang.h"
+#include "ComUnits/dialogs/ModalRun.h"
 #include "ComUnits/forms/FormFactory.h"
-#include "ComUnits/forms/MessageDlgLang.h"
-#include "ComUnits/forms/ModalRun.h"
 #include "ComUnits/texts/ComResources.h"
+#include "ComUnits/widgets/FormAction.h"
 
 namespace jvr::comunits {
 
@@ -28,9 +29,8 @@ TfmEditString::TfmEditString(QWidget* parent) : TDesignForm(parent) {
   edName->setFont(f);
   edName->setMaxLength(50);
   layout->addWidget(edName);
-  acOk = new QAction(comres::kApply, this);
-  acOk->setObjectName("acOk");
-  connect(acOk, &QAction::triggered, this, &TfmEditString::acOkExecute);
+  acOk = MakeFormAction(this, "acOk", {}, {}, [this] { acOkExecute(); });
+  acOk->setText(comres::kApply);
   disconnect(OkBtn, &QPushButton::clicked, this, &QDialog::accept);
   OkBtn->setProperty("action", QVariant::fromValue<QObject*>(acOk));
   connect(OkBtn, &QPushButton::clicked, acOk, &QAction::trigger);

@@ -2,9 +2,12 @@
 
 #include <QWidget>
 
-#include "ComUnits/forms/Guard.h"
+#include "ComUnits/dialogs/Guard.h"
+#include "ComUnits/griddialogs/Gridmesk.h"
 
 namespace jvr::comunits {
+
+JvrApplication::JvrApplication(int& argc, char** argv) : QApplication(argc, argv) { RegisterGridDialogs(); }
 
 bool JvrApplication::notify(QObject* receiver, QEvent* event) {
   bool handled = false;

@@ -8,7 +8,7 @@ namespace jvr::comunits {
 // is shown and the event it came from dropped, instead of ending the program.
 class JvrApplication : public QApplication {
  public:
-  JvrApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+  JvrApplication(int& argc, char** argv);
   bool notify(QObject* receiver, QEvent* event) override;
 };
 

@@ -2,22 +2,19 @@
 
 #include <QAction>
 
-#include "ComUnits/forms/DialogTexts.h"
+#include "ComUnits/dialogs/DialogTexts.h"
 #include "ComUnits/forms/GridCellPainter.h"
 #include "ComUnits/grid/DBGrid.h"
 #include "ComUnits/grid/DBGridIntObj.h"
 #include "ComUnits/grid/DBNavigator.h"
+#include "ComUnits/widgets/FormAction.h"
 
 namespace jvr::comunits {
 
 TJvrBaseForm::TJvrBaseForm(QWidget* parent) : QDialog(parent) {
   setObjectName("JvrBaseForm");
-  actCtrlDelBlock = new QAction(this);
-  actCtrlDelBlock->setObjectName("actCtrlDelBlock");
-  actCtrlDelBlock->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
-  actCtrlDelBlock->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  connect(actCtrlDelBlock, &QAction::triggered, this, [this] { actCtrlDelBlockExecute(); });
-  addAction(actCtrlDelBlock);
+  actCtrlDelBlock = MakeFormAction(this, "actCtrlDelBlock", {}, QKeySequence(Qt::CTRL | Qt::Key_Delete),
+                                   [this] { actCtrlDelBlockExecute(); });
 }
 
 TJvrBaseForm::~TJvrBaseForm() = default;

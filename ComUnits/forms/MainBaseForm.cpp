@@ -6,7 +6,6 @@
 #include "ComUnits/forms/ButtonPanel.h"
 #include "ComUnits/glyphs/Glyphs.h"
 #include "ComUnits/texts/ComResources.h"
-#include "platform/db/Session.h"
 
 namespace jvr::comunits {
 
@@ -35,20 +34,6 @@ void TMainBaseForm::SetTexts() {
 }
 
 void TMainBaseForm::OkBtnClick() { accept(); }
-
-void TMainBaseForm::StartUnitOfWork() {
-  db::Session* session = GetSession();
-  if (!session) return;
-  session->StartTransaction();
-  ownUnit_ = true;
-}
-
-void TMainBaseForm::FormClose() {
-  TBaseForm::FormClose();
-  if (!ownUnit_) return;
-  ownUnit_ = false;
-  if (db::Session* session = GetSession(); session && session->InTransaction()) session->Commit();
-}
 
 void TMainBaseForm::RefreshData() { RefreshDataSet(MainQuery()); }
 

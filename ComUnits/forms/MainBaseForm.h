@@ -24,9 +24,10 @@ class IMainBaseForm {
 // A data window that lists rows and is closed with one button ("Выход" at the bottom right).
 // The window's content goes into pnlClient.
 //
-// Statements of the window's session commit one by one; a group of changes that must stand or fall
-// together is a unit of work the window opens with StartUnitOfWork. Closing the window commits that
-// unit only: one its creator opened on the same session is left to the creator.
+// The window never holds a transaction open: statements of its session commit one by one, and
+// changes that must stand or fall together go through a db::UnitOfWork around the action that makes
+// them. Closing the window therefore commits nothing (a unit of work its creator opened on the same
+// session is left to the creator).
 class TMainBaseForm : public TBaseForm, public IMainBaseForm {
   Q_OBJECT
  public:
@@ -34,11 +35,7 @@ class TMainBaseForm : public TBaseForm, public IMainBaseForm {
 
   void LoadGlyphs() override;
   void SetTexts() override;
-  void FormClose() override;
   void OkBtnClick();
-
-  void StartUnitOfWork();
-  [[nodiscard]] bool OwnsUnitOfWork() const noexcept { return ownUnit_; }
 
   // Runs the main query again, staying on the same row when it is still there.
   void RefreshData() override;
@@ -52,9 +49,6 @@ class TMainBaseForm : public TBaseForm, public IMainBaseForm {
   QWidget* pnlClient;
   ButtonPanel* Panel1;
   QPushButton* OkBtn;
-
- private:
-  bool ownUnit_ = false;
 };
 
 }  // namespace jvr::comunits

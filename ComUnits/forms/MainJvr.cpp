@@ -8,12 +8,12 @@
 #include <QVBoxLayout>
 
 #include "ComUnits/data/DataSet.h"
-#include "ComUnits/forms/Guard.h"
 #include "ComUnits/glyphs/Glyphs.h"
 #include "ComUnits/grid/DBGrid.h"
 #include "ComUnits/griddialogs/Gridmesk.h"
 #include "ComUnits/texts/ComResources.h"
 #include "ComUnits/texts/UILanguage.h"
+#include "ComUnits/widgets/FormAction.h"
 
 namespace jvr::comunits {
 
@@ -37,27 +37,21 @@ TfmMainJVR::TfmMainJVR(QWidget* parent) : TJvrBaseForm(parent) {
   sbMain->setSizeGripEnabled(false);
   mainLayout->addWidget(sbMain);
 
-  acFind = MakeAction("acFind", comres::kFind, 0, QKeySequence(Qt::CTRL | Qt::Key_F));
-  acSort = MakeAction("acSort", comres::kSort, 1, QKeySequence(Qt::CTRL | Qt::Key_S));
-  acFilter = MakeAction("acFilter", comres::kFilter, 8, QKeySequence(Qt::CTRL | Qt::Key_A));
-  acReport = MakeAction("acReport", comres::kReport, 15, QKeySequence(Qt::CTRL | Qt::Key_R));
-  connect(acFind, &QAction::triggered, this, [this] { Guard(this, [this] { acFindExecute(); }); });
-  connect(acSort, &QAction::triggered, this, [this] { Guard(this, [this] { acSortExecute(); }); });
-  connect(acFilter, &QAction::triggered, this, [this] { Guard(this, [this] { acFilterExecute(); }); });
-  connect(acReport, &QAction::triggered, this, [this] { Guard(this, [this] { acReportExecute(); }); });
+  const auto action = [this](const char* name, const QString& caption, int image, QKeySequence shortcut,
+                             void (TfmMainJVR::*execute)()) {
+    QAction* made =
+        MakeFormAction(this, name, MainActionImage(image), shortcut, [this, execute] { (this->*execute)(); });
+    made->setText(caption);
+    made->setToolTip(caption);
+    return made;
+  };
+  acFind = action("acFind", comres::kFind, 0, QKeySequence(Qt::CTRL | Qt::Key_F), &TfmMainJVR::acFindExecute);
+  acSort = action("acSort", comres::kSort, 1, QKeySequence(Qt::CTRL | Qt::Key_S), &TfmMainJVR::acSortExecute);
+  acFilter = action("acFilter", comres::kFilter, 8, QKeySequence(Qt::CTRL | Qt::Key_A), &TfmMainJVR::acFilterExecute);
+  acReport = action("acReport", comres::kReport, 15, QKeySequence(Qt::CTRL | Qt::Key_R), &TfmMainJVR::acReportExecute);
 }
 
 TfmMainJVR::~TfmMainJVR() = default;
-
-QAction* TfmMainJVR::MakeAction(const char* name, const QString& caption, int image, QKeySequence shortcut) {
-  auto* action = new QAction(MainActionImage(image), caption, this);
-  action->setObjectName(name);
-  action->setToolTip(caption);
-  action->setShortcut(shortcut);
-  action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  addAction(action);
-  return action;
-}
 
 QIcon TfmMainJVR::MainActionImage(int image) {
   // image -> glyph id

@@ -67,7 +67,6 @@ class TfmMainJVR : public TJvrBaseForm {
   };
   std::vector<Found> foundFields_;
 
-  [[nodiscard]] QAction* MakeAction(const char* name, const QString& caption, int image, QKeySequence shortcut);
   // The dataset of the active grid, or nullptr.
   [[nodiscard]] data::DataSet* ActiveDataSet(QString* hint) const;
 };

@@ -1,5 +1,9 @@
 #include "ComUnits/forms/MainJvrBaseSelect.h"
 
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include <QAction>
 #include <QHBoxLayout>
 #include <QMenu>
@@ -8,9 +12,11 @@
 #include <QVBoxLayout>
 
 #include "ComUnits/data/DataSet.h"
-#include "ComUnits/forms/Guard.h"
+#include "ComUnits/dialogs/Guard.h"
 #include "ComUnits/grid/DBGrid.h"
 #include "ComUnits/grid/DBNavigator.h"
+#include "ComUnits/widgets/FormAction.h"
+#include "platform/db/UnitOfWork.h"
 
 namespace jvr::comunits {
 
@@ -20,8 +26,28 @@ constexpr const char* kMarkField = "ISVISIBLE";
 
 enum class MarkRun { Select, Deselect, Invert };
 
-// Gives every row of the dataset (the filter off for the run) its new mark in one pass. Filter,
-// controls and the current row are restored whatever happens.
+// Gives the rows marked in a run that was refused their old marks back, in the list only: the
+// database kept none of the run.
+void PutBackLocally(data::DataSet& ds, const std::vector<std::pair<data::Bookmark, QVariant>>& marked) noexcept {
+  const data::DataSet::RoutineBinding routine = ds.PostRoutine();
+  try {
+    ds.Cancel();
+    ds.SetPostRoutine({});
+    for (const auto& [bookmark, mark] : marked) {
+      if (!ds.GotoBookmark(bookmark)) continue;
+      ds.Edit();
+      ds.SetFieldValue(kMarkField, mark);
+      ds.Post();
+    }
+  } catch (...) {
+    ds.Cancel();  // the refusal that brought us here is the error to report
+  }
+  ds.SetPostRoutine(routine);
+}
+
+// Gives every row of the dataset (the filter off for the run) its new mark in one pass. Marks that
+// a routine stores are written in one unit of work: a refused row stores none of the run, and the
+// list shows the old marks again. Filter, controls and the current row are restored whatever happens.
 void MarkAll(data::DataSet& ds, MarkRun run) {
   if (!ds.IsActive()) return;
   if (ds.IsEditing()) ds.Post();
@@ -36,7 +62,11 @@ void MarkAll(data::DataSet& ds, MarkRun run) {
     if (ds.BookmarkValid(bookmark)) ds.GotoBookmark(bookmark);
     ds.EnableControls();
   };
+  db::Session* session = ds.PostRoutine().routine.isEmpty() ? nullptr : ds.GetSession();
+  std::optional<db::UnitOfWork> unit;
+  std::vector<std::pair<data::Bookmark, QVariant>> marked;  // with their old marks
   try {
+    if (session) unit.emplace(*session);
     ds.SetFiltered(false);
     for (int row = 0; row < ds.RecordCount(); ++row) {
       // NULL is no mark, and differs from both.
@@ -44,9 +74,16 @@ void MarkAll(data::DataSet& ds, MarkRun run) {
       const int target = run == MarkRun::Select ? 1 : run == MarkRun::Deselect ? 0 : mark == 1 ? 0 : 1;
       if (run != MarkRun::Invert && mark == target) continue;
       ds.MoveTo(row);
+      const QVariant old = ds.Value(row, field);
       TfrmMainJvrBaseSelect::SetMark(ds, target);
+      if (unit) marked.emplace_back(ds.BookmarkOf(row), old);
     }
+    if (unit) unit->Commit();
   } catch (...) {
+    if (unit) {
+      unit.reset();  // rolled back
+      PutBackLocally(ds, marked);
+    }
     restore();
     throw;
   }
@@ -81,17 +118,18 @@ TfrmMainJvrBaseSelect::TfrmMainJvrBaseSelect(QWidget* parent) : TfmMainJVR(paren
   dbnavMain->SetVisibleButtons(DBNavigator::kBrowseButtons);
   tlbMain->addWidget(dbnavMain);
   tlbMain->addSeparator();
-  auto makeAction = [this](const char* name, const QString& hint, int image) {
-    auto* action = new QAction(MainActionImage(image), hint, this);
-    action->setObjectName(name);
+  const auto selection = [this](const char* name, const QString& hint, int image,
+                                void (TfrmMainJvrBaseSelect::*run)()) {
+    QAction* action = MakeFormAction(this, name, MainActionImage(image), {}, [this, run] { (this->*run)(); });
+    action->setText(hint);
     action->setToolTip(hint);
     action->setProperty("category", "RCHECK");
     tlbMain->addAction(action);
     return action;
   };
-  actSelectAll = makeAction("actSelectAll", "Выделить все", 9);
-  actDeselectAll = makeAction("actDeselectAll", "Снять выделение", 10);
-  actInvertAll = makeAction("actInvertAll", "Снять выделение", 11);
+  actSelectAll = selection("actSelectAll", "Выделить все", 9, &TfrmMainJvrBaseSelect::actSelectAllExecute);
+  actDeselectAll = selection("actDeselectAll", "Снять выделение", 10, &TfrmMainJvrBaseSelect::actDeselectAllExecute);
+  actInvertAll = selection("actInvertAll", "Снять выделение", 11, &TfrmMainJvrBaseSelect::actInvertAllExecute);
   main->addWidget(tlbMain);
   client->addWidget(pnlMain, 1);
 
@@ -119,9 +157,6 @@ TfrmMainJvrBaseSelect::TfrmMainJvrBaseSelect(QWidget* parent) : TfmMainJVR(paren
   connect(dbgMain, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { ppMenu->popup(dbgMain->viewport()->mapToGlobal(at)); });
 
-  connect(actSelectAll, &QAction::triggered, this, [this] { Guard(this, [this] { actSelectAllExecute(); }); });
-  connect(actDeselectAll, &QAction::triggered, this, [this] { Guard(this, [this] { actDeselectAllExecute(); }); });
-  connect(actInvertAll, &QAction::triggered, this, [this] { Guard(this, [this] { actInvertAllExecute(); }); });
   resize(600, 420);
 }
 

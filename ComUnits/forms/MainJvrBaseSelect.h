@@ -17,10 +17,10 @@ class DBNavigator;
 // and by the three selection actions, then applies (btnApply) or leaves (btnCancel).
 //
 // Select all, deselect all and invert work over every row of the dataset, the user's filter
-// switched off for the run: one pass, each row whose mark must change is edited and posted. The
-// filter, the grid's controls and the current row come back afterwards, also when a post fails
-// (the failing row's edit is cancelled, the rows posted before it keep their marks, the error goes
-// on to the caller).
+// switched off for the run: one pass, each row whose mark must change is edited and posted. When the
+// dataset posts through a routine, the run is one unit of work: a refused row stores none of its
+// marks, and the list shows the old ones again. The filter, the grid's controls and the current row
+// come back afterwards, also when a post fails (the error goes on to the caller).
 class TfrmMainJvrBaseSelect : public TfmMainJVR {
   Q_OBJECT
  public:

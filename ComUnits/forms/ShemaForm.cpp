@@ -9,10 +9,11 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "ComUnits/dialogs/ConnectGuarded.h"
+#include "ComUnits/dialogs/MessageDlgLang.h"
+#include "ComUnits/dialogs/ModalRun.h"
+#include "ComUnits/dialogs/QtText.h"
 #include "ComUnits/forms/FormFactory.h"
-#include "ComUnits/forms/Guard.h"
-#include "ComUnits/forms/MessageDlgLang.h"
-#include "ComUnits/forms/ModalRun.h"
 #include "ComUnits/forms/SchemeIni.h"
 #include "ComUnits/texts/UILanguage.h"
 #include "platform/db/ConnectParams.h"
@@ -24,8 +25,6 @@ namespace jvr::comunits {
 namespace {
 
 constexpr const char* kSection = "SCHEMES";
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
@@ -95,10 +94,10 @@ TfrmShemaForm::TfrmShemaForm(const std::string& iniPath, ShemaFormTexts texts, Q
     btnActivateScheme->setEnabled(scheme);
     btnDelScheme->setEnabled(scheme);
   });
-  connect(tvSchemeList, &QTreeWidget::itemDoubleClicked, this, [this] { Guard(this, [this] { ActivateSelected(); }); });
-  connect(btnNewScheme, &QPushButton::clicked, this, [this] { Guard(this, [this] { NewScheme(); }); });
-  connect(btnDelScheme, &QPushButton::clicked, this, [this] { Guard(this, [this] { DeleteSelected(); }); });
-  connect(btnActivateScheme, &QPushButton::clicked, this, [this] { Guard(this, [this] { ActivateSelected(); }); });
+  ConnectGuarded(tvSchemeList, &QTreeWidget::itemDoubleClicked, this, [this] { ActivateSelected(); });
+  ConnectGuarded(btnNewScheme, &QPushButton::clicked, this, [this] { NewScheme(); });
+  ConnectGuarded(btnDelScheme, &QPushButton::clicked, this, [this] { DeleteSelected(); });
+  ConnectGuarded(btnActivateScheme, &QPushButton::clicked, this, [this] { ActivateSelected(); });
   connect(btnExit, &QPushButton::clicked, this, [this] { done(mrOk); });
   btnExit->setFocus();
 }

@@ -10,7 +10,7 @@
 #include "ComUnits/data/DataSet.h"
 #include "ComUnits/data/DataSetModel.h"
 #include "ComUnits/grid/DBGrid.h"
-#include "ComUnits/griddialogs/Gridmesk.h"
+#include "ComUnits/grid/RowMarks.h"
 #include "ComUnits/helpers/ComFunctions.h"
 
 namespace jvr::comunits {
@@ -162,18 +162,18 @@ void TDBGridIntObj::SetChecked(bool value) {
   SetCheckFldValue(GetDataSet(), CheckField(true), value);
 }
 
-void TDBGridIntObj::CheckAll() { RunSelectGrid(*this, 0, "RCHECK", 1); }
-void TDBGridIntObj::UncheckAll() { RunSelectGrid(*this, 1, "RCHECK", 1); }
-void TDBGridIntObj::InvertCheck() { RunSelectGrid(*this, 3, "RCHECK", 1); }
+void TDBGridIntObj::CheckAll() { MarkRows(GetDataSet(), 0, nullptr, nullptr, "RCHECK"); }
+void TDBGridIntObj::UncheckAll() { MarkRows(GetDataSet(), 1, nullptr, nullptr, "RCHECK"); }
+void TDBGridIntObj::InvertCheck() { MarkRows(GetDataSet(), 3, nullptr, nullptr, "RCHECK"); }
 
 void TDBGridIntObj::CheckRange(SelectEvent e1, SelectEvent e2) {
-  if (stored_) RunMySelect(stored_, 0, std::move(e1), std::move(e2), "RCHECK", 1);
+  if (stored_) MarkRows(stored_, 0, std::move(e1), std::move(e2), "RCHECK");
 }
 void TDBGridIntObj::UncheckRange(SelectEvent e1, SelectEvent e2) {
-  if (stored_) RunMySelect(stored_, 1, std::move(e1), std::move(e2), "RCHECK", 1);
+  if (stored_) MarkRows(stored_, 1, std::move(e1), std::move(e2), "RCHECK");
 }
 void TDBGridIntObj::InvertRange(SelectEvent e1, SelectEvent e2) {
-  if (stored_) RunMySelect(stored_, 3, std::move(e1), std::move(e2), "RCHECK", 1);
+  if (stored_) MarkRows(stored_, 3, std::move(e1), std::move(e2), "RCHECK");
 }
 
 void TDBGridIntObj::FitColumn(int index, int minWidth) {

@@ -4,7 +4,7 @@
 #include <QToolButton>
 
 #include "ComUnits/data/DataSet.h"
-#include "ComUnits/forms/Guard.h"
+#include "ComUnits/dialogs/Guard.h"
 #include "ComUnits/glyphs/Glyphs.h"
 
 namespace jvr::comunits {

@@ -10,6 +10,7 @@
 #include <QTextDocument>
 
 #include "ComUnits/data/DataSet.h"
+#include "ComUnits/grid/RowMarks.h"
 #include "ComUnits/helpers/ComFunctions.h"
 #include "platform/db/SqlText.h"
 
@@ -227,6 +228,12 @@ void RunMySelect(data::DataSet* ds, std::uint8_t mode, SelectEvent event1, Selec
   }
   ds->EnableControls();
   if (event2) event2(*ds);
+}
+
+void RegisterGridDialogs() {
+  SetRowMarker([](data::DataSet* ds, std::uint8_t mode, SelectEvent before, SelectEvent after, const QString& field) {
+    RunMySelect(ds, mode, std::move(before), std::move(after), field, 1);
+  });
 }
 
 }  // namespace jvr::comunits

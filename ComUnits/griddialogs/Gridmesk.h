@@ -60,6 +60,10 @@ struct ReportTable {
 void WriteReportCsv(const ReportTable& table, const std::filesystem::path& file);
 void WriteReportPdf(const ReportTable& table, const QString& title, const std::filesystem::path& file);
 
+// Registers the dialogs' row marking with the grid layer (grids check, uncheck and invert rows through
+// it). The application object and the test main call it once at start.
+void RegisterGridDialogs();
+
 // Runs a dialog modally, or hands it to the driver a test set (which fills and closes it).
 using DialogDriver = std::function<int(QWidget& dialog)>;
 void SetDialogDriver(DialogDriver driver);

@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QTimer>
 
-#include "ComUnits/forms/Guard.h"
-#include "ComUnits/forms/MessageDlgLang.h"
+#include "ComUnits/dialogs/Guard.h"
+#include "ComUnits/dialogs/MessageDlgLang.h"
 #include "ComUnits/svc/TSvcActionSet.h"
 #include "platform/svcctl/SvcManager.h"
 

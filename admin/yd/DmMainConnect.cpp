@@ -1,7 +1,7 @@
 #include <fmt/format.h>
 
 #include "ComUnits/forms/ConnectDialog.h"
-#include "ComUnits/forms/MessageDlgLang.h"
+#include "ComUnits/dialogs/MessageDlgLang.h"
 #include "admin/yd/ConnectErrors.h"
 #include "admin/yd/DmMain.h"
 #include "admin/yd/YDAdminTexts.h"

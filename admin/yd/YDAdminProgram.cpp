@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "ComUnits/Languages.h"
-#include "ComUnits/forms/DialogTexts.h"
+#include "ComUnits/dialogs/DialogTexts.h"
 #include "ComUnits/forms/JvrApplication.h"
 #include "ComUnits/forms/ShemaForm.h"
 #include "admin/yd/DmMain.h"

@@ -459,14 +459,15 @@ TEST_F(DbBaseFormTest, AnEmptySchemaIsAnErrorAndTheOwnSessionNeverConnects) {
   EXPECT_EQ(given->GetShema(), kFrameworkSchema);
 }
 
-TEST_F(DbBaseFormTest, AListWindowCommitsOnlyTheUnitOfWorkItOpened) {
+TEST_F(DbBaseFormTest, AListWindowHoldsNoTransactionAndClosingLeavesTheCreatorsUnitOfWorkAlone) {
   auto other = ConnectFramework();
   const auto names = [&] { return other->Query("SELECT name FROM client WHERE id = 11").First("NAME").AsString(); };
   {
     auto form = comunits::MakeForm<comunits::TMainBaseForm>(nullptr, kFrameworkSchema, session.get());
-    form->StartUnitOfWork();
+    form->show();
     session->Execute("UPDATE client SET name = 'Зета' WHERE id = 11");
-    EXPECT_EQ(names(), "Zeta");
+    EXPECT_FALSE(session->InTransaction());
+    EXPECT_EQ(names(), "Зета");  // committed at once, while the window is open
     form->OkBtn->click();
     EXPECT_FALSE(session->InTransaction());
     EXPECT_EQ(names(), "Зета");

@@ -7,7 +7,7 @@
 #include "ComUnits/forms/ConnectDialog.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Session.h"
-#include "tests/ComUnits/ModalScript.h"
+#include "tests/testutils/ModalScript.h"
 #include "tests/testutils/ServiceTestSupport.h"
 #include "tests/testutils/TempDir.h"
 

@@ -7,15 +7,15 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "ComUnits/dialogs/Guard.h"
+#include "ComUnits/dialogs/MessageDlgLang.h"
 #include "ComUnits/forms/ComBaseForm.h"
 #include "ComUnits/forms/DesignForm.h"
 #include "ComUnits/forms/EditString.h"
 #include "ComUnits/forms/FormFactory.h"
-#include "ComUnits/forms/Guard.h"
 #include "ComUnits/forms/JvrBaseForm.h"
-#include "ComUnits/forms/MessageDlgLang.h"
 #include "ComUnits/forms/ServiceHelpers.h"
-#include "tests/ComUnits/ModalScript.h"
+#include "tests/testutils/ModalScript.h"
 
 namespace jvr::test {
 namespace {

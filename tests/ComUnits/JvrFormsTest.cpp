@@ -24,7 +24,7 @@
 #include "ComUnits/griddialogs/Gridmesk.h"
 #include "ComUnits/helpers/ComFunctions.h"
 #include "tests/ComUnits/FrameworkDb.h"
-#include "tests/ComUnits/ModalScript.h"
+#include "tests/testutils/ModalScript.h"
 
 namespace jvr {
 namespace {
@@ -373,10 +373,13 @@ TEST_F(SelectTest, SelectionMarksEveryRowUnderAUserFilterAndRestoresFilterAndRow
        "1:1 2:1 3:1 10:1 11:1", 0, ""},
       {"deselect all, filter on the mark", &comunits::TfrmMainJvrBaseSelect::actDeselectAll, "ISVISIBLE = 1", 0, 2,
        "1:0 2:0 3:0 10:0 11:0", 0, ""},
+      // A refused row stores nothing of the run: the rows marked before it get their old marks back.
+      {"select all, post of the third row fails", &comunits::TfrmMainJvrBaseSelect::actSelectAll, "ID <> 2", 3, 11,
+       "1:0 2:1 3:null 10:0 11:null", 4, "SQLSTATE P0001: mark of 3 refused"},
       {"select all, post of 10 fails", &comunits::TfrmMainJvrBaseSelect::actSelectAll, "ID <> 2", 10, 11,
-       "1:1 2:1 3:1 10:0 11:null", 4, "SQLSTATE P0001: mark of 10 refused"},
+       "1:0 2:1 3:null 10:0 11:null", 4, "SQLSTATE P0001: mark of 10 refused"},
       {"invert, post of 10 fails", &comunits::TfrmMainJvrBaseSelect::actInvertAll, "ISVISIBLE = 0", 10, 1,
-       "1:1 2:0 3:1 10:0 11:null", 2, "SQLSTATE P0001: mark of 10 refused"},
+       "1:0 2:1 3:null 10:0 11:null", 2, "SQLSTATE P0001: mark of 10 refused"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

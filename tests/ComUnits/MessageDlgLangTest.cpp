@@ -3,9 +3,9 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "ComUnits/forms/DialogTexts.h"
-#include "ComUnits/forms/MessageDlgLang.h"
-#include "tests/ComUnits/ModalScript.h"
+#include "ComUnits/dialogs/DialogTexts.h"
+#include "ComUnits/dialogs/MessageDlgLang.h"
+#include "tests/testutils/ModalScript.h"
 #include "tests/testutils/TempDir.h"
 
 namespace jvr::test {

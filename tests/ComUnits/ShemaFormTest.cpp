@@ -6,9 +6,9 @@
 #include <QLineEdit>
 #include <QTreeWidget>
 
-#include "ComUnits/forms/MessageDlgLang.h"
+#include "ComUnits/dialogs/MessageDlgLang.h"
 #include "ComUnits/forms/ShemaForm.h"
-#include "tests/ComUnits/ModalScript.h"
+#include "tests/testutils/ModalScript.h"
 #include "tests/testutils/TempDir.h"
 
 namespace jvr::test {

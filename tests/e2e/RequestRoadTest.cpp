@@ -10,9 +10,8 @@
 #include <QDialog>
 
 #include "ComUnits/data/DataSet.h"
+#include "ComUnits/dialogs/MessageDlgLang.h"
 #include "ComUnits/forms/FormFactory.h"
-#include "ComUnits/forms/MessageDlgLang.h"
-#include "ComUnits/forms/ModalRun.h"
 #include "admin/yd/DRParams.h"
 #include "admin/yd/DmMain.h"
 #include "admin/yd/requests/TfmDRRequest.h"
@@ -20,6 +19,7 @@
 #include "platform/service/HostName.h"
 #include "tests/admin/yd/YDAdminTestDb.h"
 #include "tests/exchange/ydout/YdTestDatabase.h"
+#include "tests/testutils/ModalScript.h"
 #include "tests/testutils/ServiceTestSupport.h"
 #include "tests/testutils/TempDir.h"
 
@@ -78,10 +78,7 @@ class RequestRoadTest : public ::testing::Test {
     SetParams(Side::YD, ydIn);
   }
 
-  void TearDown() override {
-    comunits::SetModalAnswerer({});
-    unsetenv("JVR_SETTINGS");
-  }
+  void TearDown() override { unsetenv("JVR_SETTINGS"); }
 
   std::string Journals() const {
     std::string all;
@@ -145,14 +142,10 @@ TEST_F(RequestRoadTest, ARechargeAcceptedInTheRequestsWindowReachesTheWebDatabas
     ASSERT_TRUE(form->OraQuery1->Locate("TYPE_CHANGE;REQUEST_ID", {0, static_cast<int>(kRequest)}));
     EXPECT_EQ(form->OraQuery1->FieldValue("REQUEST_STATE_NAME").toString().toStdString(), "Получена");
     form->SetRCheck(form->OraQuery1);
-    std::vector<std::string> asked;
-    comunits::SetModalAnswerer([&](QDialog& dialog) {
-      asked.push_back(dialog.objectName().toStdString());
-      return static_cast<int>(comunits::mrOk);
-    });
+    ModalScript asked;
+    asked.otherwise = ModalScript::Answer(comunits::mrOk);
     form->acConfirm->trigger();
-    comunits::SetModalAnswerer({});
-    EXPECT_EQ(asked, std::vector<std::string>{"MessageDlgLang"}) << "only the question";
+    EXPECT_EQ(asked.seen, std::vector<std::string>{"MessageDlgLang"}) << "only the question";
   }
   ydadmin::SaveDRParams(dm.Session(), saved);
   ASSERT_EQ(YdState(), "1");

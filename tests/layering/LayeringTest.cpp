@@ -56,21 +56,38 @@ TEST_P(LayeringTest, FolderIncludesNothingFromTheLayersAboveIt) {
   EXPECT_EQ(ForbiddenIncludes(GetParam()), std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Tree, LayeringTest,
-                         ::testing::Values(LayerRule{"platform", {"exchange/", "ComUnits/", "admin/", "maildaemon/"}},
-                                           LayerRule{"exchange", {"ComUnits/", "admin/", "maildaemon/"}},
-                                           LayerRule{"exchange/common",
-                                                     {"exchange/webin/", "exchange/ydout/", "exchange/ydin/",
-                                                      "exchange/webout/"}},
-                                           LayerRule{"maildaemon",
-                                                     {"ComUnits/", "admin/", "exchange/webin/", "exchange/ydout/",
-                                                      "exchange/ydin/", "exchange/webout/", "exchange/common/shell/"}},
-                                           LayerRule{"admin",
-                                                     {"maildaemon/", "exchange/webin/", "exchange/ydout/",
-                                                      "exchange/ydin/", "exchange/webout/", "exchange/common/shell/"}},
-                                           LayerRule{"ComUnits",
-                                                     {"admin/", "maildaemon/", "exchange/webin/", "exchange/ydout/",
-                                                      "exchange/ydin/", "exchange/webout/"}}));
+INSTANTIATE_TEST_SUITE_P(
+    Tree, LayeringTest,
+    ::testing::Values(
+        LayerRule{"platform", {"exchange/", "ComUnits/", "admin/", "maildaemon/"}},
+        LayerRule{"exchange", {"ComUnits/", "admin/", "maildaemon/"}},
+        LayerRule{"exchange/common", {"exchange/webin/", "exchange/ydout/", "exchange/ydin/", "exchange/webout/"}},
+        LayerRule{"maildaemon",
+                  {"ComUnits/", "admin/", "exchange/webin/", "exchange/ydout/", "exchange/ydin/", "exchange/webout/",
+                   "exchange/common/shell/"}},
+        LayerRule{"admin",
+                  {"maildaemon/", "exchange/webin/", "exchange/ydout/", "exchange/ydin/", "exchange/webout/",
+                   "exchange/common/shell/"}},
+        LayerRule{
+            "ComUnits",
+            {"admin/", "maildaemon/", "exchange/webin/", "exchange/ydout/", "exchange/ydin/", "exchange/webout/"}},
+        // Inside the framework: the dataset knows no widget; the dialogs layer (guard, modal runs, message
+        // box) is the lowest widget folder, the window building blocks (widgets) stand on it alone; the
+        // grid reaches its dialogs through a hook they register.
+        LayerRule{"ComUnits/data",
+                  {"ComUnits/dialogs/", "ComUnits/widgets/", "ComUnits/forms/", "ComUnits/grid/",
+                   "ComUnits/griddialogs/", "ComUnits/counts/", "ComUnits/period/", "ComUnits/sortorders/",
+                   "ComUnits/svc/", "ComUnits/glyphs/", "ComUnits/helpers/"}},
+        LayerRule{
+            "ComUnits/dialogs",
+            {"ComUnits/widgets/", "ComUnits/forms/", "ComUnits/grid/", "ComUnits/griddialogs/", "ComUnits/counts/",
+             "ComUnits/period/", "ComUnits/sortorders/", "ComUnits/svc/", "ComUnits/helpers/"}},
+        LayerRule{"ComUnits/widgets",
+                  {"ComUnits/forms/", "ComUnits/grid/", "ComUnits/griddialogs/", "ComUnits/counts/", "ComUnits/period/",
+                   "ComUnits/sortorders/", "ComUnits/svc/", "ComUnits/helpers/"}},
+        LayerRule{"ComUnits/grid", {"ComUnits/forms/", "ComUnits/griddialogs/", "ComUnits/counts/", "ComUnits/svc/"}},
+        LayerRule{"ComUnits/griddialogs", {"ComUnits/forms/", "ComUnits/svc/"}},
+        LayerRule{"ComUnits/svc", {"ComUnits/forms/", "ComUnits/grid/", "ComUnits/griddialogs/"}}));
 
 std::vector<std::string> SplitPrograms(const std::string& list) {
   std::vector<std::string> programs;

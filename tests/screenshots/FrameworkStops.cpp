@@ -15,7 +15,7 @@
 #include "ComUnits/forms/DesignForm.h"
 #include "ComUnits/forms/EditString.h"
 #include "ComUnits/forms/FormFactory.h"
-#include "ComUnits/forms/MessageDlgLang.h"
+#include "ComUnits/dialogs/MessageDlgLang.h"
 #include "ComUnits/forms/ShemaForm.h"
 #include "ComUnits/svc/SvcBackendFactory.h"
 #include "ComUnits/svc/TSvcActionSet.h"

@@ -9,7 +9,7 @@
 #include <QTextStream>
 #include <QWidget>
 
-#include "ComUnits/forms/ModalRun.h"
+#include "ComUnits/dialogs/ModalRun.h"
 
 namespace jvr::tour {
 

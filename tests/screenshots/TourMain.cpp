@@ -7,14 +7,18 @@
 #include <QApplication>
 #include <QFont>
 
+#include "ComUnits/griddialogs/Gridmesk.h"
 #include "tests/screenshots/Tour.h"
+#include "tests/testutils/ModalScript.h"
 
 int main(int argc, char** argv) {
   ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
   QApplication::setFont(QFont("DejaVu Sans", 9));
+  jvr::comunits::RegisterGridDialogs();  // as the programs' application object does
   const std::string out = argc > 1 ? argv[1] : JVR_SCREENSHOT_DIR;
   jvr::tour::Shooter shooter(out);
+  jvr::test::DesktopOpened opened;  // no file of the tour opens on a desktop
   int failed = 0;
   for (const auto& stop : jvr::tour::Stops()) {
     try {
@@ -26,5 +30,6 @@ int main(int argc, char** argv) {
   }
   shooter.WriteIndex();
   std::printf("%zu pictures in %s\n", shooter.pictures().size(), out.c_str());
+  for (const QString& path : opened.paths) std::printf("would open %s\n", path.toUtf8().constData());
   return failed == 0 ? 0 : 1;
 }

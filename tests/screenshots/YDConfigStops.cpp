@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "ComUnits/dialogs/MessageDlgLang.h"
 #include "ComUnits/forms/FormFactory.h"
-#include "ComUnits/forms/MessageDlgLang.h"
 #include "ComUnits/svc/SvcBackendFactory.h"
 #include "ComUnits/svc/TSvcActionSet.h"
 #include "ComUnits/svc/TSvcControler.h"
@@ -37,7 +37,7 @@ const AddStop exchangeSettings("exchangeSettings", [](Shooter& s) {
   {
     ydadmin::TdmMain dm(root + "/JVRYDAdmin.ini");
     dm.SourceEditable = true;
-    auto form = comunits::MakeForm<ydadmin::TfmConfig>(dm);
+    auto form = comunits::MakeForm<ydadmin::TfmConfig>(nullptr, dm);
     ydadmin::TExchConfigParams p;
     p.ServerName = "127.0.0.1:5432/jvr_yd";
     p.Shema = "KELMARIX5";

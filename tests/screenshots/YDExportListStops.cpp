@@ -1,9 +1,9 @@
 // The export client list of JVRYDAdmin over the YD test database: demo clients sent to the web,
 // added inside a unit of work that is rolled back afterwards, so nothing stays behind.
 #include <QAbstractButton>
-#include <QButtonGroup>
 
 #include "ComUnits/forms/FormFactory.h"
+#include "ComUnits/widgets/RadioGroupBox.h"
 #include "admin/yd/exportlist/TfrmExportClientList.h"
 #include "platform/db/Session.h"
 #include "platform/db/UnitOfWork.h"
@@ -27,15 +27,17 @@ const AddStop exportClientList("exportClientList", [](Shooter& s) {
       " (993904, 2, 1, 'ООО \"Лояльность\"', 'club@loyal.example', NULL, 1, 1),"
       " (993905, 2, 2, 'Кузнецова Мария', 'maria@example.org', NULL, 1, 0)");
   {
-    auto form = comunits::MakeForm<ydadmin::TfrmExportClientList>(*session, schema, false);
+    auto form = comunits::MakeForm<ydadmin::TfrmExportClientList>(nullptr, QString::fromStdString(schema),
+                                                                  session.get(), false);
     form->OpenClientList(true);
     form->FormShow();
     s.Shoot(*form, kProgram, "frmExportClientList", "TfrmExportClientList, YD and TQN clients");
-    form->bgChecks->button(ydadmin::chNotSelected)->click();
+    form->rgChecks->Item(ydadmin::chNotSelected)->click();
     s.Shoot(*form, kProgram, "frmExportClientList_notSelected", "TfrmExportClientList, not selected clients");
   }
   {
-    auto form = comunits::MakeForm<ydadmin::TfrmExportClientList>(*session, schema, true);
+    auto form =
+        comunits::MakeForm<ydadmin::TfrmExportClientList>(nullptr, QString::fromStdString(schema), session.get(), true);
     form->OpenClientList(false);
     form->FormShow();
     s.Shoot(*form, kProgram, "frmExportClientList_bonusClub", "TfrmExportClientList, bonus-club database");

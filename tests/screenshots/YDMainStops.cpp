@@ -36,7 +36,7 @@ const AddStop ydMain("ydMain", [](Shooter& s) {
   {
     ydadmin::TdmMain dm(root + "/JVRYDAdmin.ini");
     dm.RegisterMode = true;
-    auto window = comunits::MakeForm<ydadmin::TfrmMain>(dm, [](ydadmin::TdmMain& d, QWidget*) {
+    auto window = comunits::MakeForm<ydadmin::TfrmMain>(nullptr, dm, [](ydadmin::TdmMain& d, QWidget*) {
       db::ConnectParams params = test::TestConnectParams(test::Side::YD);
       const char* user = std::getenv("JVR_YD_ADMIN_USER");
       const char* password = std::getenv("JVR_YD_ADMIN_PASSWORD");
@@ -59,7 +59,7 @@ const AddStop ydMain("ydMain", [](Shooter& s) {
     card.LoadRow(list);
     s.Shoot(card, kProgram, "frmClientEdit", "TfrmClientEdit (read only)");
 
-    ydadmin::TfrmReloadTRNDialog reload(QDate(2026, 3, 15), window.get());
+    ydadmin::TfrmReloadTRNDialog reload(window.get(), QDate(2026, 3, 15));
     s.Shoot(reload, kProgram, "frmReloadTRNDialog", "TfrmReloadTRNDialog");
 
     ShootModal(s, kProgram, {"frmAbout"}, QDialog::Accepted, [&] { window->actAboutExecute(); });

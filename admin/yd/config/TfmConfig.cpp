@@ -26,13 +26,15 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
-#include "ComUnits/forms/DialogTexts.h"
+#include "ComUnits/dialogs/ConnectGuarded.h"
+#include "ComUnits/dialogs/DialogTexts.h"
+#include "ComUnits/dialogs/MessageDlgLang.h"
+#include "ComUnits/dialogs/ModalRun.h"
+#include "ComUnits/dialogs/QtText.h"
 #include "ComUnits/forms/FormFactory.h"
-#include "ComUnits/forms/Guard.h"
-#include "ComUnits/forms/MessageDlgLang.h"
-#include "ComUnits/forms/ModalRun.h"
 #include "ComUnits/svc/TSvcActionSet.h"
 #include "ComUnits/svc/TSvcControler.h"
+#include "ComUnits/widgets/RadioGroupBox.h"
 #include "admin/yd/DmMain.h"
 #include "admin/yd/YDAdminTexts.h"
 #include "admin/yd/config/FolderCheck.h"
@@ -47,7 +49,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+using comunits::Q;
 
 // The price lists: caption and the position of their digit in TYPE_PRICE_SCHEMES (1-based).
 struct PriceScheme {
@@ -71,7 +73,7 @@ QSpinBox* Spin(int min, int max, QWidget* parent) {
 
 }  // namespace
 
-TfmConfig::TfmConfig(TdmMain& dm, QWidget* parent) : comunits::TJvrBaseForm(parent), dm_(dm) {
+TfmConfig::TfmConfig(QWidget* owner, TdmMain& dm) : comunits::TJvrBaseForm(owner), dm_(dm) {
   setObjectName("fmConfig");
   auto* root = new QVBoxLayout(this);
   auto* body = new QHBoxLayout;
@@ -202,8 +204,7 @@ QWidget* TfmConfig::MakeCommonPage() {
 
   auto* generate = new QPushButton(Q(vrstrGenerateConnectionFile), page);
   generate->setObjectName("btGenerateConnectionFile");
-  connect(generate, &QPushButton::clicked, this,
-          [this] { comunits::Guard(this, [this] { GenerateConnectionFile(); }); });
+  comunits::ConnectGuarded(generate, &QPushButton::clicked, this, [this] { GenerateConnectionFile(); });
   layout->addWidget(generate, 0, Qt::AlignLeft);
   layout->addStretch(1);
   return page;
@@ -281,27 +282,15 @@ QWidget* TfmConfig::MakeExportPage() {
   }
   middle->addWidget(prices);
   auto* radios = new QVBoxLayout;
-  gbClientTypes_ = Group(rstrrgClientsType, page);
-  auto* types = new QVBoxLayout(gbClientTypes_);
-  rgClientTypes_ = new QButtonGroup(gbClientTypes_);
-  // Button ids are the stored values: 1 firms, 2 private persons, 0 all.
-  const std::pair<int, const std::string*> typeItems[] = {
-      {1, &rstrrgClientsType0}, {2, &rstrrgClientsType1}, {0, &rstrrgClientsType2}};
-  for (const auto& [id, caption] : typeItems) {
-    auto* radio = new QRadioButton(Q(*caption), gbClientTypes_);
-    rgClientTypes_->addButton(radio, id);
-    types->addWidget(radio);
-  }
+  // Item ids are the stored values: client types 1 firms, 2 private persons, 0 all; sources 1, 2, 0.
+  gbClientTypes_ = new comunits::RadioGroupBox(
+      page, "gbClientTypes", Q(rstrrgClientsType),
+      std::vector<comunits::RadioItem>{
+          {1, Q(rstrrgClientsType0)}, {2, Q(rstrrgClientsType1)}, {0, Q(rstrrgClientsType2)}});
   radios->addWidget(gbClientTypes_);
-  gbSource_ = Group(rstrrgSrc, page);
-  auto* sources = new QVBoxLayout(gbSource_);
-  rgSource_ = new QButtonGroup(gbSource_);
-  const std::pair<int, const std::string*> sourceItems[] = {{1, &rstrrgSrc0}, {2, &rstrrgSrc1}, {0, &rstrrgSrc2}};
-  for (const auto& [id, caption] : sourceItems) {
-    auto* radio = new QRadioButton(Q(*caption), gbSource_);
-    rgSource_->addButton(radio, id);
-    sources->addWidget(radio);
-  }
+  gbSource_ = new comunits::RadioGroupBox(
+      page, "gbSource", Q(rstrrgSrc),
+      std::vector<comunits::RadioItem>{{1, Q(rstrrgSrc0)}, {2, Q(rstrrgSrc1)}, {0, Q(rstrrgSrc2)}});
   radios->addWidget(gbSource_);
   radios->addStretch(1);
   middle->addLayout(radios);
@@ -351,13 +340,10 @@ QWidget* TfmConfig::MakeSchedulePage() {
   grid->addWidget(tbTimes_, 1, 0, 1, 2);
   btAddTime_ = new QPushButton(Q(vrstrAdd) + "  (Ctrl+Ins)", group);
   btDeleteTime_ = new QPushButton(QString("Удалить  (Ctrl+Del)"), group);
-  connect(btAddTime_, &QPushButton::clicked, this, [this] {
-    comunits::Guard(this, [this] {
-      if (auto time = PickScheduleTime(this)) AddScheduleTime(*time);
-    });
+  comunits::ConnectGuarded(btAddTime_, &QPushButton::clicked, this, [this] {
+    if (auto time = PickScheduleTime(this)) AddScheduleTime(*time);
   });
-  connect(btDeleteTime_, &QPushButton::clicked, this,
-          [this] { comunits::Guard(this, [this] { DeleteScheduleTime(); }); });
+  comunits::ConnectGuarded(btDeleteTime_, &QPushButton::clicked, this, [this] { DeleteScheduleTime(); });
   grid->addWidget(btAddTime_, 2, 0);
   grid->addWidget(btDeleteTime_, 2, 1);
   grid->addWidget(rbRepeat_, 3, 0, 1, 2);
@@ -487,7 +473,7 @@ QWidget* TfmConfig::MakeSecurityPage() {
   exportLayout->addWidget(importInfo);
   btImportKey_ = new QPushButton(Q(vrstrImportKey), gbExportSecurity_);
   btImportKey_->setObjectName("btImportKey");
-  connect(btImportKey_, &QPushButton::clicked, this, [this] { comunits::Guard(this, [this] { ImportKey(); }); });
+  comunits::ConnectGuarded(btImportKey_, &QPushButton::clicked, this, [this] { ImportKey(); });
   exportLayout->addWidget(btImportKey_, 0, Qt::AlignLeft);
   layout->addWidget(gbExportSecurity_);
 
@@ -499,10 +485,10 @@ QWidget* TfmConfig::MakeSecurityPage() {
   auto* keyButtons = new QHBoxLayout;
   btGenerateKey_ = new QPushButton(Q(vrstrGenerateNewKey), gbImportSecurity_);
   btGenerateKey_->setObjectName("btGenerateKey");
-  connect(btGenerateKey_, &QPushButton::clicked, this, [this] { comunits::Guard(this, [this] { GenerateNewKey(); }); });
+  comunits::ConnectGuarded(btGenerateKey_, &QPushButton::clicked, this, [this] { GenerateNewKey(); });
   btExportKey_ = new QPushButton(Q(vrstrExportKey), gbImportSecurity_);
   btExportKey_->setObjectName("btExportKey");
-  connect(btExportKey_, &QPushButton::clicked, this, [this] { comunits::Guard(this, [this] { ExportKeyAgain(); }); });
+  comunits::ConnectGuarded(btExportKey_, &QPushButton::clicked, this, [this] { ExportKeyAgain(); });
   keyButtons->addWidget(btGenerateKey_);
   keyButtons->addWidget(btExportKey_);
   keyButtons->addStretch(1);

@@ -24,6 +24,7 @@ class QTableWidget;
 class QToolButton;
 
 namespace jvr::comunits {
+class RadioGroupBox;
 class TSvcActionSet;
 class TSvcControler;
 }  // namespace jvr::comunits
@@ -46,7 +47,7 @@ class TfmConfig : public comunits::TJvrBaseForm {
   // Page numbers (each side-bar item carries its page).
   enum Page { kCommon = 0, kExport = 1, kImport = 2, kMail = 3, kServices = 4, kSchedule = 5, kSecurity = 6 };
 
-  explicit TfmConfig(TdmMain& dm, QWidget* parent = nullptr);
+  TfmConfig(QWidget* owner, TdmMain& dm);
   ~TfmConfig() override;
 
   void RunCreateHooks() override;
@@ -127,10 +128,8 @@ class TfmConfig : public comunits::TJvrBaseForm {
   QLineEdit* edSmtpGet_ = nullptr;
   std::array<QComboBox*, 7> cbPrices_{};
   std::array<QLabel*, 7> lbPrices_{};
-  QGroupBox* gbClientTypes_ = nullptr;
-  QButtonGroup* rgClientTypes_ = nullptr;
-  QGroupBox* gbSource_ = nullptr;
-  QButtonGroup* rgSource_ = nullptr;
+  comunits::RadioGroupBox* gbClientTypes_ = nullptr;
+  comunits::RadioGroupBox* gbSource_ = nullptr;
   QCheckBox* chNotExportNew_ = nullptr;
   QLabel* lbPeriod_ = nullptr;
   QComboBox* cbPeriod_ = nullptr;

@@ -20,13 +20,15 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
-#include "ComUnits/forms/DialogTexts.h"
+#include "ComUnits/dialogs/DialogTexts.h"
+#include "ComUnits/dialogs/Guard.h"
+#include "ComUnits/dialogs/MessageDlgLang.h"
+#include "ComUnits/dialogs/ModalRun.h"
+#include "ComUnits/dialogs/QtText.h"
 #include "ComUnits/forms/FormFactory.h"
-#include "ComUnits/forms/Guard.h"
-#include "ComUnits/forms/MessageDlgLang.h"
-#include "ComUnits/forms/ModalRun.h"
 #include "ComUnits/svc/TSvcActionSet.h"
 #include "ComUnits/svc/TSvcControler.h"
+#include "ComUnits/widgets/RadioGroupBox.h"
 #include "admin/yd/DmMain.h"
 #include "admin/yd/YDAdminTexts.h"
 #include "admin/yd/config/FolderCheck.h"
@@ -48,7 +50,7 @@ constexpr const char* kReplaceKeyQuestion =
 constexpr const char* kServiceNotInstalled = "Служба не установлена: ";
 constexpr const char* kFolderNotMade = "Не удалось создать каталог ";
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+using comunits::Q;
 std::string S(const QString& text) { return text.toStdString(); }
 
 int RepeatLimit(int unit) { return unit == 2 ? 24 : unit == 1 ? 1440 : 86400; }
@@ -108,8 +110,8 @@ void TfmConfig::SetParams(const TExchConfigParams& params) {
     const int position = combo->property("tag").toInt();
     combo->setCurrentIndex(schemes[static_cast<std::size_t>(position - 1)] == '1' ? 1 : 0);
   }
-  CheckId(rgClientTypes_, params.CLIENT_TYPE_EXPORT, 0);
-  CheckId(rgSource_, params.SOURCE_DATA, 1);
+  CheckId(gbClientTypes_->Buttons(), params.CLIENT_TYPE_EXPORT, 0);
+  CheckId(gbSource_->Buttons(), params.SOURCE_DATA, 1);
   chNotExportNew_->setChecked(params.EXPORT_NEW_CLIENT);
   const int period = cbPeriod_->findText(QString::number(params.EXPORT_PERIOD));
   cbPeriod_->setCurrentIndex(period >= 0 ? period : 0);
@@ -173,8 +175,8 @@ void TfmConfig::GetParams(TExchConfigParams& params) {
     schemes[static_cast<std::size_t>(position - 1)] = combo->currentIndex() == 1 ? '1' : '0';
   }
   p.TYPE_PRICE_SCHEMES = schemes;
-  p.CLIENT_TYPE_EXPORT = rgClientTypes_->checkedId() < 0 ? 0 : rgClientTypes_->checkedId();
-  p.SOURCE_DATA = rgSource_->checkedId() < 0 ? 1 : rgSource_->checkedId();
+  p.CLIENT_TYPE_EXPORT = gbClientTypes_->Selected() < 0 ? 0 : gbClientTypes_->Selected();
+  p.SOURCE_DATA = gbSource_->Selected() < 0 ? 1 : gbSource_->Selected();
   p.EXPORT_NEW_CLIENT = chNotExportNew_->isChecked();
   p.EXPORT_PERIOD = cbPeriod_->currentText().toInt();
   p.ExportDQV = chExportDQV_->isChecked() ? 1 : 0;
@@ -560,7 +562,7 @@ void TfmConfig::accept() {
 
 bool ShowExchangeSettings(TdmMain& dm, int serviceMode, QWidget* parent) {
   std::vector<std::string> warnings;
-  auto form = comunits::MakeForm<TfmConfig>(dm, parent);
+  auto form = comunits::MakeForm<TfmConfig>(parent, dm);
   form->SetParams(LoadExchangeSettings(dm, &warnings));
   if (!warnings.empty()) {
     std::string text;

@@ -1,13 +1,13 @@
 #include "admin/yd/exportlist/ExportClientList.h"
 
+#include "ComUnits/dialogs/ModalRun.h"
 #include "ComUnits/forms/FormFactory.h"
-#include "ComUnits/forms/ModalRun.h"
 #include "admin/yd/exportlist/TfrmExportClientList.h"
 
 namespace jvr::ydadmin {
 
 int ShowExportClientList(db::Session& session, const std::string& schema, bool isTqn, bool bonusClub) {
-  auto form = comunits::MakeForm<TfrmExportClientList>(session, schema, bonusClub);
+  auto form = comunits::MakeForm<TfrmExportClientList>(nullptr, QString::fromStdString(schema), &session, bonusClub);
   form->OpenClientList(isTqn);
   form->FormShow();
   return comunits::ExecModal(*form);

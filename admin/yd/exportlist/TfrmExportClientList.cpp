@@ -1,24 +1,25 @@
 #include "admin/yd/exportlist/TfrmExportClientList.h"
 
 #include <QAction>
-#include <QButtonGroup>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "ComUnits/data/DataSet.h"
-#include "ComUnits/forms/Guard.h"
+#include "ComUnits/dialogs/ConnectGuarded.h"
+#include "ComUnits/dialogs/Guard.h"
+#include "ComUnits/dialogs/QtText.h"
 #include "ComUnits/grid/DBGrid.h"
 #include "ComUnits/grid/DBGridIntObj.h"
 #include "ComUnits/grid/DBNavigator.h"
 #include "ComUnits/helpers/OraFunctions.h"
+#include "ComUnits/widgets/FormAction.h"
+#include "ComUnits/widgets/RadioGroupBox.h"
 #include "admin/yd/YDAdminTexts.h"
 #include "platform/db/Session.h"
 
@@ -28,7 +29,7 @@ namespace {
 
 constexpr const char* kCheckField = "RCHECK";
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+using comunits::Q;
 
 data::DataSet* MakeQuery(QObject* owner, const char* name, ExportListQuery kind) {
   auto* query = new data::DataSet(owner);
@@ -39,10 +40,18 @@ data::DataSet* MakeQuery(QObject* owner, const char* name, ExportListQuery kind)
 
 int Int(const QVariant& value) { return value.isNull() ? 0 : value.toInt(); }
 
+db::Session& RequireSession(db::Session* session) {
+  if (!session) throw std::invalid_argument("TfrmExportClientList: no session");
+  return *session;
+}
+
 }  // namespace
 
-TfrmExportClientList::TfrmExportClientList(db::Session& session, std::string schema, bool bonusClub, QWidget* parent)
-    : comunits::TfmMainJVR(parent), session_(session), schema_(std::move(schema)), bonusClub_(bonusClub) {
+TfrmExportClientList::TfrmExportClientList(QWidget* owner, const QString& schema, db::Session* session, bool bonusClub)
+    : comunits::TfmMainJVR(owner),
+      session_(RequireSession(session)),
+      schema_(schema.toStdString()),
+      bonusClub_(bonusClub) {
   setObjectName("frmExportClientList");
   setWindowTitle(Q(rstrClientListExport));
   setMinimumSize(640, 420);
@@ -61,17 +70,18 @@ TfrmExportClientList::TfrmExportClientList(db::Session& session, std::string sch
   dbnClients->SetVisibleButtons(comunits::DBNavigator::kBrowseButtons);
   tbMain->addWidget(dbnClients);
   tbMain->addSeparator();
-  auto makeAction = [this](const char* name, const std::string& caption, int image) {
-    auto* action = new QAction(MainActionImage(image), Q(caption), this);
-    action->setObjectName(name);
-    action->setToolTip(Q(caption));
-    action->setEnabled(false);
-    tbMain->addAction(action);
-    return action;
+  const auto action = [this](const char* name, const std::string& caption, int image, int target) {
+    QAction* made =
+        comunits::MakeFormAction(this, name, MainActionImage(image), {}, [this, target] { SetAllChecks(target); });
+    made->setText(Q(caption));
+    made->setToolTip(Q(caption));
+    made->setEnabled(false);
+    tbMain->addAction(made);
+    return made;
   };
-  acSelAll = makeAction("acSelAll", rstracSelAllC, 9);
-  acDeSelAll = makeAction("acDeSelAll", rstracDeSelAllC, 10);
-  acInvSel = makeAction("acInvSel", rstracInvSelC, 11);
+  acSelAll = action("acSelAll", rstracSelAllC, 9, 1);
+  acDeSelAll = action("acDeSelAll", rstracDeSelAllC, 10, 0);
+  acInvSel = action("acInvSel", rstracInvSelC, 11, -1);
   sbMain->hide();
 
   // Client area: the grid, and the filters with the exit button at the right.
@@ -88,16 +98,15 @@ TfrmExportClientList::TfrmExportClientList(db::Session& session, std::string sch
   auto* right = new QVBoxLayout(pnlRight);
   right->setContentsMargins(4, 0, 0, 0);
   rgClientsType = MakeRadioGroup("rgClientsType", rstrrgClientsType,
-                                 {&rstrrgClientsType0, &rstrrgClientsType1, &rstrrgClientsType2}, bgClientsType);
-  rgChecks = MakeRadioGroup("rgChecks", rstrrgChecks, {&rstrrgChecks0, &rstrrgChecks1, &rstrrgChecks2}, bgChecks);
-  rgSrc = MakeRadioGroup("rgSrc", rstrrgSrc, {&rstrrgSrc0, &rstrrgSrc1, &rstrrgSrc2, &rstrrgSrc3}, bgSrc);
-  rgState = MakeRadioGroup("rgState", rstrrgState, {&rstrrgState0, &rstrrgState1, &rstrrgState2}, bgState);
-  bgClientsType->button(ctAllTypes)->setChecked(true);
-  bgChecks->button(chAllChecks)->setChecked(true);
-  bgSrc->button(srcYDAndTQN)->setChecked(true);
-  bgState->button(wsInWork)->setChecked(true);
+                                 {&rstrrgClientsType0, &rstrrgClientsType1, &rstrrgClientsType2}, ctAllTypes);
+  rgChecks = MakeRadioGroup("rgChecks", rstrrgChecks, {&rstrrgChecks0, &rstrrgChecks1, &rstrrgChecks2}, chAllChecks);
+  rgSrc = MakeRadioGroup("rgSrc", rstrrgSrc, {&rstrrgSrc0, &rstrrgSrc1, &rstrrgSrc2, &rstrrgSrc3}, srcYDAndTQN);
+  rgState = MakeRadioGroup("rgState", rstrrgState, {&rstrrgState0, &rstrrgState1, &rstrrgState2}, wsInWork);
   rgState->hide();  // in-work clients only
-  for (QGroupBox* group : {rgClientsType, rgChecks, rgSrc, rgState}) right->addWidget(group);
+  for (comunits::RadioGroupBox* group : {rgClientsType, rgChecks, rgSrc, rgState}) {
+    right->addWidget(group);
+    group->OnSelected(this, [this](int) { ApplyFilters(); });
+  }
   right->addStretch(1);
   btnExit = new QPushButton(Q(rstrExitShort), pnlRight);
   btnExit->setObjectName("btnExit");
@@ -112,36 +121,23 @@ TfrmExportClientList::TfrmExportClientList(db::Session& session, std::string sch
   connect(dbgClients, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { pmGrid->popup(dbgClients->viewport()->mapToGlobal(at)); });
 
-  connect(acSelAll, &QAction::triggered, this, [this] { comunits::Guard(this, [this] { SetAllChecks(1); }); });
-  connect(acDeSelAll, &QAction::triggered, this, [this] { comunits::Guard(this, [this] { SetAllChecks(0); }); });
-  connect(acInvSel, &QAction::triggered, this, [this] { comunits::Guard(this, [this] { SetAllChecks(-1); }); });
-  for (QButtonGroup* group : {bgClientsType, bgChecks, bgSrc, bgState}) {
-    connect(group, &QButtonGroup::idClicked, this, [this](int) { comunits::Guard(this, [this] { ApplyFilters(); }); });
-  }
-  connect(dbgClients, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+  comunits::ConnectGuarded(dbgClients, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
     // A click on the mark has already turned it over.
     const data::DataSet* ds = dbgClients->GetDataSet();
     if (ds && index.isValid() && ds->Field(dbgClients->FieldOfColumn(index.column())).name == kCheckField) return;
-    comunits::Guard(this, [this] { ToggleCurrent(); });
+    ToggleCurrent();
   });
   resize(1060, 480);
 }
 
 TfrmExportClientList::~TfrmExportClientList() = default;
 
-QGroupBox* TfrmExportClientList::MakeRadioGroup(const char* name, const std::string& caption,
-                                                const std::vector<const std::string*>& items, QButtonGroup*& buttons) {
-  auto* group = new QGroupBox(Q(caption), pnlRight);
-  group->setObjectName(name);
-  auto* layout = new QVBoxLayout(group);
-  buttons = new QButtonGroup(group);
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    auto* item = new QRadioButton(Q(*items[i]), group);
-    item->setObjectName(QString("%1_%2").arg(name).arg(i));
-    buttons->addButton(item, static_cast<int>(i));
-    layout->addWidget(item);
-  }
-  return group;
+comunits::RadioGroupBox* TfrmExportClientList::MakeRadioGroup(const char* name, const std::string& caption,
+                                                              const std::vector<const std::string*>& items,
+                                                              int selected) {
+  QStringList texts;
+  for (const std::string* item : items) texts << Q(*item);
+  return new comunits::RadioGroupBox(pnlRight, name, Q(caption), texts, selected);
 }
 
 std::unique_ptr<comunits::TGridInterfaced> TfrmExportClientList::AssignGridInterface(comunits::DBGrid* grid) {
@@ -226,9 +222,9 @@ void TfrmExportClientList::FormShow() {
   shown_ = true;
   // The bonus club is the only source of a bonus-club database, and none of any other.
   for (int item = srcYD; item <= srcBonusClub; ++item) {
-    bgSrc->button(item)->setEnabled(bonusClub_ ? item == srcBonusClub : item != srcBonusClub);
+    rgSrc->Item(item)->setEnabled(bonusClub_ ? item == srcBonusClub : item != srcBonusClub);
   }
-  bgSrc->button(bonusClub_ ? srcBonusClub : srcYDAndTQN)->setChecked(true);
+  rgSrc->SetSelected(bonusClub_ ? srcBonusClub : srcYDAndTQN);
   ApplyFilters();
   dbgClients->setFocus();
 }
@@ -236,10 +232,10 @@ void TfrmExportClientList::FormShow() {
 void TfrmExportClientList::ApplyFilters() {
   if (!clientsQuery_) return;
   ExportListFilter filter;
-  filter.clientsType = bgClientsType->checkedId();
-  filter.source = bgSrc->checkedId();
-  filter.state = bgState->checkedId();
-  filter.checks = bgChecks->checkedId();
+  filter.clientsType = rgClientsType->Selected();
+  filter.source = rgSrc->Selected();
+  filter.state = rgState->Selected();
+  filter.checks = rgChecks->Selected();
   clientsQuery_->SetFiltered(false);
   clientsQuery_->SetFilter(ExportListFilterText(filter, bonusClub_));
   clientsQuery_->SetFiltered(true);

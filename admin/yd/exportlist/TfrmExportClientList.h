@@ -7,13 +7,12 @@
 #include "admin/yd/ExportChoices.h"
 #include "admin/yd/exportlist/ExportListQueries.h"
 
-class QButtonGroup;
-class QGroupBox;
 class QMenu;
 class QPushButton;
 
 namespace jvr::comunits {
 class DBNavigator;
+class RadioGroupBox;
 }  // namespace jvr::comunits
 
 namespace jvr::db {
@@ -29,7 +28,7 @@ class TfrmExportClientList : public comunits::TfmMainJVR {
   Q_OBJECT
  public:
   // The window over `session`, its lists on the views of `schema` (a plain identifier).
-  TfrmExportClientList(db::Session& session, std::string schema, bool bonusClub, QWidget* parent = nullptr);
+  TfrmExportClientList(QWidget* owner, const QString& schema, db::Session* session, bool bonusClub);
   ~TfrmExportClientList() override;
 
   void FormCreate() override;
@@ -66,14 +65,10 @@ class TfrmExportClientList : public comunits::TfmMainJVR {
   QAction* acInvSel;
   QMenu* pmGrid;
   QWidget* pnlRight;
-  QGroupBox* rgClientsType;
-  QGroupBox* rgChecks;
-  QGroupBox* rgSrc;
-  QGroupBox* rgState;
-  QButtonGroup* bgClientsType;
-  QButtonGroup* bgChecks;
-  QButtonGroup* bgSrc;
-  QButtonGroup* bgState;
+  comunits::RadioGroupBox* rgClientsType;
+  comunits::RadioGroupBox* rgChecks;
+  comunits::RadioGroupBox* rgSrc;
+  comunits::RadioGroupBox* rgState;
   QPushButton* btnExit;
 
  protected:
@@ -87,8 +82,8 @@ class TfrmExportClientList : public comunits::TfmMainJVR {
   data::DataSet* clientsQuery_ = nullptr;
   bool shown_ = false;
 
-  QGroupBox* MakeRadioGroup(const char* name, const std::string& caption, const std::vector<const std::string*>& items,
-                            QButtonGroup*& buttons);
+  comunits::RadioGroupBox* MakeRadioGroup(const char* name, const std::string& caption,
+                                          const std::vector<const std::string*>& items, int selected);
   void ApplyFieldTexts(data::DataSet& query);
   void UpdateActions();
   [[nodiscard]] ExportClient RowClient(int row) const;

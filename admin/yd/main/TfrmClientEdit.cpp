@@ -7,7 +7,8 @@
 #include <QVBoxLayout>
 
 #include "ComUnits/data/DataSet.h"
-#include "ComUnits/forms/ModalRun.h"
+#include "ComUnits/dialogs/ModalRun.h"
+#include "ComUnits/dialogs/QtText.h"
 #include "admin/yd/YDAdminTexts.h"
 #include "admin/yd/main/DialogButtons.h"
 
@@ -15,7 +16,7 @@ namespace jvr::ydadmin {
 
 namespace {
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+using comunits::Q;
 
 QLineEdit* ReadOnlyEdit(QWidget* parent, const char* name) {
   auto* edit = new QLineEdit(parent);

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -13,7 +12,6 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QRadioButton>
 #include <QStatusBar>
 #include <QStyleOptionViewItem>
 #include <QToolBar>
@@ -21,11 +19,14 @@
 #include <QVBoxLayout>
 
 #include "ComUnits/data/DataSet.h"
+#include "ComUnits/dialogs/ConnectGuarded.h"
+#include "ComUnits/dialogs/QtText.h"
 #include "ComUnits/forms/FormFactory.h"
 #include "ComUnits/forms/GridCellPainter.h"
-#include "ComUnits/forms/Guard.h"
 #include "ComUnits/grid/DBGrid.h"
 #include "ComUnits/grid/DBNavigator.h"
+#include "ComUnits/widgets/FormAction.h"
+#include "ComUnits/widgets/RadioGroupBox.h"
 #include "admin/yd/DmMain.h"
 #include "admin/yd/YDAdminTexts.h"
 
@@ -33,7 +34,7 @@ namespace jvr::ydadmin {
 
 namespace {
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+using comunits::Q;
 
 // A client out of the exchange (red, green and blue 221).
 const QColor kOutOfExchange(221, 221, 221);
@@ -42,8 +43,8 @@ constexpr std::array<int, 5> kPanelWidths{300, 200, 200, 120, 100};
 
 }  // namespace
 
-TfrmMain::TfrmMain(TdmMain& dm, Connector connector, QWidget* parent)
-    : comunits::TfmMainJVR(parent), dm_(dm), connector_(std::move(connector)) {
+TfrmMain::TfrmMain(QWidget* owner, TdmMain& dm, Connector connector)
+    : comunits::TfmMainJVR(owner), dm_(dm), connector_(std::move(connector)) {
   setObjectName("frmMain");
   setWindowFlags(Qt::Window);
   if (!connector_) connector_ = [](TdmMain& d, QWidget* p) { return d.ConnectToDB(p); };
@@ -100,39 +101,33 @@ TfrmMain::TfrmMain(TdmMain& dm, Connector connector, QWidget* parent)
 
 TfrmMain::~TfrmMain() = default;
 
-QAction* TfrmMain::MakeAction(const char* name, const std::function<void()>& execute) {
-  auto* action = new QAction(this);
-  action->setObjectName(name);
-  action->setShortcutContext(Qt::WindowShortcut);
-  connect(action, &QAction::triggered, this, [this, execute] { comunits::Guard(this, execute); });
-  addAction(action);
-  return action;
-}
-
 void TfrmMain::MakeMenus() {
-  actExchangeSettings = MakeAction("actExchangeSettings", [this] { actExchangeSettingsExecute(); });
-  actRegisterServices = MakeAction("actRegisterServices", [this] { actRegisterServicesExecute(); });
-  acDRRequest = MakeAction("acDRRequest", [this] { acDRRequestExecute(); });
-  acExportClientList = MakeAction("acExportClientList", [this] { acExportClientListExecute(); });
-  actEditClient = MakeAction("actEditClient", [this] { actEditClientExecute(); });
-  acReloadTRN = MakeAction("acReloadTRN", [this] { acReloadTRNExecute(); });
-  acReloadTRN->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+  const auto action = [this](const char* name, std::function<void()> execute, const QKeySequence& shortcut = {}) {
+    return comunits::MakeFormAction(this, name, {}, shortcut, std::move(execute));
+  };
+  actExchangeSettings = action("actExchangeSettings", [this] { actExchangeSettingsExecute(); });
+  actRegisterServices = action("actRegisterServices", [this] { actRegisterServicesExecute(); });
+  acDRRequest = action("acDRRequest", [this] { acDRRequestExecute(); });
+  acExportClientList = action("acExportClientList", [this] { acExportClientListExecute(); });
+  actEditClient = action("actEditClient", [this] { actEditClientExecute(); });
+  acReloadTRN = action(
+      "acReloadTRN", [this] { acReloadTRNExecute(); }, QKeySequence(Qt::CTRL | Qt::Key_T));
   // Created disabled and hidden: nothing in the window offers it.
   acReloadTRN->setEnabled(false);
   acReloadTRN->setVisible(false);
-  actChangeScheme = MakeAction("actChangeScheme", [this] { actChangeSchemeExecute(); });
-  actReconnect = MakeAction("actReconnect", [this] { actReconnectExecute(); });
-  actAbout = MakeAction("actAbout", [this] { actAboutExecute(); });
-  actExit = MakeAction("actExit", [this] { close(); });
-  acSelAll = MakeAction("acSelAll", [this] { SetAllChecks(1); });
-  acDeSelAll = MakeAction("acDeSelAll", [this] { SetAllChecks(0); });
-  acInvSel = MakeAction("acInvSel", [this] { SetAllChecks(2); });
+  actChangeScheme = action("actChangeScheme", [this] { actChangeSchemeExecute(); });
+  actReconnect = action("actReconnect", [this] { actReconnectExecute(); });
+  actAbout = action("actAbout", [this] { actAboutExecute(); });
+  actExit = action("actExit", [this] { close(); });
+  acSelAll = action("acSelAll", [this] { SetAllChecks(1); });
+  acDeSelAll = action("acDeSelAll", [this] { SetAllChecks(0); });
+  acInvSel = action("acInvSel", [this] { SetAllChecks(2); });
   for (QAction* hidden : {acSelAll, acDeSelAll, acInvSel}) hidden->setVisible(false);
   // Offered by the window but doing nothing.
-  actSendEmail = MakeAction("actSendEmail", [] {});
-  actShowJournal = MakeAction("actShowJournal", [] {});
-  actHideDetail = MakeAction("actHideDetail", [] {});
-  actExportClientList = MakeAction("actExportClientList", [] {});
+  actSendEmail = action("actSendEmail", {});
+  actShowJournal = action("actShowJournal", {});
+  actHideDetail = action("actHideDetail", {});
+  actExportClientList = action("actExportClientList", {});
 
   miConnection = MainMenu->addMenu(QString());
   miConnection->setObjectName("miConnection");
@@ -157,8 +152,8 @@ void TfrmMain::MakeMenus() {
   miHelp = MainMenu->addMenu(QString());
   miHelp->setObjectName("miHelp");
   miHelp->addAction(actAbout);
-  connect(miLanguageSelect, &QMenu::triggered, this,
-          [this](QAction* entry) { comunits::Guard(this, [this, entry] { SelectLanguage(entry->data().toInt()); }); });
+  comunits::ConnectGuarded(miLanguageSelect, &QMenu::triggered, this,
+                           [this](QAction* entry) { SelectLanguage(entry->data().toInt()); });
 
   pmClients = new QMenu(this);
   pmClients->setObjectName("pmClients");
@@ -170,33 +165,23 @@ void TfrmMain::MakeMenus() {
   pmClients->addAction(acReport);
 }
 
-QButtonGroup* TfrmMain::RadioGroup(QWidget* panel, QGroupBox*& box, const char* name) {
-  box = new QGroupBox(panel);
-  box->setObjectName(QString(name).replace(0, 2, "gb"));
-  panel->layout()->addWidget(box);
-  auto* group = new QButtonGroup(box);
-  group->setObjectName(name);
-  auto* layout = new QVBoxLayout(box);
-  for (int i = 0; i < 3; ++i) {
-    auto* button = new QRadioButton(box);
-    button->setObjectName(QString("%1_%2").arg(name).arg(i));
-    group->addButton(button, i);
-    layout->addWidget(button);
-  }
-  connect(group, &QButtonGroup::idClicked, this, [this] { comunits::Guard(this, [this] { ApplyFilters(); }); });
-  return group;
-}
-
 QWidget* TfrmMain::MakeFilterPanel() {
   auto* panel = new QWidget(pnlClient);
   panel->setObjectName("pnlFilter");
   panel->setFixedWidth(200);
   auto* layout = new QVBoxLayout(panel);
   layout->setContentsMargins(0, 0, 0, 0);
-  rgSource = RadioGroup(panel, gbSource, "rgSource");
-  rgClientsType = RadioGroup(panel, gbClientsType, "rgClientsType");
-  rgState = RadioGroup(panel, gbState, "rgState");
-  rgChecks = RadioGroup(panel, gbChecks, "rgChecks");
+  // Three items each; texts come from ApplyTexts.
+  const auto radioGroup = [this, panel](const char* name) {
+    auto* box = new comunits::RadioGroupBox(panel, name, {}, QStringList(3, QString()));
+    panel->layout()->addWidget(box);
+    box->OnSelected(this, [this](int) { ApplyFilters(); });
+    return box;
+  };
+  gbSource = radioGroup("gbSource");
+  gbClientsType = radioGroup("gbClientsType");
+  gbState = radioGroup("gbState");
+  gbChecks = radioGroup("gbChecks");
   gbChecks->setVisible(false);
   gbLegend = new QGroupBox(panel);
   gbLegend->setObjectName("gbLegend");
@@ -230,15 +215,14 @@ void TfrmMain::FormCreate() {
 data::DataSet& TfrmMain::Query(ClientList list) const { return *queries_[static_cast<std::size_t>(list)]; }
 
 ClientFilterChoice TfrmMain::FilterChoice() const {
-  return ClientFilterChoice{rgSource->checkedId(), rgClientsType->checkedId(), rgState->checkedId(),
-                            rgChecks->checkedId()};
+  return ClientFilterChoice{gbSource->Selected(), gbClientsType->Selected(), gbState->Selected(), gbChecks->Selected()};
 }
 
 void TfrmMain::SetFilterChoice(const ClientFilterChoice& choice) {
-  rgSource->button(choice.source)->setChecked(true);
-  rgClientsType->button(choice.clientType)->setChecked(true);
-  rgState->button(choice.state)->setChecked(true);
-  rgChecks->button(choice.selection)->setChecked(true);
+  gbSource->SetSelected(choice.source);
+  gbClientsType->SetSelected(choice.clientType);
+  gbState->SetSelected(choice.state);
+  gbChecks->SetSelected(choice.selection);
 }
 
 void TfrmMain::ApplyFilters() {
@@ -374,7 +358,7 @@ QStringList TfrmMain::StatusTexts() const {
 }
 
 int RunYDMainWindow(TdmMain& dm) {
-  auto window = comunits::MakeForm<TfrmMain>(dm);
+  auto window = comunits::MakeForm<TfrmMain>(nullptr, dm);
   if (window->Terminated()) return window->ExitCode();
   window->show();
   if (window->Terminated()) return window->ExitCode();

@@ -10,16 +10,15 @@
 #include "admin/yd/main/ClientList.h"
 #include "admin/yd/main/LocalServices.h"
 
-class QButtonGroup;
 class QGroupBox;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
-class QRadioButton;
 
 namespace jvr::comunits {
 class DBGrid;
 class DBNavigator;
+class RadioGroupBox;
 }  // namespace jvr::comunits
 
 namespace jvr::ydadmin {
@@ -31,7 +30,7 @@ class TdmMain;
 // (exchange settings, registration of the services here, requests, the export list, the client
 // card, the reload of transactions, schema change, reconnection, language and about box).
 //
-// Made by MakeForm<TfrmMain>(dm): the creation connects (ConnectAndShowStatus) and works out the
+// Made by MakeForm<TfrmMain>(owner, dm): the creation connects (ConnectAndShowStatus) and works out the
 // services of this computer; when the connection fails the window is Terminated and the program
 // ends with ExitCode.
 class TfrmMain : public comunits::TfmMainJVR {
@@ -39,7 +38,7 @@ class TfrmMain : public comunits::TfmMainJVR {
  public:
   // How the window connects; by default TdmMain::ConnectToDB with the login window.
   using Connector = std::function<bool(TdmMain& dm, QWidget* parent)>;
-  explicit TfrmMain(TdmMain& dm, Connector connector = {}, QWidget* parent = nullptr);
+  TfrmMain(QWidget* owner, TdmMain& dm, Connector connector = {});
   ~TfrmMain() override;
 
   void FormCreate() override;
@@ -93,16 +92,12 @@ class TfrmMain : public comunits::TfmMainJVR {
   comunits::DBGrid* grClients;
   comunits::DBNavigator* dbnClients;
   QPlainTextEdit* memDescr;
-  QGroupBox* gbSource;
-  QGroupBox* gbClientsType;
-  QGroupBox* gbState;
-  QGroupBox* gbChecks;
+  comunits::RadioGroupBox* gbSource;
+  comunits::RadioGroupBox* gbClientsType;
+  comunits::RadioGroupBox* gbState;
+  comunits::RadioGroupBox* gbChecks;
   QGroupBox* gbLegend;
   QLabel* lbLegend;
-  QButtonGroup* rgSource;
-  QButtonGroup* rgClientsType;
-  QButtonGroup* rgState;
-  QButtonGroup* rgChecks;
   std::array<QLabel*, 5> stPanels{};
 
   QMenu* miConnection;
@@ -151,11 +146,8 @@ class TfrmMain : public comunits::TfmMainJVR {
   bool terminated_ = false;
   int exitCode_ = 0;
 
-  QAction* MakeAction(const char* name, const std::function<void()>& execute);
   void MakeMenus();
   QWidget* MakeFilterPanel();
-  // A group box of three radio buttons at the bottom of the panel; `name` is the button group's.
-  QButtonGroup* RadioGroup(QWidget* panel, QGroupBox*& box, const char* name);
   void InstallPainter();
   void UpdateActions();
   void ShowDescription();

@@ -14,13 +14,15 @@
 
 #include "ComUnits/Languages.h"
 #include "ComUnits/data/DataSet.h"
-#include "ComUnits/forms/DialogTexts.h"
-#include "ComUnits/forms/MessageDlgLang.h"
-#include "ComUnits/forms/ModalRun.h"
+#include "ComUnits/dialogs/DialogTexts.h"
+#include "ComUnits/dialogs/MessageDlgLang.h"
+#include "ComUnits/dialogs/ModalRun.h"
+#include "ComUnits/dialogs/QtText.h"
 #include "ComUnits/forms/ShemaForm.h"
 #include "ComUnits/grid/DBGrid.h"
 #include "ComUnits/grid/DBNavigator.h"
 #include "ComUnits/helpers/OraFunctions.h"
+#include "ComUnits/widgets/RadioGroupBox.h"
 #include "admin/yd/DmMain.h"
 #include "admin/yd/YDAdminProgram.h"
 #include "admin/yd/YDAdminTexts.h"
@@ -37,7 +39,7 @@ namespace jvr::ydadmin {
 
 namespace {
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+using comunits::Q;
 
 struct Column {
   const char* field;
@@ -106,7 +108,7 @@ bool TfrmMain::ConnectAndShowStatus() {
     bonusClub_ = dm_.IsBonusClub();
     ChooseClientsQuery();
     if (clientsQuery_->Locate("CLIENT_TQN", {1})) {
-      rgSource->button(2)->setChecked(true);
+      gbSource->SetSelected(2);
       clientsQuery_->First();
     }
     FillStatusBar();
@@ -193,16 +195,12 @@ void TfrmMain::ApplyTexts() {
   SetCaption(acFilter, rstracFilterC);
   SetCaption(acReport, rstracReportC);
   memDescr->setToolTip(Q(rstrmemDescrHint));
-  const std::pair<QGroupBox*, std::array<const std::string*, 4>> groups[] = {
+  const std::pair<comunits::RadioGroupBox*, std::array<const std::string*, 4>> groups[] = {
       {gbSource, {&rstrrgSrc, &rstrrgSrc0, &rstrrgSrc1, &rstrrgSrc2}},
       {gbClientsType, {&rstrrgClientsType, &rstrrgClientsType0, &rstrrgClientsType1, &rstrrgClientsType2}},
       {gbState, {&rstrrgState, &rstrrgState0, &rstrrgState1, &rstrrgState2}},
       {gbChecks, {&rstrrgChecks, &rstrrgChecks0, &rstrrgChecks1, &rstrrgChecks2}}};
-  for (const auto& [box, texts] : groups) {
-    box->setTitle(Q(*texts[0]));
-    const auto buttons = box->findChildren<QAbstractButton*>();
-    for (int i = 0; i < buttons.size() && i < 3; ++i) buttons[i]->setText(Q(*texts[static_cast<std::size_t>(i) + 1]));
-  }
+  for (const auto& [box, texts] : groups) box->SetTexts(Q(*texts[0]), {Q(*texts[1]), Q(*texts[2]), Q(*texts[3])});
   gbLegend->setTitle(Q(rstrLegend));
   lbLegend->setText(Q(rstrClientNotExchange));
   for (data::DataSet* query : queries_) {
@@ -289,7 +287,7 @@ void TfrmMain::actEditClientExecute() {
 
 void TfrmMain::acReloadTRNExecute() {
   if (!clientsQuery_ || !clientsQuery_->IsActive() || clientsQuery_->IsEmpty()) return;
-  TfrmReloadTRNDialog dialog(QDate::currentDate(), this);
+  TfrmReloadTRNDialog dialog(this, QDate::currentDate());
   if (comunits::ExecModal(dialog) != QDialog::Accepted) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   int total = 0;

@@ -3,7 +3,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ComUnits/forms/MessageDlgLang.h"
+#include "ComUnits/dialogs/MessageDlgLang.h"
+#include "ComUnits/dialogs/QtText.h"
 #include "ComUnits/period/ScrollDateTime.h"
 #include "admin/yd/YDAdminTexts.h"
 #include "admin/yd/main/DialogButtons.h"
@@ -13,11 +14,11 @@ namespace jvr::ydadmin {
 
 namespace {
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+using comunits::Q;
 
 }  // namespace
 
-TfrmReloadTRNDialog::TfrmReloadTRNDialog(const QDate& today, QWidget* parent) : QDialog(parent) {
+TfrmReloadTRNDialog::TfrmReloadTRNDialog(QWidget* owner, const QDate& today) : QDialog(owner) {
   setObjectName("frmReloadTRNDialog");
   setWindowTitle(Q(rstrfrmReloadTRNDialogbtnCaption));
   auto* root = new QVBoxLayout(this);

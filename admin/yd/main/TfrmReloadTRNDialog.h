@@ -16,7 +16,7 @@ namespace jvr::ydadmin {
 class TfrmReloadTRNDialog : public QDialog {
   Q_OBJECT
  public:
-  explicit TfrmReloadTRNDialog(const QDate& today, QWidget* parent = nullptr);
+  TfrmReloadTRNDialog(QWidget* owner, const QDate& today);
 
   [[nodiscard]] QDateTime Begin() const;
   [[nodiscard]] QDateTime End() const;

@@ -3,7 +3,7 @@
 #include <QDate>
 
 #include "ComUnits/forms/FormFactory.h"
-#include "ComUnits/forms/ModalRun.h"
+#include "ComUnits/dialogs/ModalRun.h"
 #include "admin/yd/requests/TfmDRRequest.h"
 #include "admin/yd/requests/TfmDRSettings.h"
 #include "admin/yd/requests/TfmSelectDRSettings.h"

@@ -3,28 +3,28 @@
 #include <algorithm>
 #include <cmath>
 
-#include <QAbstractButton>
 #include <QAction>
-#include <QButtonGroup>
 #include <QDateTime>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 #include "ComUnits/data/DataSet.h"
 #include "ComUnits/data/DataSetModel.h"
-#include "ComUnits/forms/DialogTexts.h"
-#include "ComUnits/forms/Guard.h"
-#include "ComUnits/forms/MessageDlgLang.h"
+#include "ComUnits/dialogs/ConnectGuarded.h"
+#include "ComUnits/dialogs/DialogTexts.h"
+#include "ComUnits/dialogs/Guard.h"
+#include "ComUnits/dialogs/MessageDlgLang.h"
+#include "ComUnits/dialogs/QtText.h"
 #include "ComUnits/glyphs/Glyphs.h"
 #include "ComUnits/grid/DBGrid.h"
 #include "ComUnits/grid/DBNavigator.h"
 #include "ComUnits/period/ScrollDateTime.h"
-#include "ComUnits/texts/ComResources.h"
+#include "ComUnits/widgets/FormAction.h"
+#include "ComUnits/widgets/RadioGroupBox.h"
 #include "admin/yd/DRParams.h"
 #include "admin/yd/YDAdminTexts.h"
 #include "admin/yd/requests/DRRequest.h"
@@ -34,13 +34,12 @@ namespace jvr::ydadmin {
 
 namespace {
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+using comunits::Q;
 
-void SetTitles(QGroupBox* box, const QString& title, const std::vector<const std::string*>& items) {
-  box->setTitle(title);
-  const auto buttons = box->findChildren<QRadioButton*>();
-  for (std::size_t i = 0; i < items.size() && i < static_cast<std::size_t>(buttons.size()); ++i)
-    buttons[static_cast<qsizetype>(i)]->setText(Q(*items[i]));
+QStringList Texts(const std::vector<const std::string*>& items) {
+  QStringList texts;
+  for (const std::string* item : items) texts << Q(*item);
+  return texts;
 }
 
 }  // namespace
@@ -71,33 +70,27 @@ TfmDRRequest::TfmDRRequest(QWidget* owner, const QString& schema, db::Session* s
   tbRequests = new QToolBar(pnlClient);
   tbRequests->setObjectName("tbRequests");
   tbRequests->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  const auto action = [&](const char* name, int glyph) {
-    auto* a = new QAction(this);
-    a->setObjectName(name);
-    if (glyph > 0) a->setIcon(comunits::GlyphIcon(glyph));
-    tbRequests->addAction(a);
-    return a;
-  };
   dbnRequests = new comunits::DBNavigator(tbRequests);
   dbnRequests->setObjectName("dbnRequests");
   dbnRequests->SetVisibleButtons((1u << comunits::DBNavigator::nbFirst) | (1u << comunits::DBNavigator::nbPrior) |
                                  (1u << comunits::DBNavigator::nbNext) | (1u << comunits::DBNavigator::nbLast) |
                                  (1u << comunits::DBNavigator::nbRefresh));
-  dbnRequests->SetDataSet(OraQuery1);
-  std::vector<QAbstractButton*> navigator;
-  for (int b = 0; b < comunits::DBNavigator::kButtonCount; ++b)
-    navigator.push_back(dbnRequests->ButtonOf(static_cast<comunits::DBNavigator::Button>(b)));
-  comunits::LoadNavigatorGlyphs(navigator);
+  dbnRequests->SetDataSet(OraQuery1);  // its glyphs and hints come from SettNavigator
   tbRequests->addWidget(dbnRequests);
   tbRequests->addSeparator();
-  acCheckAll = action("acCheckAll", 0);
-  acUncheckAll = action("acUncheckAll", 0);
-  acInvert = action("acInvert", 0);
+  const auto action = [this](const char* name, const QIcon& glyph, std::function<void()> body) {
+    QAction* made = comunits::MakeFormAction(this, name, glyph, {}, std::move(body));
+    tbRequests->addAction(made);
+    return made;
+  };
+  acCheckAll = action("acCheckAll", {}, [this] { CheckAll(grdRequests); });
+  acUncheckAll = action("acUncheckAll", {}, [this] { UncheckAll(grdRequests); });
+  acInvert = action("acInvert", {}, [this] { InvertCheck(grdRequests); });
   tbRequests->addSeparator();
-  acConfirm = action("acConfirm", 51);
-  acDeny = action("acDeny", 52);
+  acConfirm = action("acConfirm", comunits::GlyphIcon(51), [this] { AcceptClick(); });
+  acDeny = action("acDeny", comunits::GlyphIcon(52), [this] { RefuseClick(); });
   tbRequests->addSeparator();
-  acSettings = action("acSettings", 0);
+  acSettings = action("acSettings", {}, [this] { SettingsClick(); });
   layout->addWidget(tbRequests);
 
   auto* middle = new QHBoxLayout;
@@ -107,10 +100,15 @@ TfmDRRequest::TfmDRRequest(QWidget* owner, const QString& schema, db::Session* s
   grdRequests->SetDataSet(OraQuery1);
   middle->addWidget(grdRequests, 1);
   auto* right = new QVBoxLayout;
-  rgClientsType = RadioGroup("rgClientsType", 3, clients_);
-  rgChecks = RadioGroup("rgChecks", 3, checks_);
-  rgState = RadioGroup("rgState", 4, states_);
-  rgRequestType = RadioGroup("rgRequestType", 4, requests_);
+  const auto radioGroup = [this](const char* name, int items) {
+    auto* box = new comunits::RadioGroupBox(pnlClient, name, {}, QStringList(items, QString()));
+    box->OnSelected(this, [this](int) { ApplyFilter(); });
+    return box;
+  };
+  rgClientsType = radioGroup("rgClientsType", 3);
+  rgChecks = radioGroup("rgChecks", 3);
+  rgState = radioGroup("rgState", 4);
+  rgRequestType = radioGroup("rgRequestType", 4);
   for (QGroupBox* box : {rgClientsType, rgChecks, rgState, rgRequestType}) right->addWidget(box);
   gbLegend = new QGroupBox(pnlClient);
   gbLegend->setObjectName("gbLegend");
@@ -142,15 +140,7 @@ TfmDRRequest::TfmDRRequest(QWidget* owner, const QString& schema, db::Session* s
     return ok ? DRRequestColour(kind) : QColor();
   });
 
-  connect(btnSetFilter, &QPushButton::clicked, this, [this] { comunits::Guard(this, [&] { SetFilterClick(); }); });
-  for (QButtonGroup* group : {clients_, checks_, states_, requests_})
-    connect(group, &QButtonGroup::idClicked, this, [this] { comunits::Guard(this, [&] { ApplyFilter(); }); });
-  connect(acCheckAll, &QAction::triggered, this, [this] { comunits::Guard(this, [&] { CheckAll(grdRequests); }); });
-  connect(acUncheckAll, &QAction::triggered, this, [this] { comunits::Guard(this, [&] { UncheckAll(grdRequests); }); });
-  connect(acInvert, &QAction::triggered, this, [this] { comunits::Guard(this, [&] { InvertCheck(grdRequests); }); });
-  connect(acConfirm, &QAction::triggered, this, [this] { comunits::Guard(this, [&] { AcceptClick(); }); });
-  connect(acDeny, &QAction::triggered, this, [this] { comunits::Guard(this, [&] { RefuseClick(); }); });
-  connect(acSettings, &QAction::triggered, this, [this] { comunits::Guard(this, [&] { SettingsClick(); }); });
+  comunits::ConnectGuarded(btnSetFilter, &QPushButton::clicked, this, [this] { SetFilterClick(); });
   const auto update = [this] { UpdateActions(); };
   connect(OraQuery1, &data::DataSet::afterOpen, this, update);
   connect(OraQuery1, &data::DataSet::afterClose, this, update);
@@ -158,20 +148,6 @@ TfmDRRequest::TfmDRRequest(QWidget* owner, const QString& schema, db::Session* s
   connect(OraQuery1, &data::DataSet::rowsInserted, this, update);
   connect(OraQuery1, &data::DataSet::rowsRemoved, this, update);
   resize(1000, 560);
-}
-
-QGroupBox* TfmDRRequest::RadioGroup(const char* name, int items, QButtonGroup*& group) {
-  auto* box = new QGroupBox(pnlClient);
-  box->setObjectName(name);
-  auto* column = new QVBoxLayout(box);
-  group = new QButtonGroup(box);
-  for (int i = 0; i < items; ++i) {
-    auto* button = new QRadioButton(box);
-    button->setObjectName(QString("%1_%2").arg(name).arg(i));
-    group->addButton(button, i);
-    column->addWidget(button);
-  }
-  return box;
 }
 
 void TfmDRRequest::FormCreate() {
@@ -194,18 +170,12 @@ void TfmDRRequest::SetTexts() {
   acConfirm->setText(Q(rstrDRRequestConfirm));
   acDeny->setText(Q(rstrDRRequestDeny));
   acSettings->setText(Q(rstrDRSettings));
-  const std::pair<comunits::DBNavigator::Button, const char*> hints[] = {
-      {comunits::DBNavigator::nbFirst, comres::kFirstRecord},
-      {comunits::DBNavigator::nbPrior, comres::kPriorRecord},
-      {comunits::DBNavigator::nbNext, comres::kNextRecord},
-      {comunits::DBNavigator::nbLast, comres::kLastRecord},
-      {comunits::DBNavigator::nbRefresh, comres::kRefreshData}};
-  for (const auto& [button, hint] : hints) dbnRequests->ButtonOf(button)->setToolTip(hint);
-  SetTitles(rgClientsType, Q(rstrrgClientsType), {&rstrrgClientsType0, &rstrrgClientsType1, &rstrrgClientsType2});
-  SetTitles(rgChecks, Q(rstrrgChecks), {&rstrrgChecks0, &rstrrgChecks1, &rstrrgChecks2});
-  SetTitles(rgState, Q(rstrDRreqStatus), {&rstrDRreqStatus0, &rstrDRreqStatus1, &rstrDRreqStatus2, &rstrDRreqStatus3});
-  SetTitles(rgRequestType, Q(rstrrgRequestType),
-            {&rstrrgRequestType4, &rstrrgRequestType2, &rstrrgRequestType3, &rstrrgRequestType5});
+  rgClientsType->SetTexts(Q(rstrrgClientsType), Texts({&rstrrgClientsType0, &rstrrgClientsType1, &rstrrgClientsType2}));
+  rgChecks->SetTexts(Q(rstrrgChecks), Texts({&rstrrgChecks0, &rstrrgChecks1, &rstrrgChecks2}));
+  rgState->SetTexts(Q(rstrDRreqStatus),
+                    Texts({&rstrDRreqStatus0, &rstrDRreqStatus1, &rstrDRreqStatus2, &rstrDRreqStatus3}));
+  rgRequestType->SetTexts(Q(rstrrgRequestType),
+                          Texts({&rstrrgRequestType4, &rstrrgRequestType2, &rstrrgRequestType3, &rstrrgRequestType5}));
   gbLegend->setTitle({});
   const std::string* kinds[] = {&rstrrgRequestType0, &rstrrgRequestType1, &rstrrgRequestType2, &rstrrgRequestType3};
   for (std::size_t i = 0; i < legend_.size(); ++i) static_cast<QLabel*>(legend_[i])->setText(Q(*kinds[i]));
@@ -274,14 +244,14 @@ void TfmDRRequest::SetFilterClick() {
 }
 
 DRRequestFilter TfmDRRequest::FilterChoices() const {
-  return {requests_->checkedId(), clients_->checkedId(), checks_->checkedId(), states_->checkedId()};
+  return {rgRequestType->Selected(), rgClientsType->Selected(), rgChecks->Selected(), rgState->Selected()};
 }
 
 void TfmDRRequest::SetFilterChoices(const DRRequestFilter& filter) {
-  requests_->button(filter.requests)->setChecked(true);
-  clients_->button(filter.clients)->setChecked(true);
-  checks_->button(filter.checks)->setChecked(true);
-  states_->button(filter.states)->setChecked(true);
+  rgRequestType->SetSelected(filter.requests);
+  rgClientsType->SetSelected(filter.clients);
+  rgChecks->SetSelected(filter.checks);
+  rgState->SetSelected(filter.states);
 }
 
 void TfmDRRequest::ApplyFilter() {

@@ -6,7 +6,6 @@
 #include "admin/yd/RequestDecisions.h"
 #include "admin/yd/requests/DRRequestQuery.h"
 
-class QButtonGroup;
 class QGroupBox;
 class QPushButton;
 class QToolBar;
@@ -14,6 +13,7 @@ class QToolBar;
 namespace jvr::comunits {
 class DBGrid;
 class DBNavigator;
+class RadioGroupBox;
 class TScrollDateTime;
 }  // namespace jvr::comunits
 
@@ -68,24 +68,19 @@ class TfmDRRequest : public comunits::TMainBaseForm {
   QAction* acSettings;
   comunits::DBNavigator* dbnRequests;
   comunits::DBGrid* grdRequests;
-  QGroupBox* rgClientsType;
-  QGroupBox* rgChecks;
-  QGroupBox* rgState;
-  QGroupBox* rgRequestType;
+  comunits::RadioGroupBox* rgClientsType;
+  comunits::RadioGroupBox* rgChecks;
+  comunits::RadioGroupBox* rgState;
+  comunits::RadioGroupBox* rgRequestType;
   QGroupBox* gbLegend;
 
  private:
   bool drAutoConfirm_ = false;
   bool oilAutoConfirm_ = false;
-  QButtonGroup* clients_ = nullptr;
-  QButtonGroup* checks_ = nullptr;
-  QButtonGroup* states_ = nullptr;
-  QButtonGroup* requests_ = nullptr;
   std::vector<QWidget*> legend_;
 
   void Decide(bool accept);
   void SetColumnTitles();
-  QGroupBox* RadioGroup(const char* name, int items, QButtonGroup*& group);
 };
 
 }  // namespace jvr::ydadmin

@@ -9,7 +9,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "ComUnits/forms/Guard.h"
+#include "ComUnits/dialogs/Guard.h"
+#include "ComUnits/dialogs/QtText.h"
 #include "admin/yd/YDAdminTexts.h"
 #include "admin/yd/requests/PriceEdit.h"
 
@@ -17,7 +18,7 @@ namespace jvr::ydadmin {
 
 namespace {
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+using comunits::Q;
 
 QSpinBox* Days(QWidget* parent, const char* name) {
   auto* box = new QSpinBox(parent);

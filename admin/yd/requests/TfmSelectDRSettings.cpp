@@ -5,8 +5,9 @@
 #include <QGridLayout>
 #include <QLabel>
 
-#include "ComUnits/forms/Guard.h"
-#include "ComUnits/forms/MessageDlgLang.h"
+#include "ComUnits/dialogs/Guard.h"
+#include "ComUnits/dialogs/MessageDlgLang.h"
+#include "ComUnits/dialogs/QtText.h"
 #include "admin/yd/YDAdminTexts.h"
 #include "admin/yd/requests/PriceEdit.h"
 
@@ -14,7 +15,7 @@ namespace jvr::ydadmin {
 
 namespace {
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+using comunits::Q;
 
 QDate DateOf(const db::Timestamp& t) { return {t.year, t.month, t.day}; }
 db::Timestamp TimestampOf(const QDate& d) { return {d.year(), d.month(), d.day()}; }

@@ -21,8 +21,8 @@
 #include "platform/svcctl/ProcessBackend.h"
 #include "platform/svcctl/SvcManager.h"
 #include "platform/text/IniFile.h"
-#include "tests/ComUnits/ModalScript.h"
 #include "tests/exchange/ydout/YdTestDatabase.h"
+#include "tests/testutils/ModalScript.h"
 #include "tests/testutils/ServiceTestSupport.h"
 #include "tests/testutils/TempDir.h"
 
@@ -127,7 +127,7 @@ TEST(ConfigDialogServices, TheConnectionFileRestartsTheRunningServicesOnTheNewPa
   dm.ActiveScheme = target.schema;
   dm.Connect(db::ConnectParams::ForHost(target.host, target.port, target.dbname, Env("JVR_YD_ADMIN_USER"),
                                         Env("JVR_YD_ADMIN_PASSWORD"), target.schema));
-  auto form = comunits::MakeForm<TfmConfig>(dm);
+  auto form = comunits::MakeForm<TfmConfig>(nullptr, dm);
   TExchConfigParams p = LoadExchangeSettings(dm);
   p.ServerName = jvr::test::ServerOf(target);
   p.Shema = target.schema;

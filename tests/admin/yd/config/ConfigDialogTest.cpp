@@ -8,15 +8,15 @@
 #include <QTimeEdit>
 #include <cstdlib>
 
+#include "ComUnits/dialogs/ModalRun.h"
 #include "ComUnits/forms/FormFactory.h"
-#include "ComUnits/forms/ModalRun.h"
 #include "admin/yd/DmMain.h"
 #include "admin/yd/config/ServiceKeys.h"
 #include "admin/yd/config/TfmConfig.h"
 #include "exchange/common/crypto/EnDeCrypt.h"
 #include "platform/crypto/RsaKey.h"
 #include "platform/db/Session.h"
-#include "tests/ComUnits/ModalScript.h"
+#include "tests/testutils/ModalScript.h"
 #include "tests/testutils/TempDir.h"
 #include "tests/testutils/TestDatabase.h"
 
@@ -49,7 +49,7 @@ class ConfigDialogTest : public ::testing::Test {
     dm->Connect(db::ConnectParams::ForHost(t.host, t.port, t.dbname, Env("JVR_YD_ADMIN_USER"),
                                            Env("JVR_YD_ADMIN_PASSWORD"), t.schema));
     dm->SetParam("ExportPublicKey", "");
-    form = comunits::MakeForm<TfmConfig>(*dm);
+    form = comunits::MakeForm<TfmConfig>(nullptr, *dm);
   }
   void TearDown() override {
     form.reset();

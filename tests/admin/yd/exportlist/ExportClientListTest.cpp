@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
-#include <QButtonGroup>
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QTest>
 
 #include "ComUnits/data/DataSet.h"
 #include "ComUnits/grid/DBGrid.h"
+#include "ComUnits/widgets/RadioGroupBox.h"
 #include "admin/yd/exportlist/ExportListQueries.h"
 #include "platform/db/DbError.h"
 #include "tests/admin/yd/exportlist/ExportListFixture.h"
@@ -58,8 +59,8 @@ class ExportClientListTest : public ExportListFixture {
                 {993206, 1, 1, 4, 0},       // subscribed: never listed
                 {993207, 1, 2, 1, 0, 0}});  // not in work: hidden
   }
-  void Choose(QButtonGroup* group, int item) {
-    group->button(item)->click();  // a click applies the filters
+  void Choose(comunits::RadioGroupBox* group, int item) {
+    group->Item(item)->click();  // a click applies the filters
   }
 };
 
@@ -83,9 +84,9 @@ TEST_F(ExportClientListTest, TheQueryAndTheSourceItemsFollowTheDatabase) {
     EXPECT_EQ(form_->windowTitle().toStdString(), "Список выгружаемых клиентов");
     EXPECT_EQ(form_->ClientsQuery()->objectName().toStdString(), c.query);
     EXPECT_EQ(form_->dbgClients->GetDataSet(), form_->ClientsQuery()) << where;
-    EXPECT_EQ(form_->bgSrc->checkedId(), c.source) << where;
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(form_->bgSrc->button(i)->isEnabled(), c.enabled[i]) << where << " " << i;
-    EXPECT_EQ(form_->bgSrc->button(srcBonusClub)->text().toStdString(), "Бонус-клуб");
+    EXPECT_EQ(form_->rgSrc->Selected(), c.source) << where;
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(form_->rgSrc->Item(i)->isEnabled(), c.enabled[i]) << where << " " << i;
+    EXPECT_EQ(form_->rgSrc->Item(srcBonusClub)->text().toStdString(), "Бонус-клуб");
     EXPECT_FALSE(form_->rgState->isVisible());
     EXPECT_EQ(ShownFlags(), c.shown) << where;
     ASSERT_TRUE(GoTo(993201)) << where;
@@ -98,31 +99,31 @@ TEST_F(ExportClientListTest, TheQueryAndTheSourceItemsFollowTheDatabase) {
 
 TEST_F(ExportClientListTest, AllUnderTheNotSelectedFilterMarksEveryRow) {
   OpenWindow(true, false);
-  Choose(form_->bgChecks, chNotSelected);
+  Choose(form_->rgChecks, chNotSelected);
   EXPECT_EQ(ShownFlags(), "993201:0 993203:0 993204:0");
   form_->acSelAll->trigger();
   // Every row of the filter was chosen (none skipped), nothing outside the list was touched.
   EXPECT_EQ(StoredFlags(), "993201:1 993202:1 993203:1 993204:1 993205:1 993206:0 993207:0");
   EXPECT_EQ(ShownFlags(), "");
   EXPECT_FALSE(form_->acSelAll->isEnabled()) << "the filtered list is empty now";
-  Choose(form_->bgChecks, chAllChecks);
+  Choose(form_->rgChecks, chAllChecks);
   EXPECT_EQ(ShownFlags(), "993201:1 993202:1 993203:1 993204:1");
 }
 
 TEST_F(ExportClientListTest, NoneAndInvertWorkOnTheRowsShown) {
   OpenWindow(true, false);
-  Choose(form_->bgClientsType, ctFirms);
+  Choose(form_->rgClientsType, ctFirms);
   form_->acInvSel->trigger();
   EXPECT_EQ(StoredFlags(), "993201:1 993202:1 993203:1 993204:1 993205:1 993206:0 993207:0");
   EXPECT_EQ(ShownFlags(), "993201:1 993203:1 993204:1");
 
-  Choose(form_->bgSrc, srcYD);
+  Choose(form_->rgSrc, srcYD);
   form_->acDeSelAll->trigger();
   EXPECT_EQ(StoredFlags(), "993201:0 993202:1 993203:0 993204:1 993205:1 993206:0 993207:0");
   EXPECT_EQ(ShownFlags(), "993201:0 993203:0");
 
-  Choose(form_->bgClientsType, ctAllTypes);
-  Choose(form_->bgSrc, srcYDAndTQN);
+  Choose(form_->rgClientsType, ctAllTypes);
+  Choose(form_->rgSrc, srcYDAndTQN);
   form_->acInvSel->trigger();
   EXPECT_EQ(StoredFlags(), "993201:1 993202:0 993203:1 993204:0 993205:1 993206:0 993207:0");
   EXPECT_EQ(ShownFlags(), "993201:1 993202:0 993203:1 993204:0");
@@ -144,7 +145,7 @@ TEST_F(ExportClientListTest, SpaceAndAClickOnTheMarkWriteTheChoiceAtOnce) {
   EXPECT_EQ(StoredFlags(), "993201:0 993202:1 993203:1 993204:1 993205:1 993206:0 993207:0");
 
   // Under the "selected" filter a client taken back leaves the list.
-  Choose(form_->bgChecks, chSelected);
+  Choose(form_->rgChecks, chSelected);
   ASSERT_TRUE(GoTo(993202));
   QTest::keyClick(form_->dbgClients, Qt::Key_Space);
   EXPECT_EQ(ShownFlags(), "993203:1 993204:1");
@@ -175,7 +176,7 @@ TEST_F(ExportClientListTest, ARefusedWriteLeavesTheMarksAsTheDatabaseHoldsThem) 
 
 TEST_F(ExportClientListTest, AllOnAListAlreadyChosenOnlyReadsItAgainAtTheSameRow) {
   OpenWindow(false, false);
-  Choose(form_->bgChecks, chSelected);
+  Choose(form_->rgChecks, chSelected);
   ASSERT_TRUE(GoTo(993202));
   const int recNo = form_->ClientsQuery()->RecNo();
   // A client chosen elsewhere meanwhile shows up when the list is read again.

@@ -59,7 +59,8 @@ void ExportListFixture::AddClients(const std::vector<Client>& clients) {
 }
 
 void ExportListFixture::OpenWindow(bool isTqn, bool bonusClub) {
-  form_ = comunits::MakeForm<TfrmExportClientList>(dm_->Session(), dm_->ActiveScheme, bonusClub);
+  form_ = comunits::MakeForm<TfrmExportClientList>(nullptr, QString::fromStdString(dm_->ActiveScheme), &dm_->Session(),
+                                                   bonusClub);
   form_->OpenClientList(isTqn);
   form_->FormShow();
   form_->show();

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "admin/yd/exportlist/TfrmExportClientList.h"
-#include "tests/ComUnits/ModalScript.h"
 #include "tests/admin/yd/YDAdminTestDb.h"
+#include "tests/testutils/ModalScript.h"
 
 namespace jvr::ydadmin::test {
 

@@ -12,10 +12,10 @@
 
 #include "ComUnits/Languages.h"
 #include "ComUnits/data/DataSet.h"
-#include "ComUnits/forms/ModalRun.h"
 #include "ComUnits/forms/SchemeIni.h"
 #include "ComUnits/forms/ShemaForm.h"
 #include "ComUnits/grid/DBGrid.h"
+#include "ComUnits/widgets/RadioGroupBox.h"
 #include "admin/yd/YDAdminTexts.h"
 #include "admin/yd/main/ReloadTransactions.h"
 #include "admin/yd/main/TfrmClientEdit.h"
@@ -77,7 +77,7 @@ TEST_F(MainWindowTest, TheReloadPeriodIsThePreviousMonthAndMustNotEndBeforeItBeg
   EXPECT_EQ(december.Begin, QDateTime(QDate(2025, 12, 1), QTime(0, 0, 0)));
   EXPECT_EQ(december.End, QDateTime(QDate(2025, 12, 31), QTime(23, 59, 59)));
 
-  TfrmReloadTRNDialog dialog(QDate(2024, 3, 5));
+  TfrmReloadTRNDialog dialog(nullptr, QDate(2024, 3, 5));
   EXPECT_EQ(S(dialog.windowTitle()), "Обновление транзакции");
   EXPECT_EQ(dialog.Begin(), QDateTime(QDate(2024, 2, 1), QTime(0, 0, 0)));
   EXPECT_EQ(dialog.End(), QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59)));
@@ -272,7 +272,7 @@ TEST_F(MainWindowTest, ChangingTheSchemaKeepsWhatTheChooserWroteAndFallsBackOnFa
   const db::Session* session = &dm_->Session();
 
   // A schema added, the active one kept: no reconnection, the added schema stays in the file.
-  comunits::SetModalAnswerer([&](QDialog& dialog) {
+  script_.steps.push_back([&](QDialog& dialog) {
     dynamic_cast<comunits::TfrmShemaForm&>(dialog).AddScheme("EXTRA_SCHEME", false);
     return 0;
   });
@@ -283,12 +283,10 @@ TEST_F(MainWindowTest, ChangingTheSchemaKeepsWhatTheChooserWroteAndFallsBackOnFa
   EXPECT_FALSE(window->Terminated());
 
   // Another schema that cannot be used: the program ends and the schema before stays active.
-  comunits::SetModalAnswerer([&](QDialog& dialog) {
-    if (auto* chooser = dynamic_cast<comunits::TfrmShemaForm*>(&dialog)) {
-      chooser->AddScheme("no_such_scheme", false);
-      chooser->SetActiveScheme("no_such_scheme");
-    }
-    modals_.push_back({dialog.objectName(), {}});
+  answer_ = 0;
+  script_.steps.push_back([&](QDialog& dialog) {
+    dynamic_cast<comunits::TfrmShemaForm&>(dialog).AddScheme("no_such_scheme", false);
+    dynamic_cast<comunits::TfrmShemaForm&>(dialog).SetActiveScheme("no_such_scheme");
     return 0;
   });
   window->actChangeSchemeExecute();

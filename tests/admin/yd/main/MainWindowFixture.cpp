@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "ComUnits/data/DataSet.h"
+#include "ComUnits/dialogs/ModalRun.h"
 #include "ComUnits/forms/FormFactory.h"
-#include "ComUnits/forms/ModalRun.h"
 #include "ComUnits/svc/SvcBackendFactory.h"
 #include "tests/testutils/TestDatabase.h"
 
@@ -54,16 +54,10 @@ void MainWindowTest::SetUp() {
       "(9105, 2, 2, 'Тест Эпсилон', NULL, NULL, NULL, 0, 2, 0)");
   dm_ = std::make_unique<TdmMain>(dir_ / "JVRYDAdmin.ini");
   dm_->SetActiveScheme(jvr::test::TestDatabase(jvr::test::Side::YD).schema);
-  comunits::SetModalAnswerer([this](QDialog& dialog) {
-    Modal modal{dialog.objectName(), {}};
-    if (auto* text = dialog.findChild<QLabel*>("Message")) modal.text = text->text();
-    modals_.push_back(modal);
-    return answer_;
-  });
+  script_.otherwise = [this](QDialog&) { return answer_; };
 }
 
 void MainWindowTest::TearDown() {
-  comunits::SetModalAnswerer({});
   comunits::SetSvcBackendFactory({});
   dm_.reset();
   DeleteTestClients();
@@ -74,7 +68,7 @@ void MainWindowTest::TearDown() {
 }
 
 std::unique_ptr<TfrmMain> MainWindowTest::OpenWindow() {
-  auto window = comunits::MakeForm<TfrmMain>(*dm_, [](TdmMain& dm, QWidget*) {
+  auto window = comunits::MakeForm<TfrmMain>(nullptr, *dm_, [](TdmMain& dm, QWidget*) {
     try {
       dm.ActiveScheme = dm.GetActiveScheme();
       dm.Connect(AdminParams());

@@ -7,6 +7,7 @@
 
 #include "admin/yd/main/TfrmMain.h"
 #include "tests/admin/yd/YDAdminTestDb.h"
+#include "tests/testutils/ModalScript.h"
 
 namespace jvr::ydadmin::test {
 
@@ -26,12 +27,10 @@ class MainWindowTest : public ::testing::Test {
   // The test clients (9101-9199) the list's view shows, in order of id.
   [[nodiscard]] static std::vector<int> ShownTestClients(const TfrmMain& window);
 
-  // Every modal dialog: its object name and, for a message box, its text; `answer` ends it.
-  struct Modal {
-    QString name;
-    QString text;
-  };
-  std::vector<Modal> modals_;
+  // Every modal dialog is answered by the script: `answer_` ends it unless a step of the test
+  // does; modals_ holds its object name and, for a message box, its text.
+  jvr::test::ModalScript script_;
+  std::vector<jvr::test::ModalScript::Shown>& modals_ = script_.shown;
   int answer_ = 1;
 
   jvr::test::TempDir dir_{"jvr-ydmain"};

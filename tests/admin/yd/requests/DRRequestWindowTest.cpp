@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QDateEdit>
@@ -11,11 +12,13 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QToolButton>
 
 #include "ComUnits/data/DataSet.h"
+#include "ComUnits/dialogs/MessageDlgLang.h"
 #include "ComUnits/forms/FormFactory.h"
-#include "ComUnits/forms/MessageDlgLang.h"
-#include "ComUnits/forms/ModalRun.h"
+#include "ComUnits/grid/DBNavigator.h"
+#include "ComUnits/widgets/RadioGroupBox.h"
 #include "admin/yd/DRParams.h"
 #include "admin/yd/requests/DRRequestQuery.h"
 #include "admin/yd/requests/TfmDRRequest.h"
@@ -23,32 +26,24 @@
 #include "admin/yd/requests/TfmSelectDRSettings.h"
 #include "tests/admin/yd/RequestRows.h"
 #include "tests/admin/yd/YDAdminTestDb.h"
+#include "tests/testutils/ModalScript.h"
 
 namespace jvr::ydadmin::test {
 namespace {
 
 using Kind = RequestKind;
 
-// Answers every modal dialog: message boxes with `messageAnswer` (their texts are recorded), the
-// two dialogs of the window through `onDialog` (their names are recorded).
-class Dialogs {
+// Answers every modal dialog: message boxes with `messageAnswer`, the two dialogs of the window
+// through `onDialog`; Read() gives the message texts and the dialogs' names in order.
+class Dialogs : public jvr::test::ModalScript {
  public:
   Dialogs() {
-    comunits::SetModalAnswerer([this](QDialog& dialog) {
-      if (dialog.objectName() == "MessageDlgLang") {
-        auto* text = dialog.findChild<QLabel*>("Message");
-        seen.push_back(text ? text->text().toStdString() : std::string("?"));
-        return messageAnswer;
-      }
-      seen.push_back(dialog.objectName().toStdString());
+    otherwise = [this](QDialog& dialog) {
+      if (dialog.objectName() == "MessageDlgLang") return messageAnswer;
       return onDialog ? onDialog(dialog) : static_cast<int>(QDialog::Rejected);
-    });
+    };
   }
-  ~Dialogs() { comunits::SetModalAnswerer({}); }
-  Dialogs(const Dialogs&) = delete;
-  Dialogs& operator=(const Dialogs&) = delete;
 
-  std::vector<std::string> seen;
   int messageAnswer = comunits::mrOk;
   std::function<int(QDialog&)> onDialog;
 };
@@ -132,7 +127,7 @@ TEST_F(DRRequestWindowTest, AcceptAndRefuseChangeOnlyReceivedRequestsOfKindsWith
     } else {
       form->acDeny->trigger();
     }
-    EXPECT_EQ(dialogs.seen, c.dialogs);
+    EXPECT_EQ(dialogs.Read(), c.dialogs);
     EXPECT_EQ(Outcome(c.kind, id), c.outcome);
     EXPECT_EQ(Shown(*form, c.kind, id, "REQUEST_STATE_NAME") + "/" + Shown(*form, c.kind, id, "CANCEL_CAUSE_NAME"),
               c.shown);
@@ -147,13 +142,13 @@ TEST_F(DRRequestWindowTest, WithoutACheckedRowNothingIsAskedAndWithCancelNothing
   {
     Dialogs dialogs;
     form->acConfirm->trigger();
-    EXPECT_EQ(dialogs.seen, std::vector<std::string>{"Нет выделенных записей!"});
+    EXPECT_EQ(dialogs.Read(), std::vector<std::string>{"Нет выделенных записей!"});
   }
   Check(*form, Kind::Recharge, 994001);
   Dialogs dialogs;
   dialogs.messageAnswer = comunits::mrCancel;
   form->acDeny->trigger();
-  EXPECT_EQ(dialogs.seen, std::vector<std::string>{"Отклонить выделенные заявки?"});
+  EXPECT_EQ(dialogs.Read(), std::vector<std::string>{"Отклонить выделенные заявки?"});
   EXPECT_EQ(Outcome(Kind::Recharge, 994001), "0/ -");
   EXPECT_EQ(Shown(*form, Kind::Recharge, 994001, "RCHECK"), "+");
 }
@@ -176,12 +171,12 @@ TEST_F(DRRequestWindowTest, ASecondAcceptChangesNothingNorDoesAnAcceptFromAStale
   Check(*first, Kind::Recharge, 994001);
   Check(*stale, Kind::Recharge, 994001);
   EXPECT_EQ(Shown(*stale, Kind::Recharge, 994001, "REQUEST_STATE_NAME"), "Получена");
-  dialogs.seen.clear();
+  dialogs.Forget();
   first->acConfirm->trigger();
   stale->acConfirm->trigger();
   const std::vector<std::string> expected{"Принять выделенные заявки?", "Принято: 0. Пропущено (уже решены): 1.",
                                           "Принять выделенные заявки?", "Принято: 0. Пропущено (уже решены): 1."};
-  EXPECT_EQ(dialogs.seen, expected);
+  EXPECT_EQ(dialogs.Read(), expected);
   EXPECT_EQ(OwnerValue("select date_begin || ' ' || date_end || ' ' || price || ' ' || change_seq from "
                        "yd_request_result where kind = 'DR' and request_id = 994001"),
             answer);
@@ -199,9 +194,9 @@ TEST_F(DRRequestWindowTest, AFailureAtTheThirdRowLeavesAllAsTheyWereAndTheListIs
   OwnerExecute("delete from jvr_yd_payment_request where request_id = 994003");
   Dialogs dialogs;
   form->acConfirm->trigger();
-  ASSERT_EQ(dialogs.seen.size(), 2u);
-  EXPECT_EQ(dialogs.seen[0], "Принять выделенные заявки?");
-  EXPECT_EQ(dialogs.seen[1], "ORA-01403: no DR request 994003");
+  ASSERT_EQ(dialogs.Read().size(), 2u);
+  EXPECT_EQ(dialogs.Read()[0], "Принять выделенные заявки?");
+  EXPECT_EQ(dialogs.Read()[1], "ORA-01403: no DR request 994003");
   EXPECT_EQ(Outcome(Kind::Recharge, 994001), "0/ -");
   EXPECT_EQ(Outcome(Kind::Debit, 994002), "0/ -");
   EXPECT_FALSE(dm_->Session().InTransaction());
@@ -262,6 +257,32 @@ TEST_F(DRRequestWindowTest, TheFilterTextFollowsTheRadioGroups) {
   }
 }
 
+TEST_F(DRRequestWindowTest, AClickOnARadioItemAppliesTheFilter) {
+  AddRequest(Kind::Recharge, 994001, 0, true, {}, 1);
+  AddRequest(Kind::OnlineCardLimit, 994004, 2, true, {}, 2);
+  auto form = Open();
+  form->rgRequestType->Item(2)->click();
+  EXPECT_EQ(form->FilterChoices().requests, 2);
+  EXPECT_EQ(form->OraQuery1->Filter().toStdString(), "TYPE_CHANGE = 3");
+  EXPECT_TRUE(form->OraQuery1->Filtered());
+}
+
+// The navigator sits inside the tool bar; the window's set-up pass still reaches it.
+TEST_F(DRRequestWindowTest, TheNavigatorInTheToolBarGetsTheFrameworksGlyphsAndHints) {
+  auto form = Open();
+  const std::pair<comunits::DBNavigator::Button, const char*> buttons[] = {
+      {comunits::DBNavigator::nbFirst, "На первую запись"},
+      {comunits::DBNavigator::nbPrior, "На предыдущую запись"},
+      {comunits::DBNavigator::nbNext, "На следующую запись"},
+      {comunits::DBNavigator::nbLast, "На последнюю запись"},
+      {comunits::DBNavigator::nbRefresh, "Обновить данные"}};
+  for (const auto& [button, hint] : buttons) {
+    QAbstractButton* b = form->dbnRequests->ButtonOf(button);
+    EXPECT_FALSE(b->icon().isNull()) << hint;
+    EXPECT_EQ(b->toolTip().toStdString(), hint);
+  }
+}
+
 TEST_F(DRRequestWindowTest, ThePeriodRunsFromTheBeginDayToTheEndOfTheEndDay) {
   const QDate day = QDate::currentDate().addDays(-10);
   const auto at = [&](int days, const char* time) {
@@ -306,7 +327,7 @@ TEST_F(DRRequestWindowTest, DecisionsAreOffOnlyWhileBothKindsAreAcceptedAutomati
     return dialog.result();
   };
   form->acSettings->trigger();
-  EXPECT_EQ(dialogs.seen, std::vector<std::string>{"fmDRSettings"});
+  EXPECT_EQ(dialogs.Read(), std::vector<std::string>{"fmDRSettings"});
   EXPECT_FALSE(form->acConfirm->isEnabled());
   EXPECT_FALSE(form->acDeny->isEnabled());
   EXPECT_TRUE(DRFlagOn(GetDRParam(dm_->Session(), "OIL_AUTO_CONFIRM")));
@@ -339,7 +360,7 @@ TEST_F(DRRequestWindowTest, TheParameterDialogShowsStoresAndKeepsItsRules) {
 
   Dialogs dialogs;
   dialog->OkBtn->click();
-  EXPECT_TRUE(dialogs.seen.empty());
+  EXPECT_TRUE(dialogs.Read().empty());
   EXPECT_EQ(dialog->result(), QDialog::Accepted);
   const DRParams stored = ReadDRParams(dm_->Session());
   EXPECT_EQ(stored.DR_PERIOD_DAYS, 30.0);
@@ -389,7 +410,7 @@ TEST_F(DRRequestWindowTest, WithSettingsShownAcceptedRechargesTakeTheChosenPerio
   EXPECT_EQ(Outcome(Kind::LimitChange, 994002), "0/ -");
 
   // A bad period first (refused, the dialog stays), then a good one.
-  dialogs.seen.clear();
+  dialogs.Forget();
   bool stayedOpen = false;
   dialogs.onDialog = [&](QDialog& dialog) {
     auto& period = dynamic_cast<TfmSelectDRSettings&>(dialog);
@@ -405,7 +426,7 @@ TEST_F(DRRequestWindowTest, WithSettingsShownAcceptedRechargesTakeTheChosenPerio
   EXPECT_TRUE(stayedOpen);
   const std::vector<std::string> expected{"Принять выделенные заявки?", "fmSelectDRSettings",
                                           "Дата начала должна быть меньше даты окончания"};
-  EXPECT_EQ(dialogs.seen, expected);
+  EXPECT_EQ(dialogs.Read(), expected);
   EXPECT_EQ(OwnerValue("select date_begin || ' ' || date_end || ' ' || price from yd_request_result "
                        "where kind = 'DR' and request_id = 994001"),
             Today() + " " + Today(10) + " 7.5");
@@ -421,7 +442,7 @@ TEST_F(DRRequestWindowTest, WithSettingsShownOnlyLimitChangesAskNoPeriod) {
   Check(*form, Kind::LimitChange, 994001);
   Dialogs dialogs;
   form->acConfirm->trigger();
-  EXPECT_EQ(dialogs.seen, std::vector<std::string>{"Принять выделенные заявки?"});
+  EXPECT_EQ(dialogs.Read(), std::vector<std::string>{"Принять выделенные заявки?"});
   EXPECT_EQ(Outcome(Kind::LimitChange, 994001), "1/ 1/");
 }
 

@@ -1,4 +1,4 @@
-#include "ComUnits/forms/MessageDlgLang.h"
+#include "ComUnits/dialogs/MessageDlgLang.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -9,8 +9,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "ComUnits/forms/DialogTexts.h"
-#include "ComUnits/forms/ModalRun.h"
+#include "ComUnits/dialogs/DialogTexts.h"
+#include "ComUnits/dialogs/ModalRun.h"
 
 namespace jvr::comunits {
 namespace {

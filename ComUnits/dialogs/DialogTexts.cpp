@@ -1,4 +1,4 @@
-#include "ComUnits/forms/DialogTexts.h"
+#include "ComUnits/dialogs/DialogTexts.h"
 
 namespace jvr::comunits {
 

@@ -1,7 +1,11 @@
-#include "ComUnits/forms/ModalRun.h"
+#include "ComUnits/dialogs/ModalRun.h"
 
+#include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
+#include <QUrl>
+
+#include <utility>
 
 namespace jvr::comunits {
 namespace {
@@ -16,10 +20,16 @@ FileAnswerer& Files() {
   return answerer;
 }
 
+DesktopOpener& Opener() {
+  static DesktopOpener opener;
+  return opener;
+}
+
 }  // namespace
 
 void SetModalAnswerer(ModalAnswerer answerer) { Answerer() = std::move(answerer); }
 void SetFileAnswerer(FileAnswerer answerer) { Files() = std::move(answerer); }
+DesktopOpener SetDesktopOpener(DesktopOpener opener) { return std::exchange(Opener(), std::move(opener)); }
 
 int ExecModal(QDialog& dialog) {
   if (!Answerer()) return dialog.exec();
@@ -42,6 +52,11 @@ QString GetSaveFileNameJ(QWidget* parent, const QString& caption, const QString&
 QString GetExistingDirectoryJ(QWidget* parent, const QString& caption, const QString& folder) {
   if (Files()) return Files()(caption, folder, QString(), false);
   return QFileDialog::getExistingDirectory(parent, caption, folder);
+}
+
+bool OpenDesktopUrl(const QString& path) {
+  if (Opener()) return Opener()(path);
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 }  // namespace jvr::comunits

@@ -18,9 +18,14 @@ using ModalAnswerer = std::function<int(QDialog& dialog)>;
 // Answers a file dialog: the chosen path, empty for cancel.
 using FileAnswerer =
     std::function<QString(const QString& caption, const QString& folder, const QString& filter, bool save)>;
+// Opens a local file or folder in the desktop's program for it instead of the desktop: gets the
+// path and answers whether it was opened.
+using DesktopOpener = std::function<bool(const QString& path)>;
 
 void SetModalAnswerer(ModalAnswerer answerer);  // empty: dialogs run for a person again
 void SetFileAnswerer(FileAnswerer answerer);
+// Empty: the desktop opens the files again. Answers the opener it replaced.
+DesktopOpener SetDesktopOpener(DesktopOpener opener);
 
 // exec(), or the answerer's result while one is set.
 int ExecModal(QDialog& dialog);
@@ -29,5 +34,10 @@ QString GetOpenFileNameJ(QWidget* parent, const QString& caption, const QString&
 QString GetSaveFileNameJ(QWidget* parent, const QString& caption, const QString& folder, const QString& filter);
 // A folder: the file answerer is asked with an empty filter and `save` false.
 QString GetExistingDirectoryJ(QWidget* parent, const QString& caption, const QString& folder);
+
+// Opens a local file or folder (a report, a log) in the desktop's program for it
+// (QDesktopServices::openUrl), or hands the path to the opener while one is set. False when
+// nothing could open it.
+bool OpenDesktopUrl(const QString& path);
 
 }  // namespace jvr::comunits

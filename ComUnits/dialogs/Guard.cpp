@@ -1,8 +1,8 @@
-#include "ComUnits/forms/Guard.h"
+#include "ComUnits/dialogs/Guard.h"
 
 #include <cstdio>
 
-#include "ComUnits/forms/MessageDlgLang.h"
+#include "ComUnits/dialogs/MessageDlgLang.h"
 
 namespace jvr::comunits {
 

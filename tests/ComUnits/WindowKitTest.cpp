@@ -1,0 +1,141 @@
+// The building blocks every window takes: the guarded connection, the radio group box, the
+// window's actions, the text helper and the desktop opener's stand-in.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QButtonGroup>
+#include <QDialog>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "ComUnits/dialogs/ConnectGuarded.h"
+#include "ComUnits/dialogs/ModalRun.h"
+#include "ComUnits/dialogs/QtText.h"
+#include "ComUnits/widgets/FormAction.h"
+#include "ComUnits/widgets/RadioGroupBox.h"
+#include "tests/testutils/ModalScript.h"
+
+namespace jvr::test {
+namespace {
+
+using comunits::RadioGroupBox;
+using comunits::RadioItem;
+
+std::string S(const QString& text) { return text.toStdString(); }
+
+TEST(ConnectGuarded, TheBodyTakesTheSignalsArgumentsWhenItCanAndAFailureIsShownOverTheForm) {
+  QDialog form;
+  RadioGroupBox box(&form, "rgKind", "Вид", QStringList{"А", "Б"});
+  int withId = -1;
+  int withoutArguments = 0;
+  comunits::ConnectGuarded(box.Buttons(), &QButtonGroup::idClicked, &form, [&](int id) { withId = id; });
+  comunits::ConnectGuarded(box.Buttons(), &QButtonGroup::idClicked, &form, [&] { ++withoutArguments; });
+  comunits::ConnectGuarded(box.Buttons(), &QButtonGroup::idClicked, &form,
+                           [](int id) { throw std::runtime_error("отказ " + std::to_string(id)); });
+  ModalScript script;
+  box.Item(1)->click();
+  EXPECT_EQ(withId, 1);
+  EXPECT_EQ(withoutArguments, 1);
+  EXPECT_EQ(script.Read(), std::vector<std::string>{"отказ 1"});
+  EXPECT_EQ(script.unexpected, 1);  // the error box: no step was left for it
+}
+
+TEST(ConnectGuarded, TheConnectionDiesWithTheForm) {
+  QPushButton button;
+  int runs = 0;
+  {
+    QDialog form;
+    comunits::ConnectGuarded(&button, &QPushButton::clicked, &form, [&] { ++runs; });
+    button.click();
+  }
+  button.click();
+  EXPECT_EQ(runs, 1);
+}
+
+TEST(RadioGroupBox, ItemsAreNamedByPositionAndTakeTheirPositionOrTheirOwnIds) {
+  QDialog form;
+  RadioGroupBox positional(&form, "rgChecks", "Отметки", QStringList{"Все", "Отмеченные", "Неотмеченные"}, 2);
+  EXPECT_EQ(S(positional.objectName()), "rgChecks");
+  EXPECT_EQ(S(positional.title()), "Отметки");
+  EXPECT_EQ(positional.Count(), 3);
+  EXPECT_EQ(positional.Selected(), 2);
+  EXPECT_EQ(S(positional.Item(1)->objectName()), "rgChecks_1");
+  EXPECT_EQ(S(positional.Item(1)->text()), "Отмеченные");
+
+  RadioGroupBox stored(&form, "gbSource", "Источник", std::vector<RadioItem>{{1, "ЯД"}, {2, "TQN"}, {0, "Все"}});
+  EXPECT_EQ(stored.Selected(), -1);  // none until one is chosen
+  stored.SetSelected(0);
+  EXPECT_EQ(stored.Selected(), 0);
+  EXPECT_EQ(S(stored.Item(0)->objectName()), "gbSource_2");  // named by position, found by id
+  stored.SetSelected(7);                                     // no such item: none is selected
+  EXPECT_EQ(stored.Selected(), -1);
+  EXPECT_EQ(stored.Item(7), nullptr);
+}
+
+TEST(RadioGroupBox, OnlyTheUsersChoiceSignalsAndNewTextsKeepTheChoice) {
+  QDialog form;
+  RadioGroupBox box(&form, "rgState", {}, QStringList(3, QString()), 0);
+  std::vector<int> chosen;
+  box.OnSelected(&form, [&](int id) { chosen.push_back(id); });
+  box.SetSelected(1);
+  EXPECT_TRUE(chosen.empty());
+  box.Item(2)->click();
+  EXPECT_EQ(chosen, std::vector<int>{2});
+  box.SetTexts("Состояние", {"В работе", "Не в работе", "Все"});
+  EXPECT_EQ(S(box.title()), "Состояние");
+  EXPECT_EQ(S(box.Item(0)->text()), "В работе");
+  EXPECT_EQ(box.Selected(), 2);
+
+  box.OnSelected(&form, [](int) { throw std::runtime_error("Фильтр не применен"); });
+  ModalScript script;
+  box.Item(0)->click();
+  EXPECT_EQ(chosen, (std::vector<int>{2, 0}));
+  EXPECT_EQ(script.Read(), std::vector<std::string>{"Фильтр не применен"});
+}
+
+TEST(MakeFormAction, TheActionBelongsToTheFormAndRunsItsBodyUnderTheGuard) {
+  QDialog form;
+  int runs = 0;
+  QAction* action = comunits::MakeFormAction(&form, "acRun", {}, QKeySequence(Qt::CTRL | Qt::Key_R), [&] { ++runs; });
+  EXPECT_EQ(S(action->objectName()), "acRun");
+  EXPECT_EQ(action->parent(), &form);
+  EXPECT_TRUE(form.actions().contains(action));
+  EXPECT_EQ(action->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
+  EXPECT_EQ(action->shortcutContext(), Qt::WidgetWithChildrenShortcut);
+  action->trigger();
+  EXPECT_EQ(runs, 1);
+
+  QAction* idle = comunits::MakeFormAction(&form, "acIdle");
+  EXPECT_TRUE(idle->shortcut().isEmpty());
+  idle->trigger();  // no body: nothing happens
+
+  QAction* failing =
+      comunits::MakeFormAction(&form, "acFail", {}, {}, [] { throw std::runtime_error("Действие не выполнено"); });
+  ModalScript script;
+  failing->trigger();
+  EXPECT_EQ(script.Read(), std::vector<std::string>{"Действие не выполнено"});
+}
+
+TEST(QtText, AVocabularyTextKeepsItsLetters) {
+  EXPECT_EQ(comunits::Q("Управление заявками"), QString::fromUtf8("Управление заявками"));
+  EXPECT_TRUE(comunits::Q("").isEmpty());
+}
+
+TEST(OpenDesktopUrl, TheStandInGetsThePathAndAnswersForTheDesktopAndTheOneBeforeComesBack) {
+  DesktopOpened outer;
+  {
+    DesktopOpened inner;
+    inner.opens = false;
+    EXPECT_FALSE(comunits::OpenDesktopUrl("/tmp/report.pdf"));
+    EXPECT_EQ(inner.paths, std::vector<QString>{"/tmp/report.pdf"});
+  }
+  EXPECT_TRUE(comunits::OpenDesktopUrl("/tmp/Отчет.csv"));
+  EXPECT_EQ(outer.paths, std::vector<QString>{"/tmp/Отчет.csv"});
+}
+
+}  // namespace
+}  // namespace jvr::test
