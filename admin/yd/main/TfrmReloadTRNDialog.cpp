@@ -5,8 +5,8 @@
 
 #include "ComUnits/forms/MessageDlgLang.h"
 #include "ComUnits/period/ScrollDateTime.h"
+#include "admin/common/main/DialogButtons.h"
 #include "admin/yd/YDAdminTexts.h"
-#include "admin/yd/main/DialogButtons.h"
 #include "admin/yd/main/ReloadTransactions.h"
 
 namespace jvr::ydadmin {
@@ -31,8 +31,8 @@ TfrmReloadTRNDialog::TfrmReloadTRNDialog(const QDate& today, QWidget* parent) : 
   const ReloadPeriod period = PreviousMonth(today);
   sdtPeriod->SetPeriod(period.Begin, period.End);
   root->addWidget(sdtPeriod);
-  root->addLayout(
-      OkCancelRow(*this, rstrfrmReloadTRNDialogbtnOK, rstrfrmReloadTRNDialogbtnCancel, btnOK, btnCancel, false));
+  root->addLayout(admincommon::OkCancelRow(*this, rstrfrmReloadTRNDialogbtnOK, rstrfrmReloadTRNDialogbtnCancel, btnOK,
+                                           btnCancel, false));
 }
 
 QDateTime TfrmReloadTRNDialog::Begin() const { return sdtPeriod->Begin(); }

@@ -25,8 +25,8 @@
 #include "ComUnits/grid/DBNavigator.h"
 #include "ComUnits/period/ScrollDateTime.h"
 #include "ComUnits/texts/ComResources.h"
-#include "admin/yd/DRParams.h"
 #include "admin/yd/YDAdminTexts.h"
+#include "admin/yd/requests/DRParams.h"
 #include "admin/yd/requests/DRRequest.h"
 #include "platform/db/Session.h"
 

@@ -16,7 +16,7 @@
 #include "ComUnits/forms/FormFactory.h"
 #include "ComUnits/forms/MessageDlgLang.h"
 #include "ComUnits/forms/ModalRun.h"
-#include "admin/yd/DRParams.h"
+#include "admin/yd/requests/DRParams.h"
 #include "admin/yd/requests/DRRequestQuery.h"
 #include "admin/yd/requests/TfmDRRequest.h"
 #include "admin/yd/requests/TfmDRSettings.h"
