@@ -18,9 +18,11 @@ TTranslator& Translator() {
   return translator;
 }
 
-void TTranslator::SetVocabulary(std::vector<VocabularyWord> words, std::function<void(TTranslator&)> afterTranslate) {
+void TTranslator::SetVocabulary(std::vector<VocabularyWord> words, std::function<void(TTranslator&)> afterTranslate,
+                                MissingTexts missing) {
   words_ = std::move(words);
   afterTranslate_ = std::move(afterTranslate);
+  missing_ = missing;
 }
 
 void TTranslator::LoadLanguages(const std::string& AppName) { LoadLanguages(AppName, ProgramFolder()); }
@@ -48,7 +50,7 @@ void TTranslator::SelectLanguage(int LangId) {
   } else {
     UseDefaults = 1;
   }
-  for (const auto& word : words_) *word.text = std::string(word.defaultText);
+  if (missing_ == MissingTexts::Defaults) ResetTexts();
   TranslateAll();
 }
 
@@ -62,8 +64,18 @@ void TTranslator::ReadWord(std::string_view Key, std::string& Text) const {
 }
 
 void TTranslator::TranslateAll() {
-  for (const auto& word : words_) *word.text = ReadWord(word.key, word.defaultText);
+  for (const auto& word : words_) {
+    if (missing_ == MissingTexts::KeepPrevious) {
+      ReadWord(word.key, *word.text);
+    } else {
+      *word.text = ReadWord(word.key, word.defaultText);
+    }
+  }
   if (afterTranslate_) afterTranslate_(*this);
+}
+
+void TTranslator::ResetTexts() {
+  for (const auto& word : words_) *word.text = std::string(word.defaultText);
 }
 
 void TTranslator::ClearTexts() {

@@ -23,6 +23,11 @@ struct VocabularyWord {
   std::string* text;
 };
 
+// What choosing a language does with a text that the chosen file lacks (or with every text when the
+// language has no file): JVRAdmin's texts go back to their built-in ones first, JVRYDAdmin's keep
+// what the language chosen before gave them.
+enum class MissingTexts { Defaults, KeepPrevious };
+
 // The user-interface language of an administration program: the language files beside the
 // program and the open file of the chosen language, from which the program's texts are read.
 class TTranslator {
@@ -36,16 +41,20 @@ class TTranslator {
   unsigned char UseDefaults = 0;
   TLangList Languages;
 
-  // The program's vocabulary, in the order its texts are read, and the program's own step after
-  // every text was read (rebuilding texts made of others). Set once at start.
-  void SetVocabulary(std::vector<VocabularyWord> words, std::function<void(TTranslator&)> afterTranslate = {});
+  // The program's vocabulary, in the order its texts are read, the program's own step after every
+  // text was read (rebuilding texts made of others) and its rule for missing texts. Set once at
+  // start.
+  void SetVocabulary(std::vector<VocabularyWord> words, std::function<void(TTranslator&)> afterTranslate = {},
+                     MissingTexts missing = MissingTexts::Defaults);
 
   // The files "<folder>/<AppName>_*.ini" (folder: the program's own unless given).
   void LoadLanguages(const std::string& AppName);
   void LoadLanguages(const std::string& AppName, const std::filesystem::path& folder);
 
-  // Resets every text to its built-in default, applies the language with that id (the last of the
-  // sorted files holding it; none: the defaults stay) and reads the texts (TranslateAll).
+  // Applies the language with that id (the last of the sorted files holding it) and reads the texts
+  // (TranslateAll). Under MissingTexts::Defaults every text is first reset to its built-in one, so
+  // a language without a file gives the built-in texts; under KeepPrevious each text the file lacks
+  // keeps its current value, and a language without a file changes nothing.
   void SelectLanguage(int LangId);
 
   // The text of Key in [WORDS] of the chosen file; Default when defaults apply or the key is
@@ -53,8 +62,12 @@ class TTranslator {
   [[nodiscard]] std::string ReadWord(std::string_view Key, std::string_view Default) const;
   void ReadWord(std::string_view Key, std::string& Text) const;
 
-  // Every text of the vocabulary := ReadWord(key, default), in order.
+  // Every text of the vocabulary := ReadWord(key, its default), in order; the default is the
+  // built-in text or, under KeepPrevious, the text as it stands.
   void TranslateAll();
+
+  // Every text of the vocabulary back to its built-in one (program start, tests).
+  void ResetTexts();
 
   // Every text of the vocabulary becomes empty (at program end).
   void ClearTexts();
@@ -66,6 +79,7 @@ class TTranslator {
   std::filesystem::path folder_;
   std::vector<VocabularyWord> words_;
   std::function<void(TTranslator&)> afterTranslate_;
+  MissingTexts missing_ = MissingTexts::Defaults;
 };
 
 // The program's one translator.

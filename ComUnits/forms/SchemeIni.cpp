@@ -10,12 +10,13 @@ constexpr const char* kSection = "SCHEMES";
 
 }  // namespace
 
-std::string ActiveSchemeIn(text::IniFile& ini) {
+std::string ActiveSchemeIn(text::IniFile& ini, std::string_view defaultScheme) {
   for (const auto& key : ini.ReadSection(kSection)) {
     if (ini.ReadBool(kSection, key, false)) return key;
   }
-  SetActiveSchemeIn(ini, kDefaultScheme);
-  return kDefaultScheme;
+  const std::string scheme(defaultScheme);
+  SetActiveSchemeIn(ini, scheme);
+  return scheme;
 }
 
 void SetActiveSchemeIn(text::IniFile& ini, const std::string& scheme) {

@@ -5,14 +5,13 @@
 #include <cstdlib>
 
 #include "ComUnits/forms/SchemeIni.h"
-#include "ComUnits/forms/ServiceHelpers.h"
 #include "ComUnits/sortorders/ComFormGFG.h"
-#include "admin/yd/ConnectErrors.h"
-#include "admin/yd/YDAdminTexts.h"
+#include "admin/common/ConnectErrors.h"
+#include "admin/common/main/LocalServices.h"
+#include "admin/yd/YDAdminSide.h"
 #include "platform/db/Session.h"
 #include "platform/db/UnitOfWork.h"
 #include "platform/text/IniFile.h"
-#include "platform/text/Utf8.h"
 
 namespace jvr::ydadmin {
 
@@ -60,7 +59,7 @@ int TdmMain::GetOraHome() const { return iniFile_->ReadInteger(kConnection, "hom
 void TdmMain::SetOraHome(int value) { iniFile_->WriteInteger(kConnection, "home", value); }
 std::string TdmMain::GetDefaultUser() const { return iniFile_->ReadString(kConnection, "default_user", ""); }
 
-std::string TdmMain::GetActiveScheme() { return comunits::ActiveSchemeIn(*iniFile_); }
+std::string TdmMain::GetActiveScheme() { return comunits::ActiveSchemeIn(*iniFile_, kYdSide.defaultScheme); }
 void TdmMain::SetActiveScheme(const std::string& scheme) { comunits::SetActiveSchemeIn(*iniFile_, scheme); }
 
 db::Session& TdmMain::Session() const {
@@ -74,48 +73,10 @@ void TdmMain::DisconnectSession() noexcept { sesMain_.reset(); }
 
 void TdmMain::Connect(db::ConnectParams params) {
   DisconnectSession();
-  params.user = std::string(text::TrimBlanks(params.user));
-  if (text::EqualsNoCase(params.user, ActiveScheme)) throw ConnectRefused(vrstrCannotConnectByOwner);
   params.schema = ActiveScheme;
-  auto session = std::make_unique<db::Session>(params);
-  try {
-    session->Connect();
-  } catch (const db::DbError& e) {
-    throw LocalizedDbError(e);
-  }
-  sesMain_ = std::move(session);
-  // The owner of the schema may log in under another name only in Oracle; here the role that owns
-  // the schema is refused as well, before anything is read or written.
-  bool owner = false;
-  try {
-    owner = Session()
-                .Query(
-                    "select n.nspowner = r.oid as OWNER from pg_namespace n, pg_roles r "
-                    "where n.nspname = current_schema() and r.rolname = session_user")
-                .First("OWNER")
-                .AsBool();
-  } catch (const db::DbError& e) {
-    DisconnectSession();
-    throw LocalizedDbError(e);
-  }
-  if (owner) {
-    DisconnectSession();
-    throw ConnectRefused(vrstrCannotConnectByOwner);
-  }
-  // Nothing is written to a database of another version: the check comes first.
-  std::string version;
-  try {
-    version = GetDBVersion();
-  } catch (const db::DbError& e) {
-    DisconnectSession();
-    throw LocalizedDbError(e);
-  }
-  if (version.substr(0, 7) != "2.9.2.0") {
-    DisconnectSession();
-    throw VersionMismatch(vrstrCheckVersion, version);
-  }
-  SetServerName(params.server);
-  SetUserName(params.user);
+  sesMain_ = admincommon::OpenAdminSession(std::move(params), kYdSide, YDConnectErrorTexts());
+  SetServerName(sesMain_->params().server);
+  SetUserName(sesMain_->params().user);
 }
 
 std::string TdmMain::GetParam(const std::string& name) const {
@@ -145,26 +106,19 @@ void TdmMain::ChangeDataSource(int sourceValue, int clientTypeValue) const {
   work.Commit();
 }
 
-std::string TdmMain::GetDBVersion() const {
-  const db::RowSet rows = Session().Query("select * from V_JVR_YD_VERSION_DB t");
-  return rows.First("VERSION").AsString();
+std::string TdmMain::GetDBVersion() const { return admincommon::DatabaseVersion(Session(), kYdSide); }
+
+admincommon::SideParams TdmMain::Params() const {
+  return {[this](const std::string& name) { return GetParam(name); },
+          [this](const std::string& name, const std::string& value) { SetParam(name, value); }};
 }
 
-namespace {
-
-std::string ServicePC(const TdmMain& dm, const std::string& param, const std::string& service) {
-  std::string value = dm.GetParam(param);
-  if (!text::TrimBlanks(value).empty()) return value;
-  if (text::TrimBlanks(comunits::GetServiceExePath(service)).empty()) return value;
-  value = text::AsciiUpper(comunits::GetLocalComputerName());
-  dm.SetParam(param, value);
-  return value;
+std::string TdmMain::GetYDInServicePC() const {
+  return admincommon::ServiceComputer(kYdSide, admincommon::SideService::In, Params());
 }
-
-}  // namespace
-
-std::string TdmMain::GetYDInServicePC() const { return ServicePC(*this, "PC_SRV_NAME_YD_IN", "srvJVRYDInSrvc"); }
-std::string TdmMain::GetYDOutServicePC() const { return ServicePC(*this, "PC_SRV_NAME_YD_OUT", "srvJVRYDOutSrvc"); }
+std::string TdmMain::GetYDOutServicePC() const {
+  return admincommon::ServiceComputer(kYdSide, admincommon::SideService::Out, Params());
+}
 
 std::string TdmMain::GV_EMITENT() const { return Session().Call("JVR_EXPORT_OUT_PACK.GV_EMITENT").Result().AsString(); }
 

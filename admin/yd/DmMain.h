@@ -21,6 +21,10 @@ namespace jvr::data {
 class DataSet;
 }  // namespace jvr::data
 
+namespace jvr::admincommon {
+struct SideParams;
+}  // namespace jvr::admincommon
+
 namespace jvr::ydadmin {
 
 // The main data module of JVRYDAdmin: its settings file JVRYDAdmin.ini, the program's connection
@@ -59,7 +63,8 @@ class TdmMain {
   void SetOraHome(int value);
   [[nodiscard]] std::string GetDefaultUser() const;
 
-  // The first true key of [SCHEMES]; none: "KELMARIX5", which is then made active.
+  // The first true key of [SCHEMES]; none: the program's default schema "KELMARIX5", which is then
+  // made active.
   [[nodiscard]] std::string GetActiveScheme();
   void SetActiveScheme(const std::string& scheme);
 
@@ -68,11 +73,12 @@ class TdmMain {
   [[nodiscard]] bool Connected() const noexcept;
   void DisconnectSession() noexcept;
 
-  // Connects as `params` describe (user trimmed; the schema is ActiveScheme): refuses the schema
-  // owner before the server is asked, replaces the texts of the known Oracle numbers, checks the
-  // database version before anything is written, and records server and user in the settings
-  // file. Throws ConnectRefused (owner), db::DbError (failure, text replaced) or
-  // VersionMismatch; the session stays closed then.
+  // Connects as `params` describe (user trimmed; the schema is ActiveScheme) through
+  // admincommon::OpenAdminSession with the program's texts: refuses the schema owner before the
+  // server is asked, replaces the texts of the known Oracle numbers, checks the database version
+  // before anything is written, and records server and user in the settings file. Throws
+  // admincommon::ConnectRefused (owner), db::DbError (failure, text replaced) or
+  // admincommon::VersionMismatch; the session stays closed then.
   void Connect(db::ConnectParams params);
 
   // Shows the login window for `scheme` (caption vrstrConByScheme, server and user from the
@@ -88,6 +94,8 @@ class TdmMain {
   // GetParam, with `def` when the stored text is exactly empty (a blank stays a blank).
   [[nodiscard]] std::string GetParamDefault(const std::string& name, const std::string& def) const;
   void SetParam(const std::string& name, const std::string& value) const;
+  // GetParam and SetParam for the pieces both programs share.
+  [[nodiscard]] admincommon::SideParams Params() const;
 
   // Only with SourceEditable: change_data_source with both values. Inside a unit of work the call
   // belongs to it; otherwise it runs in one of its own (rolled back and thrown again on failure).

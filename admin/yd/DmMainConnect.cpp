@@ -1,8 +1,8 @@
 #include <fmt/format.h>
 
-#include "ComUnits/forms/ConnectDialog.h"
 #include "ComUnits/dialogs/MessageDlgLang.h"
-#include "admin/yd/ConnectErrors.h"
+#include "ComUnits/forms/ConnectDialog.h"
+#include "admin/common/ConnectErrors.h"
 #include "admin/yd/DmMain.h"
 #include "admin/yd/YDAdminTexts.h"
 #include "platform/text/Utf8.h"
@@ -19,17 +19,17 @@ bool TdmMain::ExecConnect(const std::string& scheme, QWidget* parent) {
   dialog.Params.schema = scheme;
   dialog.BeforeConnect = [this](comunits::LoginDialog& d) {
     d.Params.user = std::string(text::TrimBlanks(d.Params.user));
-    if (!text::EqualsNoCase(d.Params.user, ActiveScheme)) return true;
+    if (!admincommon::IsSchemaOwnerName(d.Params.user, ActiveScheme)) return true;
     (void)comunits::MessageDlgLang(vrstrCannotConnectByOwner, comunits::mtWarning, comunits::kMbOK);
     return false;
   };
   dialog.OnConnect = [this](const db::ConnectParams& params, bool) {
     try {
       Connect(params);
-    } catch (const VersionMismatch& e) {
+    } catch (const admincommon::VersionMismatch& e) {
       // The login window shows database errors; these refusals are ones for the user too.
       throw db::DbError(0, "", e.what(), false, false);
-    } catch (const ConnectRefused& e) {
+    } catch (const admincommon::ConnectRefused& e) {
       throw db::DbError(0, "", e.what(), false, false);
     }
   };

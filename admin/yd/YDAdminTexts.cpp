@@ -34,6 +34,9 @@ std::vector<comunits::VocabularyWord> YDAdminVocabulary() {
   return words;
 }
 
-void InstallYDAdminVocabulary(comunits::TTranslator& translator) { translator.SetVocabulary(YDAdminVocabulary()); }
+void InstallYDAdminVocabulary(comunits::TTranslator& translator) {
+  translator.SetVocabulary(YDAdminVocabulary(), {}, comunits::MissingTexts::KeepPrevious);
+  translator.ResetTexts();
+}
 
 }  // namespace jvr::ydadmin

@@ -18,7 +18,8 @@ namespace jvr::ydadmin {
 // Every key of the program's vocabulary in reading order, each with its default and variable.
 [[nodiscard]] std::vector<comunits::VocabularyWord> YDAdminVocabulary();
 
-// Gives the program's translator this vocabulary (once, at start).
+// Gives the program's translator this vocabulary (once, at start), every text at its built-in one.
+// Choosing a language keeps, for every key its file lacks, the text of the language chosen before.
 void InstallYDAdminVocabulary(comunits::TTranslator& translator);
 
 }  // namespace jvr::ydadmin

@@ -11,9 +11,10 @@
 
 #include "ComUnits/data/DataSet.h"
 #include "ComUnits/dialogs/MessageDlgLang.h"
+#include "ComUnits/dialogs/ModalRun.h"
 #include "ComUnits/forms/FormFactory.h"
-#include "admin/yd/DRParams.h"
 #include "admin/yd/DmMain.h"
+#include "admin/yd/requests/DRParams.h"
 #include "admin/yd/requests/TfmDRRequest.h"
 #include "platform/service/ExitCodes.h"
 #include "platform/service/HostName.h"

@@ -68,6 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
         LayerRule{"admin",
                   {"maildaemon/", "exchange/webin/", "exchange/ydout/", "exchange/ydin/", "exchange/webout/",
                    "exchange/common/shell/"}},
+        LayerRule{"admin/common", {"admin/yd/", "admin/web/"}}, LayerRule{"admin/yd", {"admin/web/"}},
+        LayerRule{"admin/web", {"admin/yd/"}},
         LayerRule{
             "ComUnits",
             {"admin/", "maildaemon/", "exchange/webin/", "exchange/ydout/", "exchange/ydin/", "exchange/webout/"}},

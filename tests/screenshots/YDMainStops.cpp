@@ -1,15 +1,19 @@
 // The main window of JVRYDAdmin over the private YD database, its client card, the reload dialog
-// and the about box.
+// and the about box; the main window in English.
+#include <QAction>
 #include <QDialog>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include "ComUnits/Languages.h"
 #include "ComUnits/data/DataSet.h"
 #include "ComUnits/forms/FormFactory.h"
 #include "ComUnits/svc/SvcBackendFactory.h"
 #include "admin/yd/DmMain.h"
+#include "admin/yd/YDAdminTexts.h"
 #include "admin/yd/main/TfrmClientEdit.h"
 #include "admin/yd/main/TfrmMain.h"
 #include "admin/yd/main/TfrmReloadTRNDialog.h"
@@ -21,6 +25,18 @@ namespace jvr::tour {
 namespace {
 
 constexpr const char* kProgram = "JVRYDAdmin";
+
+// The main window's connection: the administration login on the YD test database.
+bool ConnectMainWindow(ydadmin::TdmMain& d, QWidget*) {
+  db::ConnectParams params = test::TestConnectParams(test::Side::YD);
+  const char* user = std::getenv("JVR_YD_ADMIN_USER");
+  const char* password = std::getenv("JVR_YD_ADMIN_PASSWORD");
+  if (user && *user) params.user = user;
+  if (password && *password) params.password = password;
+  d.ActiveScheme = test::TestDatabase(test::Side::YD).schema;
+  d.Connect(params);
+  return true;
+}
 
 const AddStop ydMain("ydMain", [](Shooter& s) {
   QTemporaryDir dir;
@@ -36,16 +52,7 @@ const AddStop ydMain("ydMain", [](Shooter& s) {
   {
     ydadmin::TdmMain dm(root + "/JVRYDAdmin.ini");
     dm.RegisterMode = true;
-    auto window = comunits::MakeForm<ydadmin::TfrmMain>(nullptr, dm, [](ydadmin::TdmMain& d, QWidget*) {
-      db::ConnectParams params = test::TestConnectParams(test::Side::YD);
-      const char* user = std::getenv("JVR_YD_ADMIN_USER");
-      const char* password = std::getenv("JVR_YD_ADMIN_PASSWORD");
-      if (user && *user) params.user = user;
-      if (password && *password) params.password = password;
-      d.ActiveScheme = test::TestDatabase(test::Side::YD).schema;
-      d.Connect(params);
-      return true;
-    });
+    auto window = comunits::MakeForm<ydadmin::TfrmMain>(nullptr, dm, &ConnectMainWindow);
     if (window->Terminated()) throw std::runtime_error("the main window could not connect");
     window->show();
     s.Shoot(*window, kProgram, "frmMain", "TfrmMain over the demo data");
@@ -67,6 +74,35 @@ const AddStop ydMain("ydMain", [](Shooter& s) {
     window->close();
   }
   comunits::SetSvcBackendFactory({});
+});
+
+// The main window switched to English in its language menu, over the language files beside the
+// built program; the built-in texts again afterwards, for the stops that follow.
+const AddStop ydMainEnglish("ydMainEnglish", [](Shooter& s) {
+  comunits::TTranslator& translator = comunits::Translator();
+  ydadmin::InstallYDAdminVocabulary(translator);
+  translator.LoadLanguages("JVRYDAdmin", JVR_YDADMIN_DIR);
+  struct Restore {
+    ~Restore() {
+      comunits::Translator().LoadLanguages("JVRYDAdmin", "/nonexistent");
+      comunits::Translator().ResetTexts();
+    }
+  } restore;
+  QTemporaryDir dir;
+  ydadmin::TdmMain dm(dir.path().toStdString() + "/JVRYDAdmin.ini");
+  auto window = comunits::MakeForm<ydadmin::TfrmMain>(nullptr, dm, &ConnectMainWindow);
+  if (window->Terminated()) throw std::runtime_error("the main window could not connect");
+  window->show();
+  bool english = false;
+  for (QAction* entry : window->miLanguageSelect->actions()) {
+    if (entry->data().toInt() == 9) {
+      entry->trigger();
+      english = true;
+    }
+  }
+  if (!english) throw std::runtime_error("the language menu offers no English");
+  s.Shoot(*window, kProgram, "frmMain_english", "TfrmMain in English (JVRYDAdmin_English.ini)");
+  window->close();
 });
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include "ComUnits/data/DataSet.h"
 #include "ComUnits/forms/FormFactory.h"
-#include "admin/yd/DRParams.h"
+#include "admin/yd/requests/DRParams.h"
 #include "admin/yd/requests/TfmDRRequest.h"
 #include "admin/yd/requests/TfmDRSettings.h"
 #include "admin/yd/requests/TfmSelectDRSettings.h"

@@ -35,12 +35,10 @@
 #include "ComUnits/svc/TSvcActionSet.h"
 #include "ComUnits/svc/TSvcControler.h"
 #include "ComUnits/widgets/RadioGroupBox.h"
+#include "admin/common/config/ServiceKeys.h"
 #include "admin/yd/DmMain.h"
 #include "admin/yd/YDAdminTexts.h"
-#include "admin/yd/config/FolderCheck.h"
 #include "admin/yd/config/ScheduleTimes.h"
-#include "admin/yd/config/ServiceConnection.h"
-#include "admin/yd/config/ServiceKeys.h"
 #include "exchange/common/crypto/EnDeCrypt.h"
 #include "platform/settings/SiteSettings.h"
 
@@ -137,7 +135,7 @@ void TfmConfig::FormCreate() {
   bind(scYdOut, asYdOut_, lbServiceOut_, kYdOutService);
   bind(scYdIn, asYdIn_, lbServiceIn_, kYdInService);
   crypto::TEnDeCrypt crypt;
-  hasImportKey_ = ydadmin::HasImportKey(crypt);
+  hasImportKey_ = admincommon::HasExchangeKey(crypt, admincommon::KeyContainerName(kYdSide));
 }
 
 // ---- pages ----

@@ -8,6 +8,7 @@
 
 #include "ComUnits/forms/JvrBaseForm.h"
 #include "admin/yd/ExchangeSettings.h"
+#include "admin/yd/YDAdminSide.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -34,8 +35,8 @@ namespace jvr::ydadmin {
 class TdmMain;
 
 // The two YD services as the service manager names them.
-inline constexpr const char* kYdInService = "srvJVRYDInSrvc";
-inline constexpr const char* kYdOutService = "srvJVRYDOutSrvc";
+inline constexpr const char* kYdInService = kYdSide.inServiceName.data();
+inline constexpr const char* kYdOutService = kYdSide.outServiceName.data();
 
 // The exchange settings of the YD services on this computer: the parameters of both services,
 // their Connection.ini with the services' database password, starting and stopping them, the
@@ -201,9 +202,5 @@ class TfmConfig : public comunits::TJvrBaseForm {
   void SaveBeforeServiceStart();
   void SetKeyStatus();
 };
-
-// Opens the dialog on the stored parameters for the service mode and, on OK, saves them; true
-// when saved.
-bool ShowExchangeSettings(TdmMain& dm, int serviceMode, QWidget* parent = nullptr);
 
 }  // namespace jvr::ydadmin

@@ -29,14 +29,16 @@
 #include "ComUnits/svc/TSvcActionSet.h"
 #include "ComUnits/svc/TSvcControler.h"
 #include "ComUnits/widgets/RadioGroupBox.h"
+#include "admin/common/config/FolderCheck.h"
+#include "admin/common/config/ServiceConnection.h"
+#include "admin/common/config/ServiceKeys.h"
 #include "admin/yd/DmMain.h"
 #include "admin/yd/YDAdminTexts.h"
-#include "admin/yd/config/FolderCheck.h"
+#include "admin/yd/config/ConfigDialog.h"
 #include "admin/yd/config/ScheduleTimes.h"
-#include "admin/yd/config/ServiceConnection.h"
-#include "admin/yd/config/ServiceKeys.h"
 #include "admin/yd/config/TfmConfig.h"
 #include "exchange/common/crypto/EnDeCrypt.h"
+#include "platform/db/UnitOfWork.h"
 #include "platform/settings/SiteSettings.h"
 
 namespace jvr::ydadmin {
@@ -418,11 +420,12 @@ std::string TfmConfig::ServiceHome(const std::string& service) const {
 void TfmConfig::BrowseFolder(QLineEdit* edit, const std::string& service) {
   comunits::Guard(this, [&] {
     const std::string home = ServiceHome(service);
-    const auto current = ServiceFolder(S(edit->text()), home.empty() ? fs::current_path() : fs::path(home));
+    const auto current =
+        admincommon::ServiceFolder(S(edit->text()), home.empty() ? fs::current_path() : fs::path(home));
     const QString chosen =
         comunits::GetExistingDirectoryJ(this, Q(rstrDirSelect), current ? Q(current->string()) : QString());
     if (chosen.isEmpty()) return;
-    if (!CheckFolderWritable(S(chosen), home)) {
+    if (!admincommon::CheckFolderWritable(S(chosen), home)) {
       (void)comunits::MessageDlgLang(rstrSelectDirIsReadOnly, comunits::mtError, comunits::kMbOK, 0, this);
     } else if ((edit == edExportWork_ && chosen == edSharingOut_->text()) ||
                (edit == edSharingOut_ && chosen == edExportWork_->text())) {
@@ -487,19 +490,19 @@ void TfmConfig::GenerateConnectionFile() {
     throw std::runtime_error(kServiceNotInstalled + std::string(kYdOutService));
   }
 
-  ServiceConnectionSettings settings;
+  admincommon::ServiceConnectionSettings settings;
   settings.oraHome = params.OraHome;
   settings.server = params.ServerName;
   settings.schema = params.Shema;
-  settings.login = defaultUser.empty() ? std::string(kYdServicesLogin) : defaultUser;
+  settings.login = defaultUser.empty() ? std::string(kYdSide.servicesLogin) : defaultUser;
   settings.logInPath = params.FolderYDInSrvc;
   settings.logOutPath = params.FolderOut;
   settings.extendedLog = params.YDExtendedLogs;
-  const auto files = PlanConnectionFiles(mode_, inHome, outHome);
-  const auto written = WriteConnectionFiles(
-      files, settings,
+  const auto files = admincommon::PlanConnectionFiles(mode_, inHome, outHome);
+  const auto written = admincommon::WriteConnectionFiles(
+      kYdSide, files, settings,
       [this](const std::string& login, const std::string& password) {
-        SetServicePassword(dm_.Session(), login, password);
+        admincommon::SetServicePassword(dm_.Session(), kYdSide, login, password);
       },
       site::SiteSettings().PassPhraseYD());
   // Restarts go on while the dialog stays open; a failure is reported by the controller.
@@ -520,26 +523,29 @@ void TfmConfig::GenerateNewKey() {
   {
     BusyCursor busy;
     crypto::TEnDeCrypt crypt;
-    blob = GenerateImportKey(crypt);
+    blob = admincommon::GenerateExchangeKey(crypt, admincommon::KeyContainerName(kYdSide));
   }
   hasImportKey_ = true;
   ApplyRules();
   const QString file = comunits::GetSaveFileNameJ(this, Q(vrstrSelectFileForKey), QString(), QString());
-  if (!file.isEmpty()) WriteKeyFile(S(file), blob);
+  if (!file.isEmpty()) admincommon::WriteKeyFile(S(file), blob);
 }
 
 void TfmConfig::ExportKeyAgain() {
   crypto::TEnDeCrypt crypt;
-  const std::string blob = ExportImportKey(crypt);
+  const std::string blob = admincommon::ExportExchangeKey(crypt, admincommon::KeyContainerName(kYdSide));
   const QString file = comunits::GetSaveFileNameJ(this, Q(vrstrSelectFileForKey), QString(), QString());
-  if (!file.isEmpty()) WriteKeyFile(S(file), blob);
+  if (!file.isEmpty()) admincommon::WriteKeyFile(S(file), blob);
 }
 
 void TfmConfig::ImportKey() {
   const QString file = comunits::GetOpenFileNameJ(this, Q(vrstrSelectKeyForImport), QString(), QString());
   if (file.isEmpty()) return;
-  const std::string hex = ReadPublicKeyFileHex(S(file));
-  StoreExportPublicKey(dm_.Session(), hex);
+  const std::string hex = admincommon::ReadPublicKeyFileHex(S(file));
+  // Stored at once, in a unit of work of its own.
+  db::UnitOfWork work(dm_.Session());
+  dm_.SetParam("ExportPublicKey", hex);
+  work.Commit();
   params_.ExportPublicKey = hex;
   SetKeyStatus();
 }

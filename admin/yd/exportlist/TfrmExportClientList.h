@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ComUnits/forms/MainJvr.h"
-#include "admin/yd/ExportChoices.h"
+#include "admin/yd/exportlist/ExportChoices.h"
 #include "admin/yd/exportlist/ExportListQueries.h"
 
 class QMenu;

@@ -9,8 +9,8 @@
 #include "ComUnits/data/DataSet.h"
 #include "ComUnits/dialogs/ModalRun.h"
 #include "ComUnits/dialogs/QtText.h"
+#include "admin/common/main/DialogButtons.h"
 #include "admin/yd/YDAdminTexts.h"
-#include "admin/yd/main/DialogButtons.h"
 
 namespace jvr::ydadmin {
 
@@ -55,7 +55,7 @@ TfrmClientEdit::TfrmClientEdit(QWidget* parent) : QDialog(parent) {
   form->addRow(Q(rstrfmEditLabel4), edDogovor);
   form->addRow(Q(rstrfmEditLabel5), edDescr);
   form->addRow(Q(rstrfmEditLabel2), cbState);
-  root->addLayout(OkCancelRow(*this, rstrfmEditbtnOK, rstrfmEditbtnCancel, btnOK, btnCancel, true));
+  root->addLayout(admincommon::OkCancelRow(*this, rstrfmEditbtnOK, rstrfmEditbtnCancel, btnOK, btnCancel, true));
   btnOK->setFocus();
 }
 

@@ -7,8 +7,8 @@
 #include <QStringList>
 
 #include "ComUnits/forms/MainJvr.h"
+#include "admin/common/main/LocalServices.h"
 #include "admin/yd/main/ClientList.h"
-#include "admin/yd/main/LocalServices.h"
 
 class QGroupBox;
 class QLabel;
@@ -139,7 +139,7 @@ class TfrmMain : public comunits::TfmMainJVR {
   data::DataSet* clientsQuery_ = nullptr;
   ClientList currentList_ = ClientList::NoTQN;
   bool bonusClub_ = false;
-  LocalServices services_;
+  admincommon::LocalServices services_;
   std::string previousScheme_;
   std::string version_;
   bool shown_ = false;

@@ -25,8 +25,9 @@
 #include "ComUnits/widgets/RadioGroupBox.h"
 #include "admin/yd/DmMain.h"
 #include "admin/yd/YDAdminProgram.h"
+#include "admin/yd/YDAdminSide.h"
 #include "admin/yd/YDAdminTexts.h"
-#include "admin/yd/config/TfmConfig.h"
+#include "admin/yd/config/ConfigDialog.h"
 #include "admin/yd/exportlist/ExportClientList.h"
 #include "admin/yd/main/ReloadTransactions.h"
 #include "admin/yd/main/TfrmClientEdit.h"
@@ -159,7 +160,7 @@ void TfrmMain::ChooseClientsQuery() {
 }
 
 void TfrmMain::DetectLocalServices() {
-  services_ = ydadmin::DetectLocalServices(dm_);
+  services_ = admincommon::DetectLocalServices(kYdSide, dm_.Params());
   UpdateActions();
 }
 
@@ -239,8 +240,8 @@ void TfrmMain::SelectLanguage(int languageId) {
   dm_.LanguageId = languageId;
   const bool open = clientsQuery_ && clientsQuery_->IsActive();
   if (clientsQuery_) clientsQuery_->Close();
-  // Every text goes back to its built-in default before the chosen file is read, so nothing of
-  // the language before stays behind.
+  // A key the chosen file lacks keeps the text of the language before (the Russian file holds every
+  // key, so choosing Russian again brings every Russian text back).
   comunits::Translator().SelectLanguage(languageId);
   ApplyTexts();
   if (dm_.Connected()) FillStatusBar();
@@ -261,7 +262,7 @@ void TfrmMain::actExchangeSettingsExecute() {
 }
 
 void TfrmMain::actRegisterServicesExecute() {
-  const std::string computer = RegisterLocalServices(dm_, services_.Installed);
+  const std::string computer = admincommon::RegisterLocalServices(kYdSide, services_.Installed, dm_.Params());
   DetectLocalServices();
   dm_.RegisterMode = false;
   UpdateActions();

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "ComUnits/data/DataSet.h"
-#include "admin/yd/DRParams.h"
 #include "admin/yd/YDAdminTexts.h"
+#include "admin/yd/requests/DRParams.h"
 
 namespace jvr::ydadmin {
 

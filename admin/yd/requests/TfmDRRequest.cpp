@@ -23,10 +23,11 @@
 #include "ComUnits/grid/DBGrid.h"
 #include "ComUnits/grid/DBNavigator.h"
 #include "ComUnits/period/ScrollDateTime.h"
+#include "ComUnits/texts/ComResources.h"
 #include "ComUnits/widgets/FormAction.h"
 #include "ComUnits/widgets/RadioGroupBox.h"
-#include "admin/yd/DRParams.h"
 #include "admin/yd/YDAdminTexts.h"
+#include "admin/yd/requests/DRParams.h"
 #include "admin/yd/requests/DRRequest.h"
 #include "platform/db/Session.h"
 

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "ComUnits/forms/MainBaseForm.h"
-#include "admin/yd/RequestDecisions.h"
 #include "admin/yd/requests/DRRequestQuery.h"
+#include "admin/yd/requests/RequestDecisions.h"
 
 class QGroupBox;
 class QPushButton;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ComUnits/forms/DlgBaseForm.h"
-#include "admin/yd/DRParams.h"
+#include "admin/yd/requests/DRParams.h"
 
 class QCheckBox;
 class QDoubleSpinBox;

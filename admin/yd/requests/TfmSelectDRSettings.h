@@ -5,7 +5,7 @@
 #include <QDate>
 
 #include "ComUnits/forms/DlgBaseForm.h"
-#include "admin/yd/DRParams.h"
+#include "admin/yd/requests/DRParams.h"
 
 class QDateEdit;
 class QDoubleSpinBox;

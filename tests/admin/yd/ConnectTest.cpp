@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "admin/yd/ConnectErrors.h"
+#include "admin/common/ConnectErrors.h"
 #include "admin/yd/YDAdminTexts.h"
 #include "platform/text/IniFile.h"
 #include "tests/admin/yd/YDAdminTestDb.h"
@@ -58,7 +58,7 @@ TEST_F(ConnectTest, TheSchemaOwnerIsRefusedByNameBeforeTheServerIsAsked) {
   try {
     dm_.Connect(params);
     FAIL() << "connected";
-  } catch (const ConnectRefused& e) {
+  } catch (const admincommon::ConnectRefused& e) {
     EXPECT_STREQ(e.what(), "Подключение под владельцем схемы данных запрещено!");
   }
   EXPECT_FALSE(dm_.Connected());
@@ -69,7 +69,7 @@ TEST_F(ConnectTest, TheRoleOwningTheSchemaIsRefusedUnderItsOwnName) {
   try {
     dm_.Connect(OwnerParams());
     FAIL() << "connected";
-  } catch (const ConnectRefused& e) {
+  } catch (const admincommon::ConnectRefused& e) {
     EXPECT_STREQ(e.what(), "Подключение под владельцем схемы данных запрещено!");
   }
   EXPECT_FALSE(dm_.Connected());
@@ -126,22 +126,13 @@ TEST_F(ConnectTest, ADatabaseOfAnotherVersionIsRefusedBeforeAnythingIsWritten) {
   try {
     dm_.Connect(AdminParams());
     FAIL() << "connected";
-  } catch (const VersionMismatch& e) {
+  } catch (const admincommon::VersionMismatch& e) {
     EXPECT_STREQ(e.what(), "Версии рабочей станции и БД не совпадают");
     EXPECT_EQ(e.version(), "3.0.0.0");
   }
   EXPECT_FALSE(dm_.Connected());
   EXPECT_FALSE(dm_.Ini().ValueExists("CONNECTION", "server"));
   EXPECT_EQ(OwnerValue("select jvr_export_out_pack__get_jvr_param('PC_SRV_NAME_YD_OUT')"), pcBefore);
-}
-
-TEST_F(ConnectTest, AnErrorOfTheSessionKeepsItsNumberAndTakesTheProgramsText) {
-  const db::DbError original(942, "42P01", "relation \"x\" does not exist", false, false);
-  const db::DbError localized = LocalizedDbError(original);
-  EXPECT_EQ(localized.oraCode(), 942);
-  EXPECT_STREQ(localized.what(), "ORA-00942: Пользователь не зарегистрирован в схеме");
-  const db::DbError other(1, "23505", "duplicate key", false, false);
-  EXPECT_STREQ(LocalizedDbError(other).what(), other.what());
 }
 
 TEST_F(ConnectTest, PackageVariablesAndListChoiceComeFromTheDatabase) {

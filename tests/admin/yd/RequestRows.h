@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "admin/yd/RequestDecisions.h"
+#include "admin/yd/requests/RequestDecisions.h"
 
 namespace jvr::ydadmin::test {
 

@@ -23,9 +23,9 @@ TEST(VocabularyTest, HoldsEachOfThe314KeysOnceWithATextToStartWith) {
   EXPECT_EQ(words.back().key, "vrstrExchangeSettings");
 }
 
-// A language file lacking keys, chosen after another language, shows those keys' built-in texts,
-// not the previous language's.
-TEST(VocabularyTest, ChoosingALanguageStartsFromTheBuiltInTexts) {
+// A language file lacking keys, chosen after another language, shows those keys in the language
+// chosen before; a language without a file changes nothing until the program starts again.
+TEST(VocabularyTest, ChoosingALanguageKeepsThePreviousTextsWhereItsFileIsSilent) {
   jvr::test::TempDir dir{"jvr-ydlang"};
   jvr::test::WriteFile(dir / "JVRYDAdmin_eng.ini",
                        "[TITLE]\nrstrLangName=English\nrstrLangId=9\n[WORDS]\nrstrMainCaption=JVR YD Administrator\n"
@@ -41,15 +41,23 @@ TEST(VocabularyTest, ChoosingALanguageStartsFromTheBuiltInTexts) {
   EXPECT_EQ(rstrMainCaption, "JVR YD Administrator");
   EXPECT_EQ(rstrDRDeny5, "Refused by the administrator");
   EXPECT_EQ(comunits::DialogTexts().ok, "Okay");
+  EXPECT_EQ(rstrClients, "Клиенты");  // in no file: the built-in text
 
   translator.SelectLanguage(7);
-  EXPECT_EQ(rstrMainCaption, "JVR YD Администратор");
+  EXPECT_EQ(rstrMainCaption, "JVR YD Administrator");
   EXPECT_EQ(rstrDRDeny5, "Vom Administrator abgelehnt");
-  EXPECT_EQ(comunits::DialogTexts().ok, "OK");
+  EXPECT_EQ(comunits::DialogTexts().ok, "Okay");
 
-  translator.SelectLanguage(25);  // no file: every text its built-in one
-  EXPECT_EQ(rstrDRDeny5, "Отклонена администратором");
+  translator.SelectLanguage(25);  // no file: every text as it stands
+  EXPECT_EQ(translator.UseDefaults, 1);
+  EXPECT_EQ(rstrMainCaption, "JVR YD Administrator");
+  EXPECT_EQ(rstrDRDeny5, "Vom Administrator abgelehnt");
   EXPECT_EQ(vrstrConByScheme, "Соединение по схеме \"%s\"");
+
+  // The program starting again starts from the built-in texts.
+  InstallYDAdminVocabulary(translator);
+  EXPECT_EQ(rstrMainCaption, "JVR YD Администратор");
+  EXPECT_EQ(comunits::DialogTexts().ok, "OK");
 }
 
 }  // namespace

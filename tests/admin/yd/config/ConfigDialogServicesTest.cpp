@@ -11,8 +11,9 @@
 #include "ComUnits/svc/SvcBackendFactory.h"
 #include "ComUnits/svc/TSvcActionSet.h"
 #include "ComUnits/svc/TSvcControler.h"
+#include "admin/common/config/ServiceConnection.h"
 #include "admin/yd/DmMain.h"
-#include "admin/yd/config/ServiceConnection.h"
+#include "admin/yd/YDAdminSide.h"
 #include "admin/yd/config/TfmConfig.h"
 #include "exchange/common/settings/TParamsStorage.h"
 #include "platform/db/DbError.h"
@@ -102,15 +103,17 @@ TEST(ConfigDialogServices, TheConnectionFileRestartsTheRunningServicesOnTheNewPa
   } stopAll{backend, services};
 
   // The services run on a first Connection.ini.
-  ServiceConnectionSettings first;
+  admincommon::ServiceConnectionSettings first;
   first.server = jvr::test::ServerOf(target);
   first.schema = target.schema;
   first.login = kLogin;
   first.logInPath = (logs / "in").string();
   first.logOutPath = (logs / "out").string();
-  (void)WriteConnectionFiles(
-      PlanConnectionFiles(3, services[0].home, services[1].home), first,
-      [&](const std::string& login, const std::string& password) { SetServicePassword(*owner, login, password); },
+  (void)admincommon::WriteConnectionFiles(
+      kYdSide, admincommon::PlanConnectionFiles(3, services[0].home, services[1].home), first,
+      [&](const std::string& login, const std::string& password) {
+        admincommon::SetServicePassword(*owner, kYdSide, login, password);
+      },
       site::SiteSettings().PassPhraseYD());
   for (const auto& s : services) {
     ASSERT_TRUE(SvcStart(backend, "", s.name)) << s.stem;

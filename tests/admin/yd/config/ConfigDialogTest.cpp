@@ -10,8 +10,9 @@
 
 #include "ComUnits/dialogs/ModalRun.h"
 #include "ComUnits/forms/FormFactory.h"
+#include "admin/common/config/ServiceKeys.h"
 #include "admin/yd/DmMain.h"
-#include "admin/yd/config/ServiceKeys.h"
+#include "admin/yd/YDAdminSide.h"
 #include "admin/yd/config/TfmConfig.h"
 #include "exchange/common/crypto/EnDeCrypt.h"
 #include "platform/crypto/RsaKey.h"
@@ -232,12 +233,13 @@ TEST_F(ConfigDialogTest, ANewImportKeyReplacesTheOldOneOnlyWhenConfirmed) {
   form->GenerateNewKey();
   EXPECT_EQ(saved.size(), 1u);
   crypto::TEnDeCrypt crypt;
-  EXPECT_EQ(ExportImportKey(crypt), first);
+  EXPECT_EQ(admincommon::ExportExchangeKey(crypt, admincommon::KeyContainerName(kYdSide)), first);
   script.steps.push_back(ModalScript::Click("Button6"));  // Yes
   form->GenerateNewKey();
   ASSERT_EQ(saved.size(), 2u);
   EXPECT_NE(jvr::test::ReadFile(saved[1]), first);
-  EXPECT_EQ(ExportImportKey(crypt), jvr::test::ReadFile(saved[1]));
+  EXPECT_EQ(admincommon::ExportExchangeKey(crypt, admincommon::KeyContainerName(kYdSide)),
+            jvr::test::ReadFile(saved[1]));
   EXPECT_EQ(script.unexpected, 0);
   comunits::SetFileAnswerer({});
 }

@@ -1,4 +1,4 @@
-// The main window's client card, the reload of transactions and the language menu.
+// The main window's client card, the reload of transactions and the schema change.
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
@@ -199,61 +199,6 @@ TEST_F(MainWindowTest, CheckAllMarksEveryRowEvenUnderTheSelectionFilter) {
   window->SetFilterChoice({2, 2, 2, 1});
   window->ApplyFilters();
   EXPECT_EQ(q.RecordCount(), all);
-}
-
-// Choosing a language puts every text back to its default before the language's file is read: a
-// key that the chosen file lacks never keeps the text of the language before.
-TEST_F(MainWindowTest, ChoosingALanguageStartsFromTheDefaultTexts) {
-  const auto folder = dir_ / "lang";
-  std::filesystem::create_directories(folder);
-  jvr::test::WriteFile(folder / "JVRYDAdmin_en.ini",
-                       "[TITLE]\nrstrLangName=English\nrstrLangId=9\n[WORDS]\n"
-                       "rstrClientNotExchange=Client out of the exchange\nrstrrgSrc2=YD and TQN\n"
-                       "rstrQWithSubscribe=it's subscribed\nrstrMainCaption=JVR YD Administrator\n");
-  jvr::test::WriteFile(folder / "JVRYDAdmin_de.ini",
-                       "[TITLE]\nrstrLangName=Deutsch\nrstrLangId=7\n[WORDS]\nrstrrgSrc2=YD und TQN\n");
-  InstallYDAdminVocabulary(comunits::Translator());
-  comunits::Translator().LoadLanguages("JVRYDAdmin", folder);
-  struct Restore {
-    ~Restore() {
-      comunits::Translator().LoadLanguages("JVRYDAdmin", "/nonexistent");
-      comunits::Translator().SelectLanguage(25);
-    }
-  } restore;
-
-  auto window = OpenWindow();
-  ASSERT_FALSE(window->Terminated());
-  QStringList entries;
-  for (QAction* entry : window->miLanguageSelect->actions()) entries << entry->text();
-  EXPECT_EQ(entries, (QStringList{"Русский", "Deutsch", "English"}));
-  EXPECT_TRUE(window->miLang_RU->isChecked());
-
-  struct Case {
-    int language;
-    const char* legend;
-    const char* bothSources;
-    const char* state4;  // bound into the list, a quote included
-  };
-  const Case cases[] = {
-      {9, "Client out of the exchange", "YD and TQN", "it's subscribed"},
-      {7, "Клиент не участвует в обмене", "YD und TQN", "с подпиской"},
-      {9, "Client out of the exchange", "YD and TQN", "it's subscribed"},
-      {25, "Клиент не участвует в обмене", "YD и TQN", "с подпиской"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.language);
-    for (QAction* entry : window->miLanguageSelect->actions()) {
-      if (entry->data().toInt() == c.language) entry->trigger();
-    }
-    EXPECT_EQ(dm_->LanguageId, c.language);
-    EXPECT_EQ(S(window->lbLegend->text()), c.legend);
-    EXPECT_EQ(S(window->gbSource->findChildren<QAbstractButton*>()[2]->text()), c.bothSources);
-    const data::DataSet& q = *window->ClientsQuery();
-    EXPECT_EQ(S(q.Value(RowOf(*window, 9101), q.FieldIndex("JVR_STATE")).toString()), c.state4);
-    EXPECT_EQ(q.RecNo(), 1);
-    for (QAction* entry : window->miLanguageSelect->actions())
-      EXPECT_EQ(entry->isChecked(), entry->data().toInt() == c.language);
-  }
 }
 
 }  // namespace

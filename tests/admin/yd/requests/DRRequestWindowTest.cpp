@@ -16,10 +16,11 @@
 
 #include "ComUnits/data/DataSet.h"
 #include "ComUnits/dialogs/MessageDlgLang.h"
+#include "ComUnits/dialogs/ModalRun.h"
 #include "ComUnits/forms/FormFactory.h"
 #include "ComUnits/grid/DBNavigator.h"
 #include "ComUnits/widgets/RadioGroupBox.h"
-#include "admin/yd/DRParams.h"
+#include "admin/yd/requests/DRParams.h"
 #include "admin/yd/requests/DRRequestQuery.h"
 #include "admin/yd/requests/TfmDRRequest.h"
 #include "admin/yd/requests/TfmDRSettings.h"

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace jvr::admincommon {
+
+// The folder of a folder setting of a service: a relative one lies in the service's home; a
+// Windows path (drive letter, backslash) is refused (nothing).
+[[nodiscard]] std::optional<std::filesystem::path> ServiceFolder(std::string_view setting,
+                                                                 const std::filesystem::path& home);
+
+// Whether the service folder exists and takes a new file: a file of a unique name is made there,
+// closed and removed. Nothing else is made or removed (a missing folder is not created, a user's
+// file of any name is never touched).
+[[nodiscard]] bool CheckFolderWritable(std::string_view setting, const std::filesystem::path& home);
+
+}  // namespace jvr::admincommon
