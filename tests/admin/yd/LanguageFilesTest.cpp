@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "ComUnits/forms/DialogTexts.h"
+#include "ComUnits/dialogs/DialogTexts.h"
 #include "admin/yd/YDAdminTexts.h"
 #include "platform/text/IniFile.h"
 #include "platform/text/Utf8.h"

@@ -12,6 +12,7 @@
 #include "ComUnits/grid/DBGrid.h"
 #include "ComUnits/griddialogs/Gridmesk.h"
 #include "ComUnits/texts/UILanguage.h"
+#include "ComUnits/widgets/RadioGroupBox.h"
 #include "admin/yd/YDAdminTexts.h"
 #include "tests/admin/yd/main/MainWindowFixture.h"
 
@@ -82,7 +83,7 @@ TEST_F(MainWindowTest, ChoosingALanguageKeepsTheTextsItsFileLacks) {
     Choose(*window, c.language);
     EXPECT_EQ(dm_->LanguageId, c.language);
     EXPECT_EQ(S(window->lbLegend->text()), c.legend);
-    EXPECT_EQ(S(window->gbSource->findChildren<QAbstractButton*>()[2]->text()), c.bothSources);
+    EXPECT_EQ(S(window->gbSource->Item(2)->text()), c.bothSources);
     const data::DataSet& q = *window->ClientsQuery();
     EXPECT_EQ(S(q.Value(RowOf(*window, 9101), q.FieldIndex("JVR_STATE")).toString()), c.state4);
     EXPECT_EQ(q.RecNo(), 1);
@@ -105,7 +106,7 @@ Captions Look(TfrmMain& window, int row) {
   c.settingsMenu = S(window.miSettings->title());
   c.legend = S(window.lbLegend->text());
   c.sourceBox = S(window.gbSource->title());
-  c.bothSources = S(window.gbSource->findChildren<QAbstractButton*>()[2]->text());
+  c.bothSources = S(window.gbSource->Item(2)->text());
   const data::DataSet& q = *window.ClientsQuery();
   c.columnName = S(window.grClients->model()->headerData(q.FieldIndex("CLIENT_NAME"), Qt::Horizontal).toString());
   c.state4 = S(q.Value(row, q.FieldIndex("JVR_STATE")).toString());
