@@ -7,12 +7,14 @@
 #include <QApplication>
 #include <QFont>
 
+#include "ComUnits/griddialogs/Gridmesk.h"
 #include "tests/screenshots/Tour.h"
 
 int main(int argc, char** argv) {
   ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
   QApplication::setFont(QFont("DejaVu Sans", 9));
+  jvr::comunits::RegisterGridDialogs();
   const std::string out = argc > 1 ? argv[1] : JVR_SCREENSHOT_DIR;
   jvr::tour::Shooter shooter(out);
   int failed = 0;
