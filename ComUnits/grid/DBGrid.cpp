@@ -71,6 +71,8 @@ void DBGrid::FitColumns() {
     span.shrinks =
         data::ClassOf(f.type) == data::TypeClass::Text && f.name.compare(checkField_, Qt::CaseInsensitive) != 0;
     span.stretch = f.stretch;
+    // What the rows in view need: a column gives that room up before any text is elided.
+    if (model_->rowCount() > 0) span.content = std::max(title, sizeHintForColumn(c));
     shown.push_back(c);
     spans.push_back(span);
   }

@@ -11,8 +11,9 @@ using comunits::ColumnSpan;
 
 // Columns written as preferred/minimum with a kind: 'n' keeps its width (numbers, dates, check
 // boxes), 't' is text that may be elided, 's' the stretch column.
-ColumnSpan Col(char kind, int preferred, int minimum = 0) {
-  return ColumnSpan{preferred, minimum, kind == 't', kind == 's'};
+// `content` is what the column's values and title need (0: not known).
+ColumnSpan Col(char kind, int preferred, int minimum = 0, int content = 0) {
+  return ColumnSpan{preferred, minimum, kind == 't', kind == 's', content};
 }
 
 TEST(ColumnFit, PreferredWidthsAreFittedToTheGridBeforeAnythingIsCut) {
@@ -49,6 +50,22 @@ TEST(ColumnFit, PreferredWidthsAreFittedToTheGridBeforeAnythingIsCut) {
        {Col('n', 120), Col('t', 100, 40), Col('s', 100, 60), Col('n', 90)},
        250,
        {120, 40, 60, 90}},
+      {"with room to spare a column whose values need more grows to that first",
+       {Col('t', 100, 50, 130), Col('s', 100, 50, 60), Col('t', 80, 50, 200)},
+       340,
+       {130, 100, 110}},
+      {"then the stretch column takes what is left",
+       {Col('t', 100, 50, 130), Col('s', 100, 50, 60), Col('t', 80, 50, 90)},
+       400,
+       {130, 180, 90}},
+      {"first every column gives up the room its values do not need, so nothing is elided",
+       {Col('n', 150, 0, 120), Col('t', 200, 50, 100), Col('s', 100, 50, 90)},
+       380,
+       {140, 140, 100}},
+      {"when that is not enough the text columns elide below what their values need",
+       {Col('n', 150, 0, 120), Col('t', 200, 50, 100), Col('s', 100, 50, 90)},
+       250,
+       {120, 65, 65}},
       {"a minimum above the preferred width is the preferred width", {Col('t', 30, 80), Col('n', 100)}, 100, {30, 100}},
       {"no columns, no widths", {}, 300, {}},
   };

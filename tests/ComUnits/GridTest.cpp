@@ -191,14 +191,26 @@ TEST_F(GridTest, ColumnTableWidthsArePreferredAndTheGridAlwaysFillsItsWidth) {
   EXPECT_EQ(Sum(wide), grid->viewport()->width());
   EXPECT_GT(wide.at("NAME_ANSI"), 40 * charWidth + 8);
   EXPECT_EQ(wide.at("AMOUNT"), std::max(12 * charWidth + 8, grid->horizontalHeader()->sectionSizeHint(5)));
-  // Narrow: the text column gives way; numbers and dates keep their widths; nothing is cut.
+  // Narrower: every column gives up the room its values do not need; nothing is elided yet.
   grid->resize(wide.at("ID") + wide.at("AMOUNT") + wide.at("CREATED") + 140, 300);
   QApplication::processEvents();
   const auto narrow = ShownWidths(*grid, *clients);
   EXPECT_EQ(Sum(narrow), grid->viewport()->width());
   EXPECT_LT(narrow.at("NAME_ANSI"), 40 * charWidth);
-  for (const char* kept : {"ID", "AMOUNT", "CREATED"}) EXPECT_EQ(narrow.at(kept), wide.at(kept)) << kept;
   EXPECT_FALSE(grid->horizontalScrollBar()->isVisible());
+  auto elided = [&](const char* field) {
+    QStringList texts;
+    for (int r = 0; r < clients->RecordCount(); ++r)
+      texts << grid->ElidedCellText(grid->model()->index(r, clients->FieldIndex(field)));
+    texts.removeAll(QString());
+    return texts;
+  };
+  for (const char* field : {"ID", "NAME_ANSI", "AMOUNT", "CREATED"}) EXPECT_EQ(elided(field), QStringList()) << field;
+  // Too narrow for the values: the text column elides; numbers and dates never do.
+  grid->resize(narrow.at("ID") + narrow.at("AMOUNT") + narrow.at("CREATED") + 60, 300);
+  QApplication::processEvents();
+  EXPECT_LT(ShownWidths(*grid, *clients).at("NAME_ANSI"), narrow.at("NAME_ANSI"));
+  for (const char* field : {"ID", "AMOUNT", "CREATED"}) EXPECT_EQ(elided(field), QStringList()) << field;
   // An elided value shows whole as the cell's tooltip; a value shown whole has none.
   const int name = clients->FieldIndex("NAME_ANSI");
   const QModelIndex abramov = grid->model()->index(3, name);
