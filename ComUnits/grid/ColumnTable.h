@@ -19,7 +19,7 @@ struct GridColumn {
   QString text;          // the title, a vocabulary text ("\n" breaks it); empty keeps the field's label
   int width = 0;         // preferred width in characters of the grid's font; 0 keeps the field's own
   bool hidden = false;   // not shown (the dialogs may still offer it, see SetFieldTags)
-  bool stretch = false;  // takes the grid's room to spare and is the first to give way
+  bool stretch = false;  // takes the grid's room to spare; gives way like a text column when room is short
 };
 
 // A window's columns, in any order (the grid keeps the dataset's field order).
