@@ -29,8 +29,9 @@ namespace jvr::data {
 // The value bound for a kept text (a routine's parameter from a field).
 [[nodiscard]] db::Value ToDbValue(const std::optional<std::string_view>& text, TypeOid type);
 
-// What a grid shows: dates as "dd.MM.yyyy" (with " hh:mm:ss" for a date-time), other values as
-// their text.
+// What a grid shows: dates as "dd.MM.yyyy" (with " hh:mm:ss" for a date-time), fractional numbers
+// with the locale's decimal point and digit groups ("1 234,50" in Russian, unchanged in the C
+// locale), other values as their text.
 [[nodiscard]] QString DisplayText(std::string_view text, TypeOid type);
 
 // Orders two non-null values of one field type: numbers as numbers, dates as dates, texts by code

@@ -1,11 +1,16 @@
 #include "ComUnits/grid/DBGrid.h"
 
+#include <algorithm>
+
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include "ComUnits/data/DataSet.h"
 #include "ComUnits/data/DataSetModel.h"
+#include "ComUnits/grid/ColumnFit.h"
 
 namespace jvr::comunits {
 
@@ -43,12 +48,63 @@ void DBGrid::SetCheckFieldName(const QString& name) {
 
 void DBGrid::ApplyFieldLayout() {
   if (!dataSet_) return;
+  for (int c = 0; c < dataSet_->FieldCount(); ++c) setColumnHidden(c, !dataSet_->Field(c).visible);
+  FitColumns();
+}
+
+void DBGrid::FitColumns() {
+  if (!dataSet_ || !model_ || fitting_) return;
+  fitting_ = true;
   const int charWidth = fontMetrics().horizontalAdvance('0');
-  for (int c = 0; c < dataSet_->FieldCount(); ++c) {
+  const int columns = std::min(dataSet_->FieldCount(), model_->columnCount());
+  std::vector<int> shown;
+  std::vector<ColumnSpan> spans;
+  for (int c = 0; c < columns; ++c) {
+    if (isColumnHidden(c)) continue;
     const data::FieldDef& f = dataSet_->Field(c);
-    setColumnHidden(c, !f.visible);
-    if (f.width > 0) setColumnWidth(c, f.width * charWidth + 8);
+    // A title is never cut: it is as wide as its longest line at least.
+    const int title = horizontalHeader()->sectionSizeHint(c);
+    const int data = f.width > 0 ? f.width * charWidth + 8 : horizontalHeader()->defaultSectionSize();
+    ColumnSpan span;
+    span.preferred = std::max(data, title);
+    span.minimum = std::min(span.preferred, std::max(title, 8 * charWidth + 8));
+    span.shrinks =
+        data::ClassOf(f.type) == data::TypeClass::Text && f.name.compare(checkField_, Qt::CaseInsensitive) != 0;
+    span.stretch = f.stretch;
+    // What the rows in view need: a column gives that room up before any text is elided.
+    if (model_->rowCount() > 0) span.content = std::max(title, sizeHintForColumn(c));
+    shown.push_back(c);
+    spans.push_back(span);
   }
+  // Setting the widths may show or hide a scroll bar and so change the width to fit: fit again then.
+  for (int pass = 0; pass < 3 && !shown.empty(); ++pass) {
+    const int available = viewport()->width();
+    const std::vector<int> widths = FitColumnWidths(spans, available);
+    for (std::size_t i = 0; i < shown.size(); ++i) setColumnWidth(shown[i], widths[i]);
+    if (viewport()->width() == available) break;
+  }
+  fitting_ = false;
+}
+
+QString DBGrid::ElidedCellText(const QModelIndex& index) const {
+  if (!index.isValid()) return {};
+  const QString text = index.data(Qt::DisplayRole).toString();
+  // The cell painters keep 3 pixels free on either side.
+  const int room = columnWidth(index.column()) - 6;
+  return fontMetrics().horizontalAdvance(text) > room ? text : QString();
+}
+
+bool DBGrid::viewportEvent(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex index = indexAt(help->pos());
+    const QString whole = ElidedCellText(index);
+    if (!whole.isEmpty()) {
+      QToolTip::showText(help->globalPos(), whole, viewport(), visualRect(index));
+      return true;
+    }
+  }
+  return QTableView::viewportEvent(event);
 }
 
 void DBGrid::FollowCursor(int row) {
@@ -102,6 +158,7 @@ void DBGrid::wheelEvent(QWheelEvent* event) {
 
 void DBGrid::resizeEvent(QResizeEvent* event) {
   QTableView::resizeEvent(event);
+  FitColumns();
   if (onResize) onResize();
 }
 

@@ -14,6 +14,11 @@ namespace jvr::comunits {
 // alike): a table view over a dataset's shared model that keeps the dataset's cursor and the
 // current row together, hides invisible fields, draws the check field as a check box, and tells
 // its interface object (IDBGrid) about clicks, keys and cells to draw.
+//
+// The grid fills its width: the fields' display widths (a window's column table, ColumnTable.h) are
+// preferred widths, fitted to the grid whenever it or its fields change (FitColumnWidths): the
+// stretch column takes the room to spare; when there is too little, the stretch and text columns
+// give way (their text elided, the whole value in a tooltip) before anything is cut.
 class DBGrid : public QTableView {
   Q_OBJECT
 
@@ -29,8 +34,12 @@ class DBGrid : public QTableView {
 
   // The field index of a column (-1 when none).
   [[nodiscard]] int FieldOfColumn(int column) const noexcept { return column; }
-  // Columns sized to their fields' display widths (in characters of the grid's font).
+  // Columns shown or hidden as their fields are, and fitted to the grid.
   void ApplyFieldLayout();
+  // The fields' display widths (in characters of the grid's font) fitted to the grid's width.
+  void FitColumns();
+  // The whole value of a cell whose text the column elides; empty when it shows whole.
+  [[nodiscard]] QString ElidedCellText(const QModelIndex& index) const;
 
   // Hooks the interface object installs.
   std::function<void(int field)> onCellClick;
@@ -43,12 +52,14 @@ class DBGrid : public QTableView {
   void wheelEvent(QWheelEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  bool viewportEvent(QEvent* event) override;
 
  private:
   QPointer<data::DataSet> dataSet_;
   QPointer<data::DataSetModel> model_;
   QString checkField_ = "RCHECK";
   bool following_ = false;
+  bool fitting_ = false;
 
   void FollowCursor(int row);
 };

@@ -1,17 +1,22 @@
 #include "ComUnits/griddialogs/GridDialogs.h"
 
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTextDocument>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "ComUnits/data/DataSet.h"
+#include "ComUnits/data/ServerFilter.h"
+#include "ComUnits/dialogs/ModalRun.h"
 #include "ComUnits/griddialogs/Gridmesk.h"
 #include "ComUnits/helpers/ComFunctions.h"
 
@@ -46,6 +51,24 @@ const char* const kOps[][2] = {{"=", "="},
                                {"пусто", "is empty"},
                                {"не пусто", "is not empty"}};
 
+// A field the sort dialog offers: one the server can order by (the grid's order is the query's), and
+// one the grid shows. A hidden check column in particular holds this window's own marks, of which
+// the server knows nothing.
+bool Sortable(const data::DataSet& ds, const data::FieldDef& f) {
+  return f.tag != 0 && f.visible && data::ServerColumnOf(f, ds.Fields()) != nullptr;
+}
+
+// A file field of the report: the path, and a button that asks for it.
+QWidget* FileField(QWidget* parent, QLineEdit* path, QToolButton* browse) {
+  auto* row = new QWidget(parent);
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  path->setMinimumWidth(path->fontMetrics().horizontalAdvance('0') * 40);
+  layout->addWidget(path, 1);
+  layout->addWidget(browse);
+  return row;
+}
+
 }  // namespace
 
 SortDialog::SortDialog(data::DataSet& ds, const QString& hint, int langId, QWidget* parent) : QDialog(parent) {
@@ -53,7 +76,7 @@ SortDialog::SortDialog(data::DataSet& ds, const QString& hint, int langId, QWidg
   available = new QListWidget(this);
   chosen = new QListWidget(this);
   for (const auto& f : ds.Fields()) {
-    if (f.tag == 0) continue;
+    if (!Sortable(ds, f)) continue;
     auto* item = new QListWidgetItem(f.DisplayLabel().replace('~', ' '), available);
     item->setData(Qt::UserRole, f.name);
   }
@@ -116,6 +139,12 @@ FilterDialog::FilterDialog(data::DataSet& ds, const QString& hint, int langId, Q
   rows = new QTableWidget(0, 3, this);
   rows->setHorizontalHeaderLabels(
       {Tr(langId, "Поле", "Field"), Tr(langId, "Условие", "Condition"), Tr(langId, "Значение", "Value")});
+  // The field and the condition as wide as their choices; the value takes the rest.
+  rows->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  rows->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+  rows->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+  rows->horizontalHeader()->setMinimumSectionSize(rows->fontMetrics().horizontalAdvance('0') * 16);
+  rows->setMinimumWidth(rows->fontMetrics().horizontalAdvance('0') * 70);
   matchAll = new QRadioButton(Tr(langId, "Все условия (И)", "All conditions (AND)"), this);
   matchAny = new QRadioButton(Tr(langId, "Любое условие (ИЛИ)", "Any condition (OR)"), this);
   matchAll->setChecked(true);
@@ -177,13 +206,35 @@ ReportDialog::ReportDialog(data::DataSet& ds, data::DataSet* detail, const QStri
   detailColumns->setVisible(detail != nullptr);
   pdfFile = new QLineEdit(this);
   csvFile = new QLineEdit(this);
+  pdfFile->setObjectName("pdfFile");
+  csvFile->setObjectName("csvFile");
+  pdfBrowse = new QToolButton(this);
+  csvBrowse = new QToolButton(this);
+  pdfBrowse->setObjectName("pdfBrowse");
+  csvBrowse->setObjectName("csvBrowse");
+  const struct {
+    QLineEdit* path;
+    QToolButton* browse;
+    QString caption;
+    QString filter;
+  } files[] = {{pdfFile, pdfBrowse, Tr(langId, "Отчет в PDF", "Report to PDF"), "PDF (*.pdf)"},
+               {csvFile, csvBrowse, Tr(langId, "Отчет в CSV", "Report to CSV"), "CSV (*.csv)"}};
+  for (const auto& f : files) {
+    f.browse->setText("...");
+    f.browse->setToolTip(f.caption);
+    connect(f.browse, &QToolButton::clicked, this, [this, f] {
+      const QString folder = f.path->text().isEmpty() ? QString() : QFileInfo(f.path->text()).path();
+      const QString chosen = GetSaveFileNameJ(this, f.caption, folder, f.filter);
+      if (!chosen.isEmpty()) f.path->setText(chosen);
+    });
+  }
   preview = new QCheckBox(Tr(langId, "Предварительный просмотр", "Print preview"), this);
   preview->setChecked(true);
   auto* form = new QFormLayout(this);
   form->addRow(Tr(langId, "Колонки", "Columns"), columns);
   if (detail) form->addRow(Tr(langId, "Колонки детали", "Detail columns"), detailColumns);
-  form->addRow("PDF", pdfFile);
-  form->addRow("CSV", csvFile);
+  form->addRow("PDF", FileField(this, pdfFile, pdfBrowse));
+  form->addRow("CSV", FileField(this, csvFile, csvBrowse));
   form->addRow(preview);
   form->addRow(Buttons(this, langId));
 }

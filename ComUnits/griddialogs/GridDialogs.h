@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QToolButton>
 
 namespace jvr::data {
 class DataSet;
@@ -17,6 +18,8 @@ namespace jvr::comunits {
 // The dialogs behind the Gridmesk functions; their controls are public so tests can fill them.
 // Each offers only fields with a tag (SetFieldTags runs before each showing).
 
+// Offers the tagged fields the grid shows and the server can order by (a hidden check column holds
+// the window's own marks and is not offered).
 class SortDialog : public QDialog {
   Q_OBJECT
  public:
@@ -40,7 +43,7 @@ class FilterDialog : public QDialog {
   Q_OBJECT
  public:
   FilterDialog(data::DataSet& dataSet, const QString& hint, int langId, QWidget* parent = nullptr);
-  QTableWidget* rows;  // field (combo), operator (combo), value (text)
+  QTableWidget* rows;  // field (combo), operator (combo), value (text; the column that stretches)
   QRadioButton* matchAll;
   QRadioButton* matchAny;
   void AddRow(const QString& field, int op, const QString& value);
@@ -59,6 +62,8 @@ class ReportDialog : public QDialog {
   QListWidget* detailColumns;  // the same for the detail
   QLineEdit* pdfFile;          // written when not empty
   QLineEdit* csvFile;          // written when not empty
+  QToolButton* pdfBrowse;      // asks for the PDF file (GetSaveFileNameJ); a cancel keeps the path
+  QToolButton* csvBrowse;      // the same for the CSV file
   QCheckBox* preview;          // print preview on OK
 };
 

@@ -10,6 +10,7 @@
 #include <QTextDocument>
 
 #include "ComUnits/data/DataSet.h"
+#include "ComUnits/dialogs/ModalRun.h"
 #include "ComUnits/grid/RowMarks.h"
 #include "ComUnits/helpers/ComFunctions.h"
 #include "platform/db/SqlText.h"
@@ -66,7 +67,7 @@ void SetDialogDriver(DialogDriver driver) { Driver() = std::move(driver); }
 int ExecDialog(QWidget& dialog) {
   if (Driver()) return Driver()(dialog);
   auto* d = qobject_cast<QDialog*>(&dialog);
-  return d ? d->exec() : 0;
+  return d ? ExecModal(*d) : 0;
 }
 
 std::uint16_t FieldTagFromOps(std::uint8_t ops) noexcept {

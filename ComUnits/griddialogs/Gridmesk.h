@@ -64,7 +64,8 @@ void WriteReportPdf(const ReportTable& table, const QString& title, const std::f
 // it). The application object and the test main call it once at start.
 void RegisterGridDialogs();
 
-// Runs a dialog modally, or hands it to the driver a test set (which fills and closes it).
+// Runs a dialog modally (through ExecModal, so the modal answerer of tests and the tour sees it), or
+// hands it to the driver a test set (which fills and closes it).
 using DialogDriver = std::function<int(QWidget& dialog)>;
 void SetDialogDriver(DialogDriver driver);
 int ExecDialog(QWidget& dialog);

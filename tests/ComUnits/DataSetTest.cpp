@@ -2,9 +2,11 @@
 
 #include <QAbstractItemModelTester>
 #include <QDateTime>
+#include <QLocale>
 
 #include "ComUnits/data/DataSet.h"
 #include "ComUnits/data/DataSetModel.h"
+#include "ComUnits/data/FieldValue.h"
 #include "ComUnits/data/FilterExpression.h"
 #include "platform/db/DbError.h"
 #include "tests/ComUnits/FrameworkDb.h"
@@ -42,6 +44,34 @@ TEST_F(DataSetTest, NamedParametersBindBesideCastsAndQuotedColons) {
   EXPECT_EQ(ds.Field(1).type, oid::kDate);
   EXPECT_EQ(ds.DisplayText(0, 1), "01.02.2024");
   EXPECT_EQ(ds.Value(0, 2).toString(), ":low");
+}
+
+TEST(DisplayText, FractionalNumbersFollowTheLocaleWithTheServersDigitsAndDatesStayDayFirst) {
+  const struct {
+    QLocale locale;
+    const char* text;
+    TypeOid type;
+    QString shown;
+  } cases[] = {
+      {QLocale(QLocale::Russian, QLocale::Russia), "1234.50", oid::kNumeric, QString("1\u00A0234,50")},
+      {QLocale(QLocale::Russian, QLocale::Russia), "-1234567.5", oid::kNumeric, QString("-1\u00A0234\u00A0567,5")},
+      {QLocale(QLocale::Russian, QLocale::Russia), "12345678901234567.25", oid::kNumeric,
+       QString("12\u00A0345\u00A0678\u00A0901\u00A0234\u00A0567,25")},
+      {QLocale(QLocale::Russian, QLocale::Russia), "950", oid::kNumeric, "950"},
+      {QLocale(QLocale::Russian, QLocale::Russia), "2.5", oid::kFloat8, "2,5"},
+      {QLocale(QLocale::Russian, QLocale::Russia), "1e+20", oid::kFloat8, "1e+20"},
+      {QLocale(QLocale::Russian, QLocale::Russia), "NaN", oid::kNumeric, "NaN"},
+      {QLocale(QLocale::Russian, QLocale::Russia), "12345", oid::kInt4, "12345"},  // codes are not grouped
+      {QLocale(QLocale::Russian, QLocale::Russia), "2026-11-14", oid::kDate, "14.11.2026"},
+      {QLocale::c(), "1234.50", oid::kNumeric, "1234.50"},
+      {QLocale::c(), "2026-11-14 09:05:00", oid::kTimestamp, "14.11.2026 09:05:00"},
+  };
+  const QLocale before;
+  for (const auto& c : cases) {
+    QLocale::setDefault(c.locale);
+    EXPECT_EQ(DisplayText(c.text, c.type), c.shown) << c.text << " " << c.locale.name().toStdString();
+  }
+  QLocale::setDefault(before);
 }
 
 TEST_F(DataSetTest, FieldsCarryTheServersTypesAndValuesComeTyped) {

@@ -3,8 +3,13 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
+#include <map>
+#include <tuple>
 
 #include "ComUnits/data/DataSet.h"
+#include "ComUnits/dialogs/ModalRun.h"
+#include "ComUnits/grid/ColumnTable.h"
 #include "ComUnits/grid/DBGrid.h"
 #include "ComUnits/grid/DBGridIntObj.h"
 #include "ComUnits/griddialogs/GridDialogs.h"
@@ -144,6 +149,78 @@ TEST_F(GridTest, InterfaceObjectsAnswerForTheirGridKind) {
   EXPECT_THROW((void)plain->GetChecked(), std::out_of_range);
 }
 
+// The widths of the grid's shown columns.
+std::map<QString, int> ShownWidths(const comunits::DBGrid& grid, const data::DataSet& ds) {
+  std::map<QString, int> widths;
+  for (int c = 0; c < ds.FieldCount(); ++c) {
+    if (!grid.isColumnHidden(c)) widths[ds.Field(c).name] = grid.columnWidth(c);
+  }
+  return widths;
+}
+
+int Sum(const std::map<QString, int>& widths) {
+  int sum = 0;
+  for (const auto& [name, width] : widths) sum += width;
+  return sum;
+}
+
+TEST_F(GridTest, ColumnTableWidthsArePreferredAndTheGridAlwaysFillsItsWidth) {
+  clients->Open();
+  clients->AddDecodedField("NAME");
+  comunits::ApplyColumnTable(*clients, {{.field = "ID", .text = "Код", .width = 5},
+                                        {.field = "NAME", .hidden = true},
+                                        {.field = "NAME_ANSI", .text = "Наименование", .width = 40, .stretch = true},
+                                        {.field = "CLIENT_TYPE", .hidden = true},
+                                        {.field = "RCHECK", .hidden = true},
+                                        {.field = "ISVISIBLE", .hidden = true},
+                                        {.field = "AMOUNT", .text = "Сумма", .width = 12},
+                                        {.field = "CREATED", .text = "Создан", .width = 19},
+                                        {.field = "ACTIVE", .hidden = true},
+                                        {.field = "NOT_THERE", .text = "passed over", .width = 3}});
+  EXPECT_EQ(clients->FieldByName("NAME_ANSI").label, "Наименование");
+  EXPECT_TRUE(clients->FieldByName("NAME_ANSI").stretch);
+  EXPECT_EQ(clients->FieldByName("AMOUNT").width, 12);
+  grid->SetDataSet(clients);
+  window.show();
+  const int charWidth = grid->fontMetrics().horizontalAdvance('0');
+  // Wide: the stretch column takes the room to spare, the others keep their preferred widths.
+  grid->resize(1000, 300);
+  QApplication::processEvents();
+  const auto wide = ShownWidths(*grid, *clients);
+  EXPECT_EQ(wide.size(), 4u);
+  EXPECT_EQ(Sum(wide), grid->viewport()->width());
+  EXPECT_GT(wide.at("NAME_ANSI"), 40 * charWidth + 8);
+  EXPECT_EQ(wide.at("AMOUNT"), std::max(12 * charWidth + 8, grid->horizontalHeader()->sectionSizeHint(5)));
+  // Narrower: every column gives up the room its values do not need; nothing is elided yet.
+  grid->resize(wide.at("ID") + wide.at("AMOUNT") + wide.at("CREATED") + 140, 300);
+  QApplication::processEvents();
+  const auto narrow = ShownWidths(*grid, *clients);
+  EXPECT_EQ(Sum(narrow), grid->viewport()->width());
+  EXPECT_LT(narrow.at("NAME_ANSI"), 40 * charWidth);
+  EXPECT_FALSE(grid->horizontalScrollBar()->isVisible());
+  auto elided = [&](const char* field) {
+    QStringList texts;
+    for (int r = 0; r < clients->RecordCount(); ++r)
+      texts << grid->ElidedCellText(grid->model()->index(r, clients->FieldIndex(field)));
+    texts.removeAll(QString());
+    return texts;
+  };
+  for (const char* field : {"ID", "NAME_ANSI", "AMOUNT", "CREATED"}) EXPECT_EQ(elided(field), QStringList()) << field;
+  // Too narrow for the values: the text column elides; numbers and dates never do.
+  grid->resize(narrow.at("ID") + narrow.at("AMOUNT") + narrow.at("CREATED") + 60, 300);
+  QApplication::processEvents();
+  EXPECT_LT(ShownWidths(*grid, *clients).at("NAME_ANSI"), narrow.at("NAME_ANSI"));
+  for (const char* field : {"ID", "AMOUNT", "CREATED"}) EXPECT_EQ(elided(field), QStringList()) << field;
+  // An elided value shows whole as the cell's tooltip; a value shown whole has none.
+  const int name = clients->FieldIndex("NAME_ANSI");
+  const QModelIndex abramov = grid->model()->index(3, name);
+  ASSERT_EQ(abramov.data().toString(), "Абрамов");
+  EXPECT_EQ(grid->ElidedCellText(abramov), "");
+  grid->setColumnWidth(name, 3 * charWidth);
+  EXPECT_EQ(grid->ElidedCellText(abramov), "Абрамов");
+  EXPECT_EQ(grid->ElidedCellText(grid->model()->index(3, clients->FieldIndex("ID"))), "");
+}
+
 TEST_F(GridTest, FitColumnResizesTheColumnItWasGiven) {
   clients->Open();
   grid->SetDataSet(clients);
@@ -254,6 +331,65 @@ TEST_F(GridTest, FindMovesTheCursorOrAnswersNotFoundOrCancelled) {
   comunits::SortDBGridBIni(nullptr, "", 1, 25);
   comunits::FilterByDBGridBIni(nullptr, "", 1, 25);
   comunits::GridReportIni(nullptr, nullptr, "", 0, 0, 1, 25);
+}
+
+TEST_F(GridTest, SortDialogOffersNeitherHiddenColumnsNorColumnsTheServerCannotOrderBy) {
+  clients->Open();
+  clients->AddDecodedField("NAME");
+  clients->FieldByName("NAME").visible = false;    // shown decoded
+  clients->FieldByName("RCHECK").visible = false;  // the window's own marks
+  clients->FieldByName("RCHECK").label = "В отчет";
+  clients->AddCalculatedField(data::FieldDef{.name = "DOUBLED", .label = "Вдвое"}, &window,
+                              [](const data::RowView&) { return QVariant(); });
+  comunits::SetFieldTags(clients);
+  ASSERT_NE(clients->FieldByName("RCHECK").tag, 0);  // the find and filter dialogs still offer it
+  comunits::SortDialog dialog(*clients, "Клиенты", 25);
+  QStringList offered;
+  for (int i = 0; i < dialog.available->count(); ++i)
+    offered << dialog.available->item(i)->data(Qt::UserRole).toString();
+  EXPECT_EQ(offered, (QStringList{"ID", "CLIENT_TYPE", "ISVISIBLE", "AMOUNT", "CREATED", "ACTIVE", "NAME_ANSI"}));
+}
+
+TEST_F(GridTest, FilterDialogsValueColumnTakesTheWidthTheOthersLeave) {
+  clients->Open();
+  comunits::SetFieldTags(clients);
+  comunits::FilterDialog dialog(*clients, "Клиенты", 25);
+  dialog.AddRow("NAME", 0, "Иванов");
+  dialog.resize(900, 300);
+  dialog.show();
+  QApplication::processEvents();
+  const int fields = dialog.rows->columnWidth(0), ops = dialog.rows->columnWidth(1);
+  EXPECT_EQ(fields + ops + dialog.rows->columnWidth(2), dialog.rows->viewport()->width());
+  EXPECT_GT(dialog.rows->columnWidth(2), fields);
+  dialog.resize(1100, 300);
+  QApplication::processEvents();
+  EXPECT_EQ(dialog.rows->columnWidth(0), fields);
+  EXPECT_EQ(dialog.rows->columnWidth(1), ops);
+  EXPECT_EQ(fields + ops + dialog.rows->columnWidth(2), dialog.rows->viewport()->width());
+}
+
+TEST_F(GridTest, ReportFileFieldsAreChosenThroughTheFileDialogAndACancelKeepsThePath) {
+  clients->Open();
+  comunits::ReportDialog dialog(*clients, nullptr, "Клиенты", 25);
+  std::vector<std::tuple<QString, QString, QString, bool>> asked;
+  QString answer = "/tmp/reports/clients.pdf";
+  comunits::SetFileAnswerer([&](const QString& caption, const QString& folder, const QString& filter, bool save) {
+    asked.emplace_back(caption, folder, filter, save);
+    return answer;
+  });
+  dialog.pdfBrowse->click();
+  EXPECT_EQ(dialog.pdfFile->text(), "/tmp/reports/clients.pdf");
+  answer = "/tmp/reports/clients.csv";
+  dialog.csvBrowse->click();
+  EXPECT_EQ(dialog.csvFile->text(), "/tmp/reports/clients.csv");
+  answer.clear();  // cancelled
+  dialog.pdfBrowse->click();
+  comunits::SetFileAnswerer({});
+  EXPECT_EQ(dialog.pdfFile->text(), "/tmp/reports/clients.pdf");
+  ASSERT_EQ(asked.size(), 3u);
+  EXPECT_EQ(asked[0], std::make_tuple(QString("Отчет в PDF"), QString(), QString("PDF (*.pdf)"), true));
+  EXPECT_EQ(asked[1], std::make_tuple(QString("Отчет в CSV"), QString(), QString("CSV (*.csv)"), true));
+  EXPECT_EQ(asked[2], std::make_tuple(QString("Отчет в PDF"), QString("/tmp/reports"), QString("PDF (*.pdf)"), true));
 }
 
 TEST_F(GridTest, ReportWritesPdfAndCsvWithDetailRowsUnderEachMasterRow) {

@@ -12,6 +12,7 @@
 #include "ComUnits/forms/DlgBaseForm.h"
 #include "ComUnits/forms/FormFactory.h"
 #include "ComUnits/forms/MainBaseForm.h"
+#include "ComUnits/grid/ColumnTable.h"
 #include "ComUnits/grid/DBGrid.h"
 #include "ComUnits/grid/DBNavigator.h"
 #include "tests/ComUnits/FrameworkDb.h"
@@ -74,17 +75,13 @@ const AddStop dataWindows("dataWindows", [](Shooter& s) {
   auto session = test::ConnectFramework();
   auto list = comunits::MakeForm<ClientList>(session.get());
   list->OraQuery1->Open();
-  list->OraQuery1->FieldByName("NAME").visible = false;
-  list->OraQuery1->FieldByName("NAME_ANSI").label = "Наименование";
-  list->OraQuery1->FieldByName("NAME_ANSI").width = 16;
-  list->OraQuery1->FieldByName("RCHECK").label = "В отчет";
-  list->OraQuery1->FieldByName("RCHECK").width = 7;
-  list->OraQuery1->FieldByName("AMOUNT").width = 10;
-  list->OraQuery1->FieldByName("CREATED").width = 18;
-  list->OraQuery1->FieldByName("ID").width = 4;
-  list->OraQuery1->FieldByName("AMOUNT").label = "Сумма";
-  list->OraQuery1->FieldByName("CREATED").label = "Создан";
-  list->OraQuery1->NotifyFieldsChanged();
+  comunits::ApplyColumnTable(*list->OraQuery1,
+                             {{.field = "ID", .width = 4},
+                              {.field = "NAME", .hidden = true},
+                              {.field = "NAME_ANSI", .text = "Наименование", .width = 16, .stretch = true},
+                              {.field = "RCHECK", .text = "В отчет", .width = 7},
+                              {.field = "AMOUNT", .text = "Сумма", .width = 10},
+                              {.field = "CREATED", .text = "Создан", .width = 18}});
   s.Shoot(*list, kProgram, "MainBaseForm", "TMainBaseForm: список с отметками RCHECK");
   list->grid->setFocus();
   list->PopupMenu1->adjustSize();

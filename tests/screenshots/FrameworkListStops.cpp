@@ -9,6 +9,7 @@
 #include "ComUnits/forms/FormFactory.h"
 #include "ComUnits/forms/MainJvr.h"
 #include "ComUnits/forms/MainJvrBaseSelect.h"
+#include "ComUnits/grid/ColumnTable.h"
 #include "ComUnits/grid/DBGrid.h"
 #include "ComUnits/grid/DBNavigator.h"
 #include "tests/ComUnits/FrameworkDb.h"
@@ -19,25 +20,17 @@ namespace {
 
 constexpr const char* kProgram = "framework";
 
-// Russian labels and display widths of the clients' fields; the rest hidden.
+// The clients' columns, in Russian.
 void LabelClients(data::DataSet& clients) {
-  const struct {
-    const char* field;
-    const char* label;
-    int width;
-  } shown[] = {{"ISVISIBLE", "Выбор", 6},
-               {"ID", "Код", 5},
-               {"NAME_ANSI", "Наименование", 24},
-               {"AMOUNT", "Сумма", 10},
-               {"CREATED", "Дата создания", 18}};
-  for (int i = 0; i < clients.FieldCount(); ++i) clients.Field(i).visible = false;
-  for (const auto& s : shown) {
-    data::FieldDef& f = clients.FieldByName(s.field);
-    f.visible = true;
-    f.label = s.label;
-    f.width = s.width;
-  }
-  clients.NotifyFieldsChanged();
+  comunits::ApplyColumnTable(clients, {{.field = "ISVISIBLE", .text = "Выбор", .width = 6},
+                                       {.field = "ID", .text = "Код", .width = 5},
+                                       {.field = "NAME", .hidden = true},
+                                       {.field = "NAME_ANSI", .text = "Наименование", .width = 24, .stretch = true},
+                                       {.field = "CLIENT_TYPE", .hidden = true},
+                                       {.field = "RCHECK", .hidden = true},
+                                       {.field = "AMOUNT", .text = "Сумма", .width = 10},
+                                       {.field = "CREATED", .text = "Дата создания", .width = 18},
+                                       {.field = "ACTIVE", .hidden = true}});
 }
 
 const AddStop listWindows("listWindows", [](Shooter& s) {

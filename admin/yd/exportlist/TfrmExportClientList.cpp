@@ -14,6 +14,7 @@
 #include "ComUnits/dialogs/ConnectGuarded.h"
 #include "ComUnits/dialogs/Guard.h"
 #include "ComUnits/dialogs/QtText.h"
+#include "ComUnits/grid/ColumnTable.h"
 #include "ComUnits/grid/DBGrid.h"
 #include "ComUnits/grid/DBGridIntObj.h"
 #include "ComUnits/grid/DBNavigator.h"
@@ -179,7 +180,6 @@ void TfrmExportClientList::OpenClientList(bool isTqn) {
   ApplyFieldTexts(*clientsQuery_);
   dbgClients->SetDataSet(clientsQuery_);
   dbnClients->SetDataSet(clientsQuery_);
-  dbgClients->ApplyFieldLayout();
   for (auto signal : {&data::DataSet::rowsReset, &data::DataSet::afterOpen, &data::DataSet::afterClose}) {
     connect(clientsQuery_, signal, this, &TfrmExportClientList::UpdateActions, Qt::UniqueConnection);
   }
@@ -190,27 +190,20 @@ void TfrmExportClientList::OpenClientList(bool isTqn) {
 }
 
 void TfrmExportClientList::ApplyFieldTexts(data::DataSet& query) {
-  const std::pair<const char*, const std::string*> labels[] = {{"RCHECK", &rstrdmMainoqIsTQNRCHECK},
-                                                               {"CLIENT_ID", &rstrdmMainoqIsTQNCLIENT_ID},
-                                                               {"CLIENT_WHO_STR", &rstrdmMainoqIsTQNCLIENT_WHO_STR},
-                                                               {"CLIENT_TQN_STR", &rstrdmMainoqIsTQNCLIENT_TQN_STR},
-                                                               {"CLIENT_NAME", &rstrdmMainoqIsTQNCLIENT_NAME},
-                                                               {"E_MAIL", &rstrdmMainoqIsTQNE_MAIL},
-                                                               {"JVR_STATE", &rstrdmMainoqIsTQNJVR_STATE},
-                                                               {"DOGOVOR", &rstrdmMainoqIsTQNDOGOVOR}};
-  for (const auto& [name, label] : labels) {
-    if (data::FieldDef* field = query.FindField(name)) field->label = Q(*label);
-  }
-  const std::pair<const char*, int> widths[] = {{"RCHECK", 6},         {"CLIENT_ID", 8},    {"CLIENT_WHO_STR", 6},
-                                                {"CLIENT_TQN_STR", 7}, {"CLIENT_NAME", 28}, {"E_MAIL", 20},
-                                                {"JVR_STATE", 16},     {"DOGOVOR", 12}};
-  for (const auto& [name, width] : widths) {
-    if (data::FieldDef* field = query.FindField(name)) field->width = width;
-  }
-  for (const char* hidden : {"CLIENT_WHO", "CLIENT_TQN", "JVR_STATE_ID", "DESCR", "UDALENA"}) {
-    if (data::FieldDef* field = query.FindField(hidden)) field->visible = false;
-  }
-  query.NotifyFieldsChanged();
+  comunits::ApplyColumnTable(
+      query, {{.field = "RCHECK", .text = Q(rstrdmMainoqIsTQNRCHECK), .width = 6},
+              {.field = "CLIENT_ID", .text = Q(rstrdmMainoqIsTQNCLIENT_ID), .width = 8},
+              {.field = "CLIENT_WHO", .hidden = true},
+              {.field = "CLIENT_WHO_STR", .text = Q(rstrdmMainoqIsTQNCLIENT_WHO_STR), .width = 6},
+              {.field = "CLIENT_TQN", .hidden = true},
+              {.field = "CLIENT_TQN_STR", .text = Q(rstrdmMainoqIsTQNCLIENT_TQN_STR), .width = 7},
+              {.field = "CLIENT_NAME", .text = Q(rstrdmMainoqIsTQNCLIENT_NAME), .width = 28, .stretch = true},
+              {.field = "E_MAIL", .text = Q(rstrdmMainoqIsTQNE_MAIL), .width = 20},
+              {.field = "JVR_STATE_ID", .hidden = true},
+              {.field = "JVR_STATE", .text = Q(rstrdmMainoqIsTQNJVR_STATE), .width = 16},
+              {.field = "DOGOVOR", .text = Q(rstrdmMainoqIsTQNDOGOVOR), .width = 12},
+              {.field = "DESCR", .hidden = true},
+              {.field = "UDALENA", .hidden = true}});
 }
 
 void TfrmExportClientList::showEvent(QShowEvent* event) {

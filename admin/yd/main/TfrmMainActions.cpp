@@ -19,6 +19,7 @@
 #include "ComUnits/dialogs/ModalRun.h"
 #include "ComUnits/dialogs/QtText.h"
 #include "ComUnits/forms/ShemaForm.h"
+#include "ComUnits/grid/ColumnTable.h"
 #include "ComUnits/grid/DBGrid.h"
 #include "ComUnits/grid/DBNavigator.h"
 #include "ComUnits/helpers/OraFunctions.h"
@@ -42,41 +43,22 @@ namespace {
 
 using comunits::Q;
 
-struct Column {
-  const char* field;
-  const std::string* title;  // nullptr: hidden
-  int width;
-};
-
-const std::array<Column, 14>& Columns() {
-  static const std::array<Column, 14> columns{{{"RCHECK", nullptr, 4},
-                                               {"CLIENT_ID", &rstrdmMainoqIsTQNCLIENT_ID, 7},
-                                               {"CLIENT_WHO", nullptr, 4},
-                                               {"CLIENT_WHO_STR", &rstrdmMainoqIsTQNCLIENT_WHO_STR, 7},
-                                               {"CLIENT_TQN", nullptr, 4},
-                                               {"CLIENT_TQN_STR", &rstrdmMainoqIsTQNCLIENT_TQN_STR, 7},
-                                               {"CLIENT_NAME", &rstrdmMainoqIsTQNCLIENT_NAME, 30},
-                                               {"E_MAIL", &rstrdmMainoqIsTQNE_MAIL, 22},
-                                               {"JVR_STATE_ID", nullptr, 4},
-                                               {"JVR_STATE", &rstrdmMainoqIsTQNJVR_STATE, 18},
-                                               {"DOGOVOR", &rstrdmMainoqIsTQNDOGOVOR, 10},
-                                               {"DESCR", nullptr, 20},
-                                               {"UDALENA", nullptr, 4},
-                                               {"EXPORT_TO_JVR", nullptr, 4}}};
-  return columns;
-}
-
-void ApplyColumns(data::DataSet& query) {
-  if (query.FieldCount() == 0) return;
-  for (const Column& c : Columns()) {
-    data::FieldDef* field = query.FindField(c.field);
-    if (!field) continue;
-    field->visible = c.title != nullptr;
-    field->label = c.title ? Q(*c.title) : QString();
-    field->width = c.width;
-  }
-  if (data::FieldDef* check = query.FindField("RCHECK")) check->label = Q(rstrdmMainoqIsTQNRCHECK);
-  query.NotifyFieldsChanged();
+// The clients' grid: the same columns over each of the three client lists.
+comunits::ColumnTable ClientColumns() {
+  return {{.field = "RCHECK", .text = Q(rstrdmMainoqIsTQNRCHECK), .hidden = true},
+          {.field = "CLIENT_ID", .text = Q(rstrdmMainoqIsTQNCLIENT_ID), .width = 7},
+          {.field = "CLIENT_WHO", .hidden = true},
+          {.field = "CLIENT_WHO_STR", .text = Q(rstrdmMainoqIsTQNCLIENT_WHO_STR), .width = 7},
+          {.field = "CLIENT_TQN", .hidden = true},
+          {.field = "CLIENT_TQN_STR", .text = Q(rstrdmMainoqIsTQNCLIENT_TQN_STR), .width = 7},
+          {.field = "CLIENT_NAME", .text = Q(rstrdmMainoqIsTQNCLIENT_NAME), .width = 30, .stretch = true},
+          {.field = "E_MAIL", .text = Q(rstrdmMainoqIsTQNE_MAIL), .width = 22},
+          {.field = "JVR_STATE_ID", .hidden = true},
+          {.field = "JVR_STATE", .text = Q(rstrdmMainoqIsTQNJVR_STATE), .width = 18},
+          {.field = "DOGOVOR", .text = Q(rstrdmMainoqIsTQNDOGOVOR), .width = 10},
+          {.field = "DESCR", .hidden = true},
+          {.field = "UDALENA", .hidden = true},
+          {.field = "EXPORT_TO_JVR", .hidden = true}};
 }
 
 void SetCaption(QAction* action, const std::string& caption, const std::string& hint = {}) {
@@ -151,9 +133,8 @@ void TfrmMain::ChooseClientsQuery() {
   BindClientTexts(*chosen);
   chosen->Close();
   chosen->Open();
-  ApplyColumns(*chosen);
+  comunits::ApplyColumnTable(*chosen, ClientColumns());
   grClients->SetDataSet(chosen);
-  grClients->ApplyFieldLayout();
   dbnClients->SetDataSet(chosen);
   UpdateActions();
   ShowDescription();
@@ -206,9 +187,8 @@ void TfrmMain::ApplyTexts() {
   lbLegend->setText(Q(rstrClientNotExchange));
   for (data::DataSet* query : queries_) {
     BindClientTexts(*query);
-    ApplyColumns(*query);
+    comunits::ApplyColumnTable(*query, ClientColumns());
   }
-  grClients->ApplyFieldLayout();
   SetNavigatorHints(*dbnClients);
   for (QAction* entry : miLanguageSelect->actions()) entry->setChecked(entry->data().toInt() == dm_.LanguageId);
 }
@@ -247,7 +227,7 @@ void TfrmMain::SelectLanguage(int languageId) {
   if (dm_.Connected()) FillStatusBar();
   if (open) {
     clientsQuery_->Open();
-    ApplyColumns(*clientsQuery_);
+    comunits::ApplyColumnTable(*clientsQuery_, ClientColumns());
     clientsQuery_->First();
   }
   UpdateActions();

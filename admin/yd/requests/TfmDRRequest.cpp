@@ -20,6 +20,7 @@
 #include "ComUnits/dialogs/MessageDlgLang.h"
 #include "ComUnits/dialogs/QtText.h"
 #include "ComUnits/glyphs/Glyphs.h"
+#include "ComUnits/grid/ColumnTable.h"
 #include "ComUnits/grid/DBGrid.h"
 #include "ComUnits/grid/DBNavigator.h"
 #include "ComUnits/period/ScrollDateTime.h"
@@ -193,44 +194,27 @@ void TfmDRRequest::FormShow() {
 
 void TfmDRRequest::SetColumnTitles() {
   const QString number = Q(vrstrNumber);
-  const std::pair<const char*, QString> titles[] = {
-      {"RCHECK", Q(rstrdmMainoqIsTQNRCHECK)},
-      {"TYPE_CHANGE_STR", Q(rstrRequest)},
-      {"REQUEST_ID", number},
-      {"CLIENT_NAME", QString("[%1] %2").arg(number, Q(rstrClient))},
-      {"CARD_NUMBER", QString("[%1] %2").arg(number, Q(rstrcard))},
-      {"SERVICE_NAME", QString("[%1] %2").arg(number, Q(rstrService))},
-      {"AMOUNT", Q(rstrDRAmount)},
-      {"DATE_BEGIN", Q(rstrDRValidityPeriod) + "\n" + Q(rstrFrom)},
-      {"DATE_END", Q(rstrDRValidityPeriod) + "\n" + Q(rstrTill)},
-      {"REQUEST_STATE_NAME", Q(rstrDRreqStatus).trimmed()},
-      {"CANCEL_CAUSE_NAME", Q(rstrCancelCause)},
-      {"DATE_OF", Q(rstrDRDateOf)},
-  };
-  const std::pair<const char*, int> widths[] = {{"RCHECK", 6},
-                                                {"TYPE_CHANGE_STR", 9},
-                                                {"REQUEST_ID", 6},
-                                                {"CLIENT_NAME", 22},
-                                                {"CARD_NUMBER", 17},
-                                                {"SERVICE_NAME", 16},
-                                                {"AMOUNT", 14},
-                                                {"DATE_BEGIN", 18},
-                                                {"DATE_END", 18},
-                                                {"REQUEST_STATE_NAME", 11},
-                                                {"CANCEL_CAUSE_NAME", 24},
-                                                {"DATE_OF", 18}};
-  for (const auto& [name, title] : titles) {
-    if (auto* field = OraQuery1->FindField(name)) field->label = title;
-  }
-  for (const auto& [name, width] : widths) {
-    if (auto* field = OraQuery1->FindField(name)) field->width = width;
-  }
-  for (const char* hidden :
-       {"TYPE_CHANGE", "CLIENT_ID", "CLIENT_TYPE", "SERVICE_ID", "REQUEST_STATE_ID", "CANCEL_CAUSE_ID", "SEND_STATE"}) {
-    if (auto* field = OraQuery1->FindField(hidden)) field->visible = false;
-  }
-  OraQuery1->NotifyFieldsChanged();
-  grdRequests->ApplyFieldLayout();
+  comunits::ApplyColumnTable(
+      *OraQuery1,
+      {{.field = "RCHECK", .text = Q(rstrdmMainoqIsTQNRCHECK), .width = 6},
+       {.field = "TYPE_CHANGE", .hidden = true},
+       {.field = "TYPE_CHANGE_STR", .text = Q(rstrRequest), .width = 9},
+       {.field = "REQUEST_ID", .text = number, .width = 6},
+       {.field = "CLIENT_ID", .hidden = true},
+       {.field = "CLIENT_TYPE", .hidden = true},
+       {.field = "CLIENT_NAME", .text = QString("[%1] %2").arg(number, Q(rstrClient)), .width = 22, .stretch = true},
+       {.field = "CARD_NUMBER", .text = QString("[%1] %2").arg(number, Q(rstrcard)), .width = 17},
+       {.field = "SERVICE_ID", .hidden = true},
+       {.field = "SERVICE_NAME", .text = QString("[%1] %2").arg(number, Q(rstrService)), .width = 16},
+       {.field = "AMOUNT", .text = Q(rstrDRAmount), .width = 14},
+       {.field = "DATE_BEGIN", .text = Q(rstrDRValidityPeriod) + "\n" + Q(rstrFrom), .width = 18},
+       {.field = "DATE_END", .text = Q(rstrDRValidityPeriod) + "\n" + Q(rstrTill), .width = 18},
+       {.field = "REQUEST_STATE_ID", .hidden = true},
+       {.field = "REQUEST_STATE_NAME", .text = Q(rstrDRreqStatus).trimmed(), .width = 11},
+       {.field = "CANCEL_CAUSE_ID", .hidden = true},
+       {.field = "CANCEL_CAUSE_NAME", .text = Q(rstrCancelCause), .width = 24},
+       {.field = "DATE_OF", .text = Q(rstrDRDateOf), .width = 18},
+       {.field = "SEND_STATE", .hidden = true}});
 }
 
 void TfmDRRequest::SetPeriod(const QDate& begin, const QDate& end) {

@@ -1,0 +1,20 @@
+#include "ComUnits/grid/ColumnTable.h"
+
+#include "ComUnits/data/DataSet.h"
+
+namespace jvr::comunits {
+
+void ApplyColumnTable(data::DataSet& dataSet, const ColumnTable& table) {
+  if (dataSet.FieldCount() == 0) return;
+  for (const GridColumn& column : table) {
+    data::FieldDef* field = dataSet.FindField(column.field);
+    if (!field) continue;
+    if (!column.text.isEmpty()) field->label = column.text;
+    if (column.width > 0) field->width = column.width;
+    field->visible = !column.hidden;
+    field->stretch = column.stretch;
+  }
+  dataSet.NotifyFieldsChanged();
+}
+
+}  // namespace jvr::comunits
