@@ -13,9 +13,9 @@ CopyTargets::Target& CopyTargets::Of(db::Session& session, const SetUpsert& upse
   }
   Target target;
   target.upsert = &upsert;
-  const db::RowSet rows = session.Query(
-      "SELECT copy_table, field_name, column_name, own_default FROM jvr_exp_utils__set_target(:row_type)",
-      db::Params{{"row_type", std::string(upsert.rowType)}});
+  const db::RowSet rows =
+      session.Query("SELECT copy_table, field_name, column_name, own_default FROM jvr_exp_utils__set_target(:row_type)",
+                    db::Params{{"row_type", std::string(upsert.rowType)}});
   for (const db::Row row : rows) {
     target.table = row[0].AsString();
     target.columns.push_back({row[1].AsString(), row[2].AsString(), row[3].AsBool()});
@@ -36,8 +36,8 @@ std::string CopyTargets::CopyOf(db::Session& session, const SetRows& rows) {
     if (!columns.empty()) columns += ", ";
     columns += column->name;
   }
-  const auto defaults = std::count_if(target.columns.begin(), target.columns.end(),
-                                      [](const Target::Column& c) { return c.ownDefault; });
+  const auto defaults =
+      std::count_if(target.columns.begin(), target.columns.end(), [](const Target::Column& c) { return c.ownDefault; });
   if (defaultsGiven != static_cast<std::size_t>(defaults)) return {};
   return "COPY " + target.table + " (" + columns + ") FROM STDIN";
 }

@@ -39,8 +39,7 @@ class Items {
 
 bool StoreListAsSet(db::Pipeline& batch, db::Session& session, const SetUpsert& upsert, const pugi::xml_node& list,
                     package::TPersistentObject& record, const PrepareRecord& prepare,
-                    const importer::Meanwhile& meanwhile, importer::SetRows* ahead,
-                    importer::CopyTargets* targets) {
+                    const importer::Meanwhile& meanwhile, importer::SetRows* ahead, importer::CopyTargets* targets) {
   Items items(list);
   return importer::StoreListAsSet(
       batch, session, upsert, record,
