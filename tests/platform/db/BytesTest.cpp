@@ -1,6 +1,7 @@
 // Binary values (bytea) bound as parameters, passed to routines, copied in and read back.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "platform/db/Session.h"
@@ -18,6 +19,7 @@ std::string EveryByte() {
 struct BytesCase {
   const char* name;
   std::string bytes;
+  friend void PrintTo(const BytesCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class BytesTest : public ::testing::TestWithParam<BytesCase> {

@@ -2,6 +2,7 @@
 // batches it committed when a later one fails.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "platform/db/Session.h"
@@ -66,6 +67,7 @@ struct KindCase {
   bool asProcedure;
   const char* routine;
   const char* message;
+  friend void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class RoutineKindTest : public ::testing::TestWithParam<KindCase> {};
