@@ -11,17 +11,4 @@ namespace jvr::test {
 [[nodiscard]] std::filesystem::path CryptoApiFixtures();
 [[nodiscard]] std::string ReadFixture(std::string_view relativePath);
 
-// Points JVR_SETTINGS at a file for the life of the object (restoring the earlier value).
-class ScopedSettingsFile {
- public:
-  explicit ScopedSettingsFile(const std::filesystem::path& file);
-  ~ScopedSettingsFile();
-  ScopedSettingsFile(const ScopedSettingsFile&) = delete;
-  ScopedSettingsFile& operator=(const ScopedSettingsFile&) = delete;
-
- private:
-  bool hadValue_ = false;
-  std::string oldValue_;
-};
-
 }  // namespace jvr::test
