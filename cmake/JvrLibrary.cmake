@@ -19,8 +19,18 @@ endfunction()
 
 # Registers the GoogleTest cases of one test binary with CTest, one process each. Cases that
 # share a real server (the private PostgreSQL, the loopback mail servers) name it in LOCKS, so
-# CTest never runs two of them at once.
+# CTest never runs two of them at once. A test binary is named <area>_<part>_tests (lower case:
+# "db_session_tests", "package_store_tests") and built from the sources of its own folder.
 function(jvr_discover_tests name labels locks timeout)
+  if(NOT name MATCHES "^[a-z0-9]+(_[a-z0-9]+)*_tests$")
+    message(FATAL_ERROR "test binary ${name}: name it <area>_<part>_tests")
+  endif()
+  get_target_property(sources ${name} SOURCES)
+  foreach(source IN LISTS sources)
+    if(IS_ABSOLUTE "${source}" OR source MATCHES "\\.\\./")
+      message(FATAL_ERROR "test binary ${name}: ${source} belongs to another folder; link its folder's library")
+    endif()
+  endforeach()
   if(NOT timeout)
     set(timeout 300)
   endif()

@@ -64,7 +64,7 @@ bool TJVRMDService::StartMailThread() {
                               templates_,
                               *pool_,
                               journal_.Callback(),
-                              site::SiteSettings().Read("MAIL", "CAFile"),
+                              site::SiteSettings().MailCaFile(),
                               [this](std::string reason) { EndService(std::move(reason)); }};
     context.maxGateways = kMaxGateways;
     thread_ = makeThread_(std::move(context));

@@ -13,7 +13,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=${JVR_FUZZ_BUILD_DIR:-$JVR_ROOT/build-fuzz}
 seconds=${JVR_FUZZ_SECONDS:-15}
 seeds=$JVR_ROOT/tests/fuzz/seeds
-fixtures=$JVR_ROOT/../shared/fixtures/cryptoapi
+fixtures=$JVR_ROOT/tests/data/cryptoapi
 
 # -O1 with line tables only: quick to build, still fast to run, and reports name their lines.
 CC=clang-14 CXX=clang++-14 cmake -S "$JVR_ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Fuzz \

@@ -96,6 +96,8 @@ QVariant DataSet::ParamValue(const QString& name) const {
           return x;
         else if constexpr (std::is_same_v<T, std::string>)
           return QString::fromStdString(x);
+        else if constexpr (std::is_same_v<T, db::Bytes>)
+          return QByteArray(x.data.data(), static_cast<qsizetype>(x.data.size()));
         else
           return QString::fromStdString(x.ToString());
       },

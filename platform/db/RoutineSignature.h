@@ -14,6 +14,10 @@ struct RoutineSignature {
   std::vector<std::string> inNames;  // upper case, in order
   std::vector<std::string> inTypes;  // SQL type names for the casts
   Answer answer = Answer::Scalar;
+  // A procedure (run by CALL) rather than a function; a CALL names its OUT parameters too.
+  bool procedure = false;
+  std::vector<std::string> outOnlyNames;  // a procedure's OUT parameters, upper case, in order
+  std::vector<std::string> outOnlyTypes;
 };
 
 }  // namespace jvr::db

@@ -115,6 +115,46 @@ bool Field::AsBool(bool ifNull) const {
   return AsFloat() != 0;
 }
 
+namespace {
+
+int HexDigit(char c) noexcept {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+std::string Field::AsBytes() const {
+  if (IsNull()) return {};
+  const std::string_view text = Raw();
+  const auto notBytea = [&] {
+    return DbError(0, "22P02", "not a bytea value: " + std::string(text.substr(0, 40)), false, false);
+  };
+  if (text.starts_with("\\x")) {
+    // The hex form, the server's default output.
+    if (text.size() % 2 != 0) throw notBytea();
+    std::string data;
+    data.reserve(text.size() / 2 - 1);
+    for (std::size_t i = 2; i < text.size(); i += 2) {
+      const int high = HexDigit(text[i]);
+      const int low = HexDigit(text[i + 1]);
+      if (high < 0 || low < 0) throw notBytea();
+      data += static_cast<char>(high << 4 | low);
+    }
+    return data;
+  }
+  // The escape form (bytea_output = escape), which libpq reads.
+  const std::string copy(text);
+  std::size_t length = 0;
+  unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(copy.c_str()), &length);
+  if (!bytes) throw notBytea();
+  std::string data(reinterpret_cast<const char*>(bytes), length);
+  PQfreemem(bytes);
+  return data;
+}
+
 std::optional<Timestamp> Field::AsTimestamp() const {
   if (IsNull()) return std::nullopt;
   auto t = Timestamp::Parse(Raw());

@@ -27,6 +27,9 @@ class Field {
   [[nodiscard]] double AsFloat(double ifNull = 0) const;
   [[nodiscard]] bool AsBool(bool ifNull = false) const;  // "t", "1", "true" or a non-zero number
   [[nodiscard]] std::optional<Timestamp> AsTimestamp() const;
+  // The bytes of a bytea value, zero bytes included ("" for NULL). Throws DbError when the text is
+  // no bytea form.
+  [[nodiscard]] std::string AsBytes() const;
   [[nodiscard]] std::string_view Raw() const;  // the text as received
 
  private:

@@ -394,18 +394,24 @@ const RoutineSignature& Session::Signature(std::string_view routine) {
   sig->name = std::string(row[1].Raw());
   const bool retset = row[2].AsBool();
   const std::string rettype(row[3].Raw());
-  if (row[4].Raw() != "f") {
+  const std::string_view kind = row[4].Raw();
+  if (kind != "f" && kind != "p") {
     throw DbError(0, "42809", text::AsciiUpper(routine) + " is not a function", false, false);
   }
+  sig->procedure = kind == "p";
   const auto names = ParseArray(row[5].Raw());
   const auto modes = ParseArray(row[6].Raw());
   const auto types = ParseArray(row[7].Raw());
   bool hasOut = false;
   for (std::size_t i = 0; i < types.size(); ++i) {
     const std::string mode = i < modes.size() ? modes[i] : "i";
+    const std::string name = text::AsciiUpper(i < names.size() ? names[i] : "");
     if (mode == "i" || mode == "b" || mode == "v") {
-      sig->inNames.push_back(text::AsciiUpper(i < names.size() ? names[i] : ""));
+      sig->inNames.push_back(name);
       sig->inTypes.push_back(types[i]);
+    } else if (mode == "o" && sig->procedure) {
+      sig->outOnlyNames.push_back(name);
+      sig->outOnlyTypes.push_back(types[i]);
     }
     if (mode == "o" || mode == "b" || mode == "t") hasOut = true;
   }
@@ -417,8 +423,8 @@ const RoutineSignature& Session::Signature(std::string_view routine) {
   return *(signatures_[key] = std::move(sig));
 }
 
-Session::BoundCall Session::BindCall(std::string_view routine, const Params& params) {
-  const RoutineSignature& sig = Signature(routine);
+std::string Session::BindArguments(const RoutineSignature& sig, std::string_view routine, const Params& params,
+                                   BoundCall& call) const {
   for (const auto& [name, value] : params.Items()) {
     bool known = false;
     for (const auto& in : sig.inNames) known = known || in == name;
@@ -429,7 +435,6 @@ Session::BoundCall Session::BindCall(std::string_view routine, const Params& par
                     false, false);
     }
   }
-  BoundCall call;
   std::string args;
   for (std::size_t i = 0; i < sig.inNames.size(); ++i) {
     if (i) args += ", ";
@@ -437,6 +442,14 @@ Session::BoundCall Session::BindCall(std::string_view routine, const Params& par
     const Value* v = params.Find(sig.inNames[i]);
     call.values.push_back(v ? ToWireText(*v) : std::nullopt);
   }
+  return args;
+}
+
+Session::BoundCall Session::BindCall(std::string_view routine, const Params& params) {
+  const RoutineSignature& sig = Signature(routine);
+  if (sig.procedure) throw DbError(0, "42809", text::AsciiUpper(routine) + " is not a function", false, false);
+  BoundCall call;
+  const std::string args = BindArguments(sig, routine, params, call);
   const std::string target = QuoteIdent(sig.schema) + "." + QuoteIdent(sig.name) + "(" + args + ")";
   using Answer = RoutineSignature::Answer;
   switch (sig.answer) {
@@ -452,6 +465,28 @@ Session::BoundCall Session::BindCall(std::string_view routine, const Params& par
       break;
   }
   return call;
+}
+
+Session::BoundCall Session::BindProcedureCall(std::string_view routine, const Params& params) {
+  const RoutineSignature& sig = Signature(routine);
+  if (!sig.procedure) throw DbError(0, "42809", text::AsciiUpper(routine) + " is not a procedure", false, false);
+  BoundCall call;
+  std::string args = BindArguments(sig, routine, params, call);
+  for (std::size_t i = 0; i < sig.outOnlyNames.size(); ++i) {
+    if (!args.empty()) args += ", ";
+    args += fmt::format("{} => NULL::{}", QuoteIdent(text::AsciiLower(sig.outOnlyNames[i])), sig.outOnlyTypes[i]);
+  }
+  call.sql = "CALL " + QuoteIdent(sig.schema) + "." + QuoteIdent(sig.name) + "(" + args + ")";
+  return call;
+}
+
+CallResult Session::CallProcedure(std::string_view routine, const Params& params) {
+  if (InTransaction()) {
+    throw DbError(0, "25001", text::AsciiUpper(routine) + " commits its own work and cannot run inside a unit of work",
+                  false, false);
+  }
+  const BoundCall call = BindProcedureCall(routine, params);
+  return CallResult(Run(call.sql, call.values));
 }
 
 CallResult Session::Call(std::string_view routine, const Params& params) {

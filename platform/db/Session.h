@@ -100,6 +100,11 @@ class Session {
   // A call after whose failure the unit of work goes on (a savepoint around it); the error is
   // still thrown.
   CallResult CallGuarded(std::string_view routine, const Params& params = {});
+  // CALLs a procedure by its Oracle name, parameters as for Call; its INOUT and OUT parameters come
+  // back as the columns of the answer. Only outside a unit of work: a procedure that commits its own
+  // work as it goes (one batch at a time) may do so only when the CALL is a transaction of its own,
+  // so inside a unit of work nothing runs and DbError (SQLSTATE 25001) is thrown.
+  CallResult CallProcedure(std::string_view routine, const Params& params = {});
 
   // The SCRAM-SHA-256 verifier of a password for a role, made here with libpq (the password itself
   // never travels to the server): what a routine that sets a login's password takes.
@@ -114,6 +119,8 @@ class Session {
     std::vector<std::optional<std::string>> values;
   };
   [[nodiscard]] BoundCall BindCall(std::string_view routine, const Params& params);
+  // The same for a procedure: "CALL ...", a procedure's OUT parameters passed as NULL.
+  [[nodiscard]] BoundCall BindProcedureCall(std::string_view routine, const Params& params);
 
  private:
   friend class Pipeline;
@@ -130,6 +137,8 @@ class Session {
   void RunEach(const std::string& sql, const std::vector<std::optional<std::string>>& values, const RowSink& sink);
   [[nodiscard]] DbError ErrorFromResult(const pg_result* result) const;
   const RoutineSignature& Signature(std::string_view routine);
+  [[nodiscard]] std::string BindArguments(const RoutineSignature& sig, std::string_view routine, const Params& params,
+                                          BoundCall& call) const;
 };
 
 }  // namespace jvr::db

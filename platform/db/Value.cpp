@@ -123,6 +123,17 @@ bool AppendWireText(std::string& out, const Value& value) {
       AppendTimestamp(out, t);
       return true;
     }
+    bool operator()(const Bytes& b) const {
+      static constexpr char kHex[] = "0123456789abcdef";
+      out.reserve(out.size() + 2 + 2 * b.data.size());
+      out += "\\x";
+      for (const char c : b.data) {
+        const auto byte = static_cast<unsigned char>(c);
+        out += kHex[byte >> 4];
+        out += kHex[byte & 0x0F];
+      }
+      return true;
+    }
   };
   return std::visit(Visitor{out}, value);
 }

@@ -27,8 +27,16 @@ struct Null {
   bool operator==(const Null&) const = default;
 };
 
+// Binary data for a bytea parameter: any bytes, zero bytes included. Unlike a text, it never passes
+// through the "\u" escape encoder, and an empty one binds as an empty value, not as NULL.
+struct Bytes {
+  std::string data;
+
+  bool operator==(const Bytes&) const = default;
+};
+
 // A value bound to a parameter. An empty text binds as NULL, as Oracle treats it.
-using Value = std::variant<Null, bool, std::int64_t, double, std::string, Timestamp>;
+using Value = std::variant<Null, bool, std::int64_t, double, std::string, Timestamp, Bytes>;
 
 // Named parameters of a query or a routine call, in the order they were set. Names compare
 // case-insensitively; a leading ":" is ignored.
@@ -56,7 +64,7 @@ class Params {
 };
 
 // The text a value is sent as (nullopt for NULL and for an empty text). Texts pass through the
-// "\u" escape encoder.
+// "\u" escape encoder; bytes go in bytea's hex form ("\x" and two hex digits a byte).
 [[nodiscard]] std::optional<std::string> ToWireText(const Value& value);
 
 // Appends the value as one field of a row of COPY's text form: the text it is sent as (see

@@ -101,6 +101,8 @@ std::string SiteSettings::PassPhraseYD() const {
 
 std::filesystem::path SiteSettings::KeyStore() const { return Read(kKeys, "KeyStore", site_defaults::kKeyStore); }
 
+std::string SiteSettings::MailCaFile() const { return Read(kMail, "CAFile"); }
+
 std::uint64_t SiteSettings::ReadPositive(std::string_view section, std::string_view key,
                                          std::uint64_t defaultValue) const {
   const std::string value = ini_->ReadString(section, key, {});

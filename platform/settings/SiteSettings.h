@@ -34,6 +34,9 @@ class SiteSettingsError : public std::runtime_error {
 //   PassPhraseYD=<hex>      Connection.ini pass phrase of the YD side (hex of its Windows-1251 bytes)
 //   [KEYS]
 //   KeyStore=/var/lib/jvr/keys
+//   [MAIL]
+//   CAFile=...              the CA certificates (PEM) that mail servers are checked against;
+//                           empty: the system's store
 //   [LIMITS]                what a received package may hold; more makes it a bad package
 //   MaxXmlElementMB=32      one element of a package file (a list with all its items), a text
 //                           or a comment
@@ -50,6 +53,7 @@ class SiteSettings {
   static constexpr std::string_view kSecrets = "SECRETS";
   static constexpr std::string_view kKeys = "KEYS";
   static constexpr std::string_view kLimits = "LIMITS";
+  static constexpr std::string_view kMail = "MAIL";
 
   // The file named by JVR_SETTINGS (when set and not empty), else /etc/jvr/jvr.ini.
   [[nodiscard]] static std::filesystem::path DefaultPath();
@@ -75,6 +79,8 @@ class SiteSettings {
   [[nodiscard]] std::string PassPhraseWeb() const;
   [[nodiscard]] std::string PassPhraseYD() const;
   [[nodiscard]] std::filesystem::path KeyStore() const;
+  // [MAIL] CAFile, for every mail connection (SMTP and POP3); empty: the system's CA store.
+  [[nodiscard]] std::string MailCaFile() const;
 
   // The limits in bytes (the ratio as it stands). A value that is not a positive whole number
   // throws SiteSettingsError.

@@ -82,13 +82,17 @@ void SetUpClientQuery(data::DataSet& query, ClientList list) {
 
 void BindClientTexts(data::DataSet& query) {
   const QString sql = query.Sql();
-  const std::pair<const char*, const std::string*> texts[] = {
-      {"firm", &rstrQFirm},           {"men", &rstrQMen},
-      {"yd", &rstrQYD},               {"tqn", &rstrQTQN},
-      {"bk", &rstrBK},                {"noweb", &rstrQNoWeb},
-      {"gotoweb", &rstrQGoToWeb},     {"sendinvite", &rstrQSendInvite},
-      {"nosubscribe", &rstrQNoSubscribe}, {"withsubscribe", &rstrQWithSubscribe},
-      {"blocked", &rstrQBlocked}};
+  const std::pair<const char*, const std::string*> texts[] = {{"firm", &rstrQFirm},
+                                                              {"men", &rstrQMen},
+                                                              {"yd", &rstrQYD},
+                                                              {"tqn", &rstrQTQN},
+                                                              {"bk", &rstrBK},
+                                                              {"noweb", &rstrQNoWeb},
+                                                              {"gotoweb", &rstrQGoToWeb},
+                                                              {"sendinvite", &rstrQSendInvite},
+                                                              {"nosubscribe", &rstrQNoSubscribe},
+                                                              {"withsubscribe", &rstrQWithSubscribe},
+                                                              {"blocked", &rstrQBlocked}};
   for (const auto& [name, text] : texts) {
     // Only the parameters the list's text names: a surplus one would not be sent.
     if (sql.contains(QString(":") + name + " ")) query.SetParam(name, *text);

@@ -86,17 +86,16 @@ void ParallelDeflate::Compress(Block& block) const {
   block.plainSize = block.plain.size();
   block.crc = static_cast<std::uint32_t>(crc32(0L, Z_NULL, 0));
   if (!block.plain.empty()) {
-    block.crc = static_cast<std::uint32_t>(crc32(block.crc, reinterpret_cast<const Bytef*>(block.plain.data()),
-                                                 static_cast<uInt>(block.plain.size())));
+    block.crc = static_cast<std::uint32_t>(
+        crc32(block.crc, reinterpret_cast<const Bytef*>(block.plain.data()), static_cast<uInt>(block.plain.size())));
   }
   z_stream zs{};
   if (deflateInit2(&zs, level_, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
     block.ok = false;
     return;
   }
-  if (!block.dictionary.empty() &&
-      deflateSetDictionary(&zs, reinterpret_cast<const Bytef*>(block.dictionary.data()),
-                           static_cast<uInt>(block.dictionary.size())) != Z_OK) {
+  if (!block.dictionary.empty() && deflateSetDictionary(&zs, reinterpret_cast<const Bytef*>(block.dictionary.data()),
+                                                        static_cast<uInt>(block.dictionary.size())) != Z_OK) {
     block.ok = false;
   }
   zs.next_in = reinterpret_cast<Bytef*>(block.plain.data());
@@ -104,8 +103,9 @@ void ParallelDeflate::Compress(Block& block) const {
   // A sync flush ends a block on a byte boundary; the last one ends the stream.
   const int flush = block.last ? Z_FINISH : Z_SYNC_FLUSH;
   std::size_t made = 0;
-  block.compressed.resize(std::max(block.compressed.capacity(),
-                                   static_cast<std::size_t>(deflateBound(&zs, static_cast<uLong>(block.plain.size()))) + 64));
+  block.compressed.resize(
+      std::max(block.compressed.capacity(),
+               static_cast<std::size_t>(deflateBound(&zs, static_cast<uLong>(block.plain.size()))) + 64));
   while (block.ok) {
     zs.next_out = reinterpret_cast<Bytef*>(block.compressed.data() + made);
     zs.avail_out = static_cast<uInt>(block.compressed.size() - made);

@@ -66,16 +66,16 @@ class ParallelDeflate {
 
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::deque<Block> waiting_;               // for a thread
-  std::map<std::uint64_t, Block> done_;     // compressed, waiting for their turn to be written
+  std::deque<Block> waiting_;            // for a thread
+  std::map<std::uint64_t, Block> done_;  // compressed, waiting for their turn to be written
   std::uint64_t nextToWrite_ = 0;
-  bool writing_ = false;                    // a thread writes the blocks whose turn it is
-  std::size_t unwritten_ = 0;               // handed over and not yet written
+  bool writing_ = false;       // a thread writes the blocks whose turn it is
+  std::size_t unwritten_ = 0;  // handed over and not yet written
   bool failed_ = false;
   bool stopping_ = false;
   std::uint32_t crc_ = 0;
   std::uint64_t size_ = 0;
-  std::vector<std::string> plainSpare_;       // buffers of blocks done with, for the next ones
+  std::vector<std::string> plainSpare_;  // buffers of blocks done with, for the next ones
   std::vector<std::string> compressedSpare_;
   std::vector<std::thread> threads_;
 

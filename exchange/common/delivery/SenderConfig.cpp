@@ -15,7 +15,7 @@ mail::TSMTPSender::Config SenderConfig(const settings::TParamsStorage& params, c
   mail.smtp.user = params.Text("SMTPLogin");
   mail.smtp.password = params.Text("SMTPPass");
   const site::SiteSettings site;
-  mail.smtp.caFile = site.Read("MAIL", "CaFile");
+  mail.smtp.caFile = site.MailCaFile();
   mail.subjectKey = site.SubjectKey();
   mail.sender = params.Text("SMTPSender");
   mail.workFolder = workFolder;

@@ -12,7 +12,7 @@ Pop3Settings Pop3SettingsFrom(const settings::TParamsStorage& params) {
   s.tls = params.Flag("POP3Ssl") ? TlsMode::Implicit : TlsMode::None;
   s.user = params.Text("POP3Login");
   s.password = params.Text("POP3Pass");
-  s.caFile = site::SiteSettings().Read("MAIL", "CAFile");
+  s.caFile = site::SiteSettings().MailCaFile();
   return s;
 }
 

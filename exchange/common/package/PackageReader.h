@@ -99,7 +99,7 @@ class PackageReader {
   bool NextChild(std::string_view parent);
   void ParseElement();                          // the element starting at pos_, into doc_
   void ParseElement(pugi::xml_document& into);  // the same, parsed from a copy into `into`
-  void LeaveList();     // reads past what is left of an opened list
+  void LeaveList();                             // reads past what is left of an opened list
   [[noreturn]] void Fail(std::string_view what) const;
 };
 

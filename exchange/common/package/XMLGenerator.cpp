@@ -1,11 +1,10 @@
 #include "exchange/common/package/XMLGenerator.h"
 
-#include <cerrno>
 #include <charconv>
-#include <cstdio>
 #include <system_error>
 
 #include "exchange/common/package/ItemWriter.h"
+#include "platform/files/FileMoves.h"
 #include "platform/files/UniqueName.h"
 
 namespace jvr::package {
@@ -166,8 +165,8 @@ void TXMLGenerator::SaveToFile() {
   Finish();
   out_->Close();
   if (file_.empty()) return;
-  if (std::rename(part_.c_str(), file_.c_str()) != 0)
-    throw std::system_error(errno, std::generic_category(), "Cannot save " + file_.string());
+  if (const std::error_code ec = files::MoveFileReplacing(part_, file_))
+    throw std::system_error(ec, "Cannot save " + file_.string());
   part_.clear();
 }
 

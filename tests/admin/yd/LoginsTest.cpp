@@ -31,8 +31,8 @@ TEST(LoginsTest, EachLoginHoldsExactlyTheRightsOfItsProgram) {
   const RightCase cases[] = {
       {"admin reads its client view", AdminParams, "select count(*) from v_jvr_clients", true},
       {"admin reads the request views", AdminParams, "select count(*) from v_jvr_yd_dr_request", true},
-      {"admin writes a parameter", AdminParams,
-       "select jvr_export_out_pack__set_jvr_param('YDADMIN_RIGHTS', 'x')", true},
+      {"admin writes a parameter", AdminParams, "select jvr_export_out_pack__set_jvr_param('YDADMIN_RIGHTS', 'x')",
+       true},
       {"admin decides through the routine", AdminParams, "select jvr_export_out_pack__dr_request_deny(-1)", true},
       {"admin never updates a request itself", AdminParams,
        "update jvr_yd_payment_request set request_state_id = 1 where request_id = -1", false},
@@ -58,7 +58,8 @@ TEST(LoginsTest, EachLoginHoldsExactlyTheRightsOfItsProgram) {
       EXPECT_TRUE(c.allowed) << c.name;
     } catch (const db::DbError& e) {
       // A refused right is SQLSTATE 42501; a permitted call may still find no request (1403).
-      const bool refused = e.sqlState() == "42501" || std::string(e.what()).find("permission denied") != std::string::npos;
+      const bool refused =
+          e.sqlState() == "42501" || std::string(e.what()).find("permission denied") != std::string::npos;
       EXPECT_EQ(!refused, c.allowed) << c.name << ": " << e.what();
     }
     session.Rollback();

@@ -254,10 +254,10 @@ class SetBasedImportTest : public WebInFixture, public ::testing::WithParamInter
 
   void ImportEarlier(const Case& c, const fs::path& folder) {
     const std::string name = "JVRYDExport_7700101_20240506060000000.xml";
-    WritePackage(folder / name,
-                 {"{00000000-0000-0000-0000-000077001122}", kEmitent, kFilial,
-                  package::EncodeDateTime(2024, 5, 6, 6, 0, 0, 0)},
-                 c.earlier);
+    WritePackage(
+        folder / name,
+        {"{00000000-0000-0000-0000-000077001122}", kEmitent, kFilial, package::EncodeDateTime(2024, 5, 6, 6, 0, 0, 0)},
+        c.earlier);
     TEmitentPackageImport job(kEmitent, name, folder, kFilial, connection, records::LoginSettings{});
     job.SetSession(&connection.session());
     job.SetSetBased(false);

@@ -161,7 +161,7 @@ TEST_F(YDOutServiceTest, PackageByMailReachesTheMailboxAndIsMarkedSentAfterTheSe
   const auto& mail = jvr::test::TestMailServers();
   jvr::test::EmptyMailbox();
   jvr::test::WriteFile(home_ / "site.ini", "[SECRETS]\nArchivePasswordYD=" + std::string(kPassword) +
-                                               "\n[MAIL]\nCaFile=" + mail.caFile + "\n");
+                                               "\n[MAIL]\nCAFile=" + mail.caFile + "\n");
   auto child = Start({{"IsAutoStart", "1"},
                       {"TypeChange", "1"},
                       {"SMTPServer", mail.hostName},

@@ -31,6 +31,23 @@ CREATE OR REPLACE FUNCTION test_pack__add_child(p_id integer, p_parent integer) 
 CREATE OR REPLACE FUNCTION test_pack__no_data() RETURNS integer LANGUAGE plpgsql AS $$
   DECLARE v integer;
   BEGIN SELECT id INTO STRICT v FROM parent WHERE id = -1; RETURN v; END $$;
+CREATE TABLE IF NOT EXISTS blob (id integer PRIMARY KEY, data bytea);
+CREATE OR REPLACE FUNCTION test_pack__put_blob(p_id integer, p_data bytea) RETURNS integer
+  LANGUAGE sql AS $$ INSERT INTO blob VALUES (p_id, p_data) RETURNING length(p_data) $$;
+CREATE TABLE IF NOT EXISTS batch_row (id integer PRIMARY KEY, batch integer NOT NULL);
+-- A loader that commits each batch it stores; a batch numbered p_fail_at is refused.
+CREATE OR REPLACE PROCEDURE test_pack__load_batches(p_batches integer, p_size integer, p_fail_at integer,
+                                                    OUT p_loaded integer)
+  LANGUAGE plpgsql AS $$
+  BEGIN
+    p_loaded := 0;
+    FOR b IN 1 .. p_batches LOOP
+      IF b = p_fail_at THEN RAISE EXCEPTION 'batch % refused', b; END IF;
+      INSERT INTO batch_row SELECT (b - 1) * p_size + g, b FROM generate_series(1, p_size) g;
+      COMMIT;
+      p_loaded := p_loaded + p_size;
+    END LOOP;
+  END $$;
 )SQL";
 
 std::string Env(const char* name) {

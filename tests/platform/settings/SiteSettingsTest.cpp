@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/settings/SiteSettings.h"
-#include "tests/exchange/common/crypto/CryptoFixtures.h"
+#include "tests/testutils/ScopedSettingsFile.h"
 #include "tests/testutils/TempDir.h"
 
 namespace jvr {
@@ -25,11 +25,12 @@ TEST(SiteSettings, AMissingFileGivesEveryBuiltInDefault) {
   EXPECT_EQ(settings.PassPhraseWeb(), "TRuw\xC6H\xEC\xFEk2");  // "TRuwЖHмюk2" in Windows-1251
   EXPECT_EQ(settings.PassPhraseYD(), "K\xC6o\xE1\xDERwmt8");   // "KЖoбЮRwmt8"
   EXPECT_EQ(settings.KeyStore(), "/var/lib/jvr/keys");
+  EXPECT_EQ(settings.MailCaFile(), "");
   EXPECT_EQ(settings.Read("SECRETS", "Other", "fallback"), "fallback");
   EXPECT_FALSE(std::filesystem::exists(dir / "absent.ini"));
 }
 
-TEST(SiteSettings, ReadsEverySecretAndTheKeyStoreFromTheFile) {
+TEST(SiteSettings, ReadsEverySecretTheKeyStoreAndTheMailCaFromTheFile) {
   TempDir dir;
   WriteFile(dir / "jvr.ini",
             "[SECRETS]\n"
@@ -42,7 +43,9 @@ TEST(SiteSettings, ReadsEverySecretAndTheKeyStoreFromTheFile) {
             "PassPhraseYD=4243\n"
             "DbPassword=secret\n"
             "[KEYS]\n"
-            "KeyStore=/srv/keys\n");
+            "KeyStore=/srv/keys\n"
+            "[MAIL]\n"
+            "CAFile=/etc/jvr/mail-ca.pem\n");
   const site::SiteSettings settings(dir / "jvr.ini");
   EXPECT_EQ(settings.SubjectKey(), "0123456789");
   EXPECT_EQ(settings.ScramblerKey(), "abcdefghijklmnopqr");
@@ -54,6 +57,7 @@ TEST(SiteSettings, ReadsEverySecretAndTheKeyStoreFromTheFile) {
             "B");
   EXPECT_EQ(settings.PassPhraseYD(), "BC");
   EXPECT_EQ(settings.KeyStore(), "/srv/keys");
+  EXPECT_EQ(settings.MailCaFile(), "/etc/jvr/mail-ca.pem");
   EXPECT_EQ(settings.Read("secrets", "dbpassword"), "secret");
 }
 

@@ -95,15 +95,15 @@ TEST_P(StreamedEntryTest, InfoZipAndOurReaderOpenTheStreamedEntryAndTheWholeOneB
   EXPECT_TRUE(ReadFile(dir / "ours" / "XmlOrderList.xml") == whole);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, StreamedEntryTest,
-                         ::testing::Values(StreamCase{"Empty", "KRM_TX_VAL", 0}, StreamCase{"Small", "KRM_TX_VAL", 700},
-                                           StreamCase{"SeveralMiB", "KRM_TX_VAL", 5 * 1024 * 1024 + 333},
-                                           StreamCase{"ExactlyTwoBlocks", "KRM_TX_VAL", 2 * 1024 * 1024},
-                                           StreamCase{"NoiseOverSeveralBlocks", "KRM_TX_VAL", 3 * 1024 * 1024 + 5, true},
-                                           StreamCase{"LargeWholeEntry", "KRM_TX_VAL", 700, false,
-                                                      9 * 1024 * 1024 + 77},
-                                           StreamCase{"NoPassword", "", 300000}),
-                         [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StreamedEntryTest,
+    ::testing::Values(StreamCase{"Empty", "KRM_TX_VAL", 0}, StreamCase{"Small", "KRM_TX_VAL", 700},
+                      StreamCase{"SeveralMiB", "KRM_TX_VAL", 5 * 1024 * 1024 + 333},
+                      StreamCase{"ExactlyTwoBlocks", "KRM_TX_VAL", 2 * 1024 * 1024},
+                      StreamCase{"NoiseOverSeveralBlocks", "KRM_TX_VAL", 3 * 1024 * 1024 + 5, true},
+                      StreamCase{"LargeWholeEntry", "KRM_TX_VAL", 700, false, 9 * 1024 * 1024 + 77},
+                      StreamCase{"NoPassword", "", 300000}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 TEST(StreamedEntry, AWrongPasswordIsRefusedByBothReaders) {
   TempDir dir{"zip-stream"};

@@ -5,7 +5,7 @@
 
 #include "exchange/common/crypto/EnDeCrypt.h"
 #include "platform/crypto/CryptoApiError.h"
-#include "tests/exchange/common/crypto/CryptoFixtures.h"
+#include "tests/testutils/ScopedSettingsFile.h"
 #include "tests/testutils/TempDir.h"
 
 namespace jvr {

@@ -148,6 +148,23 @@ TEST(PackageWriter, ASaveIntoAMissingFolderFailsNamingTheFile) {
   }
 }
 
+TEST(PackageWriter, ASaveOntoAFolderFailsNamingTheFileAndLeavesNoPart) {
+  test::TempDir dir;
+  const auto file = dir / "p.xml";
+  std::filesystem::create_directory(file);
+  {
+    auto gen = TXMLGenerator::Create(file, Header());
+    try {
+      gen->SaveToFile();
+      FAIL();
+    } catch (const std::system_error& e) {
+      EXPECT_EQ(std::string(e.what()), "Cannot save " + file.string() + ": Is a directory");
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "p.xml.part"));
+  EXPECT_TRUE(std::filesystem::is_directory(file));
+}
+
 TEST(OrderFile, NamesTheDataFileUnderNewData) {
   test::TempDir dir;
   WriteOrderFile(dir.path(), Header(), "JVRYDExport_1234501_20140905101530123.xml");

@@ -56,15 +56,16 @@ TEST_P(RecordHandoffTest, TheSinkTakesTheRecordsInOrderAndItsFailureReachesTheCa
 
 constexpr int kBatch = static_cast<int>(package::RecordHandoff<Numbered>::kBatch);
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RecordHandoffTest,
-    ::testing::Values(HandoffCase{"NoRecords", 0, -1}, HandoffCase{"FewerThanABatch", 10, -1},
-                      HandoffCase{"ExactlyOneBatch", kBatch, -1}, HandoffCase{"OneMoreThanABatch", kBatch + 1, -1},
-                      HandoffCase{"ManyBatches", 20 * kBatch + 7, -1}, HandoffCase{"FailsInAShortList", 10, 4},
-                      HandoffCase{"FailsInTheFirstBatch", 20 * kBatch, 100},
-                      HandoffCase{"FailsInTheLastRecord", 3 * kBatch, 3 * kBatch - 1},
-                      HandoffCase{"FailsInALaterBatch", 20 * kBatch, 5 * kBatch + 3}),
-    [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Cases, RecordHandoffTest,
+                         ::testing::Values(HandoffCase{"NoRecords", 0, -1}, HandoffCase{"FewerThanABatch", 10, -1},
+                                           HandoffCase{"ExactlyOneBatch", kBatch, -1},
+                                           HandoffCase{"OneMoreThanABatch", kBatch + 1, -1},
+                                           HandoffCase{"ManyBatches", 20 * kBatch + 7, -1},
+                                           HandoffCase{"FailsInAShortList", 10, 4},
+                                           HandoffCase{"FailsInTheFirstBatch", 20 * kBatch, 100},
+                                           HandoffCase{"FailsInTheLastRecord", 3 * kBatch, 3 * kBatch - 1},
+                                           HandoffCase{"FailsInALaterBatch", 20 * kBatch, 5 * kBatch + 3}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST(RecordHandoff, LongListsAreWrittenOutOnAnotherThread) {
   std::vector<std::thread::id> threads;
