@@ -11,11 +11,11 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "ComUnits/dialogs/MessageDlgLang.h"
 #include "ComUnits/forms/ConnectDialog.h"
 #include "ComUnits/forms/DesignForm.h"
 #include "ComUnits/forms/EditString.h"
 #include "ComUnits/forms/FormFactory.h"
-#include "ComUnits/dialogs/MessageDlgLang.h"
 #include "ComUnits/forms/ShemaForm.h"
 #include "ComUnits/svc/SvcBackendFactory.h"
 #include "ComUnits/svc/TSvcActionSet.h"

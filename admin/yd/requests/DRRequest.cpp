@@ -2,8 +2,8 @@
 
 #include <QDate>
 
-#include "ComUnits/forms/FormFactory.h"
 #include "ComUnits/dialogs/ModalRun.h"
+#include "ComUnits/forms/FormFactory.h"
 #include "admin/yd/requests/TfmDRRequest.h"
 #include "admin/yd/requests/TfmDRSettings.h"
 #include "admin/yd/requests/TfmSelectDRSettings.h"
