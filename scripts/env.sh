@@ -57,3 +57,16 @@ jvr_as_pg() {
 jvr_psql_super() {
   PGOPTIONS="-c client_min_messages=warning" jvr_as_pg "$JVR_PG_BIN/psql" -X -q -v ON_ERROR_STOP=1 -h "$JVR_PG_DIR/run" -p "$JVR_PG_PORT" -U postgres "$@"
 }
+
+# Loads the demo files of one database (db/<side>/seed/*.sql, in name order, each in one
+# transaction) as that database's owner: jvr_load_seed SIDE USER PASSWORD DATABASE.
+jvr_load_seed() {
+  local side=$1 user=$2 password=$3 database=$4 f
+  for f in "$JVR_ROOT"/db/"$side"/seed/*.sql; do
+    [ -e "$f" ] || continue
+    PGPASSWORD=$password "$JVR_PG_BIN/psql" -X -q -v ON_ERROR_STOP=1 -1 \
+      -h "$JVR_PG_HOST" -p "$JVR_PG_PORT" -U "$user" -d "$database" \
+      -c "SET client_min_messages = warning" -c "SET search_path = $JVR_SCHEMA, oracle, public" \
+      -f "$f" >/dev/null || { echo "seed-$side: $f failed" >&2; return 1; }
+  done
+}

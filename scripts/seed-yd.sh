@@ -6,13 +6,7 @@ set -euo pipefail
 . "$(dirname "$0")/env.sh"
 jvr_load_credentials
 
-for f in "$JVR_ROOT"/db/yd/seed/*.sql; do
-  [ -e "$f" ] || continue
-  PGPASSWORD=$JVR_YD_PASSWORD "$JVR_PG_BIN/psql" -X -q -v ON_ERROR_STOP=1 -1 \
-    -h "$JVR_PG_HOST" -p "$JVR_PG_PORT" -U "$JVR_YD_USER" -d "$JVR_YD_DB" \
-    -c "SET client_min_messages = warning" -c "SET search_path = $JVR_SCHEMA, oracle, public" \
-    -f "$f" >/dev/null || { echo "seed-yd: $f failed" >&2; exit 1; }
-done
+jvr_load_seed yd "$JVR_YD_USER" "$JVR_YD_PASSWORD" "$JVR_YD_DB"
 # This computer runs the demo's YD-out service (the upper-case short host name).
 computer=$(hostname | cut -d. -f1 | tr '[:lower:]' '[:upper:]')
 PGPASSWORD=$JVR_YD_PASSWORD "$JVR_PG_BIN/psql" -X -q -v ON_ERROR_STOP=1 \
