@@ -75,6 +75,8 @@ LoginFixture::LoginFixture() : session_(WebSession()) {
       "INSERT INTO jvr_emitent (emitent_id_web, emitent_number, filial_number, emitent_num_owner, filial_num_owner, "
       "emitent_name) VALUES (:id, 9900, 99, 9900, 99, 'mail daemon test') ON CONFLICT DO NOTHING",
       db::Params{{"id", std::int64_t{kEmitent}}});
+  // The parameters the mail thread reads start unset, whatever demo data set them to.
+  session_->Execute("DELETE FROM jvr_exchange_params WHERE param_name IN ('ADV_PASS_SECUR', 'TYPE_BLOCK_DESCRIBE')");
 }
 
 LoginFixture::~LoginFixture() {
