@@ -1,0 +1,48 @@
+#include "admin/web/WebAdminTexts.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "ComUnits/dialogs/DialogTexts.h"
+
+namespace jvr::webadmin {
+
+#define JVR_WEB_WORD(key, text) std::string key = text;
+#define JVR_WEB_WORD_AS(variable, key, text) std::string variable = text;
+#define JVR_WEB_DIALOG_WORD(key)
+#include "admin/web/WebAdminWords.inc"
+#undef JVR_WEB_WORD
+#undef JVR_WEB_WORD_AS
+#undef JVR_WEB_DIALOG_WORD
+
+std::string ExitCaption;
+
+namespace {
+
+comunits::VocabularyWord DialogWord(const std::vector<comunits::VocabularyWord>& dialog, std::string_view key) {
+  const auto found = std::find_if(dialog.begin(), dialog.end(), [&](const auto& w) { return w.key == key; });
+  if (found == dialog.end()) throw std::logic_error("The message dialog has no text " + std::string(key));
+  return *found;
+}
+
+}  // namespace
+
+std::vector<comunits::VocabularyWord> WebAdminVocabulary() {
+  const auto dialog = comunits::DialogVocabulary(comunits::VocabularyKeys::Web);
+  std::vector<comunits::VocabularyWord> words;
+#define JVR_WEB_WORD(key, text) words.push_back({#key, text, &key});
+#define JVR_WEB_WORD_AS(variable, key, text) words.push_back({#key, text, &variable});
+#define JVR_WEB_DIALOG_WORD(key) words.push_back(DialogWord(dialog, #key));
+#include "admin/web/WebAdminWords.inc"
+#undef JVR_WEB_WORD
+#undef JVR_WEB_WORD_AS
+#undef JVR_WEB_DIALOG_WORD
+  return words;
+}
+
+void InstallWebAdminVocabulary(comunits::TTranslator& translator) {
+  translator.SetVocabulary(WebAdminVocabulary(), {}, comunits::MissingTexts::Defaults);
+  translator.ResetTexts();
+}
+
+}  // namespace jvr::webadmin
