@@ -5,6 +5,7 @@
 
 #include "ComUnits/forms/FormFactory.h"
 #include "ComUnits/svc/SvcBackendFactory.h"
+#include "ComUnits/svc/TSvcActionSet.h"
 #include "ComUnits/svc/TSvcControler.h"
 #include "admin/web/config/TfmConfig.h"
 #include "admin/web/config/TfrmCryptDataSettings.h"

@@ -176,6 +176,7 @@ class TfmConfig : public comunits::TJvrBaseForm {
   QWidget* FolderRow(QLineEdit*& edit, const char* name, const std::string& service, const std::string& subfolder);
 
   void ApplyRules();
+  void AlignLabels();
   void BrowseFolder(QLineEdit* edit, const std::string& service);
   void DefaultFolder(QLineEdit* edit, const std::string& service, const std::string& subfolder);
   [[nodiscard]] std::string ServiceHome(const std::string& service) const;

@@ -14,6 +14,7 @@
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QToolButton>
+#include <algorithm>
 #include <filesystem>
 
 #include "ComUnits/dialogs/DialogTexts.h"
@@ -220,6 +221,26 @@ void TfmConfig::ApplyTexts() {
   actEditEmitentKeys->setText(Q(vrstrEditEmitentSecurity));
   actEditEmitentKeys->setToolTip(Q(vrstrEditEmitentSecurity));
   grdEmitents_->setHorizontalHeaderLabels({Q(rstrEmitent)});
+  AlignLabels();
+}
+
+void TfmConfig::AlignLabels() {
+  // The labels of every form on a page end at one right edge.
+  for (QWidget* page : page_) {
+    std::vector<QWidget*> labels;
+    int width = 0;
+    for (auto* form : page->findChildren<QFormLayout*>()) {
+      for (int row = 0; row < form->rowCount(); ++row) {
+        QLayoutItem* item = form->itemAt(row, QFormLayout::LabelRole);
+        if (item == nullptr || item->widget() == nullptr) continue;
+        item->widget()->setMinimumWidth(0);
+        if (auto* label = qobject_cast<QLabel*>(item->widget())) label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        labels.push_back(item->widget());
+        width = std::max(width, item->widget()->sizeHint().width());
+      }
+    }
+    for (QWidget* label : labels) label->setMinimumWidth(width);
+  }
 }
 
 void TfmConfig::ShowPage(int page) {

@@ -100,7 +100,6 @@ TfrmCryptDataSettings::TfrmCryptDataSettings(QWidget* owner, db::Session* sessio
   txtExportSecurityInfo_ = Note(gbExportSecurity_, "txtExportSecurityInfo");
   exportLayout->addWidget(txtExportSecurityInfo_);
   root->addWidget(gbExportSecurity_);
-  root->addStretch(1);
   root->addLayout(
       admincommon::OkCancelRow(*this, vrstrSave, comunits::DialogTexts().cancel, btnSave_, btnCancel_, false));
 
