@@ -139,6 +139,7 @@ QWidget* TfmConfig::FolderRow(QLineEdit*& edit, const char* name, const std::str
   layout->addWidget(choose);
   auto* reset = new QToolButton(row);
   reset->setText("↺");
+  reset->setObjectName(QStringLiteral("bdef") + name);
   layout->addWidget(reset);
   texts_.emplace_back(choose, &vrstrDirSelection);
   texts_.emplace_back(reset, &vrstrSetDefaultDir);

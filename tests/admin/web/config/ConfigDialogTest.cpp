@@ -17,6 +17,7 @@
 #include "ComUnits/svc/SvcBackendFactory.h"
 #include "ComUnits/widgets/RadioGroupBox.h"
 #include "admin/web/WebAdminTexts.h"
+#include "admin/web/config/ConfigDialog.h"
 #include "admin/web/config/TfmConfig.h"
 #include "admin/web/config/TfrmCryptDataSettings.h"
 #include "platform/svcctl/ProcessBackend.h"
@@ -226,6 +227,45 @@ TEST_F(WebConfigDialog, AChosenFolderIsRefusedWhenItCannotBeWrittenOrIsTheOtherW
   fs::current_path(before);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir / "Import2"), fs::directory_iterator()), 0)
       << "the check leaves nothing behind";
+}
+
+TEST_F(WebConfigDialog, ADefaultFolderLiesInTheServicesHomeAndIsMade) {
+  jvr::test::WriteFile(
+      dir / "units" / "JVRWebInSrvc.service",
+      "[Unit]\nDescription=JVRWebInSrvc\n\n[Service]\nType=notify\nExecStart=/opt/jvr/JVRWebInSrvc --home " +
+          (dir / "in").string() + "\n");
+  form->SetServiceMode(3);
+  form->SetParams(TExchConfigParams{});
+  ModalScript script;
+  script.otherwise = [](QDialog&) { return 1; };
+  Find<QToolButton>("bdefedFolderImport")->click();
+  Find<QToolButton>("bdefedFolderInSrvcLog")->click();
+  Find<QToolButton>("bdefedFolderOut")->click();
+  EXPECT_EQ(script.Read(), std::vector<std::string>{"Служба не установлена: srvJVRWebOutSrvc"});
+  EXPECT_EQ(Find<QLineEdit>("edFolderImport")->text().toStdString(), (dir / "in" / "Import").string());
+  EXPECT_TRUE(fs::is_directory(dir / "in" / "Import"));
+  EXPECT_EQ(Find<QLineEdit>("edFolderInSrvcLog")->text().toStdString(), (dir / "in").string());
+  EXPECT_EQ(Find<QLineEdit>("edFolderOut")->text().toStdString(), "");
+}
+
+TEST_F(WebConfigDialog, TheEntryWarnsOfBadStoredValuesAndSaveStoresWhatTheDialogShows) {
+  form.reset();
+  OwnerExecute("delete from jvr_exchange_params");
+  ConfigParams(session).set("IntervalWeb", "5 min");
+  ModalScript script;
+  script.steps.push_back([](QDialog&) { return 1; });
+  script.steps.push_back([](QDialog& d) {
+    d.findChild<QSpinBox*>("edtIntervalWeb")->setValue(15);
+    d.accept();
+    return d.result();
+  });
+  EXPECT_TRUE(ShowExchangeSettings(nullptr, "JVR", &session, ConfigParams(session), kConnection, 3));
+  EXPECT_EQ(script.Read(),
+            (std::vector<std::string>{"Parameter IntervalWeb holds \"5 min\", which is not a whole number: 5 is used",
+                                      "fmConfig"}));
+  EXPECT_EQ(ConfigParams(session).get("IntervalWeb"), "15");
+  EXPECT_EQ(ConfigParams(session).get("ShemaWeb"), "JVR");
+  EXPECT_EQ(ConfigParams(session).get("OraHomeWeb"), "1");
 }
 
 TEST_F(WebConfigDialog, AConnectionFileNeedsASchemaAndStoresNothingWithoutOne) {
