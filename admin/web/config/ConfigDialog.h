@@ -19,8 +19,10 @@ struct ProgramConnection;
 
 // The exchange settings of the web services on this computer, opened on the stored parameters for
 // the service mode (1 the import service only, 2 the export service only, 3 both); `params` are
-// the web database's named parameters (the data module's), written on `session`. Save stores the
-// parameters (one unit of work) before it restarts the running services. True when saved.
+// the web database's named parameters (the data module's Params()), written on `session`;
+// `connection` is the program's own [CONNECTION] home, server and default_user (the schema is
+// `schema`). Save stores the parameters (one unit of work) before it restarts the running
+// services. True when saved.
 bool ShowExchangeSettings(QWidget* owner, const QString& schema, db::Session* session,
                           const admincommon::SideParams& params, const ProgramConnection& connection, int serviceMode);
 
