@@ -9,8 +9,10 @@ CREATE TABLE IF NOT EXISTS jvr_exchange_params (
   param_val   varchar(255)
 );
 
+-- Reads one parameter. Runs with the owner's rights: the administration logins hold no rights on
+-- the table itself, and their programs read their parameters here.
 CREATE OR REPLACE FUNCTION jvr_utils__get_jvr_configs(p_param_name varchar) RETURNS varchar
-LANGUAGE sql STABLE AS $$
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path FROM CURRENT AS $$
   SELECT param_val FROM jvr_exchange_params WHERE param_name = substr(p_param_name, 1, 20)
 $$;
 

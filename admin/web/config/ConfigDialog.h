@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+class QString;
+class QWidget;
+
+namespace jvr::db {
+class Session;
+}
+
+namespace jvr::admincommon {
+struct SideParams;
+}
+
+namespace jvr::webadmin {
+
+struct ProgramConnection;
+
+// The exchange settings of the web services on this computer, opened on the stored parameters for
+// the service mode (1 the import service only, 2 the export service only, 3 both); `params` are
+// the web database's named parameters (the data module's Params()), written on `session`;
+// `connection` is the program's own [CONNECTION] home, server and default_user (the schema is
+// `schema`). Save stores the parameters (one unit of work) before it restarts the running
+// services. True when saved.
+bool ShowExchangeSettings(QWidget* owner, const QString& schema, db::Session* session,
+                          const admincommon::SideParams& params, const ProgramConnection& connection, int serviceMode);
+
+// The encryption settings of one emitent's package exchange (its flags, its import key pair in the
+// container "JVR_WEB_<id>", the other side's public key); Save stores the flags and an imported
+// key in one unit of work, Cancel and the close box store nothing. True when saved.
+bool EditEmitentCrypt(QWidget* owner, db::Session* session, bool useImportCrypt, bool useExportCrypt,
+                      const std::string& exportKeyData, int emitentIdWeb, int serviceMode);
+
+}  // namespace jvr::webadmin

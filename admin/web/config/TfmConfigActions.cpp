@@ -1,0 +1,478 @@
+// The exchange settings dialog: filling and reading the controls, its rules and its actions.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QToolButton>
+#include <algorithm>
+#include <filesystem>
+
+#include "ComUnits/dialogs/DialogTexts.h"
+#include "ComUnits/dialogs/Guard.h"
+#include "ComUnits/dialogs/MessageDlgLang.h"
+#include "ComUnits/dialogs/ModalRun.h"
+#include "ComUnits/dialogs/QtText.h"
+#include "ComUnits/forms/FormFactory.h"
+#include "ComUnits/svc/TSvcActionSet.h"
+#include "ComUnits/svc/TSvcControler.h"
+#include "ComUnits/widgets/RadioGroupBox.h"
+#include "admin/common/config/FolderCheck.h"
+#include "admin/common/config/ServiceConnection.h"
+#include "admin/web/WebAdminTexts.h"
+#include "admin/web/config/ConfigDialog.h"
+#include "admin/web/config/TfmConfig.h"
+#include "platform/settings/SiteSettings.h"
+
+namespace jvr::webadmin {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kServiceNotInstalled = "Служба не установлена: ";
+constexpr const char* kFolderNotMade = "Не удалось создать каталог ";
+constexpr const char* kHomeNotWritable =
+    "Каталог службы недоступен для записи: %s. Параметры, пароль и файлы подключения не изменены.";
+
+using comunits::Q;
+std::string S(const QString& text) { return text.toStdString(); }
+
+class BusyCursor {
+ public:
+  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+// An editable field is white, a disabled one shows the button face.
+void SetEditable(QLineEdit* edit, bool on) {
+  edit->setEnabled(on);
+  QPalette palette = edit->palette();
+  palette.setColor(QPalette::Base, on ? QApplication::palette().color(QPalette::Base)
+                                      : QApplication::palette().color(QPalette::Button));
+  edit->setPalette(palette);
+}
+
+// The item of a radio group for a stored value; anything but 1 is the first item.
+void SelectGeneration(comunits::RadioGroupBox* group, int value) { group->SetSelected(value == 1 ? 1 : 0); }
+
+void SetTextOf(QWidget* widget, const QString& text) {
+  if (auto* label = qobject_cast<QLabel*>(widget)) {
+    label->setText(text);
+  } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+    // Tool buttons beside a folder carry their text as a hint.
+    if (qobject_cast<QToolButton*>(widget)) {
+      button->setToolTip(text);
+    } else {
+      button->setText(text);
+    }
+  }
+}
+
+}  // namespace
+
+// ---- filling and reading ----
+
+void TfmConfig::SetParams(const TExchConfigParams& params) {
+  params_ = params;
+  cbServer_->setEditText(Q(params.ServerNameWeb));
+  edSchema_->setText(Q(params.ShemaWeb).trimmed());
+  // The home where the program itself is connected.
+  const int home = connection_.oraHome;
+  cbOraHome_->setCurrentIndex(home >= 0 && home < cbOraHome_->count() ? home : 0);
+  edFolderInSrvcLog_->setText(Q(params.FolderWebInSrvc));
+  edFolderOut_->setText(Q(params.FolderOutWeb));
+  chbExtendedLogs_->setChecked(params.WebExtendedLogs);
+
+  edFolderImport_->setText(Q(params.FolderWebImport));
+  edSharingFolder_->setText(Q(params.FolderSharing));
+  chkPop3Enable_->setChecked(params.Pop3Enable == 1);
+  zfkedIntervalWebInSrvc_->setValue(params.IntervalWebInSrvc);
+  chkCheckEmailThreadSeparate_->setChecked(params.CheckEmailThreadSeparate);
+
+  edFolderExport_->setText(Q(params.FolderWebExport));
+  edtIntervalWeb_->setValue(params.IntervalWeb);
+  chkGenerateLogin_->setChecked(params.GenerateLogin == 1);
+  SelectGeneration(rgParamsOfGeneration_, params.CardGrNumToLogin);
+  chkPasswordIsLogin_->setChecked(params.PasswordIsLogin == 1);
+  chkGenerateLoginForFirm_->setChecked(params.GenerateLoginForFirm == 1);
+  SelectGeneration(rgParamsOfGenerationFirm_, params.CardGrNumToLoginFirm);
+  chkCheckTrnExists_->setChecked(params.CheckTrnExists == 1);
+  chkSaveToBackup_->setChecked(params.SAVE_TO_BACKUP);
+
+  edSMTPServer_->setText(Q(params.SMTPServer));
+  edSMTPPort_->setValue(params.SMTPPort);
+  chbUseAuthentication_->setChecked(params.SMTPUseAuthentication == 1);
+  edSMTPLogin_->setText(Q(params.SMTPLogin));
+  edSMTPPass_->setText(Q(params.SMTPPass));
+  edSMTPSender_->setText(Q(params.SMTPSender));
+  chkSMTPSsl_->setChecked(params.SMTPSsl);
+  edPOP3Get_->setText(Q(params.POP3Get));
+  edPOP3Server_->setText(Q(params.POP3Server));
+  edPOP3Port_->setValue(params.POP3Port);
+  edPOP3Login_->setText(Q(params.POP3Login));
+  edPOP3Pass_->setText(Q(params.POP3Pass));
+  chkPop3Ssl_->setChecked(params.POP3Ssl);
+  zfkedTimeOutInterval_->setValue(params.TimeOutIntervalWeb);
+  zfkedTimeOutCount_->setValue(params.TimeOutCountWeb);
+  ApplyRules();
+}
+
+void TfmConfig::GetParams(TExchConfigParams& params) {
+  TExchConfigParams& p = params_;
+  p.OraHomeWeb = cbOraHome_->currentIndex();
+  p.ServerNameWeb = S(cbServer_->currentText());
+  p.ShemaWeb = S(edSchema_->text().trimmed());
+  p.FolderWebInSrvc = S(edFolderInSrvcLog_->text());
+  p.FolderOutWeb = S(edFolderOut_->text());
+  p.WebExtendedLogs = chbExtendedLogs_->isChecked();
+
+  p.FolderWebImport = S(edFolderImport_->text());
+  p.FolderSharing = S(edSharingFolder_->text());
+  p.Pop3Enable = chkPop3Enable_->isChecked() ? 1 : 0;
+  p.IntervalWebInSrvc = zfkedIntervalWebInSrvc_->value();
+  p.CheckEmailThreadSeparate = chkCheckEmailThreadSeparate_->isChecked();
+
+  p.FolderWebExport = S(edFolderExport_->text());
+  p.IntervalWeb = edtIntervalWeb_->value();
+  p.GenerateLogin = chkGenerateLogin_->isChecked() ? 1 : 0;
+  p.CardGrNumToLogin = rgParamsOfGeneration_->Selected() == 1 ? 1 : 0;
+  p.PasswordIsLogin = chkPasswordIsLogin_->isChecked() ? 1 : 0;
+  p.GenerateLoginForFirm = chkGenerateLoginForFirm_->isChecked() ? 1 : 0;
+  p.CardGrNumToLoginFirm = rgParamsOfGenerationFirm_->Selected() == 1 ? 1 : 0;
+  p.CheckTrnExists = chkCheckTrnExists_->isChecked() ? 1 : 0;
+  p.SAVE_TO_BACKUP = chkSaveToBackup_->isChecked();
+
+  p.SMTPServer = S(edSMTPServer_->text());
+  p.SMTPPort = edSMTPPort_->value();
+  p.SMTPUseAuthentication = chbUseAuthentication_->isChecked() ? 1 : 0;
+  p.SMTPLogin = S(edSMTPLogin_->text());
+  p.SMTPPass = S(edSMTPPass_->text());
+  p.SMTPSender = S(edSMTPSender_->text());
+  p.SMTPSsl = chkSMTPSsl_->isChecked();
+  p.POP3Get = S(edPOP3Get_->text());
+  p.POP3Server = S(edPOP3Server_->text());
+  p.POP3Port = edPOP3Port_->value();
+  p.POP3Login = S(edPOP3Login_->text());
+  p.POP3Pass = S(edPOP3Pass_->text());
+  p.POP3Ssl = chkPop3Ssl_->isChecked();
+  p.TimeOutIntervalWeb = zfkedTimeOutInterval_->value();
+  p.TimeOutCountWeb = zfkedTimeOutCount_->value();
+  params = p;
+}
+
+void TfmConfig::SetServiceMode(int mode) {
+  mode_ = mode;
+  const bool in = mode == 1 || mode == 3;
+  const bool out = mode == 2 || mode == 3;
+  if (auto* form = qobject_cast<QFormLayout*>(rowInSrvcLog_->parentWidget()->layout())) {
+    form->setRowVisible(rowInSrvcLog_, in);
+    form->setRowVisible(rowFolderOut_, out);
+  }
+  rowServiceIn_->setVisible(in);
+  gbPop3_->setVisible(in);
+  rowServiceOut_->setVisible(out);
+  gbSmtp_->setVisible(out);
+
+  sideBar_->clear();
+  const std::pair<const std::string*, int> items[] = {{&vrstrCommonSettings, kCommon}, {&vrstrImport, kImport},
+                                                      {&vrstrExport, kExport},         {&rstrEMail, kMail},
+                                                      {&vrstrServices, kServices},     {&vrstrSecurity, kSecurity}};
+  for (const auto& [caption, page] : items) {
+    if (page == kImport && !in) continue;
+    if (page == kExport && !out) continue;
+    auto* item = new QListWidgetItem(Q(*caption), sideBar_);
+    item->setData(Qt::UserRole, page);
+    item->setData(Qt::UserRole + 1, QVariant::fromValue(static_cast<const void*>(caption)));
+    item->setSizeHint(QSize(0, 34));
+  }
+  sideBar_->setCurrentRow(0);
+}
+
+void TfmConfig::ApplyTexts() {
+  // The caption is the menu item's text without its accelerator mark.
+  setWindowTitle(Q(vrstrExchangeSettings).remove('&'));
+  for (const auto& [widget, key] : texts_) SetTextOf(widget, Q(*key));
+  // Group captions are framed by two blanks on each side.
+  for (const auto& [group, key] : groups_) group->setTitle("  " + Q(*key) + "  ");
+  for (int row = 0; row < sideBar_->count(); ++row) {
+    QListWidgetItem* item = sideBar_->item(row);
+    item->setText(Q(*static_cast<const std::string*>(item->data(Qt::UserRole + 1).value<const void*>())));
+  }
+  rgParamsOfGeneration_->SetTexts(QString(), {Q(vrstrOnClientsEmail), Q(vrstrOnCardGrafNum)});
+  rgParamsOfGenerationFirm_->SetTexts(QString(), {Q(vrstrOnClientsEmail), Q(vrstrOnCardGrafNum)});
+  btnOK_->setText(Q(vrstrSave));
+  btnCancel_->setText(Q(comunits::DialogTexts().canceling));
+  for (std::size_t i = 0; i < serviceActions_.size(); ++i) {
+    const bool start = i % 2 == 0;
+    serviceActions_[i]->setText(Q(start ? vrstrRun : vrstrStop));
+    serviceActions_[i]->setToolTip(Q(start ? vrstrRunService : vrstrStopService));
+  }
+  actEditEmitentKeys->setText(Q(vrstrEditEmitentSecurity));
+  actEditEmitentKeys->setToolTip(Q(vrstrEditEmitentSecurity));
+  grdEmitents_->setHorizontalHeaderLabels({Q(rstrEmitent)});
+  AlignLabels();
+}
+
+void TfmConfig::AlignLabels() {
+  // The labels of every form on a page end at one right edge.
+  for (QWidget* page : page_) {
+    std::vector<QWidget*> labels;
+    int width = 0;
+    for (auto* form : page->findChildren<QFormLayout*>()) {
+      for (int row = 0; row < form->rowCount(); ++row) {
+        QLayoutItem* item = form->itemAt(row, QFormLayout::LabelRole);
+        if (item == nullptr || item->widget() == nullptr) continue;
+        item->widget()->setMinimumWidth(0);
+        if (auto* label = qobject_cast<QLabel*>(item->widget())) label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        labels.push_back(item->widget());
+        width = std::max(width, item->widget()->sizeHint().width());
+      }
+    }
+    for (QWidget* label : labels) label->setMinimumWidth(width);
+  }
+}
+
+void TfmConfig::ShowPage(int page) {
+  for (int row = 0; row < sideBar_->count(); ++row) {
+    if (sideBar_->item(row)->data(Qt::UserRole).toInt() == page) {
+      sideBar_->setCurrentRow(row);
+      return;
+    }
+  }
+}
+
+QStringList TfmConfig::SideBarCaptions() const {
+  QStringList captions;
+  for (int row = 0; row < sideBar_->count(); ++row) captions << sideBar_->item(row)->text();
+  return captions;
+}
+
+void TfmConfig::showEvent(QShowEvent* event) {
+  ApplyTexts();
+  ApplyRules();
+  comunits::TJvrBaseForm::showEvent(event);
+}
+
+// ---- enabling rules ----
+
+void TfmConfig::ApplyRules() {
+  const bool persons = chkGenerateLogin_->isChecked();
+  const bool firms = chkGenerateLoginForFirm_->isChecked();
+  rgParamsOfGeneration_->setEnabled(persons);
+  rgParamsOfGenerationFirm_->setEnabled(firms);
+  chkCheckTrnExists_->setEnabled(persons || firms);
+  chkPasswordIsLogin_->setEnabled(persons && rgParamsOfGeneration_->Selected() == 1);
+  const bool mail = chkPop3Enable_->isChecked();
+  chkCheckEmailThreadSeparate_->setEnabled(mail);
+  zfkedIntervalWebInSrvc_->setEnabled(mail);
+  lbInterval_->setEnabled(mail);
+  lbSeconds_->setEnabled(mail);
+  const bool auth = chbUseAuthentication_->isChecked();
+  SetEditable(edSMTPLogin_, auth);
+  SetEditable(edSMTPPass_, auth);
+  actEditEmitentKeys->setEnabled(grdEmitents_->rowCount() > 0);
+}
+
+// ---- the emitents ----
+
+void TfmConfig::RefreshEmitents() {
+  const int current = grdEmitents_->currentRow();
+  const int keep = current >= 0 && current < static_cast<int>(emitents_.size()) ? emitents_[current].emitentIdWeb : -1;
+  emitents_ = ReadOwnEmitents(*session_);
+  grdEmitents_->setRowCount(static_cast<int>(emitents_.size()));
+  int select = emitents_.empty() ? -1 : 0;
+  for (std::size_t i = 0; i < emitents_.size(); ++i) {
+    grdEmitents_->setItem(static_cast<int>(i), 0, new QTableWidgetItem(Q(emitents_[i].name)));
+    if (emitents_[i].emitentIdWeb == keep) select = static_cast<int>(i);
+  }
+  if (select >= 0) grdEmitents_->setCurrentCell(select, 0);
+  ApplyRules();
+}
+
+void TfmConfig::EditEmitentKeys() {
+  const int row = grdEmitents_->currentRow();
+  if (row < 0 || row >= static_cast<int>(emitents_.size())) return;
+  const EmitentCryptRow emitent = emitents_[static_cast<std::size_t>(row)];
+  (void)EditEmitentCrypt(this, session_, emitent.useImportCrypt, emitent.useExportCrypt, emitent.exportKeyData,
+                         emitent.emitentIdWeb, mode_);
+  RefreshEmitents();
+}
+
+// ---- folders ----
+
+std::string TfmConfig::ServiceHome(const std::string& service) const {
+  comunits::TSvcControler* controler = service == kWebInService ? scWebIn : scWebOut;
+  if (controler->ExePath().empty()) controler->UpdateStatus();
+  const std::string exe = controler->ExePath();
+  if (exe.empty()) return {};
+  return fs::path(exe).parent_path().string();
+}
+
+void TfmConfig::BrowseFolder(QLineEdit* edit, const std::string& service) {
+  comunits::Guard(this, [&] {
+    // A relative folder lies in the service's home.
+    const std::string home = ServiceHome(service);
+    const fs::path base = home.empty() ? fs::current_path() : fs::path(home);
+    const auto current = admincommon::ServiceFolder(S(edit->text()), base);
+    const QString chosen =
+        comunits::GetExistingDirectoryJ(this, Q(vrstrDirSelection), current ? Q(current->string()) : QString());
+    if (chosen.isEmpty()) return;
+    QLineEdit* other = edit == edFolderImport_    ? edSharingFolder_
+                       : edit == edSharingFolder_ ? edFolderImport_
+                                                  : nullptr;
+    const auto same = [&] {
+      if (other == nullptr) return false;
+      const auto otherFolder = admincommon::ServiceFolder(S(other->text()), base);
+      return otherFolder && otherFolder->lexically_normal() == fs::path(S(chosen)).lexically_normal();
+    };
+    if (!admincommon::CheckFolderWritable(S(chosen), base)) {
+      (void)comunits::MessageDlgLang(rstrSelectDirIsReadOnly, comunits::mtError, comunits::kMbOK, 0, this);
+    } else if (same()) {
+      (void)comunits::MessageDlgLang(vrstrExchDirCannotBeSameAsWorkDir, comunits::mtError, comunits::kMbOK, 0, this);
+    } else {
+      edit->setText(chosen);
+    }
+    raise();
+    activateWindow();
+  });
+}
+
+void TfmConfig::DefaultFolder(QLineEdit* edit, const std::string& service, const std::string& subfolder) {
+  comunits::Guard(this, [&] {
+    const std::string home = ServiceHome(service);
+    if (home.empty()) throw std::runtime_error(kServiceNotInstalled + service);
+    const fs::path folder = subfolder.empty() ? fs::path(home) : fs::path(home) / subfolder;
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) throw std::runtime_error(kFolderNotMade + folder.string() + ": " + ec.message());
+    edit->setText(Q(folder.string()));
+  });
+}
+
+// ---- services ----
+
+bool TfmConfig::ServiceActive(comunits::TSvcControler* controler) const {
+  controler->UpdateStatus();
+  const auto s = controler->Status();
+  return s == svcctl::svsStartPending || (s >= svcctl::svsStarted && s <= svcctl::svsPaused);
+}
+
+void TfmConfig::SaveFromControls() {
+  TExchConfigParams params;
+  GetParams(params);
+  if (OnSave) OnSave(params);
+}
+
+void TfmConfig::GenerateConnectionFile() {
+  const bool outActive = ServiceActive(scWebOut);
+  const bool inActive = ServiceActive(scWebIn);
+  if ((outActive || inActive) &&
+      comunits::MessageDlgCaption(vrstrGenerateConfigFileWarning, comunits::DialogTexts().warning, comunits::mtWarning,
+                                  comunits::kMbYesNo, this) != comunits::mrYes) {
+    return;
+  }
+  if (edSchema_->text().trimmed().isEmpty()) {
+    (void)comunits::MessageDlgLang(vrstrConnectionSchemeEmpty, comunits::mtError, comunits::kMbOK, 0, this);
+    return;
+  }
+  TExchConfigParams params;
+  GetParams(params);
+  // The two services share one file when they are installed in one folder.
+  const std::string inHome = ServiceHome(kWebInService);
+  const std::string outHome = ServiceHome(kWebOutService);
+  if ((mode_ == 1 || mode_ == 3) && inHome.empty()) {
+    throw std::runtime_error(kServiceNotInstalled + std::string(kWebInService));
+  }
+  if ((mode_ == 2 || mode_ == 3) && outHome.empty()) {
+    throw std::runtime_error(kServiceNotInstalled + std::string(kWebOutService));
+  }
+  const auto files = admincommon::PlanConnectionFiles(mode_, inHome, outHome);
+  // Nothing is stored or written while a file could not be written.
+  for (const auto& file : files) {
+    const std::string folder = file.path.parent_path().string();
+    if (!admincommon::CheckFolderWritable(folder, folder)) {
+      std::string message = kHomeNotWritable;
+      message.replace(message.find("%s"), 2, folder);
+      throw std::runtime_error(message);
+    }
+  }
+  BusyCursor busy;
+  if (OnSave) OnSave(params);
+
+  admincommon::ServiceConnectionSettings settings;
+  settings.oraHome = params.OraHomeWeb;
+  settings.server = params.ServerNameWeb;
+  settings.schema = params.ShemaWeb;
+  settings.login = connection_.defaultUser.empty() ? std::string(kWebSide.servicesLogin) : connection_.defaultUser;
+  settings.logInPath = params.FolderWebInSrvc;
+  settings.logOutPath = params.FolderOutWeb;
+  settings.extendedLog = params.WebExtendedLogs;
+  const auto written = admincommon::WriteConnectionFiles(
+      kWebSide, files, settings,
+      [this](const std::string& login, const std::string& password) {
+        admincommon::SetServicePassword(*session_, kWebSide, login, password);
+      },
+      site::SiteSettings().PassPhraseWeb());
+  // Restarts go on while the dialog stays open; a failure is reported by the controller.
+  if (outActive) scWebOut->Restart();
+  if (inActive) scWebIn->Restart();
+  std::string message = vrstrDBConnectionFileGenerated;
+  for (const auto& file : written) message += "\n" + file.string();
+  (void)comunits::MessageDlgLang(message, comunits::mtInformation, comunits::kMbOK, 0, this);
+}
+
+// ---- closing ----
+
+void TfmConfig::accept() {
+  comunits::Guard(this, [&] {
+    // The parameters are stored (one unit of work) before a running service restarts on them.
+    SaveFromControls();
+    const bool outActive = ServiceActive(scWebOut);
+    const bool inActive = ServiceActive(scWebIn);
+    // The restarts go on after the dialog has closed: their controllers leave it.
+    for (auto [controler, active] : {std::pair{scWebOut, outActive}, std::pair{scWebIn, inActive}}) {
+      if (!active) continue;
+      controler->OnBeforeSvcStart = {};
+      controler->SetServiceLabel(nullptr);
+      controler->SetActions(nullptr);
+      controler->setParent(parentWidget());
+      connect(controler, &comunits::TSvcControler::commandFinished, controler, &QObject::deleteLater);
+      controler->Restart();
+    }
+    if (outActive) scWebOut = nullptr;
+    if (inActive) scWebIn = nullptr;
+    comunits::TJvrBaseForm::accept();
+  });
+}
+
+bool ShowExchangeSettings(QWidget* owner, const QString& schema, db::Session* session,
+                          const admincommon::SideParams& params, const ProgramConnection& connection, int serviceMode) {
+  std::vector<std::string> warnings;
+  auto form = comunits::MakeForm<TfmConfig>(owner, schema, session, connection);
+  ProgramConnection shown = connection;
+  shown.schema = S(schema);
+  form->SetParams(LoadExchangeSettings(params, shown, &warnings));
+  if (!warnings.empty()) {
+    std::string text;
+    for (const auto& w : warnings) text += (text.empty() ? "" : "\n") + w;
+    (void)comunits::MessageDlgLang(text, comunits::mtWarning, comunits::kMbOK, 0, owner);
+  }
+  form->OnSave = [session, params](const TExchConfigParams& record) { SaveExchangeSettings(*session, params, record); };
+  form->SetServiceMode(serviceMode);
+  form->RefreshEmitents();
+  // Save has stored the parameters already.
+  return comunits::ExecModal(*form) == QDialog::Accepted;
+}
+
+}  // namespace jvr::webadmin
