@@ -32,7 +32,8 @@ TfmJVRReportWithoutData::TfmJVRReportWithoutData(QWidget* owner, const QStringLi
   btnOK->setDefault(true);
   connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
   layout->addWidget(btnOK, 0, Qt::AlignHCenter);
-  setFixedSize(460, 260);  // a single border: not resizable
+  memReports->setTabStopDistance(memReports->fontMetrics().horizontalAdvance(QLatin1Char(' ')) * 4);
+  setFixedSize(520, 260);  // a single border: not resizable
 }
 
 }  // namespace jvr::webadmin

@@ -10,6 +10,8 @@ void ReportsFixture::SetUp() {
   auto owner = OwnerSession();
   owner->ExecuteScript(jvr::test::ReadFile(JVR_SOURCE_DIR "/db/web/seed/010_webadmin_demo.sql"));
   Remove();
+  const db::RowSet owners = owner->Query("SELECT param_val FROM jvr_exchange_params WHERE param_name = 'EMT_NAME'");
+  if (!owners.Empty()) ownerName_ = owners[0][0].AsString();
   owner->ExecuteScript(R"SQL(
     INSERT INTO jvr_web_client (client_web_id, emitent_web_id, client_petrol_id, client_petrol_type, is_tqn, client_name)
     VALUES (970901, 9703, 9901, 1, 0, '\u03A9mega \u00ABЮг\u00BB');
@@ -43,6 +45,12 @@ void ReportsFixture::TearDown() {
     ::unsetenv("XDG_CONFIG_HOME");
   }
   Remove();
+  if (ownerName_) {
+    OwnerExecute("UPDATE jvr_exchange_params SET param_val = :v WHERE param_name = 'EMT_NAME'",
+                 db::Params{{"v", *ownerName_}});
+  } else {
+    OwnerExecute("DELETE FROM jvr_exchange_params WHERE param_name = 'EMT_NAME'");
+  }
 }
 
 void ReportsFixture::Remove() {

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "admin/web/reports/ReportTexts.h"
@@ -45,6 +46,7 @@ class ReportsFixture : public ::testing::Test {
   std::string xdgBefore_;
   bool hadXdg_ = false;
   ReportClock clockBefore_;
+  std::optional<std::string> ownerName_;  // the portal owner's name before the test
   void Remove();
 };
 
