@@ -5,6 +5,7 @@
 #include "ComUnits/dialogs/QtText.h"
 #include "admin/web/WebAdminTexts.h"
 #include "admin/web/reports/EXLJVRReports.h"
+#include "platform/db/DbError.h"
 #include "tests/admin/web/reports/ReportsFixture.h"
 
 namespace jvr::webadmin::test {
@@ -187,11 +188,38 @@ TEST_F(ReportsTest, NoRowsWritesNoFile) {
   EXPECT_EQ(FolderEntries(ReportsFolder()), std::vector<std::string>{});
 }
 
-TEST_F(ReportsTest, TheServicesLoginMayNotCallTheReportSources) {
-  auto session = Open(WebLogin::Exchange);
-  TEXLJVRClientVisitsReport report(nullptr, Schema(), session.get());
+// The administration logins read the report sources; the services' login is refused them (42501)
+// and a report over its session stops with that error, leaving no file.
+TEST_F(ReportsTest, OnlyTheAdministrationLoginsReachTheReportSources) {
+  const char* sources[] = {
+      "select count(*) from jvr_utils__get_count_web_clients_visits(localtimestamp(0), localtimestamp(0))",
+      "select count(*) from jvr_utils__get_count_visits_by_emitent(localtimestamp(0), localtimestamp(0))",
+      "select jvr_utils__get_emitent_value('EMT_NAME')", "select count(*) from v_jvr_logins"};
+  for (const WebLogin login : {WebLogin::Admin, WebLogin::Operator, WebLogin::Manager}) {
+    auto session = Open(login);
+    for (const char* source : sources) {
+      std::string state;
+      try {
+        (void)session->Execute(source);
+      } catch (const db::DbError& e) {
+        state = e.sqlState();
+      }
+      EXPECT_EQ(state, "") << source;
+    }
+  }
+  auto services = Open(WebLogin::Exchange);
+  for (const char* source : {sources[0], sources[1], sources[2]}) {
+    std::string state;
+    try {
+      (void)services->Execute(source);
+    } catch (const db::DbError& e) {
+      state = e.sqlState();
+    }
+    EXPECT_EQ(state, "42501") << source;
+  }
+  TEXLJVRClientVisitsReport report(nullptr, Schema(), services.get());
   March(report);
-  EXPECT_THROW(report.BuildReport(), std::exception);
+  EXPECT_THROW(report.BuildReport(), db::DbError);
   EXPECT_EQ(FolderEntries(ReportsFolder()), std::vector<std::string>{});
 }
 
