@@ -45,7 +45,7 @@ TfmJVRWebReports::TfmJVRWebReports(QWidget* owner, const QString& schema, db::Se
   if (!session_) throw std::invalid_argument("TfmJVRWebReports: no session");
   setObjectName("fmJVRWebReports");
   setWindowFlag(Qt::Window);  // a task-bar button of its own
-  setMinimumSize(720, 380);
+  setMinimumSize(800, 380);
 
   actCheckAll = comunits::MakeFormAction(this, "actCheckAll", MainActionImage(9), QKeySequence("Ctrl+C"),
                                          [this] { SetChecks(1); });
@@ -66,13 +66,13 @@ TfmJVRWebReports::TfmJVRWebReports(QWidget* owner, const QString& schema, db::Se
   RepItemBox->setWordWrap(true);
   RepItemBox->setTextElideMode(Qt::ElideNone);
   RepItemBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  RepItemBox->setMinimumWidth(250);
+  RepItemBox->setFixedWidth(250);
   for (int i = 0; i < 3; ++i) {
     auto* item = new QListWidgetItem(RepItemBox);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(Qt::Unchecked);
   }
-  body->addWidget(RepItemBox, 2);
+  body->addWidget(RepItemBox, 0);
 
   auto* right = new QVBoxLayout;
   gbPeriod = new QGroupBox(pnlClient);
@@ -110,7 +110,7 @@ TfmJVRWebReports::TfmJVRWebReports(QWidget* owner, const QString& schema, db::Se
     pcWEBReports->addWidget(sheet);
   }
   right->addWidget(pcWEBReports, 1);
-  body->addLayout(right, 3);
+  body->addLayout(right, 1);
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
