@@ -33,6 +33,17 @@ class ReportsTest : public ReportsFixture {
   }
 };
 
+TEST(ReportTemplateTest, TheTemplateBesideTheProgramHoldsTheFourReportSheets) {
+  const auto path = ReportTemplatePath();
+  EXPECT_EQ(path.filename(), "JVRReports.xlsx");
+  EXPECT_EQ(path.parent_path().filename(), "ReportTemplates");
+  EXPECT_EQ(InfoZipTest(path), 0);
+  const WorkbookDump dump = ReadWithOpenpyxl(path);
+  ASSERT_TRUE(dump.read) << dump.error;
+  EXPECT_EQ(dump.sheets,
+            (std::vector<std::string>{"JVRCountVisit", "JVRCountVisitByEmitent", "JVRLogins", "JVRLoginsSimple"}));
+}
+
 TEST_F(ReportsTest, ClientVisitsGroupTheClientsOfEachIssuerWithTheirTotalsInThePeriod) {
   auto session = Open(WebLogin::Admin);
   TEXLJVRClientVisitsReport report(nullptr, Schema(), session.get());
