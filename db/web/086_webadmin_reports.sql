@@ -35,10 +35,12 @@ LANGUAGE sql STABLE AS $$
    ORDER BY e.emitent_name, e.emitent_id_web
 $$;
 
--- A value of the portal's owner for the reports (EMT_NAME: the owner's name); NULL when unset.
+-- A value of the portal's owner for the reports (EMT_NAME its name, EMT_CONTACTS its contacts);
+-- NULL when unset. Only the owner's parameters (EMT_...) are answered, never another one.
 CREATE OR REPLACE FUNCTION jvr_utils__get_emitent_value(p_name varchar) RETURNS varchar
 LANGUAGE sql STABLE SECURITY DEFINER SET search_path FROM CURRENT AS $$
-  SELECT param_val::varchar FROM jvr_exchange_params WHERE param_name = substr(p_name, 1, 20)
+  SELECT param_val::varchar FROM jvr_exchange_params
+   WHERE param_name = substr(p_name, 1, 20) AND param_name LIKE 'EMT\_%'
 $$;
 
 -- The logins of the session's clients: the client's emitent, name and state (as the client list

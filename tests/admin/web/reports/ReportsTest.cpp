@@ -234,6 +234,18 @@ TEST_F(ReportsTest, OnlyTheAdministrationLoginsReachTheReportSources) {
   EXPECT_EQ(FolderEntries(ReportsFolder()), std::vector<std::string>{});
 }
 
+TEST_F(ReportsTest, TheOwnerValueAnswersTheOwnersParametersAlone) {
+  OwnerExecute(
+      "INSERT INTO jvr_exchange_params (param_name, param_val) VALUES ('MAIL_PASSWORD_TEST', 'secret') "
+      "ON CONFLICT (param_name) DO UPDATE SET param_val = EXCLUDED.param_val");
+  auto session = OpenManager(9702);
+  TEXLJVRLoginClients report(nullptr, false, Schema(), session.get());
+  EXPECT_EQ(report.GetEmitentValue("EMT_NAME"), "Портал «Демо»");
+  EXPECT_EQ(report.GetEmitentValue("MAIL_PASSWORD_TEST"), "");
+  EXPECT_EQ(report.GetEmitentValue("EMT_NOTHING"), "");
+  OwnerExecute("DELETE FROM jvr_exchange_params WHERE param_name = 'MAIL_PASSWORD_TEST'");
+}
+
 TEST_F(ReportsTest, SchemaNamesAndTheMissingSheetAreRefusedWithTheirMessages) {
   EXPECT_EQ(TEXLJVRBaseReport::SetSchemaName(".JVR_UTILS.GET_X", "jvr"), "jvr.JVR_UTILS.GET_X");
   EXPECT_EQ(TEXLJVRBaseReport::SetSchemaName("OLD.JVR_UTILS", "jvr"), "jvr.JVR_UTILS");
