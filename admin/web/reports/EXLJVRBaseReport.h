@@ -4,7 +4,6 @@
 #include <QObject>
 #include <QString>
 #include <filesystem>
-#include <optional>
 
 #include "admin/web/reports/xlsx/XlsxReport.h"
 
@@ -72,12 +71,11 @@ class TEXLJVRBaseReport : public QObject {
   // a query's macro "shema" as the schema (which must be a plain identifier).
   void BindSession();
   void ApplySchema();
-  // Puts the period into the parameters of `procedure` that it has.
+  // Puts the period into the procedure's parameters (P_DATE_OF_START, P_DATE_OF_END: the spelling of
+  // the web database's routines); an unset end is the zero date.
   void SetPeriodParams(data::DataSet& procedure) const;
 
   xlsx::ReportData DS;
-  db::Session* session() const noexcept { return session_; }
-  const QString& schema() const noexcept { return schema_; }
 
  private:
   db::Session* session_;
