@@ -246,7 +246,7 @@ TEST_F(ReportsTest, TheOwnerValueAnswersTheOwnersParametersAlone) {
   OwnerExecute("DELETE FROM jvr_exchange_params WHERE param_name = 'MAIL_PASSWORD_TEST'");
 }
 
-TEST_F(ReportsTest, SchemaNamesAndTheMissingSheetAreRefusedWithTheirMessages) {
+TEST_F(ReportsTest, SetSchemaNameReplacesThePartBeforeTheFirstDotOrNamesTheNameWithoutOne) {
   EXPECT_EQ(TEXLJVRBaseReport::SetSchemaName(".JVR_UTILS.GET_X", "jvr"), "jvr.JVR_UTILS.GET_X");
   EXPECT_EQ(TEXLJVRBaseReport::SetSchemaName("OLD.JVR_UTILS", "jvr"), "jvr.JVR_UTILS");
   try {
