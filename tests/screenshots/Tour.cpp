@@ -72,7 +72,19 @@ void Shooter::WriteIndex() const {
          << "\"><figcaption>" << QString::fromStdString(p.name).toHtmlEscaped() << ": "
          << QString::fromStdString(p.caption).toHtmlEscaped() << "</figcaption></figure>\n";
   }
+  if (!links_.empty()) html << "<h2>Files</h2>\n<ul>\n";
+  for (const auto& link : links_) {
+    html << "<li>" << QString::fromStdString(link.program).toHtmlEscaped() << ": <a href=\""
+         << QString::fromStdString(link.path).toHtmlEscaped() << "\">"
+         << QString::fromStdString(link.path).toHtmlEscaped() << "</a> "
+         << QString::fromStdString(link.caption).toHtmlEscaped() << "</li>\n";
+  }
+  if (!links_.empty()) html << "</ul>\n";
   html << "</body></html>\n";
+}
+
+void Shooter::LinkFile(const std::string& program, const std::string& path, const std::string& caption) {
+  links_.push_back({program, path, caption});
 }
 
 void ShootModal(Shooter& shooter, const std::string& program, const std::vector<std::string>& names, int answer,

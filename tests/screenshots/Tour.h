@@ -15,8 +15,11 @@ class Shooter {
 
   // Lays the window out, shows it offscreen and saves its picture (frame excluded).
   void Shoot(QWidget& window, const std::string& program, const std::string& name, const std::string& caption = {});
-  // Writes <out>/index.html with every picture taken.
+  // Lists a file the tour left under <out> (a workbook, say) as a link of the index page.
+  void LinkFile(const std::string& program, const std::string& path, const std::string& caption);
+  // Writes <out>/index.html with every picture taken and every file linked.
   void WriteIndex() const;
+  [[nodiscard]] const std::string& out() const noexcept { return out_; }
 
   struct Picture {
     std::string program;
@@ -28,8 +31,14 @@ class Shooter {
   [[nodiscard]] const std::vector<Picture>& pictures() const noexcept { return pictures_; }
 
  private:
+  struct Link {
+    std::string program;
+    std::string path;  // relative to <out>
+    std::string caption;
+  };
   std::string out_;
   std::vector<Picture> pictures_;
+  std::vector<Link> links_;
 };
 
 // One stop of the tour: makes its windows and shoots them.
