@@ -14,10 +14,12 @@ using comunits::Q;
 using xlsx::RowRange;
 using xlsx::Value;
 
+// The logins of one client come in the order of their names, so that the report reads the same
+// every time.
 constexpr const char* kLoginsSql =
     "select t.client_name, t.client_state, t.login, t.active_login, t.card_holder_name, t.stateholdername "
     "from &shema.v_jvr_logins t where  ((-1 = :client_state) or t.client_state = :client_state) "
-    "order by t.emitent_id, t.client_name";
+    "order by t.emitent_id, t.client_name, t.login";
 
 data::DataSet* MakeRoutine(QObject* owner, const char* name, const char* routine) {
   auto* dataSet = new data::DataSet(owner);
