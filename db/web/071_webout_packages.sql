@@ -101,12 +101,21 @@ DROP FUNCTION IF EXISTS jvr_utils__make_request_claim();
 -- The claim boundary of a registration: a number of the claim sequence read under the claim lock
 -- taken exclusively, for that moment only. Every row numbered below it is committed (or gone) and
 -- every row numbered later gets more; no row ever has the boundary itself.
+-- Inserts that come while a registration waits for the lock wait behind it, so it waits at most
+-- 5 s (less when the session's lock_timeout says so): a transaction left open after inserting a
+-- request then fails the registration (lock not available, tried again at the next pass) instead
+-- of holding up every insert.
 CREATE OR REPLACE FUNCTION jvr_utils__claim_boundary() RETURNS bigint
 LANGUAGE plpgsql AS $$
 DECLARE
   v_boundary bigint;
+  v_wait text := current_setting('lock_timeout');
 BEGIN
+  IF v_wait::interval = interval '0' OR v_wait::interval > interval '5 s' THEN
+    PERFORM set_config('lock_timeout', '5s', true);
+  END IF;
   PERFORM pg_advisory_lock(jvr_utils__claim_lock_key());
+  PERFORM set_config('lock_timeout', v_wait, true);
   BEGIN
     v_boundary := nextval('jvr_web_out_claim_seq');
   EXCEPTION WHEN OTHERS OR query_canceled THEN

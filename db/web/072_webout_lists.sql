@@ -4,15 +4,17 @@
 -- The list routine `p_routine(p_package_id varchar)` of one request table: the rows of one
 -- package that pass `p_filter` (if given), in the order of `p_key`, in the columns `p_result` (as
 -- RETURNS TABLE lists them) that the mappers read. A result column data_id is the row's `p_key`,
--- any other one the table's column of its name.
+-- any other one the table's column of its name. The rows are read inside the package's range
+-- through the index on (emitent_web_id, claim_no) (the subquery kept apart from the join for
+-- that), never by reading the whole table for a small package.
 CREATE OR REPLACE FUNCTION jvr_utils__make_package_list(
   p_routine text, p_table regclass, p_key text, p_result text, p_filter text DEFAULT NULL)
 RETURNS void LANGUAGE plpgsql AS $make$
 BEGIN
   PERFORM jvr_exp_utils__make_list_routine(p_routine, 'p_package_id varchar', p_result,
-      format(E'SELECT %s\n    FROM jvr_web_out_package p\n    JOIN %s r ON r.emitent_web_id = p.emitent_id_web'
-             || E' AND r.claim_no > p.claim_from AND r.claim_no < p.claim_to\n   WHERE p.package_id = p_package_id%s'
-             || ' ORDER BY r.%I',
+      format(E'SELECT %s\n    FROM jvr_web_out_package p\n    CROSS JOIN LATERAL (SELECT * FROM %s r'
+             || E' WHERE r.emitent_web_id = p.emitent_id_web\n      AND r.claim_no > p.claim_from'
+             || E' AND r.claim_no < p.claim_to%s OFFSET 0) r\n   WHERE p.package_id = p_package_id ORDER BY r.%I',
              (SELECT string_agg(format('r.%I', CASE WHEN c = 'data_id' THEN p_key ELSE c END), ', ' ORDER BY n)
                 FROM unnest(jvr_exp_utils__param_names(p_result)) WITH ORDINALITY a (c, n)),
              p_table, coalesce(' AND ' || p_filter, ''), p_key));

@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/db/DbError.h"
 #include "tests/exchange/webout/WebOutFixture.h"
 
 namespace jvr::webout::test {
@@ -153,6 +154,33 @@ TEST_F(ClaimRangeTest, ARegistrationWaitsForARequestBeingInsertedAndTakesItOnceC
     Execute("DELETE FROM jvr_dr_request WHERE emitent_web_id = " + std::to_string(kEmitentA));
     Execute("DELETE FROM jvr_web_out_package WHERE emitent_id_web = " + std::to_string(kEmitentA));
   }
+}
+
+// A transaction left open after inserting a request: the registration gives up waiting for it
+// (lock not available, which the next pass tries again) rather than hold up the inserts that would
+// queue behind it, registers nothing, and the next registration takes the request once committed.
+TEST_F(ClaimRangeTest, ARegistrationGivesUpWaitingForATransactionLeftOpenAfterAnInsert) {
+  db::Session inserter(jvr::test::TestConnectParams(jvr::test::WebLogin::Exchange));
+  inserter.Connect();
+  inserter.StartTransaction();
+  inserter.Execute(fmt::format(
+      "INSERT INTO jvr_dr_request (dr_request_id, emitent_web_id, amount) VALUES (930501, {}, 1)", kEmitentA));
+
+  Execute("SET lock_timeout = '100ms'");
+  try {
+    Register(connection.session(), "{CL-8}");
+    ADD_FAILURE() << "the registration did not wait for the open insert";
+  } catch (const db::DbError& e) {
+    EXPECT_EQ(e.sqlState(), "55P03") << e.what();
+    EXPECT_TRUE(e.transient());
+  }
+  Execute("RESET lock_timeout");
+  EXPECT_EQ(Count("SELECT count(*) FROM jvr_web_out_package WHERE package_id = '{CL-8}'"), 0);
+  AddRecharge(kEmitentA, 930502);
+
+  inserter.Commit();
+  Register(connection.session(), "{CL-9}");
+  EXPECT_EQ(Packages(), "930501:{CL-9} 930502:{CL-9}");
 }
 
 // A package whose delivery failed keeps its requests for its repeat; the next package of the
