@@ -53,7 +53,9 @@ CREATE OR REPLACE VIEW v_jvr_webout_pending_status AS
                       WHERE p.package_id = s.out_package_id AND p.send_date IS NOT NULL);
 
 -- Emitents with requests not yet in a package (numbered above the emitent's claim mark, in any
--- request table), or with status requests not yet answered.
+-- request table), or with status requests not yet answered. Each table is asked for the emitent's
+-- highest number, one step down its index whatever the statistics say (a search for a row above
+-- the mark would read every row of the emitent when there is none).
 DO $$
 BEGIN
   EXECUTE format($v$CREATE OR REPLACE VIEW v_emitent_list_have_new_data AS
@@ -65,8 +67,8 @@ BEGIN
       OR EXISTS (SELECT 1 FROM v_jvr_webout_pending_status s
                   WHERE s.emitent_web_id = e.emitent_id_web AND s.out_package_id IS NULL)
    ORDER BY e.emitent_id_web$v$,
-      (SELECT string_agg(format('EXISTS (SELECT 1 FROM %I r WHERE r.emitent_web_id = e.emitent_id_web '
-                                'AND r.claim_no > coalesce(c.claimed_to, 0))', t), E'\n      OR ' ORDER BY n)
+      (SELECT string_agg(format('(SELECT max(r.claim_no) FROM %I r WHERE r.emitent_web_id = e.emitent_id_web) '
+                                '> coalesce(c.claimed_to, 0)', t), E'\n      OR ' ORDER BY n)
          FROM unnest(jvr_utils__request_tables()) WITH ORDINALITY a (t, n)));
 END $$;
 
