@@ -57,9 +57,9 @@ while [ $SECONDS -lt $deadline ]; do
   [ -n "$to_web" ] || to_web=$(ls "$demo/webin/import/Back" 2>/dev/null | head -n 1 || true)
   [ -n "$to_yd" ] || to_yd=$(ls "$demo/ydin/import/Back" 2>/dev/null | head -n 1 || true)
   if [ -n "$to_yd" ] && [ -z "$confirmed" ]; then
-    confirmed=$(web_sql -At -c "SELECT c.package_id FROM $JVR_SCHEMA.jvr_dr_request r
+    confirmed=$(web_sql -At -c "SELECT c.package_id FROM $JVR_SCHEMA.v_jvr_request_package r
       JOIN $JVR_SCHEMA.jvr_web_package_confirm c ON c.package_id = r.package_id
-      WHERE r.dr_request_id = $request_sql" 2>/dev/null || true)
+      WHERE r.request_table = 'jvr_dr_request' AND r.request_id = $request_sql" 2>/dev/null || true)
   fi
   [ -n "$to_web" ] && [ -n "$confirmed" ] && break
   sleep 0.5
@@ -108,10 +108,10 @@ SELECT c.client_petrol_id, c.client_petrol_type, c.client_name
   FROM jvr_web_client c JOIN jvr_emitent e ON e.emitent_id_web = c.emitent_web_id
  WHERE e.emitent_num_owner = 12345 ORDER BY 1 LIMIT 10;
 \echo 'The web request, its package and the YD side confirmation of it:'
-SELECT r.dr_request_id, r.package_id, o.send_date, c.datetime_receipt, c.state
-  FROM jvr_dr_request r JOIN jvr_web_out_package o ON o.package_id = r.package_id
+SELECT r.request_id AS dr_request_id, r.package_id, o.send_date, c.datetime_receipt, c.state
+  FROM v_jvr_request_package r JOIN jvr_web_out_package o ON o.package_id = r.package_id
   LEFT JOIN jvr_web_package_confirm c ON c.package_id = r.package_id
- WHERE r.dr_request_id = $request_sql;
+ WHERE r.request_table = 'jvr_dr_request' AND r.request_id = $request_sql;
 SQL
 request_id=$(web_sql -At -c "SELECT $request_sql")
 yd_sql <<SQL

@@ -1,8 +1,9 @@
 -- Web-out: the clients' requests as the portal enters them, waiting to go to the processing centre.
--- A request is new while its package_id is NULL; the registration of a web-out package gives it the
--- package's id (jvr_utils__add_entries_to_package), and the package's lists read it by that id.
+-- Each new row of an emitent gets a claim number (claim_no, from one sequence) as it is inserted;
+-- a web-out package holds the rows of its emitent whose numbers lie in its claim range
+-- (071_webout_packages.sql), so registering a package writes no request row.
 -- Rows that the answers of the processing centre created for requests unknown here carry no
--- emitent_web_id and never go out.
+-- emitent_web_id, get no number and never go out.
 
 -- Adds the columns `p_columns` (a list of "name type", as CREATE TABLE has them) that `p_table`
 -- lacks; the rows it holds stay as they are.
@@ -20,20 +21,20 @@ SELECT jvr_utils__add_columns('jvr_emitent', $c$
 
 -- Recharge and debit.
 SELECT jvr_utils__add_columns(t, $c$
-  client_petrol_id integer, client_type_petrol_id integer, package_id varchar(38) COLLATE "C"$c$)
+  client_petrol_id integer, client_type_petrol_id integer$c$)
   FROM unnest(ARRAY['jvr_dr_request', 'jvr_dd_request']) t;
 
 -- Limit change.
 SELECT jvr_utils__add_columns('jvr_oil_request', $c$
   client_petrol_id integer, client_type_petrol_id integer, amount numeric, service_id integer,
   date_of timestamp(0), current_limit_type integer, current_limit_kind integer, current_limit numeric,
-  current_limit_service varchar, package_id varchar(38) COLLATE "C"$c$);
+  current_limit_service varchar$c$);
 
 -- Online card limits.
 SELECT jvr_utils__add_columns('jvr_onl_limit_card_request', $c$
   client_petrol_id integer, client_type_petrol_id integer, card_num varchar, daily_limit numeric,
   weekly_limit numeric, monthly_limit numeric, limit_type_id integer, service_id integer,
-  date_of timestamp(0), is_ind_limit integer, package_id varchar(38) COLLATE "C"$c$);
+  date_of timestamp(0), is_ind_limit integer$c$);
 
 -- Coupons: type_vc_request_id 1 creates a group (list CREATE_COUPON), 2 blocks and 3 prints
 -- coupons (list COUPON_REQUEST).
@@ -42,8 +43,7 @@ SELECT jvr_utils__add_columns('jvr_coupon_request', $c$
   vc_guid varchar COLLATE "C", client_petrol_id integer, client_type_petrol_id integer,
   type_vc_limit_id integer, service_id integer, price numeric, nominal numeric, declared_amount integer,
   date_expiration timestamp(0), name_holder varchar, phone_number varchar, email varchar,
-  num_security_code integer, security_code varchar, date_create_request timestamp(0),
-  package_id varchar(38) COLLATE "C"$c$);
+  num_security_code integer, security_code varchar, date_create_request timestamp(0)$c$);
 
 -- Card blocking; lost_comment keeps characters outside Windows-1251 as "\u" escapes.
 CREATE TABLE IF NOT EXISTS jvr_lost_card_request (
@@ -54,7 +54,7 @@ CREATE TABLE IF NOT EXISTS jvr_lost_card_request (
   card_number            varchar,
   date_create            timestamp(0),
   lost_comment           varchar(2000),
-  package_id             varchar(38) COLLATE "C"
+  claim_no               bigint
 );
 
 -- Holder name change; card_holder_name keeps "\u" escapes as lost_comment does.
@@ -66,7 +66,7 @@ CREATE TABLE IF NOT EXISTS jvr_ch_card_holder_request (
   card_number            varchar,
   date_create            timestamp(0),
   card_holder_name       varchar(2000),
-  package_id             varchar(38) COLLATE "C"
+  claim_no               bigint
 );
 
 CREATE TABLE IF NOT EXISTS jvr_client_state_request (
@@ -76,7 +76,7 @@ CREATE TABLE IF NOT EXISTS jvr_client_state_request (
   client_type_petrol_id  integer,
   before_state           integer,
   new_state              integer,
-  package_id             varchar(38) COLLATE "C"
+  claim_no               bigint
 );
 
 CREATE TABLE IF NOT EXISTS jvr_notice_subscribe_request (
@@ -85,7 +85,7 @@ CREATE TABLE IF NOT EXISTS jvr_notice_subscribe_request (
   client_petrol_id       integer,
   id_type_notice         integer,
   is_subscribed          integer,
-  package_id             varchar(38) COLLATE "C"
+  claim_no               bigint
 );
 
 -- operation_id: 1 add or change, 2 delete.
@@ -97,7 +97,7 @@ CREATE TABLE IF NOT EXISTS jvr_fleet_manager_request (
   name_manager           varchar(256),
   phone                  varchar(16),
   operation_id           integer,
-  package_id             varchar(38) COLLATE "C"
+  claim_no               bigint
 );
 
 CREATE TABLE IF NOT EXISTS jvr_card_detail_request (
@@ -108,15 +108,15 @@ CREATE TABLE IF NOT EXISTS jvr_card_detail_request (
   card_number            varchar,
   phone                  varchar(16),
   operation_id           integer,
-  package_id             varchar(38) COLLATE "C"
+  claim_no               bigint
 );
 
 -- Status requests of the processing centre about its packages: which web-out package carries the
 -- answer.
 ALTER TABLE jvr_web_package_status_request ADD COLUMN IF NOT EXISTS out_package_id varchar(38) COLLATE "C";
 
--- The tables of the requests that web-out packages carry: each row has its emitent_web_id and,
--- once a package carries it, its package_id.
+-- The tables of the requests that web-out packages carry: each row of an emitent has its
+-- emitent_web_id and its claim_no.
 CREATE OR REPLACE FUNCTION jvr_utils__request_tables() RETURNS text[]
 LANGUAGE sql IMMUTABLE AS $$
   SELECT ARRAY['jvr_dr_request', 'jvr_dd_request', 'jvr_oil_request', 'jvr_lost_card_request',
@@ -125,92 +125,50 @@ LANGUAGE sql IMMUTABLE AS $$
                'jvr_card_detail_request']
 $$;
 
--- Every list reads by package id (`p_package_key`), and the registration and the new-data view
--- look for the new requests of one emitent: the two indexes of a request table.
-CREATE OR REPLACE FUNCTION jvr_utils__make_request_indexes(p_table regclass, p_package_key text)
-RETURNS void LANGUAGE plpgsql AS $$
+-- Claim numbers. A row takes its number under the shared claim lock, held until its transaction
+-- ends; a registration reads the sequence under the same lock taken exclusively, so every number
+-- below the one it reads belongs to a row already committed (or rolled back), and every row
+-- inserted after it gets a higher one. Inserts go on side by side; only a registration waits for
+-- the transactions inserting at that moment.
+CREATE SEQUENCE IF NOT EXISTS jvr_web_out_claim_seq AS bigint;
+SELECT jvr_utils__add_columns(t, 'claim_no bigint') FROM unnest(jvr_utils__request_tables()) t;
+
+CREATE OR REPLACE FUNCTION jvr_utils__claim_lock_key() RETURNS bigint
+LANGUAGE sql IMMUTABLE AS $$ SELECT 5348555118924131661::bigint $$;
+
+-- The trigger that numbers a request row. It runs with the owner's rights (whoever inserts needs no
+-- right on the sequence), so everything it names is qualified.
+DO $$
+BEGIN
+  EXECUTE format($f$CREATE OR REPLACE FUNCTION jvr_utils__stamp_claim_no() RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER AS $body$
+BEGIN
+  PERFORM pg_catalog.pg_advisory_xact_lock_shared(%s);
+  NEW.claim_no := pg_catalog.nextval(%L::pg_catalog.regclass);
+  RETURN NEW;
+END
+$body$
+$f$, jvr_utils__claim_lock_key(), format('%I.jvr_web_out_claim_seq', current_schema()));
+END $$;
+
+-- A new row of an emitent is numbered whatever number it came with (a copied number could fall into
+-- a package already sent); a row that gets its emitent later is numbered then.
+CREATE OR REPLACE FUNCTION jvr_utils__make_claim_numbering(p_table regclass) RETURNS void
+LANGUAGE plpgsql AS $$
 DECLARE
   v_name text := (SELECT relname FROM pg_class WHERE oid = p_table);
 BEGIN
-  EXECUTE format('CREATE INDEX IF NOT EXISTS %I ON %s (%s)', v_name || '_pkg_ix', p_table,
-                 (SELECT string_agg(format('%I', c), ', ') FROM unnest(jvr_exp_utils__name_list(p_package_key)) c));
-  EXECUTE format('CREATE INDEX IF NOT EXISTS %I ON %s (emitent_web_id) WHERE package_id IS NULL',
-                 v_name || '_new_ix', p_table);
+  EXECUTE format('CREATE OR REPLACE TRIGGER %I BEFORE INSERT ON %s FOR EACH ROW '
+                 'WHEN (NEW.emitent_web_id IS NOT NULL) EXECUTE FUNCTION jvr_utils__stamp_claim_no()',
+                 v_name || '_claim', p_table);
+  EXECUTE format('CREATE OR REPLACE TRIGGER %I BEFORE UPDATE OF emitent_web_id ON %s FOR EACH ROW '
+                 'WHEN (NEW.emitent_web_id IS NOT NULL AND NEW.claim_no IS NULL) '
+                 'EXECUTE FUNCTION jvr_utils__stamp_claim_no()',
+                 v_name || '_late_claim', p_table);
+  -- The lists of a package, and the new-data view, read an emitent's rows by claim number.
+  EXECUTE format('CREATE INDEX IF NOT EXISTS %I ON %s (emitent_web_id, claim_no)', v_name || '_claim_ix', p_table);
 END $$;
+SELECT jvr_utils__make_claim_numbering(t) FROM unnest(jvr_utils__request_tables()) t;
+DROP FUNCTION IF EXISTS jvr_utils__make_request_indexes(regclass, text);
 
--- The coupon lists also read by request type.
-SELECT jvr_utils__make_request_indexes(t, CASE WHEN t = 'jvr_coupon_request' THEN 'package_id, type_vc_request_id'
-                                               ELSE 'package_id' END)
-  FROM unnest(jvr_utils__request_tables()) t;
 CREATE INDEX IF NOT EXISTS jvr_web_package_status_request_out_ix ON jvr_web_package_status_request (out_package_id);
-
--- The list routine `p_routine(p_package_id varchar)` of one request table: the rows of one
--- package that pass `p_filter` (if given), in the order of `p_key`, in the columns `p_result` (as
--- RETURNS TABLE lists them) that the mappers read. A result column data_id is the row's `p_key`,
--- any other one the table's column of its name.
-CREATE OR REPLACE FUNCTION jvr_utils__make_package_list(
-  p_routine text, p_table regclass, p_key text, p_result text, p_filter text DEFAULT NULL)
-RETURNS void LANGUAGE plpgsql AS $make$
-BEGIN
-  PERFORM jvr_exp_utils__make_list_routine(p_routine, 'p_package_id varchar', p_result,
-      format(E'SELECT %s\n    FROM %s r WHERE r.package_id = p_package_id%s ORDER BY r.%I',
-             (SELECT string_agg(format('r.%I', CASE WHEN c = 'data_id' THEN p_key ELSE c END), ', ' ORDER BY n)
-                FROM unnest(jvr_exp_utils__param_names(p_result)) WITH ORDINALITY a (c, n)),
-             p_table, coalesce(' AND ' || p_filter, ''), p_key));
-END $make$;
-
--- The lists of one package, one routine per record type.
-SELECT jvr_utils__make_package_list('jvr_utils__get_dr_request', 'jvr_dr_request', 'dr_request_id', $r$
-  data_id integer, client_petrol_id integer, client_type_petrol_id integer, card_number varchar, amount numeric,
-  service_id integer, date_of timestamp(0)$r$);
-
-SELECT jvr_utils__make_package_list('jvr_utils__get_dd_request', 'jvr_dd_request', 'dd_request_id', $r$
-  data_id integer, client_petrol_id integer, client_type_petrol_id integer, card_number varchar, amount numeric,
-  service_id integer, date_of timestamp(0)$r$);
-
-SELECT jvr_utils__make_package_list('jvr_utils__get_oil_request', 'jvr_oil_request', 'oil_request_id', $r$
-  data_id integer, client_petrol_id integer, client_type_petrol_id integer, card_number varchar, amount numeric,
-  service_id integer, date_of timestamp(0), date_begin timestamp(0), current_limit_type integer,
-  current_limit_kind integer, current_limit numeric, current_limit_service varchar$r$);
-
-SELECT jvr_utils__make_package_list('jvr_utils__get_lost_card_request', 'jvr_lost_card_request', 'lost_card_req_id', $r$
-  data_id integer, client_petrol_id integer, client_type_petrol_id integer, card_number varchar,
-  date_create timestamp(0), lost_comment varchar$r$);
-
-SELECT jvr_utils__make_package_list('jvr_utils__get_ch_card_holder_request', 'jvr_ch_card_holder_request',
-                                    'ch_card_holder_req_id', $r$
-  data_id integer, client_petrol_id integer, client_type_petrol_id integer, card_number varchar,
-  date_create timestamp(0), card_holder_name varchar$r$);
-
-SELECT jvr_utils__make_package_list('jvr_utils__get_client_list', 'jvr_client_state_request', 'client_state_req_id', $r$
-  data_id integer, client_petrol_id integer, client_type_petrol_id integer, before_state integer,
-  new_state integer$r$);
-
-SELECT jvr_utils__make_package_list('jvr_utils__get_online_limit_card_request', 'jvr_onl_limit_card_request',
-                                    'request_id', $r$
-  data_id integer, client_petrol_id integer, client_type_petrol_id integer, card_num varchar, daily_limit numeric,
-  weekly_limit numeric, monthly_limit numeric, limit_type_id integer, service_id integer, date_of timestamp(0),
-  is_ind_limit integer$r$);
-
--- Coupon requests of type 1 create a group; the other types go in the list COUPON_REQUEST.
-SELECT jvr_utils__make_package_list('jvr_utils__get_vc_create_request', 'jvr_coupon_request', 'request_id', $r$
-  data_id integer, type_vc_request_id integer, group_coupons_id varchar, order_coupons_id integer,
-  client_petrol_id integer, client_type_petrol_id integer, type_vc_limit_id integer, service_id integer,
-  price numeric, nominal numeric, declared_amount integer, date_expiration timestamp(0), name_holder varchar,
-  phone_number varchar, email varchar, num_security_code integer, security_code varchar,
-  date_create_request timestamp(0)$r$, 'r.type_vc_request_id = 1');
-
-SELECT jvr_utils__make_package_list('jvr_utils__get_vc_request', 'jvr_coupon_request', 'request_id', $r$
-  data_id integer, type_vc_request_id integer, group_coupons_id varchar, vc_guid varchar,
-  num_security_code integer, security_code varchar, client_petrol_id integer, client_type_petrol_id integer,
-  date_create_request timestamp(0)$r$, 'r.type_vc_request_id IS DISTINCT FROM 1');
-
-SELECT jvr_utils__make_package_list('jvr_utils__get_notice_subscribe_request', 'jvr_notice_subscribe_request',
-                                    'request_id', 'client_petrol_id integer, id_type_notice integer,
-                                                   is_subscribed integer');
-
-SELECT jvr_utils__make_package_list('jvr_utils__get_fleet_manager_list', 'jvr_fleet_manager_request', 'request_id',
-  'client_petrol_id integer, id_manager integer, name_manager varchar, phone varchar, operation_id integer');
-
-SELECT jvr_utils__make_package_list('jvr_utils__get_card_detail_list', 'jvr_card_detail_request', 'request_id',
-  'client_petrol_id integer, client_type_petrol_id integer, card_number varchar, phone varchar, operation_id integer');

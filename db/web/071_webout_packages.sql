@@ -3,7 +3,9 @@
 
 -- One row per package. A package whose delivery failed keeps no send date and is marked, so the
 -- repeat list sends it again; one still being made (registered moments ago, neither sent nor
--- failed) is never repeated before an hour has passed.
+-- failed) is never repeated before an hour has passed. A package holds the request rows of its
+-- emitent whose claim numbers lie strictly between claim_from and claim_to (070_webout_requests.sql):
+-- a package sent again lists the same rows.
 CREATE TABLE IF NOT EXISTS jvr_web_out_package (
   package_id        varchar(38) COLLATE "C" NOT NULL PRIMARY KEY,
   emitent_id_web    integer      NOT NULL,
@@ -11,10 +13,22 @@ CREATE TABLE IF NOT EXISTS jvr_web_out_package (
   registered_at     timestamp(0) NOT NULL DEFAULT date_trunc('second', localtimestamp),
   send_date         timestamp(0),
   send_count        integer      NOT NULL DEFAULT 0,
-  delivery_failed   integer      NOT NULL DEFAULT 0
+  delivery_failed   integer      NOT NULL DEFAULT 0,
+  claim_from        bigint       NOT NULL DEFAULT 0,
+  claim_to          bigint       NOT NULL DEFAULT 0
 );
+ALTER TABLE jvr_web_out_package ADD COLUMN IF NOT EXISTS claim_from bigint NOT NULL DEFAULT 0;
+ALTER TABLE jvr_web_out_package ADD COLUMN IF NOT EXISTS claim_to bigint NOT NULL DEFAULT 0;
 CREATE INDEX IF NOT EXISTS jvr_web_out_package_unsent_ix ON jvr_web_out_package (registered_at) WHERE send_date IS NULL;
 CREATE INDEX IF NOT EXISTS jvr_web_out_package_sent_ix ON jvr_web_out_package (send_date);
+CREATE INDEX IF NOT EXISTS jvr_web_out_package_claim_ix ON jvr_web_out_package (emitent_id_web, claim_to);
+
+-- How far the packages of an emitent have claimed: its rows numbered above claimed_to are in no
+-- package yet. The registrations of one emitent take turns on its row.
+CREATE TABLE IF NOT EXISTS jvr_web_out_claim (
+  emitent_id_web    integer NOT NULL PRIMARY KEY,
+  claimed_to        bigint  NOT NULL DEFAULT 0
+);
 
 -- Confirmations of the processing centre's packages: the rows the last confirmation list handed
 -- out (claimed) and when a letter carrying them reached its target.
@@ -38,20 +52,23 @@ CREATE OR REPLACE VIEW v_jvr_webout_pending_status AS
      AND NOT EXISTS (SELECT 1 FROM jvr_web_out_package p
                       WHERE p.package_id = s.out_package_id AND p.send_date IS NOT NULL);
 
--- Emitents with requests not yet in a package (in any request table), or with status requests not
--- yet answered.
+-- Emitents with requests not yet in a package (numbered above the emitent's claim mark, in any
+-- request table), or with status requests not yet answered. Each table is asked for the emitent's
+-- highest number, one step down its index whatever the statistics say (a search for a row above
+-- the mark would read every row of the emitent when there is none).
 DO $$
 BEGIN
   EXECUTE format($v$CREATE OR REPLACE VIEW v_emitent_list_have_new_data AS
   SELECT e.sharing_folder, e.emitent_number, e.filial_number, e.emit_type_change, e.emit_email,
          e.emitent_id_web AS emitent_web_id
     FROM v_jvr_webout_emitent e
+    LEFT JOIN jvr_web_out_claim c ON c.emitent_id_web = e.emitent_id_web
    WHERE %s
       OR EXISTS (SELECT 1 FROM v_jvr_webout_pending_status s
                   WHERE s.emitent_web_id = e.emitent_id_web AND s.out_package_id IS NULL)
    ORDER BY e.emitent_id_web$v$,
-      (SELECT string_agg(format('EXISTS (SELECT 1 FROM %I r WHERE r.emitent_web_id = e.emitent_id_web '
-                                'AND r.package_id IS NULL)', t), E'\n      OR ' ORDER BY n)
+      (SELECT string_agg(format('(SELECT max(r.claim_no) FROM %I r WHERE r.emitent_web_id = e.emitent_id_web) '
+                                '> coalesce(c.claimed_to, 0)', t), E'\n      OR ' ORDER BY n)
          FROM unnest(jvr_utils__request_tables()) WITH ORDINALITY a (t, n)));
 END $$;
 
@@ -80,36 +97,60 @@ CREATE OR REPLACE VIEW v_emitent_list_repeated AS
           AND NOT EXISTS (SELECT 1 FROM jvr_web_package_confirm c WHERE c.package_id = p.package_id))
    ORDER BY p.registered_at, p.package_id;
 
--- jvr_utils__claim_new_requests(p_package_id, p_emitent_id_web): every request of the emitent
--- that is in no package yet belongs to the package from now on, one statement per request table.
-CREATE OR REPLACE FUNCTION jvr_utils__make_request_claim() RETURNS void
-LANGUAGE plpgsql AS $make$
-BEGIN
-  EXECUTE format($f$CREATE OR REPLACE FUNCTION jvr_utils__claim_new_requests(
-  p_package_id varchar, p_emitent_id_web integer)
-RETURNS void LANGUAGE plpgsql AS $body$
-BEGIN
-  %s
-END
-$body$
-$f$, (SELECT string_agg(format('UPDATE %I SET package_id = p_package_id
-   WHERE emitent_web_id = p_emitent_id_web AND package_id IS NULL;', t), E'\n  ' ORDER BY n)
-        FROM unnest(jvr_utils__request_tables()) WITH ORDINALITY a (t, n)));
-END $make$;
-SELECT jvr_utils__make_request_claim();
+DROP FUNCTION IF EXISTS jvr_utils__claim_new_requests(varchar, integer);
+DROP FUNCTION IF EXISTS jvr_utils__make_request_claim();
 
--- Registers a new package of an emitent: every request of the emitent that is in no package yet,
--- and every status request not yet answered, belongs to it from now on.
+-- The claim boundary of a registration: a number of the claim sequence read under the claim lock
+-- taken exclusively, for that moment only. Every row numbered below it is committed (or gone) and
+-- every row numbered later gets more; no row ever has the boundary itself.
+-- Inserts that come while a registration waits for the lock wait behind it, so it waits at most
+-- 5 s (less when the session's lock_timeout says so): a transaction left open after inserting a
+-- request then fails the registration (lock not available, tried again at the next pass) instead
+-- of holding up every insert.
+CREATE OR REPLACE FUNCTION jvr_utils__claim_boundary() RETURNS bigint
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_boundary bigint;
+  v_wait text := current_setting('lock_timeout');
+BEGIN
+  IF v_wait::interval = interval '0' OR v_wait::interval > interval '5 s' THEN
+    PERFORM set_config('lock_timeout', '5s', true);
+  END IF;
+  PERFORM pg_advisory_lock(jvr_utils__claim_lock_key());
+  PERFORM set_config('lock_timeout', v_wait, true);
+  BEGIN
+    v_boundary := nextval('jvr_web_out_claim_seq');
+  EXCEPTION WHEN OTHERS OR query_canceled THEN
+    -- The lock belongs to the session: left held, it would stop every insert of a request.
+    PERFORM pg_advisory_unlock(jvr_utils__claim_lock_key());
+    RAISE;
+  END;
+  PERFORM pg_advisory_unlock(jvr_utils__claim_lock_key());
+  RETURN v_boundary;
+END
+$$;
+
+-- Registers a new package of an emitent: every request of the emitent that is in no package yet
+-- (numbered above its claim mark, up to the claim boundary), and every status request not yet
+-- answered, belongs to it from now on. No request row is written: the package records its claim
+-- range. Registrations of one emitent take turns on its claim mark, so two ranges never overlap;
+-- a registration that does not commit leaves the mark, and its rows go with the next package.
 CREATE OR REPLACE FUNCTION jvr_utils__add_entries_to_package(
   p_package_id varchar, p_emitent_id_web integer, p_datetime_create timestamp)
 RETURNS void LANGUAGE plpgsql AS $$
+DECLARE
+  v_from bigint;
+  v_to bigint;
 BEGIN
   IF coalesce(p_package_id, '') = '' THEN
     RAISE EXCEPTION 'package id is empty' USING ERRCODE = '23502';
   END IF;
-  INSERT INTO jvr_web_out_package (package_id, emitent_id_web, datetime_create)
-  VALUES (p_package_id, p_emitent_id_web, p_datetime_create);
-  PERFORM jvr_utils__claim_new_requests(p_package_id, p_emitent_id_web);
+  INSERT INTO jvr_web_out_claim (emitent_id_web) VALUES (p_emitent_id_web) ON CONFLICT DO NOTHING;
+  SELECT c.claimed_to INTO v_from FROM jvr_web_out_claim c WHERE c.emitent_id_web = p_emitent_id_web FOR UPDATE;
+  v_to := jvr_utils__claim_boundary();
+  INSERT INTO jvr_web_out_package (package_id, emitent_id_web, datetime_create, claim_from, claim_to)
+  VALUES (p_package_id, p_emitent_id_web, p_datetime_create, v_from, v_to);
+  UPDATE jvr_web_out_claim SET claimed_to = v_to WHERE emitent_id_web = p_emitent_id_web;
   -- A status request whose earlier answer was never delivered moves to the new package.
   UPDATE jvr_web_package_status_request s SET out_package_id = p_package_id
     FROM v_jvr_webout_pending_status v
@@ -189,3 +230,72 @@ BEGIN
    WHERE emitent_id_web = p_emitent_id_web AND confirm_claimed = 1;
 END
 $$;
+
+-- Request tables that still mark their rows with the package's id (package_id, written by the
+-- registrations of earlier versions) move to claim numbers: the rows of each package are numbered
+-- together, between two numbers that no row has, and the package gets that range; each emitent's
+-- claim mark passes all its rows that were in a package (in a registered one or not); the rows in
+-- none are numbered after all of them, so the next package takes them. Then package_id goes.
+CREATE OR REPLACE FUNCTION jvr_utils__claim_legacy_requests() RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_table text;
+  v_key text;
+  v_base bigint;
+BEGIN
+  IF NOT EXISTS (SELECT 1 FROM information_schema.columns c
+                  WHERE c.table_schema = current_schema() AND c.column_name = 'package_id'
+                    AND c.table_name = ANY (jvr_utils__request_tables())) THEN
+    RETURN;
+  END IF;
+  CREATE TEMP TABLE jvr_claim_legacy (
+    request_table text, request_id bigint, emitent_web_id integer, package_id varchar, claim_no bigint
+  ) ON COMMIT DROP;
+  FOR v_table, v_key IN
+    SELECT c.table_name, a.attname
+      FROM information_schema.columns c
+      JOIN pg_index i ON i.indrelid = to_regclass(c.table_name) AND i.indisprimary
+      JOIN pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = i.indkey[0]
+     WHERE c.table_schema = current_schema() AND c.column_name = 'package_id'
+       AND c.table_name = ANY (jvr_utils__request_tables()) LOOP
+    EXECUTE format('INSERT INTO jvr_claim_legacy (request_table, request_id, emitent_web_id, package_id) '
+                   'SELECT %L, r.%I, r.emitent_web_id, r.package_id FROM %I r WHERE r.emitent_web_id IS NOT NULL AND r.claim_no IS NULL',
+                   v_table, v_key, v_table);
+  END LOOP;
+
+  -- Under the claim lock: no request is numbered meanwhile.
+  PERFORM pg_advisory_xact_lock(jvr_utils__claim_lock_key());
+  v_base := nextval('jvr_web_out_claim_seq');
+  UPDATE jvr_claim_legacy l SET claim_no = v_base + n.row_no + n.group_no
+    FROM (SELECT request_table, request_id,
+                 row_number() OVER (ORDER BY package_id IS NULL, package_id, request_table, request_id) AS row_no,
+                 dense_rank() OVER (ORDER BY package_id IS NULL, package_id) AS group_no
+            FROM jvr_claim_legacy) n
+   WHERE n.request_table = l.request_table AND n.request_id = l.request_id;
+  PERFORM setval('jvr_web_out_claim_seq', coalesce((SELECT max(claim_no) FROM jvr_claim_legacy), v_base) + 1);
+
+  UPDATE jvr_web_out_package p SET claim_from = g.first_no - 1, claim_to = g.last_no + 1
+    FROM (SELECT package_id, min(claim_no) AS first_no, max(claim_no) AS last_no
+            FROM jvr_claim_legacy WHERE package_id IS NOT NULL GROUP BY package_id) g
+   WHERE p.package_id = g.package_id;
+  INSERT INTO jvr_web_out_claim AS c (emitent_id_web, claimed_to)
+  SELECT emitent_web_id, max(claim_no) + 1 FROM jvr_claim_legacy WHERE package_id IS NOT NULL GROUP BY emitent_web_id
+  ON CONFLICT (emitent_id_web) DO UPDATE SET claimed_to = greatest(c.claimed_to, excluded.claimed_to);
+
+  FOR v_table IN SELECT DISTINCT request_table FROM jvr_claim_legacy LOOP
+    v_key := (SELECT a.attname FROM pg_index i
+                JOIN pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = i.indkey[0]
+               WHERE i.indrelid = to_regclass(v_table) AND i.indisprimary);
+    EXECUTE format('UPDATE %I r SET claim_no = l.claim_no FROM jvr_claim_legacy l '
+                   'WHERE l.request_table = %L AND l.request_id = r.%I', v_table, v_table, v_key);
+  END LOOP;
+  FOR v_table IN
+    SELECT c.table_name FROM information_schema.columns c
+     WHERE c.table_schema = current_schema() AND c.column_name = 'package_id'
+       AND c.table_name = ANY (jvr_utils__request_tables()) LOOP
+    EXECUTE format('ALTER TABLE %I DROP COLUMN package_id', v_table);
+  END LOOP;
+  DROP TABLE jvr_claim_legacy;
+END
+$$;
+SELECT jvr_utils__claim_legacy_requests();

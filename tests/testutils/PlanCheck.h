@@ -11,7 +11,9 @@ namespace jvr::test {
 //   pg_temp.seq_scans_in_plan(p_plan json, p_tables text[], p_per_row_only boolean)
 //     over one plan node (the "Plan" of an EXPLAIN or of auto_explain's JSON);
 //   pg_temp.per_row_seq_scans(p_query text, p_tables text[])
-//     the per-row scans in the plan of `p_query`.
+//     the per-row scans in the plan of `p_query`;
+//   pg_temp.seq_scans(p_query text, p_tables text[])
+//     every scan of those tables in the plan of `p_query`.
 inline constexpr const char* kPlanScansSql = R"SQL(
 CREATE OR REPLACE FUNCTION pg_temp.seq_scans_in_plan(p_plan json, p_tables text[], p_per_row_only boolean)
 RETURNS SETOF text LANGUAGE sql AS $$
@@ -39,6 +41,16 @@ DECLARE
 BEGIN
   EXECUTE 'EXPLAIN (FORMAT JSON) ' || p_query INTO v_plan;
   RETURN QUERY SELECT * FROM pg_temp.seq_scans_in_plan(v_plan -> 0 -> 'Plan', p_tables, true);
+END
+$$;
+
+CREATE OR REPLACE FUNCTION pg_temp.seq_scans(p_query text, p_tables text[]) RETURNS SETOF text
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_plan json;
+BEGIN
+  EXECUTE 'EXPLAIN (FORMAT JSON) ' || p_query INTO v_plan;
+  RETURN QUERY SELECT * FROM pg_temp.seq_scans_in_plan(v_plan -> 0 -> 'Plan', p_tables, false);
 END
 $$;
 )SQL";

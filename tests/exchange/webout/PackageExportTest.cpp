@@ -393,7 +393,9 @@ TEST_F(PackageExportTest, AFailedRegistrationEndsTheJob) {
     EXPECT_TRUE(JournalHas(c.journal)) << JournalText();
     EXPECT_FALSE(job.Delivered());
     EXPECT_TRUE(FilesIn(sharingFolder).empty());
-    EXPECT_EQ(Count("SELECT count(*) FROM jvr_dr_request WHERE dr_request_id = 930501 AND package_id IS NULL"), 1);
+    EXPECT_EQ(Count("SELECT count(*) FROM v_jvr_request_package "
+                    "WHERE request_table = 'jvr_dr_request' AND request_id = 930501 AND package_id IS NULL"),
+              1);
     EXPECT_EQ(Count("SELECT count(*) FROM jvr_web_out_package WHERE package_id = ''"), 0);
     Execute("DELETE FROM jvr_dr_request WHERE dr_request_id = 930501");
   }

@@ -32,7 +32,9 @@ TEST_F(WebOutDatabaseTest, NewDataViewListsAnEmitentOnlyWithRequestsOrStatusRequ
 
   Register("{WO-DB-1}", kEmitentA);
   EXPECT_EQ(NewDataRows(kEmitentA), 0) << "the request is in a package";
-  EXPECT_EQ(Text("SELECT package_id FROM jvr_dr_request WHERE dr_request_id = 930001"), "{WO-DB-1}");
+  EXPECT_EQ(Text("SELECT package_id FROM v_jvr_request_package "
+                 "WHERE request_table = 'jvr_dr_request' AND request_id = 930001"),
+            "{WO-DB-1}");
 
   Execute(fmt::format("INSERT INTO jvr_web_package_status_request (emitent_web_id, package_id) VALUES ({}, '{{YD-1}}')",
                       kEmitentA));
