@@ -1,6 +1,8 @@
 // JVRAdmin's invitation mail over the web demo data: the window with its default templates, the
 // letters' preview and the dialog of changed passwords.
 #include <QDialog>
+#include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include "ComUnits/forms/FormFactory.h"
@@ -9,6 +11,7 @@
 #include "platform/db/Session.h"
 #include "platform/text/IniFile.h"
 #include "tests/screenshots/Tour.h"
+#include "tests/testutils/TempDir.h"
 #include "tests/testutils/TestDatabase.h"
 
 namespace jvr::tour {
@@ -31,6 +34,9 @@ std::vector<webadmin::InvitationClient> DemoClients(db::Session& session) {
 
 const AddStop webInvitation("webInvitation", [](Shooter& s) {
   QTemporaryDir dir;
+  // The demo data (the file may be loaded again).
+  test::OpenTestSession(test::Side::Web)
+      ->ExecuteScript(test::ReadFile(std::string(JVR_SOURCE_DIR "/db/web/seed/010_webadmin_demo.sql")));
   db::Session session(test::TestConnectParams(test::WebLogin::Admin));
   session.Connect();
   text::IniFile ini(dir.path().toStdString() + "/JVRAdmin.ini", 0600);
@@ -40,6 +46,11 @@ const AddStop webInvitation("webInvitation", [](Shooter& s) {
       comunits::MakeForm<webadmin::TfmMailEdit>(nullptr, QString::fromStdString(session.params().schema), &session, ini,
                                                 webadmin::InvitationEmitent{"1", "0"}, DemoClients(session));
   s.Shoot(*form, kProgram, "fmMailEdit", "TfmMailEdit, the settings and templates");
+  form->pcMain->setCurrentWidget(form->tsJournal);
+  for (const char* line : {"Начинаем отправку. Пожалуйста ждите.", "ok: client@example.com [1, 0,1001] Demo client",
+                           "Отправка завершена. Успешно отправлено: 1 Ошибок: 0"})
+    form->mmLog->appendPlainText(line);
+  s.Shoot(*form, kProgram, "fmMailEdit_journal", "TfmMailEdit, the send log");
   ShootModal(s, kProgram, {"frmPreviewMessage"}, QDialog::Accepted, [&] { form->Preview(); });
 
   // Every login of the clients, as the dialog lists those whose password was changed.

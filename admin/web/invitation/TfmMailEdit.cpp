@@ -30,7 +30,6 @@ using comunits::Q;
 QPlainTextEdit* Memo(QWidget* parent, const char* name) {
   auto* memo = new QPlainTextEdit(parent);
   memo->setObjectName(name);
-  memo->setLineWrapMode(QPlainTextEdit::NoWrap);
   return memo;
 }
 
@@ -107,6 +106,7 @@ TfmMailEdit::TfmMailEdit(QWidget* owner, const QString& schema, db::Session* ses
   tsJournal->setObjectName("tsJournal");
   auto* journal = new QVBoxLayout(tsJournal);
   mmLog = Memo(tsJournal, "mmLog");
+  mmLog->setLineWrapMode(QPlainTextEdit::NoWrap);
   mmLog->setReadOnly(true);
   journal->addWidget(mmLog);
   pcMain->addTab(tsSettings, QString());
@@ -133,7 +133,7 @@ TfmMailEdit::TfmMailEdit(QWidget* owner, const QString& schema, db::Session* ses
   connect(btnSend, &QPushButton::clicked, this, [this] { comunits::Guard(this, [this] { Send(); }); });
   connect(btnSaveLog, &QPushButton::clicked, this, [this] { comunits::Guard(this, [this] { SaveLog(); }); });
   connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
-  resize(760, 640);
+  resize(860, 640);
 }
 
 TfmMailEdit::~TfmMailEdit() = default;
@@ -188,14 +188,22 @@ QWidget* TfmMailEdit::MakeSettingsPage() {
   grid->addWidget(edPassword, 3, 3);
   grid->addWidget(lblSubject, 4, 0);
   grid->addWidget(edSubject, 4, 1, 1, 3);
-  int row = 5;
+  // The four templates two by two, each under its caption.
+  auto* texts = new QGridLayout;
+  int cell = 0;
   for (auto [label, memo] : {std::pair{lblHeader, mmHeader}, std::pair{lblBody, mmBody},
                              std::pair{lblLoginAbsent, mmLoginAbsent}, std::pair{lblFooter, mmFooter}}) {
     label->setWordWrap(true);
-    grid->addWidget(label, row++, 0, 1, 4);
-    grid->addWidget(memo, row, 0, 1, 4);
-    grid->setRowStretch(row++, 1);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    const int row = cell / 2 * 2;
+    const int column = cell % 2;
+    texts->addWidget(label, row, column);
+    texts->addWidget(memo, row + 1, column);
+    texts->setRowStretch(row + 1, 1);
+    ++cell;
   }
+  grid->addLayout(texts, 5, 0, 1, 4);
+  grid->setRowStretch(5, 1);
   grid->setColumnStretch(1, 2);
   grid->setColumnStretch(3, 1);
   return page;
