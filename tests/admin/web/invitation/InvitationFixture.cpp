@@ -21,11 +21,16 @@ InvitationFixture::InvitationFixture() : mail_(jvr::test::TestMailServers()) {
       "INSERT INTO jvr_emitent (emitent_id_web, emitent_number, filial_number, emitent_num_owner, filial_num_owner, "
       "emitent_name) VALUES (:e, :e, 0, :e, 0, 'Invitation test')",
       {{"e", std::int64_t{kEmitent}}});
+  owner_->Execute(
+      "INSERT INTO jvr_web_manager (manager_id, manager_name, password_hash) "
+      "VALUES (:m, 'Invitation manager', crypt(:p, gen_salt('bf', 4)))",
+      {{"m", std::int64_t{kManager}}, {"p", std::string(kManagerPassword)}});
+  owner_->Execute("INSERT INTO jvr_web_manager_emitent (manager_id, emitent_id_web) VALUES (:m, :e)",
+                  {{"m", std::int64_t{kManager}}, {"e", std::int64_t{kEmitent}}});
   const db::RowSet saved =
       owner_->Query("SELECT param_val FROM jvr_exchange_params WHERE param_name = 'ADV_PASS_SECUR'");
   if (!saved.Empty()) savedSecurity_ = saved[0][0].AsString();
-  admin_ = std::make_unique<db::Session>(LoginParams(WebLogin::Admin));
-  admin_->Connect();
+  admin_ = Open(WebLogin::Admin);
   std::filesystem::create_directory(dir_ / "jvr");
   ini_ = std::make_unique<text::IniFile>(dir_ / "jvr" / "JVRAdmin.ini", 0600);
 }
@@ -50,7 +55,19 @@ void InvitationFixture::Remove() {
       "(SELECT client_web_id FROM jvr_web_client WHERE emitent_web_id = :e)",
       {{"e", std::int64_t{kEmitent}}});
   owner_->Execute("DELETE FROM jvr_web_client WHERE emitent_web_id = :e", {{"e", std::int64_t{kEmitent}}});
+  owner_->Execute("DELETE FROM jvr_web_manager WHERE manager_id = :m", {{"m", std::int64_t{kManager}}});
   owner_->Execute("DELETE FROM jvr_emitent WHERE emitent_id_web = :e", {{"e", std::int64_t{kEmitent}}});
+}
+
+std::unique_ptr<db::Session> InvitationFixture::Open(WebLogin login) {
+  auto session = std::make_unique<db::Session>(LoginParams(login));
+  session->Connect();
+  if (login == WebLogin::Manager) {
+    const auto answer = session->Call("JVR_UTILS.AUTHENTICATION_MANAGER",
+                                      {{"P_MANAGER_ID", std::int64_t{kManager}}, {"P_PASSWORD", kManagerPassword}});
+    if (answer.Result().AsString() != "0") throw std::runtime_error("the invitation manager is not accepted");
+  }
+  return session;
 }
 
 int InvitationFixture::AddClient(const std::string& name, const std::string& email) {

@@ -9,6 +9,7 @@
 #include "admin/web/invitation/TfmMailEdit.h"
 #include "platform/db/Session.h"
 #include "platform/text/IniFile.h"
+#include "tests/admin/web/WebAdminTestDb.h"
 #include "tests/testutils/MailServers.h"
 #include "tests/testutils/ScopedSettingsFile.h"
 #include "tests/testutils/TempDir.h"
@@ -49,7 +50,12 @@ class InvitationFixture {
   [[nodiscard]] db::Session& admin() { return *admin_; }
   [[nodiscard]] const jvr::test::MailServers& mail() const { return mail_; }
 
+  // A session of the login; the regional administrators' one proven for the emitent's manager.
+  [[nodiscard]] static std::unique_ptr<db::Session> Open(WebLogin login);
+
   static constexpr int kEmitent = 9811;
+  static constexpr int kManager = 9811;
+  static constexpr const char* kManagerPassword = "Invite-pass1";
 
  private:
   void Remove();

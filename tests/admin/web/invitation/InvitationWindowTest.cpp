@@ -13,6 +13,7 @@
 
 #include "ComUnits/dialogs/MessageDlgLang.h"
 #include "admin/web/WebAdminTexts.h"
+#include "admin/web/invitation/InvitationDb.h"
 #include "admin/web/invitation/InvitationSettings.h"
 #include "admin/web/invitation/TfmPassEdit.h"
 #include "admin/web/invitation/TfrmPreviewMessage.h"
@@ -292,6 +293,39 @@ TEST(InvitationWindow, KeepsItsSettingsAndSavesItsLog) {
   EXPECT_EQ(again->mmFooter->toPlainText().toStdString(), "До встречи");
   EXPECT_EQ(again->edSubject->text().toStdString(), "Тема теста");
   EXPECT_EQ(LoadInvitationSettings(f.ini(), site::SiteSettings().PassPhrase()).authPassword, f.mail().smtpPassword);
+}
+
+// What the window asks of the database, every administration login may do for its own clients.
+TEST(InvitationWindow, WorksForEveryAdministrationLogin) {
+  InvitationFixture f;
+  f.SetAdvancedSecurity(true);
+  const int client = f.AddClient("Клиент А", "a@test.invalid");
+  const int login = f.AddLogin(client, "inv-rights", true, true);
+  f.AddDescribe(client, "2030-05-06 00:00:00");
+  for (const WebLogin who : {WebLogin::Admin, WebLogin::Operator, WebLogin::Manager}) {
+    SCOPED_TRACE(static_cast<int>(who));
+    auto session = InvitationFixture::Open(who);
+    const auto logins = ReadClientLogins(*session, session->params().schema, client);
+    ASSERT_EQ(logins.size(), 1u);
+    EXPECT_EQ(logins[0].lgn, "inv-rights");
+    // Its initial password until the first login here stored a new one.
+    EXPECT_EQ(logins[0].flg, who == WebLogin::Admin ? 0 : 1);
+    EXPECT_EQ(logins[0].pwd, std::to_string(client) + "inv-rights");
+    EXPECT_EQ(logins[0].is_temp, 1);
+    EXPECT_EQ(logins[0].bdd, "06.05.2030");
+    EXPECT_TRUE(AdvancedPasswordSecurity(*session));
+    const std::string password = GenerateNewPassword(*session);
+    EXPECT_EQ(password.size(), 10u);
+    UpdateLoginPassword(*session, login, password, true);
+    EXPECT_EQ(f.Digest(login), Md5Of(f, password) + "/1");
+    MarkInvited(*session, client, "a@test.invalid");
+    RecordRefusal(*session, 550, client, "b@test.invalid");
+  }
+  EXPECT_EQ(f.Results(client), (std::vector<int>{0, 0, 0, 550, 550, 550}));
+  // A client without subscription is told the blocked text.
+  const int other = f.AddClient("Клиент Б", "b@test.invalid");
+  f.AddLogin(other, "inv-rights-b");
+  EXPECT_EQ(ReadClientLogins(f.admin(), f.admin().params().schema, other).at(0).bdd, rstrUserBlocked);
 }
 
 }  // namespace
