@@ -13,8 +13,8 @@ namespace jvr::webadmin {
 
 // The web database's side of the invitations, through the session's schema.
 
-// The logins of one client with the end of its latest subscription: the password the database can rebuild (the client id followed by the
-// login, or the login) with flg 0; any other with flg 1 and the client id and login as its text.
+// The logins of one client with the end of its latest subscription: the password the database can rebuild (the client
+// id followed by the login, or the login) with flg 0; any other with flg 1 and the client id and login as its text.
 [[nodiscard]] std::vector<InvitationLogin> ReadClientLogins(db::Session& session, const std::string& schema,
                                                             int clientId);
 
