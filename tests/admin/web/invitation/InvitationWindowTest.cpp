@@ -295,6 +295,24 @@ TEST(InvitationWindow, KeepsItsSettingsAndSavesItsLog) {
   EXPECT_EQ(LoadInvitationSettings(f.ini(), site::SiteSettings().PassPhrase()).authPassword, f.mail().smtpPassword);
 }
 
+// A session that cannot open (a server whose certificate is not trusted) fails its letter: counted,
+// nothing recorded, the client not invited.
+TEST(InvitationWindow, CountsALetterWhoseSessionFailed) {
+  InvitationFixture f;
+  const std::string box = f.mail().pop3Address;
+  const int a = f.AddClient("Клиент А", box);
+  auto form = f.MakeWindow();
+  form->edPort->setText(QString::number(f.mail().smtpsSelfSignedPort));
+  form->Send();
+  ASSERT_TRUE(InvitationFixture::WaitForRun(*form)) << Joined(form->LogLines());
+  const auto log = form->LogLines();
+  EXPECT_TRUE(Contains(log, "Error:  " + box + " [7, 1,1] Клиент А - not sent: session failed")) << Joined(log);
+  EXPECT_TRUE(Contains(log, "Отправка завершена. Успешно отправлено: 0 Ошибок: 1")) << Joined(log);
+  EXPECT_EQ(f.Results(a), (std::vector<int>{}));
+  EXPECT_EQ(f.Value("SELECT wbc_client_state FROM v_jvr_web_clients WHERE wbc_id = :c", {{"c", std::int64_t{a}}}), "1");
+  EXPECT_TRUE(form->btnExit->isEnabled());
+}
+
 // What the window asks of the database, every administration login may do for its own clients.
 TEST(InvitationWindow, WorksForEveryAdministrationLogin) {
   InvitationFixture f;
