@@ -295,6 +295,23 @@ TEST(InvitationWindow, KeepsItsSettingsAndSavesItsLog) {
   EXPECT_EQ(LoadInvitationSettings(f.ini(), site::SiteSettings().PassPhrase()).authPassword, f.mail().smtpPassword);
 }
 
+// A template that cannot be read keeps the window shut, naming the file.
+TEST(InvitationWindow, DoesNotOpenOverATemplateItCannotRead) {
+  InvitationFixture f;
+  f.AddClient("Клиент А", f.mail().pop3Address);
+  const auto body = f.ini().fileName().parent_path() / "JVRAdminMailBody.txt";
+  std::filesystem::create_directory(body);
+  ModalScript dialogs;
+  try {
+    ShowInvitationMail(nullptr, QString::fromStdString(f.admin().params().schema), &f.admin(), f.ini(),
+                       InvitationEmitent{"7", "1"}, f.Clients());
+    FAIL() << "the window opened";
+  } catch (const std::exception& e) {
+    EXPECT_EQ(std::string(e.what()), "Error proccessing " + body.string() + ". Is a directory");
+  }
+  EXPECT_TRUE(dialogs.seen.empty());
+}
+
 // A session that cannot open (a server whose certificate is not trusted) fails its letter: counted,
 // nothing recorded, the client not invited.
 TEST(InvitationWindow, CountsALetterWhoseSessionFailed) {
