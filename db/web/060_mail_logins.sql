@@ -235,7 +235,9 @@ END
 $$;
 
 -- The server accepted the letter to p_address. The daemon calls jvr_utils__end_mail once the last
--- letter of the login has its result.
+-- letter of the login has its result. Without a login (p_login_id NULL) the letter is the
+-- administration program's invitation, which covers every login of the client: a client still
+-- "created" becomes "invited" (jvr_web_client_portal, 081_webadmin_clients.sql).
 DROP FUNCTION IF EXISTS jvr_utils__upd_status(integer, integer);
 CREATE OR REPLACE FUNCTION jvr_utils__upd_status(
   p_client_id integer, p_login_id integer, p_address text) RETURNS void
@@ -243,6 +245,11 @@ LANGUAGE plpgsql AS $$
 BEGIN
   INSERT INTO jvr_web_mail_result (client_web_id, login_key, result_code, address)
   VALUES (p_client_id, p_login_id, 0, coalesce(p_address, ''));
+  IF p_login_id IS NULL THEN
+    INSERT INTO jvr_web_client_portal AS p (client_web_id, client_state) VALUES (p_client_id, 2)
+    ON CONFLICT (client_web_id) DO UPDATE SET client_state = 2 WHERE p.client_state = 1;
+    RETURN;
+  END IF;
   UPDATE jvr_web_mail_letter
      SET letter_status = 3, error_code = NULL, status_date = date_trunc('second', localtimestamp)
    WHERE client_web_id = p_client_id AND login_key = coalesce(p_login_id, 0)

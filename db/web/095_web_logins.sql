@@ -47,8 +47,8 @@ DECLARE
   admin_routines text[] := ARRAY[
     'jvr_utils__get_jvr_configs', 'jvr_utils__get_jvr_web_db_version', 'jvr_utils__set_jvr_configs',
     'jvr_utils__calc_md5', 'jvr_utils__get_describe_date_end', 'jvr_utils__generate_new_password',
-    'jvr_utils__update_pass_login', 'jvr_utils__upd_status', 'jvr_utils__current_manager_id',
-    'jvr_utils__get_selected_emitent', 'jvr_utils__get_first_emitent', 'jvr_utils__check_wge_sfehxqn_emitent',
+    'jvr_utils__update_pass_login', 'jvr_utils__upd_status', 'jvr_utils__upd_error_mail',
+    'jvr_utils__current_manager_id', 'jvr_utils__get_selected_emitent', 'jvr_utils__get_first_emitent', 'jvr_utils__check_wge_sfehxqn_emitent',
     'jvr_utils__get_ad_presence', 'jvr_utils__trans_text', 'jvr_utils__get_web_visit_journal_comment',
     'jvr_utils__check_password_security', 'jvr_utils__unlock_login', 'jvr_utils__update_client',
     'jvr_utils__update_client_from_group', 'jvr_utils__ins_web_test_clients', 'jvr_utils__del_web_test_clients',
@@ -63,14 +63,15 @@ DECLARE
   manager_routines text[] := ARRAY[
     'jvr_utils__authentication_manager', 'jvr_utils__set_pos_visible', 'jvr_utils__set_emitent_hide_discont'];
   -- Run with the owner's rights for the administration logins; the services call them too.
-  definer_routines text[] := ARRAY['jvr_utils__update_pass_login', 'jvr_utils__upd_status'];
+  definer_routines text[] := ARRAY['jvr_utils__update_pass_login', 'jvr_utils__upd_status',
+                                   'jvr_utils__upd_error_mail'];
   -- Never the services'.
   not_exchange text[] := admin_routines || not_operator || manager_routines || ARRAY[
     'jvr_make_service_password', 'jvr_export_out_pack__set_service_password'];
   exchange_shared text[] := ARRAY[
     'jvr_utils__get_jvr_configs', 'jvr_utils__get_jvr_web_db_version', 'jvr_utils__calc_md5',
     'jvr_utils__get_describe_date_end', 'jvr_utils__generate_new_password', 'jvr_utils__update_pass_login',
-    'jvr_utils__upd_status', 'jvr_utils__current_manager_id'];
+    'jvr_utils__upd_status', 'jvr_utils__upd_error_mail', 'jvr_utils__current_manager_id'];
   admin_views text[] := ARRAY[
     'v_jvr_configs', 'v_jvr_version_db', 'v_jvr_emitent', 'v_jvr_emitent_params', 'v_jvr_web_clients',
     'v_jvr_card_holder', 'v_jvr_web_client_logins', 'v_jvr_web_describes', 'v_jvr_web_visit_journals',

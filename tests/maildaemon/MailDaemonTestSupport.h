@@ -7,23 +7,9 @@
 #include <vector>
 
 #include "platform/db/Session.h"
+#include "tests/testutils/ReceivedLetters.h"
 
 namespace jvr::test {
-
-// A letter of the test mailbox, decoded.
-struct ReceivedLetter {
-  std::string to;       // the recipient address
-  std::string subject;  // UTF-8
-  std::string body;     // the text part, UTF-8, lines ended by CR LF
-};
-
-// Every letter of the test mailbox.
-[[nodiscard]] std::vector<ReceivedLetter> ReceivedLetters();
-// The letters to one address.
-[[nodiscard]] std::vector<ReceivedLetter> LettersTo(const std::string& address);
-
-// "<mailbox user>+<tag>@jvr.test": reaches the test mailbox, told apart by its tag.
-[[nodiscard]] std::string TaggedAddress(const std::string& tag);
 
 // A session on the private web database.
 [[nodiscard]] std::unique_ptr<db::Session> WebSession();

@@ -135,6 +135,7 @@ TEST_F(ManagerProof, AManagerCannotReachAnotherManagersEmitents) {
       "select jvr_utils__unlock_login(980002)",
       "select jvr_utils__update_pass_login(980002, 'Secret-1', 0)",
       "select jvr_utils__upd_status(980002, null, 'x@test.invalid')",
+      "select jvr_utils__upd_error_mail(550, 980002, null, 'x@test.invalid')",
       "select jvr_utils__set_pos_visible(9802, 0)",
       "select jvr_utils__set_emitent_hide_discont(9802, 0)",
       "select jvr_utils__upd_emitent_param_crypt(9802, 1, 1)",

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace jvr::text {
+class IniFile;
+}
+
+namespace jvr::admincommon {
+
+// A secret kept in a program's ini file (a saved password): the upper-case hex of its encryption
+// under the pass phrase (EncryptConfigString), never the text itself.
+
+// The secret of the key; empty when the key is missing or empty. A value that is not such hex, or
+// does not decrypt under the pass phrase, was written in clear by hand or by an older program: it
+// is taken as it stands and written back encrypted at once (a file that cannot be written keeps
+// it; the secret is answered all the same).
+[[nodiscard]] std::string ReadIniSecret(text::IniFile& ini, std::string_view section, std::string_view key,
+                                        std::string_view passPhrase);
+
+// Writes the secret encrypted; an empty secret is written empty. Throws std::runtime_error when
+// it cannot be encrypted, text::IniFileError when the file cannot be written.
+void WriteIniSecret(text::IniFile& ini, std::string_view section, std::string_view key, std::string_view secret,
+                    std::string_view passPhrase);
+
+}  // namespace jvr::admincommon

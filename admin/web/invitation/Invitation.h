@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+class QString;
+class QWidget;
+
+namespace jvr::db {
+class Session;
+}
+namespace jvr::text {
+class IniFile;
+}
+
+namespace jvr::webadmin {
+
+// One checked client of the main window's list, as the invitation window takes it.
+struct InvitationClient {
+  std::string key;       // the client's web id as text
+  std::string name;      // the client's name, decoded
+  std::string email;     // the e-mail field as it stands (it may hold several addresses)
+  std::string petrolId;  // the client's number at the processing centre
+};
+
+// The current emitent of the main window: its numbers label every letter in the send log and name
+// the saved log file.
+struct InvitationEmitent {
+  std::string number;
+  std::string filial;
+};
+
+// The window "Рассылка приглашений" over the clients, modal, freed afterwards. `ini` is JVRAdmin.ini:
+// its [Mail] and [Content] sections hold the window's settings, and its folder the letter templates
+// and saved send logs. A template that cannot be read keeps the window shut and raises
+// "Error proccessing <file>. <reason>".
+void ShowInvitationMail(QWidget* owner, const QString& schema, db::Session* session, text::IniFile& ini,
+                        const InvitationEmitent& emitent, const std::vector<InvitationClient>& clients);
+
+}  // namespace jvr::webadmin
