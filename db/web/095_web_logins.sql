@@ -97,7 +97,7 @@ BEGIN
     EXECUTE format('GRANT USAGE ON SCHEMA %I TO jvr_user', schema_name);
     FOR r IN SELECT p.oid::regprocedure AS sig FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
               WHERE n.nspname = schema_name AND p.proname = ANY (admin_routines || not_operator) LOOP
-      EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO jvr_user', r.sig);
+      EXECUTE format('GRANT EXECUTE ON ROUTINE %s TO jvr_user', r.sig);
     END LOOP;
     FOREACH v IN ARRAY admin_views || ARRAY['v_wge_sfehxqn'] LOOP
       EXECUTE format('GRANT SELECT ON %I TO jvr_user', v);
@@ -108,7 +108,7 @@ BEGIN
     EXECUTE format('GRANT USAGE ON SCHEMA %I TO jvr_operator', schema_name);
     FOR r IN SELECT p.oid::regprocedure AS sig FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
               WHERE n.nspname = schema_name AND p.proname = ANY (admin_routines) LOOP
-      EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO jvr_operator', r.sig);
+      EXECUTE format('GRANT EXECUTE ON ROUTINE %s TO jvr_operator', r.sig);
     END LOOP;
     FOREACH v IN ARRAY admin_views LOOP
       EXECUTE format('GRANT SELECT ON %I TO jvr_operator', v);
@@ -119,7 +119,7 @@ BEGIN
     EXECUTE format('GRANT USAGE ON SCHEMA %I TO wge_sfehxqn', schema_name);
     FOR r IN SELECT p.oid::regprocedure AS sig FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
               WHERE n.nspname = schema_name AND p.proname = ANY (admin_routines || manager_routines) LOOP
-      EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO wge_sfehxqn', r.sig);
+      EXECUTE format('GRANT EXECUTE ON ROUTINE %s TO wge_sfehxqn', r.sig);
     END LOOP;
     FOREACH v IN ARRAY admin_views || ARRAY['v_wge_sfehxqn'] LOOP
       EXECUTE format('GRANT SELECT ON %I TO wge_sfehxqn', v);
@@ -131,7 +131,7 @@ BEGIN
     FOR r IN SELECT p.oid::regprocedure AS sig FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
               WHERE n.nspname = schema_name
                 AND (p.proname = ANY (exchange_shared) OR NOT p.proname = ANY (not_exchange)) LOOP
-      EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO jvr_web_exch', r.sig);
+      EXECUTE format('GRANT EXECUTE ON ROUTINE %s TO jvr_web_exch', r.sig);
     END LOOP;
     EXECUTE format('GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA %I TO jvr_web_exch', schema_name);
     FOR r IN SELECT c.relname, c.relkind FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
