@@ -23,8 +23,9 @@ LANGUAGE sql STABLE AS $$
                                 WHERE c.oid = 'jvr_exchange_params'::regclass)
 $$;
 
+-- Owner's rights: the administration logins read no table.
 CREATE OR REPLACE FUNCTION jvr_utils__get_jvr_configs(p_param_name varchar) RETURNS varchar
-LANGUAGE sql STABLE AS $$
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path FROM CURRENT AS $$
   SELECT CASE WHEN jvr_utils__is_secret_param(param_name) AND NOT jvr_utils__reads_secrets() THEN NULL
               ELSE param_val END
     FROM jvr_exchange_params WHERE param_name = substr(p_param_name, 1, 20)
