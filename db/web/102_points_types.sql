@@ -4,9 +4,6 @@
 SET client_encoding = 'UTF8';
 SELECT set_config('search_path', format('%I, oracle, public, pg_temp', current_schema()), true);
 
-SELECT jvr_utils__add_columns('jvr_web_pos', $c$
-  isvisible integer NOT NULL DEFAULT 1, isupdate integer NOT NULL DEFAULT 1$c$);
-
 -- The points of the session's emitents, under the emitent whose point list holds them.
 CREATE OR REPLACE VIEW v_jvr_poses AS
   SELECT p.pos_web_id AS pos_num_web, p.emitent_web_id_owner AS emitent_id, p.emitent_petrol_id AS emitent_number,

@@ -135,5 +135,27 @@ TEST_F(PointsTypes, ReplacingTheTypesOfAGroupFailingOnATakenTypeKeepsTheOldTypes
             "none");
 }
 
+// The import stores a point's name and address only while the point follows the YD side; a new
+// point is visible as its owner emitent makes new points.
+TEST_F(PointsTypes, TheImportKeepsTheNameOfAPointThatDoesNotFollowTheYdSide) {
+  const std::string store =
+      "select jvr_exp_utils__infoclientdata_pos(9801, 9801, 0, 9801, 0, :n, :name, 'New street', 1)";
+  const std::string point =
+      "select concat_ws('/', pos_name, pos_address, isvisible, isupdate) from v_jvr_poses where emitent_id = 9801 and "
+      "pos_number = :n";
+  (void)admin_->Execute(
+      "select jvr_utils__update_pos((select pos_num_web from v_jvr_poses where emitent_id = 9801 "
+      "and pos_number = 11), 'Own name', 'Own street', 1, 0)");
+  OwnerExecute(store, {{"n", std::int64_t{11}}, {"name", "YD name"}});
+  OwnerExecute(store, {{"n", std::int64_t{12}}, {"name", "YD name"}});
+  EXPECT_EQ(FirstValue(*admin_, point, {{"n", std::int64_t{11}}}), "Own name/Own street/1/0");
+  EXPECT_EQ(FirstValue(*admin_, point, {{"n", std::int64_t{12}}}), "YD name/New street/1/1");
+  (void)admin_->Execute("select jvr_utils__set_pos_visible(9801, 0)");
+  OwnerExecute(store, {{"n", std::int64_t{16}}, {"name", "YD new"}});
+  OwnerExecute(store, {{"n", std::int64_t{13}}, {"name", "YD name"}});
+  EXPECT_EQ(FirstValue(*admin_, point, {{"n", std::int64_t{16}}}), "YD new/New street/0/1");
+  EXPECT_EQ(FirstValue(*admin_, point, {{"n", std::int64_t{13}}}), "YD name/New street/1/1");
+}
+
 }  // namespace
 }  // namespace jvr::webdb::test
