@@ -148,3 +148,15 @@ ON CONFLICT DO NOTHING;
 INSERT INTO jvr_web_coupon_archive_session (id, date_of, archive_date, state, moved_count) VALUES
   (9701, localtimestamp(0) - interval '100 days', date_trunc('month', localtimestamp(0)) - interval '4 months', 3, 0)
 ON CONFLICT DO NOTHING;
+
+-- New rows number after the demo's own ids.
+SELECT setval(pg_get_serial_sequence(t, c), greatest(coalesce(m, 0), 1))
+  FROM (VALUES ('jvr_web_trntype_group', 'group_id', (SELECT max(group_id) FROM jvr_web_trntype_group)),
+               ('jvr_web_feedback_type', 'type_id', (SELECT max(type_id) FROM jvr_web_feedback_type)),
+               ('jvr_web_feedback_msg', 'message_num', (SELECT max(message_num) FROM jvr_web_feedback_msg)),
+               ('jvr_web_news', 'news_id', (SELECT max(news_id) FROM jvr_web_news)),
+               ('jvr_web_news_group', 'group_id', (SELECT max(group_id) FROM jvr_web_news_group)),
+               ('jvr_web_events_journal', 'journal_id', (SELECT max(journal_id) FROM jvr_web_events_journal)),
+               ('jvr_web_ad_range', 'ad_ranges_id', (SELECT max(ad_ranges_id) FROM jvr_web_ad_range)),
+               ('jvr_web_coupon_archive_session', 'id', (SELECT max(id) FROM jvr_web_coupon_archive_session)),
+               ('jvr_web_manager', 'manager_id', (SELECT max(manager_id) FROM jvr_web_manager))) v(t, c, m);

@@ -216,5 +216,33 @@ TEST_F(EmitentWindowSettings, PortalParametersOfANumberKindRefuseGarbageAndValue
   EXPECT_EQ(FirstValue(*admin_, "select coalesce(jvr_utils__get_jvr_configs('PR_PASSWORD_LENGTH'), 'NULL')"), "NULL");
 }
 
+// Received packages are imported by priority group (1 first), those of emitents without a priority
+// (0) last, each emitent's by creation time. The test works on an empty queue; the rows there are
+// put back after it.
+TEST_F(EmitentWindowSettings, ReceivedPackagesOfEmitentsWithoutPriorityComeLast) {
+  OwnerExecute(R"(
+CREATE TEMPORARY TABLE saved_queue AS SELECT * FROM jvr_import_order_list;
+DELETE FROM jvr_import_order_list;
+INSERT INTO jvr_import_order_list (full_file_name, emitent_num, filial_num, file_date) VALUES
+  ('/test/a-late', 9801, 0, '2026-01-02 00:00:00'), ('/test/a-early', 9801, 0, '2026-01-01 12:00:00'),
+  ('/test/b', 9802, 0, '2026-01-01 00:00:00');)");
+  const auto first = [this] { return OwnerValue("select jvr_exp_utils__get_first_file_from_order_list()"); };
+  const char* const steps[][3] = {
+      // order of A, order of B, first file
+      {"0", "0", "/test/b"},
+      {"1", "0", "/test/a-early"},
+      {"2", "1", "/test/b"},
+  };
+  for (const auto& step : steps) {
+    (void)admin_->Execute(std::string("select jvr_utils__set_order_download(9801, 0, ") + step[0] + ")");
+    (void)admin_->Execute(std::string("select jvr_utils__set_order_download(9802, 0, ") + step[1] + ")");
+    EXPECT_EQ(first(), step[2]) << "A " << step[0] << ", B " << step[1];
+  }
+  OwnerExecute(R"(
+DELETE FROM jvr_import_order_list;
+INSERT INTO jvr_import_order_list SELECT * FROM saved_queue;
+DROP TABLE saved_queue;)");
+}
+
 }  // namespace
 }  // namespace jvr::webdb::test

@@ -102,7 +102,14 @@ TEST_F(HelpPhrases, ATranslationIsInsertedThenUpdatedForItsLanguageOnly) {
       "select string_agg(lang_id || '=' || phrase, ',' order by lang_id) from v_jvr_phrases "
       "where type_id = 3 and id = 9801";
   EXPECT_EQ(FirstValue(*admin_, phrase), "");
+  // The translation window lists every language, with an empty translation where there is none.
+  const std::string window =
+      "select string_agg(l.lng_id || ':' || coalesce(p.phrase, ''), ',' order by l.lng_id) "
+      "from v_jvr_langs l left join v_jvr_phrases p on p.lang_id = l.lng_id and p.type_id = 3 "
+      "and p.id = 9801 where l.lng_id in (9, 25) and l.lng_lang_name_trans is not null";
+  EXPECT_EQ(FirstValue(*admin_, window), "9:,25:");
   (void)admin_->Execute("select jvr_utils__upd_phrase_translation(9801, 9, 3, 'Test group \\u00E9')");
+  EXPECT_EQ(FirstValue(*admin_, window), "9:Test group \\u00E9,25:");
   EXPECT_EQ(FirstValue(*admin_, phrase), "9=Test group \\u00E9");
   (void)admin_->Execute("select jvr_utils__upd_phrase_translation(9801, 9, 3, 'Test group 2')");
   (void)admin_->Execute("select jvr_utils__upd_phrase_translation(9801, 25, 3, 'Тестовая группа')");

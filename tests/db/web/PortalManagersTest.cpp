@@ -138,5 +138,36 @@ TEST_F(PortalManagers, AManagersPasswordIsBcryptAndDeletingHimRemovesHisAssignme
   EXPECT_EQ(message, "ORA-01403: manager " + std::to_string(id) + " does not exist");
 }
 
+// A change of a parameter is an event of the journal under the login that made it; the portal's
+// secrets are journalled without their values. A regional administrator reads the feedback of his
+// emitents' clients only.
+TEST_F(PortalManagers, ParameterChangesAreJournalledWithTheirLoginAndSecretsMasked) {
+  OwnerExecute(
+      "DELETE FROM jvr_exchange_params WHERE param_name IN ('EMT_NAME', 'FB_SMTP_PASSWORD'); "
+      "DELETE FROM jvr_web_events_journal WHERE param_name IN ('EMT_NAME', 'FB_SMTP_PASSWORD')");
+  (void)admin_->Execute("select jvr_utils__set_jvr_configs('EMT_NAME', 'Test portal')");
+  (void)admin_->Execute("select jvr_utils__set_jvr_configs('FB_SMTP_PASSWORD', 'secret-1')");
+  (void)admin_->Execute("select jvr_utils__set_jvr_configs('FB_SMTP_PASSWORD', 'secret-2')");
+  EXPECT_EQ(
+      FirstValue(
+          *admin_,
+          "select string_agg(concat_ws('|', user_name, param_name, param_value_before, param_value_after), "
+          "',' order by journal_id) from v_jvr_events_journal where param_name in ('EMT_NAME', 'FB_SMTP_PASSWORD')"),
+      "jvr_user|EMT_NAME|Test portal,jvr_user|FB_SMTP_PASSWORD|***,jvr_user|FB_SMTP_PASSWORD|***|***");
+  OwnerExecute("DELETE FROM jvr_exchange_params WHERE param_name IN ('EMT_NAME', 'FB_SMTP_PASSWORD')");
+
+  const std::int64_t type = NewType("Test type seen");
+  for (const int login : {kLoginA, kLoginB}) {
+    OwnerExecute(
+        "INSERT INTO jvr_web_feedback_msg (type_id, wbl_id, login_name, text_msg) VALUES (:t, :l, "
+        "'test-login-a', 'Hello')",
+        {{"t", type}, {"l", std::int64_t{login}}});
+  }
+  auto manager = OpenManager(kManagerA, kPasswordA);
+  const std::string seen = "select count(*) from v_jvr_feedback_msg where type_id = :t";
+  EXPECT_EQ(FirstValue(*manager, seen, {{"t", type}}), "1");
+  EXPECT_EQ(FirstValue(*admin_, seen, {{"t", type}}), "2");
+}
+
 }  // namespace
 }  // namespace jvr::webdb::test
