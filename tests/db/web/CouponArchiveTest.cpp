@@ -166,6 +166,19 @@ TEST_F(CouponArchive, ARunKilledHalfwayIsResumedByItsId) {
     EXPECT_EQ(message, r.message) << r.name;
   }
 
+  // While another session holds the archive's lock, the continued run stops before moving anything.
+  (void)locker->Query("select pg_advisory_lock(jvr_utils__archive_lock_key())");
+  try {
+    (void)observer->CallProcedure("JVR_UTILS.ARCHIVE_COUPONS",
+                                  db::Params{{"P_DATE", "2020-01-02 00:00:00"}, {"P_CUR_ARCHIVE_ID", std::stoll(id)}});
+    ADD_FAILURE() << "a run went on beside another";
+  } catch (const db::DbError& e) {
+    EXPECT_EQ(std::string(e.what()), "ORA-00054: Coupons are being archived by another session");
+  }
+  (void)locker->Query("select pg_advisory_unlock(jvr_utils__archive_lock_key())");
+  EXPECT_EQ(Counts(), "500/1000");
+  EXPECT_EQ(FirstValue(*observer, unfinished), id);
+
   (void)observer->CallProcedure("JVR_UTILS.ARCHIVE_COUPONS",
                                 db::Params{{"P_DATE", "2020-01-02 00:00:00"}, {"P_CUR_ARCHIVE_ID", std::stoll(id)}});
   EXPECT_EQ(Counts(), "0/1500");
