@@ -98,6 +98,16 @@ TEST_F(PortalManagers, CreatingAManagerRefusesEmptyLoginsTakenLoginsAndEmptyPass
     }
   }
   EXPECT_EQ(OwnerValue("select count(*) from jvr_web_manager where manager_name like 'Test new manager%'"), "0");
+
+  // The longest login the dialog takes, each character escaped.
+  std::string longest = "Test new manager ";
+  while (longest.size() < 17 + 2 * 238) longest += "\xC3\xA9";
+  const std::int64_t id =
+      admin_->Call("JVR_UTILS.CREATE_MANAGER", db::Params{{"P_MANAGER_NAME", longest}, {"P_PASSWORD", "Pass-1"}})
+          .Out("P_NEW_MANAGER_ID")
+          .AsInt();
+  EXPECT_EQ(OwnerValue("select length(manager_name) from jvr_web_manager where manager_id = :m", {{"m", id}}),
+            std::to_string(17 + 6 * 238));
 }
 
 // A new manager's password is stored as a bcrypt digest and proves him; a new password replaces it;
