@@ -75,8 +75,11 @@ DECLARE
     'v_jvr_configs', 'v_jvr_version_db', 'v_jvr_emitent', 'v_jvr_emitent_params', 'v_jvr_web_clients',
     'v_jvr_card_holder', 'v_jvr_web_client_logins', 'v_jvr_web_describes', 'v_jvr_web_visit_journals',
     'v_jvr_langs', 'v_jvr_pos'];
-  -- Only the owner's, or the portal's: the services neither read the managers nor write these.
-  not_exchange_read text[] := ARRAY['jvr_web_manager', 'jvr_web_manager_session', 'jvr_web_manager_emitent'];
+  -- Only the owner's, or the portal's: the services neither read the managers (nor the parameters
+  -- but through jvr_utils__get_jvr_configs and v_jvr_configs, which keep the portal's secrets) nor
+  -- write these.
+  not_exchange_read text[] := ARRAY['jvr_web_manager', 'jvr_web_manager_session', 'jvr_web_manager_emitent',
+                                    'jvr_exchange_params'];
   not_exchange_write text[] := not_exchange_read || ARRAY[
     'jvr_exchange_params', 'jvr_db_version', 'jvr_service_logins', 'jvr_web_client_portal',
     'jvr_web_test_clients', 'jvr_web_describe_created', 'jvr_web_login_lock', 'jvr_web_lang',
@@ -134,6 +137,9 @@ BEGIN
       EXECUTE format('GRANT EXECUTE ON ROUTINE %s TO jvr_web_exch', r.sig);
     END LOOP;
     EXECUTE format('GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA %I TO jvr_web_exch', schema_name);
+    FOREACH v IN ARRAY not_exchange_read LOOP
+      EXECUTE format('REVOKE ALL ON %I FROM jvr_web_exch', v);
+    END LOOP;
     FOR r IN SELECT c.relname, c.relkind FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
               WHERE n.nspname = schema_name AND c.relkind IN ('r', 'p', 'v')
                 AND NOT c.relname = ANY (not_exchange_read) LOOP

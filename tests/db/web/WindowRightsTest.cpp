@@ -91,13 +91,14 @@ TEST_F(WindowRights, EachRoutineIsRefusedToTheLoginsWhoseWindowsHideIt) {
   }
 }
 
-// The services call none of the windows' routines.
-TEST_F(WindowRights, TheServicesCallNoneOfTheWindowsRoutines) {
+// The services call none of the windows' routines and read the parameters only through their routine and view.
+TEST_F(WindowRights, TheServicesCallNoneOfTheWindowsRoutinesNorReadTheParametersTable) {
   auto services = Open(WebLogin::Exchange);
   for (const char* statement :
        {"select jvr_utils__create_news('Headline', localtimestamp(0), 'Body', 1)",
         "select jvr_utils__set_order_download(9801, 0, 1)", "select jvr_utils__del_help_type(10000)",
-        "select count(*) from v_jvr_max_limits_client", "update jvr_web_news set news_id = 0"}) {
+        "select count(*) from v_jvr_max_limits_client", "update jvr_web_news set news_id = 0",
+        "select count(*) from jvr_exchange_params"}) {
     EXPECT_EQ(FailureState(*services, statement), "42501") << statement;
   }
 }
