@@ -23,7 +23,8 @@ LANGUAGE sql STABLE AS $$
                                 WHERE c.oid = 'jvr_exchange_params'::regclass)
 $$;
 
--- Owner's rights: the administration logins read no table.
+-- Reads one parameter. Runs with the owner's rights: the administration logins hold no rights on
+-- the table itself, and their programs read their parameters here.
 CREATE OR REPLACE FUNCTION jvr_utils__get_jvr_configs(p_param_name varchar) RETURNS varchar
 LANGUAGE sql STABLE SECURITY DEFINER SET search_path FROM CURRENT AS $$
   SELECT CASE WHEN jvr_utils__is_secret_param(param_name) AND NOT jvr_utils__reads_secrets() THEN NULL
