@@ -1,14 +1,6 @@
 -- Routines with the owner's rights search the caller's temporary tables last.
 SELECT set_config('search_path', format('%I, oracle, public, pg_temp', current_schema()), true);
 
--- Exchange parameters of the web services: named texts (integers as decimal text, flags "1"/"0",
--- scrambled mail credentials as upper-case hex). A name is kept and looked up on its first 20
--- characters, so the longer names (SMTPUseAuthentication, CheckEmailThreadSeparate) are found.
-CREATE TABLE IF NOT EXISTS jvr_exchange_params (
-  param_name  varchar(20)  NOT NULL PRIMARY KEY,
-  param_val   varchar(255)
-);
-
 -- The portal's secrets (its mail servers' passwords, its proxy password) are read only by the
 -- administrator's login, the portal's login and the schema's owner; every other login reads NULL.
 CREATE OR REPLACE FUNCTION jvr_utils__is_secret_param(p_param_name varchar) RETURNS boolean
@@ -17,19 +9,28 @@ LANGUAGE sql IMMUTABLE AS $$
 $$;
 
 CREATE OR REPLACE FUNCTION jvr_utils__reads_secrets() RETURNS boolean
-LANGUAGE sql STABLE AS $$
-  SELECT session_user::text IN ('jvr_user', 'jvr_portal')
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  RETURN session_user::text IN ('jvr_user', 'jvr_portal')
       OR session_user::text = (SELECT r.rolname FROM pg_catalog.pg_class c JOIN pg_catalog.pg_roles r ON r.oid = c.relowner
-                                WHERE c.oid = 'jvr_exchange_params'::regclass)
+                                WHERE c.oid = 'jvr_exchange_params'::regclass);
+END
 $$;
+
+-- Exchange parameters of the web services: named texts (integers as decimal text, flags "1"/"0",
+-- scrambled mail credentials as upper-case hex). A name is kept and looked up on its first 20
+-- characters, so the longer names (SMTPUseAuthentication, CheckEmailThreadSeparate) are found.
+CREATE TABLE IF NOT EXISTS jvr_exchange_params (
+  param_name  varchar(20)  NOT NULL PRIMARY KEY,
+  param_val   varchar(255)
+);
 
 -- Reads one parameter. Runs with the owner's rights: the administration logins hold no rights on
 -- the table itself, and their programs read their parameters here.
 CREATE OR REPLACE FUNCTION jvr_utils__get_jvr_configs(p_param_name varchar) RETURNS varchar
 LANGUAGE sql STABLE SECURITY DEFINER SET search_path FROM CURRENT AS $$
-  SELECT CASE WHEN jvr_utils__is_secret_param(param_name) AND NOT jvr_utils__reads_secrets() THEN NULL
-              ELSE param_val END
-    FROM jvr_exchange_params WHERE param_name = substr(p_param_name, 1, 20)
+  SELECT param_val FROM jvr_exchange_params WHERE param_name = substr(p_param_name, 1, 20)
+     AND (NOT jvr_utils__is_secret_param(param_name) OR jvr_utils__reads_secrets())
 $$;
 
 -- The parameters that the operator's and the regional administrators' logins may write: the
