@@ -39,8 +39,8 @@ SQL
 
 # The logins besides the two owners, cluster-wide, made before the schemas so that the schema files
 # grant them their rights (db/web/095_web_logins.sql, db/yd/095_yd_logins.sql): the administration
-# login of both programs (jvr_user), the web operator, the regional administrators' login, and the
-# exchange services' login of each side.
+# login of both programs (jvr_user), the web operator, the regional administrators' login, the web
+# portal's login (jvr_portal) and the exchange services' login of each side.
 create_login() {
   jvr_psql_super -d postgres -v role="$1" -v password="$2" <<'SQL'
 SELECT format('CREATE ROLE %I LOGIN', :'role')
@@ -54,6 +54,7 @@ create_login "$JVR_YD_EXCH_USER" "$JVR_YD_EXCH_PASSWORD"
 create_login "$JVR_WEB_OPERATOR_USER" "$JVR_WEB_OPERATOR_PASSWORD"
 create_login "$JVR_WEB_MANAGER_USER" "$JVR_WEB_MANAGER_PASSWORD"
 create_login "$JVR_WEB_EXCH_USER" "$JVR_WEB_EXCH_PASSWORD"
+create_login "$JVR_WEB_PORTAL_USER" "$JVR_WEB_PORTAL_PASSWORD"
 
 # The web owner hashes the managers' passwords (pgcrypto), reads its sessions' start times to
 # bind a manager's proof to one session (pg_read_all_stats), and sets the password of the web
@@ -66,8 +67,8 @@ GRANT pg_read_all_stats TO :"role";
 SQL
 create_side "$JVR_WEB_DB" "$JVR_WEB_USER" "$JVR_WEB_PASSWORD" db/web
 jvr_psql_super -d "$JVR_WEB_DB" -v admin="$JVR_YD_ADMIN_USER" -v operator="$JVR_WEB_OPERATOR_USER" \
-  -v manager="$JVR_WEB_MANAGER_USER" -v exch="$JVR_WEB_EXCH_USER" <<'SQL'
-GRANT USAGE ON SCHEMA oracle TO :"admin", :"operator", :"manager", :"exch";
+  -v manager="$JVR_WEB_MANAGER_USER" -v exch="$JVR_WEB_EXCH_USER" -v portal="$JVR_WEB_PORTAL_USER" <<'SQL'
+GRANT USAGE ON SCHEMA oracle TO :"admin", :"operator", :"manager", :"exch", :"portal";
 SQL
 create_side "$JVR_YD_DB" "$JVR_YD_USER" "$JVR_YD_PASSWORD" db/yd
 jvr_psql_super -d "$JVR_YD_DB" -v admin="$JVR_YD_ADMIN_USER" -v exch="$JVR_YD_EXCH_USER" <<'SQL'

@@ -40,12 +40,17 @@ jvr_load_credentials() {
      printf 'JVR_WEB_OPERATOR_USER=jvr_operator\nJVR_WEB_OPERATOR_PASSWORD=%s\nJVR_WEB_MANAGER_USER=wge_sfehxqn\nJVR_WEB_MANAGER_PASSWORD=%s\nJVR_WEB_EXCH_USER=jvr_web_exch\nJVR_WEB_EXCH_PASSWORD=%s\n' \
        "$(openssl rand -hex 16)" "$(openssl rand -hex 16)" "$(openssl rand -hex 16)" >> "$file")
   fi
+  # The web portal's login reads the portal's secret parameters; it came later: add it once.
+  if ! grep -q '^JVR_WEB_PORTAL_PASSWORD=' "$file"; then
+    (umask 027
+     printf 'JVR_WEB_PORTAL_USER=jvr_portal\nJVR_WEB_PORTAL_PASSWORD=%s\n' "$(openssl rand -hex 16)" >> "$file")
+  fi
   # shellcheck disable=SC1090
   . "$file"
   export JVR_WEB_USER JVR_WEB_PASSWORD JVR_YD_USER JVR_YD_PASSWORD JVR_PG_SUPERPASSWORD \
          JVR_YD_ADMIN_USER JVR_YD_ADMIN_PASSWORD JVR_YD_EXCH_USER JVR_YD_EXCH_PASSWORD \
          JVR_WEB_OPERATOR_USER JVR_WEB_OPERATOR_PASSWORD JVR_WEB_MANAGER_USER JVR_WEB_MANAGER_PASSWORD \
-         JVR_WEB_EXCH_USER JVR_WEB_EXCH_PASSWORD
+         JVR_WEB_EXCH_USER JVR_WEB_EXCH_PASSWORD JVR_WEB_PORTAL_USER JVR_WEB_PORTAL_PASSWORD
 }
 
 # Runs a command as the operating-system owner of the cluster (initdb refuses root).

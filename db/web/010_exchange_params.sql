@@ -1,6 +1,22 @@
 -- Routines with the owner's rights search the caller's temporary tables last.
 SELECT set_config('search_path', format('%I, oracle, public, pg_temp', current_schema()), true);
 
+-- The portal's secrets (its mail servers' passwords, its proxy password) are read only by the
+-- administrator's login, the portal's login and the schema's owner; every other login reads NULL.
+CREATE OR REPLACE FUNCTION jvr_utils__is_secret_param(p_param_name varchar) RETURNS boolean
+LANGUAGE sql IMMUTABLE AS $$
+  SELECT upper(substr(p_param_name, 1, 20)) IN ('FB_SMTP_PASSWORD', 'PR_SMTP_PASSWORD', 'HTTP_PROXY_PSWD')
+$$;
+
+CREATE OR REPLACE FUNCTION jvr_utils__reads_secrets() RETURNS boolean
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  RETURN session_user::text IN ('jvr_user', 'jvr_portal')
+      OR session_user::text = (SELECT r.rolname FROM pg_catalog.pg_class c JOIN pg_catalog.pg_roles r ON r.oid = c.relowner
+                                WHERE c.oid = 'jvr_exchange_params'::regclass);
+END
+$$;
+
 -- Exchange parameters of the web services: named texts (integers as decimal text, flags "1"/"0",
 -- scrambled mail credentials as upper-case hex). A name is kept and looked up on its first 20
 -- characters, so the longer names (SMTPUseAuthentication, CheckEmailThreadSeparate) are found.
@@ -14,6 +30,7 @@ CREATE TABLE IF NOT EXISTS jvr_exchange_params (
 CREATE OR REPLACE FUNCTION jvr_utils__get_jvr_configs(p_param_name varchar) RETURNS varchar
 LANGUAGE sql STABLE SECURITY DEFINER SET search_path FROM CURRENT AS $$
   SELECT param_val FROM jvr_exchange_params WHERE param_name = substr(p_param_name, 1, 20)
+     AND (NOT jvr_utils__is_secret_param(param_name) OR jvr_utils__reads_secrets())
 $$;
 
 -- The parameters that the operator's and the regional administrators' logins may write: the
@@ -39,6 +56,54 @@ LANGUAGE sql IMMUTABLE AS $$
   END
 $$;
 
+-- The portal's settings that are numbers: flags (0 or 1), whole numbers within bounds, and the
+-- decimal counts, each one of its list. A value of another form is refused (the portal would read
+-- it as nothing); a port may be empty. Other parameters are texts.
+CREATE OR REPLACE FUNCTION jvr_utils__check_config_value(p_param_name varchar, p_param_val varchar) RETURNS void
+LANGUAGE plpgsql IMMUTABLE AS $$
+DECLARE
+  v_name text := upper(substr(p_param_name, 1, 20));
+  v_val text := btrim(coalesce(p_param_val, ''));
+  v_lo integer;
+  v_hi integer;
+  v_list text[];
+BEGIN
+  IF v_name IN ('CAN_DR_ON_WEB', 'CAN_OIL_ON_WEB', 'CAN_CH_ONL_PARAMS', 'SHOW_REPORT_NAME', 'SHOW_MAX_CONSUMPTION',
+                'SHOW_PETROLTANK', 'SHOW_ODOMETR', 'CAN_DD_ON_WEB', 'CAN_CHANGE_HOLDER', 'CAN_LOST_CARD',
+                'POPUP_CARD_SELECTION', 'HIDE_TIME', 'USE_FEEDBACK', 'FB_USE_AUTH', 'FB_SMTP_USE_SSL',
+                'FB_SEND_TO_MANAGER', 'USE_PASS_RECOVERY', 'PR_USE_AUTH', 'PR_SMTP_USE_SSL', 'CH_HOLDER_AFTER_SEND',
+                'SHOW_INVSBL_POS_TRN', 'DONT_SHOW_TQN_HOLDER', 'USE_BLOCK_WARNING', 'ADV_PASS_SECUR',
+                'PSW_NUMBERS_REQ', 'PSW_CAPITALS_REQ', 'JVR_SYMBOLS_REQ', 'PSW_CHARS_REQ', 'HIDE_LOCATOR',
+                'USE_TRNTYPE_GROUP', 'USE_SCHEME_FOR_WEB', 'USE_TERMS_FOR_WEB', 'USE_EMITENT_PATH') THEN
+    v_list := ARRAY['0', '1'];
+  ELSIF v_name IN ('AMOUNT_DECIMAL_COUNT', 'COST_DECIMAL_COUNT') THEN
+    v_list := ARRAY['0', '2', '3'];
+  ELSIF v_name = 'CURR_DECIMAL_COUNT' THEN
+    v_list := ARRAY['0', '2', '3', '4'];
+  ELSE
+    SELECT b.lo, b.hi INTO v_lo, v_hi
+      FROM (VALUES ('TYPE_BLOCK_DESCRIBE', -1, 1), ('CAN_SEND_YD_IMM', 0, 2), ('REPORT_ORDER_BY', 1, 2),
+                   ('DR_ORDER_BY', 1, 3), ('FB_SMTP_PORT', 0, 65535), ('PR_SMTP_PORT', 0, 65535),
+                   ('PR_PASSWORD_LENGTH', 4, 10), ('BLOCK_WARNING_DAYS', 0, 180), ('PSW_ATTEMPTS_COUNT', 0, 1000),
+                   ('ALERT_FAILED_LOGINS', 0, 1000), ('LOGIN_BLOCK_TIMEOUT', 0, 1000), ('LOGIN_BLOCK_TO_HMS', 0, 2),
+                   ('PSW_MIN_LENGTH', 5, 30)) AS b(name, lo, hi)
+     WHERE b.name = v_name;
+    IF NOT FOUND OR (v_val = '' AND v_name IN ('FB_SMTP_PORT', 'PR_SMTP_PORT')) THEN
+      RETURN;
+    END IF;
+    IF v_val !~ '^-?[0-9]{1,6}$' OR v_val::integer NOT BETWEEN v_lo AND v_hi THEN
+      RAISE EXCEPTION 'The parameter "%" takes a whole number from % to %, not "%"', v_name, v_lo, v_hi,
+        coalesce(p_param_val, '') USING ERRCODE = '22023';
+    END IF;
+    RETURN;
+  END IF;
+  IF NOT v_val = ANY (v_list) THEN
+    RAISE EXCEPTION 'The parameter "%" takes one of %, not "%"', v_name, array_to_string(v_list, ', '),
+      coalesce(p_param_val, '') USING ERRCODE = '22023';
+  END IF;
+END
+$$;
+
 -- Writes one parameter. Runs with the owner's rights: the logins write the parameters only here,
 -- each login only those that jvr_utils__config_writable gives it.
 CREATE OR REPLACE FUNCTION jvr_utils__set_jvr_configs(p_param_name varchar, p_param_val varchar) RETURNS void
@@ -51,6 +116,7 @@ BEGIN
     RAISE EXCEPTION 'The login "%" may not change the parameter "%"', session_user, substr(p_param_name, 1, 20)
       USING ERRCODE = '42501';
   END IF;
+  PERFORM jvr_utils__check_config_value(p_param_name, p_param_val);
   INSERT INTO jvr_exchange_params (param_name, param_val)
   VALUES (substr(p_param_name, 1, 20), p_param_val)
   ON CONFLICT (param_name) DO UPDATE SET param_val = EXCLUDED.param_val;
@@ -58,7 +124,10 @@ END
 $$;
 
 CREATE OR REPLACE VIEW v_jvr_configs AS
-  SELECT param_name, param_val FROM jvr_exchange_params;
+  SELECT param_name,
+         CASE WHEN jvr_utils__is_secret_param(param_name) AND NOT jvr_utils__reads_secrets() THEN NULL
+              ELSE param_val END AS param_val
+    FROM jvr_exchange_params;
 
 -- Emitents (issuers) known to the web side, with their exchange settings. An emitent is its own
 -- owner when its numbers equal the owner's numbers.

@@ -13,21 +13,31 @@ SELECT jvr_exp_utils__make_upsert('jvr_exp_utils__infoclientdata_emitent', $p$
   p_columns => 'emitent_id_owner, filial_owner, emitent_petrol_id, filial_num, emitent_name, is_active,
                 emt_firm_petrol_id');
 
+-- What the administration program sets of a point: isvisible 1 the portal shows it, isupdate 1
+-- its name and address follow the YD side.
+ALTER TABLE jvr_web_pos ADD COLUMN IF NOT EXISTS isvisible integer NOT NULL DEFAULT 1,
+                        ADD COLUMN IF NOT EXISTS isupdate integer NOT NULL DEFAULT 1;
+
 -- A service point: operation 2 marks it deleted (transactions keep referring to it), any other
--- value stores it. The answer is the point's web id.
+-- value stores it. A new point is visible when its owner emitent makes new points visible; a point
+-- whose name and address do not follow the YD side keeps them. The answer is the point's web id.
 CREATE OR REPLACE FUNCTION jvr_exp_utils__infoclientdata_pos(
   p_emitent_web_id_owner integer, p_jvr_emitent_id_owner integer, p_jvr_filial_num_owner integer,
   p_emitent_petrol_id integer, p_filial_petrol_id integer, p_jvr_pos_number integer, p_jvr_name varchar,
   p_jvr_address varchar, p_operation_id integer)
 RETURNS integer LANGUAGE sql AS $$
   INSERT INTO jvr_web_pos (emitent_web_id_owner, emitent_id_owner, filial_num_owner, emitent_petrol_id,
-      filial_petrol_id, pos_number, pos_name, pos_address, is_deleted)
+      filial_petrol_id, pos_number, pos_name, pos_address, is_deleted, isvisible)
   VALUES (p_emitent_web_id_owner, p_jvr_emitent_id_owner, p_jvr_filial_num_owner, p_emitent_petrol_id,
       p_filial_petrol_id, p_jvr_pos_number, p_jvr_name, p_jvr_address,
-      CASE WHEN p_operation_id = 2 THEN 1 ELSE 0 END)
+      CASE WHEN p_operation_id = 2 THEN 1 ELSE 0 END,
+      coalesce((SELECT CASE WHEN e.isvisible = 1 THEN 1 ELSE 0 END FROM jvr_emitent e
+                 WHERE e.emitent_id_web = p_emitent_web_id_owner), 1))
   ON CONFLICT (emitent_web_id_owner, emitent_petrol_id, filial_petrol_id, pos_number) DO UPDATE SET
       emitent_id_owner = EXCLUDED.emitent_id_owner, filial_num_owner = EXCLUDED.filial_num_owner,
-      pos_name = EXCLUDED.pos_name, pos_address = EXCLUDED.pos_address, is_deleted = EXCLUDED.is_deleted
+      pos_name = CASE WHEN jvr_web_pos.isupdate = 0 THEN jvr_web_pos.pos_name ELSE EXCLUDED.pos_name END,
+      pos_address = CASE WHEN jvr_web_pos.isupdate = 0 THEN jvr_web_pos.pos_address ELSE EXCLUDED.pos_address END,
+      is_deleted = EXCLUDED.is_deleted
   RETURNING pos_web_id
 $$;
 

@@ -60,8 +60,8 @@ LANGUAGE sql AS $$
   DELETE FROM jvr_import_order_list WHERE full_file_name = p_full_file_name
 $$;
 
--- The next file to import: emitents by their download order, then each emitent's packages by
--- their creation time. A file waiting for its retry holds back the later files of its own emitent
+-- The next file to import: emitents by their download order (priority groups 1, 2, ... first,
+-- emitents without a priority, 0, last), then each emitent's packages by their creation time. A file waiting for its retry holds back the later files of its own emitent
 -- and filial (their data builds on it); other emitents go on.
 CREATE OR REPLACE FUNCTION jvr_exp_utils__get_first_file_from_order_list() RETURNS varchar
 LANGUAGE sql STABLE AS $$
@@ -74,7 +74,7 @@ LANGUAGE sql STABLE AS $$
                       WHERE w.status = 'QUEUED' AND w.emitent_num = o.emitent_num AND w.filial_num = o.filial_num
                         AND w.next_attempt > localtimestamp
                         AND (w.file_date, w.full_file_name) < (o.file_date, o.full_file_name))
-   ORDER BY coalesce(e.download_order, 0), o.file_date, o.full_file_name
+   ORDER BY nullif(e.download_order, 0) NULLS LAST, o.file_date, o.full_file_name
    LIMIT 1
 $$;
 

@@ -16,7 +16,8 @@ SELECT jvr_utils__add_columns('jvr_emitent', $c$
   billing_vat double precision$c$);
 
 -- The emitent list: all emitents of the session (p_all_emitent = 1), or those of the manager
--- p_manager_id, by emitent and filial number.
+-- p_manager_id, by emitent and filial number. The proxy password only for the logins that read
+-- secrets (010_exchange_params.sql).
 CREATE OR REPLACE FUNCTION jvr_utils__get_selected_emitent(p_all_emitent integer, p_manager_id integer)
 RETURNS TABLE (emitent_id_web integer, emitent_number integer, filial_number integer, emitent_name varchar,
                type_change integer, isvisible integer, hide_discont integer, unload integer,
@@ -29,7 +30,8 @@ LANGUAGE sql STABLE SECURITY DEFINER SET search_path FROM CURRENT AS $$
   SELECT e.emitent_id_web, e.emitent_number, e.filial_number, e.emitent_name, e.emit_type_change, e.isvisible,
          e.hide_discont, e.unload, e.order_unload, e.sharing_folder, e.emit_email, e.use_http, e.http_server,
          e.http_port, e.use_http_proxy, e.http_proxy_server, e.http_proxy_port, e.use_http_proxy_auth,
-         e.http_proxy_user, e.http_proxy_pswd, e.use_billing, e.billing_prefix, e.billing_service_name,
+         e.http_proxy_user,
+         CASE WHEN jvr_utils__reads_secrets() THEN e.http_proxy_pswd END, e.use_billing, e.billing_prefix, e.billing_service_name,
          e.billing_vat
     FROM jvr_emitent e
    WHERE e.emitent_id_web IN (SELECT a.emitent_id_web FROM v_jvr_allowed_emitent a)

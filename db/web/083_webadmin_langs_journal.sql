@@ -57,11 +57,16 @@ LANGUAGE sql STABLE SECURITY DEFINER SET search_path FROM CURRENT AS $$
                   CASE WHEN p_mode = 1 THEN p_text END)
 $$;
 
--- The portal's languages; is_current 1 for the language of the parameter LANG_ID.
+-- The portal's languages; is_current 1 for the language of the parameter LANG_ID (is_default, the
+-- same, is the name the help, phrase and web-name windows read). A language's name is stored as
+-- its own language writes it, which is also the name those windows show (lng_lang_name_trans).
 CREATE OR REPLACE VIEW v_jvr_langs AS
   SELECT l.lng_id, l.lng_lang_name, l.lng_code,
          CASE WHEN l.lng_id::text = (SELECT btrim(p.param_val) FROM jvr_exchange_params p WHERE p.param_name = 'LANG_ID')
-              THEN 1 ELSE 0 END AS is_current
+              THEN 1 ELSE 0 END AS is_current,
+         l.lng_lang_name AS lng_lang_name_trans,
+         CASE WHEN l.lng_id::text = (SELECT btrim(p.param_val) FROM jvr_exchange_params p WHERE p.param_name = 'LANG_ID')
+              THEN 1 ELSE 0 END AS is_default
     FROM jvr_web_lang l;
 
 -- Makes p_id_lang the portal's language (parameter LANG_ID).

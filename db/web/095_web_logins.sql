@@ -76,8 +76,11 @@ DECLARE
     'v_jvr_configs', 'v_jvr_version_db', 'v_jvr_emitent', 'v_jvr_emitent_params', 'v_jvr_web_clients',
     'v_jvr_card_holder', 'v_jvr_web_client_logins', 'v_jvr_web_describes', 'v_jvr_web_visit_journals',
     'v_jvr_langs', 'v_jvr_pos'];
-  -- Only the owner's, or the portal's: the services neither read the managers nor write these.
-  not_exchange_read text[] := ARRAY['jvr_web_manager', 'jvr_web_manager_session', 'jvr_web_manager_emitent'];
+  -- Only the owner's, or the portal's: the services neither read the managers (nor the parameters
+  -- but through jvr_utils__get_jvr_configs and v_jvr_configs, which keep the portal's secrets) nor
+  -- write these.
+  not_exchange_read text[] := ARRAY['jvr_web_manager', 'jvr_web_manager_session', 'jvr_web_manager_emitent',
+                                    'jvr_exchange_params'];
   not_exchange_write text[] := not_exchange_read || ARRAY[
     'jvr_exchange_params', 'jvr_db_version', 'jvr_service_logins', 'jvr_web_client_portal',
     'jvr_web_test_clients', 'jvr_web_describe_created', 'jvr_web_login_lock', 'jvr_web_lang',
@@ -98,7 +101,7 @@ BEGIN
     EXECUTE format('GRANT USAGE ON SCHEMA %I TO jvr_user', schema_name);
     FOR r IN SELECT p.oid::regprocedure AS sig FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
               WHERE n.nspname = schema_name AND p.proname = ANY (admin_routines || not_operator) LOOP
-      EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO jvr_user', r.sig);
+      EXECUTE format('GRANT EXECUTE ON ROUTINE %s TO jvr_user', r.sig);
     END LOOP;
     FOREACH v IN ARRAY admin_views || ARRAY['v_wge_sfehxqn'] LOOP
       EXECUTE format('GRANT SELECT ON %I TO jvr_user', v);
@@ -109,7 +112,7 @@ BEGIN
     EXECUTE format('GRANT USAGE ON SCHEMA %I TO jvr_operator', schema_name);
     FOR r IN SELECT p.oid::regprocedure AS sig FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
               WHERE n.nspname = schema_name AND p.proname = ANY (admin_routines) LOOP
-      EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO jvr_operator', r.sig);
+      EXECUTE format('GRANT EXECUTE ON ROUTINE %s TO jvr_operator', r.sig);
     END LOOP;
     FOREACH v IN ARRAY admin_views LOOP
       EXECUTE format('GRANT SELECT ON %I TO jvr_operator', v);
@@ -120,7 +123,7 @@ BEGIN
     EXECUTE format('GRANT USAGE ON SCHEMA %I TO wge_sfehxqn', schema_name);
     FOR r IN SELECT p.oid::regprocedure AS sig FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
               WHERE n.nspname = schema_name AND p.proname = ANY (admin_routines || manager_routines) LOOP
-      EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO wge_sfehxqn', r.sig);
+      EXECUTE format('GRANT EXECUTE ON ROUTINE %s TO wge_sfehxqn', r.sig);
     END LOOP;
     FOREACH v IN ARRAY admin_views || ARRAY['v_wge_sfehxqn'] LOOP
       EXECUTE format('GRANT SELECT ON %I TO wge_sfehxqn', v);
@@ -132,9 +135,12 @@ BEGIN
     FOR r IN SELECT p.oid::regprocedure AS sig FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
               WHERE n.nspname = schema_name
                 AND (p.proname = ANY (exchange_shared) OR NOT p.proname = ANY (not_exchange)) LOOP
-      EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO jvr_web_exch', r.sig);
+      EXECUTE format('GRANT EXECUTE ON ROUTINE %s TO jvr_web_exch', r.sig);
     END LOOP;
     EXECUTE format('GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA %I TO jvr_web_exch', schema_name);
+    FOREACH v IN ARRAY not_exchange_read LOOP
+      EXECUTE format('REVOKE ALL ON %I FROM jvr_web_exch', v);
+    END LOOP;
     FOR r IN SELECT c.relname, c.relkind FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
               WHERE n.nspname = schema_name AND c.relkind IN ('r', 'p', 'v')
                 AND NOT c.relname = ANY (not_exchange_read) LOOP

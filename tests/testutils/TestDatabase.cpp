@@ -50,6 +50,8 @@ db::ConnectParams TestConnectParams(WebLogin login) {
         return {"JVR_WEB_OPERATOR_USER", "JVR_WEB_OPERATOR_PASSWORD"};
       case WebLogin::Manager:
         return {"JVR_WEB_MANAGER_USER", "JVR_WEB_MANAGER_PASSWORD"};
+      case WebLogin::Portal:
+        return {"JVR_WEB_PORTAL_USER", "JVR_WEB_PORTAL_PASSWORD"};
       case WebLogin::Exchange:
         break;
     }

@@ -26,7 +26,7 @@ enum class Side { Web, YD };
 // The logins of the web side besides its owner, as scripts/env.sh names them: the administration
 // login (jvr_user, shared with the YD side), the operator, the regional administrators' login and
 // the web services' login.
-enum class WebLogin { Admin, Operator, Manager, Exchange };
+enum class WebLogin { Admin, Operator, Manager, Exchange, Portal };
 
 // Connection parameters of one side's test database, its exchange schema as search path.
 [[nodiscard]] db::ConnectParams TestConnectParams(Side side);

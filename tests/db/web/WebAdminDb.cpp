@@ -29,6 +29,9 @@ INSERT INTO jvr_web_describe (client_web_id, date_end) VALUES
   (980001, '2030-01-01 00:00:00'), (980002, '2030-01-01 00:00:00');
 INSERT INTO jvr_web_visit_journal (wbl_id, operation_type, operation_name) VALUES
   (980001, 1, 'Sign-in A'), (980002, 1, 'Sign-in B');
+INSERT INTO jvr_web_service (emitent_web_id, service_petrol_id, service_name, is_active, is_currency) VALUES
+  (9801, 1, 'Money A', 1, 1), (9801, 2, 'Fuel A', 1, 0), (9802, 1, 'Money B', 1, 1);
+INSERT INTO jvr_web_trntype (trntype_number, trntype_name) VALUES (9801, 'Test type 1'), (9802, 'Test type 2');
 )");
 }
 
@@ -41,6 +44,8 @@ void WebAdminDb::Remove() {
 DELETE FROM jvr_web_mail_result WHERE client_web_id IN (980001, 980002);
 DELETE FROM jvr_web_client WHERE client_web_id IN (980001, 980002);
 DELETE FROM jvr_web_pos WHERE emitent_web_id_owner IN (9801, 9802);
+DELETE FROM jvr_web_service WHERE emitent_web_id IN (9801, 9802);
+DELETE FROM jvr_web_trntype WHERE trntype_number IN (9801, 9802);
 DELETE FROM jvr_web_emitent_data WHERE emitent_web_id IN (9801, 9802);
 DELETE FROM jvr_web_manager WHERE manager_id IN (9801, 9802);
 DELETE FROM jvr_emitent WHERE emitent_id_web IN (9801, 9802);
@@ -48,11 +53,23 @@ DELETE FROM jvr_exchange_params WHERE param_name LIKE 'PASS\_%';
 )");
 }
 
+int WebAdminDb::ServiceId(int emitent, int service) {
+  return std::stoi(
+      OwnerValue("select service_id_web from jvr_web_service where emitent_web_id = :e and service_petrol_id = :s",
+                 db::Params{{"e", std::int64_t{emitent}}, {"s", std::int64_t{service}}}));
+}
+
 std::string WebAdminDb::OwnerValue(const std::string& sql, const db::Params& params) {
   return FirstValue(*owner_, sql, params);
 }
 
-void WebAdminDb::OwnerExecute(const std::string& sql, const db::Params& params) { (void)owner_->Execute(sql, params); }
+void WebAdminDb::OwnerExecute(const std::string& sql, const db::Params& params) {
+  if (params.Empty()) {
+    owner_->ExecuteScript(sql);
+  } else {
+    (void)owner_->Execute(sql, params);
+  }
+}
 
 std::unique_ptr<db::Session> WebAdminDb::Open(WebLogin login) {
   auto session = std::make_unique<db::Session>(jvr::test::TestConnectParams(login));

@@ -12,8 +12,9 @@ namespace jvr::webdb::test {
 
 using jvr::test::WebLogin;
 
-// Two emitents, each with its regional administrator, a client with a card holder, and the
-// client's login. Ids stay clear of the demo data and of what the import numbers.
+// Two emitents, each with its regional administrator, a client with a card holder, the client's
+// login, services (money and fuel of A, money of B) and two transaction types (9801, 9802). Ids stay clear of the demo
+// data and of what the import numbers.
 inline constexpr int kEmitentA = 9801;
 inline constexpr int kEmitentB = 9802;
 inline constexpr int kManagerA = 9801;
@@ -35,7 +36,10 @@ class WebAdminDb : public ::testing::Test {
 
   // The first column of the first row of a query run by the owner, as text ("" for NULL or no row).
   [[nodiscard]] std::string OwnerValue(const std::string& sql, const db::Params& params = {});
+  // Without parameters `sql` may hold several statements.
   void OwnerExecute(const std::string& sql, const db::Params& params = {});
+  // The web id of a service of the fixture: 1 (money) and 2 (fuel) of emitent A, 1 of emitent B.
+  [[nodiscard]] int ServiceId(int emitent, int service);
 
   [[nodiscard]] static std::unique_ptr<db::Session> Open(WebLogin login);
   // A session of the regional administrators' login, proven for `manager`.

@@ -1,0 +1,76 @@
+-- The portal's requests as the requests viewer reads them, one view per kind (change_type 0
+-- recharge, 1 debit, 2 limit change, 3 online card limits), of the session's emitents. send_yd 1: the
+-- request went out in a web-out package (its package_id is set). wbc_petrol_type_id 1 a firm, 0 a
+-- private person. Texts are joined as Oracle joins them: a NULL part counts as empty.
+SET client_encoding = 'UTF8';
+SELECT set_config('search_path', format('%I, oracle, public, pg_temp', current_schema()), true);
+
+-- Why the YD side refused a request.
+CREATE TABLE IF NOT EXISTS jvr_web_cancel_cause (
+  cancel_cause_id    integer      PRIMARY KEY,
+  cancel_cause_name  varchar(255) NOT NULL
+);
+
+-- A client or a service as the viewer names it: "[number] name"; NULL when both are unknown.
+CREATE OR REPLACE FUNCTION jvr_utils__numbered_name(p_number integer, p_name varchar) RETURNS varchar
+LANGUAGE sql IMMUTABLE AS $$
+  SELECT CASE WHEN p_number IS NOT NULL OR p_name IS NOT NULL THEN concat('[', p_number, '] ', p_name) END::varchar
+$$;
+
+CREATE OR REPLACE VIEW v_jvr_dr_request AS
+  SELECT r.dr_request_id, c.emitent_web_id AS wbc_emitent_id, 0 AS change_type, 'ОП'::varchar AS change_type_str,
+         jvr_utils__numbered_name(c.client_petrol_id, c.client_name) AS client_name,
+         CASE WHEN c.client_petrol_type = 1 THEN 1 ELSE 0 END AS wbc_petrol_type_id, r.card_number,
+         jvr_utils__numbered_name(r.service_id, s.service_name) AS service_name, r.amount, r.date_of,
+         r.request_state_id, CASE WHEN r.package_id IS NULL THEN 0 ELSE 1 END AS send_yd,
+         cc.cancel_cause_name, r.date_begin, r.date_end
+    FROM jvr_dr_request r
+    JOIN jvr_web_client c ON c.client_web_id = r.client_web_id
+    LEFT JOIN jvr_web_service s ON s.emitent_web_id = c.emitent_web_id AND s.service_petrol_id = r.service_id
+    LEFT JOIN jvr_web_cancel_cause cc ON cc.cancel_cause_id = r.cancel_cause_id
+   WHERE c.emitent_web_id IN (SELECT a.emitent_id_web FROM v_jvr_allowed_emitent a);
+
+CREATE OR REPLACE VIEW v_jvr_dd_request AS
+  SELECT r.dd_request_id, c.emitent_web_id AS wbc_emitent_id, 1 AS change_type, 'ОС'::varchar AS change_type_str,
+         jvr_utils__numbered_name(c.client_petrol_id, c.client_name) AS client_name,
+         CASE WHEN c.client_petrol_type = 1 THEN 1 ELSE 0 END AS wbc_petrol_type_id, r.card_number,
+         jvr_utils__numbered_name(r.service_id, s.service_name) AS service_name, r.amount, r.date_of,
+         r.request_state_id, CASE WHEN r.package_id IS NULL THEN 0 ELSE 1 END AS send_yd,
+         cc.cancel_cause_name, r.date_begin, r.date_end
+    FROM jvr_dd_request r
+    JOIN jvr_web_client c ON c.client_web_id = r.client_web_id
+    LEFT JOIN jvr_web_service s ON s.emitent_web_id = c.emitent_web_id AND s.service_petrol_id = r.service_id
+    LEFT JOIN jvr_web_cancel_cause cc ON cc.cancel_cause_id = r.cancel_cause_id
+   WHERE c.emitent_web_id IN (SELECT a.emitent_id_web FROM v_jvr_allowed_emitent a);
+
+CREATE OR REPLACE VIEW v_jvr_oil_request AS
+  SELECT r.oil_request_id, c.emitent_web_id AS wbc_emitent_id, 2 AS change_type, 'ОИЛ'::varchar AS change_type_str,
+         jvr_utils__numbered_name(c.client_petrol_id, c.client_name) AS client_name,
+         CASE WHEN c.client_petrol_type = 1 THEN 1 ELSE 0 END AS wbc_petrol_type_id, r.card_number,
+         jvr_utils__numbered_name(r.service_id, s.service_name) AS service_name, r.amount, r.date_of,
+         r.request_state_id, CASE WHEN r.package_id IS NULL THEN 0 ELSE 1 END AS send_yd,
+         cc.cancel_cause_name, r.date_begin, r.date_end
+    FROM jvr_oil_request r
+    JOIN jvr_web_client c ON c.client_web_id = r.client_web_id
+    LEFT JOIN jvr_web_service s ON s.emitent_web_id = c.emitent_web_id AND s.service_petrol_id = r.service_id
+    LEFT JOIN jvr_web_cancel_cause cc ON cc.cancel_cause_id = r.cancel_cause_id
+   WHERE c.emitent_web_id IN (SELECT a.emitent_id_web FROM v_jvr_allowed_emitent a);
+
+-- limit_type_id: 1 a count of services, 2 a sum, 3 a service (service_name).
+CREATE OR REPLACE VIEW v_jvr_onl_limit_card_request AS
+  SELECT r.request_id, c.emitent_web_id AS wbc_emitent_id, 3 AS change_type,
+         'ИЛО карты'::varchar AS change_type_str,
+         jvr_utils__numbered_name(c.client_petrol_id, c.client_name) AS client_name,
+         CASE WHEN c.client_petrol_type = 1 THEN 1 ELSE 0 END AS wbc_petrol_type_id, r.card_num,
+         r.limit_type_id, jvr_utils__numbered_name(r.service_id, s.service_name) AS service_name, r.daily_limit,
+         r.weekly_limit, r.monthly_limit, r.date_of, r.request_state_id,
+         CASE WHEN r.package_id IS NULL THEN 0 ELSE 1 END AS send_yd, cc.cancel_cause_name
+    FROM jvr_onl_limit_card_request r
+    JOIN jvr_web_client c ON c.client_web_id = r.client_web_id
+    LEFT JOIN jvr_web_service s ON s.emitent_web_id = c.emitent_web_id AND s.service_petrol_id = r.service_id
+    LEFT JOIN jvr_web_cancel_cause cc ON cc.cancel_cause_id = r.cancel_cause_id
+   WHERE c.emitent_web_id IN (SELECT a.emitent_id_web FROM v_jvr_allowed_emitent a);
+
+INSERT INTO jvr_web_translation (text_key, lang_id, text_value) VALUES
+  ('ОП', 9, 'RC'), ('ОС', 9, 'DB'), ('ОИЛ', 9, 'LC'), ('ИЛО карты', 9, 'OCL')
+ON CONFLICT DO NOTHING;

@@ -1,0 +1,190 @@
+#include <chrono>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "platform/db/DbError.h"
+#include "tests/db/web/WebAdminDb.h"
+
+namespace jvr::webdb::test {
+namespace {
+
+using jvr::test::Side;
+
+constexpr const char* kAdminProgram = "JVRAdmin";
+
+// Sessions named by their program, as the archive's session check sees them. The test's own
+// sessions carry the administration program's name unless a case says otherwise, so that only the
+// sessions a case opens count. The fixture's coupons (TESTVC-0001 to TESTVC-1500) were created on
+// 1 January 2020; the sessions it starts are removed after it.
+class CouponArchive : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    owner_ = OpenOwner(kAdminProgram);
+    owner_->ExecuteScript(R"(
+DELETE FROM jvr_web_coupon WHERE vc_guid LIKE 'TESTVC-%';
+DELETE FROM jvr_web_coupon_archive WHERE vc_guid LIKE 'TESTVC-%';
+INSERT INTO jvr_web_coupon (vc_guid, group_coupons_id, vc_state_id, vc_number, date_create, price)
+SELECT 'TESTVC-' || lpad(n::text, 4, '0'), 'TESTORDER-' || (n / 100), 1, n::text, '2020-01-01 10:00:00', 10
+  FROM generate_series(1, 1500) n;)");
+    firstSession_ = FirstValue(*owner_, "select coalesce(max(id), 0) + 1 from jvr_web_coupon_archive_session");
+  }
+  void TearDown() override {
+    owner_->ExecuteScript(
+        "DELETE FROM jvr_web_coupon WHERE vc_guid LIKE 'TESTVC-%'; "
+        "DELETE FROM jvr_web_coupon_archive WHERE vc_guid LIKE 'TESTVC-%'; "
+        "DELETE FROM jvr_web_coupon_archive_session WHERE id >= " +
+        firstSession_);
+  }
+
+  static std::unique_ptr<db::Session> Connect(db::ConnectParams params, const std::string& program) {
+    params.applicationName = program;
+    auto session = std::make_unique<db::Session>(params);
+    session->Connect();
+    return session;
+  }
+  static std::unique_ptr<db::Session> OpenAs(WebLogin login, const std::string& program) {
+    return Connect(jvr::test::TestConnectParams(login), program);
+  }
+  static std::unique_ptr<db::Session> OpenOwner(const std::string& program) {
+    return Connect(jvr::test::TestConnectParams(Side::Web), program);
+  }
+  static int Pid(db::Session& session) { return std::stoi(FirstValue(session, "select pg_backend_pid()")); }
+
+  [[nodiscard]] std::string Counts() {
+    return FirstValue(*owner_,
+                      "select (select count(*) from jvr_web_coupon where vc_guid like 'TESTVC-%') || '/' || "
+                      "(select count(*) from jvr_web_coupon_archive where vc_guid like 'TESTVC-%')");
+  }
+
+  std::unique_ptr<db::Session> owner_;
+  std::string firstSession_;
+};
+
+// The check counts the other sessions on this database of the services, the portal, the
+// administration logins and the schema's owner; the caller's own, the administration programs'
+// and those on another database do not count.
+TEST_F(CouponArchive, TheSessionCheckCountsOtherProgramsOfTheWebLoginsOnThisDatabaseOnly) {
+  auto caller = OpenAs(WebLogin::Admin, "JVRAdmin");
+  auto otherAdmin = OpenAs(WebLogin::Admin, "JVRAdmin");
+  auto ydAdmin = OpenAs(WebLogin::Operator, "JVRYDAdmin");
+  auto services = OpenAs(WebLogin::Exchange, "JVRWebInSrvc");
+  auto portal = OpenAs(WebLogin::Portal, "portal");
+  auto ownerTool = OpenOwner("psql");
+  const jvr::test::DatabaseTarget yd = jvr::test::TestDatabase(Side::YD);
+  const db::ConnectParams adminParams = jvr::test::TestConnectParams(WebLogin::Admin);
+  auto otherDatabase = Connect(
+      db::ConnectParams::ForHost(yd.host, yd.port, yd.dbname, adminParams.user, adminParams.password), "report");
+
+  std::set<int> counted;
+  for (const auto& row : caller->Query("select pid from jvr_utils__archive_blocking_sessions()"))
+    counted.insert(static_cast<int>(row[0].AsInt()));
+  struct Expectation {
+    const char* name;
+    db::Session* session;
+    bool counts;
+  };
+  const Expectation expectations[] = {
+      {"the caller", caller.get(), false},
+      {"another JVRAdmin", otherAdmin.get(), false},
+      {"a JVRYDAdmin", ydAdmin.get(), false},
+      {"a service", services.get(), true},
+      {"the portal", portal.get(), true},
+      {"the owner's tool", ownerTool.get(), true},
+      {"another database", otherDatabase.get(), false},
+  };
+  for (const auto& e : expectations) EXPECT_EQ(counted.count(Pid(*e.session)) == 1, e.counts) << e.name;
+  EXPECT_GE(std::stoi(FirstValue(*caller, "select jvr_utils__has_active_sessions()")), 3);
+
+  std::string message;
+  EXPECT_EQ(FailureState(*caller, "call jvr_utils__archive_coupons('2020-01-02', 0)", &message), "55006");
+  EXPECT_EQ(message, "SQLSTATE 55006: Coupons are not archived while 3 other session(s) are connected to the database");
+  EXPECT_EQ(Counts(), "1500/0");
+}
+
+// A run records its session before the first batch and commits each batch: killed in its second
+// batch it leaves its session unfinished with the first batch archived; a new session is refused
+// until that one, found by a query, is continued by its id, which archives the rest.
+TEST_F(CouponArchive, ARunKilledHalfwayIsResumedByItsId) {
+  auto archiver = OpenAs(WebLogin::Admin, kAdminProgram);
+  auto observer = OpenAs(WebLogin::Admin, kAdminProgram);
+  auto locker = OpenOwner(kAdminProgram);
+  const int archiverPid = Pid(*archiver);
+
+  // The second batch waits for a coupon that another session holds.
+  locker->StartTransaction();
+  (void)locker->Query("select vc_guid from jvr_web_coupon where vc_guid = 'TESTVC-1200' for update");
+  std::string runError;
+  std::thread run([&archiver, &runError] {
+    try {
+      (void)archiver->CallProcedure("JVR_UTILS.ARCHIVE_COUPONS", db::Params{{"P_DATE", "2020-01-02 00:00:00"},
+                                                                            {"P_CUR_ARCHIVE_ID", std::int64_t{0}}});
+    } catch (const db::DbError& e) {
+      runError = e.what();
+    }
+  });
+  bool waiting = false;
+  for (int i = 0; i < 3000 && !waiting; ++i) {
+    waiting = FirstValue(*observer, "select count(*) from pg_stat_activity where pid = :p and wait_event_type = 'Lock'",
+                         {{"p", std::int64_t{archiverPid}}}) == "1";
+    if (!waiting) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(waiting) << "the run never reached its second batch";
+  EXPECT_EQ(FirstValue(*observer, "select pg_terminate_backend(:p)", {{"p", std::int64_t{archiverPid}}}), "t");
+  run.join();
+  locker->Rollback();
+  EXPECT_FALSE(runError.empty());
+
+  EXPECT_EQ(Counts(), "500/1000");
+  const std::string unfinished =
+      "select id from v_archive_data where state <> 3 order by date_of desc, id desc limit 1";
+  const std::string id = FirstValue(*observer, unfinished);
+  ASSERT_FALSE(id.empty());
+  EXPECT_EQ(FirstValue(*observer,
+                       "select state || '/' || moved_count || '/' || archive_date from v_archive_data "
+                       "where id = " +
+                           id),
+            "1/1000/2020-01-02 00:00:00");
+
+  struct Refusal {
+    const char* name;
+    std::string call;
+    const char* state;
+    std::string message;
+  };
+  const Refusal refusals[] = {
+      {"a new session", "call jvr_utils__archive_coupons('2020-01-02', 0)", "55000",
+       "SQLSTATE 55000: The archive session " + id + " is unfinished: continue it first"},
+      {"a date after today", "call jvr_utils__archive_coupons(localtimestamp(0) + interval '1 day', 0)", "22023",
+       "SQLSTATE 22023: The archive date " + FirstValue(*observer, "select current_date + 1") + " lies after today"},
+      {"an unknown session", "call jvr_utils__archive_coupons('2020-01-02', 999999999)", "P0002",
+       "ORA-01403: The archive session 999999999 does not exist or is complete"},
+  };
+  for (const auto& r : refusals) {
+    std::string message;
+    EXPECT_EQ(FailureState(*observer, r.call, &message), r.state) << r.name;
+    EXPECT_EQ(message, r.message) << r.name;
+  }
+
+  // While another session holds the archive's lock, the continued run stops before moving anything.
+  (void)locker->Query("select pg_advisory_lock(jvr_utils__archive_lock_key())");
+  try {
+    (void)observer->CallProcedure("JVR_UTILS.ARCHIVE_COUPONS",
+                                  db::Params{{"P_DATE", "2020-01-02 00:00:00"}, {"P_CUR_ARCHIVE_ID", std::stoll(id)}});
+    ADD_FAILURE() << "a run went on beside another";
+  } catch (const db::DbError& e) {
+    EXPECT_EQ(std::string(e.what()), "ORA-00054: Coupons are being archived by another session");
+  }
+  (void)locker->Query("select pg_advisory_unlock(jvr_utils__archive_lock_key())");
+  EXPECT_EQ(Counts(), "500/1000");
+  EXPECT_EQ(FirstValue(*observer, unfinished), id);
+
+  (void)observer->CallProcedure("JVR_UTILS.ARCHIVE_COUPONS",
+                                db::Params{{"P_DATE", "2020-01-02 00:00:00"}, {"P_CUR_ARCHIVE_ID", std::stoll(id)}});
+  EXPECT_EQ(Counts(), "0/1500");
+  EXPECT_EQ(FirstValue(*observer, "select state || '/' || moved_count from v_archive_data where id = " + id), "3/1500");
+  EXPECT_EQ(FirstValue(*observer, unfinished), "");
+}
+
+}  // namespace
+}  // namespace jvr::webdb::test

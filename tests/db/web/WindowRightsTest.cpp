@@ -1,0 +1,258 @@
+#include <string>
+
+#include "tests/db/web/WebAdminDb.h"
+
+namespace jvr::webdb::test {
+namespace {
+
+class WindowRights : public WebAdminDb {};
+
+struct RefusalCase {
+  const char* statement;
+  bool operatorRefused;
+  bool managerRefused;
+};
+
+// What a window hides from the operator or the regional administrators, the database refuses them
+// (42501); what it shows them is theirs to call (it may still fail otherwise). The manager acts for
+// emitent A, whose numbers the calls name.
+TEST_F(WindowRights, EachRoutineIsRefusedToTheLoginsWhoseWindowsHideIt) {
+  const RefusalCase cases[] = {
+      {"select jvr_utils__set_order_update(9801, 0, 1)", true, true},
+      {"select jvr_utils__set_order_download(9801, 0, 1)", true, true},
+      {"select jvr_utils__change_emit_unload(9801, 0)", true, false},
+      {"select jvr_utils__set_emitent_change_param(9801, 0, '/tmp', null, 0, null, null, 0, null, null, 0, null, null)",
+       true, false},
+      {"select jvr_utils__set_billing_param(9801, 1, 'INV', 'Fuel', 20)", true, false},
+      {"select jvr_utils__upd_emitent_max_limit((select service_id_web from v_jvr_max_limits_emitent limit 1), 1, 2, "
+       "3)",
+       true, false},
+      {"select jvr_utils__upd_client_max_limit(980001, (select service_id_web from v_jvr_max_limits_emitent "
+       "where emitent_id_web = 9801 limit 1), 1, 2, 3)",
+       false, false},
+      {"select jvr_utils__load_max_limits_defaults(980001)", false, false},
+      {"select jvr_utils__update_pos((select pos_num_web from v_jvr_poses where emitent_id = 9801), 'P', 'A', 1, 1)",
+       true, false},
+      {"select jvr_utils__update_trntype(9801, 0, 9801)", true, false},
+      {"select jvr_utils__change_mark_of_trntype(9801)", true, true},
+      {"select jvr_utils__ins_trntype_group('Group', 25)", true, true},
+      {"select jvr_utils__upd_trntype_group(1, 'Group', 25)", true, true},
+      {"select jvr_utils__del_trntype_group(1)", true, true},
+      {"select jvr_utils__del_trntype_in_group(1)", true, true},
+      {"select jvr_utils__ins_trntype_in_group(1, 9801)", true, true},
+      {"select jvr_utils__get_current_type_sort()", true, true},
+      {"select jvr_utils__set_current_type_sort(1)", true, true},
+      {"select jvr_utils__ins_feedback_type('Type', 25)", true, true},
+      {"select jvr_utils__upd_feedback_type(1, 'Type', 25)", true, true},
+      {"select jvr_utils__del_feedback_type(1)", true, true},
+      {"select jvr_utils__upd_message_template(1, 25, null, null)", true, true},
+      {"select count(*) from v_jvr_feedback_templates", true, true},
+      {"select count(*) from jvr_utils__get_free_emitent(9801)", true, true},
+      {"select jvr_utils__create_manager('Someone', 'Pass-1')", true, true},
+      {"select jvr_utils__update_pass_manager(9801, 'Pass-1')", true, true},
+      {"select jvr_utils__delete_manager(9802)", true, true},
+      {"select jvr_utils__add_emitent_for_manager(9801, 9802)", true, true},
+      {"select jvr_utils__del_emitent_for_manager(9801, 9801)", true, true},
+      {"select count(*) from v_emitent_wge_sfehxqn", true, true},
+      {"select jvr_utils__ins_help_type('Help', 'Text', '100', 25)", true, true},
+      {"select jvr_utils__upd_help_type(10000, 'Help', 'Text', '100', 25)", true, true},
+      {"select jvr_utils__del_help_type(10000)", true, true},
+      {"select count(*) from v_jvr_help", true, true},
+      {"select jvr_utils__upd_phrase_translation(1, 25, 3, 'Text')", false, true},
+      {"select jvr_utils__upd_jvr_schema_for_web(1, 1, 'Name', 25)", false, true},
+      {"select jvr_utils__upd_jvr_terms_for_web(1, 'Name', 25)", false, true},
+      {"select count(*) from v_jvr_schema_for_web", false, true},
+      {"select count(*) from v_jvr_terms_for_web", false, true},
+      {"select jvr_utils__trans_text_default('Text', 25, 1)", false, true},
+      {"select jvr_utils__ins_ad_range(1, 2, 1, 0)", false, true},
+      {"select jvr_utils__upd_ad_range('1', 1, 2, 1)", false, true},
+      {"select jvr_utils__del_ad_range('1')", false, true},
+      {"select count(*) from jvr_utils__get_ad_ranges(0)", false, false},
+      {"select jvr_utils__has_active_sessions()", false, true},
+      {"select count(*) from v_archive_data", false, true},
+      {"call jvr_utils__archive_coupons(localtimestamp(0), 0)", false, true},
+      {"select jvr_utils__create_news('Headline', localtimestamp(0), 'Body', 1)", false, false},
+      {"select count(*) from v_jvr_dr_request", false, false},
+      {"select count(*) from v_jvr_events_journal", false, false},
+      {"select count(*) from v_jvr_feedback_msg", false, false},
+      {"select count(*) from v_jvr_phrases", false, false},
+  };
+  auto operatorLogin = Open(WebLogin::Operator);
+  auto manager = OpenManager(kManagerA, kPasswordA);
+  auto admin = Open(WebLogin::Admin);
+  for (const auto& c : cases) {
+    std::string message;
+    const std::string asAdmin = FailureState(*admin, c.statement, &message);
+    EXPECT_NE(asAdmin, "42501") << "admin: " << c.statement << ": " << message;
+    const std::string asOperator = FailureState(*operatorLogin, c.statement, &message);
+    EXPECT_EQ(asOperator == "42501", c.operatorRefused) << "operator: " << c.statement << ": " << message;
+    const std::string asManager = FailureState(*manager, c.statement, &message);
+    EXPECT_EQ(asManager == "42501", c.managerRefused) << "manager: " << c.statement << ": " << message;
+  }
+}
+
+// The services call none of the windows' routines and read the parameters only through their routine and view.
+TEST_F(WindowRights, TheServicesCallNoneOfTheWindowsRoutinesNorReadTheParametersTable) {
+  auto services = Open(WebLogin::Exchange);
+  for (const char* statement :
+       {"select jvr_utils__create_news('Headline', localtimestamp(0), 'Body', 1)",
+        "select jvr_utils__set_order_download(9801, 0, 1)", "select jvr_utils__del_help_type(10000)",
+        "select count(*) from v_jvr_max_limits_client", "update jvr_web_news set news_id = 0",
+        "select count(*) from jvr_exchange_params"}) {
+    EXPECT_EQ(FailureState(*services, statement), "42501") << statement;
+  }
+}
+
+struct BoundCase {
+  const char* name;
+  const char* statementA;
+  const char* statementB;
+};
+
+// A regional administrator's calls stay inside his emitents: the same call on emitent A (his) is his,
+// on emitent B it is refused with 42501.
+TEST_F(WindowRights, TheManagersCallsStayInsideHisEmitents) {
+  const int groupId = std::stoi(OwnerValue("select jvr_utils__create_group_for_news('Test bound group')"));
+  const std::string group = std::to_string(groupId);
+  const BoundCase cases[] = {
+      {"export mark", "select jvr_utils__change_emit_unload(9801, 0)", "select jvr_utils__change_emit_unload(9802, 0)"},
+      {"exchange channel",
+       "select jvr_utils__set_emitent_change_param(9801, 0, '/tmp', null, 0, null, null, 0, null, null, 0, null, null)",
+       "select jvr_utils__set_emitent_change_param(9802, 0, '/tmp', null, 0, null, null, 0, null, null, 0, null, "
+       "null)"},
+      {"billing", "select jvr_utils__set_billing_param(9801, 0, '', null, 0)",
+       "select jvr_utils__set_billing_param(9802, 0, '', null, 0)"},
+      {"emitent limit", "select jvr_utils__upd_emitent_max_limit(:sa, 1, 2, 3)",
+       "select jvr_utils__upd_emitent_max_limit(:sb, 1, 2, 3)"},
+      {"client limit", "select jvr_utils__upd_client_max_limit(980001, :sa, 1, 2, 3)",
+       "select jvr_utils__upd_client_max_limit(980002, :sb, 1, 2, 3)"},
+      {"client limit defaults", "select jvr_utils__load_max_limits_defaults(980001)",
+       "select jvr_utils__load_max_limits_defaults(980002)"},
+      {"point", "select jvr_utils__update_pos(:pa, 'P', 'A', 1, 1)",
+       "select jvr_utils__update_pos(:pb, 'P', 'A', 1, 1)"},
+      {"type visibility", "select jvr_utils__update_trntype(9801, 0, 9801)",
+       "select jvr_utils__update_trntype(9801, 0, 9802)"},
+      {"client into a group", "select jvr_utils__ins_client_in_group(:g, 980001)",
+       "select jvr_utils__ins_client_in_group(:g, 980002)"},
+      {"emitent into a group", "select jvr_utils__ins_emitent_in_group(:g, 9801)",
+       "select jvr_utils__ins_emitent_in_group(:g, 9802)"},
+  };
+  auto manager = OpenManager(kManagerA, kPasswordA);
+  const std::pair<std::string, std::string> ids[] = {
+      {":g", group},
+      {":sa", std::to_string(ServiceId(kEmitentA, 1))},
+      {":sb", std::to_string(ServiceId(kEmitentB, 1))},
+      {":pa", OwnerValue("select pos_web_id from jvr_web_pos where emitent_web_id_owner = 9801")},
+      {":pb", OwnerValue("select pos_web_id from jvr_web_pos where emitent_web_id_owner = 9802")},
+  };
+  auto withGroup = [&ids](std::string sql) {
+    for (const auto& [name, value] : ids) {
+      const auto at = sql.find(name + ",");
+      const auto atEnd = sql.find(name + ")");
+      if (at != std::string::npos) sql.replace(at, name.size(), value);
+      if (atEnd != std::string::npos) sql.replace(atEnd, name.size(), value);
+    }
+    return sql;
+  };
+  for (const auto& c : cases) {
+    std::string message;
+    EXPECT_EQ(FailureState(*manager, withGroup(c.statementA), &message), "") << c.name << ": " << message;
+    EXPECT_EQ(FailureState(*manager, withGroup(c.statementB), &message), "42501") << c.name << ": " << message;
+  }
+  OwnerExecute("select jvr_utils__del_group_for_news(:g)", {{"g", std::int64_t{groupId}}});
+}
+
+// The lists a regional administrator reads hold only his emitents' rows.
+TEST_F(WindowRights, TheManagersListsHoldOnlyHisEmitentsRows) {
+  OwnerExecute(R"(
+INSERT INTO jvr_dr_request (dr_request_id, emitent_web_id, client_web_id, request_state_id)
+VALUES (980001, 9801, 980001, 0), (980002, 9802, 980002, 0))");
+  auto manager = OpenManager(kManagerA, kPasswordA);
+  struct ListCase {
+    const char* query;
+    const char* expected;
+  };
+  const ListCase lists[] = {
+      {"select string_agg(distinct emitent_id::text, ',') from v_jvr_poses where emitent_id in (9801, 9802)", "9801"},
+      {"select string_agg(distinct emitent_id::text, ',') from v_jvr_trntypes where emitent_id in (9801, 9802)",
+       "9801"},
+      {"select string_agg(distinct emitent_id_web::text, ',') from v_jvr_max_limits_emitent "
+       "where emitent_id_web in (9801, 9802)",
+       "9801"},
+      {"select string_agg(distinct emitent_id_web::text, ',') from v_jvr_max_limits_client "
+       "where emitent_id_web in (9801, 9802)",
+       "9801"},
+      {"select string_agg(distinct wbc_emitent_id::text, ',') from v_jvr_dr_request where wbc_emitent_id in (9801, "
+       "9802)",
+       "9801"},
+      {"select string_agg(distinct emitent_id_web::text, ',') from v_jvr_emitent_owner "
+       "where emitent_id_web in (9801, 9802)",
+       "9801"},
+      {"select string_agg(distinct emitent_id_web::text, ',') from jvr_utils__get_free_emitents_for_group(-1) "
+       "where emitent_id_web in (9801, 9802)",
+       "9801"},
+      {"select string_agg(distinct wbc_id::text, ',') from jvr_utils__get_free_clients_for_group(-1, 9801, 0)",
+       "980001"},
+      {"select string_agg(distinct wbc_id::text, ',') from jvr_utils__get_free_clients_for_group(-1, 9802, 0)", ""},
+  };
+  for (const auto& list : lists) EXPECT_EQ(FirstValue(*manager, list.query), list.expected) << list.query;
+  OwnerExecute("DELETE FROM jvr_dr_request WHERE dr_request_id IN (980001, 980002)");
+}
+
+// The portal's secrets are read by the administrator and the portal's login; the other logins read
+// NULL, and a NULL proxy password from them keeps the stored one.
+TEST_F(WindowRights, OnlyTheAdministratorAndThePortalReadThePortalsSecrets) {
+  OwnerExecute(R"(
+INSERT INTO jvr_exchange_params (param_name, param_val) VALUES
+  ('FB_SMTP_PASSWORD', 'fb-secret'), ('PR_SMTP_PASSWORD', 'pr-secret'), ('HTTP_PROXY_PSWD', 'proxy-secret')
+ON CONFLICT (param_name) DO UPDATE SET param_val = EXCLUDED.param_val;
+UPDATE jvr_emitent SET http_proxy_pswd = 'emitent-proxy' WHERE emitent_id_web = 9801;)");
+  struct Reader {
+    WebLogin login;
+    bool reads;
+  };
+  const Reader readers[] = {{WebLogin::Admin, true},
+                            {WebLogin::Portal, true},
+                            {WebLogin::Operator, false},
+                            {WebLogin::Manager, false},
+                            {WebLogin::Exchange, false}};
+  for (const auto& r : readers) {
+    auto session = r.login == WebLogin::Manager ? OpenManager(kManagerA, kPasswordA) : Open(r.login);
+    for (const char* name : {"FB_SMTP_PASSWORD", "PR_SMTP_PASSWORD", "HTTP_PROXY_PSWD"}) {
+      const std::string expected =
+          r.reads ? OwnerValue("select param_val from jvr_exchange_params where param_name = :n", {{"n", name}}) : "";
+      EXPECT_EQ(FirstValue(*session, "select jvr_utils__get_jvr_configs(:n)", {{"n", name}}), expected)
+          << static_cast<int>(r.login) << " " << name;
+      if (r.login != WebLogin::Exchange) {
+        EXPECT_EQ(FirstValue(*session, "select param_val from v_jvr_configs where param_name = :n", {{"n", name}}),
+                  expected)
+            << static_cast<int>(r.login) << " " << name;
+      }
+    }
+    if (r.login != WebLogin::Portal && r.login != WebLogin::Exchange) {
+      EXPECT_EQ(FirstValue(*session,
+                           "select http_proxy_pswd from jvr_utils__get_selected_emitent(1, null) "
+                           "where emitent_id_web = 9801"),
+                r.reads ? "emitent-proxy" : "")
+          << static_cast<int>(r.login);
+    }
+  }
+  auto manager = OpenManager(kManagerA, kPasswordA);
+  (void)manager->Execute(
+      "select jvr_utils__set_emitent_change_param(9801, 1, null, 'a@test.invalid', 1, 'web', 80, 1, 'proxy', 3128, 1, "
+      "'user', null)");
+  EXPECT_EQ(OwnerValue("select http_proxy_pswd || '/' || emit_email from jvr_emitent where emitent_id_web = 9801"),
+            "emitent-proxy/a@test.invalid");
+  auto admin = Open(WebLogin::Admin);
+  (void)admin->Execute(
+      "select jvr_utils__set_emitent_change_param(9801, 1, null, 'a@test.invalid', 1, 'web', 80, 1, 'proxy', 3128, 1, "
+      "'user', null)");
+  EXPECT_EQ(OwnerValue("select coalesce(http_proxy_pswd, 'none') from jvr_emitent where emitent_id_web = 9801"),
+            "none");
+  OwnerExecute(
+      "DELETE FROM jvr_exchange_params WHERE param_name IN ('FB_SMTP_PASSWORD', 'PR_SMTP_PASSWORD', "
+      "'HTTP_PROXY_PSWD')");
+}
+
+}  // namespace
+}  // namespace jvr::webdb::test
