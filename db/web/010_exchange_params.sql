@@ -126,7 +126,7 @@ $$;
 CREATE OR REPLACE VIEW v_jvr_configs AS
   SELECT param_name,
          CASE WHEN jvr_utils__is_secret_param(param_name) AND NOT jvr_utils__reads_secrets() THEN NULL
-              ELSE param_val END AS param_val
+              ELSE param_val END::varchar(255) AS param_val
     FROM jvr_exchange_params;
 
 -- Emitents (issuers) known to the web side, with their exchange settings. An emitent is its own

@@ -1,6 +1,6 @@
 -- The portal's requests as the requests viewer reads them, one view per kind (change_type 0
 -- recharge, 1 debit, 2 limit change, 3 online card limits), of the session's emitents. send_yd 1: the
--- request went out in a web-out package (its package_id is set). wbc_petrol_type_id 1 a firm, 0 a
+-- request went out in a web-out package (a package claimed it). wbc_petrol_type_id 1 a firm, 0 a
 -- private person. Texts are joined as Oracle joins them: a NULL part counts as empty.
 SET client_encoding = 'UTF8';
 SELECT set_config('search_path', format('%I, oracle, public, pg_temp', current_schema()), true);
@@ -22,7 +22,7 @@ CREATE OR REPLACE VIEW v_jvr_dr_request AS
          jvr_utils__numbered_name(c.client_petrol_id, c.client_name) AS client_name,
          CASE WHEN c.client_petrol_type = 1 THEN 1 ELSE 0 END AS wbc_petrol_type_id, r.card_number,
          jvr_utils__numbered_name(r.service_id, s.service_name) AS service_name, r.amount, r.date_of,
-         r.request_state_id, CASE WHEN r.package_id IS NULL THEN 0 ELSE 1 END AS send_yd,
+         r.request_state_id, CASE WHEN jvr_utils__request_package(r.emitent_web_id, r.claim_no) IS NULL THEN 0 ELSE 1 END AS send_yd,
          cc.cancel_cause_name, r.date_begin, r.date_end
     FROM jvr_dr_request r
     JOIN jvr_web_client c ON c.client_web_id = r.client_web_id
@@ -35,7 +35,7 @@ CREATE OR REPLACE VIEW v_jvr_dd_request AS
          jvr_utils__numbered_name(c.client_petrol_id, c.client_name) AS client_name,
          CASE WHEN c.client_petrol_type = 1 THEN 1 ELSE 0 END AS wbc_petrol_type_id, r.card_number,
          jvr_utils__numbered_name(r.service_id, s.service_name) AS service_name, r.amount, r.date_of,
-         r.request_state_id, CASE WHEN r.package_id IS NULL THEN 0 ELSE 1 END AS send_yd,
+         r.request_state_id, CASE WHEN jvr_utils__request_package(r.emitent_web_id, r.claim_no) IS NULL THEN 0 ELSE 1 END AS send_yd,
          cc.cancel_cause_name, r.date_begin, r.date_end
     FROM jvr_dd_request r
     JOIN jvr_web_client c ON c.client_web_id = r.client_web_id
@@ -48,7 +48,7 @@ CREATE OR REPLACE VIEW v_jvr_oil_request AS
          jvr_utils__numbered_name(c.client_petrol_id, c.client_name) AS client_name,
          CASE WHEN c.client_petrol_type = 1 THEN 1 ELSE 0 END AS wbc_petrol_type_id, r.card_number,
          jvr_utils__numbered_name(r.service_id, s.service_name) AS service_name, r.amount, r.date_of,
-         r.request_state_id, CASE WHEN r.package_id IS NULL THEN 0 ELSE 1 END AS send_yd,
+         r.request_state_id, CASE WHEN jvr_utils__request_package(r.emitent_web_id, r.claim_no) IS NULL THEN 0 ELSE 1 END AS send_yd,
          cc.cancel_cause_name, r.date_begin, r.date_end
     FROM jvr_oil_request r
     JOIN jvr_web_client c ON c.client_web_id = r.client_web_id
@@ -64,7 +64,7 @@ CREATE OR REPLACE VIEW v_jvr_onl_limit_card_request AS
          CASE WHEN c.client_petrol_type = 1 THEN 1 ELSE 0 END AS wbc_petrol_type_id, r.card_num,
          r.limit_type_id, jvr_utils__numbered_name(r.service_id, s.service_name) AS service_name, r.daily_limit,
          r.weekly_limit, r.monthly_limit, r.date_of, r.request_state_id,
-         CASE WHEN r.package_id IS NULL THEN 0 ELSE 1 END AS send_yd, cc.cancel_cause_name
+         CASE WHEN jvr_utils__request_package(r.emitent_web_id, r.claim_no) IS NULL THEN 0 ELSE 1 END AS send_yd, cc.cancel_cause_name
     FROM jvr_onl_limit_card_request r
     JOIN jvr_web_client c ON c.client_web_id = r.client_web_id
     LEFT JOIN jvr_web_service s ON s.emitent_web_id = c.emitent_web_id AND s.service_petrol_id = r.service_id

@@ -21,7 +21,8 @@ DECLARE
     'jvr_utils__bind_group_to_news', 'jvr_utils__create_group_for_news', 'jvr_utils__upd_group_for_news',
     'jvr_utils__del_group_for_news', 'jvr_utils__get_free_clients_for_group',
     'jvr_utils__get_free_emitents_for_group', 'jvr_utils__ins_client_in_group', 'jvr_utils__del_client_from_group',
-    'jvr_utils__ins_emitent_in_group', 'jvr_utils__del_emitent_from_group', 'jvr_utils__get_ad_ranges'];
+    'jvr_utils__ins_emitent_in_group', 'jvr_utils__del_emitent_from_group', 'jvr_utils__get_ad_ranges',
+    'jvr_utils__request_package'];
   all_admins_views text[] := ARRAY[
     'v_jvr_max_limits_emitent', 'v_jvr_max_limits_client', 'v_jvr_poses', 'v_jvr_trntypes', 'v_jvr_phrases',
     'v_jvr_type_feedback_msg', 'v_news', 'v_group_news', 'v_jvr_emitent_owner', 'v_subscribed_clients',

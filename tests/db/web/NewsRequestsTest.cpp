@@ -160,12 +160,13 @@ TEST_F(NewsRequests, RequestViewsShowEveryStateAndWhetherItWentOut) {
   OwnerExecute(R"(
 INSERT INTO jvr_web_cancel_cause (cancel_cause_id, cancel_cause_name) VALUES (9801, 'Test cause');
 INSERT INTO jvr_dr_request (dr_request_id, emitent_web_id, client_web_id, service_id, amount, request_state_id,
-                            cancel_cause_id, package_id)
-SELECT 980000 + s, 9801, 980001, 2, 10.5, s, CASE WHEN s = 4 THEN 9801 END, CASE WHEN s > 0 THEN 'P' || s END
-  FROM generate_series(0, 6) s;
-INSERT INTO jvr_dd_request (dd_request_id, emitent_web_id, client_web_id, service_id, amount, request_state_id,
-                            package_id)
-SELECT 980000 + s, 9801, 980001, 9, 1, s, 'P' || s FROM generate_series(0, 6) s;)");
+                            cancel_cause_id)
+SELECT 980000 + s, 9801, 980001, 2, 10.5, s, CASE WHEN s = 4 THEN 9801 END FROM generate_series(1, 6) s;
+INSERT INTO jvr_dd_request (dd_request_id, emitent_web_id, client_web_id, service_id, amount, request_state_id)
+SELECT 980000 + s, 9801, 980001, 9, 1, s FROM generate_series(0, 6) s;
+SELECT jvr_utils__add_entries_to_package('{00000000-9801-4000-8000-000000000001}', 9801, localtimestamp);
+INSERT INTO jvr_dr_request (dr_request_id, emitent_web_id, client_web_id, service_id, amount, request_state_id)
+VALUES (980000, 9801, 980001, 2, 10.5, 0);)");
   EXPECT_EQ(FirstValue(*admin_,
                        "select string_agg(request_state_id || ':' || send_yd, ',' order by dr_request_id) "
                        "from v_jvr_dr_request where dr_request_id between 980000 and 980099"),

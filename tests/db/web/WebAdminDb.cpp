@@ -42,6 +42,8 @@ void WebAdminDb::TearDown() {
 void WebAdminDb::Remove() {
   owner_->ExecuteScript(R"(
 DELETE FROM jvr_web_mail_result WHERE client_web_id IN (980001, 980002);
+DELETE FROM jvr_web_out_package WHERE emitent_id_web IN (9801, 9802);
+DELETE FROM jvr_web_out_claim WHERE emitent_id_web IN (9801, 9802);
 DELETE FROM jvr_web_client WHERE client_web_id IN (980001, 980002);
 DELETE FROM jvr_web_pos WHERE emitent_web_id_owner IN (9801, 9802);
 DELETE FROM jvr_web_service WHERE emitent_web_id IN (9801, 9802);
