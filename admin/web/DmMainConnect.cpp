@@ -3,6 +3,7 @@
 #include "admin/common/ConnectErrors.h"
 #include "admin/web/DmMain.h"
 #include "admin/web/WebAdminTexts.h"
+#include "admin/web/login/LoginWindows.h"
 #include "exchange/common/crypto/EnDeCrypt.h"
 #include "platform/db/Session.h"
 #include "platform/text/Cp1251.h"
@@ -102,6 +103,8 @@ bool TdmMain::ExecConnect(const std::string& scheme, QWidget* parent) {
       throw db::DbError(0, "", e.what(), false, false);
     }
   };
+  RegisterWebLoginWindows();
+  LoginDataModuleScope scope(*this);
   const bool accepted = dialog.Execute(parent);
   if (!accepted) DisconnectSession();
   return accepted && Connected();
