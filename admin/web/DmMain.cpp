@@ -109,13 +109,19 @@ void TdmMain::DisconnectSession() noexcept {
 void TdmMain::Connect(db::ConnectParams params) {
   DisconnectSession();
   params.schema = ActiveScheme;
-  auto session = admincommon::OpenAdminSession(std::move(params), kWebSide, WebConnectErrorTexts());
-  sesMain_ = std::move(session);
-  SetServerName(sesMain_->params().server);
-  SetUserName(sesMain_->params().user);
-  SetOraHome(GetOraHome());
+  // A new session has no proven manager until the regional login proves one.
+  CurrentManagerId = -1;
+  sesMain_ = admincommon::OpenAdminSession(std::move(params), kWebSide, WebConnectErrorTexts());
+  try {
+    BindDataSets();
+    SetServerName(sesMain_->params().server);
+    SetUserName(sesMain_->params().user);
+    SetOraHome(GetOraHome());
+  } catch (...) {
+    DisconnectSession();
+    throw;
+  }
   ConnectedUser = text::AsciiUpper(sesMain_->params().user);
-  BindDataSets();
 }
 
 }  // namespace jvr::webadmin

@@ -1,3 +1,4 @@
+#include "ComUnits/LangUtils.h"
 #include "ComUnits/dialogs/MessageDlgLang.h"
 #include "ComUnits/forms/ConnectDialog.h"
 #include "admin/common/ConnectErrors.h"
@@ -29,12 +30,7 @@ bool IsUpperHex(std::string_view value) {
 
 }  // namespace
 
-std::string SchemeCaption(const std::string& scheme) {
-  // The translated text is no format: only its "%s" takes the schema's name.
-  std::string caption = vrstrConByScheme;
-  if (const auto at = caption.find("%s"); at != std::string::npos) caption.replace(at, 2, scheme);
-  return caption;
-}
+std::string SchemeCaption(const std::string& scheme) { return comunits::FillText(vrstrConByScheme, {scheme}); }
 
 bool TdmMain::HasSavedPassword() const { return !iniFile_->ReadString(kConnection, kPasswordKey, "").empty(); }
 
