@@ -90,7 +90,8 @@ class TdmMain {
   void SetLastManagerId(int value);
   // The regional login's saved database password ([CONNECTION] password): stored as the upper-case
   // hex of its encryption under the program's pass phrase. A value that is no such hex (a password
-  // written by hand) is taken as it stands and stored encrypted at once. Empty when none is saved.
+  // written by hand) is taken as it stands and stored encrypted at once; hex that does not decrypt
+  // gives an empty password and stays. Empty when none is saved.
   [[nodiscard]] std::string GetSavedPassword();
   void SetSavedPassword(const std::string& password);
   [[nodiscard]] bool HasSavedPassword() const;
