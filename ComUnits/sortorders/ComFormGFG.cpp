@@ -165,7 +165,8 @@ void SortOrders::RestoreSortOrder(data::DataSet& query, const QString& schema, c
   if (!ReadOrderBy(schema, key, saved)) return;
 
   const QStringList items = SplitCommaText(saved);
-  bool described = query.IsActive() || query.FieldCount() > 0;
+  // Calculated fields exist before the first open; only the server knows the data fields.
+  bool described = query.IsActive() || query.Prepared();
   if (!described) {
     try {
       query.Prepare();

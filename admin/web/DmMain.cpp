@@ -49,6 +49,8 @@ TdmMain::TdmMain(std::filesystem::path iniFileName)
       dataSets_(std::make_unique<QObject>()) {
   // Schema errors reach the caller as exceptions; the windows show them where they are caught.
   comunits::ShowSchemaErrors = false;
+  // The owner's name is part of the datasets' saved sort orders.
+  dataSets_->setObjectName("dmMain");
   if (!iniFile_->SectionExists(kLang)) iniFile_->WriteInteger(kLang, "CurrentLanguageId", kRussian);
   LanguageId = iniFile_->ReadInteger(kLang, "CurrentLanguageId", kRussian);
   ActiveScheme = GetActiveScheme();
