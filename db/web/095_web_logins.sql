@@ -62,10 +62,8 @@ DECLARE
     'jvr_utils__set_manager_password'];
   manager_routines text[] := ARRAY[
     'jvr_utils__authentication_manager', 'jvr_utils__set_pos_visible', 'jvr_utils__set_emitent_hide_discont'];
-  -- Run with the owner's rights for the administration logins; the services call them too. The
-  -- version is read through v_jvr_version_db by every login before anything else.
-  definer_routines text[] := ARRAY['jvr_utils__update_pass_login', 'jvr_utils__upd_status',
-                                   'jvr_utils__get_jvr_web_db_version'];
+  -- Run with the owner's rights for the administration logins; the services call them too.
+  definer_routines text[] := ARRAY['jvr_utils__update_pass_login', 'jvr_utils__upd_status'];
   -- Never the services'.
   not_exchange text[] := admin_routines || not_operator || manager_routines || ARRAY[
     'jvr_make_service_password', 'jvr_export_out_pack__set_service_password'];
