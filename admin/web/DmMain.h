@@ -204,7 +204,8 @@ class TdmMain {
   data::DataSet* oqManager = nullptr;
   // Service points of an emitent (param emitent_id): POS_CAPTION_ANSI, POS_NAME_ANSI, POS_ADDRESS_ANSI.
   data::DataSet* oquPOSes = nullptr;
-  // Transaction types of an emitent (param emitent_id): ANSI.
+  // Transaction types of an emitent (param emitent_id; lang_id, the language of the names, is
+  // LanguageId as it was at the connection): ANSI.
   data::DataSet* oquTrnTypes = nullptr;
   // Card holders of a client without a login (param P_CLIENT_ID): CARD_HOLDER_NAME_ANSI.
   data::DataSet* oquHoldersForLogin = nullptr;

@@ -92,8 +92,11 @@ void TdmMain::MakeDataSets() {
   oquPOSes->AddDecodedField("POS_ADDRESS");
   oquPOSes->AddDecodedField("POS_NAME");
 
+  // The names in the language of the program's texts (lang_id, set with the session), else as stored.
   oquTrnTypes = MakeQuery(owner, "oquTrnTypes",
-                          "SELECT * FROM &shema.v_jvr_trntypes WHERE emitent_id = CAST(:emitent_id AS integer)",
+                          "SELECT * FROM (SELECT t.emitent_id, t.trntype_number, &shema.jvr_utils__trans_text("
+                          "t.trntype_name, CAST(:lang_id AS integer), 1) AS trntype_name, t.isvisible, t.mark\n"
+                          "  FROM &shema.v_jvr_trntypes t WHERE t.emitent_id = CAST(:emitent_id AS integer)) tt",
                           "trntype_number", "TRNTYPE_NUMBER");
   oquTrnTypes->AddDecodedField("TRNTYPE_NAME", "ANSI");
 
@@ -144,6 +147,7 @@ void TdmMain::MakeDataSets() {
 }
 
 void TdmMain::BindDataSets() {
+  oquTrnTypes->SetParam("lang_id", std::int64_t{LanguageId});
   comunits::fSetSession(dataSets_.get(), sesMain_.get());
   comunits::fSetShema(dataSets_.get(), QString::fromStdString(ActiveScheme));
 }
