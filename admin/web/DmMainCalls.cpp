@@ -1,0 +1,193 @@
+#include <QString>
+
+#include <charconv>
+
+#include "ComUnits/data/DataSet.h"
+#include "admin/common/ConnectErrors.h"
+#include "admin/common/config/ServiceConnection.h"
+#include "admin/common/main/LocalServices.h"
+#include "admin/web/DmMain.h"
+#include "admin/web/WebAdminSide.h"
+#include "admin/web/WebAdminTexts.h"
+#include "platform/db/Session.h"
+#include "platform/db/UnitOfWork.h"
+#include "platform/text/Utf8.h"
+
+namespace jvr::webadmin {
+
+namespace {
+
+// How many characters of a parameter's name the database keeps.
+constexpr std::size_t kParamNameLength = 20;
+
+}  // namespace
+
+void TdmMain::RunInTransaction(const std::function<void(db::Session&)>& work) const {
+  db::Session& session = Session();
+  if (session.InTransaction()) {
+    work(session);
+    return;
+  }
+  db::UnitOfWork unit(session);
+  work(session);
+  unit.Commit();
+}
+
+std::string TdmMain::GetConfigParam(const std::string& name) {
+  if (!oqJVRConfigs_) {
+    oqJVRConfigs_ = std::make_unique<data::DataSet>();
+    oqJVRConfigs_->setObjectName("oqJVRConfigs");
+    oqJVRConfigs_->SetSql("SELECT param_name, param_val FROM &shema.v_jvr_configs");
+  }
+  if (!oqJVRConfigs_->IsActive()) {
+    oqJVRConfigs_->SetSession(&Session());
+    oqJVRConfigs_->SetMacro("shema", QString::fromStdString(ActiveScheme));
+    oqJVRConfigs_->Open();
+  }
+  const QString key = QString::fromStdString(name.substr(0, kParamNameLength));
+  const int nameField = oqJVRConfigs_->FieldIndex("PARAM_NAME");
+  const int valueField = oqJVRConfigs_->FieldIndex("PARAM_VAL");
+  for (int row = 0; row < oqJVRConfigs_->RecordCount(); ++row) {
+    if (oqJVRConfigs_->Value(row, nameField).toString() == key) return oqJVRConfigs_->RawText(row, valueField);
+  }
+  return {};
+}
+
+std::optional<int> TdmMain::GetConfigInt(const std::string& name) {
+  const std::string value(text::TrimBlanks(GetConfigParam(name)));
+  int result = 0;
+  const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), result);
+  if (value.empty() || ec != std::errc() || end != value.data() + value.size()) return std::nullopt;
+  return result;
+}
+
+void TdmMain::SetConfigParam(const std::string& name, const std::string& value) {
+  RunInTransaction([&](db::Session& session) {
+    (void)session.Call("JVR_UTILS.SET_JVR_CONFIGS", {{"P_PARAM_NAME", name}, {"P_PARAM_VAL", value}});
+  });
+  if (oqJVRConfigs_ && oqJVRConfigs_->IsActive()) oqJVRConfigs_->Refresh();
+}
+
+admincommon::SideParams TdmMain::Params() {
+  return {[this](const std::string& name) { return GetConfigParam(name); },
+          [this](const std::string& name, const std::string& value) { SetConfigParam(name, value); }};
+}
+
+std::string TdmMain::GetDBVersion() const { return admincommon::DatabaseVersion(Session(), kWebSide); }
+
+std::string TdmMain::GetWebInServicePC() {
+  return admincommon::ServiceComputer(kWebSide, admincommon::SideService::In, Params());
+}
+
+std::string TdmMain::GetWebOutServicePC() {
+  return admincommon::ServiceComputer(kWebSide, admincommon::SideService::Out, Params());
+}
+
+std::string TdmMain::GenerateNewPassword() const {
+  return Session().Call("JVR_UTILS.GENERATE_NEW_PASSWORD").Result().AsString();
+}
+
+std::string PasswordSecurityMessage(const std::string& result) {
+  if (result == "0") return {};
+  if (result == "1") return vrstrPasswordToSmall;
+  if (result == "2") return vrstrCharsMandatory;
+  if (result == "3") return vrstrCapitalsMandatory;
+  if (result == "4") return vrstrNumbersMandatory;
+  if (result == "5") return vrstrSymbolsMandatory;
+  return vrstrNotAlowedSymbols + ": " + result;
+}
+
+std::string TdmMain::CheckPasswordSecurity(const std::string& password) const {
+  return PasswordSecurityMessage(
+      Session().Call("JVR_UTILS.CHECK_PASSWORD_SECURITY", {{"P_PASSWORD", password}}).Result().AsString());
+}
+
+void TdmMain::UpdateLoginPassword(int loginId, const std::string& password, bool temporary) const {
+  RunInTransaction([&](db::Session& session) {
+    (void)session.Call("JVR_UTILS.UPDATE_PASS_LOGIN", {{"P_JVR_ID", std::int64_t{loginId}},
+                                                       {"P_JVR_PASSWORD", password},
+                                                       {"P_IS_TEMP_PASSWORD", std::int64_t{temporary ? 1 : 0}}});
+  });
+}
+
+void TdmMain::ChangeUserPassword(const std::string& newPassword, const std::string& userName) const {
+  admincommon::SetServicePassword(Session(), kWebSide, userName, newPassword);
+}
+
+void TdmMain::SetEmitentCrypt(int emitentId, int importFlag, int exportFlag) const {
+  RunInTransaction([&](db::Session& session) {
+    (void)session.Call("JVR_UTILS.UPD_EMITENT_PARAM_CRYPT", {{"P_EMITENT_ID", std::int64_t{emitentId}},
+                                                             {"P_USE_IMPORT_CRYPT", std::int64_t{importFlag}},
+                                                             {"P_USE_EXPORT_CRYPT", std::int64_t{exportFlag}}});
+  });
+}
+
+void TdmMain::SetEmitentExportKey(int emitentId, const std::string& keyData) const {
+  RunInTransaction([&](db::Session& session) {
+    (void)session.Call("JVR_UTILS.UPD_EMITENT_EXPORT_KEY",
+                       {{"P_EMITENT_ID", std::int64_t{emitentId}}, {"P_EXPORT_KEY_DATA", keyData}});
+  });
+}
+
+void TdmMain::SetPosVisible(data::DataSet& list, int value) {
+  if (list.IsEmpty()) return;
+  const int current = list.FieldValue("ISVISIBLE").toInt();
+  const int stored = value > 1 ? (current == 0 ? 1 : 0) : value;
+  try {
+    RunInTransaction([&](db::Session& session) {
+      (void)session.Call("JVR_UTILS.SET_POS_VISIBLE",
+                         {{"P_EMITENT_ID", std::int64_t{list.FieldValue("EMITENT_ID_WEB").toInt()}},
+                          {"P_VALUE", std::int64_t{stored}}});
+    });
+  } catch (const db::DbError&) {
+    // Rolled back; the list read again shows the stored value.
+  }
+}
+
+void TdmMain::ToggleRowPosVisible(data::DataSet& list) {
+  const int recNo = list.RecNo();
+  SetPosVisible(list, 2);
+  list.Refresh();
+  list.SetRecNo(recNo);
+}
+
+void TdmMain::SetEmitentPosVisible(int value) { SetPosVisible(*oqEmitentPos, value); }
+
+void TdmMain::SetAllEmitentPosVisible(int value) {
+  data::DataSet& list = *oqEmitentPos;
+  if (list.IsEmpty()) return;
+  const int recNo = list.RecNo();
+  list.DisableControls();
+  for (int row = 0; row < list.RecordCount(); ++row) {
+    list.MoveTo(row);
+    SetPosVisible(list, value);
+  }
+  list.EnableControls();
+  list.Refresh();
+  list.SetRecNo(recNo);
+}
+
+void TdmMain::ToggleEmitentPosVisible() { ToggleRowPosVisible(*oqEmitentPos); }
+
+void TdmMain::SetSelectedEmitentPosVisible(int value) { SetPosVisible(*oqEmitentSelect, value); }
+
+void TdmMain::ToggleSelectedEmitentPosVisible() { ToggleRowPosVisible(*oqEmitentSelect); }
+
+void TdmMain::SetEmitentHideDiscont() {
+  data::DataSet& list = *oqEmitentSelect;
+  if (list.IsEmpty()) return;
+  const int recNo = list.RecNo();
+  try {
+    RunInTransaction([&](db::Session& session) {
+      (void)session.Call("JVR_UTILS.SET_EMITENT_HIDE_DISCONT",
+                         {{"P_EMITENT_ID", std::int64_t{list.FieldValue("EMITENT_ID_WEB").toInt()}},
+                          {"P_HIDE_DISCONT", std::int64_t{list.FieldValue("HIDE_DISCONT").toInt()}}});
+    });
+  } catch (const db::DbError&) {
+    // Rolled back; the list read again shows the stored value.
+  }
+  list.Refresh();
+  list.SetRecNo(recNo);
+}
+
+}  // namespace jvr::webadmin

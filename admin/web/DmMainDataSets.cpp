@@ -1,0 +1,165 @@
+#include <QObject>
+#include <QString>
+
+#include "ComUnits/data/DataSet.h"
+#include "ComUnits/helpers/OraFunctions.h"
+#include "ComUnits/sortorders/ComFormGFG.h"
+#include "admin/web/DmMain.h"
+#include "admin/web/WebAdminTexts.h"
+#include "platform/db/Session.h"
+#include "platform/text/UnicodeEscapes.h"
+
+namespace jvr::webadmin {
+
+namespace {
+
+QString Decoded(const QVariant& value) {
+  return QString::fromStdString(text::DecodeUnicodeEscapes(value.toString().toStdString()));
+}
+
+// A dataset of the module: its name, its text (sorted by `order` through the ORDER and FIELD
+// macros when given) and its key.
+data::DataSet* MakeQuery(QObject& owner, const char* name, const QString& sql, const QString& order,
+                         const QString& keyFields) {
+  auto* ds = new data::DataSet(&owner);
+  ds->setObjectName(name);
+  ds->SetSql(order.isEmpty() ? sql : sql + "\n&ORDER &FIELD");
+  ds->SetMacro("shema", "JVR");
+  if (!order.isEmpty()) {
+    ds->SetMacro("ORDER", "ORDER BY");
+    ds->SetMacro("FIELD", order);
+  }
+  if (!keyFields.isEmpty()) ds->SetKeyFields(keyFields);
+  return ds;
+}
+
+data::FieldDef TextField(const char* name) {
+  data::FieldDef field;
+  field.name = name;
+  field.kind = data::FieldKind::Calculated;
+  field.readOnly = true;
+  return field;
+}
+
+}  // namespace
+
+void TdmMain::MakeDataSets() {
+  QObject& owner = *dataSets_;
+
+  oqEmitentSelect = MakeQuery(owner, "oqEmitentSelect",
+                              "SELECT * FROM &shema.jvr_utils__get_selected_emitent(CAST(:P_ALL_EMITENT AS integer), "
+                              "CAST(:P_MANAGER_ID AS integer)) em",
+                              "emitent_number, filial_number", "EMITENT_ID_WEB");
+  oqEmitentSelect->SetParam("P_ALL_EMITENT", std::int64_t{1});
+  oqEmitentSelect->SetParam("P_MANAGER_ID", std::int64_t{-1});
+  oqEmitentSelect->AddDecodedField("EMITENT_NAME");
+  oqEmitentSelect->AddCalculatedField(TextField("TYPE_CHANGE_STR"), &owner, [](const data::RowView& row) {
+    return QVariant(QString::fromStdString(row.Value("TYPE_CHANGE").toInt() == 0 ? rstrByLan : rstrByEMail));
+  });
+  oqEmitentSelect->AddCalculatedField(TextField("FULL_EM_NAME"), &owner, [](const data::RowView& row) {
+    return QVariant(QString("[%1, %2] %3")
+                        .arg(row.Value("EMITENT_NUMBER").toString(), row.Value("FILIAL_NUMBER").toString(),
+                             Decoded(row.Value("EMITENT_NAME"))));
+  });
+
+  oqEmitentPos = MakeQuery(owner, "oqEmitentPos",
+                           "SELECT DISTINCT e.isvisible, e.emitent_name, e.emitent_number AS emitent_num, "
+                           "e.emitent_id_web\n  FROM &shema.v_jvr_pos p\n  JOIN &shema.v_jvr_emitent e ON "
+                           "e.emitent_id_web = p.emitent_id_web\n WHERE p.emitent_id = CAST(:P_EMITENT_ID_WEB_OWNER "
+                           "AS integer)\n ORDER BY e.emitent_number",
+                           {}, "EMITENT_ID_WEB");
+  oqEmitentPos->AddDecodedField("EMITENT_NAME");
+
+  oqEmitentSecurity =
+      MakeQuery(owner, "oqEmitentSecurity",
+                "SELECT e.emitent_id_web, e.emitent_number, e.filial_number, e.emitent_name, "
+                "p.use_import_crypt, p.use_export_crypt, p.export_key_data\n  FROM &shema.v_jvr_emitent "
+                "e\n  JOIN &shema.v_jvr_emitent_params p ON p.emitent_id = e.emitent_id_web",
+                "emitent_number, filial_number", "EMITENT_ID_WEB");
+  oqEmitentSecurity->AddDecodedField("EMITENT_NAME");
+
+  oqManager =
+      MakeQuery(owner, "oqManager", "SELECT * FROM &shema.v_wge_sfehxqn", "manager_name, manager_id", "MANAGER_ID");
+
+  oquPOSes =
+      MakeQuery(owner, "oquPOSes", "SELECT * FROM &shema.v_jvr_pos WHERE emitent_id = CAST(:emitent_id AS integer)",
+                "emitent_number, filial_number, pos_number", "POS_WEB_ID");
+  oquPOSes->AddCalculatedField(TextField("POS_CAPTION_ANSI"), &owner, [](const data::RowView& row) {
+    return QVariant(QString("[%1, %2, %3] %4")
+                        .arg(row.Value("EMITENT_NUMBER").toString(), row.Value("FILIAL_NUMBER").toString(),
+                             row.Value("POS_NUMBER").toString(), Decoded(row.Value("POS_NAME"))));
+  });
+  oquPOSes->AddDecodedField("POS_ADDRESS");
+  oquPOSes->AddDecodedField("POS_NAME");
+
+  // The names in the language of the program's texts (lang_id, set with the session), else as stored.
+  oquTrnTypes = MakeQuery(owner, "oquTrnTypes",
+                          "SELECT * FROM (SELECT t.emitent_id, t.trntype_number, &shema.jvr_utils__trans_text("
+                          "t.trntype_name, CAST(:lang_id AS integer), 1) AS trntype_name, t.isvisible, t.mark\n"
+                          "  FROM &shema.v_jvr_trntypes t WHERE t.emitent_id = CAST(:emitent_id AS integer)) tt",
+                          "trntype_number", "TRNTYPE_NUMBER");
+  oquTrnTypes->AddDecodedField("TRNTYPE_NAME", "ANSI");
+
+  oquHoldersForLogin = MakeQuery(owner, "oquHoldersForLogin",
+                                 "SELECT * FROM &shema.v_jvr_card_holder WHERE wbc_id = CAST(:P_CLIENT_ID AS integer) "
+                                 "AND has_login = 0",
+                                 "card_holder_name", "CARD_HOLDER_ID");
+  oquHoldersForLogin->AddDecodedField("CARD_HOLDER_NAME");
+
+  qryLogins = MakeQuery(owner, "qryLogins",
+                        "SELECT * FROM &shema.v_jvr_web_client_logins WHERE wbc_id = CAST(:wbc_id AS integer)",
+                        "wbl_login_md5", "WBL_ID");
+  qryLogins->AddDecodedField("CARD_HOLDER_NAME");
+
+  qryJournal =
+      MakeQuery(owner, "qryJournal",
+                "SELECT j.*, &shema.jvr_utils__get_web_visit_journal_comment(j.operation_type, j.card_number, "
+                "j.new_holder_name, j.service_name, j.amount, j.request_id, CAST(:lang_id AS integer)) AS "
+                "wj_comment\n  FROM &shema.v_jvr_web_visit_journals j WHERE j.wbc_id = CAST(:wbc_id AS integer)",
+                "visit_date DESC", "WJ_ID");
+  qryJournal->AddDecodedField("OPERATION_NAME");
+  qryJournal->AddDecodedField("WJ_COMMENT");
+
+  oqDescribes = MakeQuery(owner, "oqDescribes",
+                          "SELECT * FROM &shema.v_jvr_web_describes WHERE wbc_id = CAST(:wbc_id AS integer)",
+                          "wbd_date_end DESC", "WBD_ID");
+
+  oqLogins =
+      MakeQuery(owner, "oqLogins",
+                "SELECT * FROM &shema.v_jvr_logins_for_mail WHERE client_id = CAST(:client_id AS integer)", {}, {});
+
+  oqHelpType = MakeQuery(owner, "oqHelpType", "SELECT * FROM &shema.v_jvr_help WHERE jvr_help_lang_id = &langid",
+                         "jvr_help_id", "JVR_HELP_ID");
+  oqHelpType->SetMacro("langid", "1");
+  oqHelpType->AddCalculatedField(TextField("JVR_HELP_TYPE_STR"), &owner, [](const data::RowView& row) {
+    const QString flags = row.Value("JVR_HELP_TYPE").toString();
+    const std::string* parts[] = {&rstrYD, &rstrTQN, &rstrBCShr};
+    QStringList shown;
+    for (int i = 0; i < 3; ++i) {
+      if (i < flags.size() && flags[i] == '1') shown << QString::fromStdString(*parts[i]);
+    }
+    return QVariant(shown.join("/"));
+  });
+  oqHelpType->AddDecodedField("JVR_HELP_NAME", "JVR_HELPNAME_ANSI");
+  oqHelpType->AddDecodedField("JVR_HELP_DESC");
+
+  oqLangs = MakeQuery(owner, "oqLangs", "SELECT * FROM &shema.v_jvr_langs", "lng_id", "LNG_ID");
+}
+
+void TdmMain::BindDataSets() {
+  oquTrnTypes->SetParam("lang_id", std::int64_t{LanguageId});
+  comunits::fSetSession(dataSets_.get(), sesMain_.get());
+  comunits::fSetShema(dataSets_.get(), QString::fromStdString(ActiveScheme));
+}
+
+void TdmMain::ApplySavedSort(data::DataSet& query, const std::function<void(const std::string&)>& report) const {
+  comunits::SortOrders().RestoreSortOrder(query, QString::fromStdString(ActiveScheme), [&](const QString& message) {
+    if (report) report(message.toStdString());
+  });
+}
+
+void TdmMain::SaveQuerySort(const data::DataSet& query) const {
+  comunits::SortOrders().SaveSortOrder(query, QString::fromStdString(ActiveScheme));
+}
+
+}  // namespace jvr::webadmin
