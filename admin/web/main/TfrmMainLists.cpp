@@ -1,5 +1,6 @@
 // The main window's client list: filters, check marks, the detail grid and the enabling of actions.
 #include <QAction>
+#include <QHeaderView>
 #include <QMenu>
 #include <QSplitter>
 #include <QToolBar>
@@ -24,23 +25,26 @@ namespace {
 
 using comunits::Q;
 
+// The title of a yes/no column: on short lines, so that the column stays narrow.
+QString Flag(const std::string& title) { return comunits::TitleLines(Q(title), 10); }
+
 comunits::ColumnTable ClientColumns(const RequestColumns& requests) {
   return {{.field = "ISVISIBLE", .text = Q(vrstrSelect), .width = 6},
           {.field = "WBC_PETROL_ID", .text = Q(rstrNum), .width = 8},
           {.field = "WBC_NAME_ANSI", .text = Q(rstrName), .width = 30, .stretch = true},
-          {.field = "WBC_EMAIL", .text = Q(rstrEMail), .width = 24},
-          {.field = "STATE", .text = Q(rstrState), .width = 16},
-          {.field = "BLACK_LIST", .text = Q(rstrInBlackList), .width = 8},
-          {.field = "ALLOW_CREATE_DR_TXT", .text = Q(rstrAllowCreateDR), .width = 8, .hidden = !requests.recharge},
-          {.field = "ALLOW_CREATE_DD_TXT", .text = Q(vrstrDDRequest), .width = 8, .hidden = !requests.recharge},
-          {.field = "ALLOW_CREATE_OIL_TXT", .text = Q(rstrAllowCreateOIL), .width = 8, .hidden = !requests.fuel},
-          {.field = "ALLOW_CH_ONL_PARAMS_TXT", .text = Q(vrstrAllowChOnlParams), .width = 8},
-          {.field = "ALLOW_CHANGE_HOLDER_TXT", .text = Q(vrstrChangeHolders), .width = 8},
-          {.field = "ALLOW_LOST_CARD_TXT", .text = Q(vrstrLostCards), .width = 8},
-          {.field = "TEST_CLIENT_STR", .text = Q(rstrTestClient), .width = 8},
-          {.field = "UPDATE_EMAIL_TXT", .text = Q(vrstrUpdateEmailTxt), .width = 8},
-          {.field = "MANAGER_EMAIL", .text = Q(vrstrManagerEMail), .width = 20},
-          {.field = "WBC_ID", .text = Q(rstrIdentificator), .width = 8}};
+          {.field = "WBC_EMAIL", .text = Q(rstrEMail), .width = 20},
+          {.field = "STATE", .text = Q(rstrState), .width = 14},
+          {.field = "BLACK_LIST", .text = Flag(rstrInBlackList), .width = 8},
+          {.field = "ALLOW_CREATE_DR_TXT", .text = Flag(rstrAllowCreateDR), .width = 8, .hidden = !requests.recharge},
+          {.field = "ALLOW_CREATE_DD_TXT", .text = Flag(vrstrDDRequest), .width = 8, .hidden = !requests.recharge},
+          {.field = "ALLOW_CREATE_OIL_TXT", .text = Flag(rstrAllowCreateOIL), .width = 8, .hidden = !requests.fuel},
+          {.field = "ALLOW_CH_ONL_PARAMS_TXT", .text = Flag(vrstrAllowChOnlParams), .width = 8},
+          {.field = "ALLOW_CHANGE_HOLDER_TXT", .text = Flag(vrstrChangeHolders), .width = 8},
+          {.field = "ALLOW_LOST_CARD_TXT", .text = Flag(vrstrLostCards), .width = 8},
+          {.field = "TEST_CLIENT_STR", .text = Flag(rstrTestClient), .width = 8},
+          {.field = "UPDATE_EMAIL_TXT", .text = Flag(vrstrUpdateEmailTxt), .width = 8},
+          {.field = "MANAGER_EMAIL", .text = comunits::TitleLines(Q(vrstrManagerEMail), 12), .width = 16},
+          {.field = "WBC_ID", .text = "Web ID", .width = 8}};
 }
 
 comunits::ColumnTable LoginColumns() {
@@ -133,7 +137,14 @@ void TfrmMain::ApplyFilters() {
 }
 
 void TfrmMain::ApplyColumns() {
-  if (qryClients_->FieldCount() > 0) ShowOnly(*qryClients_, ClientColumns(RequestColumnsOf(FilterChoice().source)));
+  if (qryClients_->FieldCount() > 0) {
+    ShowOnly(*qryClients_, ClientColumns(RequestColumnsOf(FilterChoice().source)));
+    // The decoded name comes last among the fields; the grid shows it after the client's number.
+    QHeaderView& header = *grClients->horizontalHeader();
+    const int name = header.visualIndex(qryClients_->FieldIndex("WBC_NAME_ANSI"));
+    const int number = header.visualIndex(qryClients_->FieldIndex("WBC_PETROL_ID"));
+    if (name >= 0 && number >= 0 && name != number + 1) header.moveSection(name, number + (name > number ? 1 : 0));
+  }
   if (!detail_ || detail_->FieldCount() == 0) return;
   if (detail_ == dm_.qryLogins) ShowOnly(*detail_, LoginColumns());
   if (detail_ == dm_.qryJournal) ShowOnly(*detail_, JournalColumns());
