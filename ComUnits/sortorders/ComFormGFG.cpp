@@ -165,7 +165,10 @@ void SortOrders::RestoreSortOrder(data::DataSet& query, const QString& schema, c
   if (!ReadOrderBy(schema, key, saved)) return;
 
   const QStringList items = SplitCommaText(saved);
-  bool described = query.IsActive() || query.FieldCount() > 0;
+  // Calculated fields alone (added before the first open) do not describe the query's columns.
+  bool described = query.IsActive() || query.Prepared() ||
+                   std::any_of(query.Fields().begin(), query.Fields().end(),
+                               [](const data::FieldDef& f) { return f.kind == data::FieldKind::Data; });
   if (!described) {
     try {
       query.Prepare();

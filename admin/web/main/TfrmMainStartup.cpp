@@ -46,11 +46,6 @@ bool TfrmMain::Connect() {
 }
 
 bool TfrmMain::StartupRefresh() {
-  const auto report = [this](const std::string& message) { comunits::ShowGuardError(this, message); };
-  for (data::DataSet* query :
-       {dm_.oquPOSes, dm_.oquHoldersForLogin, dm_.qryLogins, dm_.qryJournal, dm_.oquTrnTypes, qryClients_}) {
-    dm_.ApplySavedSort(*query, report);
-  }
   if (!dm_.Connected()) return true;
   try {
     // Nothing below reads or writes before the database's version is known to be ours.
@@ -66,9 +61,17 @@ bool TfrmMain::StartupRefresh() {
       own->SetSession(&dm_.Session());
       comunits::fSetShemaComponent(own, Q(dm_.ActiveScheme));
     }
+    // The saved orders once the lists are on the session, which checks their fields.
+    const auto report = [this](const std::string& message) { comunits::ShowGuardError(this, message); };
+    for (data::DataSet* query :
+         {dm_.oquPOSes, dm_.oquHoldersForLogin, dm_.qryLogins, dm_.qryJournal, dm_.oquTrnTypes, qryClients_}) {
+      dm_.ApplySavedSort(*query, report);
+    }
     SelectFirstManagerEmitent();
     LoadEmitentList(CurrentEmitentId);
     ApplyCurrentEmitent();
+    // Looked for among every client, not only those the filter shows.
+    qryClients_->SetFiltered(false);
     if (qryClients_->Locate("CLIENTISTQN", {1})) rgSrc->SetSelected(2);
     ApplyFilters();
     qryClients_->First();

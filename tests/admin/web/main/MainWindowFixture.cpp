@@ -1,5 +1,6 @@
 #include "tests/admin/web/main/MainWindowFixture.h"
 
+#include <cstdlib>
 #include <iostream>
 
 #include "ComUnits/forms/FormFactory.h"
@@ -16,6 +17,9 @@ const char* const kParams[] = {"LANG_ID", "PC_SRV_NAME_WEB_IN", "PC_SRV_NAME_WEB
 
 void WebMainWindowTest::SetUp() {
   ClientListTest::SetUp();
+  // The saved sort orders go to the test's own folder.
+  if (const char* config = std::getenv("XDG_CONFIG_HOME")) configHome_ = config;
+  setenv("XDG_CONFIG_HOME", dir_.path().c_str(), 1);
   for (const char* name : kParams) {
     params_.emplace_back(name, OwnerValue("select param_val from jvr_exchange_params where param_name = :p",
                                           {{"p", std::string(name)}}));
@@ -28,6 +32,11 @@ void WebMainWindowTest::SetUp() {
 
 void WebMainWindowTest::TearDown() {
   comunits::SetSvcBackendFactory({});
+  if (configHome_) {
+    setenv("XDG_CONFIG_HOME", configHome_->c_str(), 1);
+  } else {
+    unsetenv("XDG_CONFIG_HOME");
+  }
   dm_.reset();
   for (const auto& [name, value] : params_) {
     if (value.empty()) {
@@ -43,11 +52,13 @@ void WebMainWindowTest::TearDown() {
 }
 
 std::unique_ptr<TfrmMain> WebMainWindowTest::OpenWindow(WebLogin login, const std::string& managerPassword) {
-  auto window = comunits::MakeForm<TfrmMain>(nullptr, *dm_, [login, managerPassword](TdmMain& dm, QWidget*) {
+  login_ = login;
+  managerPassword_ = managerPassword;
+  auto window = comunits::MakeForm<TfrmMain>(nullptr, *dm_, [this](TdmMain& dm, QWidget*) {
     try {
       dm.ActiveScheme = dm.GetActiveScheme();
-      dm.Connect(LoginParams(login));
-      if (!managerPassword.empty() && dm.AuthenticateManager(kManager, managerPassword) != ManagerCheck::Accepted) {
+      dm.Connect(LoginParams(login_));
+      if (!managerPassword_.empty() && dm.AuthenticateManager(kManager, managerPassword_) != ManagerCheck::Accepted) {
         dm.DisconnectSession();
         return false;
       }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,8 +23,11 @@ class WebMainWindowTest : public ClientListTest {
   void TearDown() override;
 
   // The window as the program makes it, connected as `login`; the regional administrator is
-  // proven with his password when one is given.
+  // proven with his password when one is given. Its later connections (reconnection, schema
+  // change) log in as login_ and managerPassword_ say then.
   std::unique_ptr<TfrmMain> OpenWindow(WebLogin login = WebLogin::Admin, const std::string& managerPassword = {});
+  WebLogin login_ = WebLogin::Admin;
+  std::string managerPassword_;
 
   jvr::test::ModalScript script_;
   int answer_ = 1;
@@ -32,6 +36,7 @@ class WebMainWindowTest : public ClientListTest {
 
  private:
   std::vector<std::pair<std::string, std::string>> params_;
+  std::optional<std::string> configHome_;
 };
 
 }  // namespace jvr::webadmin::test
