@@ -133,6 +133,17 @@ TEST_F(SortOrdersTest, ASavedOrderNamingNoWholeFieldIsReportedAndDeleted) {
   EXPECT_EQ(Ids(), (std::vector<int>{1, 2, 3, 10, 11}));
 }
 
+TEST_F(SortOrdersTest, CalculatedFieldsAddedBeforeTheFirstOpenDoNotHideTheQuerysColumns) {
+  query->AddDecodedField("NAME");
+  const QString key = comunits::SortOrders::GetOrderKey(*query);
+  orders.WriteOrderBy("jvr_exch", key, "NAME DESC, ID");
+  orders.RestoreSortOrder(*query, "jvr_exch", report);
+  EXPECT_TRUE(reported.isEmpty()) << reported.toStdString();
+  EXPECT_EQ(query->MacroValue("FIELD"), "NAME DESC, ID");
+  query->Open();
+  EXPECT_EQ(Ids(), (std::vector<int>{1, 10, 11, 3, 2}));
+}
+
 TEST_F(SortOrdersTest, AnUndescribableQueryKeepsItsOrderUntilItsFirstOpenFailsOnIt) {
   // The table macro is filled only later: the server cannot describe the query at restore time.
   query->SetSql("SELECT * FROM &tab WHERE client_type = :type\n&ORDER &FIELD");
