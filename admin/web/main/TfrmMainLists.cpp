@@ -264,6 +264,16 @@ void TfrmMain::InstallGridHandlers() {
       UpdateActions();
     });
   });
+  // Read again (the navigator's refresh among others): the server's rows carry no marks, and the
+  // details are read again too.
+  connect(qryClients_, &data::DataSet::afterRefresh, this, [this] {
+    comunits::Guard(this, [this] {
+      SelectedCount = webadmin::SelectedCount(*qryClients_);
+      detailClient_ = QVariant();
+      RefreshDetail();
+      UpdateActions();
+    });
+  });
   if (comunits::IDBGrid* grid = GridInterface(grClients)) {
     grid->SetOnKeyDown([this](comunits::IDBGrid&, int& key, Qt::KeyboardModifiers modifiers) {
       if (modifiers != Qt::NoModifier && modifiers != Qt::KeypadModifier) return;

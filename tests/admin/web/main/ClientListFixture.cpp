@@ -8,6 +8,7 @@ namespace jvr::webadmin::test {
 
 void DeleteTestClients() {
   OwnerExecute("delete from jvr_web_manager where manager_id = 979101");
+  OwnerExecute("delete from jvr_web_login where client_web_id between 979101 and 979399");
   OwnerExecute("delete from jvr_web_card where client_web_id between 979101 and 979399");
   OwnerExecute("delete from jvr_web_client where client_web_id between 979101 and 979399");
   OwnerExecute("delete from jvr_emitent where emitent_id_web between 9791 and 9793");

@@ -322,13 +322,24 @@ TEST_F(WebMainWindowTest, TheDetailGridFollowsTheCurrentClient) {
   EXPECT_FALSE(logins.FieldByName("DEFAULT_PASSWORD").visible);
   ASSERT_TRUE(window->Clients().Locate("WBC_ID", {979102}));
   EXPECT_EQ(logins.FieldValue("WBL_LOGIN_MD5").toString(), "test-beta");
+  // Reading the list again (the navigator's refresh) reads the details again and drops the marks.
+  OwnerExecute(
+      "insert into jvr_web_login (wbl_id, client_web_id, card_holder_id, wbl_login, wbl_password_md5, "
+      "wbl_temp_password, wbl_is_active, wbl_is_journalising, stateholder) values "
+      "(979103, 979102, NULL, 'test-beta-2', upper(md5('y')), 0, 1, 1, 0)");
+  window->acSelectAll->trigger();
+  EXPECT_EQ(window->SelectedCount, 4);
+  window->Clients().Refresh();
+  EXPECT_EQ(window->Clients().FieldValue("WBC_ID").toInt(), 979102);
+  EXPECT_EQ(logins.RecordCount(), 2);
+  EXPECT_EQ(window->SelectedCount, 0);
   window->actShowJournal->trigger();
   EXPECT_EQ(window->DetailDataSet(), dm_->qryJournal);
   EXPECT_FALSE(window->actShowLogins->isChecked());
   window->actHideDetail->trigger();
   EXPECT_EQ(window->DetailDataSet(), nullptr);
   EXPECT_FALSE(window->pnlDetail->isVisibleTo(window.get()));
-  OwnerExecute("delete from jvr_web_login where wbl_id in (979101, 979102)");
+  OwnerExecute("delete from jvr_web_login where wbl_id between 979101 and 979103");
 }
 
 }  // namespace
