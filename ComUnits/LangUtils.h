@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,10 @@ namespace jvr::comunits {
 [[nodiscard]] std::string EncodeUnicodeChar(char32_t ch);
 [[nodiscard]] std::string EncodeUnicodeEscapes(std::string_view utf8);
 [[nodiscard]] std::string DecodeUnicodeEscapes(std::string_view text);
+
+// A translated text with its "%s" marks filled, in order, with `values` (a mark without a value
+// stays as it is). The text is never read as a format: any other "%" is kept.
+[[nodiscard]] std::string FillText(std::string_view text, std::initializer_list<std::string_view> values);
 
 }  // namespace jvr::comunits
 

@@ -165,10 +165,8 @@ void SortOrders::RestoreSortOrder(data::DataSet& query, const QString& schema, c
   if (!ReadOrderBy(schema, key, saved)) return;
 
   const QStringList items = SplitCommaText(saved);
-  // Calculated fields alone (added before the first open) do not describe the query's columns.
-  bool described = query.IsActive() || query.Prepared() ||
-                   std::any_of(query.Fields().begin(), query.Fields().end(),
-                               [](const data::FieldDef& f) { return f.kind == data::FieldKind::Data; });
+  // Calculated fields exist before the first open; only the server knows the data fields.
+  bool described = query.IsActive() || query.Prepared();
   if (!described) {
     try {
       query.Prepare();

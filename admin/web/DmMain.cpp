@@ -49,6 +49,8 @@ TdmMain::TdmMain(std::filesystem::path iniFileName)
       dataSets_(std::make_unique<QObject>()) {
   // Schema errors reach the caller as exceptions; the windows show them where they are caught.
   comunits::ShowSchemaErrors = false;
+  // The owner's name is part of the datasets' saved sort orders.
+  dataSets_->setObjectName("dmMain");
   if (!iniFile_->SectionExists(kLang)) iniFile_->WriteInteger(kLang, "CurrentLanguageId", kRussian);
   LanguageId = iniFile_->ReadInteger(kLang, "CurrentLanguageId", kRussian);
   ActiveScheme = GetActiveScheme();
@@ -109,13 +111,19 @@ void TdmMain::DisconnectSession() noexcept {
 void TdmMain::Connect(db::ConnectParams params) {
   DisconnectSession();
   params.schema = ActiveScheme;
-  auto session = admincommon::OpenAdminSession(std::move(params), kWebSide, WebConnectErrorTexts());
-  sesMain_ = std::move(session);
-  SetServerName(sesMain_->params().server);
-  SetUserName(sesMain_->params().user);
-  SetOraHome(GetOraHome());
+  // A new session has no proven manager until the regional login proves one.
+  CurrentManagerId = -1;
+  sesMain_ = admincommon::OpenAdminSession(std::move(params), kWebSide, WebConnectErrorTexts());
+  try {
+    BindDataSets();
+    SetServerName(sesMain_->params().server);
+    SetUserName(sesMain_->params().user);
+    SetOraHome(GetOraHome());
+  } catch (...) {
+    DisconnectSession();
+    throw;
+  }
   ConnectedUser = text::AsciiUpper(sesMain_->params().user);
-  BindDataSets();
 }
 
 }  // namespace jvr::webadmin

@@ -39,6 +39,10 @@ enum class ManagerCheck {
 // The login window's caption for a schema (vrstrConByScheme with the schema's name).
 [[nodiscard]] std::string SchemeCaption(const std::string& scheme);
 
+// The message for an answer of the database's password check: empty for "0" (acceptable), else
+// the reason in the program's words ("Пароль содержит недопустимые символы: 7" for an unknown one).
+[[nodiscard]] std::string PasswordSecurityMessage(const std::string& result);
+
 // The main data module of JVRAdmin: its settings file JVRAdmin.ini, the program's connection to the
 // web database, the named configuration parameters, password operations and the datasets that the
 // windows share.
@@ -86,7 +90,8 @@ class TdmMain {
   void SetLastManagerId(int value);
   // The regional login's saved database password ([CONNECTION] password): stored as the upper-case
   // hex of its encryption under the program's pass phrase. A value that is no such hex (a password
-  // written by hand) is taken as it stands and stored encrypted at once. Empty when none is saved.
+  // written by hand) is taken as it stands and stored encrypted at once; hex that does not decrypt
+  // gives an empty password and stays. Empty when none is saved.
   [[nodiscard]] std::string GetSavedPassword();
   void SetSavedPassword(const std::string& password);
   [[nodiscard]] bool HasSavedPassword() const;
@@ -112,8 +117,9 @@ class TdmMain {
   // Connects as `params` describe (user trimmed; the schema is ActiveScheme) through
   // admincommon::OpenAdminSession with the program's texts: refuses the schema owner before the
   // server is asked, replaces the texts of the known Oracle numbers, checks the database version
-  // before anything is written, then records server, user and home in the settings file, sets
-  // ConnectedUser and binds the datasets. Throws admincommon::ConnectRefused (owner), db::DbError
+  // before anything is written, then binds the datasets, records server, user and home in the
+  // settings file and sets ConnectedUser; CurrentManagerId is -1 again (a new session has no proven
+  // manager). Throws admincommon::ConnectRefused (owner), db::DbError
   // (failure, text replaced) or admincommon::VersionMismatch; the session stays closed then.
   void Connect(db::ConnectParams params);
 

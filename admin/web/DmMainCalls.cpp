@@ -87,9 +87,7 @@ std::string TdmMain::GenerateNewPassword() const {
   return Session().Call("JVR_UTILS.GENERATE_NEW_PASSWORD").Result().AsString();
 }
 
-std::string TdmMain::CheckPasswordSecurity(const std::string& password) const {
-  const std::string result =
-      Session().Call("JVR_UTILS.CHECK_PASSWORD_SECURITY", {{"P_PASSWORD", password}}).Result().AsString();
+std::string PasswordSecurityMessage(const std::string& result) {
   if (result == "0") return {};
   if (result == "1") return vrstrPasswordToSmall;
   if (result == "2") return vrstrCharsMandatory;
@@ -97,6 +95,11 @@ std::string TdmMain::CheckPasswordSecurity(const std::string& password) const {
   if (result == "4") return vrstrNumbersMandatory;
   if (result == "5") return vrstrSymbolsMandatory;
   return vrstrNotAlowedSymbols + ": " + result;
+}
+
+std::string TdmMain::CheckPasswordSecurity(const std::string& password) const {
+  return PasswordSecurityMessage(
+      Session().Call("JVR_UTILS.CHECK_PASSWORD_SECURITY", {{"P_PASSWORD", password}}).Result().AsString());
 }
 
 void TdmMain::UpdateLoginPassword(int loginId, const std::string& password, bool temporary) const {

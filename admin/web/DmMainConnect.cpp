@@ -1,3 +1,4 @@
+#include "ComUnits/LangUtils.h"
 #include "ComUnits/dialogs/MessageDlgLang.h"
 #include "ComUnits/forms/ConnectDialog.h"
 #include "admin/common/ConnectErrors.h"
@@ -29,12 +30,7 @@ bool IsUpperHex(std::string_view value) {
 
 }  // namespace
 
-std::string SchemeCaption(const std::string& scheme) {
-  // The translated text is no format: only its "%s" takes the schema's name.
-  std::string caption = vrstrConByScheme;
-  if (const auto at = caption.find("%s"); at != std::string::npos) caption.replace(at, 2, scheme);
-  return caption;
-}
+std::string SchemeCaption(const std::string& scheme) { return comunits::FillText(vrstrConByScheme, {scheme}); }
 
 bool TdmMain::HasSavedPassword() const { return !iniFile_->ReadString(kConnection, kPasswordKey, "").empty(); }
 
@@ -52,11 +48,12 @@ std::string TdmMain::GetSavedPassword() {
   const std::string stored = iniFile_->ReadString(kConnection, kPasswordKey, "");
   if (stored.empty()) return {};
   if (IsUpperHex(stored)) {
+    // A damaged or foreign value gives what its decryption gives (the login with it then fails);
+    // it is left as it stands.
     std::string plain;
     std::string error;
-    if (crypto::DecryptConfigString(stored, PassPhrase(), false, plain, error, true) && error.empty()) {
-      return text::Cp1251ToUtf8(plain);
-    }
+    (void)crypto::DecryptConfigString(stored, PassPhrase(), false, plain, error, true);
+    return error.empty() ? text::Cp1251ToUtf8(plain) : std::string();
   }
   // A password written in clear (by hand or by an older program) is used once as it stands and
   // kept from now on only in its encrypted form.

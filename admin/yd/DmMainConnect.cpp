@@ -1,5 +1,4 @@
-#include <fmt/format.h>
-
+#include "ComUnits/LangUtils.h"
 #include "ComUnits/dialogs/MessageDlgLang.h"
 #include "ComUnits/forms/ConnectDialog.h"
 #include "admin/common/ConnectErrors.h"
@@ -12,7 +11,7 @@ namespace jvr::ydadmin {
 bool TdmMain::ExecConnect(const std::string& scheme, QWidget* parent) {
   DisconnectSession();
   comunits::LoginDialog dialog;
-  dialog.Caption = fmt::format(fmt::runtime(vrstrConByScheme), scheme);
+  dialog.Caption = comunits::FillText(vrstrConByScheme, {scheme});
   dialog.ServerList = comunits::PgServiceNames();
   dialog.Params.server = GetServerName();
   dialog.Params.user = GetUserName();

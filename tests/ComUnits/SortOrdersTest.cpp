@@ -118,6 +118,18 @@ TEST_F(SortOrdersTest, OpeningWritesTheDefaultAndClosingSavesTheChangedOrder) {
   EXPECT_TRUE(reported.isEmpty());
 }
 
+// A calculated field is there before the first open; the saved order is still checked against the
+// query's data fields as the server describes them.
+TEST_F(SortOrdersTest, ASavedOrderIsCheckedAgainstTheServersFieldsWhenCalculatedOnesAreAlreadyThere) {
+  query->AddDecodedField("NAME");
+  const QString key = comunits::SortOrders::GetOrderKey(*query);
+  orders.WriteOrderBy("jvr_exch", key, "NAME DESC, ID");
+  orders.RestoreSortOrder(*query, "jvr_exch", report);
+  EXPECT_TRUE(reported.isEmpty()) << reported.toStdString();
+  query->Open();
+  EXPECT_EQ(Ids(), (std::vector<int>{1, 10, 11, 3, 2}));
+}
+
 TEST_F(SortOrdersTest, ASavedOrderNamingNoWholeFieldIsReportedAndDeleted) {
   const QString key = comunits::SortOrders::GetOrderKey(*query);
   for (const char* saved : {"ID_CLIENT", "NAME; DROP TABLE client", "AMOUNT DESC, NAM"}) {
@@ -131,17 +143,6 @@ TEST_F(SortOrdersTest, ASavedOrderNamingNoWholeFieldIsReportedAndDeleted) {
   EXPECT_EQ(reported, "TBaseForm.NotFindFieldForOrder: Некорректное поле \"OraQuery1.NAM\" для сортировки");
   query->Open();
   EXPECT_EQ(Ids(), (std::vector<int>{1, 2, 3, 10, 11}));
-}
-
-TEST_F(SortOrdersTest, CalculatedFieldsAddedBeforeTheFirstOpenDoNotHideTheQuerysColumns) {
-  query->AddDecodedField("NAME");
-  const QString key = comunits::SortOrders::GetOrderKey(*query);
-  orders.WriteOrderBy("jvr_exch", key, "NAME DESC, ID");
-  orders.RestoreSortOrder(*query, "jvr_exch", report);
-  EXPECT_TRUE(reported.isEmpty()) << reported.toStdString();
-  EXPECT_EQ(query->MacroValue("FIELD"), "NAME DESC, ID");
-  query->Open();
-  EXPECT_EQ(Ids(), (std::vector<int>{1, 10, 11, 3, 2}));
 }
 
 TEST_F(SortOrdersTest, AnUndescribableQueryKeepsItsOrderUntilItsFirstOpenFailsOnIt) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ComUnits/LangUtils.h"
 #include "ComUnits/Languages.h"
 #include "platform/text/Cp1251.h"
 #include "tests/testutils/TempDir.h"
@@ -90,6 +91,25 @@ TEST(LanguageFiles, NoFilesGiveAnEmptyList) {
   EXPECT_TRUE(list.empty());
   comunits::GetLanguageFiles((dir / "missing" / "JVRAdmin_*.ini").string(), list);
   EXPECT_TRUE(list.empty());
+}
+
+struct FillCase {
+  const char* text;
+  std::initializer_list<std::string_view> values;
+  const char* filled;
+};
+
+// A translated text is never read as a format: only its "%s" marks take values, in order.
+TEST(LanguageTexts, OnlyThePercentSMarksOfATextTakeValues) {
+  const FillCase cases[] = {
+      {"Соединение по схеме \"%s\"", {"JVR"}, "Соединение по схеме \"JVR\""},
+      {"с %s по %s", {"01.01", "31.01"}, "с 01.01 по 31.01"},
+      {"с %s по %s", {"01.01"}, "с 01.01 по %s"},
+      {"100% {} %d %s", {"x"}, "100% {} %d x"},
+      {"no mark", {"x"}, "no mark"},
+      {"%s%s", {"%s", "b"}, "%sb"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(comunits::FillText(c.text, c.values), c.filled) << c.text;
 }
 
 }  // namespace

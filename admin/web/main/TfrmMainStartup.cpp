@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QMenu>
 
+#include "ComUnits/LangUtils.h"
 #include "ComUnits/data/DataSet.h"
 #include "ComUnits/dialogs/Guard.h"
 #include "ComUnits/dialogs/MessageDlgLang.h"
@@ -24,12 +25,6 @@ namespace jvr::webadmin {
 namespace {
 
 using comunits::Q;
-
-// A vocabulary text with its "%s" filled (a translated text is never a format).
-std::string Filled(std::string text, const std::string& value) {
-  if (const auto at = text.find("%s"); at != std::string::npos) text.replace(at, 2, value);
-  return text;
-}
 
 }  // namespace
 
@@ -86,7 +81,7 @@ bool TfrmMain::StartupRefresh() {
     UpdateActions();
     return true;
   } catch (const db::DbError& e) {
-    (void)comunits::MessageDlgLang(Filled(vrstrDBObjectNotFound, dm_.ActiveScheme) + "\n\r" + e.what(),
+    (void)comunits::MessageDlgLang(comunits::FillText(vrstrDBObjectNotFound, {dm_.ActiveScheme}) + "\n\r" + e.what(),
                                    comunits::mtError, comunits::kMbOK, 0, this);
     Terminate(1);
     return false;

@@ -107,3 +107,60 @@ TEST_F(DataSetsTest, ALoginPasswordIsStoredInATransactionOfItsOwn) {
 
 }  // namespace
 }  // namespace jvr::webadmin::test
+
+namespace jvr::webadmin::test {
+namespace {
+
+// The saved sort orders live in a settings folder of the test's own.
+class SavedSortTest : public ConnectedAdmin {
+ protected:
+  void SetUp() override {
+    const char* before = std::getenv("XDG_CONFIG_HOME");
+    before_ = before ? before : "";
+    ::setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
+    ConnectedAdmin::SetUp();
+  }
+  void TearDown() override {
+    if (before_.empty()) {
+      ::unsetenv("XDG_CONFIG_HOME");
+    } else {
+      ::setenv("XDG_CONFIG_HOME", before_.c_str(), 1);
+    }
+  }
+  std::string before_;
+};
+
+TEST_F(SavedSortTest, AnOrderChosenInOneRunIsInForceInTheNextAndABadOneIsReportedAndDropped) {
+  std::vector<std::string> reports;
+  auto report = [&](const std::string& message) { reports.push_back(message); };
+  dm_->ApplySavedSort(*dm_->qryLogins, report);
+  EXPECT_EQ(dm_->qryLogins->MacroValue("FIELD"), "wbl_login_md5");
+  dm_->qryLogins->SetMacro("FIELD", "WBL_ID DESC");
+  dm_->SaveQuerySort(*dm_->qryLogins);
+
+  TdmMain next(dir_ / "JVRAdmin.ini");
+  next.Connect(LoginParams(WebLogin::Admin));
+  next.ApplySavedSort(*next.qryLogins, report);
+  EXPECT_EQ(next.qryLogins->MacroValue("FIELD"), "WBL_ID DESC");
+  EXPECT_TRUE(reports.empty()) << (reports.empty() ? "" : reports.front());
+
+  // An order naming no field of the query.
+  next.qryLogins->SetMacro("FIELD", "NO_SUCH_FIELD");
+  next.SaveQuerySort(*next.qryLogins);
+  TdmMain third(dir_ / "JVRAdmin.ini");
+  third.Connect(LoginParams(WebLogin::Admin));
+  third.ApplySavedSort(*third.qryLogins, report);
+  EXPECT_EQ(third.qryLogins->MacroValue("FIELD"), "wbl_login_md5");
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports.front(),
+            "TBaseForm.NotFindFieldForOrder: Некорректное поле \"qryLogins.NO_SUCH_FIELD\" для сортировки");
+  // Dropped: the next set-up finds no saved order.
+  TdmMain fourth(dir_ / "JVRAdmin.ini");
+  fourth.Connect(LoginParams(WebLogin::Admin));
+  fourth.ApplySavedSort(*fourth.qryLogins, report);
+  EXPECT_EQ(fourth.qryLogins->MacroValue("FIELD"), "wbl_login_md5");
+  EXPECT_EQ(reports.size(), 1u);
+}
+
+}  // namespace
+}  // namespace jvr::webadmin::test

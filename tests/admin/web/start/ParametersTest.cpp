@@ -68,6 +68,20 @@ TEST_F(ParametersTest, ThePasswordCheckOfTheDatabaseIsToldInTheProgramsWords) {
   EXPECT_FALSE(made.empty());
 }
 
+TEST(PasswordSecurityTest, EachAnswerOfTheCheckHasItsMessage) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"0", ""},
+      {"1", "Слишком короткий пароль"},
+      {"2", "Пароль должен содержать буквенные символы в нижнем регистре"},
+      {"3", "Пароль должен содержать буквенные символы в верхнем регистре"},
+      {"4", "Пароль должен содержать цифры"},
+      {"5", "Пароль должен содержать символы"},
+      {"7", "Пароль содержит недопустимые символы: 7"},
+      {"", "Пароль содержит недопустимые символы: "},
+  };
+  for (const auto& [result, message] : cases) EXPECT_EQ(PasswordSecurityMessage(result), message) << result;
+}
+
 struct RightsCase {
   WebLogin login;
   const char* name;

@@ -104,5 +104,14 @@ TEST_F(SettingsFileTest, AClearSavedPasswordIsRewrittenEncryptedAtItsFirstRead) 
   EXPECT_EQ(TdmMain(ini_).GetSavedPassword(), "plain secret");
 }
 
+// Hex that is no password of ours (another pass phrase, a damaged file) gives no password and is
+// kept as it is.
+TEST_F(SettingsFileTest, ASavedPasswordThatDoesNotDecryptGivesNoneAndStays) {
+  jvr::test::WriteFile(ini_, "[CONNECTION]\npassword=0011\n");
+  TdmMain dm(ini_);
+  EXPECT_EQ(dm.GetSavedPassword(), "");
+  EXPECT_EQ(text::IniFile(ini_).ReadString("CONNECTION", "password", ""), "0011");
+}
+
 }  // namespace
 }  // namespace jvr::webadmin
