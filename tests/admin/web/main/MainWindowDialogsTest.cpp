@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMenu>
 
+#include "ComUnits/LangUtils.h"
 #include "ComUnits/data/DataSet.h"
 #include "ComUnits/dialogs/MessageDlgLang.h"
 #include "ComUnits/forms/SchemeIni.h"
@@ -109,6 +110,22 @@ TEST_F(WebMainWindowTest, ChangingTheSchemaKeepsWhatTheChooserWroteAndFallsBackO
   EXPECT_EQ(comunits::ActiveSchemeIn(after), schema);
   EXPECT_TRUE(after.ValueExists("SCHEMES", "no_such_scheme"));
   EXPECT_TRUE(after.ValueExists("SCHEMES", "EXTRA_SCHEME"));
+}
+
+TEST_F(WebMainWindowTest, ABrokenDatabaseObjectEndsTheProgramWithTheSchemasErrorText) {
+  // The operator loses his right on the clients' view for the test.
+  OwnerExecute("revoke select on v_jvr_web_clients from jvr_operator");
+  struct Regrant {
+    ~Regrant() { OwnerExecute("grant select on v_jvr_web_clients to jvr_operator"); }
+  } regrant;
+  auto window = OpenWindow(WebLogin::Operator);
+  EXPECT_TRUE(window->Terminated());
+  EXPECT_EQ(window->ExitCode(), 1);
+  ASSERT_EQ(script_.shown.size(), 1u);
+  const std::string text = script_.shown[0].text.toStdString();
+  const std::string head = comunits::FillText(vrstrDBObjectNotFound, {dm_->ActiveScheme}) + "\n\r";
+  EXPECT_EQ(text.substr(0, head.size()), head);
+  EXPECT_NE(text.find("v_jvr_web_clients"), std::string::npos) << text;
 }
 
 TEST_F(WebMainWindowTest, ClosingKeepsTheLanguageAndTheClientListsOrder) {
