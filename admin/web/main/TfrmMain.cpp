@@ -38,7 +38,8 @@ TfrmMain::TfrmMain(QWidget* owner, TdmMain& dm, Connector connector)
     : comunits::TfmMainJVR(owner), dm_(dm), connector_(std::move(connector)) {
   setObjectName("frmMain");
   setWindowFlags(Qt::Window);
-  if (!connector_) connector_ = [](TdmMain& d, QWidget* p) { return d.ConnectToDB(p); };
+  // The program connects before it makes the window; a reconnection shows the login window again.
+  if (!connector_) connector_ = [](TdmMain& d, QWidget* p) { return d.Connected() || d.ConnectToDB(p); };
   qryClients_ = new data::DataSet(this);
   SetUpClientList(*qryClients_);
   qryLanguages_ = new data::DataSet(this);

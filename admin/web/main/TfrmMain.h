@@ -38,7 +38,9 @@ class TdmMain;
 class TfrmMain : public comunits::TfmMainJVR {
   Q_OBJECT
  public:
-  // How the window connects; by default TdmMain::ConnectToDB with the login window.
+  // How the window connects while the data module is not connected (a reconnection disconnects
+  // first); by default TdmMain::ConnectToDB with the login window. The program connects before it
+  // makes the window, which then uses that connection.
   using Connector = std::function<bool(TdmMain& dm, QWidget* parent)>;
   TfrmMain(QWidget* owner, TdmMain& dm, Connector connector = {});
   ~TfrmMain() override;

@@ -6,6 +6,7 @@
 #include "ComUnits/LangUtils.h"
 #include "ComUnits/data/DataSet.h"
 #include "ComUnits/dialogs/MessageDlgLang.h"
+#include "ComUnits/forms/FormFactory.h"
 #include "ComUnits/forms/SchemeIni.h"
 #include "ComUnits/forms/ShemaForm.h"
 #include "admin/web/WebAdminTexts.h"
@@ -16,6 +17,19 @@
 
 namespace jvr::webadmin::test {
 namespace {
+
+TEST_F(WebMainWindowTest, TheProgramsConnectionIsTheWindowsWithoutAnotherLogin) {
+  dm_->ActiveScheme = dm_->GetActiveScheme();
+  dm_->Connect(LoginParams(WebLogin::Admin));
+  const db::Session* session = &dm_->Session();
+  auto window = comunits::MakeForm<TfrmMain>(nullptr, *dm_);
+  window->show();
+  ASSERT_FALSE(window->Terminated());
+  EXPECT_TRUE(script_.seen.empty());
+  EXPECT_EQ(&dm_->Session(), session);
+  EXPECT_EQ(window->CurrentEmitentId, kEmitent);
+  window->close();
+}
 
 TEST_F(WebMainWindowTest, ReconnectingAsAnotherLoginAppliesItsRightsAndEmitents) {
   dm_->SetLastSelectedEmitent(9793);
