@@ -17,4 +17,21 @@ void ApplyColumnTable(data::DataSet& dataSet, const ColumnTable& table) {
   dataSet.NotifyFieldsChanged();
 }
 
+QString TitleLines(const QString& title, int longest) {
+  QString lines;
+  int lineLength = 0;
+  for (const QString& word : title.split(' ', Qt::SkipEmptyParts)) {
+    if (lineLength > 0 && lineLength + 1 + word.size() > longest) {
+      lines += '\n';
+      lineLength = 0;
+    } else if (lineLength > 0) {
+      lines += ' ';
+      ++lineLength;
+    }
+    lines += word;
+    lineLength += static_cast<int>(word.size());
+  }
+  return lines;
+}
+
 }  // namespace jvr::comunits

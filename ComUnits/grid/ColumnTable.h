@@ -31,4 +31,8 @@ using ColumnTable = std::vector<GridColumn>;
 // dataset lays itself out again once (DataSet::fieldsChanged). Run it again after the texts change.
 void ApplyColumnTable(data::DataSet& dataSet, const ColumnTable& table);
 
+// A long column title on several lines: broken at blanks into lines of at most `longest` characters
+// (a longer word keeps a line to itself), so that a short column need not be as wide as its title.
+[[nodiscard]] QString TitleLines(const QString& title, int longest);
+
 }  // namespace jvr::comunits

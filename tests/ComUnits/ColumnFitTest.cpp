@@ -3,6 +3,7 @@
 #include <numeric>
 
 #include "ComUnits/grid/ColumnFit.h"
+#include "ComUnits/grid/ColumnTable.h"
 
 namespace jvr {
 namespace {
@@ -81,6 +82,24 @@ TEST(ColumnFit, ShrunkenColumnsFillTheGridExactly) {
   for (int available = 400; available <= 700; available += 7) {
     const std::vector<int> widths = comunits::FitColumnWidths(columns, available);
     EXPECT_EQ(std::accumulate(widths.begin(), widths.end(), 0), available) << available;
+  }
+}
+
+TEST(ColumnTitle, LongTitlesBreakAtBlanksIntoShortLines) {
+  const struct {
+    const char* title;
+    int longest;
+    const char* lines;
+  } cases[] = {
+      {"Заявки на ОП", 12, "Заявки на ОП"},
+      {"Заявки на изменение online лимитов", 12, "Заявки на\nизменение\nonline\nлимитов"},
+      {"Смена состояния карты", 16, "Смена состояния\nкарты"},
+      {"Обновлять  Email", 20, "Обновлять Email"},
+      {"Переименовывается", 5, "Переименовывается"},
+      {"", 10, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(comunits::TitleLines(QString::fromUtf8(c.title), c.longest).toStdString(), c.lines) << c.title;
   }
 }
 

@@ -1,0 +1,354 @@
+#include "admin/web/main/TfrmMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "ComUnits/data/DataSet.h"
+#include "ComUnits/dialogs/ConnectGuarded.h"
+#include "ComUnits/dialogs/Guard.h"
+#include "ComUnits/forms/FormFactory.h"
+#include "ComUnits/grid/DBGrid.h"
+#include "ComUnits/grid/DBNavigator.h"
+#include "ComUnits/widgets/FormAction.h"
+#include "ComUnits/widgets/RadioGroupBox.h"
+#include "admin/web/DmMain.h"
+#include "admin/web/main/ClientList.h"
+#include "admin/web/main/ClientSelection.h"
+
+namespace jvr::webadmin {
+
+namespace {
+
+constexpr std::array<int, 5> kPanelWidths{260, 200, 200, 140, 110};
+
+}  // namespace
+
+TfrmMain::TfrmMain(QWidget* owner, TdmMain& dm, Connector connector)
+    : comunits::TfmMainJVR(owner), dm_(dm), connector_(std::move(connector)) {
+  setObjectName("frmMain");
+  setWindowFlags(Qt::Window);
+  // The program connects before it makes the window; a reconnection shows the login window again.
+  if (!connector_) connector_ = [](TdmMain& d, QWidget* p) { return d.Connected() || d.ConnectToDB(p); };
+  qryClients_ = new data::DataSet(this);
+  SetUpClientList(*qryClients_);
+  qryLanguages_ = new data::DataSet(this);
+  SetUpWebLanguages(*qryLanguages_);
+  AddLoginTexts();
+
+  MakeActions();
+  MakeMenus();
+
+  auto* body = new QVBoxLayout(pnlClient);
+  body->setContentsMargins(4, 4, 4, 4);
+  splDetail = new QSplitter(Qt::Vertical, pnlClient);
+  splDetail->setObjectName("splDetail");
+  splDetail->setChildrenCollapsible(false);
+  splDetail->addWidget(MakeClientPanel());
+  splDetail->addWidget(MakeDetailPanel());
+  splDetail->setStretchFactor(0, 3);
+  splDetail->setStretchFactor(1, 2);
+  body->addWidget(splDetail, 1);
+  pnlDetail->setVisible(false);
+
+  for (std::size_t i = 0; i < stPanels.size(); ++i) {
+    stPanels[i] = new QLabel(sbMain);
+    stPanels[i]->setObjectName(QString("stPanel%1").arg(i));
+    stPanels[i]->setMinimumWidth(kPanelWidths[i]);
+    sbMain->addWidget(stPanels[i]);
+  }
+
+  // The windows of the other window groups: shown with their captions and rights, disabled until
+  // they are part of the program.
+  for (QAction* action : {acSettings,
+                          actExchangeSettings,
+                          acEmitentSelect,
+                          acTrnTypes,
+                          acTrnTypeGroup,
+                          acSchemesForWeb,
+                          acTermsForWeb,
+                          acPOSes,
+                          acHelp,
+                          actReports,
+                          acDRRequest,
+                          acADBonusRangePrMes,
+                          acADBonusRangePopravka,
+                          acFeedbackMessages,
+                          acEventsJournal,
+                          actManager,
+                          actShowNews,
+                          actShowEditGroupForNews,
+                          acArchiveCoupons,
+                          actEditClient,
+                          acEditClientKind,
+                          acSendInvitations,
+                          actEditMaxLimits,
+                          acAddLogin,
+                          actEditLogin,
+                          actEditPassLogin,
+                          actResetLock,
+                          actAddDescribe,
+                          actEditDescribe,
+                          actDelDescribe}) {
+    pending_.insert(action);
+  }
+  resize(1180, 720);
+}
+
+TfrmMain::~TfrmMain() = default;
+
+void TfrmMain::MakeActions() {
+  const auto action = [this](const char* name, std::function<void()> execute, const QKeySequence& shortcut = {}) {
+    return comunits::MakeFormAction(this, name, {}, shortcut, std::move(execute));
+  };
+  actReconnect = action("actReconnect", [this] { actReconnectExecute(); });
+  actChangeScheme = action("actChangeScheme", [this] { actChangeSchemeExecute(); });
+  actExit = action("actExit", [this] { close(); });
+  acSettings = action("acSettings", [this] { OnSettings(); });
+  actExchangeSettings = action("actExchangeSettings", [this] { OnExchangeSettings(); });
+  acEmitentSelect = action("acEmitentSelect", [this] { OnEmitentSettings(); });
+  acTrnTypes = action("acTrnTypes", [this] { OnTrnTypes(); });
+  acTrnTypeGroup = action("acTrnTypeGroup", [this] { OnTrnTypeGroups(); });
+  acSchemesForWeb = action("acSchemesForWeb", [this] { OnSchemesForWeb(); });
+  acTermsForWeb = action("acTermsForWeb", [this] { OnTermsForWeb(); });
+  actRegisterServices = action("actRegisterServices", [this] { actRegisterServicesExecute(); });
+  acPOSes = action("acPOSes", [this] { OnPOSes(); });
+  acHelp = action("acHelp", [this] { OnHelp(); });
+  actReports = action("actReports", [this] { OnReports(); });
+  acDRRequest = action("acDRRequest", [this] { OnDRRequests(); });
+  acADBonusRangePrMes = action("acADBonusRangePrMes", [this] { OnBonusRanges(1); });
+  acADBonusRangePopravka = action("acADBonusRangePopravka", [this] { OnBonusRanges(2); });
+  acFeedbackMessages = action("acFeedbackMessages", [this] { OnFeedbackMessages(); });
+  acEventsJournal = action("acEventsJournal", [this] { OnEventsJournal(); });
+  actManager = action("actManager", [this] { OnManagers(); });
+  actShowNews = action("actShowNews", [this] { OnNews(); });
+  actShowEditGroupForNews = action("actShowEditGroupForNews", [this] { OnNewsGroups(); });
+  acArchiveCoupons = action("acArchiveCoupons", [this] { OnArchiveCoupons(); });
+  actAbout = action("actAbout", [this] { actAboutExecute(); });
+  actEditClient = action("actEditClient", [this] { OnEditClient(); });
+  acEditClientKind = action("acEditClientKind", [this] { OnEditClientGroup(); });
+  acSendInvitations = action("acSendInvitations", [this] { acSendInvitationsExecute(); });
+  actEditMaxLimits = action("actEditMaxLimits", [this] { OnEditMaxLimits(); });
+  acSelectAll = action("acSelectAll", [this] { ChangeSelection(0); });
+  acSelectNone = action("acSelectNone", [this] { ChangeSelection(1); });
+  acInvertSelection = action("acInvertSelection", [this] { ChangeSelection(2); });
+  acSelectAll->setIcon(MainActionImage(9));
+  acSelectNone->setIcon(MainActionImage(10));
+  acInvertSelection->setIcon(MainActionImage(11));
+  actShowLogins = action("actShowLogins", [this] { ShowDetail(actShowLogins->isChecked() ? 1 : 0); });
+  actShowJournal = action("actShowJournal", [this] { ShowDetail(actShowJournal->isChecked() ? 2 : 0); });
+  actShowDescribes = action("actShowDescribes", [this] { ShowDetail(actShowDescribes->isChecked() ? 3 : 0); });
+  for (QAction* toggle : {actShowLogins, actShowJournal, actShowDescribes}) toggle->setCheckable(true);
+  actHideDetail = action("actHideDetail", [this] { ShowDetail(0); });
+  acAddLogin = action("acAddLogin", [this] { OnAddLogin(); });
+  actEditLogin = action("actEditLogin", [this] { OnEditLogin(); });
+  actEditPassLogin = action("actEditPassLogin", [this] { OnEditLoginPassword(); });
+  actResetLock = action("actResetLock", [this] { OnUnlockLogin(); });
+  actAddDescribe = action("actAddDescribe", [this] { OnAddDescribe(); });
+  actEditDescribe = action("actEditDescribe", [this] { OnEditDescribe(); });
+  actDelDescribe = action("actDelDescribe", [this] { OnDeleteDescribe(); });
+}
+
+void TfrmMain::MakeMenus() {
+  const auto menu = [](QMenu* parent, QMenuBar* bar, const char* name) {
+    QMenu* made = parent ? parent->addMenu(QString()) : bar->addMenu(QString());
+    made->setObjectName(name);
+    return made;
+  };
+  miConnection = menu(nullptr, MainMenu, "miConnection");
+  miConnection->addActions({actReconnect, actChangeScheme});
+  miConnection->addSeparator();
+  miConnection->addAction(actExit);
+
+  miSettings = menu(nullptr, MainMenu, "miSettings");
+  miSettings->addActions({acSettings, actExchangeSettings, acEmitentSelect});
+  miTrnReport = menu(miSettings, nullptr, "miTrnReport");
+  miTrnReport->addActions({acTrnTypes, acTrnTypeGroup, acSchemesForWeb});
+  miSettings->addAction(acTermsForWeb);
+  miSettings->addSeparator();
+  miLanguageSelect = menu(miSettings, nullptr, "miLanguageSelect");
+  miLang_RU = miLanguageSelect->addAction(QString());
+  miLang_RU->setObjectName("miLang_RU");
+  miLang_RU->setCheckable(true);
+  miLang_RU->setData(25);
+  miWebLanguage = menu(miSettings, nullptr, "miWebLanguage");
+  miSettings->addSeparator();
+  miSettings->addAction(actRegisterServices);
+  comunits::ConnectGuarded(miLanguageSelect, &QMenu::triggered, this,
+                           [this](QAction* entry) { SelectLanguage(entry->data().toInt()); });
+  comunits::ConnectGuarded(miWebLanguage, &QMenu::triggered, this,
+                           [this](QAction* entry) { SelectWebLanguage(entry->data().toInt()); });
+
+  miObjects = menu(nullptr, MainMenu, "miObjects");
+  miObjects->addActions({acPOSes, acHelp, actReports, acDRRequest});
+  miBonusRanges = menu(miObjects, nullptr, "miBonusRanges");
+  miBonusRanges->addActions({acADBonusRangePrMes, acADBonusRangePopravka});
+  miObjects->addActions({acFeedbackMessages, acEventsJournal, actManager});
+  miNews = menu(miObjects, nullptr, "miNews");
+  miNews->addActions({actShowNews, actShowEditGroupForNews});
+  miObjects->addAction(acArchiveCoupons);
+
+  miHelp = menu(nullptr, MainMenu, "miHelp");
+  miHelp->addAction(actAbout);
+
+  pmClients = new QMenu(this);
+  pmClients->setObjectName("pmClients");
+  pmClients->addActions({actShowLogins, actShowJournal, actShowDescribes, actHideDetail});
+  pmClients->addSeparator();
+  pmClients->addActions({acFind, acSort, acFilter, acReport});
+  pmDetail = new QMenu(this);
+  pmDetail->setObjectName("pmDetail");
+  pmDetail->addActions({acFind, acSort, acFilter, acReport});
+}
+
+QWidget* TfrmMain::MakeClientPanel() {
+  auto* panel = new QWidget(pnlClient);
+  panel->setObjectName("pnlClients");
+  auto* layout = new QVBoxLayout(panel);
+  layout->setContentsMargins(0, 0, 0, 0);
+
+  auto* emitentRow = new QHBoxLayout;
+  btnSelectEmitent = new QPushButton(panel);
+  btnSelectEmitent->setObjectName("btnSelectEmitent");
+  comunits::ConnectGuarded(btnSelectEmitent, &QPushButton::clicked, this, [this] { acEmitentPickExecute(); });
+  lbEmitent = new QLabel(panel);
+  lbEmitent->setObjectName("lbEmitent");
+  QFont bold = lbEmitent->font();
+  bold.setBold(true);
+  lbEmitent->setFont(bold);
+  emitentRow->addWidget(btnSelectEmitent);
+  emitentRow->addWidget(lbEmitent, 1);
+  layout->addLayout(emitentRow);
+
+  tbClients = new QToolBar(panel);
+  tbClients->setObjectName("tbClients");
+  tbClients->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  dbnClients = new comunits::DBNavigator(panel);
+  dbnClients->setObjectName("dbnClients");
+  dbnClients->SetVisibleButtons((1u << comunits::DBNavigator::nbFirst) | (1u << comunits::DBNavigator::nbPrior) |
+                                (1u << comunits::DBNavigator::nbNext) | (1u << comunits::DBNavigator::nbLast) |
+                                (1u << comunits::DBNavigator::nbRefresh));
+  tbClients->addWidget(dbnClients);
+  tbClients->addSeparator();
+  tbClients->addActions({actEditClient, acEditClientKind, acSendInvitations, actEditMaxLimits});
+  tbClients->addSeparator();
+  tbClients->addActions({acSelectAll, acSelectNone, acInvertSelection});
+  tbClients->addSeparator();
+  tbClients->addAction(actRegisterServices);
+  layout->addWidget(tbClients);
+
+  auto* listRow = new QHBoxLayout;
+  grClients = new comunits::DBGrid(panel);
+  grClients->setObjectName("grClients");
+  grClients->setContextMenuPolicy(Qt::CustomContextMenu);
+  grClients->SetDataSet(qryClients_);
+  dbnClients->SetDataSet(qryClients_);
+  listRow->addWidget(grClients, 1);
+  auto* filters = new QVBoxLayout;
+  rgSrc = new comunits::RadioGroupBox(panel, "rgSrc", {}, QStringList(3, QString()), 0);
+  rgClientsType = new comunits::RadioGroupBox(panel, "rgClientsType", {}, QStringList(3, QString()), 2);
+  for (comunits::RadioGroupBox* box : {rgSrc, rgClientsType}) {
+    box->setFixedWidth(170);
+    box->OnSelected(this, [this](int) { ApplyFilters(); });
+    filters->addWidget(box);
+  }
+  filters->addStretch(1);
+  listRow->addLayout(filters);
+  layout->addLayout(listRow, 1);
+  connect(grClients, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { pmClients->popup(grClients->viewport()->mapToGlobal(at)); });
+  return panel;
+}
+
+QWidget* TfrmMain::MakeDetailPanel() {
+  pnlDetail = new QWidget(pnlClient);
+  pnlDetail->setObjectName("pnlDetail");
+  auto* layout = new QVBoxLayout(pnlDetail);
+  layout->setContentsMargins(0, 0, 0, 0);
+  tbDetail = new QToolBar(pnlDetail);
+  tbDetail->setObjectName("tbDetail");
+  tbDetail->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  tbDetail->addActions({actShowLogins, actShowJournal, actShowDescribes});
+  tbDetail->addSeparator();
+  tbDetail->addActions({acAddLogin, actEditLogin, actEditPassLogin, actResetLock});
+  tbDetail->addActions({actAddDescribe, actEditDescribe, actDelDescribe});
+  layout->addWidget(tbDetail);
+  grDetail = new comunits::DBGrid(pnlDetail);
+  grDetail->setObjectName("grDetail");
+  grDetail->setContextMenuPolicy(Qt::CustomContextMenu);
+  layout->addWidget(grDetail, 1);
+  connect(grDetail, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { pmDetail->popup(grDetail->viewport()->mapToGlobal(at)); });
+  // The toggles stay reachable while the panel is hidden.
+  tbMain->addActions({actShowLogins, actShowJournal, actShowDescribes});
+  return pnlDetail;
+}
+
+void TfrmMain::FormCreate() {
+  comunits::TfmMainJVR::FormCreate();
+  InstallGridHandlers();
+  StartupDone = false;
+  BuildLanguageMenu();
+  ApplyTexts();
+  SelectedCount = 0;
+  lbEmitent->clear();
+  if (!Connect()) return;
+  ApplyUserRights();
+}
+
+void TfrmMain::showEvent(QShowEvent* event) {
+  comunits::TfmMainJVR::showEvent(event);
+  if (!shown_ && !terminated_) {
+    shown_ = true;
+    comunits::Guard(this, [this] { (void)StartupRefresh(); });
+  }
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event) {
+  dm_.SaveLanguageId();
+  if (dm_.Connected()) SaveSortOrders();
+  event->accept();
+  comunits::TfmMainJVR::closeEvent(event);
+}
+
+void TfrmMain::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    event->accept();
+    return;
+  }
+  comunits::TfmMainJVR::keyPressEvent(event);
+}
+
+void TfrmMain::Terminate(int exitCode) {
+  terminated_ = true;
+  exitCode_ = exitCode;
+  close();
+}
+
+QStringList TfrmMain::StatusTexts() const {
+  QStringList texts;
+  for (const QLabel* panel : stPanels) texts << panel->text();
+  return texts;
+}
+
+int RunWebMainWindow(TdmMain& dm) {
+  auto window = comunits::MakeForm<TfrmMain>(nullptr, dm);
+  if (window->Terminated()) return window->ExitCode();
+  window->show();
+  if (window->Terminated()) return window->ExitCode();
+  QApplication::setQuitOnLastWindowClosed(true);
+  (void)QApplication::exec();
+  return window->ExitCode();
+}
+
+}  // namespace jvr::webadmin

@@ -1,0 +1,253 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <set>
+#include <string>
+
+#include <QStringList>
+
+#include "ComUnits/forms/MainJvr.h"
+#include "admin/web/main/ClientFilter.h"
+#include "admin/web/main/InvitationEntries.h"
+
+class QLabel;
+class QMenu;
+class QPushButton;
+class QSplitter;
+class QToolBar;
+
+namespace jvr::comunits {
+class DBGrid;
+class DBNavigator;
+class RadioGroupBox;
+}  // namespace jvr::comunits
+
+namespace jvr::webadmin {
+
+class TdmMain;
+
+// The main window of JVRAdmin: the web clients of one emitent with filters and check marks, below
+// them the logins, the visit journal or the subscriptions of the current client, the status of the
+// connection, and the actions that open the program's other windows.
+//
+// Made by MakeForm<TfrmMain>(owner, dm): the creation connects (Connector), applies the user's
+// rights and, at the first showing, the start-up refresh (emitent, clients, services of this
+// computer, version check). When the connection or the refresh fails the window is Terminated and
+// the program ends with ExitCode.
+class TfrmMain : public comunits::TfmMainJVR {
+  Q_OBJECT
+ public:
+  // How the window connects while the data module is not connected (a reconnection disconnects
+  // first); by default TdmMain::ConnectToDB with the login window. The program connects before it
+  // makes the window, which then uses that connection.
+  using Connector = std::function<bool(TdmMain& dm, QWidget* parent)>;
+  TfrmMain(QWidget* owner, TdmMain& dm, Connector connector = {});
+  ~TfrmMain() override;
+
+  void FormCreate() override;
+
+  // --- Start-up and connection (TfrmMainStartup.cpp) ---------------------------------------------
+  // Connects through the Connector; false (the window Terminated) when that fails.
+  bool Connect();
+  // Binds the lists, picks the emitent, opens the clients, fills the status bar and the portal's
+  // languages, works out the services of this computer and checks the version. A database error
+  // (or a version the program does not work with) is shown and ends the program: false.
+  bool StartupRefresh();
+  void ApplyUserRights();
+  void SelectFirstManagerEmitent();
+  void LoadEmitentList(int emitentId);
+  void ApplyCurrentEmitent();
+  // get_ad_presence; any failure only hides the bonus-range actions.
+  bool UpdateBonusRangeMenu();
+  void DetectServices();
+  // false: the program ends (the reason was shown unless the login was cancelled).
+  bool Reconnect();
+  void FillStatusBar();
+
+  // --- The client list and its details (TfrmMainLists.cpp) ---------------------------------------
+  void ApplyFilters();
+  // Titles, widths and visibility of the client and detail columns in the current language.
+  void ApplyColumns();
+  void ChangeSelection(int change);  // SelectionChange
+  void ToggleCurrentSelection();
+  void ShowDetail(int detail);  // 0 none, 1 logins, 2 journal, 3 subscriptions
+  void RefreshDetail();
+  void UpdateActions();
+
+  // --- Texts and languages (TfrmMainTexts.cpp) ---------------------------------------------------
+  void ApplyTexts();
+  void BuildLanguageMenu();
+  void SelectLanguage(int languageId);
+  void BuildWebLanguageMenu();
+  // The portal's language: change_current_lang in one transaction; a tag naming no language does
+  // nothing.
+  void SelectWebLanguage(int tag);
+
+  // --- Actions (TfrmMainActions.cpp) -------------------------------------------------------------
+  void acEmitentPickExecute();
+  void actRegisterServicesExecute();
+  void actChangeSchemeExecute();
+  void actReconnectExecute();
+  void actAboutExecute();
+  // The invitation list of the checked clients under the filter (see InvitationEntries).
+  void acSendInvitationsExecute();
+
+  // Ends the program: the window closes and the runner answers ExitCode.
+  void Terminate(int exitCode);
+  [[nodiscard]] bool Terminated() const noexcept { return terminated_; }
+  [[nodiscard]] int ExitCode() const noexcept { return exitCode_; }
+
+  [[nodiscard]] data::DataSet& Clients() const noexcept { return *qryClients_; }
+  [[nodiscard]] data::DataSet* DetailDataSet() const noexcept { return detail_; }
+  [[nodiscard]] ClientFilterChoice FilterChoice() const;
+  void SetFilterChoice(const ClientFilterChoice& choice);
+  [[nodiscard]] QStringList StatusTexts() const;
+  // Whether an action's window is not yet part of the program: it stays disabled.
+  [[nodiscard]] bool Pending(const QAction* action) const { return pending_.count(action) != 0; }
+
+  int CurrentEmitentId = -1;
+  bool AllEmitents = true;
+  int ServiceMode = 0;
+  int InstalledServices = 0;
+  bool StartupDone = false;
+  int SelectedCount = 0;
+  bool BonusRangesPresent = false;
+  std::string PreviousScheme;
+  std::string Version;
+
+  QPushButton* btnSelectEmitent;
+  QLabel* lbEmitent;
+  comunits::DBGrid* grClients;
+  comunits::DBNavigator* dbnClients;
+  comunits::RadioGroupBox* rgSrc;
+  comunits::RadioGroupBox* rgClientsType;
+  QToolBar* tbClients;
+  QSplitter* splDetail;
+  QWidget* pnlDetail;
+  QToolBar* tbDetail;
+  comunits::DBGrid* grDetail;
+  std::array<QLabel*, 5> stPanels{};
+
+  QMenu* miConnection;
+  QMenu* miSettings;
+  QMenu* miTrnReport;
+  QMenu* miLanguageSelect;
+  QMenu* miWebLanguage;
+  QMenu* miObjects;
+  QMenu* miBonusRanges;
+  QMenu* miNews;
+  QMenu* miHelp;
+  QMenu* pmClients;
+  QMenu* pmDetail;
+  QAction* miLang_RU;
+
+  QAction* actReconnect;
+  QAction* actChangeScheme;
+  QAction* actExit;
+  QAction* acSettings;
+  QAction* actExchangeSettings;
+  QAction* acEmitentSelect;
+  QAction* acTrnTypes;
+  QAction* acTrnTypeGroup;
+  QAction* acSchemesForWeb;
+  QAction* acTermsForWeb;
+  QAction* actRegisterServices;
+  QAction* acPOSes;
+  QAction* acHelp;
+  QAction* actReports;
+  QAction* acDRRequest;
+  QAction* acADBonusRangePrMes;
+  QAction* acADBonusRangePopravka;
+  QAction* acFeedbackMessages;
+  QAction* acEventsJournal;
+  QAction* actManager;
+  QAction* actShowNews;
+  QAction* actShowEditGroupForNews;
+  QAction* acArchiveCoupons;
+  QAction* actAbout;
+  QAction* actEditClient;
+  QAction* acEditClientKind;
+  QAction* acSendInvitations;
+  QAction* actEditMaxLimits;
+  QAction* acSelectAll;
+  QAction* acSelectNone;
+  QAction* acInvertSelection;
+  QAction* actShowLogins;
+  QAction* actShowJournal;
+  QAction* actShowDescribes;
+  QAction* actHideDetail;
+  QAction* acAddLogin;
+  QAction* actEditLogin;
+  QAction* actEditPassLogin;
+  QAction* actResetLock;
+  QAction* actAddDescribe;
+  QAction* actEditDescribe;
+  QAction* actDelDescribe;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  // Escape does not close the main window.
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  TdmMain& dm_;
+  Connector connector_;
+  data::DataSet* qryClients_;
+  data::DataSet* qryLanguages_;
+  data::DataSet* detail_ = nullptr;
+  std::set<const QAction*> pending_;
+  // The client whose details the detail grid shows; marks being changed on many rows.
+  QVariant detailClient_;
+  bool changingMarks_ = false;
+  bool describesShown_ = false;
+  bool shown_ = false;
+  bool terminated_ = false;
+  int exitCode_ = 0;
+
+  void MakeActions();
+  void MakeMenus();
+  QWidget* MakeClientPanel();
+  QWidget* MakeDetailPanel();
+  void InstallGridHandlers();
+  void AddLoginTexts();
+  void ReopenClients();
+  void SaveSortOrders();
+
+  // The windows of the other window groups, opened from here once they are part of the program.
+  void OnSettings() {}
+  void OnExchangeSettings() {}
+  void OnEmitentSettings() {}
+  void OnTrnTypes() {}
+  void OnTrnTypeGroups() {}
+  void OnSchemesForWeb() {}
+  void OnTermsForWeb() {}
+  void OnPOSes() {}
+  void OnHelp() {}
+  void OnReports() {}
+  void OnDRRequests() {}
+  void OnBonusRanges(int bonusType) { (void)bonusType; }
+  void OnFeedbackMessages() {}
+  void OnEventsJournal() {}
+  void OnManagers() {}
+  void OnNews() {}
+  void OnNewsGroups() {}
+  void OnArchiveCoupons() {}
+  void OnEditClient() {}
+  void OnEditClientGroup() {}
+  void OnEditMaxLimits() {}
+  void OnAddLogin() {}
+  void OnEditLogin() {}
+  void OnEditLoginPassword() {}
+  void OnUnlockLogin() {}
+  void OnAddDescribe() {}
+  void OnEditDescribe() {}
+  void OnDeleteDescribe() {}
+  void OnInvitations(const std::vector<InvitationEntry>& entries) { (void)entries; }
+};
+
+// Runs the main window over the data module until it closes; the program's exit code.
+int RunWebMainWindow(TdmMain& dm);
+
+}  // namespace jvr::webadmin

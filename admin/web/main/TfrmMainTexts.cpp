@@ -1,0 +1,185 @@
+// The main window's texts and its two language menus: the program's and the portal's.
+#include <QAction>
+#include <QActionGroup>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolBar>
+
+#include "ComUnits/Languages.h"
+#include "ComUnits/data/DataSet.h"
+#include "ComUnits/dialogs/DialogTexts.h"
+#include "ComUnits/dialogs/QtText.h"
+#include "ComUnits/grid/DBNavigator.h"
+#include "ComUnits/widgets/RadioGroupBox.h"
+#include "admin/web/DmMain.h"
+#include "admin/web/WebAdminTexts.h"
+#include "admin/web/main/ClientList.h"
+#include "admin/web/main/MainPanels.h"
+#include "admin/web/main/TfrmMain.h"
+#include "platform/db/Session.h"
+#include "platform/db/UnitOfWork.h"
+
+namespace jvr::webadmin {
+
+namespace {
+
+using comunits::Q;
+
+void SetCaption(QAction* action, const std::string& caption, const std::string& hint = {}) {
+  action->setText(Q(caption));
+  action->setToolTip(Q(hint.empty() ? caption : hint));
+}
+
+}  // namespace
+
+void TfrmMain::ApplyTexts() {
+  ExitCaption = rstrExitShort;
+  QString caption = Q(rstrMainCaption);
+  if (!Version.empty()) caption += Q(" (" + vrstrVersion + " " + Version + ")");
+  setWindowTitle(caption);
+  miConnection->setTitle(Q(rstrConnection));
+  miSettings->setTitle(Q(rstrSettings));
+  miTrnReport->setTitle(Q(vrstrTransactionsRepSettings));
+  miLanguageSelect->setTitle(Q(rstrLangs));
+  miLang_RU->setText(Q(vrstrmiLangRU));
+  miWebLanguage->setTitle(Q(rstrWebLangs));
+  miObjects->setTitle(Q(rstrObjects));
+  miBonusRanges->setTitle(Q(rstrBonusRanges));
+  miNews->setTitle(Q(vrstrManageNews));
+  miHelp->setTitle(Q(rstrHelp));
+  SetCaption(actReconnect, rstrReconnect, rstrDoRelogin);
+  SetCaption(actChangeScheme, rstrChangeScheme);
+  SetCaption(actExit, ExitCaption);
+  SetCaption(acSettings, vrstrCommonSettings);
+  SetCaption(actExchangeSettings, vrstrExchangeSettings);
+  SetCaption(acEmitentSelect, vrstrEmitentSettings);
+  SetCaption(acTrnTypes, rstrTrnTypes);
+  SetCaption(acTrnTypeGroup, vrstrTransactionGroups);
+  SetCaption(acSchemesForWeb, vrstrServiceSchemes);
+  SetCaption(acTermsForWeb, vrstrTermSettings);
+  SetCaption(actRegisterServices, vrstrRegisterServices, vrstrRehisterServicesHint);
+  SetCaption(acPOSes, rstrPOSes);
+  SetCaption(acHelp, rstrHelpSystem);
+  SetCaption(actReports, vrstrAdminReports, rstrReportsHint);
+  SetCaption(acDRRequest, vrstrRequestsViewer);
+  SetCaption(acADBonusRangePrMes, rstrPrMes, rstrBonusRanges + " (" + rstrPrMes + ")");
+  SetCaption(acADBonusRangePopravka, rstrPopravka, rstrBonusRanges + " (" + rstrPopravka + ")");
+  SetCaption(acFeedbackMessages, vrstrUserMessages);
+  SetCaption(acEventsJournal, vrstrEventsJrn);
+  SetCaption(actManager, vrstrManager);
+  SetCaption(actShowNews, vrstrNews);
+  SetCaption(actShowEditGroupForNews, vrstrGroupNews);
+  SetCaption(acArchiveCoupons, vrstrArchiveCouponsCaption);
+  SetCaption(actAbout, rstrAbout);
+  SetCaption(actEditClient, rstrEditClient);
+  SetCaption(acEditClientKind, vrstrEditClientGroup);
+  SetCaption(acSendInvitations, vrstrInvitationSending);
+  SetCaption(actEditMaxLimits, vrstrEditMaxLimits);
+  SetCaption(acSelectAll, rstrCheckAll);
+  SetCaption(acSelectNone, rstrUnCheckAll);
+  SetCaption(acInvertSelection, rstrInvertCheck);
+  SetCaption(actShowLogins, rstrLogins, rstrShowLogins);
+  SetCaption(actShowJournal, rstrVisitedLogs, rstrhowJournal);
+  SetCaption(actShowDescribes, rstrClientDescribes);
+  SetCaption(actHideDetail, rstrHideDetail);
+  SetCaption(acAddLogin, rstrAddLogin);
+  SetCaption(actEditLogin, rstrChangeLogin);
+  SetCaption(actEditPassLogin, rstrEditPassLogin);
+  SetCaption(actResetLock, vrstrUnlockLogin, vrstrUnlockLoginHint);
+  SetCaption(actAddDescribe, rstrCreateDescribe, rstrCreateDescribeCaption);
+  SetCaption(actEditDescribe, rstrEditDescribeCaption);
+  SetCaption(actDelDescribe, rstrDeleteDescribeCaption);
+  SetCaption(acFind, rstrFind);
+  SetCaption(acSort, rstrSort);
+  SetCaption(acFilter, rstrFilter);
+  SetCaption(acReport, rstrReport);
+  btnSelectEmitent->setText(Q(vrstrSelectEmitent));
+  rgSrc->SetTexts(Q(rstrSrc), {Q(rstrYD), Q(rstrLC), Q(rstrYDandLC)});
+  rgClientsType->SetTexts(Q(rstrClientsType), {Q(rstrFirms), Q(rstrPrivate), Q(comunits::DialogTexts().all)});
+  SetNavigatorHints(*dbnClients);
+  for (QAction* entry : miLanguageSelect->actions()) entry->setChecked(entry->data().toInt() == dm_.LanguageId);
+  ReopenClients();
+  ApplyColumns();
+  if (StartupDone && dm_.Connected()) FillStatusBar();
+}
+
+void TfrmMain::BuildLanguageMenu() {
+  for (QAction* entry : miLanguageSelect->actions()) {
+    if (entry != miLang_RU) {
+      miLanguageSelect->removeAction(entry);
+      entry->deleteLater();
+    }
+  }
+  for (const comunits::TLangRecord& language : comunits::Translator().Languages) {
+    if (language.LangId == miLang_RU->data().toInt()) continue;
+    QAction* entry = miLanguageSelect->addAction(Q(language.LangName));
+    entry->setCheckable(true);
+    entry->setData(language.LangId);
+  }
+  for (QAction* entry : miLanguageSelect->actions()) entry->setChecked(entry->data().toInt() == dm_.LanguageId);
+}
+
+void TfrmMain::SelectLanguage(int languageId) {
+  if (languageId == dm_.LanguageId) {
+    for (QAction* entry : miLanguageSelect->actions()) entry->setChecked(entry->data().toInt() == dm_.LanguageId);
+    return;
+  }
+  dm_.LanguageId = languageId;
+  for (QAction* entry : miLanguageSelect->actions()) entry->setChecked(entry->data().toInt() == languageId);
+  bool known = false;
+  for (const comunits::TLangRecord& language : comunits::Translator().Languages) {
+    known = known || language.LangId == languageId;
+  }
+  if (!known) return;
+  // Every text goes back to its built-in one first, then the chosen file is read.
+  comunits::Translator().SelectLanguage(languageId);
+  if (dm_.Connected()) BuildWebLanguageMenu();
+  ApplyTexts();
+  RefreshDetail();
+  UpdateActions();
+}
+
+void TfrmMain::BuildWebLanguageMenu() {
+  if (!dm_.Connected()) return;
+  data::DataSet& languages = *qryLanguages_;
+  languages.Close();
+  languages.SetParam("p_lang_id", std::int64_t{dm_.LanguageId});
+  languages.Open();
+  miWebLanguage->clear();
+  auto* group = miWebLanguage->findChild<QActionGroup*>("agWebLanguage");
+  if (!group) {
+    group = new QActionGroup(miWebLanguage);
+    group->setObjectName("agWebLanguage");
+  }
+  for (int row = 0; row < languages.RecordCount(); ++row) {
+    QAction* entry =
+        miWebLanguage->addAction(languages.Value(row, languages.FieldIndex("LNG_LANG_NAME_ANSI")).toString());
+    entry->setCheckable(true);
+    entry->setActionGroup(group);
+    entry->setData(WebLanguageTag(languages.Value(row, languages.FieldIndex("LNG_ID")).toInt()));
+    const bool current = languages.Value(row, languages.FieldIndex("IS_CURRENT")).toInt() == 1;
+    entry->setChecked(current);
+  }
+  languages.Close();
+}
+
+void TfrmMain::SelectWebLanguage(int tag) {
+  const std::optional<int> language = WebLanguageOfTag(tag);
+  if (!language) return;
+  QAction* clicked = nullptr;
+  for (QAction* entry : miWebLanguage->actions()) {
+    if (entry->data().toInt() == tag) clicked = entry;
+  }
+  db::Session& session = dm_.Session();
+  {
+    db::UnitOfWork unit(session);
+    (void)session.Call("JVR_UTILS.CHANGE_CURRENT_LANG", {{"P_ID_LANG", std::int64_t{*language}}});
+    unit.Commit();
+  }
+  for (QAction* entry : miWebLanguage->actions()) {
+    entry->setChecked(entry == clicked);
+  }
+}
+
+}  // namespace jvr::webadmin
