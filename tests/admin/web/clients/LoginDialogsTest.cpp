@@ -342,3 +342,48 @@ TEST_F(LoginDialogsTest, UnlockingResetsTheCountOfWrongPasswords) {
 
 }  // namespace
 }  // namespace jvr::webadmin::test
+
+namespace jvr::webadmin::test {
+namespace {
+
+TEST_F(LoginDialogsTest, ARegionalAdministratorAddsLoginsToHisClientsOnly) {
+  auto manager = OpenManager(kManagerA, webdb::test::kPasswordA);
+  EXPECT_TRUE(ClientLoginExists(*manager, kClientA));
+  try {
+    (void)ClientLoginExists(*manager, kClientB);
+    ADD_FAILURE() << "another manager's client was answered";
+  } catch (const db::DbError& e) {
+    EXPECT_EQ(e.sqlState(), "42501");
+  }
+  struct Case {
+    const char* name;
+    int owner;
+    const char* login;
+  };
+  const Case cases[] = {{"a client login", 0, "login-of-b"}, {"a holder login", 1, "holder-of-b"}};
+  for (const Case& c : cases) {
+    modals_.Forget();
+    modals_.steps.push_back([&c](QDialog& dialog) {
+      auto& form = dynamic_cast<TfmLoginAdd&>(dialog);
+      EXPECT_EQ(form.cbHolder->count(), 0) << c.name;
+      if (c.owner == 1) {
+        form.rgLoginType->Item(1)->click();
+        form.cbHolder->addItem("Holder B", webdb::test::kHolderB);  // as if the list had offered it
+        form.cbHolder->setCurrentIndex(0);
+      }
+      form.edLogin->setText(c.login);
+      form.edPassword->setText("Strong-pass1");
+      form.edConfirm->setText("Strong-pass1");
+      form.btnOK->click();
+      return dialog.result();
+    });
+    modals_.otherwise = ModalScript::Answer(QDialog::Accepted);
+    EXPECT_EQ(AddLogin(nullptr, "", *manager, kClientB, Params(*manager), Passwords(*manager)), 0) << c.name;
+    ASSERT_EQ(modals_.Read().size(), 2u) << c.name;
+    EXPECT_EQ(modals_.Read()[1], "SQLSTATE 42501: The emitent 9802 is not administered by this manager") << c.name;
+  }
+  EXPECT_EQ(OwnerValue("select count(*) from jvr_web_login where client_web_id = 980002"), "1");
+}
+
+}  // namespace
+}  // namespace jvr::webadmin::test
