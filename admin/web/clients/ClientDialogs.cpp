@@ -60,6 +60,19 @@ bool EditClientGroup(QWidget* owner, db::Session& session, const std::vector<Gro
   return true;
 }
 
+bool EditCheckedClients(QWidget* owner, db::Session& session, data::DataSet& clients,
+                        const admincommon::SideParams& params) {
+  const std::vector<GroupClient> checked = CheckedClients(clients);
+  clients.DisableControls();
+  struct Enable {
+    data::DataSet& list;
+    ~Enable() { list.EnableControls(); }
+  } enable{clients};
+  if (!EditClientGroup(owner, session, checked, params)) return false;
+  clients.Refresh();
+  return true;
+}
+
 bool AddDescribe(QWidget* owner, db::Session& session, std::int64_t clientId, data::DataSet& describes) {
   auto form = comunits::MakeForm<TfmNewDescribe>(owner, QDateTime::currentDateTime());
   if (comunits::ExecModal(*form) != QDialog::Accepted) return false;

@@ -37,6 +37,11 @@ bool EditClient(QWidget* owner, const std::string& schema, db::Session& session,
 bool EditClientGroup(QWidget* owner, db::Session& session, const std::vector<GroupClient>& clients,
                      const admincommon::SideParams& params);
 
+// The group edit of the checked rows of the client list under its filter (ISVISIBLE = 1): the list's
+// controls stay disabled meanwhile, and after OK the list is read again, on the same client.
+bool EditCheckedClients(QWidget* owner, db::Session& session, data::DataSet& clients,
+                        const admincommon::SideParams& params);
+
 // A new subscription of the client; the subscription list (WBD_ID, WBD_DATE_END, WBD_COMMENT) is
 // refreshed and goes to its end date. An end date the client has already is told and nothing is
 // stored. True when stored.

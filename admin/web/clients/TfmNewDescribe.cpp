@@ -33,8 +33,8 @@ TfmNewDescribe::TfmNewDescribe(QWidget* owner, const QDateTime& now) : comunits:
   mComment = MakeDescriptionMemo(pnlClient, "mComment");
   mComment->setMinimumWidth(320);
   for (auto*& label : labels_) label = new QLabel(pnlClient);
-  form->addRow(static_cast<QLabel*>(labels_[0]), dtsLockDate);
-  form->addRow(static_cast<QLabel*>(labels_[1]), mComment);
+  form->addRow(labels_[0], dtsLockDate);
+  form->addRow(labels_[1], mComment);
   root->addLayout(admincommon::OkCancelRow(*this, comunits::DialogTexts().ok, comunits::DialogTexts().cancel, btnOK,
                                            btnCancel, false));
   SetTexts();
@@ -42,8 +42,8 @@ TfmNewDescribe::TfmNewDescribe(QWidget* owner, const QDateTime& now) : comunits:
 
 void TfmNewDescribe::SetTexts() {
   setWindowTitle(Q(editing_ ? rstrEditDescribeCaption : rstrCreateDescribeCaption));
-  static_cast<QLabel*>(labels_[0])->setText(Q(rstrDescribeDateEnd));
-  static_cast<QLabel*>(labels_[1])->setText(Q(rstrDescribeComment));
+  labels_[0]->setText(Q(rstrDescribeDateEnd));
+  labels_[1]->setText(Q(rstrDescribeComment));
   btnOK->setText(Q(comunits::DialogTexts().ok));
   btnCancel->setText(Q(comunits::DialogTexts().cancel));
 }

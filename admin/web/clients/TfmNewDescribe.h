@@ -5,6 +5,7 @@
 #include "ComUnits/forms/MainJvr.h"
 
 class QDateTimeEdit;
+class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -32,7 +33,7 @@ class TfmNewDescribe : public comunits::TfmMainJVR {
 
  private:
   bool editing_ = false;
-  QWidget* labels_[2]{};
+  QLabel* labels_[2]{};
 };
 
 }  // namespace jvr::webadmin

@@ -54,10 +54,10 @@ TfrmClientEdit::TfrmClientEdit(QWidget* owner, const QString& schema, db::Sessio
   for (int i = 0; i < 5; ++i) cbState->addItem(QString());
   memDescription = MakeDescriptionMemo(pnlClient, "memDescription");
   for (int i = 0; i < 4; ++i) labels_[i] = new QLabel(pnlClient);
-  form->addRow(static_cast<QLabel*>(labels_[0]), edName);
-  form->addRow(static_cast<QLabel*>(labels_[1]), edEMail);
-  form->addRow(static_cast<QLabel*>(labels_[2]), cbState);
-  form->addRow(static_cast<QLabel*>(labels_[3]), memDescription);
+  form->addRow(labels_[0], edName);
+  form->addRow(labels_[1], edEMail);
+  form->addRow(labels_[2], cbState);
+  form->addRow(labels_[3], memDescription);
 
   chkDRRequest = Box(pnlClient, "chkDRRequest");
   chkDDRequest = Box(pnlClient, "chkDDRequest");
@@ -81,10 +81,10 @@ TfrmClientEdit::TfrmClientEdit(QWidget* owner, const QString& schema, db::Sessio
 
 void TfrmClientEdit::SetTexts() {
   setWindowTitle(Q(rstrClient));
-  static_cast<QLabel*>(labels_[0])->setText(Q(rstrName));
-  static_cast<QLabel*>(labels_[1])->setText(Q(rstrEMail));
-  static_cast<QLabel*>(labels_[2])->setText(Q(rstrState));
-  static_cast<QLabel*>(labels_[3])->setText(Q(rstrDescription));
+  labels_[0]->setText(Q(rstrName));
+  labels_[1]->setText(Q(rstrEMail));
+  labels_[2]->setText(Q(rstrState));
+  labels_[3]->setText(Q(rstrDescription));
   const std::string* states[] = {&rstrCreated, &rstrInvited, &rstrNotSubsc, &rstrSubscribe, &rstrBlocked};
   for (int i = 0; i < 5; ++i) cbState->setItemText(i, Q(*states[i]));
   chkDRRequest->setText(Q(rstrAllowCreateDR));

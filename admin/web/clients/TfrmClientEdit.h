@@ -7,6 +7,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -65,7 +66,7 @@ class TfrmClientEdit : public comunits::TfmMainJVR {
   bool emailEmpty_ = false;
   bool stored_ = false;
   std::array<QCheckBox*, kClientRightCount> rightBoxes_{};
-  QWidget* labels_[4]{};
+  QLabel* labels_[4]{};
 
   void EmailChanged();
 };

@@ -59,6 +59,21 @@ TEST_F(GroupEditTest, OnlyTheCheckedRowsUnderTheFilterAreChanged) {
   ASSERT_EQ(all.size(), 2u);
   EXPECT_EQ(all[1].id, kClientA3);
   EXPECT_FALSE(all[1].hasEmail);
+
+  // From the list itself: the checked rows under the filter, and the list read again afterwards.
+  clients->SetFiltered(true);
+  modals_.steps.push_back([](QDialog& dialog) {
+    auto& form = dynamic_cast<TfmEditClientGroup&>(dialog);
+    form.chkState->setChecked(true);
+    form.cbState->setCurrentIndex(4);
+    form.btnOK->click();
+    return dialog.result();
+  });
+  EXPECT_TRUE(EditCheckedClients(nullptr, *admin_, *clients, Params(*admin_)));
+  EXPECT_EQ(Client(kClientA, "wbc_client_state"), "5");
+  EXPECT_EQ(Client(kClientA3, "wbc_client_state"), "1");
+  EXPECT_TRUE(CheckedClients(*clients).empty());
+  EXPECT_FALSE(clients->ControlsDisabled());
 }
 
 TEST_F(GroupEditTest, NothingChosenIsToldAndWritesNothing) {
