@@ -17,8 +17,10 @@ QPlainTextEdit* MakeDescriptionMemo(QWidget* parent, const char* name) {
   memo->setFixedHeight(72);
   QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo] {
     QString text = memo->toPlainText();
-    if (StoredDescriptionLength(text.toStdU16String()) <= kDescriptionMax) return;
-    while (!text.isEmpty() && StoredDescriptionLength(text.toStdU16String()) > kDescriptionMax) text.chop(1);
+    if (StoredDescriptionLength(text.toStdString()) <= kDescriptionMax) return;
+    // Every character takes at least one stored character: cut to that many, then one by one.
+    text.truncate(kDescriptionMax);
+    while (!text.isEmpty() && StoredDescriptionLength(text.toStdString()) > kDescriptionMax) text.chop(1);
     if (!text.isEmpty() && text.back().isHighSurrogate()) text.chop(1);
     const QSignalBlocker quiet(memo);
     memo->setPlainText(text);

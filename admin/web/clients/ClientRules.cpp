@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "platform/text/UnicodeEscapes.h"
+
 namespace jvr::webadmin {
 
 const std::array<ClientRightRule, kClientRightCount>& ClientRightRules() noexcept {
@@ -57,12 +59,11 @@ std::string DescriptionToStore(std::string_view stored, std::string_view memo) {
   return text;
 }
 
-int StoredDescriptionLength(std::u16string_view memo) noexcept {
+int StoredDescriptionLength(std::string_view memo) {
+  const std::string stored = text::EncodeUnicodeEscapes(DescriptionToStore({}, memo));
   int length = 0;
-  for (const char16_t c : memo) {
-    // A character outside the basic plane is one character of the database, two here.
-    if (c >= 0xDC00 && c <= 0xDFFF) continue;
-    length += c == u'\n' ? 2 : 1;
+  for (const char c : stored) {
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++length;
   }
   return length;
 }

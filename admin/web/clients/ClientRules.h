@@ -42,8 +42,9 @@ inline constexpr int kDescriptionMax = 255;
 // What is stored for the memo's text: the stored text itself while the memo shows it unchanged,
 // else the memo's lines joined by "\r\n". Line breaks are kept; nothing is trimmed or added.
 [[nodiscard]] std::string DescriptionToStore(std::string_view stored, std::string_view memo);
-// The characters the memo's text takes when stored (a line break takes two).
-[[nodiscard]] int StoredDescriptionLength(std::u16string_view memo) noexcept;
+// The characters the memo's text (UTF-8) takes in the database: a line break takes two, a character
+// kept as a "\u" escape six (twelve beyond the basic plane).
+[[nodiscard]] int StoredDescriptionLength(std::string_view memo);
 
 // A character the login field takes: a Latin letter, a digit or a sign (no blank, no control
 // character, nothing from code 128 on).

@@ -83,6 +83,41 @@ TEST_F(ClientCardTest, TheCardShowsTheClientAndStoresWhatItShows) {
   EXPECT_EQ(Client(kClientA, "wbc_email"), "new@test.invalid");
 }
 
+TEST_F(ClientCardTest, TextsBeyondWindows1251ComeBackAsTyped) {
+  const QString description = QString::fromUtf8("Zoë ✓ 😀\nвторая строка");
+  auto clients = Clients(*admin_, kClientA);
+  EXPECT_TRUE(Edit(*admin_, *clients, [&](TfrmClientEdit& card) { card.memDescription->setPlainText(description); }));
+  EXPECT_EQ(OwnerValue("select description from jvr_web_client_portal where client_web_id = 980001"),
+            "Zo\\u00EB \\u2713 \\uD83D\\uDE00\r\nвторая строка");
+  EXPECT_TRUE(Edit(*admin_, *clients, [&](TfrmClientEdit& card) {
+    EXPECT_EQ(card.memDescription->toPlainText(), description);
+    card.chbTestClient->setChecked(true);
+  }));
+  EXPECT_EQ(OwnerValue("select description from jvr_web_client_portal where client_web_id = 980001"),
+            "Zo\\u00EB \\u2713 \\uD83D\\uDE00\r\nвторая строка");
+}
+
+TEST_F(ClientCardTest, TheDescriptionIsCutWhereTheDatabaseWouldRefuseIt) {
+  auto card = comunits::MakeForm<TfrmClientEdit>(nullptr, "", admin_.get());
+  struct Case {
+    QString typed;
+    int kept;  // characters of the memo
+  };
+  const Case cases[] = {{QString(300, 'x'), 255},
+                        {QString(200, 'x') + QString(30, QChar(0x2713)), 209},
+                        {QString(100, '\n') + QString(100, 'x'), 155}};
+  for (const Case& c : cases) {
+    card->memDescription->setPlainText(c.typed);
+    EXPECT_EQ(card->memDescription->toPlainText().size(), c.kept) << c.kept;
+  }
+  // What is left is stored.
+  auto clients = Clients(*admin_, kClientA);
+  EXPECT_TRUE(Edit(*admin_, *clients, [](TfrmClientEdit& card) {
+    card.memDescription->setPlainText(QString(200, 'x') + QString(30, QChar(0x2713)));
+  }));
+  EXPECT_EQ(OwnerValue("select length(description) from jvr_web_client_portal where client_web_id = 980001"), "254");
+}
+
 TEST_F(ClientCardTest, TheRightsFollowTheParametersAndTheKindOfClient) {
   SetParam("CAN_DD_ON_WEB", "0");
   SetParam("CAN_OIL_ON_WEB", "yes");

@@ -65,8 +65,9 @@ TEST(ClientRules, TheDescriptionKeepsItsLineBreaks) {
     EXPECT_EQ(DescriptionForMemo(c.stored), c.memo) << c.stored;
     EXPECT_EQ(DescriptionToStore(c.stored, c.memoAfterEdit), c.storedAfterEdit) << c.stored;
   }
-  EXPECT_EQ(StoredDescriptionLength(u"ab\ncd"), 6);
-  EXPECT_EQ(StoredDescriptionLength(u"\U0001F600"), 1);
+  const std::pair<const char*, int> lengths[] = {{"ab\ncd", 6}, {"вторая", 6},      {"Zoë", 8},
+                                                 {"\u2713", 6}, {"\U0001F600", 12}, {"", 0}};
+  for (const auto& [memo, length] : lengths) EXPECT_EQ(StoredDescriptionLength(memo), length) << memo;
 }
 
 TEST(ClientRules, TheLoginFieldTakesLatinLettersDigitsAndSignsOnly) {
