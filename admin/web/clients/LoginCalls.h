@@ -20,6 +20,17 @@ struct LoginPasswords {
   std::function<void(std::int64_t loginId, const std::string& password, bool temporary)> update;
 };
 
+// The password operations of the program's data module (its CheckPasswordSecurity and
+// UpdateLoginPassword), for the dialogs.
+template <class DataModule>
+[[nodiscard]] LoginPasswords PasswordsOf(DataModule& dataModule) {
+  return LoginPasswords{
+      [&dataModule](const std::string& password) { return dataModule.CheckPasswordSecurity(password); },
+      [&dataModule](std::int64_t loginId, const std::string& password, bool temporary) {
+        dataModule.UpdateLoginPassword(static_cast<int>(loginId), password, temporary);
+      }};
+}
+
 // A login the database refused for a reason the dialogs tell in the program's words (the login
 // text in use, a second client login); what() is that text.
 class LoginRefused : public std::runtime_error {
