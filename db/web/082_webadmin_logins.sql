@@ -127,11 +127,15 @@ LANGUAGE sql STABLE SECURITY DEFINER SET search_path FROM CURRENT AS $$
                               AND wbl_id <> coalesce(p_login_id, 0)) THEN 1 ELSE 0 END
 $$;
 
--- 1 when the client has a client login (one without card holder), else 0.
+-- 1 when the client has a client login (one without card holder), else 0. Only about the session's
+-- clients: another manager's client is refused (42501), an unknown one is P0002.
 CREATE OR REPLACE FUNCTION jvr_utils__client_login_exists(p_client_id integer) RETURNS integer
-LANGUAGE sql STABLE SECURITY DEFINER SET search_path FROM CURRENT AS $$
-  SELECT CASE WHEN EXISTS (SELECT 1 FROM jvr_web_login
-                            WHERE client_web_id = p_client_id AND card_holder_id IS NULL) THEN 1 ELSE 0 END
+LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path FROM CURRENT AS $$
+BEGIN
+  PERFORM jvr_utils__check_client(p_client_id);
+  RETURN CASE WHEN EXISTS (SELECT 1 FROM jvr_web_login
+                            WHERE client_web_id = p_client_id AND card_holder_id IS NULL) THEN 1 ELSE 0 END;
+END
 $$;
 
 -- An access level: 0 all cards and accounts of the client, 1 own cards and all accounts, 2 own cards.

@@ -1,0 +1,119 @@
+#include "admin/web/clients/ClientDialogs.h"
+
+#include <QDateTime>
+
+#include "ComUnits/data/DataSet.h"
+#include "ComUnits/dialogs/MessageDlgLang.h"
+#include "ComUnits/dialogs/ModalRun.h"
+#include "ComUnits/dialogs/QtText.h"
+#include "ComUnits/forms/FormFactory.h"
+#include "admin/common/main/LocalServices.h"
+#include "admin/web/WebAdminTexts.h"
+#include "admin/web/clients/DescribeCalls.h"
+#include "admin/web/clients/TfmEditClientGroup.h"
+#include "admin/web/clients/TfmNewDescribe.h"
+#include "admin/web/clients/TfrmClientEdit.h"
+
+namespace jvr::webadmin {
+
+namespace {
+
+using comunits::Q;
+
+db::Timestamp Stamp(const QDateTime& t) {
+  return db::Timestamp{t.date().year(), t.date().month(),  t.date().day(),
+                       t.time().hour(), t.time().minute(), t.time().second()};
+}
+
+// The end date as the list holds it, whole seconds.
+QDateTime Seconds(const QDateTime& t) {
+  return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute(), t.time().second()));
+}
+
+void GoToEnd(data::DataSet& describes, const QDateTime& end) { (void)describes.Locate("WBD_DATE_END", {Seconds(end)}); }
+
+}  // namespace
+
+bool EditClient(QWidget* owner, const std::string& schema, db::Session& session, data::DataSet& clients,
+                const admincommon::SideParams& params) {
+  if (!clients.IsActive() || clients.IsEmpty()) return false;
+  auto card = comunits::MakeForm<TfrmClientEdit>(owner, Q(schema), &session);
+  card->LoadRow(clients, ReadRightParams(params));
+  if (comunits::ExecModal(*card) != QDialog::Accepted || !card->Stored()) return false;
+  const QVariant id = clients.FieldValue("WBC_ID");
+  clients.Refresh();
+  (void)clients.Locate("WBC_ID", {id});
+  return true;
+}
+
+bool EditClientGroup(QWidget* owner, db::Session& session, const std::vector<GroupClient>& clients,
+                     const admincommon::SideParams& params) {
+  auto form = comunits::MakeForm<TfmEditClientGroup>(owner);
+  if (comunits::ExecModal(*form) != QDialog::Accepted) return false;
+  const GroupChange change = form->Change();
+  try {
+    StoreGroupChange(session, clients, change, ReadRightParams(params));
+  } catch (const std::exception& e) {
+    (void)comunits::MessageDlgLang(e.what(), comunits::mtError, comunits::kMbOK, 0, owner);
+    return false;
+  }
+  return true;
+}
+
+bool EditCheckedClients(QWidget* owner, db::Session& session, data::DataSet& clients,
+                        const admincommon::SideParams& params) {
+  const std::vector<GroupClient> checked = CheckedClients(clients);
+  clients.DisableControls();
+  struct Enable {
+    data::DataSet& list;
+    ~Enable() { list.EnableControls(); }
+  } enable{clients};
+  if (!EditClientGroup(owner, session, checked, params)) return false;
+  clients.Refresh();
+  return true;
+}
+
+bool AddDescribe(QWidget* owner, db::Session& session, std::int64_t clientId, data::DataSet& describes) {
+  auto form = comunits::MakeForm<TfmNewDescribe>(owner, QDateTime::currentDateTime());
+  if (comunits::ExecModal(*form) != QDialog::Accepted) return false;
+  const QDateTime end = Seconds(form->EndDate());
+  const std::string comment = DescriptionToStore({}, form->Comment().toStdString());
+  if (!CreateDescribe(session, clientId, Stamp(end), comment)) {
+    (void)comunits::MessageDlgLang(rstrDateBlockExistForClient, comunits::mtInformation, comunits::kMbOK, 0, owner);
+    GoToEnd(describes, end);
+    return false;
+  }
+  describes.Refresh();
+  GoToEnd(describes, end);
+  return true;
+}
+
+bool EditDescribe(QWidget* owner, db::Session& session, data::DataSet& describes) {
+  if (!describes.IsActive() || describes.IsEmpty()) return false;
+  auto form = comunits::MakeForm<TfmNewDescribe>(owner, QDateTime::currentDateTime());
+  form->SetEditing(true);
+  const QDateTime storedEnd = describes.FieldValue("WBD_DATE_END").toDateTime();
+  const std::string storedComment = describes.FieldValue("WBD_COMMENT").toString().toStdString();
+  form->SetValues(storedEnd, Q(DescriptionForMemo(storedComment)));
+  if (comunits::ExecModal(*form) != QDialog::Accepted) return false;
+  const QDateTime end = Seconds(form->EndDate());
+  const std::string comment = DescriptionToStore(storedComment, form->Comment().toStdString());
+  if (end == storedEnd && comment == storedComment) return false;
+  ChangeDescribe(session, describes.FieldValue("WBD_ID").toLongLong(), Stamp(end), comment);
+  describes.Refresh();
+  GoToEnd(describes, end);
+  return true;
+}
+
+bool DeleteDescribeAsked(QWidget* owner, db::Session& session, data::DataSet& describes) {
+  if (!describes.IsActive() || describes.IsEmpty()) return false;
+  if (comunits::MessageDlgLang(rstrDeleteDescribeQuest, comunits::mtConfirmation, comunits::kMbOKCancel, 0, owner) !=
+      comunits::mrOk) {
+    return false;
+  }
+  DeleteDescribe(session, describes.FieldValue("WBD_ID").toLongLong());
+  describes.Refresh();
+  return true;
+}
+
+}  // namespace jvr::webadmin
