@@ -106,9 +106,12 @@ void TdmMain::MakeDataSets() {
                                  "card_holder_name", "CARD_HOLDER_ID");
   oquHoldersForLogin->AddDecodedField("CARD_HOLDER_NAME");
 
-  qryLogins = MakeQuery(owner, "qryLogins",
-                        "SELECT * FROM &shema.v_jvr_web_client_logins WHERE wbc_id = CAST(:wbc_id AS integer)",
-                        "wbl_login_md5", "WBL_ID");
+  // ID and WBL_LOGIN are the names the login dialogs read the current login by.
+  qryLogins =
+      MakeQuery(owner, "qryLogins",
+                "SELECT l.*, l.wbl_id AS id, l.wbl_login_md5 AS wbl_login FROM &shema.v_jvr_web_client_logins l "
+                "WHERE l.wbc_id = CAST(:wbc_id AS integer)",
+                "wbl_login_md5", "WBL_ID");
   qryLogins->AddDecodedField("CARD_HOLDER_NAME");
 
   qryJournal =

@@ -5,8 +5,8 @@
 
 namespace jvr::webadmin {
 
-std::vector<InvitationEntry> InvitationEntries(const data::DataSet& clients) {
-  std::vector<InvitationEntry> entries;
+std::vector<InvitationClient> InvitationEntries(const data::DataSet& clients) {
+  std::vector<InvitationClient> entries;
   if (!clients.IsActive()) return entries;
   const int id = clients.FieldIndex("WBC_ID");
   const int name = clients.FieldIndex("WBC_NAME_ANSI");

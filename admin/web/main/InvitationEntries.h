@@ -1,7 +1,8 @@
 #pragma once
 
-#include <string>
 #include <vector>
+
+#include "admin/web/invitation/Invitation.h"
 
 namespace jvr::data {
 class DataSet;
@@ -9,16 +10,10 @@ class DataSet;
 
 namespace jvr::webadmin {
 
-// One client the invitation window writes to: the key is the client's web id (WBC_ID) as text.
-struct InvitationEntry {
-  std::string key;
-  std::string name;      // WBC_NAME_ANSI, the name as people read it
-  std::string email;     // WBC_EMAIL
-  std::string petrolId;  // WBC_PETROL_ID, the client's number in the processing centre
-};
-
 // The checked clients under the client list's filter, in list order. A checked row the filter
 // hides is not invited.
-[[nodiscard]] std::vector<InvitationEntry> InvitationEntries(const data::DataSet& clients);
+// Each is the client's web id (WBC_ID) as text, its decoded name (WBC_NAME_ANSI), its e-mail
+// (WBC_EMAIL) and its number in the processing centre (WBC_PETROL_ID).
+[[nodiscard]] std::vector<InvitationClient> InvitationEntries(const data::DataSet& clients);
 
 }  // namespace jvr::webadmin

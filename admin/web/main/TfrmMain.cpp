@@ -70,36 +70,10 @@ TfrmMain::TfrmMain(QWidget* owner, TdmMain& dm, Connector connector)
 
   // The windows of the other window groups: shown with their captions and rights, disabled until
   // they are part of the program.
-  for (QAction* action : {acSettings,
-                          actExchangeSettings,
-                          acEmitentSelect,
-                          acTrnTypes,
-                          acTrnTypeGroup,
-                          acSchemesForWeb,
-                          acTermsForWeb,
-                          acPOSes,
-                          acHelp,
-                          actReports,
-                          acDRRequest,
-                          acADBonusRangePrMes,
-                          acADBonusRangePopravka,
-                          acFeedbackMessages,
-                          acEventsJournal,
-                          actManager,
-                          actShowNews,
-                          actShowEditGroupForNews,
-                          acArchiveCoupons,
-                          actEditClient,
-                          acEditClientKind,
-                          acSendInvitations,
-                          actEditMaxLimits,
-                          acAddLogin,
-                          actEditLogin,
-                          actEditPassLogin,
-                          actResetLock,
-                          actAddDescribe,
-                          actEditDescribe,
-                          actDelDescribe}) {
+  for (QAction* action :
+       {acSettings, acEmitentSelect, acTrnTypes, acTrnTypeGroup, acSchemesForWeb, acTermsForWeb, acPOSes, acHelp,
+        acDRRequest, acADBonusRangePrMes, acADBonusRangePopravka, acFeedbackMessages, acEventsJournal, actManager,
+        actShowNews, actShowEditGroupForNews, acArchiveCoupons, actEditMaxLimits}) {
     pending_.insert(action);
   }
   resize(1180, 720);

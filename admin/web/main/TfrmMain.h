@@ -215,9 +215,23 @@ class TfrmMain : public comunits::TfmMainJVR {
   void ReopenClients();
   void SaveSortOrders();
 
-  // The windows of the other window groups, opened from here once they are part of the program.
+  // The windows of the other window groups (TfrmMainWindows.cpp).
+  void OnExchangeSettings();
+  void OnReports();
+  void OnEditClient();
+  void OnEditClientGroup();
+  void OnAddLogin();
+  void OnEditLogin();
+  void OnEditLoginPassword();
+  void OnUnlockLogin();
+  void OnAddDescribe();
+  void OnEditDescribe();
+  void OnDeleteDescribe();
+  void OnInvitations(const std::vector<InvitationClient>& entries);
+  // Reads the logins again and returns to the login `id`.
+  void RefreshLoginsAt(const QVariant& id);
+  // Those of the remaining windows, opened from here once they are part of the program.
   void OnSettings() {}
-  void OnExchangeSettings() {}
   void OnEmitentSettings() {}
   void OnTrnTypes() {}
   void OnTrnTypeGroups() {}
@@ -225,7 +239,6 @@ class TfrmMain : public comunits::TfmMainJVR {
   void OnTermsForWeb() {}
   void OnPOSes() {}
   void OnHelp() {}
-  void OnReports() {}
   void OnDRRequests() {}
   void OnBonusRanges(int bonusType) { (void)bonusType; }
   void OnFeedbackMessages() {}
@@ -234,17 +247,7 @@ class TfrmMain : public comunits::TfmMainJVR {
   void OnNews() {}
   void OnNewsGroups() {}
   void OnArchiveCoupons() {}
-  void OnEditClient() {}
-  void OnEditClientGroup() {}
   void OnEditMaxLimits() {}
-  void OnAddLogin() {}
-  void OnEditLogin() {}
-  void OnEditLoginPassword() {}
-  void OnUnlockLogin() {}
-  void OnAddDescribe() {}
-  void OnEditDescribe() {}
-  void OnDeleteDescribe() {}
-  void OnInvitations(const std::vector<InvitationEntry>& entries) { (void)entries; }
 };
 
 // Runs the main window over the data module until it closes; the program's exit code.

@@ -106,7 +106,7 @@ void TfrmMain::actAboutExecute() {
 
 void TfrmMain::acSendInvitationsExecute() {
   if (SelectedCount == 0) return;
-  const std::vector<InvitationEntry> entries = InvitationEntries(*qryClients_);
+  const std::vector<InvitationClient> entries = InvitationEntries(*qryClients_);
   const QVariant current = qryClients_->FieldValue("WBC_ID");
   OnInvitations(entries);
   // The invitations change the clients' states: read again, no client checked.

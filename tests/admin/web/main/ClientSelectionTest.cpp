@@ -19,7 +19,7 @@ void ApplyFilter(data::DataSet& clients, ClientFilterChoice choice) {
 
 std::vector<std::string> InvitedKeys(const data::DataSet& clients) {
   std::vector<std::string> keys;
-  for (const InvitationEntry& entry : InvitationEntries(clients)) keys.push_back(entry.key);
+  for (const InvitationClient& entry : InvitationEntries(clients)) keys.push_back(entry.key);
   return keys;
 }
 
@@ -108,7 +108,7 @@ TEST_F(ClientListTest, AnInvitationEntryCarriesTheClientsNameMailAndNumber) {
   ASSERT_TRUE(ToggleSelected(*clients));
   ASSERT_TRUE(clients->Locate("WBC_ID", {979103}));
   ASSERT_TRUE(ToggleSelected(*clients));
-  const std::vector<InvitationEntry> entries = InvitationEntries(*clients);
+  const std::vector<InvitationClient> entries = InvitationEntries(*clients);
   ASSERT_EQ(entries.size(), 2u);
   EXPECT_EQ(entries[0].key, "979103");
   EXPECT_EQ(entries[0].name, "Тест Гамма");

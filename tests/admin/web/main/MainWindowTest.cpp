@@ -49,7 +49,7 @@ void UseInstalledServices(const std::filesystem::path& units, bool inInstalled, 
 
 std::vector<std::string> InvitedKeys(const TfrmMain& window) {
   std::vector<std::string> keys;
-  for (const InvitationEntry& entry : InvitationEntries(window.Clients())) keys.push_back(entry.key);
+  for (const InvitationClient& entry : InvitationEntries(window.Clients())) keys.push_back(entry.key);
   return keys;
 }
 
@@ -130,8 +130,9 @@ TEST_F(WebMainWindowTest, TheInvitationListHoldsOnlyCheckedClientsUnderTheFilter
     }
     EXPECT_EQ(window->SelectedCount, c.count);
     EXPECT_EQ(InvitedKeys(*window), c.invited);
-    // Invitations and the group edit need a checked client (their windows join later).
-    EXPECT_FALSE(window->acSendInvitations->isEnabled());
+    // Invitations and the group edit need a checked client.
+    EXPECT_EQ(window->acSendInvitations->isEnabled(), c.count != 0);
+    EXPECT_EQ(window->acEditClientKind->isEnabled(), c.count != 0);
   }
   // A space on the grid checks the current client.
   window->rgSrc->Item(2)->click();

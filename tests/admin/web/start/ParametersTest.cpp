@@ -54,7 +54,13 @@ TEST_F(ParametersTest, AMissingOrNonNumericIntegerParameterIsAnsweredAsNone) {
                            {"-1", -1}};
   for (const auto& c : cases) {
     OwnerExecute("delete from jvr_exchange_params where param_name = 'TYPE_BLOCK_DESCRIBE'");
-    if (c.stored) dm_->SetConfigParam("TYPE_BLOCK_DESCRIBE", c.stored);
+    // Stored as found in a database, past the checks the parameters' writer makes.
+    if (c.stored) {
+      OwnerExecute("insert into jvr_exchange_params (param_name, param_val) values ('TYPE_BLOCK_DESCRIBE', :v)",
+                   {{"v", std::string(c.stored)}});
+    }
+    // A data module reads the parameters once per connection: a new one sees the stored value.
+    ConnectedAdmin::SetUp();
     std::optional<int> value;
     EXPECT_NO_THROW(value = dm_->GetConfigInt("TYPE_BLOCK_DESCRIBE")) << (c.stored ? c.stored : "(none)");
     EXPECT_EQ(value, c.value) << (c.stored ? c.stored : "(none)");

@@ -1,0 +1,74 @@
+// The main window's actions that open the windows of the other window groups: each opens its
+// window over the current client, login or subscription (answered here by closing it).
+#include <QAction>
+#include <QDialog>
+
+#include "ComUnits/data/DataSet.h"
+#include "tests/admin/web/main/MainWindowFixture.h"
+
+namespace jvr::webadmin::test {
+namespace {
+
+TEST_F(WebMainWindowTest, EachActionOfAnotherWindowGroupOpensItsWindow) {
+  OwnerExecute(
+      "insert into jvr_web_login (wbl_id, client_web_id, card_holder_id, wbl_login, wbl_password_md5, "
+      "wbl_temp_password, wbl_is_active, wbl_is_journalising, stateholder) values "
+      "(979101, 979101, NULL, 'test-alfa', upper(md5('979101test-alfa')), 0, 1, 0, 0)");
+  OwnerExecute(
+      "insert into jvr_exchange_params (param_name, param_val) values ('TYPE_BLOCK_DESCRIBE', '0') "
+      "on conflict (param_name) do update set param_val = excluded.param_val");
+  auto window = OpenWindow();
+  ASSERT_FALSE(window->Terminated());
+  ASSERT_TRUE(window->Clients().Locate("WBC_ID", {979101}));
+  // Every dialog is closed as it opens; a question is answered "No".
+  answer_ = QDialog::Rejected;
+
+  struct Case {
+    const char* what;
+    QAction* TfrmMain::*action;
+    int detail;  // the detail panel the action needs: 0 none, 1 logins, 3 subscriptions
+    bool checked;
+    const char* window;  // the object name of the first dialog the action shows
+  };
+  const Case cases[] = {
+      {"client card", &TfrmMain::actEditClient, 0, false, "frmClientEdit"},
+      {"group edit", &TfrmMain::acEditClientKind, 0, true, "fmEditClientGroup"},
+      {"invitations", &TfrmMain::acSendInvitations, 0, true, "fmMailEdit"},
+      {"reports", &TfrmMain::actReports, 0, false, "fmJVRWebReports"},
+      {"new login", &TfrmMain::acAddLogin, 1, false, "fmLoginAdd"},
+      {"login edit", &TfrmMain::actEditLogin, 1, false, "frmLoginEdit"},
+      {"login password", &TfrmMain::actEditPassLogin, 1, false, "fmLoginPassEdit"},
+      {"new subscription", &TfrmMain::actAddDescribe, 3, false, "fmNewDescribe"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    window->ShowDetail(c.detail);
+    ASSERT_TRUE(window->Clients().Locate("WBC_ID", {979101}));
+    if (c.checked) window->acSelectAll->trigger();
+    window->UpdateActions();
+    QAction* action = window.get()->*c.action;
+    ASSERT_TRUE(action->isEnabled());
+    if (c.detail == 1) {
+      ASSERT_EQ(window->Clients().FieldValue("WBC_ID").toInt(), 979101);
+      ASSERT_EQ(dm_->qryLogins->RecordCount(), 1);
+      ASSERT_EQ(dm_->qryLogins->FieldValue("ID").toInt(), 979101);
+    }
+    script_.Forget();
+    action->trigger();
+    ASSERT_FALSE(script_.seen.empty());
+    EXPECT_EQ(script_.seen.front(), c.window);
+    if (c.checked) window->acSelectNone->trigger();
+  }
+  // The exchange settings are offered where a web service runs for this computer; the action opens
+  // the dialog for the window's service mode.
+  window->ServiceMode = 3;
+  script_.Forget();
+  window->actExchangeSettings->trigger();
+  ASSERT_FALSE(script_.seen.empty());
+  EXPECT_EQ(script_.seen.front(), "fmConfig");
+  window->close();
+  OwnerExecute("delete from jvr_web_login where wbl_id = 979101");
+}
+
+}  // namespace
+}  // namespace jvr::webadmin::test
