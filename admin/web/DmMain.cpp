@@ -1,13 +1,11 @@
 #include "admin/web/DmMain.h"
 
-#include <sys/stat.h>
-
 #include <QObject>
-#include <cstdlib>
 
 #include "ComUnits/data/DataSet.h"
 #include "ComUnits/forms/SchemeIni.h"
 #include "ComUnits/helpers/OraFunctions.h"
+#include "admin/common/AdminIni.h"
 #include "admin/common/ConnectErrors.h"
 #include "admin/web/WebAdminSide.h"
 #include "platform/db/Session.h"
@@ -25,23 +23,7 @@ constexpr int kRussian = 25;
 
 }  // namespace
 
-std::filesystem::path TdmMain::DefaultIniFileName() {
-  std::filesystem::path base;
-  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) {
-    base = xdg;
-  } else if (const char* home = std::getenv("HOME"); home && *home) {
-    base = std::filesystem::path(home) / ".config";
-  } else {
-    base = std::filesystem::current_path();
-  }
-  const auto folder = base / "jvr";
-  std::error_code ec;
-  if (!std::filesystem::exists(folder, ec)) {
-    std::filesystem::create_directories(folder);
-    ::chmod(folder.c_str(), 0700);
-  }
-  return folder / "JVRAdmin.ini";
-}
+std::filesystem::path TdmMain::DefaultIniFileName() { return admincommon::AdminIniFileName("JVRAdmin.ini"); }
 
 TdmMain::TdmMain(std::filesystem::path iniFileName)
     : iniFileName_(std::move(iniFileName)),

@@ -1,7 +1,6 @@
 #include "ComUnits/LangUtils.h"
-#include "ComUnits/dialogs/MessageDlgLang.h"
 #include "ComUnits/forms/ConnectDialog.h"
-#include "admin/common/ConnectErrors.h"
+#include "admin/common/main/LoginChecks.h"
 #include "admin/web/DmMain.h"
 #include "admin/web/WebAdminTexts.h"
 #include "admin/web/login/LoginWindows.h"
@@ -84,22 +83,8 @@ bool TdmMain::ExecConnect(const std::string& scheme, QWidget* parent) {
   dialog.Params.server = GetServerName();
   dialog.Params.user = GetUserName();
   dialog.Params.schema = scheme;
-  dialog.BeforeConnect = [this](comunits::LoginDialog& d) {
-    d.Params.user = std::string(text::TrimBlanks(d.Params.user));
-    if (!admincommon::IsSchemaOwnerName(d.Params.user, ActiveScheme)) return true;
-    (void)comunits::MessageDlgLang(vrstrCannotConnectByOwner, comunits::mtWarning, comunits::kMbOK);
-    return false;
-  };
-  dialog.OnConnect = [this](const db::ConnectParams& params, bool) {
-    try {
-      Connect(params);
-    } catch (const admincommon::VersionMismatch& e) {
-      // The login window shows database errors; these refusals are ones for the user too.
-      throw db::DbError(0, "", e.what(), false, false);
-    } catch (const admincommon::ConnectRefused& e) {
-      throw db::DbError(0, "", e.what(), false, false);
-    }
-  };
+  admincommon::HookAdminLogin(dialog, ActiveScheme, vrstrCannotConnectByOwner,
+                              [this](const db::ConnectParams& params) { Connect(params); });
   RegisterWebLoginWindows();
   LoginDataModuleScope scope(*this);
   const bool accepted = dialog.Execute(parent);

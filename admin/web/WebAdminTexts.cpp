@@ -1,9 +1,7 @@
 #include "admin/web/WebAdminTexts.h"
 
-#include <algorithm>
-#include <stdexcept>
-
 #include "ComUnits/dialogs/DialogTexts.h"
+#include "admin/common/Vocabulary.h"
 
 namespace jvr::webadmin {
 
@@ -17,22 +15,12 @@ namespace jvr::webadmin {
 
 std::string ExitCaption;
 
-namespace {
-
-comunits::VocabularyWord DialogWord(const std::vector<comunits::VocabularyWord>& dialog, std::string_view key) {
-  const auto found = std::find_if(dialog.begin(), dialog.end(), [&](const auto& w) { return w.key == key; });
-  if (found == dialog.end()) throw std::logic_error("The message dialog has no text " + std::string(key));
-  return *found;
-}
-
-}  // namespace
-
 std::vector<comunits::VocabularyWord> WebAdminVocabulary() {
   const auto dialog = comunits::DialogVocabulary(comunits::VocabularyKeys::Web);
   std::vector<comunits::VocabularyWord> words;
 #define JVR_WEB_WORD(key, text) words.push_back({#key, text, &key});
 #define JVR_WEB_WORD_AS(variable, key, text) words.push_back({#key, text, &variable});
-#define JVR_WEB_DIALOG_WORD(key) words.push_back(DialogWord(dialog, #key));
+#define JVR_WEB_DIALOG_WORD(key) words.push_back(admincommon::DialogWord(dialog, #key));
 #include "admin/web/WebAdminWords.inc"
 #undef JVR_WEB_WORD
 #undef JVR_WEB_WORD_AS

@@ -1,11 +1,8 @@
 #include "admin/yd/DmMain.h"
 
-#include <sys/stat.h>
-
-#include <cstdlib>
-
 #include "ComUnits/forms/SchemeIni.h"
 #include "ComUnits/sortorders/ComFormGFG.h"
+#include "admin/common/AdminIni.h"
 #include "admin/common/ConnectErrors.h"
 #include "admin/common/main/LocalServices.h"
 #include "admin/yd/YDAdminSide.h"
@@ -23,23 +20,7 @@ constexpr int kRussian = 25;
 
 }  // namespace
 
-std::filesystem::path TdmMain::DefaultIniFileName() {
-  std::filesystem::path base;
-  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) {
-    base = xdg;
-  } else if (const char* home = std::getenv("HOME"); home && *home) {
-    base = std::filesystem::path(home) / ".config";
-  } else {
-    base = std::filesystem::current_path();
-  }
-  const auto folder = base / "jvr";
-  std::error_code ec;
-  if (!std::filesystem::exists(folder, ec)) {
-    std::filesystem::create_directories(folder);
-    ::chmod(folder.c_str(), 0700);
-  }
-  return folder / "JVRYDAdmin.ini";
-}
+std::filesystem::path TdmMain::DefaultIniFileName() { return admincommon::AdminIniFileName("JVRYDAdmin.ini"); }
 
 TdmMain::TdmMain(std::filesystem::path iniFileName)
     : iniFileName_(std::move(iniFileName)), iniFile_(std::make_unique<text::IniFile>(iniFileName_, 0600)) {
