@@ -1,29 +1,19 @@
 #include "ComUnits/sortorders/ComFormGFG.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <system_error>
 
 #include <QObject>
 
 #include "ComUnits/data/DataSet.h"
 #include "ComUnits/texts/ComResources.h"
+#include "platform/files/ConfigFolder.h"
 #include "platform/text/Cp1251.h"
 #include "platform/text/IniFile.h"
 
 namespace jvr::comunits {
 
-std::filesystem::path ComFormGfgIniPath() {
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  std::filesystem::path base;
-  if (config && *config) {
-    base = config;
-  } else {
-    const char* home = std::getenv("HOME");
-    base = std::filesystem::path(home && *home ? home : ".") / ".config";
-  }
-  return base / "jvr" / "ComFormGFG.INI";
-}
+std::filesystem::path ComFormGfgIniPath() { return files::UserConfigFolder() / "ComFormGFG.INI"; }
 
 std::string GetModuleFileNameStr() {
   std::error_code ec;

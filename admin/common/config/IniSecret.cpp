@@ -44,7 +44,9 @@ std::string ReadIniSecret(text::IniFile& ini, std::string_view section, std::str
                           std::string_view passPhrase) {
   const std::string stored = ini.ReadString(section, key);
   if (stored.empty()) return {};
-  if (auto plain = Decrypt(stored, passPhrase)) return *plain;
+  // Whole cipher blocks are ours: one that does not decrypt (another pass phrase, a damaged file)
+  // gives no secret and stays as it is, since writing it again would lose it.
+  if (IsStoredHex(stored)) return Decrypt(stored, passPhrase).value_or(std::string());
   // A clear value: it never stays in the file.
   try {
     WriteIniSecret(ini, section, key, stored, passPhrase);

@@ -12,10 +12,10 @@ namespace jvr::admincommon {
 // A secret kept in a program's ini file (a saved password): the upper-case hex of its encryption
 // under the pass phrase (EncryptConfigString), never the text itself.
 
-// The secret of the key; empty when the key is missing or empty. A value that is not such hex, or
-// does not decrypt under the pass phrase, was written in clear by hand or by an older program: it
-// is taken as it stands and written back encrypted at once (a file that cannot be written keeps
-// it; the secret is answered all the same).
+// The secret of the key; empty when the key is missing or empty, and when it is such hex that does
+// not decrypt under the pass phrase (it is left as it stands). A value that is not such hex was
+// written in clear by hand or by an older program: it is taken as it stands and written back
+// encrypted at once (a file that cannot be written keeps it; the secret is answered all the same).
 [[nodiscard]] std::string ReadIniSecret(text::IniFile& ini, std::string_view section, std::string_view key,
                                         std::string_view passPhrase);
 

@@ -6,11 +6,11 @@
 #include "ComUnits/data/DataSet.h"
 #include "ComUnits/dialogs/ModalRun.h"
 #include "ComUnits/dialogs/QtText.h"
-#include "ComUnits/sortorders/ComFormGFG.h"
 #include "admin/web/WebAdminTexts.h"
 #include "admin/web/reports/ReportTexts.h"
 #include "platform/db/Session.h"
 #include "platform/db/SqlText.h"
+#include "platform/files/ConfigFolder.h"
 
 namespace jvr::webadmin {
 namespace {
@@ -28,8 +28,8 @@ db::Timestamp Stamp(const QDateTime& moment) {
 
 std::filesystem::path ReportTemplatePath() { return comunits::ProgramFolder() / "ReportTemplates" / "JVRReports.xlsx"; }
 
-// The program's writable files share one folder; the sort orders' file names it.
-std::filesystem::path ReportsFolder() { return comunits::ComFormGfgIniPath().parent_path() / "reports"; }
+// Beside the program's settings and sort orders, in the user's configuration folder.
+std::filesystem::path ReportsFolder() { return files::UserConfigFolder() / "reports"; }
 
 TEXLJVRBaseReport::TEXLJVRBaseReport(QObject* owner, const QString& schema, db::Session* session)
     : QObject(owner), session_(session), schema_(schema) {

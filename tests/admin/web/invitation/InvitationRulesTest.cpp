@@ -135,8 +135,12 @@ TEST(InvitationSettings, KeepTheSmtpPasswordEncryptedAndRewriteAClearOne) {
   EXPECT_EQ(ReadFile(dir / "JVRAdmin.ini").find("second secret"), std::string::npos);
   EXPECT_EQ(ini.ReadString("Mail", "AuthRequired"), "NO");
   EXPECT_EQ(LoadInvitationSettings(ini, kPhrase).authPassword, "second secret");
-  // Under another pass phrase the stored text does not decrypt: it is taken as it stands.
-  EXPECT_NE(LoadInvitationSettings(ini, "another phrase").authPassword, "second secret");
+  // Under another pass phrase the stored text does not decrypt: no password, and the stored one
+  // stays as it is (writing it again would lose it).
+  const std::string cipher = ini.ReadString("Mail", "AuthPassword");
+  EXPECT_EQ(LoadInvitationSettings(ini, "another phrase").authPassword, "");
+  EXPECT_EQ(ini.ReadString("Mail", "AuthPassword"), cipher);
+  EXPECT_EQ(LoadInvitationSettings(ini, kPhrase).authPassword, "second secret");
 }
 
 InvitationLogin Login(int client, const std::string& login, int flg, const std::string& pwd, int isTemp = 0) {

@@ -107,10 +107,10 @@ TEST_F(SettingsFileTest, AClearSavedPasswordIsRewrittenEncryptedAtItsFirstRead) 
 // Hex that is no password of ours (another pass phrase, a damaged file) gives no password and is
 // kept as it is.
 TEST_F(SettingsFileTest, ASavedPasswordThatDoesNotDecryptGivesNoneAndStays) {
-  jvr::test::WriteFile(ini_, "[CONNECTION]\npassword=0011\n");
+  jvr::test::WriteFile(ini_, "[CONNECTION]\npassword=00112233445566778899AABBCCDDEEFF\n");
   TdmMain dm(ini_);
   EXPECT_EQ(dm.GetSavedPassword(), "");
-  EXPECT_EQ(text::IniFile(ini_).ReadString("CONNECTION", "password", ""), "0011");
+  EXPECT_EQ(text::IniFile(ini_).ReadString("CONNECTION", "password", ""), "00112233445566778899AABBCCDDEEFF");
 }
 
 }  // namespace
