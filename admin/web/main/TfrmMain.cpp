@@ -68,14 +68,18 @@ TfrmMain::TfrmMain(QWidget* owner, TdmMain& dm, Connector connector)
     sbMain->addWidget(stPanels[i]);
   }
 
-  // The windows of the other window groups: shown with their captions and rights, disabled until
-  // they are part of the program.
-  for (QAction* action :
-       {acSettings, acEmitentSelect, acTrnTypes, acTrnTypeGroup, acSchemesForWeb, acTermsForWeb, acPOSes, acHelp,
-        acDRRequest, acADBonusRangePrMes, acADBonusRangePopravka, acFeedbackMessages, acEventsJournal, actManager,
-        actShowNews, actShowEditGroupForNews, acArchiveCoupons, actEditMaxLimits}) {
-    pending_.insert(action);
-  }
+  // The windows of the other window groups not yet part of the program.
+  PendEmitentsWindows();
+  PendLimitsWindows();
+  PendPointsWindows();
+  PendPortalWindows();
+  PendManagersWindows();
+  PendHelpWindows();
+  PendNewsWindows();
+  PendRequestsWindows();
+  PendJournalWindows();
+  PendBonusWindows();
+  PendCouponsWindows();
   resize(1180, 720);
 }
 

@@ -230,24 +230,48 @@ class TfrmMain : public comunits::TfmMainJVR {
   void OnInvitations(const std::vector<InvitationClient>& entries);
   // Reads the logins again and returns to the login `id`.
   void RefreshLoginsAt(const QVariant& id);
-  // Those of the remaining windows, opened from here once they are part of the program.
-  void OnSettings() {}
-  void OnEmitentSettings() {}
-  void OnTrnTypes() {}
-  void OnTrnTypeGroups() {}
-  void OnSchemesForWeb() {}
-  void OnTermsForWeb() {}
-  void OnPOSes() {}
-  void OnHelp() {}
-  void OnDRRequests() {}
-  void OnBonusRanges(int bonusType) { (void)bonusType; }
-  void OnFeedbackMessages() {}
-  void OnEventsJournal() {}
-  void OnManagers() {}
-  void OnNews() {}
-  void OnNewsGroups() {}
-  void OnArchiveCoupons() {}
-  void OnEditMaxLimits() {}
+  // The remaining windows, one file each (TfrmMain<Group>.cpp). A group's Pend...() puts the actions
+  // whose windows are not yet part of the program into pending_: shown with their captions and
+  // rights, but disabled.
+  // The emitent settings.
+  void OnEmitentSettings();
+  void PendEmitentsWindows();
+  // The greatest limits of the current client.
+  void OnEditMaxLimits();
+  void PendLimitsWindows();
+  // The service points and transaction types.
+  void OnPOSes();
+  void OnTrnTypes();
+  void OnTrnTypeGroups();
+  void PendPointsWindows();
+  // The portal settings.
+  void OnSettings();
+  void PendPortalWindows();
+  // The managers.
+  void OnManagers();
+  void PendManagersWindows();
+  // The help texts and the web names.
+  void OnHelp();
+  void OnSchemesForWeb();
+  void OnTermsForWeb();
+  void PendHelpWindows();
+  // The news and subscriber groups.
+  void OnNews();
+  void OnNewsGroups();
+  void PendNewsWindows();
+  // The requests viewer.
+  void OnDRRequests();
+  void PendRequestsWindows();
+  // The events journal and feedback.
+  void OnEventsJournal();
+  void OnFeedbackMessages();
+  void PendJournalWindows();
+  // The bonus ranges.
+  void OnBonusRanges(int bonusType);
+  void PendBonusWindows();
+  // The coupon archiving.
+  void OnArchiveCoupons();
+  void PendCouponsWindows();
 };
 
 // Runs the main window over the data module until it closes; the program's exit code.
