@@ -1,0 +1,49 @@
+#include "admin/web/help/WebHelp.h"
+
+#include <QCheckBox>
+#include <QString>
+
+#include "ComUnits/dialogs/ModalRun.h"
+#include "ComUnits/forms/FormFactory.h"
+#include "admin/web/help/TfmSchemesForWeb.h"
+#include "admin/web/help/TfmTermsForWeb.h"
+#include "admin/web/help/TfrmHelpEdit.h"
+#include "admin/web/help/TfrmPhraseTranslate.h"
+
+namespace jvr::webadmin {
+
+namespace {
+
+template <class Form>
+void ShowWebNames(QWidget* owner, db::Session& session, const std::string& schema, int programLanguage,
+                  bool& useInWeb) {
+  auto form = comunits::MakeForm<Form>(owner, QString::fromStdString(schema), &session, programLanguage);
+  form->chkUseInWeb->setChecked(useInWeb);
+  (void)comunits::ExecModal(*form);
+  useInWeb = form->chkUseInWeb->isChecked();
+}
+
+}  // namespace
+
+int ShowHelpEdit(QWidget* owner, TdmMain& dm) {
+  auto form = comunits::MakeForm<TfrmHelpEdit>(owner, dm);
+  return comunits::ExecModal(*form);
+}
+
+void ShowPhraseTranslate(QWidget* owner, db::Session& session, const std::string& schema, PhraseType type,
+                         int phraseId) {
+  auto form = comunits::MakeForm<TfrmPhraseTranslate>(owner, QString::fromStdString(schema), &session, type, phraseId);
+  (void)comunits::ExecModal(*form);
+}
+
+void ShowSchemesForWeb(QWidget* owner, db::Session& session, const std::string& schema, int programLanguage,
+                       bool& useInWeb) {
+  ShowWebNames<TfmSchemesForWeb>(owner, session, schema, programLanguage, useInWeb);
+}
+
+void ShowTermsForWeb(QWidget* owner, db::Session& session, const std::string& schema, int programLanguage,
+                     bool& useInWeb) {
+  ShowWebNames<TfmTermsForWeb>(owner, session, schema, programLanguage, useInWeb);
+}
+
+}  // namespace jvr::webadmin

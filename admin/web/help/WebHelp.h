@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+class QWidget;
+
+namespace jvr::db {
+class Session;
+}
+
+namespace jvr::webadmin {
+
+class TdmMain;
+enum class PhraseType;
+
+// The help texts window over the data module's help list and languages, shown modally; answers its
+// modal result.
+int ShowHelpEdit(QWidget* owner, TdmMain& dm);
+
+// The translations of one phrase (a transaction group's or a feedback type's name) into every web
+// language, shown modally.
+void ShowPhraseTranslate(QWidget* owner, db::Session& session, const std::string& schema, PhraseType type,
+                         int phraseId);
+
+// The web names of the service schemes and of the terms, shown modally with the check box "use
+// these names" set from `useInWeb`; when the window closes, however it closes, `useInWeb` gets the
+// check box's state. `programLanguage`: the language of the program's texts.
+void ShowSchemesForWeb(QWidget* owner, db::Session& session, const std::string& schema, int programLanguage,
+                       bool& useInWeb);
+void ShowTermsForWeb(QWidget* owner, db::Session& session, const std::string& schema, int programLanguage,
+                     bool& useInWeb);
+
+}  // namespace jvr::webadmin
