@@ -5,6 +5,7 @@
 
 #include "ComUnits/dialogs/ModalRun.h"
 #include "ComUnits/forms/FormFactory.h"
+#include "admin/web/DmMain.h"
 #include "admin/web/help/TfmSchemesForWeb.h"
 #include "admin/web/help/TfmTermsForWeb.h"
 #include "admin/web/help/TfrmHelpEdit.h"
@@ -21,6 +22,15 @@ void ShowWebNames(QWidget* owner, db::Session& session, const std::string& schem
   form->chkUseInWeb->setChecked(useInWeb);
   (void)comunits::ExecModal(*form);
   useInWeb = form->chkUseInWeb->isChecked();
+}
+
+using WebNamesEntry = void (*)(QWidget*, db::Session&, const std::string&, int, bool&);
+
+void ShowWithUseFlag(QWidget* owner, TdmMain& dm, const char* name, WebNamesEntry show) {
+  const bool before = dm.GetConfigParam(name) == "1";
+  bool use = before;
+  show(owner, dm.Session(), dm.ActiveScheme, dm.LanguageId, use);
+  if (use != before) dm.SetConfigParam(name, use ? "1" : "0");
 }
 
 }  // namespace
@@ -45,5 +55,11 @@ void ShowTermsForWeb(QWidget* owner, db::Session& session, const std::string& sc
                      bool& useInWeb) {
   ShowWebNames<TfmTermsForWeb>(owner, session, schema, programLanguage, useInWeb);
 }
+
+void ShowSchemesForWeb(QWidget* owner, TdmMain& dm) {
+  ShowWithUseFlag(owner, dm, "USE_SCHEME_FOR_WEB", &ShowSchemesForWeb);
+}
+
+void ShowTermsForWeb(QWidget* owner, TdmMain& dm) { ShowWithUseFlag(owner, dm, "USE_TERMS_FOR_WEB", &ShowTermsForWeb); }
 
 }  // namespace jvr::webadmin

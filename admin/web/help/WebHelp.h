@@ -30,4 +30,10 @@ void ShowSchemesForWeb(QWidget* owner, db::Session& session, const std::string& 
 void ShowTermsForWeb(QWidget* owner, db::Session& session, const std::string& schema, int programLanguage,
                      bool& useInWeb);
 
+// The same over the data module, the flag read from the portal's parameter USE_SCHEME_FOR_WEB
+// (USE_TERMS_FOR_WEB), "1" meaning the portal uses the names, and stored back as "1" or "0" when the
+// window changed it.
+void ShowSchemesForWeb(QWidget* owner, TdmMain& dm);
+void ShowTermsForWeb(QWidget* owner, TdmMain& dm);
+
 }  // namespace jvr::webadmin

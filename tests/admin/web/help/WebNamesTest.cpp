@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <map>
 
 #include "ComUnits/data/DataSet.h"
 #include "ComUnits/dialogs/MessageDlgLang.h"
@@ -117,6 +118,47 @@ TEST_F(WebNamesTest, TheUseFlagComesBackHoweverTheWindowCloses) {
     }
     EXPECT_EQ(use, !c.before) << c.what;
   }
+}
+
+// Over the data module the flag is the portal's parameter, written only when the window changed it.
+TEST_F(WebNamesTest, TheParameterIsStoredBackOnlyWhenTheWindowChangedTheFlag) {
+  struct Case {
+    const char* what;
+    const char* parameter;
+    bool toggle;
+    const char* stored;
+  };
+  const Case cases[] = {{"schemes, toggled", "USE_SCHEME_FOR_WEB", true, "1"},
+                        {"schemes, left", "USE_SCHEME_FOR_WEB", false, "0 untouched"},
+                        {"terms, toggled", "USE_TERMS_FOR_WEB", true, "1"},
+                        {"terms, left", "USE_TERMS_FOR_WEB", false, "0 untouched"}};
+  const std::string read = "select param_val from jvr_exchange_params where param_name = :n";
+  std::map<std::string, std::string> saved;
+  for (const char* name : {"USE_SCHEME_FOR_WEB", "USE_TERMS_FOR_WEB"}) saved[name] = OwnerValue(read, {{"n", name}});
+  for (const Case& c : cases) {
+    OwnerExecute(
+        "insert into jvr_exchange_params (param_name, param_val) values (:n, '0 untouched') "
+        "on conflict (param_name) do update set param_val = excluded.param_val",
+        {{"n", c.parameter}});
+    const auto dm = ConnectedAs(WebLogin::Admin);
+    modals_.steps.push_back([c](QDialog& dialog) {
+      auto* box = dialog.findChild<QCheckBox*>("chkUseInWeb");
+      EXPECT_FALSE(box->isChecked()) << c.what;
+      if (c.toggle) box->setChecked(true);
+      return 0;
+    });
+    if (std::string(c.parameter) == "USE_SCHEME_FOR_WEB") {
+      ShowSchemesForWeb(nullptr, *dm);
+    } else {
+      ShowTermsForWeb(nullptr, *dm);
+    }
+    EXPECT_EQ(OwnerValue(read, {{"n", c.parameter}}), c.stored) << c.what;
+  }
+  for (const auto& [name, value] : saved) {
+    OwnerExecute("update jvr_exchange_params set param_val = nullif(:v, '') where param_name = :n",
+                 {{"v", value}, {"n", name}});
+  }
+  EXPECT_EQ(modals_.unexpected, 0);
 }
 
 // The web names hold for every emitent: the regional administrators are refused.
