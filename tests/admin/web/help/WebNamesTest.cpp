@@ -161,8 +161,19 @@ TEST_F(WebNamesTest, TheParameterIsStoredBackOnlyWhenTheWindowChangedTheFlag) {
   EXPECT_EQ(modals_.unexpected, 0);
 }
 
-// The web names hold for every emitent: the regional administrators are refused.
-TEST_F(WebNamesTest, ARegionalAdministratorSeesTheRefusalAndIsOfferedNothing) {
+// The web names hold for every emitent: the operator edits them, the regional administrators are
+// refused.
+TEST_F(WebNamesTest, TheOperatorEditsTheNamesAndARegionalAdministratorSeesTheRefusal) {
+  {
+    const auto operatorDm = ConnectedAs(WebLogin::Operator);
+    const auto form = OpenWindow<TfmTermsForWeb>(*operatorDm);
+    ASSERT_TRUE(form->OraQuery1->Locate("TERM_ID", {kTerm}));
+    EXPECT_TRUE(form->acChange->isEnabled());
+    TypeInNextEditString("Operator's term");
+    form->acChange->trigger();
+    EXPECT_EQ(Phrase(1, kTerm, kRussian), "Operator's term");
+    EXPECT_TRUE(modals_.steps.empty());
+  }
   const auto dm = ConnectedAs(WebLogin::Manager);
   modals_.otherwise = ModalScript::Answer(comunits::mrOk);
   for (const bool schemes : {true, false}) {
