@@ -5,8 +5,6 @@
 
 namespace jvr::webadmin {
 
-namespace {
-
 void ReadAgainAt(data::DataSet& list, const QString& fields, const QVariantList& values) {
   list.DisableControls();
   try {
@@ -18,8 +16,6 @@ void ReadAgainAt(data::DataSet& list, const QString& fields, const QVariantList&
   }
   list.EnableControls();
 }
-
-}  // namespace
 
 void ConnectListActions(data::DataSet& list, QObject* context, const std::function<void()>& update) {
   for (auto signal : {&data::DataSet::afterOpen, &data::DataSet::afterClose, &data::DataSet::afterScroll,

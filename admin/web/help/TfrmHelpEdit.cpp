@@ -26,6 +26,7 @@
 #include "admin/web/DmMain.h"
 #include "admin/web/WebAdminTexts.h"
 #include "admin/web/help/HelpCalls.h"
+#include "admin/web/help/ListReturn.h"
 #include "admin/web/help/TfrmHelpTypeEdit.h"
 #include "admin/web/help/WebLanguages.h"
 #include "platform/text/UnicodeEscapes.h"
@@ -189,9 +190,7 @@ void TfrmHelpEdit::ShowDescription() {
 }
 
 void TfrmHelpEdit::ReturnTo(int id) {
-  data::DataSet& list = *dm_.oqHelpType;
-  list.Refresh();
-  if (id == 0 || !list.Locate("JVR_HELP_ID", {id})) list.First();
+  ReadAgainAt(*dm_.oqHelpType, "JVR_HELP_ID", {id});
   UpdateActions();
   ShowDescription();
 }
