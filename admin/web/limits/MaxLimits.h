@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+
+#include "admin/web/limits/MaxLimitCalls.h"
 
 class QWidget;
 
@@ -13,5 +16,9 @@ class TdmMain;
 void ShowEmitentMaxLimits(QWidget* owner, TdmMain& dm, std::int64_t emitentWebId);
 // Those of one client, falling back on its emitent's where the client has none.
 void ShowClientMaxLimits(QWidget* owner, TdmMain& dm, std::int64_t clientWebId);
+
+// The dialog over one service's limits (`decimals` places, the greatest value by `isCurrency`):
+// true when OK was pressed; `limits` holds the dialog's values in any case.
+bool EditMaxLimit(QWidget* owner, int decimals, const std::string& serviceName, bool isCurrency, LimitTriple& limits);
 
 }  // namespace jvr::webadmin

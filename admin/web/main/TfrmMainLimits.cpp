@@ -1,10 +1,16 @@
 // The main window's actions opening the greatest limits of the current client.
+#include "ComUnits/data/DataSet.h"
+#include "admin/web/limits/MaxLimits.h"
 #include "admin/web/main/TfrmMain.h"
 
 namespace jvr::webadmin {
 
-void TfrmMain::OnEditMaxLimits() {}
+void TfrmMain::OnEditMaxLimits() {
+  const data::DataSet& clients = *qryClients_;
+  if (!clients.IsActive() || clients.IsEmpty()) return;
+  ShowClientMaxLimits(this, dm_, clients.FieldValue("WBC_ID").toLongLong());
+}
 
-void TfrmMain::PendLimitsWindows() { pending_.insert(actEditMaxLimits); }
+void TfrmMain::PendLimitsWindows() {}
 
 }  // namespace jvr::webadmin

@@ -1,10 +1,11 @@
 // The main window's actions opening the managers.
 #include "admin/web/main/TfrmMain.h"
+#include "admin/web/managers/Managers.h"
 
 namespace jvr::webadmin {
 
-void TfrmMain::OnManagers() {}
+void TfrmMain::OnManagers() { ShowManagers(this, dm_); }
 
-void TfrmMain::PendManagersWindows() { pending_.insert(actManager); }
+void TfrmMain::PendManagersWindows() {}
 
 }  // namespace jvr::webadmin
