@@ -19,7 +19,7 @@ constexpr const char* kProgram = "JVRAdmin";
 const AddStop webBonus("webBonus", [](Shooter& s) {
   // The demo ranges (loading them again adds nothing), read as the administration login.
   test::OpenTestSession(test::Side::Web)
-      ->ExecuteScript(test::ReadFile(std::string(JVR_SOURCE_DIR "/db/web/seed/020_webadmin_windows_demo.sql")));
+      ->ExecuteScript(test::ReadFile(std::string(JVR_SOURCE_DIR "/db/web/seed/030_bonus_coupons_demo.sql")));
   db::Session session(test::TestConnectParams(test::WebLogin::Admin));
   session.Connect();
   const std::string schema = test::TestDatabase(test::Side::Web).schema;

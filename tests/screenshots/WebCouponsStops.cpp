@@ -20,7 +20,7 @@ constexpr const char* kProgram = "JVRAdmin";
 
 const AddStop webCoupons("webCoupons", [](Shooter& s) {
   test::OpenTestSession(test::Side::Web)
-      ->ExecuteScript(test::ReadFile(std::string(JVR_SOURCE_DIR "/db/web/seed/020_webadmin_windows_demo.sql")));
+      ->ExecuteScript(test::ReadFile(std::string(JVR_SOURCE_DIR "/db/web/seed/030_bonus_coupons_demo.sql")));
   db::ConnectParams params = test::TestConnectParams(test::WebLogin::Admin);
   params.applicationName = kProgram;
   db::Session session(params);

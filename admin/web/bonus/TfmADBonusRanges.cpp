@@ -7,6 +7,7 @@
 
 #include "ComUnits/data/DataSet.h"
 #include "ComUnits/dialogs/ConnectGuarded.h"
+#include "ComUnits/forms/JvrBaseForm.h"
 #include "ComUnits/glyphs/Glyphs.h"
 #include "ComUnits/grid/ColumnTable.h"
 #include "ComUnits/grid/DBGrid.h"
@@ -55,8 +56,10 @@ TfmADBonusRanges::TfmADBonusRanges(TADBonusRanges& ranges, bool canChange, QWidg
   DBNavigator1->setObjectName("DBNavigator1");
   DBNavigator1->SetVisibleButtons(comunits::DBNavigator::kBrowseButtons);
   DBNavigator1->SetDataSet(&rows);
+  comunits::TJvrBaseForm::SetNavigatorGlyphs(*DBNavigator1);
+  comunits::TJvrBaseForm::SetNavigatorHints(*DBNavigator1);
   tbRanges->addWidget(DBNavigator1);
-  tbRanges->addSeparator();
+  tbRanges->addSeparator()->setVisible(canChange_);
   const auto action = [this](const char* name, int glyph, const std::string& hint, const QKeySequence& key,
                              std::function<void()> run) {
     QAction* made = comunits::MakeFormAction(this, name, comunits::GlyphIcon(glyph), key, std::move(run));

@@ -159,7 +159,12 @@ TEST_F(CouponsArchiveWindow, ADateAfterTodayIsRefusedAndTodayIsTaken) {
   WaitForRun(*form);
   EXPECT_EQ(script.Read(), std::vector<std::string>{kComplete});
   EXPECT_EQ(Counts(), "0/1500");
-  EXPECT_EQ(Sessions(), "3:1500");
+  // Other coupons of the database created before today went too.
+  EXPECT_EQ(Value(*owner_,
+                  "select string_agg(state || '/' || archive_date::date, ';') "
+                  "from jvr_web_coupon_archive_session where id >= " +
+                      firstSession_),
+            "3/" + QDate::currentDate().toString("yyyy-MM-dd").toStdString());
 }
 
 // While the run goes on the window takes no other command; it shows the bar and lets nothing else
