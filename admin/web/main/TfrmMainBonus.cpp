@@ -1,13 +1,11 @@
 // The main window's actions opening the bonus ranges.
+#include "admin/web/bonus/BonusRanges.h"
 #include "admin/web/main/TfrmMain.h"
 
 namespace jvr::webadmin {
 
-void TfrmMain::OnBonusRanges(int bonusType) { (void)bonusType; }
+void TfrmMain::OnBonusRanges(int bonusType) { ShowBonusRanges(this, dm_, bonusType); }
 
-void TfrmMain::PendBonusWindows() {
-  pending_.insert(acADBonusRangePrMes);
-  pending_.insert(acADBonusRangePopravka);
-}
+void TfrmMain::PendBonusWindows() {}
 
 }  // namespace jvr::webadmin

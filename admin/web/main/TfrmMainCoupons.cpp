@@ -1,10 +1,11 @@
 // The main window's actions opening the coupon archiving.
+#include "admin/web/coupons/CouponsArchive.h"
 #include "admin/web/main/TfrmMain.h"
 
 namespace jvr::webadmin {
 
-void TfrmMain::OnArchiveCoupons() {}
+void TfrmMain::OnArchiveCoupons() { ShowCouponsArchive(this, dm_); }
 
-void TfrmMain::PendCouponsWindows() { pending_.insert(acArchiveCoupons); }
+void TfrmMain::PendCouponsWindows() {}
 
 }  // namespace jvr::webadmin

@@ -1,0 +1,13 @@
+#pragma once
+
+class QWidget;
+
+namespace jvr::webadmin {
+
+class TdmMain;
+
+// The window "Перенос талонов в архив", modal over the program's session. A login the database
+// refuses the archive (the regional administrators) gets the refusal as an error and no window.
+void ShowCouponsArchive(QWidget* owner, TdmMain& dm);
+
+}  // namespace jvr::webadmin
