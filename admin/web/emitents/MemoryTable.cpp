@@ -37,7 +37,12 @@ void FillMemoryTable(QTableWidget& table, const std::vector<QStringList>& rows, 
   for (int row = 0; row < table.rowCount(); ++row) {
     const QStringList& texts = rows[static_cast<std::size_t>(row)];
     for (int column = 0; column < table.columnCount() && column < texts.size(); ++column) {
-      table.setItem(row, column, new QTableWidgetItem(texts[column]));
+      auto* item = new QTableWidgetItem(texts[column]);
+      // Numbers stand at the right, as in the data grids.
+      bool number = false;
+      (void)texts[column].toLongLong(&number);
+      if (number) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      table.setItem(row, column, item);
     }
   }
   if (current >= 0 && current < table.rowCount()) table.selectRow(current);
