@@ -6,7 +6,7 @@
 
 namespace jvr::webadmin {
 
-QTableWidget* MakeMemoryTable(QWidget* parent, const char* name, int stretchColumn) {
+QTableWidget* MakeMemoryTable(QWidget* parent, const char* name) {
   auto* table = new QTableWidget(parent);
   table->setObjectName(name);
   table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -16,7 +16,6 @@ QTableWidget* MakeMemoryTable(QWidget* parent, const char* name, int stretchColu
   table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 8);
   table->verticalHeader()->hide();
   table->horizontalHeader()->setHighlightSections(false);
-  (void)stretchColumn;
   return table;
 }
 

@@ -45,7 +45,7 @@ TfrmEmitentSelection::TfrmEmitentSelection(QWidget* owner, std::vector<GroupedEm
   acUnCheckAll = action("acUnCheckAll", 10, 0);
   acInvertCheck = action("acInvertCheck", 11, -1);
   root->addWidget(tbMain);
-  grEmitents = MakeMemoryTable(this, "grEmitents", kNameColumn);
+  grEmitents = MakeMemoryTable(this, "grEmitents");
   root->addWidget(grEmitents, 1);
   root->addLayout(admincommon::OkCancelRow(*this, comunits::DialogTexts().ok, comunits::DialogTexts().canceling, btnOK,
                                            btnCancel, true));

@@ -46,7 +46,7 @@ TfrmOrderDownload::TfrmOrderDownload(QWidget* owner, db::Session& session, Downl
   auto* root = new QVBoxLayout(this);
   auto* body = new QHBoxLayout;
   auto* groups = new QVBoxLayout;
-  grGroups = MakeMemoryTable(this, "grGroups", 0);
+  grGroups = MakeMemoryTable(this, "grGroups");
   grGroups->setMinimumWidth(220);
   groups->addWidget(grGroups, 1);
   auto* groupButtons = new QGridLayout;
@@ -64,7 +64,7 @@ TfrmOrderDownload::TfrmOrderDownload(QWidget* owner, db::Session& session, Downl
   body->addLayout(groups, 2);
 
   auto* emitents = new QVBoxLayout;
-  grEmitents = MakeMemoryTable(this, "grEmitents", kEmitentNameColumn);
+  grEmitents = MakeMemoryTable(this, "grEmitents");
   emitents->addWidget(grEmitents, 1);
   auto* emitentButtons = new QHBoxLayout;
   btnAddEmitent = Button(this, "btnAddEmitent");

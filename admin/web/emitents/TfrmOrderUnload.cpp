@@ -36,7 +36,7 @@ TfrmOrderUnload::TfrmOrderUnload(QWidget* owner, db::Session& session, UnloadOrd
   setObjectName("frmOrderUnload");
   auto* root = new QVBoxLayout(this);
   auto* body = new QHBoxLayout;
-  grEmitents = MakeMemoryTable(this, "grEmitents", kNameColumn);
+  grEmitents = MakeMemoryTable(this, "grEmitents");
   body->addWidget(grEmitents, 1);
   auto* side = new QVBoxLayout;
   btnUp = new QPushButton(style()->standardIcon(QStyle::SP_ArrowUp), {}, this);
