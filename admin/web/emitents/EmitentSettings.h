@@ -1,0 +1,24 @@
+#pragma once
+
+class QWidget;
+
+namespace jvr::webadmin {
+
+class TdmMain;
+
+// The emitent settings over the data module's emitent list (opened by the main window): the
+// exchange channel, the export mark, the visibility of new service points, the discount, the
+// billing, and from there the unload and download order and the greatest limits. Modal.
+void ShowEmitentSettings(QWidget* owner, TdmMain& dm);
+
+// The automatic visibility of new service points for the emitents whose points lie in the point
+// list of the emitent list's current emitent. "Нет данных для отображения" and no window when
+// there are none. Modal.
+void ShowEmitentPosVisibility(QWidget* owner, TdmMain& dm);
+
+// The unload order and the download priority groups of the owner emitents; Apply stores them in
+// one unit of work and reads the emitent list again. True when stored.
+bool ShowOrderUnload(QWidget* owner, TdmMain& dm);
+bool ShowOrderDownload(QWidget* owner, TdmMain& dm);
+
+}  // namespace jvr::webadmin
