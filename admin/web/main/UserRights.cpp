@@ -3,9 +3,9 @@
 namespace jvr::webadmin {
 
 const std::vector<std::string>& RightsActions() {
-  static const std::vector<std::string> actions{"acEmitentSelect", "acHelp",         "acPOSes",
-                                                "acSchemesForWeb", "acSettings",     "acTermsForWeb",
-                                                "actManager",      "acTrnTypeGroup", "acTrnTypes"};
+  static const std::vector<std::string> actions{"acEmitentSelect", "acHelp",          "acPOSes",    "acSchemesForWeb",
+                                                "acSettings",      "acTermsForWeb",   "actManager", "acTrnTypeGroup",
+                                                "acTrnTypes",      "acArchiveCoupons"};
   return actions;
 }
 
@@ -16,7 +16,9 @@ UserRights RightsOf(const std::string& connectedUser) {
     rights.programLanguages = false;
     rights.webLanguages = false;
   } else if (connectedUser == "WGE_SFEHXQN") {
-    rights.hiddenActions = {"acSettings", "acHelp", "acSchemesForWeb", "acTermsForWeb", "acTrnTypeGroup", "actManager"};
+    // The coupon archive is refused to the regional administrator as well: it spans every emitent.
+    rights.hiddenActions = {"acSettings",     "acHelp",     "acSchemesForWeb", "acTermsForWeb",
+                            "acTrnTypeGroup", "actManager", "acArchiveCoupons"};
     rights.webLanguages = false;
     rights.allEmitents = false;
   }

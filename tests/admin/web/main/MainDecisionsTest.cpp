@@ -28,7 +28,7 @@ TEST(UserRightsTest, OperatorAndManagersLosePartsOfTheWindow) {
        false,
        true},
       {"WGE_SFEHXQN",
-       {"acSettings", "acHelp", "acSchemesForWeb", "acTermsForWeb", "acTrnTypeGroup", "actManager"},
+       {"acSettings", "acHelp", "acSchemesForWeb", "acTermsForWeb", "acTrnTypeGroup", "actManager", "acArchiveCoupons"},
        true,
        false,
        false},

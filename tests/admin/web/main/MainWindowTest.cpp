@@ -153,9 +153,9 @@ TEST_F(WebMainWindowTest, EachLoginSeesWhatItsRightsGive) {
     bool programLanguages, webLanguages, allEmitents;
     std::vector<int> emitents;  // of the test emitents, in the emitent list
   };
-  const std::vector<std::string> rightsActions{"acEmitentSelect", "acHelp",         "acPOSes",
-                                               "acSchemesForWeb", "acSettings",     "acTermsForWeb",
-                                               "actManager",      "acTrnTypeGroup", "acTrnTypes"};
+  const std::vector<std::string> rightsActions{"acEmitentSelect", "acHelp",          "acPOSes",    "acSchemesForWeb",
+                                               "acSettings",      "acTermsForWeb",   "actManager", "acTrnTypeGroup",
+                                               "acTrnTypes",      "acArchiveCoupons"};
   const Case cases[] = {
       {"administrator", WebLogin::Admin, "", {}, true, true, true, {9791, 9792, 9793}},
       {"operator",
@@ -169,7 +169,7 @@ TEST_F(WebMainWindowTest, EachLoginSeesWhatItsRightsGive) {
       {"regional administrator",
        WebLogin::Manager,
        "Test-2026",
-       {"acSettings", "acHelp", "acSchemesForWeb", "acTermsForWeb", "acTrnTypeGroup", "actManager"},
+       {"acSettings", "acHelp", "acSchemesForWeb", "acTermsForWeb", "acTrnTypeGroup", "actManager", "acArchiveCoupons"},
        true,
        false,
        false,

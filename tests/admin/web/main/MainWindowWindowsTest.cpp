@@ -39,7 +39,18 @@ TEST_F(WebMainWindowTest, EachActionOfAnotherWindowGroupOpensItsWindow) {
       {"login edit", &TfrmMain::actEditLogin, 1, false, "frmLoginEdit"},
       {"login password", &TfrmMain::actEditPassLogin, 1, false, "fmLoginPassEdit"},
       {"new subscription", &TfrmMain::actAddDescribe, 3, false, "fmNewDescribe"},
+      {"emitent settings", &TfrmMain::acEmitentSelect, 0, false, "frmEmitentSelect"},
+      {"client's greatest limits", &TfrmMain::actEditMaxLimits, 0, false, "frmLimitsEdit"},
+      {"managers", &TfrmMain::actManager, 0, false, "fmManager"},
+      {"help texts", &TfrmMain::acHelp, 0, false, "frmHelpEdit"},
+      {"schemes for the web", &TfrmMain::acSchemesForWeb, 0, false, "fmSchemesForWeb"},
+      {"terms for the web", &TfrmMain::acTermsForWeb, 0, false, "fmTermsForWeb"},
+      {"bonus ranges (PrMes)", &TfrmMain::acADBonusRangePrMes, 0, false, "fmADBonusRanges"},
+      {"bonus ranges (Popravka)", &TfrmMain::acADBonusRangePopravka, 0, false, "fmADBonusRanges"},
+      {"coupon archive", &TfrmMain::acArchiveCoupons, 0, false, "frmCouponsArchive"},
   };
+  // The bonus ranges are offered where an emitent has active discounts.
+  window->BonusRangesPresent = true;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     window->ShowDetail(c.detail);
