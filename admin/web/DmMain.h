@@ -169,17 +169,6 @@ class TdmMain {
   // thrown again on failure.
   void SetEmitentCrypt(int emitentId, int importFlag, int exportFlag) const;
   void SetEmitentExportKey(int emitentId, const std::string& keyData) const;
-  // The visibility of new points of the current emitent of oqEmitentPos: 0, 1, or above 1 to
-  // toggle its current value. A failure is rolled back and dropped (the list shows the stored value).
-  void SetEmitentPosVisible(int value);
-  void SetAllEmitentPosVisible(int value);
-  void ToggleEmitentPosVisible();
-  // The same on the current row of oqEmitentSelect.
-  void SetSelectedEmitentPosVisible(int value);
-  void ToggleSelectedEmitentPosVisible();
-  // set_emitent_hide_discont with the current row of oqEmitentSelect, then the list is read again
-  // on the same row. A failure is rolled back and dropped.
-  void SetEmitentHideDiscont();
 
   // --- Saved sort orders --------------------------------------------------------------------------
   // Put in force when a query is set up, kept when its window closes (by the active schema). A
@@ -232,8 +221,6 @@ class TdmMain {
 
   void MakeDataSets();
   void RunInTransaction(const std::function<void(db::Session&)>& work) const;
-  void SetPosVisible(data::DataSet& list, int value);
-  void ToggleRowPosVisible(data::DataSet& list);
 };
 
 }  // namespace jvr::webadmin

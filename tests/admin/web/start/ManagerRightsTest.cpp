@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ComUnits/data/DataSet.h"
+#include "admin/web/emitents/EmitentCalls.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Session.h"
 #include "tests/admin/web/WebAdminFixture.h"
@@ -95,8 +96,9 @@ TEST_F(ManagerRightsTest, TheOperatorIsRefusedWhatItsWindowsHide) {
   // The visibility of new points: refused, rolled back, and the list shows the stored value.
   const std::vector<int> ids = Emitents();
   ASSERT_TRUE(dm_->oqEmitentSelect->Locate("EMITENT_ID_WEB", {TestManagers::kEmitentA}));
-  dm_->ToggleSelectedEmitentPosVisible();
+  EXPECT_THROW(SetPosVisible(dm_->Session(), TestManagers::kEmitentA, 0), db::DbError);
   EXPECT_FALSE(dm_->Session().InTransaction());
+  dm_->oqEmitentSelect->Refresh();
   EXPECT_EQ(OwnerValue("select isvisible from jvr_emitent where emitent_id_web = 9811"), "1");
   EXPECT_EQ(dm_->oqEmitentSelect->FieldValue("EMITENT_ID_WEB").toInt(), TestManagers::kEmitentA);
   EXPECT_EQ(dm_->oqEmitentSelect->FieldValue("ISVISIBLE").toInt(), 1);
@@ -108,7 +110,8 @@ TEST_F(ManagerRightsTest, TheAdministratorTogglesTheVisibilityOfNewPoints) {
   ASSERT_TRUE(dm_->oqEmitentSelect->Locate("EMITENT_ID_WEB", {TestManagers::kEmitentB}));
   EXPECT_EQ(dm_->oqEmitentSelect->FieldValue("FULL_EM_NAME").toString(), "[9812, 0] Test emitent B");
   EXPECT_EQ(dm_->oqEmitentSelect->FieldValue("TYPE_CHANGE_STR").toString(), "по сети");
-  dm_->ToggleSelectedEmitentPosVisible();
+  SetPosVisible(dm_->Session(), TestManagers::kEmitentB, 0);
+  dm_->oqEmitentSelect->Refresh();
   EXPECT_EQ(OwnerValue("select isvisible from jvr_emitent where emitent_id_web = 9812"), "0");
   EXPECT_EQ(dm_->oqEmitentSelect->FieldValue("EMITENT_ID_WEB").toInt(), TestManagers::kEmitentB);
   EXPECT_EQ(dm_->oqEmitentSelect->FieldValue("ISVISIBLE").toInt(), 0);
