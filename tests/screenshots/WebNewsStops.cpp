@@ -18,6 +18,7 @@
 #include "admin/web/news/TfrmNews.h"
 #include "platform/db/Session.h"
 #include "tests/screenshots/Tour.h"
+#include "tests/testutils/TempDir.h"
 #include "tests/testutils/TestDatabase.h"
 
 namespace jvr::tour {
@@ -31,10 +32,24 @@ constexpr int kDemoEmitent = 9701;
 
 const AddStop webNews("webNews", [](Shooter& s) {
   {
+    // The demo clients, and the news part of the windows' demo data (its requests part does not
+    // load on this schema yet).
     auto owner = test::OpenTestSession(test::Side::Web);
-    for (const char* seed : {"/db/web/seed/010_webadmin_demo.sql", "/db/web/seed/020_webadmin_windows_demo.sql"}) {
-      owner->ExecuteScript(test::ReadFile(std::string(JVR_SOURCE_DIR) + seed));
+    owner->ExecuteScript(test::ReadFile(std::string(JVR_SOURCE_DIR "/db/web/seed/010_webadmin_demo.sql")));
+    const std::string windows =
+        test::ReadFile(std::string(JVR_SOURCE_DIR "/db/web/seed/020_webadmin_windows_demo.sql"));
+    const std::size_t begin = windows.find("INSERT INTO jvr_web_news ");
+    const std::size_t last = windows.find("INSERT INTO jvr_web_news_group_client", begin);
+    const std::size_t end = windows.find(';', last);
+    if (begin == std::string::npos || last == std::string::npos || end == std::string::npos) {
+      throw std::runtime_error("the demo data holds no news");
     }
+    owner->ExecuteScript(windows.substr(begin, end + 1 - begin));
+    // New rows are numbered after the demo rows.
+    owner->ExecuteScript(
+        "SELECT setval(pg_get_serial_sequence('jvr_web_news', 'news_id'), max(news_id)) FROM jvr_web_news;"
+        "SELECT setval(pg_get_serial_sequence('jvr_web_news_group', 'group_id'), max(group_id)) "
+        "FROM jvr_web_news_group;");
   }
   QTemporaryDir dir;
   webadmin::TdmMain dm(dir.path().toStdString() + "/JVRAdmin.ini");

@@ -6,7 +6,6 @@
 #include "ComUnits/data/DataSet.h"
 #include "ComUnits/dialogs/QtText.h"
 #include "ComUnits/forms/MainJvrBaseSelect.h"
-#include "ComUnits/glyphs/Glyphs.h"
 #include "ComUnits/grid/ColumnTable.h"
 #include "ComUnits/widgets/FormAction.h"
 #include "admin/web/WebAdminTexts.h"
@@ -26,8 +25,7 @@ void Texts(QAction* action, const std::string& text) {
 }  // namespace
 
 QAction* AddMembersAction(comunits::TfrmMainJvrBaseSelect& window, std::function<void()> body) {
-  QAction* action =
-      comunits::MakeFormAction(&window, "actSelectSubscriber", comunits::GlyphIcon(5), {}, std::move(body));
+  QAction* action = comunits::MakeFormAction(&window, "actSelectSubscriber", {}, {}, std::move(body));
   window.tbMain->addAction(action);
   window.tbMain->addSeparator();
   return action;

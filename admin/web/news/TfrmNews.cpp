@@ -62,7 +62,8 @@ TfrmNews::TfrmNews(QWidget* owner, TdmMain& dm) : comunits::TfmMainJVR(owner), d
   actUpdNews = action("actUpdNews", 107, &TfrmNews::actUpdNewsExecute);
   actDelNews = action("actDelNews", 108, &TfrmNews::actDelNewsExecute);
   tbMain->addSeparator();
-  actSelectGroup = action("actSelectGroup", 10, &TfrmNews::actSelectGroupExecute);
+  actSelectGroup = comunits::MakeFormAction(this, "actSelectGroup", {}, {}, [this] { actSelectGroupExecute(); });
+  tbMain->addAction(actSelectGroup);
   tbMain->addSeparator();
   tbMain->addActions({acFind, acSort, acFilter, acReport});
   sbMain->hide();

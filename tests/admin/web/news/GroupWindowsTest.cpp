@@ -112,6 +112,9 @@ TEST_F(GroupWindowsTest, ARefusedGroupDeleteIsShownAndTheListReadAgain) {
   const std::int64_t first = OwnerGroup("Test group first");
   const std::int64_t second = OwnerGroup("Test group second");
   auto groups = OpenGroups();
+  // Only these two, whatever other groups the database holds.
+  groups->ospGetGroupList->SetFilter(QString("GROUP_ID >= %1 AND GROUP_ID <= %2").arg(first).arg(second));
+  groups->ospGetGroupList->SetFiltered(true);
   ASSERT_TRUE(groups->ospGetGroupList->Locate("GROUP_ID", {QVariant::fromValue(second)}));
   Answer(comunits::mrOk);
   groups->actDelGroup->trigger();

@@ -126,6 +126,9 @@ TEST_F(NewsWindowTest, ADeleteShowsTheNextRowElseThePreviousAndARefusedDeleteIsS
   const std::int64_t second = OwnerNews("Test news second");
   const std::int64_t third = OwnerNews("Test news third");
   auto window = OpenNews();
+  // Only these three, whatever other news the database holds.
+  window->oqNews->SetFilter(QString("NEWS_ID >= %1 AND NEWS_ID <= %2").arg(first).arg(third));
+  window->oqNews->SetFiltered(true);
   const auto current = [&] { return window->oqNews->FieldValue("NEWS_ID").toLongLong(); };
 
   ASSERT_TRUE(window->oqNews->Locate("NEWS_ID", {QVariant::fromValue(third)}));
