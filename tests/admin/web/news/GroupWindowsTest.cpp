@@ -77,6 +77,19 @@ TEST_F(GroupWindowsTest, AGroupNameWithAnAccentIsStoredEscapedAndShownAsTypedInE
   EXPECT_EQ(OwnerValue("select name_group from jvr_web_news_group where group_id = :g", {{"g", id}}),
             "Test group \\u20AC caf\\u00E9");
 
+  // The longest name: 255 typed characters, six stored characters each.
+  std::string longest = "Test group ";
+  std::string stored = longest;
+  for (int i = 0; i < 245; ++i) {
+    longest += "\xE2\x82\xAC";
+    if (i < 244) stored += "\\u20AC";
+  }
+  NameEditor(longest);
+  groups->actUpdGroup->trigger();
+  EXPECT_EQ(OwnerValue("select name_group from jvr_web_news_group where group_id = :g", {{"g", id}}), stored);
+  NameEditor("Test group \xE2\x82\xAC caf\xC3\xA9");
+  groups->actUpdGroup->trigger();
+
   // The members window is captioned with the shown name, from the group list and from the binding.
   std::string caption;
   MembersCaption(&caption);

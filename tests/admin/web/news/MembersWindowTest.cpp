@@ -162,5 +162,40 @@ TEST_F(MembersWindowTest, TheRegionalAdministratorSeesAndMovesOnlyHisEmitentsAnd
   EXPECT_TRUE(modals_.shown.empty());
 }
 
+// The parameter SHOW_REPORT_NAME: a number other than 0 lists the group's clients under their
+// trimmed report name, anything else under their name; the free clients get the same number.
+TEST_F(MembersWindowTest, TheGroupsClientsAreListedUnderTheirReportNameWhenTheParameterSaysSo) {
+  const bool present =
+      OwnerValue("select count(*) from jvr_exchange_params where param_name = 'SHOW_REPORT_NAME'") == "1";
+  const std::string saved =
+      OwnerValue("select coalesce(param_val, '') from jvr_exchange_params where param_name = 'SHOW_REPORT_NAME'");
+  OwnerExecute("update jvr_web_client set name_for_report = '  Report A  ' where client_web_id = :c",
+               {{"c", std::int64_t{kClientA}}});
+  OwnerExecute("insert into jvr_web_news_group_client (group_id, client_web_id) values (:g, :c)",
+               {{"g", group_}, {"c", std::int64_t{kClientA}}});
+  const struct {
+    const char* parameter;
+    int flag;
+    const char* shown;
+  } cases[] = {{"1", 1, "Report A"}, {"2", 2, "Report A"}, {"0", 0, "Client A"}, {"yes", 0, "Client A"}};
+  for (const auto& c : cases) {
+    OwnerExecute(
+        "insert into jvr_exchange_params (param_name, param_val) values ('SHOW_REPORT_NAME', :v) "
+        "on conflict (param_name) do update set param_val = excluded.param_val",
+        {{"v", std::string(c.parameter)}});
+    ConnectAs(WebLogin::Admin);  // the parameters are read afresh
+    auto window = OpenMembers();
+    ASSERT_TRUE(Lists(*window, List::SubClnt, "WBC_ID", kClientA)) << c.parameter;
+    EXPECT_EQ(window->ListData(List::SubClnt)->FieldValue("WBC_NAME_ANSI").toString().toStdString(), c.shown)
+        << c.parameter;
+    EXPECT_EQ(window->ListData(List::Clients)->ParamValue("P_USE_NAME_FOR_REPORT").toInt(), c.flag) << c.parameter;
+  }
+  if (present) {
+    OwnerExecute("update jvr_exchange_params set param_val = :v where param_name = 'SHOW_REPORT_NAME'", {{"v", saved}});
+  } else {
+    OwnerExecute("delete from jvr_exchange_params where param_name = 'SHOW_REPORT_NAME'");
+  }
+}
+
 }  // namespace
 }  // namespace jvr::webadmin::test

@@ -6,10 +6,7 @@ namespace jvr::webadmin::test {
 
 void NewsWindowsDb::SetUp() {
   WebAdminDb::SetUp();
-  dm_ = std::make_unique<TdmMain>(dir_ / "JVRAdmin.ini");
-  dm_->SetActiveScheme(TestSchema());
-  dm_->ActiveScheme = TestSchema();
-  dm_->Connect(LoginParams(WebLogin::Admin));
+  ConnectAs(WebLogin::Admin);
 }
 
 void NewsWindowsDb::TearDown() {
@@ -21,7 +18,10 @@ DELETE FROM jvr_web_news_group WHERE name_group LIKE 'Test group%';)");
 }
 
 void NewsWindowsDb::ConnectAs(WebLogin login) {
-  dm_->DisconnectSession();
+  dm_.reset();
+  dm_ = std::make_unique<TdmMain>(dir_ / "JVRAdmin.ini");
+  dm_->SetActiveScheme(TestSchema());
+  dm_->ActiveScheme = TestSchema();
   dm_->Connect(LoginParams(login));
   if (login == WebLogin::Manager) {
     ASSERT_EQ(dm_->AuthenticateManager(kManagerA, webdb::test::kPasswordA), ManagerCheck::Accepted);

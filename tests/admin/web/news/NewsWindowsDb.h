@@ -27,7 +27,8 @@ class NewsWindowsDb : public webdb::test::WebAdminDb {
   void SetUp() override;
   void TearDown() override;
 
-  // Connects the data module again as `login`; the regional administrator proven as manager A.
+  // A new data module connected as `login` (its parameters read afresh); the regional
+  // administrator proven as manager A.
   void ConnectAs(WebLogin login);
 
   // A news item and a group made by the schema's owner; their ids.
