@@ -183,5 +183,20 @@ TEST_F(GroupWindowsTest, TheBindingStoresEveryMarkInOneUnitOfWorkAndAFailureStor
   EXPECT_EQ(Bound(news), std::to_string(added));
 }
 
+// Renamed after someone else deleted it: the window's own words, then the database's reason.
+TEST_F(GroupWindowsTest, ARefusedRenameIsShownInTheWindowsWordsWithItsReason) {
+  const std::int64_t id = OwnerGroup("Test group renamed");
+  auto groups = OpenGroups();
+  ASSERT_TRUE(groups->ospGetGroupList->Locate("GROUP_ID", {QVariant::fromValue(id)}));
+  OwnerExecute("delete from jvr_web_news_group where group_id = :g", {{"g", id}});
+  NameEditor("Test group new name");
+  Answer(comunits::mrOk);
+  groups->actUpdGroup->trigger();
+  EXPECT_EQ(modals_.Read(),
+            (std::vector<std::string>{"fmGroupForNewsEdit", vrstrUpdGroupError + "\nORA-01403: subscriber group " +
+                                                                std::to_string(id) + " does not exist"}));
+  EXPECT_FALSE(groups->ospGetGroupList->Locate("GROUP_ID", {QVariant::fromValue(id)}));
+}
+
 }  // namespace
 }  // namespace jvr::webadmin::test

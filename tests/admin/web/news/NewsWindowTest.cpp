@@ -173,5 +173,19 @@ TEST_F(NewsWindowTest, TheRegionalAdministratorAddsAndDeletesNews) {
   EXPECT_EQ(modals_.Read(), (std::vector<std::string>{"fmNewsEdit", vrstrDeleteNewsQuestion}));
 }
 
+// Edited after someone else deleted it: the window's own words, then the database's reason.
+TEST_F(NewsWindowTest, ARefusedEditIsShownInTheWindowsWordsWithItsReason) {
+  const std::int64_t id = OwnerNews("Test news edited meanwhile");
+  auto window = OpenNews();
+  ASSERT_TRUE(window->oqNews->Locate("NEWS_ID", {QVariant::fromValue(id)}));
+  OwnerExecute("delete from jvr_web_news where news_id = :n", {{"n", id}});
+  Editor([](TfmNewsEdit& editor) { editor.edHeadline->setText("Test news new headline"); });
+  Answer(comunits::mrOk);
+  window->actUpdNews->trigger();
+  EXPECT_EQ(modals_.Read(), (std::vector<std::string>{"fmNewsEdit", vrstrErrorEditNews + "\nORA-01403: news item " +
+                                                                        std::to_string(id) + " does not exist"}));
+  EXPECT_FALSE(window->oqNews->Locate("NEWS_ID", {QVariant::fromValue(id)}));
+}
+
 }  // namespace
 }  // namespace jvr::webadmin::test
