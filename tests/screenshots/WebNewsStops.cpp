@@ -32,8 +32,7 @@ constexpr int kDemoEmitent = 9701;
 
 const AddStop webNews("webNews", [](Shooter& s) {
   {
-    // The demo clients, and the news part of the windows' demo data (its requests part does not
-    // load on this schema yet).
+    // The demo clients, and the news part of the windows' demo data: the stop needs no other rows.
     auto owner = test::OpenTestSession(test::Side::Web);
     owner->ExecuteScript(test::ReadFile(std::string(JVR_SOURCE_DIR "/db/web/seed/010_webadmin_demo.sql")));
     const std::string windows =
