@@ -39,7 +39,7 @@ void SetUpNewsQuery(data::DataSet& news) {
 void SetUpGroupNewsQuery(data::DataSet& groups) {
   groups.setObjectName("oqGroupNews");
   groups.SetSql("SELECT * FROM &shema.v_group_news WHERE news_id = CAST(:news_id AS integer) &ORDER &FIELD");
-  Ordered(groups, "1");
+  Ordered(groups, "1, 2");  // one news item's groups in the order they were made
   groups.SetKeyFields("GROUP_ID");
   groups.SetParam("news_id", db::Null{});
   groups.AddDecodedField("NAME_GROUP");

@@ -63,11 +63,6 @@ TfmEditGroupForNews::TfmEditGroupForNews(QWidget* owner, TdmMain& dm)
 
 TfmEditGroupForNews::~TfmEditGroupForNews() = default;
 
-void TfmEditGroupForNews::FormCreate() {
-  comunits::TfrmMainJvrBaseSelect::FormCreate();
-  SetupNavigators(this);
-}
-
 void TfmEditGroupForNews::SetTexts() {
   setWindowTitle(Q(vrstrEditGroupCaption));
   btnCancel->setText(Q(rstrClose));

@@ -16,7 +16,6 @@ class TfmEditGroupForNews : public comunits::TfrmMainJvrBaseSelect {
   TfmEditGroupForNews(QWidget* owner, TdmMain& dm);
   ~TfmEditGroupForNews() override;
 
-  void FormCreate() override;
   void SetTexts();
   void FormShow();
 

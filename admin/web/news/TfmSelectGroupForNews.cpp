@@ -41,11 +41,6 @@ TfmSelectGroupForNews::TfmSelectGroupForNews(QWidget* owner, TdmMain& dm, std::i
 
 TfmSelectGroupForNews::~TfmSelectGroupForNews() = default;
 
-void TfmSelectGroupForNews::FormCreate() {
-  comunits::TfrmMainJvrBaseSelect::FormCreate();
-  SetupNavigators(this);
-}
-
 void TfmSelectGroupForNews::SetTexts() {
   setWindowTitle(Q(vrstrSelectGroupCaption));
   btnApply->setText(Q(comunits::DialogTexts().apply));

@@ -17,7 +17,6 @@ class TfmSelectGroupForNews : public comunits::TfrmMainJvrBaseSelect {
   TfmSelectGroupForNews(QWidget* owner, TdmMain& dm, std::int64_t newsId);
   ~TfmSelectGroupForNews() override;
 
-  void FormCreate() override;
   void SetTexts();
   // Reads the groups with their marks.
   void FormShow();

@@ -194,7 +194,6 @@ QWidget* TfmSubscriberSelect::MakeTab(List left, List right, QPushButton*& inclu
 
 void TfmSubscriberSelect::FormCreate() {
   comunits::TfmMainJVR::FormCreate();
-  SetupNavigators(this);
   for (std::size_t i = 0; i < lists_.size(); ++i) {
     const auto list = static_cast<List>(i);
     comunits::IDBGrid* grid = GridInterface(lists_[i].grid);

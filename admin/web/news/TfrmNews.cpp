@@ -109,11 +109,6 @@ TfrmNews::TfrmNews(QWidget* owner, TdmMain& dm) : comunits::TfmMainJVR(owner), d
 
 TfrmNews::~TfrmNews() = default;
 
-void TfrmNews::FormCreate() {
-  comunits::TfmMainJVR::FormCreate();
-  SetupNavigators(this);
-}
-
 void TfrmNews::SetTexts() {
   setWindowTitle(Q(vrstrNews));
   btnClose->setText(Q(rstrClose));

@@ -24,7 +24,6 @@ class TfrmNews : public comunits::TfmMainJVR {
   TfrmNews(QWidget* owner, TdmMain& dm);
   ~TfrmNews() override;
 
-  void FormCreate() override;
   void SetTexts();
   // Reads the news and the groups of the current one.
   void FormShow();
