@@ -1,14 +1,12 @@
 // The main window's actions opening the news and subscriber groups.
 #include "admin/web/main/TfrmMain.h"
+#include "admin/web/news/NewsWindows.h"
 
 namespace jvr::webadmin {
 
-void TfrmMain::OnNews() {}
-void TfrmMain::OnNewsGroups() {}
+void TfrmMain::OnNews() { ShowNews(dm_, this); }
+void TfrmMain::OnNewsGroups() { ShowSubscriberGroups(dm_, this); }
 
-void TfrmMain::PendNewsWindows() {
-  pending_.insert(actShowNews);
-  pending_.insert(actShowEditGroupForNews);
-}
+void TfrmMain::PendNewsWindows() {}
 
 }  // namespace jvr::webadmin
