@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -107,7 +108,6 @@ W* TfmSettings::Texted(W* widget, const std::string& key) {
 
 QLabel* TfmSettings::Label(QWidget* parent, const std::string& key, const char* param) {
   auto* label = Texted(new QLabel(parent), key);
-  label->setWordWrap(true);
   if (param != nullptr) labels_[param] = label;
   return label;
 }
@@ -179,6 +179,10 @@ QTableWidget* TfmSettings::Placeholders(QWidget* parent, const char* name,
     table->setItem(row, 1, detail);
   }
   table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
+  table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // Every placeholder in sight.
+  table->setFixedHeight(table->horizontalHeader()->sizeHint().height() +
+                        table->verticalHeader()->defaultSectionSize() * table->rowCount() + 2 * table->frameWidth());
   return table;
 }
 
@@ -280,6 +284,7 @@ QWidget* TfmSettings::MakeFeedbackTypes(QWidget* parent) {
   action(acEditFeedbackType, "acEditFeedbackType", vrstrEditFeedbackType, &TfmSettings::EditFeedbackType);
   action(acDeleteFeedbackType, "acDeleteFeedbackType", vrstrDeleteFeedbackType, &TfmSettings::DeleteFeedbackType);
   action(acEditTranslation, "acEditTranslation", vrstrEditTranslation, &TfmSettings::EditTranslation);
+  tbEditTranslation_ = box->findChild<QToolButton*>("tbEditTranslation");
   bar->addStretch(1);
   lbFeedbackTypes = new QListWidget(box);
   lbFeedbackTypes->setObjectName("lbFeedbackTypes");
@@ -329,24 +334,29 @@ QWidget* TfmSettings::MakeFeedbackPage() {
   auto* letter = Texted(new QGroupBox(gbFeedback), vrstrLetterTemplate);
   letter->setObjectName("gbLetterTemplate");
   columns->addWidget(letter, 1);
-  auto* letterForm = Form(letter);
+  auto* letterLayout = new QVBoxLayout(letter);
+  auto* languageRow = new QHBoxLayout;
   cbLanguage = new QComboBox(letter);
   cbLanguage->setObjectName("cbLanguage");
-  letterForm->addRow(Label(letter, vrstrLanguage), cbLanguage);
+  languageRow->addWidget(Label(letter, vrstrLanguage));
+  languageRow->addWidget(cbLanguage, 1);
+  letterLayout->addLayout(languageRow);
   edTemplateHeader = new QLineEdit(letter);
   edTemplateHeader->setObjectName("edTemplateHeader");
-  letterForm->addRow(Label(letter, vrstrTemplateHeader), edTemplateHeader);
+  letterLayout->addWidget(Label(letter, vrstrTemplateHeader));
+  letterLayout->addWidget(edTemplateHeader);
   memTemplateMessage = new QPlainTextEdit(letter);
   memTemplateMessage->setObjectName("memTemplateMessage");
-  letterForm->addRow(Label(letter, vrstrTemplateMessage), memTemplateMessage);
-  letterForm->addRow(Label(letter, vrstrTemlpatesParams));
-  letterForm->addRow(Placeholders(letter, "grdFeedbackParams",
-                                  {{"%1$s", &vrstrFeedbackNumber},
-                                   {"%2$s", &rstrClient},
-                                   {"%3$s", &vrstrAdmninEmail},
-                                   {"%4$s", &vrstrFeedbackText},
-                                   {"%5$s", &vrstrFeedbackType},
-                                   {"%6$s", &rstrLogin}}));
+  letterLayout->addWidget(Label(letter, vrstrTemplateMessage));
+  letterLayout->addWidget(memTemplateMessage, 2);
+  letterLayout->addWidget(Label(letter, vrstrTemlpatesParams));
+  letterLayout->addWidget(Placeholders(letter, "grdFeedbackParams",
+                                       {{"%1$s", &vrstrFeedbackNumber},
+                                        {"%2$s", &rstrClient},
+                                        {"%3$s", &vrstrAdmninEmail},
+                                        {"%4$s", &vrstrFeedbackText},
+                                        {"%5$s", &vrstrFeedbackType},
+                                        {"%6$s", &rstrLogin}}));
   const auto changed = [this] {
     if (!loadingTemplates_) fbChanged_ = true;
   };
@@ -393,29 +403,36 @@ QWidget* TfmSettings::MakeRecoveryPage() {
   auto* letters = Texted(new QGroupBox(gbRecovery), vrstrLetterTemplate);
   letters->setObjectName("gbLetterTemplate_PR");
   columns->addWidget(letters, 1);
-  auto* letterForm = Form(letters);
+  auto* letterLayout = new QVBoxLayout(letters);
+  auto* languageRow = new QHBoxLayout;
   cbLanguage_PR = new QComboBox(letters);
   cbLanguage_PR->setObjectName("cbLanguage_PR");
-  letterForm->addRow(Label(letters, vrstrLanguage), cbLanguage_PR);
+  languageRow->addWidget(Label(letters, vrstrLanguage));
+  languageRow->addWidget(cbLanguage_PR, 1);
+  letterLayout->addLayout(languageRow);
   edMessageHeader_PR = new QLineEdit(letters);
   edMessageHeader_PR->setObjectName("edMessageHeader_PR");
-  letterForm->addRow(Label(letters, vrstrMessageHeaderPR), edMessageHeader_PR);
+  letterLayout->addWidget(Label(letters, vrstrMessageHeaderPR));
+  letterLayout->addWidget(edMessageHeader_PR);
   memMessageText_PR = new QPlainTextEdit(letters);
   memMessageText_PR->setObjectName("memMessageText_PR");
-  letterForm->addRow(Label(letters, vrstrMessageText_PR), memMessageText_PR);
+  letterLayout->addWidget(Label(letters, vrstrMessageText_PR));
+  letterLayout->addWidget(memMessageText_PR, 2);
   edMessageHeaderConfirm_PR = new QLineEdit(letters);
   edMessageHeaderConfirm_PR->setObjectName("edMessageHeaderConfirm_PR");
-  letterForm->addRow(Label(letters, vrstrMessageHeaderConfirmPR), edMessageHeaderConfirm_PR);
+  letterLayout->addWidget(Label(letters, vrstrMessageHeaderConfirmPR));
+  letterLayout->addWidget(edMessageHeaderConfirm_PR);
   memMessageTextConfirm_PR = new QPlainTextEdit(letters);
   memMessageTextConfirm_PR->setObjectName("memMessageTextConfirm_PR");
-  letterForm->addRow(Label(letters, vrstrMessaegText_PR_confirm), memMessageTextConfirm_PR);
-  letterForm->addRow(Label(letters, vrstrTemlpatesParams));
-  letterForm->addRow(Placeholders(letters, "grdRecoveryParams",
-                                  {{"%1$s", &rstrLogin},
-                                   {"%2$s", &rstrPass},
-                                   {"%3$s", &rstrLoginType},
-                                   {"%4$s", &vrstrPAsswordRecoveryURL},
-                                   {"<<<, >>>", &vrstrIterationsBlocks}}));
+  letterLayout->addWidget(Label(letters, vrstrMessaegText_PR_confirm));
+  letterLayout->addWidget(memMessageTextConfirm_PR, 2);
+  letterLayout->addWidget(Label(letters, vrstrTemlpatesParams));
+  letterLayout->addWidget(Placeholders(letters, "grdRecoveryParams",
+                                       {{"%1$s", &rstrLogin},
+                                        {"%2$s", &rstrPass},
+                                        {"%3$s", &rstrLoginType},
+                                        {"%4$s", &vrstrPAsswordRecoveryURL},
+                                        {"<<<, >>>", &vrstrIterationsBlocks}}));
   const auto changed = [this] {
     if (!loadingTemplates_) prChanged_ = true;
   };
@@ -446,18 +463,19 @@ QWidget* TfmSettings::MakeSecurityPage() {
   warning->addStretch(1);
   layout->addLayout(warning);
 
-  auto* form = Form(nullptr);
-  form->addRow(Label(page, vrstrMaxWrongPswCount), Spin(page, "sePasswordTryCount", "PSW_ATTEMPTS_COUNT"));
-  form->addRow(Label(page, vrstrAlertFailedLogins), Spin(page, "seAlertFailedLogins", "ALERT_FAILED_LOGINS"));
-  auto* timeout = new QHBoxLayout;
-  timeout->addWidget(Spin(page, "seBlockTimeout", "LOGIN_BLOCK_TIMEOUT"));
+  auto* grid = new QGridLayout;
+  grid->addWidget(Label(page, vrstrMaxWrongPswCount), 0, 0);
+  grid->addWidget(Spin(page, "sePasswordTryCount", "PSW_ATTEMPTS_COUNT"), 0, 1);
+  grid->addWidget(Label(page, vrstrAlertFailedLogins), 1, 0);
+  grid->addWidget(Spin(page, "seAlertFailedLogins", "ALERT_FAILED_LOGINS"), 1, 1);
+  grid->addWidget(Label(page, vrstrBlockTimeout), 2, 0);
+  grid->addWidget(Spin(page, "seBlockTimeout", "LOGIN_BLOCK_TIMEOUT"), 2, 1);
   cbBlockLoginHMS = new QComboBox(page);
   cbBlockLoginHMS->setObjectName("cbBlockLoginHMS");
   cbBlockLoginHMS->addItems({QString(), QString(), QString()});
-  timeout->addWidget(cbBlockLoginHMS);
-  timeout->addStretch(1);
-  form->addRow(Label(page, vrstrBlockTimeout), timeout);
-  layout->addLayout(form);
+  grid->addWidget(cbBlockLoginHMS, 2, 2);
+  grid->setColumnStretch(3, 1);
+  layout->addLayout(grid);
 
   chkEnablePasswordSettings = Check(page, "chkEnablePasswordSettings", "ADV_PASS_SECUR", vrstrUseAdvPassSecur);
   layout->addWidget(chkEnablePasswordSettings);

@@ -136,6 +136,7 @@ class TfmSettings : public comunits::TDesignForm {
   QCheckBox* chkUseAuthentication = nullptr;
   QWidget* gbFeedbackAuth = nullptr;
   QListWidget* lbFeedbackTypes = nullptr;
+  QWidget* tbEditTranslation_ = nullptr;
   QComboBox* cbLanguage = nullptr;
   QLineEdit* edTemplateHeader = nullptr;
   QPlainTextEdit* memTemplateMessage = nullptr;

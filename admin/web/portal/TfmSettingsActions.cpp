@@ -154,6 +154,7 @@ void TfmSettings::UpdateTypeActions() {
   acDeleteFeedbackType->setEnabled(current);
   acEditTranslation->setEnabled(current && OnEditTranslation != nullptr);
   acEditTranslation->setVisible(OnEditTranslation != nullptr);
+  tbEditTranslation_->setVisible(OnEditTranslation != nullptr);
 }
 
 void TfmSettings::ShowPage(int page) { pcSettings->setCurrentIndex(page); }
