@@ -22,7 +22,9 @@ KeptPortal::KeptPortal() : owner_(OwnerSession()) {
   RemoveTestTypes(*owner_);
   owner_->ExecuteScript(R"(
 CREATE TEMP TABLE kept_params AS SELECT * FROM jvr_exchange_params;
-CREATE TEMP TABLE kept_templates AS SELECT * FROM jvr_web_feedback_template;)");
+CREATE TEMP TABLE kept_templates AS SELECT * FROM jvr_web_feedback_template;
+CREATE TEMP TABLE kept_types AS SELECT * FROM jvr_web_feedback_type;
+CREATE TEMP TABLE kept_phrases AS SELECT * FROM jvr_web_phrase WHERE type_id = 4;)");
 }
 
 KeptPortal::~KeptPortal() {
@@ -32,7 +34,9 @@ KeptPortal::~KeptPortal() {
 DELETE FROM jvr_exchange_params;
 INSERT INTO jvr_exchange_params SELECT * FROM kept_params;
 DELETE FROM jvr_web_feedback_template;
-INSERT INTO jvr_web_feedback_template SELECT * FROM kept_templates;)");
+INSERT INTO jvr_web_feedback_template SELECT * FROM kept_templates;
+INSERT INTO jvr_web_feedback_type SELECT * FROM kept_types ON CONFLICT DO NOTHING;
+INSERT INTO jvr_web_phrase SELECT * FROM kept_phrases ON CONFLICT DO NOTHING;)");
   } catch (const std::exception& e) {
     std::cerr << "portal settings not restored: " << e.what() << '\n';
   }

@@ -6,8 +6,9 @@
 
 namespace jvr::webadmin::test {
 
-// The portal's parameters, letter templates and feedback types as they were, put back when the
-// object goes; feedback types named "Portal test ..." and their messages are removed.
+// The portal's parameters, letter templates and feedback types (with their translations) as they
+// were, put back when the object goes; feedback types named "Portal test ..." and their messages
+// are removed.
 class KeptPortal {
  public:
   KeptPortal();

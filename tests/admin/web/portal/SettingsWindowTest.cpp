@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -33,12 +34,18 @@ std::string Stored(const char* name) {
 }
 
 void SetParams(const std::vector<std::pair<const char*, const char*>>& params) {
-  for (const auto& [name, value] : params) {
-    OwnerExecute(
-        "INSERT INTO jvr_exchange_params (param_name, param_val) VALUES (:n, :v) "
-        "ON CONFLICT (param_name) DO UPDATE SET param_val = EXCLUDED.param_val",
-        {{"n", name}, {"v", value}});
+  if (params.empty()) return;
+  std::string values;
+  db::Params bound;
+  for (std::size_t i = 0; i < params.size(); ++i) {
+    const std::string n = std::to_string(i);
+    values += (i == 0 ? "(:n" : ", (:n") + n + ", :v" + n + ")";
+    bound.Set("n" + n, params[i].first);
+    bound.Set("v" + n, params[i].second);
   }
+  OwnerExecute("INSERT INTO jvr_exchange_params (param_name, param_val) VALUES " + values +
+                   " ON CONFLICT (param_name) DO UPDATE SET param_val = EXCLUDED.param_val",
+               bound);
 }
 
 // The window offscreen as the administrator, over the data module's parameters; OK stores as the
@@ -120,17 +127,78 @@ TEST_F(SettingsWindow, AnAddedFeedbackTypeBecomesCurrent) {
             "Portal test \\u00E9 \\u20AC");
 }
 
-// OK stays in the window while a mandatory field of a function in use is blank, naming the field
-// and showing its page.
+// OK stays in the window while a mandatory field of a function in use is blank, naming the field,
+// showing its page and giving it the focus; the feedback function needs a type.
 TEST_F(SettingsWindow, OkNamesTheFirstBlankMandatoryField) {
-  SetParams({{"USE_FEEDBACK", "1"}, {"FB_SMTP_SERVER", ""}, {"USE_PASS_RECOVERY", "0"}});
-  (void)MakeFeedbackType("Portal test type", false);
-  Open();
-  script.steps = {ModalScript::Answer(comunits::mrOk)};
-  form->accept();
-  EXPECT_EQ(script.Read(), std::vector<std::string>{"Не заполнено обязательное поле: SMTP-сервер"});
-  EXPECT_EQ(form->pcSettings->currentIndex(), TfmSettings::kFeedback);
-  EXPECT_NE(form->result(), QDialog::Accepted);
+  const std::vector<std::pair<const char*, const char*>> filled = {{"USE_FEEDBACK", "1"},
+                                                                   {"FB_SMTP_SERVER", "smtp.test"},
+                                                                   {"FB_SMTP_PORT", "25"},
+                                                                   {"FB_USE_AUTH", "1"},
+                                                                   {"FB_SMTP_LOGIN", "user"},
+                                                                   {"FB_SENDER_EMAIL", "a@test"},
+                                                                   {"FB_RECEIVER_EMAIL", "b@test"},
+                                                                   {"USE_PASS_RECOVERY", "1"},
+                                                                   {"PR_SMTP_SERVER", "smtp.test"},
+                                                                   {"PR_SMTP_PORT", "25"},
+                                                                   {"PR_USE_AUTH", "0"},
+                                                                   {"PR_SMTP_LOGIN", ""},
+                                                                   {"PR_SENDER_EMAIL", "c@test"}};
+  const struct {
+    std::vector<std::pair<const char*, const char*>> params;
+    bool types;
+    const char* message;
+    int page;
+    const char* focus;
+  } cases[] = {
+      {{{"FB_SMTP_SERVER", " "}},
+       true,
+       "Не заполнено обязательное поле: SMTP-сервер",
+       TfmSettings::kFeedback,
+       "edtSMTPServer"},
+      {{{"FB_SMTP_PORT", ""}}, true, "Не заполнено обязательное поле: Порт", TfmSettings::kFeedback, "edtSMTPPort"},
+      {{{"FB_SMTP_LOGIN", ""}},
+       true,
+       "Не заполнено обязательное поле: Пользователь",
+       TfmSettings::kFeedback,
+       "edtSMTPLogin"},
+      {{{"FB_RECEIVER_EMAIL", ""}},
+       true,
+       "Не заполнено обязательное поле: Адрес администратора",
+       TfmSettings::kFeedback,
+       "edtAdminAddress"},
+      {{}, false, "Не заполнено ни одного типа обращения", TfmSettings::kFeedback, "lbFeedbackTypes"},
+      {{{"PR_SENDER_EMAIL", ""}},
+       true,
+       "Не заполнено обязательное поле: Адрес отправителя",
+       TfmSettings::kRecovery,
+       "edtSenderAddress_PR"},
+      {{{"PR_USE_AUTH", "1"}},
+       true,
+       "Не заполнено обязательное поле: Пользователь",
+       TfmSettings::kRecovery,
+       "edtUser_PR"},
+  };
+  // Only the types of this test.
+  OwnerExecute("DELETE FROM jvr_web_phrase WHERE type_id = 4");
+  OwnerExecute(
+      "DELETE FROM jvr_web_feedback_type t WHERE NOT EXISTS (SELECT 1 FROM jvr_web_feedback_msg m "
+      "WHERE m.type_id = t.type_id)");
+  for (const auto& c : cases) {
+    SetParams(filled);
+    SetParams(c.params);
+    if (c.types) (void)MakeFeedbackType("Portal test type", false);
+    Open();
+    script.Forget();
+    script.steps = {ModalScript::Answer(comunits::mrOk)};
+    form->show();
+    form->accept();
+    EXPECT_EQ(script.Read(), std::vector<std::string>{c.message});
+    EXPECT_EQ(form->pcSettings->currentIndex(), c.page) << c.message;
+    EXPECT_EQ(form->focusWidget(), form->findChild<QWidget*>(c.focus)) << c.focus;
+    EXPECT_NE(form->result(), QDialog::Accepted);
+    form.reset();
+    OwnerExecute("DELETE FROM jvr_web_feedback_type WHERE type_name LIKE 'Portal test%'");
+  }
 }
 
 // A refusal of the database is shown, the window stays open and nothing is stored.
