@@ -110,6 +110,17 @@ TEST_F(SettingsWindow, AUsedFeedbackTypeIsNotDeletedAndTheReasonIsShown) {
   EXPECT_EQ(script.Read(), std::vector<std::string>{"Удалить запись?"});
   EXPECT_FALSE(Types().contains("Portal test free"));
   EXPECT_EQ(OwnerValue("SELECT count(*) FROM jvr_web_feedback_type WHERE type_name = 'Portal test free'"), "0");
+
+  // Any other refusal is shown as the database gave it, and the list shows what is stored.
+  const int gone = MakeFeedbackType("Portal test gone", false);
+  form->ReloadFeedbackTypes(gone);
+  OwnerExecute("DELETE FROM jvr_web_feedback_type WHERE type_id = :t", {{"t", std::int64_t{gone}}});
+  script.Forget();
+  script.steps = {ModalScript::Answer(comunits::mrOk), ModalScript::Answer(comunits::mrOk)};
+  form->acDeleteFeedbackType->trigger();
+  EXPECT_EQ(script.Read(), (std::vector<std::string>{"Удалить запись?", "ORA-01403: feedback type " +
+                                                                            std::to_string(gone) + " does not exist"}));
+  EXPECT_FALSE(Types().contains("Portal test gone"));
 }
 
 // A type added through the one-line dialog is stored with "\u" escapes, shown decoded and current.
