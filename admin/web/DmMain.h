@@ -142,6 +142,9 @@ class TdmMain {
   // jvr_utils__set_jvr_configs in a transaction of its own (inside a unit of work: part of it);
   // rolled back and thrown again on failure. The kept parameters are read again.
   void SetConfigParam(const std::string& name, const std::string& value);
+  // Drops the kept parameters; the next GetConfigParam reads them again. For a unit of work that
+  // wrote parameters and was rolled back (the kept ones were read inside it).
+  void ForgetConfigParams();
   // GetConfigParam and SetConfigParam for the pieces both programs share.
   [[nodiscard]] admincommon::SideParams Params();
 

@@ -68,6 +68,10 @@ void TdmMain::SetConfigParam(const std::string& name, const std::string& value) 
   if (oqJVRConfigs_ && oqJVRConfigs_->IsActive()) oqJVRConfigs_->Refresh();
 }
 
+void TdmMain::ForgetConfigParams() {
+  if (oqJVRConfigs_) oqJVRConfigs_->Close();
+}
+
 admincommon::SideParams TdmMain::Params() {
   return {[this](const std::string& name) { return GetConfigParam(name); },
           [this](const std::string& name, const std::string& value) { SetConfigParam(name, value); }};

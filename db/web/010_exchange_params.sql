@@ -20,10 +20,24 @@ $$;
 -- Exchange parameters of the web services: named texts (integers as decimal text, flags "1"/"0",
 -- scrambled mail credentials as upper-case hex). A name is kept and looked up on its first 20
 -- characters, so the longer names (SMTPUseAuthentication, CheckEmailThreadSeparate) are found.
+-- A value holds a text of up to 255 characters in its "\u" escaped form (up to six characters each).
 CREATE TABLE IF NOT EXISTS jvr_exchange_params (
   param_name  varchar(20)  NOT NULL PRIMARY KEY,
-  param_val   varchar(255)
+  param_val   varchar(1530)
 );
+
+-- A database made when values held 255 characters: the views reading the column are made again
+-- by their files.
+DO $$
+BEGIN
+  IF (SELECT a.atttypmod - 4 FROM pg_attribute a
+       WHERE a.attrelid = 'jvr_exchange_params'::regclass AND a.attname = 'param_val') < 1530 THEN
+    DROP VIEW IF EXISTS v_jvr_configs;
+    DROP VIEW IF EXISTS v_jvr_langs;
+    ALTER TABLE jvr_exchange_params ALTER COLUMN param_val TYPE varchar(1530);
+  END IF;
+END
+$$;
 
 -- Reads one parameter. Runs with the owner's rights: the administration logins hold no rights on
 -- the table itself, and their programs read their parameters here.
@@ -126,7 +140,7 @@ $$;
 CREATE OR REPLACE VIEW v_jvr_configs AS
   SELECT param_name,
          CASE WHEN jvr_utils__is_secret_param(param_name) AND NOT jvr_utils__reads_secrets() THEN NULL
-              ELSE param_val END::varchar(255) AS param_val
+              ELSE param_val END::varchar(1530) AS param_val
     FROM jvr_exchange_params;
 
 -- Emitents (issuers) known to the web side, with their exchange settings. An emitent is its own

@@ -1,10 +1,15 @@
-// The main window's actions opening the portal settings.
+// The main window's action opening the portal settings.
+#include "admin/web/DmMain.h"
 #include "admin/web/main/TfrmMain.h"
+#include "admin/web/portal/PortalDialogs.h"
 
 namespace jvr::webadmin {
 
-void TfrmMain::OnSettings() {}
+void TfrmMain::OnSettings() {
+  // The client list shows report names by SHOW_REPORT_NAME: read again on the same client.
+  if (ShowPortalSettings(this, dm_)) ReopenClients();
+}
 
-void TfrmMain::PendPortalWindows() { pending_.insert(acSettings); }
+void TfrmMain::PendPortalWindows() {}
 
 }  // namespace jvr::webadmin

@@ -70,6 +70,34 @@ TEST_F(PortalManagers, LetterTemplatesKeepTheirUtf8Bytes) {
   OwnerExecute("DELETE FROM jvr_web_feedback_template WHERE template_id = 3 AND lang_id = 9");
 }
 
+// Every login that reads the portal's secrets as NULL is refused writing them, so none can
+// overwrite a stored secret with the empty value its program showed.
+TEST_F(PortalManagers, ALoginThatReadsNoSecretsCannotOverwriteThem) {
+  OwnerExecute(
+      "INSERT INTO jvr_exchange_params (param_name, param_val) VALUES ('PR_SMTP_PASSWORD', 'pr-secret') "
+      "ON CONFLICT (param_name) DO UPDATE SET param_val = EXCLUDED.param_val");
+  const struct {
+    WebLogin login;
+    const char* message;
+  } cases[] = {
+      {WebLogin::Operator,
+       "SQLSTATE 42501: The login \"jvr_operator\" may not change the parameter \"PR_SMTP_PASSWORD\""},
+      {WebLogin::Manager,
+       "SQLSTATE 42501: The login \"wge_sfehxqn\" may not change the parameter \"PR_SMTP_PASSWORD\""},
+      {WebLogin::Exchange, "SQLSTATE 42501: permission denied for function jvr_utils__set_jvr_configs"},
+      {WebLogin::Portal, "SQLSTATE 42501: permission denied for function jvr_utils__set_jvr_configs"},
+  };
+  for (const auto& c : cases) {
+    auto session = Open(c.login);
+    std::string message;
+    EXPECT_EQ(FailureState(*session, "select jvr_utils__set_jvr_configs('PR_SMTP_PASSWORD', '')", &message), "42501")
+        << c.message;
+    EXPECT_EQ(message, c.message);
+  }
+  EXPECT_EQ(OwnerValue("select param_val from jvr_exchange_params where param_name = 'PR_SMTP_PASSWORD'"), "pr-secret");
+  OwnerExecute("DELETE FROM jvr_exchange_params WHERE param_name = 'PR_SMTP_PASSWORD'");
+}
+
 struct ManagerErrorCase {
   const char* name;
   const char* login;
