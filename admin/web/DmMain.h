@@ -142,8 +142,8 @@ class TdmMain {
   // jvr_utils__set_jvr_configs in a transaction of its own (inside a unit of work: part of it);
   // rolled back and thrown again on failure. The kept parameters are read again.
   void SetConfigParam(const std::string& name, const std::string& value);
-  // Drops the kept parameters; the next GetConfigParam reads them again. For a unit of work that
-  // wrote parameters and was rolled back (the kept ones were read inside it).
+  // Drops the kept parameters; the next GetConfigParam reads them again (parameters read inside a
+  // unit of work are read again by themselves once it has ended).
   void ForgetConfigParams();
   // GetConfigParam and SetConfigParam for the pieces both programs share.
   [[nodiscard]] admincommon::SideParams Params();
@@ -221,6 +221,7 @@ class TdmMain {
   std::unique_ptr<QObject> dataSets_;
   // v_jvr_configs as read at the first GetConfigParam.
   std::unique_ptr<data::DataSet> oqJVRConfigs_;
+  bool configsReadInTransaction_ = false;
 
   void MakeDataSets();
   void RunInTransaction(const std::function<void(db::Session&)>& work) const;

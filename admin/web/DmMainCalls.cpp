@@ -39,7 +39,10 @@ std::string TdmMain::GetConfigParam(const std::string& name) {
     oqJVRConfigs_->setObjectName("oqJVRConfigs");
     oqJVRConfigs_->SetSql("SELECT param_name, param_val FROM &shema.v_jvr_configs");
   }
+  // What was read inside a unit of work may have been rolled back since: read again outside one.
+  if (configsReadInTransaction_ && !Session().InTransaction()) oqJVRConfigs_->Close();
   if (!oqJVRConfigs_->IsActive()) {
+    configsReadInTransaction_ = Session().InTransaction();
     oqJVRConfigs_->SetSession(&Session());
     oqJVRConfigs_->SetMacro("shema", QString::fromStdString(ActiveScheme));
     oqJVRConfigs_->Open();
@@ -65,7 +68,10 @@ void TdmMain::SetConfigParam(const std::string& name, const std::string& value) 
   RunInTransaction([&](db::Session& session) {
     (void)session.Call("JVR_UTILS.SET_JVR_CONFIGS", {{"P_PARAM_NAME", name}, {"P_PARAM_VAL", value}});
   });
-  if (oqJVRConfigs_ && oqJVRConfigs_->IsActive()) oqJVRConfigs_->Refresh();
+  if (oqJVRConfigs_ && oqJVRConfigs_->IsActive()) {
+    configsReadInTransaction_ = Session().InTransaction();
+    oqJVRConfigs_->Refresh();
+  }
 }
 
 void TdmMain::ForgetConfigParams() {

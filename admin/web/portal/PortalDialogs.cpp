@@ -6,25 +6,21 @@
 #include "ComUnits/forms/FormFactory.h"
 #include "admin/common/main/LocalServices.h"
 #include "admin/web/DmMain.h"
+#include "admin/web/help/HelpRules.h"
+#include "admin/web/help/WebHelp.h"
 #include "admin/web/portal/TfmSettings.h"
 
 namespace jvr::webadmin {
 
-bool ShowPortalSettings(QWidget* owner, TdmMain& dm, std::function<void(int typeId)> editTranslation) {
+bool ShowPortalSettings(QWidget* owner, TdmMain& dm) {
   db::Session& session = dm.Session();
   auto form = comunits::MakeForm<TfmSettings>(owner, &session, dm.LanguageId);
-  form->OnEditTranslation = std::move(editTranslation);
+  form->OnEditTranslation = [&dm, window = form.get()](int typeId) {
+    ShowPhraseTranslate(window, dm.Session(), dm.ActiveScheme, PhraseType::FeedbackType, typeId);
+  };
   form->SetValues(LoadPortalValues(dm.Params()));
   form->SetSecretsReadable(ReadsSecrets(session));
-  form->OnSave = [&dm, &session](const PortalSettingsSave& save) {
-    try {
-      SavePortalSettings(session, dm.Params(), save);
-    } catch (...) {
-      // The kept parameters were read inside the unit of work that failed.
-      dm.ForgetConfigParams();
-      throw;
-    }
-  };
+  form->OnSave = [&dm, &session](const PortalSettingsSave& save) { SavePortalSettings(session, dm.Params(), save); };
   return comunits::ExecModal(*form) == QDialog::Accepted;
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 class QWidget;
 
 namespace jvr::webadmin {
@@ -11,8 +9,8 @@ class TdmMain;
 // The portal settings over the data module's session and parameters: the window is filled from the
 // stored parameters, the sort order, the feedback types and the default language's templates; OK
 // stores the parameters, the changed templates and the sort order in one unit of work (a failure
-// is shown, nothing of it stays and the window stays open). `editTranslation`, when given, opens
-// the translations of a feedback type. True when stored.
-bool ShowPortalSettings(QWidget* owner, TdmMain& dm, std::function<void(int typeId)> editTranslation = {});
+// is shown, nothing of it stays and the window stays open). Its feedback types open their
+// translations. True when stored.
+bool ShowPortalSettings(QWidget* owner, TdmMain& dm);
 
 }  // namespace jvr::webadmin

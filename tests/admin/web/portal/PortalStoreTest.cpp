@@ -79,7 +79,6 @@ TEST_F(PortalStore, AFailingOkStoresNothing) {
                  "SQLSTATE 22023: The parameter \"PR_SMTP_PORT\" takes a whole number from 0 to 65535, "
                  "not \"99999\"");
   }
-  dm_->ForgetConfigParams();
   EXPECT_EQ(Stored("EMT_NAME"), "Before");
   EXPECT_EQ(dm_->GetConfigParam("EMT_NAME"), "Before");
   EXPECT_EQ(Stored("POS_SORT_TYPE"), "0");
