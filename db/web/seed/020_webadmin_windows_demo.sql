@@ -97,33 +97,49 @@ ON CONFLICT DO NOTHING;
 INSERT INTO jvr_web_cancel_cause (cancel_cause_id, cancel_cause_name) VALUES
   (1, 'Недостаточно средств'), (2, 'Карта заблокирована'), (3, 'Неверные данные заявки')
 ON CONFLICT DO NOTHING;
--- Recharges and debits in every state, sent and not.
+-- Requests of every kind and state. Those past state 0 went out: a package of their emitent claims
+-- every request of the emitent not yet in a package, so they are filed first; the created ones
+-- (state 0) come after the packages and wait for the next one.
 INSERT INTO jvr_dr_request (dr_request_id, emitent_web_id, client_web_id, card_number, service_id, amount, date_of,
-                            request_state_id, cancel_cause_id, date_begin, date_end, package_id)
+                            request_state_id, cancel_cause_id, date_begin, date_end)
 SELECT 970100 + s, 9701, 970001, '7897010000000011', 2, 100 * (s + 1), localtimestamp(0) - s * interval '1 day',
        s, CASE WHEN s IN (4, 6) THEN 1 END, date_trunc('day', localtimestamp(0)),
-       date_trunc('day', localtimestamp(0)) + interval '30 days', CASE WHEN s > 0 THEN 'DEMO-PACKAGE-' || s END
-  FROM generate_series(0, 6) s
+       date_trunc('day', localtimestamp(0)) + interval '30 days'
+  FROM generate_series(1, 6) s
 ON CONFLICT DO NOTHING;
 INSERT INTO jvr_dd_request (dd_request_id, emitent_web_id, client_web_id, card_number, service_id, amount, date_of,
-                            request_state_id, cancel_cause_id, package_id)
+                            request_state_id, cancel_cause_id)
 SELECT 970200 + s, 9701, 970002, '7897010000000021', 1, 1000 + s, localtimestamp(0) - s * interval '1 day', s,
-       CASE WHEN s = 4 THEN 2 END, CASE WHEN s > 0 THEN 'DEMO-PACKAGE-' || s END
-  FROM generate_series(0, 6) s
+       CASE WHEN s = 4 THEN 2 END
+  FROM generate_series(1, 6) s
 ON CONFLICT DO NOTHING;
 INSERT INTO jvr_oil_request (oil_request_id, emitent_web_id, client_web_id, card_number, request_state_id,
-                             amount, service_id, date_of, date_begin, date_end, package_id) VALUES
+                             amount, service_id, date_of, date_begin, date_end) VALUES
   (970301, 9701, 970001, '7897010000000012', 3, 250, 3, localtimestamp(0) - interval '2 days',
-   date_trunc('day', localtimestamp(0)), date_trunc('day', localtimestamp(0)) + interval '7 days', 'DEMO-PACKAGE-3')
+   date_trunc('day', localtimestamp(0)), date_trunc('day', localtimestamp(0)) + interval '7 days')
 ON CONFLICT DO NOTHING;
 INSERT INTO jvr_onl_limit_card_request (request_id, emitent_web_id, client_web_id, card_num, request_state_id,
-                                        limit_type_id, service_id, daily_limit, weekly_limit, monthly_limit, date_of,
-                                        package_id) VALUES
-  (970401, 9701, 970001, '7897010000000011', 0, 1, NULL, 3, 10, 30, localtimestamp(0) - interval '3 hours', NULL),
-  (970402, 9701, 970001, '7897010000000012', 4, 2, NULL, 5000, NULL, 60000, localtimestamp(0) - interval '1 day',
-   'DEMO-PACKAGE-4'),
-  (970403, 9702, 970004, '7897020000000041', 3, 3, 4, 100, 500, 2000, localtimestamp(0) - interval '2 days',
-   'DEMO-PACKAGE-5')
+                                        limit_type_id, service_id, daily_limit, weekly_limit, monthly_limit,
+                                        date_of) VALUES
+  (970402, 9701, 970001, '7897010000000012', 4, 2, NULL, 5000, NULL, 60000, localtimestamp(0) - interval '1 day'),
+  (970403, 9702, 970004, '7897020000000041', 3, 3, 4, 100, 500, 2000, localtimestamp(0) - interval '2 days')
+ON CONFLICT DO NOTHING;
+SELECT jvr_utils__add_entries_to_package(p.package_id, p.emitent, localtimestamp(0) - interval '1 hour')
+  FROM (VALUES ('{00000000-9701-4000-8000-000000000001}', 9701),
+               ('{00000000-9702-4000-8000-000000000001}', 9702)) p(package_id, emitent)
+ WHERE NOT EXISTS (SELECT 1 FROM jvr_web_out_package o WHERE o.package_id = p.package_id);
+INSERT INTO jvr_dr_request (dr_request_id, emitent_web_id, client_web_id, card_number, service_id, amount, date_of,
+                            request_state_id)
+VALUES (970100, 9701, 970001, '7897010000000011', 2, 100, localtimestamp(0), 0)
+ON CONFLICT DO NOTHING;
+INSERT INTO jvr_dd_request (dd_request_id, emitent_web_id, client_web_id, card_number, service_id, amount, date_of,
+                            request_state_id)
+VALUES (970200, 9701, 970002, '7897010000000021', 1, 1000, localtimestamp(0), 0)
+ON CONFLICT DO NOTHING;
+INSERT INTO jvr_onl_limit_card_request (request_id, emitent_web_id, client_web_id, card_num, request_state_id,
+                                        limit_type_id, service_id, daily_limit, weekly_limit, monthly_limit,
+                                        date_of) VALUES
+  (970401, 9701, 970001, '7897010000000011', 0, 1, NULL, 3, 10, 30, localtimestamp(0) - interval '3 hours')
 ON CONFLICT DO NOTHING;
 
 INSERT INTO jvr_web_events_journal (journal_id, event_type_id, event_type_name, journal_date, user_name, param_name,
