@@ -32,7 +32,7 @@ const AddStop webJournal("webJournal", [](Shooter& s) {
     const webadmin::JournalPeriod period = webadmin::EventsJournalPeriod(QDateTime::currentDateTime());
     form->SetPeriod(period.begin, period.end);
     form->show();
-    form->OraQuery1->Last();
+    (void)form->OraQuery1->Locate("JOURNAL_ID", {970001});
     s.Shoot(*form, kProgram, "fmEventsJournal", "TfmEventsJournal");
   }
   {

@@ -24,7 +24,7 @@ const AddStop webRequests("webRequests", [](Shooter& s) {
   session.Connect();
   const QString schema = QString::fromStdString(test::TestConnectParams(test::Side::Web).schema);
   auto form = comunits::MakeForm<webadmin::TfmDRRequest>(nullptr, schema, &session, 25, 9701);
-  form->resize(1500, 620);
+  form->resize(1600, 620);
   form->show();
   form->OraQuery1->First();
   s.Shoot(*form, kProgram, "fmDRRequest", "TfmDRRequest: все заявки эмитента");

@@ -151,7 +151,7 @@ void TfmEventsJournal::SetColumnTitles() {
                               {.field = "EMITENT_ID", .text = Q(vrstrEvJrnEmitent), .width = 8},
                               {.field = "FILIAL_ID", .text = Q(vrstrEvJrnFilial), .width = 7},
                               {.field = "OWNER_NAME_ANSI", .text = owner, .width = 26, .stretch = true},
-                              {.field = "OBJECT_NAME", .text = Q(vrstrEvJrnObject), .width = 12},
+                              {.field = "OBJECT_NAME", .text = Q(vrstrEvJrnObject), .width = 20},
                               {.field = "PARAM_NAME_ANSI", .text = param, .width = 22},
                               {.field = "EVENT_TYPE_NAME", .text = type, .hidden = true},
                               {.field = "OWNER_NAME", .text = owner, .hidden = true},

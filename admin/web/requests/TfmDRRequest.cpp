@@ -124,7 +124,7 @@ TfmDRRequest::TfmDRRequest(QWidget* owner, const QString& schema, db::Session* s
     const int kind = QString::fromStdString(ds.RawText(row, field)).toInt(&ok);
     return ok ? admincommon::RequestKindColour(kind) : QColor();
   });
-  resize(1200, 600);
+  resize(1500, 620);
 }
 
 void TfmDRRequest::DynamicAssignGridIntClass(comunits::DBGrid* grid, comunits::GridIntClass& cls) {
@@ -171,22 +171,22 @@ void TfmDRRequest::SetColumnTitles() {
                              {{.field = "CHANGE_TYPE", .hidden = true},
                               {.field = "CHANGE_TYPE_STR", .text = Q(rstrType), .width = 9},
                               {.field = "DR_REQUEST_ID", .text = Q(rstrNumber), .width = 7},
-                              {.field = "DATE_OF", .text = Q(vrstrDateOfCreateDR), .width = 18},
+                              {.field = "DATE_OF", .text = Q(vrstrDateOfCreateDR), .width = 17},
                               {.field = "CLIENT_NAME", .hidden = true},
-                              {.field = "CLIENT_NAME_ANSI", .text = Q(vrstrClientName), .width = 28, .stretch = true},
+                              {.field = "CLIENT_NAME_ANSI", .text = Q(vrstrClientName), .width = 24, .stretch = true},
                               {.field = "WBC_PETROL_TYPE_ID", .hidden = true},
                               {.field = "CARD_NUMBER", .text = Q(vrstrCrdNumber), .width = 17},
                               {.field = "SERVICE_NAME", .hidden = true},
-                              {.field = "SERVICE_NAME_ANSI", .text = Q(vrstrNumberService), .width = 20},
-                              {.field = "AMOUNT", .text = Q(vrstrAmount), .width = 12},
-                              {.field = "DATE_BEGIN", .text = period(vrstrDRFrom), .width = 18},
-                              {.field = "DATE_END", .text = period(vrstrDRTo), .width = 18},
+                              {.field = "SERVICE_NAME_ANSI", .text = Q(vrstrNumberService), .width = 25},
+                              {.field = "AMOUNT", .text = Q(vrstrAmount), .width = 10},
+                              {.field = "DATE_BEGIN", .text = period(vrstrDRFrom), .width = 17},
+                              {.field = "DATE_END", .text = period(vrstrDRTo), .width = 17},
                               {.field = "REQUEST_STATE_ID", .hidden = true},
                               {.field = "SEND_YD", .hidden = true},
                               {.field = "REQUEST_STATE_NAME", .hidden = true},
                               {.field = "REQUEST_STATE_NAME_ANSI", .text = Q(rstrState), .width = 12},
                               {.field = "CANCEL_CAUSE_NAME", .hidden = true},
-                              {.field = "CANCEL_CAUSE_NAME_ANSI", .text = Q(vrstrCanselCause), .width = 22}});
+                              {.field = "CANCEL_CAUSE_NAME_ANSI", .text = Q(vrstrCanselCause), .width = 20}});
   comunits::ShowColumnsInOrder(*dbgrdDRRequest, kColumns);
 }
 
