@@ -240,6 +240,25 @@ TEST_F(RequestsViewerTest, RowsTakeTheColourOfTheirKind) {
   EXPECT_FALSE(admincommon::RequestKindColour(4).isValid());
 }
 
+TEST_F(RequestsViewerTest, ARegionalAdministratorSeesTheRequestsOfHisOwnEmitentsOnly) {
+  TestManagers managers;
+  OwnerExecute("insert into jvr_web_manager_emitent (manager_id, emitent_id_web) values (:m, 9851)",
+               {{"m", std::int64_t{TestManagers::kManagerA}}});
+  struct Case {
+    int manager;
+    const char* password;
+    int listed;
+  };
+  for (const Case& c : {Case{TestManagers::kManagerA, TestManagers::kPasswordA, 22},
+                        Case{TestManagers::kManagerB, TestManagers::kPasswordB, 0}}) {
+    dm_->DisconnectSession();
+    dm_->Connect(LoginParams(WebLogin::Manager));
+    ASSERT_EQ(dm_->AuthenticateManager(c.manager, c.password), ManagerCheck::Accepted);
+    auto form = Open();
+    EXPECT_EQ(form->OraQuery1->RecordCount(), c.listed) << c.manager;
+  }
+}
+
 TEST_F(RequestsViewerTest, AVocabularyTextWithAnApostropheIsShownAsItStands) {
   const std::string saved = vrstrDRState0;
   vrstrDRState0 = "Crea'ted";
