@@ -1,14 +1,12 @@
 // The main window's actions opening the events journal and feedback.
+#include "admin/web/journal/Journals.h"
 #include "admin/web/main/TfrmMain.h"
 
 namespace jvr::webadmin {
 
-void TfrmMain::OnEventsJournal() {}
-void TfrmMain::OnFeedbackMessages() {}
+void TfrmMain::OnEventsJournal() { (void)ShowEventsJournal(this, dm_); }
+void TfrmMain::OnFeedbackMessages() { (void)ShowFeedbackMessages(this, dm_); }
 
-void TfrmMain::PendJournalWindows() {
-  pending_.insert(acEventsJournal);
-  pending_.insert(acFeedbackMessages);
-}
+void TfrmMain::PendJournalWindows() {}
 
 }  // namespace jvr::webadmin

@@ -1,10 +1,12 @@
 // The main window's actions opening the requests viewer.
 #include "admin/web/main/TfrmMain.h"
+#include "admin/web/requests/DRRequest.h"
 
 namespace jvr::webadmin {
 
-void TfrmMain::OnDRRequests() {}
+// The requests of the emitent chosen in the main window.
+void TfrmMain::OnDRRequests() { (void)ShowDRRequests(this, dm_, CurrentEmitentId); }
 
-void TfrmMain::PendRequestsWindows() { pending_.insert(acDRRequest); }
+void TfrmMain::PendRequestsWindows() {}
 
 }  // namespace jvr::webadmin

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ComUnits/data/DataSet.h"
+#include "admin/common/requests/RequestList.h"
 #include "admin/yd/YDAdminTexts.h"
 #include "admin/yd/requests/DRParams.h"
 
@@ -32,7 +33,7 @@ const std::array<Kind, 4>& Kinds() {
   return kinds;
 }
 
-QString Text(const char* param) { return QString("CAST(:%1 AS varchar)").arg(param); }
+QString Text(const char* param) { return admincommon::BoundText(param); }
 
 QString CauseName(const Kind& kind) {
   QString sql = "CASE CANCEL_CAUSE_ID";
@@ -53,8 +54,11 @@ QString Select(const Kind& kind) {
       "CLIENT_NAME",
       "CARD_NUMBER",
       "SERVICE_ID",
-      onlineLimit ? "CASE LIMIT_TYPE WHEN 2 THEN SERVICE_NAME WHEN 0 THEN " + Text("ONLLIMITTYPE0") + " WHEN 1 THEN " +
-                        Text("ONLLIMITTYPE1") + " ELSE " + Text("NOTFOUND") + " END AS SERVICE_NAME"
+      // LIMIT_TYPE holds the YD side's own limit types.
+      onlineLimit ? admincommon::OnlineLimitNameSql(
+                        "LIMIT_TYPE", {{0, 0}, {1, 1}, {2, 2}},
+                        {Text("ONLLIMITTYPE0"), Text("ONLLIMITTYPE1"), "SERVICE_NAME", Text("NOTFOUND")}) +
+                        " AS SERVICE_NAME"
                   : "SERVICE_NAME",
       onlineLimit ? "concat(DAILY_LIMIT, '/', WEEKLY_LIMIT, '/', MONTHLY_LIMIT) AS AMOUNT"
                   : "CAST(AMOUNT AS varchar) AS AMOUNT",
@@ -104,32 +108,13 @@ void BindDRRequestPeriod(data::DataSet& query, const QDate& begin, const QDate& 
 
 QString DRRequestFilterText(const DRRequestFilter& filter) {
   QStringList parts;
-  switch (filter.requests) {
-    case 0:
-      parts << "(TYPE_CHANGE = 0 OR TYPE_CHANGE = 1)";
-      break;
-    case 1:
-      parts << "TYPE_CHANGE = 2";
-      break;
-    case 2:
-      parts << "TYPE_CHANGE = 3";
-      break;
-    default:
-      break;
-  }
+  if (const QString kind = admincommon::RequestKindCondition(filter.requests, "TYPE_CHANGE"); !kind.isEmpty())
+    parts << kind;
   if (filter.clients >= 0 && filter.clients < 2) parts << QString("CLIENT_TYPE = %1").arg(filter.clients + 1);
   if (filter.states >= 0 && filter.states < 3) parts << QString("REQUEST_STATE_ID = %1").arg(filter.states);
   if (filter.checks == 0) parts << "RCHECK = '+'";
   if (filter.checks == 1) parts << "RCHECK = '-'";
   return parts.join(" AND ");
-}
-
-QColor DRRequestColour(int typeChange) {
-  // Colour values as the administrators know them: blue in the high byte.
-  static const unsigned colours[] = {16764622, 8454143, 14548957, 13359093};
-  if (typeChange < 0 || typeChange > 3) return {};
-  const unsigned c = colours[typeChange];
-  return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF));
 }
 
 }  // namespace jvr::ydadmin

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QColor>
 #include <QDate>
 #include <QString>
 
@@ -28,8 +27,5 @@ struct DRRequestFilter {
 };
 // The client filter text of the choices ("" when everything passes).
 [[nodiscard]] QString DRRequestFilterText(const DRRequestFilter& filter);
-
-// The row colour of a request kind (TYPE_CHANGE); invalid for another value.
-[[nodiscard]] QColor DRRequestColour(int typeChange);
 
 }  // namespace jvr::ydadmin

@@ -27,6 +27,7 @@
 #include "ComUnits/texts/ComResources.h"
 #include "ComUnits/widgets/FormAction.h"
 #include "ComUnits/widgets/RadioGroupBox.h"
+#include "admin/common/requests/RequestList.h"
 #include "admin/yd/YDAdminTexts.h"
 #include "admin/yd/requests/DRParams.h"
 #include "admin/yd/requests/DRRequest.h"
@@ -122,7 +123,7 @@ TfmDRRequest::TfmDRRequest(QWidget* owner, const QString& schema, db::Session* s
     label->setFrameShape(QFrame::Box);
     label->setMargin(2);
     QPalette palette = label->palette();
-    palette.setColor(QPalette::Window, DRRequestColour(kind));
+    palette.setColor(QPalette::Window, admincommon::RequestKindColour(kind));
     palette.setColor(QPalette::WindowText, Qt::black);
     label->setPalette(palette);
     legend->addWidget(label);
@@ -139,7 +140,7 @@ TfmDRRequest::TfmDRRequest(QWidget* owner, const QString& schema, db::Session* s
     if (field < 0) return QColor();
     bool ok = false;
     const int kind = QString::fromStdString(ds.RawText(row, field)).toInt(&ok);
-    return ok ? DRRequestColour(kind) : QColor();
+    return ok ? admincommon::RequestKindColour(kind) : QColor();
   });
 
   comunits::ConnectGuarded(btnSetFilter, &QPushButton::clicked, this, [this] { SetFilterClick(); });

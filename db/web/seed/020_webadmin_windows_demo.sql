@@ -1,8 +1,8 @@
 -- Demo data of the administration program's other windows, on the emitents and clients of
 -- 010_webadmin_demo.sql: services with greatest limits, transaction types and groups, the portal's
 -- help items, terms and schemes with their web names, feedback types, messages and letter
--- templates, news and subscriber groups, requests of every kind and state, journal events (the
--- bonus ranges and the coupons are in 030_bonus_coupons_demo.sql). Loading it again adds nothing.
+-- templates, news and subscriber groups, requests of every kind and state, journal events, bonus
+-- ranges and coupons old enough to archive. Loading it again adds nothing.
 SET client_encoding = 'UTF8';
 
 INSERT INTO jvr_web_service (emitent_web_id, service_petrol_id, service_name, service_unit, is_active, is_currency,
@@ -97,19 +97,21 @@ ON CONFLICT DO NOTHING;
 INSERT INTO jvr_web_cancel_cause (cancel_cause_id, cancel_cause_name) VALUES
   (1, 'Недостаточно средств'), (2, 'Карта заблокирована'), (3, 'Неверные данные заявки')
 ON CONFLICT DO NOTHING;
--- Recharges and debits in every state, sent and not.
+-- Requests of every kind and state. Those past state 0 went out: a package of their emitent claims
+-- every request of the emitent not yet in a package, so they are filed first; the created ones
+-- (state 0) come after the packages and wait for the next one.
 INSERT INTO jvr_dr_request (dr_request_id, emitent_web_id, client_web_id, card_number, service_id, amount, date_of,
                             request_state_id, cancel_cause_id, date_begin, date_end)
 SELECT 970100 + s, 9701, 970001, '7897010000000011', 2, 100 * (s + 1), localtimestamp(0) - s * interval '1 day',
        s, CASE WHEN s IN (4, 6) THEN 1 END, date_trunc('day', localtimestamp(0)),
        date_trunc('day', localtimestamp(0)) + interval '30 days'
-  FROM generate_series(0, 6) s
+  FROM generate_series(1, 6) s
 ON CONFLICT DO NOTHING;
 INSERT INTO jvr_dd_request (dd_request_id, emitent_web_id, client_web_id, card_number, service_id, amount, date_of,
                             request_state_id, cancel_cause_id)
 SELECT 970200 + s, 9701, 970002, '7897010000000021', 1, 1000 + s, localtimestamp(0) - s * interval '1 day', s,
        CASE WHEN s = 4 THEN 2 END
-  FROM generate_series(0, 6) s
+  FROM generate_series(1, 6) s
 ON CONFLICT DO NOTHING;
 INSERT INTO jvr_oil_request (oil_request_id, emitent_web_id, client_web_id, card_number, request_state_id,
                              amount, service_id, date_of, date_begin, date_end) VALUES
@@ -117,10 +119,27 @@ INSERT INTO jvr_oil_request (oil_request_id, emitent_web_id, client_web_id, card
    date_trunc('day', localtimestamp(0)), date_trunc('day', localtimestamp(0)) + interval '7 days')
 ON CONFLICT DO NOTHING;
 INSERT INTO jvr_onl_limit_card_request (request_id, emitent_web_id, client_web_id, card_num, request_state_id,
-                                        limit_type_id, service_id, daily_limit, weekly_limit, monthly_limit, date_of) VALUES
-  (970401, 9701, 970001, '7897010000000011', 0, 1, NULL, 3, 10, 30, localtimestamp(0) - interval '3 hours'),
+                                        limit_type_id, service_id, daily_limit, weekly_limit, monthly_limit,
+                                        date_of) VALUES
   (970402, 9701, 970001, '7897010000000012', 4, 2, NULL, 5000, NULL, 60000, localtimestamp(0) - interval '1 day'),
   (970403, 9702, 970004, '7897020000000041', 3, 3, 4, 100, 500, 2000, localtimestamp(0) - interval '2 days')
+ON CONFLICT DO NOTHING;
+SELECT jvr_utils__add_entries_to_package(p.package_id, p.emitent, localtimestamp(0) - interval '1 hour')
+  FROM (VALUES ('{00000000-9701-4000-8000-000000000001}', 9701),
+               ('{00000000-9702-4000-8000-000000000001}', 9702)) p(package_id, emitent)
+ WHERE NOT EXISTS (SELECT 1 FROM jvr_web_out_package o WHERE o.package_id = p.package_id);
+INSERT INTO jvr_dr_request (dr_request_id, emitent_web_id, client_web_id, card_number, service_id, amount, date_of,
+                            request_state_id)
+VALUES (970100, 9701, 970001, '7897010000000011', 2, 100, localtimestamp(0), 0)
+ON CONFLICT DO NOTHING;
+INSERT INTO jvr_dd_request (dd_request_id, emitent_web_id, client_web_id, card_number, service_id, amount, date_of,
+                            request_state_id)
+VALUES (970200, 9701, 970002, '7897010000000021', 1, 1000, localtimestamp(0), 0)
+ON CONFLICT DO NOTHING;
+INSERT INTO jvr_onl_limit_card_request (request_id, emitent_web_id, client_web_id, card_num, request_state_id,
+                                        limit_type_id, service_id, daily_limit, weekly_limit, monthly_limit,
+                                        date_of) VALUES
+  (970401, 9701, 970001, '7897010000000011', 0, 1, NULL, 3, 10, 30, localtimestamp(0) - interval '3 hours')
 ON CONFLICT DO NOTHING;
 
 INSERT INTO jvr_web_events_journal (journal_id, event_type_id, event_type_name, journal_date, user_name, param_name,
@@ -132,6 +151,20 @@ INSERT INTO jvr_web_events_journal (journal_id, event_type_id, event_type_name, 
    'Заблокирован за долг', '601', 9702, 0, 1, 'АО "Южный транзит"')
 ON CONFLICT DO NOTHING;
 
+INSERT INTO jvr_web_ad_range (ad_ranges_id, bonus_type, left_range_border, right_range_border, percent) VALUES
+  (9701, 0, 0, 9999, 1), (9702, 0, 10000, 49999, 2.5), (9703, 0, 50000, 2147483647, 4),
+  (9704, 1, 0, 999, 0.5), (9705, 1, 1000, 100000, 1.5)
+ON CONFLICT DO NOTHING;
+
+INSERT INTO jvr_web_coupon (vc_guid, group_coupons_id, vc_state_id, vc_number, date_create, card_number, price)
+SELECT 'DEMO-VC-' || lpad(n::text, 4, '0'), 'DEMO-ORDER-' || (n / 10), 1, lpad(n::text, 8, '0'),
+       date_trunc('day', localtimestamp(0)) - (n * interval '3 days'), '7897010000000011', 50
+  FROM generate_series(1, 60) n
+ON CONFLICT DO NOTHING;
+INSERT INTO jvr_web_coupon_archive_session (id, date_of, archive_date, state, moved_count) VALUES
+  (9701, localtimestamp(0) - interval '100 days', date_trunc('month', localtimestamp(0)) - interval '4 months', 3, 0)
+ON CONFLICT DO NOTHING;
+
 -- New rows number after the demo's own ids.
 SELECT setval(pg_get_serial_sequence(t, c), greatest(coalesce(m, 0), 1))
   FROM (VALUES ('jvr_web_trntype_group', 'group_id', (SELECT max(group_id) FROM jvr_web_trntype_group)),
@@ -140,4 +173,6 @@ SELECT setval(pg_get_serial_sequence(t, c), greatest(coalesce(m, 0), 1))
                ('jvr_web_news', 'news_id', (SELECT max(news_id) FROM jvr_web_news)),
                ('jvr_web_news_group', 'group_id', (SELECT max(group_id) FROM jvr_web_news_group)),
                ('jvr_web_events_journal', 'journal_id', (SELECT max(journal_id) FROM jvr_web_events_journal)),
+               ('jvr_web_ad_range', 'ad_ranges_id', (SELECT max(ad_ranges_id) FROM jvr_web_ad_range)),
+               ('jvr_web_coupon_archive_session', 'id', (SELECT max(id) FROM jvr_web_coupon_archive_session)),
                ('jvr_web_manager', 'manager_id', (SELECT max(manager_id) FROM jvr_web_manager))) v(t, c, m);

@@ -1,0 +1,13 @@
+#pragma once
+
+class QWidget;
+
+namespace jvr::webadmin {
+
+class TdmMain;
+
+// The window "Просмотр заявок" over the requests of the emitent `emitentWebId`, on the data
+// module's session and schema and in its language; shown modally, answers its modal result.
+int ShowDRRequests(QWidget* owner, TdmMain& dm, int emitentWebId);
+
+}  // namespace jvr::webadmin

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <vector>
+
+#include "ComUnits/forms/MainBaseForm.h"
+#include "admin/web/requests/DRRequestQuery.h"
+
+class QGroupBox;
+class QLabel;
+class QToolBar;
+
+namespace jvr::comunits {
+class DBGrid;
+class DBNavigator;
+class RadioGroupBox;
+}  // namespace jvr::comunits
+
+namespace jvr::webadmin {
+
+// The window "Просмотр заявок": read-only, the recharge, debit, limit-change and online card-limit
+// requests that the web clients of one emitent filed on the portal, with their way to the YD side
+// (created, sent, accepted, refused) and the reason of a refusal; filtered by kind, client type
+// and state, each row coloured by its kind.
+class TfmDRRequest : public comunits::TMainBaseForm {
+  Q_OBJECT
+ public:
+  // `languageId`: the language of the kinds and refusal reasons; `emitentWebId`: whose requests.
+  TfmDRRequest(QWidget* owner, const QString& schema, db::Session* session, int languageId, int emitentWebId);
+
+  void FormShow() override;
+  void SetTexts() override;
+  void DynamicAssignGridIntClass(comunits::DBGrid* grid, comunits::GridIntClass& cls) override;
+
+  // The filter of the radio groups applied to the list.
+  void ApplyFilter();
+  [[nodiscard]] DRRequestFilter FilterChoices() const;
+  void SetFilterChoices(const DRRequestFilter& filter);
+  [[nodiscard]] int EmitentWebId() const noexcept { return emitentWebId_; }
+
+  QWidget* pnlFilters;
+  QToolBar* tbDRRequest;
+  comunits::DBNavigator* DBNavigator1;
+  comunits::DBGrid* dbgrdDRRequest;
+  comunits::RadioGroupBox* rgClientsType;
+  comunits::RadioGroupBox* rgState;
+  comunits::RadioGroupBox* rgRequestType;
+  QGroupBox* gbLegend;
+  // The legend: one shape per kind (recharge, debit, limit change, online card limit) and its label.
+  QLabel* shpDR;
+  QLabel* shpDD;
+  QLabel* shpOIL;
+  QLabel* shpILOCard;
+  QLabel* stDRColor;
+  QLabel* stDDColor;
+  QLabel* stOILColor;
+  QLabel* stILOCardColor;
+
+ private:
+  int languageId_;
+  int emitentWebId_;
+
+  void SetColumnTitles();
+};
+
+}  // namespace jvr::webadmin
