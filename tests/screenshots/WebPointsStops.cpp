@@ -29,9 +29,20 @@ constexpr int kDemoEmitent = 9701;
 // login, its lists on the demo emitent.
 std::unique_ptr<webadmin::TdmMain> DemoDataModule(const QTemporaryDir& dir) {
   const auto owner = test::OpenTestSession(test::Side::Web);
-  for (const char* seed : {"/db/web/seed/010_webadmin_demo.sql", "/db/web/seed/020_webadmin_windows_demo.sql"}) {
-    owner->ExecuteScript(test::ReadFile(std::string(JVR_SOURCE_DIR) + seed));
-  }
+  owner->ExecuteScript(test::ReadFile(std::string(JVR_SOURCE_DIR) + "/db/web/seed/010_webadmin_demo.sql"));
+  // The types and groups of the windows' demo data (020_webadmin_windows_demo.sql), alone.
+  owner->ExecuteScript(R"(
+UPDATE jvr_web_pos SET isvisible = 0 WHERE emitent_web_id_owner = 9701 AND pos_number = 2;
+INSERT INTO jvr_web_trntype (trntype_number, trntype_name, mark) VALUES
+  (1, 'Обслуживание', 0), (2, 'Пополнение', 1), (3, 'Списание', 0), (4, 'Возврат', 1), (5, 'Бонус', 1)
+ON CONFLICT DO NOTHING;
+INSERT INTO jvr_web_trntype_visible (emitent_web_id, trntype_number, isvisible) VALUES (9701, 5, 0)
+ON CONFLICT DO NOTHING;
+INSERT INTO jvr_web_trntype_group (group_id, group_name) VALUES (9701, 'Расход'), (9702, 'Приход')
+ON CONFLICT DO NOTHING;
+INSERT INTO jvr_web_trntype_in_group (trntype_number, group_id) VALUES (1, 9701), (3, 9701), (2, 9702)
+ON CONFLICT DO NOTHING;
+)");
   auto dm = std::make_unique<webadmin::TdmMain>(dir.path().toStdString() + "/JVRAdmin.ini");
   dm->SetActiveScheme(test::TestDatabase(test::Side::Web).schema);
   dm->ActiveScheme = test::TestDatabase(test::Side::Web).schema;

@@ -94,13 +94,12 @@ void TfmTrnTypes::SetTexts() {
   acChangeMark->setText(Q(rstrChangeMark));
   acChangeMark->setToolTip(Q(rstrChangeMark));
   btnExit->setText(Q(rstrExitShort));
-  comunits::ApplyColumnTable(*types_,
-                             {{.field = "EMITENT_ID", .hidden = true},
-                              {.field = "TRNTYPE_NUMBER", .hidden = true},
-                              {.field = "TRNTYPE_NAME", .hidden = true},
-                              {.field = "ISVISIBLE", .text = Q(rstrVisibility), .width = 10},
-                              {.field = "MARK", .text = "Знак", .width = 6},
-                              {.field = "TRNTYPE_NAME_ANSI", .text = Q(rstrName), .width = 40, .stretch = true}});
+  comunits::ApplyColumnTable(*types_, {{.field = "EMITENT_ID", .hidden = true},
+                                       {.field = "TRNTYPE_NUMBER", .hidden = true},
+                                       {.field = "TRNTYPE_NAME", .hidden = true},
+                                       {.field = "ISVISIBLE", .text = Q(rstrVisibility), .width = 10},
+                                       {.field = "MARK", .text = "Знак", .width = 6},
+                                       {.field = "ANSI", .text = Q(rstrName), .width = 40, .stretch = true}});
 }
 
 void TfmTrnTypes::OpenList() {
