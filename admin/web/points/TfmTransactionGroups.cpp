@@ -148,6 +148,10 @@ void TfmTransactionGroups::SetTexts() {
   acEditTranslation->setText(Q(vrstrEditTranslation));
   acChangeTypes->setText(Q(rstrChange));
   OkBtn->setText(Q(rstrExitShort));
+  ApplyColumns();
+}
+
+void TfmTransactionGroups::ApplyColumns() {
   comunits::ApplyColumnTable(*OraQuery1,
                              {{.field = "GROUP_ID", .hidden = true},
                               {.field = "GROUP_NAME", .hidden = true},
@@ -170,7 +174,7 @@ int TfmTransactionGroups::CurrentGroup() const {
 void TfmTransactionGroups::RefreshGroups(int groupId) {
   OraQuery1->Close();
   OraQuery1->Open();
-  SetTexts();
+  ApplyColumns();
   if (groupId == 0 || !OraQuery1->Locate("GROUP_ID", {groupId})) OraQuery1->First();
   RefreshTypes();
   UpdateActions();
@@ -180,9 +184,9 @@ void TfmTransactionGroups::RefreshTypes() {
   qryTypes->Close();
   qryTypes->SetParam("group_id", std::int64_t{CurrentGroup()});
   qryTypes->Open();
-  SetTexts();
-  const db::Session* session = GetSession();
-  const int free = session ? UngroupedTypeCount(*GetSession()) : 0;
+  ApplyColumns();
+  db::Session* session = GetSession();
+  const int free = session ? UngroupedTypeCount(*session) : 0;
   QPalette palette = lbTrnNotLinked->palette();
   palette.setColor(QPalette::WindowText, free > 0 ? QColor(0x80, 0, 0) : QColor(0, 0x80, 0));
   lbTrnNotLinked->setPalette(palette);

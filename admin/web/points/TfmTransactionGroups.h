@@ -60,6 +60,8 @@ class TfmTransactionGroups : public comunits::TMainBaseForm {
   PhraseTranslator translator_;
 
   void UpdateActions();
+  // The titles and widths of both lists' columns.
+  void ApplyColumns();
   // Runs `change`, then reads the lists again on group `groupId`, also when it was refused.
   void ChangeGroups(int groupId, const std::function<int()>& change);
 };
