@@ -194,7 +194,8 @@ class TdmMain {
   data::DataSet* oqEmitentSecurity = nullptr;
   // The regional administrators: MANAGER_ID, MANAGER_NAME.
   data::DataSet* oqManager = nullptr;
-  // Service points of an emitent (param emitent_id): POS_CAPTION_ANSI, POS_NAME_ANSI, POS_ADDRESS_ANSI.
+  // Service points of an emitent (param emitent_id), deleted ones left out, keyed by POS_NUM_WEB, with
+  // their marks ISVISIBLE and ISUPDATE: POS_CAPTION_ANSI, POS_NAME_ANSI, POS_ADDRESS_ANSI.
   data::DataSet* oquPOSes = nullptr;
   // Transaction types of an emitent (param emitent_id; lang_id, the language of the names, is
   // LanguageId as it was at the connection): ANSI.

@@ -86,8 +86,8 @@ void TdmMain::MakeDataSets() {
       MakeQuery(owner, "oqManager", "SELECT * FROM &shema.v_wge_sfehxqn", "manager_name, manager_id", "MANAGER_ID");
 
   oquPOSes =
-      MakeQuery(owner, "oquPOSes", "SELECT * FROM &shema.v_jvr_pos WHERE emitent_id = CAST(:emitent_id AS integer)",
-                "emitent_number, filial_number, pos_number", "POS_WEB_ID");
+      MakeQuery(owner, "oquPOSes", "SELECT * FROM &shema.v_jvr_poses WHERE emitent_id = CAST(:emitent_id AS integer)",
+                "emitent_number, filial_number, pos_number", "POS_NUM_WEB");
   oquPOSes->AddCalculatedField(TextField("POS_CAPTION_ANSI"), &owner, [](const data::RowView& row) {
     return QVariant(QString("[%1, %2, %3] %4")
                         .arg(row.Value("EMITENT_NUMBER").toString(), row.Value("FILIAL_NUMBER").toString(),

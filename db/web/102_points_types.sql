@@ -150,11 +150,20 @@ BEGIN
 END
 $$;
 
--- Puts a type into a group; a type that is in another group is refused (unique, Oracle error 1).
+-- Puts a type into a group; a type that is in another group is refused (unique, Oracle error 1),
+-- a type or group that is gone is named.
 CREATE OR REPLACE FUNCTION jvr_utils__ins_trntype_in_group(p_group_id integer, p_trntype_number integer)
 RETURNS void
 LANGUAGE plpgsql SECURITY DEFINER SET search_path FROM CURRENT AS $$
 BEGIN
+  IF NOT EXISTS (SELECT 1 FROM jvr_web_trntype WHERE trntype_number = p_trntype_number) THEN
+    RAISE EXCEPTION 'transaction type % does not exist', p_trntype_number USING ERRCODE = 'P0002';
+  END IF;
+  IF NOT EXISTS (SELECT 1 FROM jvr_web_trntype_group WHERE group_id = p_group_id) THEN
+    RAISE EXCEPTION 'transaction group % does not exist', p_group_id USING ERRCODE = 'P0002';
+  END IF;
   INSERT INTO jvr_web_trntype_in_group (trntype_number, group_id) VALUES (p_trntype_number, p_group_id);
+EXCEPTION WHEN unique_violation THEN
+  RAISE EXCEPTION 'transaction type % is in another group', p_trntype_number USING ERRCODE = '23505';
 END
 $$;

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QString>
+
+#include "ComUnits/forms/MainJvr.h"
+#include "admin/web/points/PointCalls.h"
+
+class QPushButton;
+
+namespace jvr::comunits {
+class DBGrid;
+class DBNavigator;
+}  // namespace jvr::comunits
+
+namespace jvr::data {
+class DataSet;
+}
+
+namespace jvr::db {
+class Session;
+}
+
+namespace jvr::webadmin {
+
+// "Точки обслуживания": the service points of the main window's emitent (the data module's point
+// list), each with its visibility on the portal and whether the YD side's data overwrites its name
+// and address. A click (or Space) on either mark writes the point at once; the select-all buttons
+// write every point in one unit of work. A refusal is shown and the list read again, so it always
+// shows what the database holds.
+class TfmPOSes : public comunits::TfmMainJVR {
+  Q_OBJECT
+ public:
+  TfmPOSes(QWidget* owner, const QString& schema, db::Session* session, data::DataSet* points, PointsRights rights);
+
+  void FormCreate() override;
+  void SetTexts();
+  // Reads the list again and puts it on the grid.
+  void OpenList();
+
+  // Turns the flag of the current point over and writes the point.
+  void ToggleCurrent(PosFlag flag);
+  // Select all (1), clear all (0) or invert (-1) of `flag` over every point, in one unit of work,
+  // then back on the point that was current.
+  void SetAllFlags(PosFlag flag, int target);
+  // The point dialog for the current point; on OK the list is read again on that point.
+  void EditCurrent();
+
+  [[nodiscard]] PosRow CurrentPoint() const;
+
+  comunits::DBGrid* dbgPOSes;
+  comunits::DBNavigator* dbnPOSes;
+  QAction* acUpdPOS;
+  QAction* acCheckAll;
+  QAction* acUnCheckAll;
+  QAction* acInvertCheck;
+  QAction* acSelectAllUpdate;
+  QAction* acUnSelectAllUpdate;
+  QAction* acInvertSelectUpdate;
+  QPushButton* btnExit;
+
+ protected:
+  void done(int result) override;
+
+ private:
+  db::Session& session_;
+  QString schema_;
+  data::DataSet* points_;
+  PointsRights rights_;
+
+  [[nodiscard]] PosRow RowPoint(int row) const;
+  // Reads the list again and goes to the point `posWebId` (else the row number `recNo`).
+  void Reload(std::int64_t posWebId, int recNo);
+  void UpdateActions();
+};
+
+}  // namespace jvr::webadmin

@@ -1,0 +1,158 @@
+#include "admin/web/points/TfmTrnTypes.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <stdexcept>
+
+#include "ComUnits/data/DataSet.h"
+#include "ComUnits/dialogs/Guard.h"
+#include "ComUnits/dialogs/QtText.h"
+#include "ComUnits/glyphs/Glyphs.h"
+#include "ComUnits/grid/ColumnTable.h"
+#include "ComUnits/grid/DBGrid.h"
+#include "ComUnits/grid/DBNavigator.h"
+#include "ComUnits/widgets/FormAction.h"
+#include "admin/web/WebAdminTexts.h"
+#include "platform/db/Session.h"
+
+namespace jvr::webadmin {
+
+namespace {
+
+using comunits::Q;
+
+db::Session& RequireSession(db::Session* session) {
+  if (!session) throw std::invalid_argument("TfmTrnTypes: no session");
+  return *session;
+}
+
+data::DataSet& RequireList(data::DataSet* types) {
+  if (!types) throw std::invalid_argument("TfmTrnTypes: no type list");
+  return *types;
+}
+
+}  // namespace
+
+TfmTrnTypes::TfmTrnTypes(QWidget* owner, const QString&, db::Session* session, data::DataSet* types,
+                         PointsRights rights)
+    : comunits::TfmMainJVR(owner), session_(RequireSession(session)), types_(&RequireList(types)), rights_(rights) {
+  setObjectName("fmTrnTypes");
+  setMinimumSize(480, 360);
+
+  dbnTrnTypes = new comunits::DBNavigator(tbMain);
+  dbnTrnTypes->setObjectName("dbnTrnTypes");
+  dbnTrnTypes->SetVisibleButtons(comunits::DBNavigator::kBrowseButtons);
+  tbMain->addWidget(dbnTrnTypes);
+  tbMain->addSeparator();
+  tbMain->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  acChangeMark = comunits::MakeFormAction(this, "acChangeMark", comunits::GlyphIcon(51), {}, [this] { ChangeMark(); });
+  tbMain->addAction(acChangeMark);
+  sbMain->hide();
+
+  auto* layout = new QVBoxLayout(pnlClient);
+  layout->setContentsMargins(4, 4, 4, 4);
+  dbgTrnTypes = new comunits::DBGrid(pnlClient);
+  dbgTrnTypes->setObjectName("dbgTrnTypes");
+  layout->addWidget(dbgTrnTypes, 1);
+  auto* bottom = new QHBoxLayout;
+  bottom->addStretch(1);
+  btnExit = new QPushButton(pnlClient);
+  btnExit->setObjectName("btnExit");
+  btnExit->setMinimumSize(100, 30);
+  bottom->addWidget(btnExit);
+  layout->addLayout(bottom);
+  connect(btnExit, &QPushButton::clicked, this, &QDialog::accept);
+  for (auto signal : {&data::DataSet::rowsReset, &data::DataSet::afterOpen, &data::DataSet::afterClose}) {
+    connect(types_, signal, this, &TfmTrnTypes::UpdateActions);
+  }
+  SetTexts();
+  UpdateActions();
+  resize(640, 520);
+}
+
+void TfmTrnTypes::FormCreate() {
+  comunits::TfmMainJVR::FormCreate();
+  if (comunits::IDBGrid* grid = GridInterface(dbgTrnTypes)) {
+    grid->SetOnCellClick([this](comunits::IDBGrid&, comunits::GridField field) {
+      if (field && field.dataSet->Field(field.index).name == "ISVISIBLE")
+        comunits::Guard(this, [this] { ToggleVisible(); });
+    });
+    grid->SetOnKeyDown([this](comunits::IDBGrid&, int& key, Qt::KeyboardModifiers modifiers) {
+      if (key != Qt::Key_Space || (modifiers != Qt::NoModifier && modifiers != Qt::KeypadModifier)) return;
+      key = 0;
+      comunits::Guard(this, [this] { ToggleVisible(); });
+    });
+  }
+}
+
+void TfmTrnTypes::SetTexts() {
+  setWindowTitle(Q(rstrTrnTypes));
+  acChangeMark->setText(Q(rstrChangeMark));
+  acChangeMark->setToolTip(Q(rstrChangeMark));
+  btnExit->setText(Q(rstrExitShort));
+  comunits::ApplyColumnTable(*types_, {{.field = "EMITENT_ID", .hidden = true},
+                                       {.field = "TRNTYPE_NUMBER", .hidden = true},
+                                       {.field = "TRNTYPE_NAME", .hidden = true},
+                                       {.field = "ISVISIBLE", .text = Q(rstrVisibility), .width = 10},
+                                       {.field = "MARK", .text = "Знак", .width = 6},
+                                       {.field = "ANSI", .text = Q(rstrName), .width = 40, .stretch = true}});
+}
+
+void TfmTrnTypes::OpenList() {
+  types_->Close();
+  types_->Open();
+  SetTexts();
+  dbgTrnTypes->SetDataSet(types_);
+  dbnTrnTypes->SetDataSet(types_);
+  UpdateActions();
+}
+
+void TfmTrnTypes::done(int result) {
+  types_->Close();
+  comunits::TfmMainJVR::done(result);
+}
+
+void TfmTrnTypes::UpdateActions() {
+  const bool rows = types_->IsActive() && !types_->IsEmpty();
+  acChangeMark->setVisible(rights_.changeSign);
+  acChangeMark->setEnabled(rights_.changeSign && rows);
+}
+
+void TfmTrnTypes::Reload(int type) {
+  types_->Close();
+  types_->Open();
+  if (!types_->Locate("TRNTYPE_NUMBER", {type})) types_->First();
+}
+
+void TfmTrnTypes::ChangeCurrent(const std::function<void(int type)>& change) {
+  if (!types_->IsActive() || types_->IsEmpty()) return;
+  const int type = types_->FieldValue("TRNTYPE_NUMBER").toInt();
+  try {
+    change(type);
+  } catch (...) {
+    try {
+      Reload(type);
+    } catch (...) {
+    }
+    throw;
+  }
+  Reload(type);
+}
+
+void TfmTrnTypes::ToggleVisible() {
+  if (!rights_.changeTypes) return;
+  const int visible = types_->IsActive() && !types_->IsEmpty() && types_->FieldValue("ISVISIBLE").toInt() == 1;
+  const int emitent = types_->ParamValue("emitent_id").toInt();
+  ChangeCurrent([&](int type) { UpdateTrnType(session_, type, 1 - visible, emitent); });
+}
+
+void TfmTrnTypes::ChangeMark() {
+  if (!rights_.changeSign) return;
+  ChangeCurrent([&](int type) { ChangeMarkOfTrnType(session_, type); });
+}
+
+}  // namespace jvr::webadmin
