@@ -68,18 +68,6 @@ TfrmMain::TfrmMain(QWidget* owner, TdmMain& dm, Connector connector)
     sbMain->addWidget(stPanels[i]);
   }
 
-  // The windows of the other window groups not yet part of the program.
-  PendEmitentsWindows();
-  PendLimitsWindows();
-  PendPointsWindows();
-  PendPortalWindows();
-  PendManagersWindows();
-  PendHelpWindows();
-  PendNewsWindows();
-  PendRequestsWindows();
-  PendJournalWindows();
-  PendBonusWindows();
-  PendCouponsWindows();
   resize(1180, 720);
 }
 

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <functional>
-#include <set>
 #include <string>
 
 #include <QStringList>
@@ -103,8 +102,6 @@ class TfrmMain : public comunits::TfmMainJVR {
   [[nodiscard]] ClientFilterChoice FilterChoice() const;
   void SetFilterChoice(const ClientFilterChoice& choice);
   [[nodiscard]] QStringList StatusTexts() const;
-  // Whether an action's window is not yet part of the program: it stays disabled.
-  [[nodiscard]] bool Pending(const QAction* action) const { return pending_.count(action) != 0; }
 
   int CurrentEmitentId = -1;
   bool AllEmitents = true;
@@ -197,7 +194,6 @@ class TfrmMain : public comunits::TfmMainJVR {
   data::DataSet* qryClients_;
   data::DataSet* qryLanguages_;
   data::DataSet* detail_ = nullptr;
-  std::set<const QAction*> pending_;
   // The client whose details the detail grid shows; marks being changed on many rows.
   QVariant detailClient_;
   bool changingMarks_ = false;
@@ -230,48 +226,35 @@ class TfrmMain : public comunits::TfmMainJVR {
   void OnInvitations(const std::vector<InvitationClient>& entries);
   // Reads the logins again and returns to the login `id`.
   void RefreshLoginsAt(const QVariant& id);
-  // The remaining windows, one file each (TfrmMain<Group>.cpp). A group's Pend...() puts the actions
-  // whose windows are not yet part of the program into pending_: shown with their captions and
-  // rights, but disabled.
+  // The windows of the other window groups, one file each (TfrmMain<Group>.cpp).
   // The emitent settings.
   void OnEmitentSettings();
-  void PendEmitentsWindows();
   // The greatest limits of the current client.
   void OnEditMaxLimits();
-  void PendLimitsWindows();
   // The service points and transaction types.
   void OnPOSes();
   void OnTrnTypes();
   void OnTrnTypeGroups();
-  void PendPointsWindows();
   // The portal settings.
   void OnSettings();
-  void PendPortalWindows();
   // The managers.
   void OnManagers();
-  void PendManagersWindows();
   // The help texts and the web names.
   void OnHelp();
   void OnSchemesForWeb();
   void OnTermsForWeb();
-  void PendHelpWindows();
   // The news and subscriber groups.
   void OnNews();
   void OnNewsGroups();
-  void PendNewsWindows();
   // The requests viewer.
   void OnDRRequests();
-  void PendRequestsWindows();
   // The events journal and feedback.
   void OnEventsJournal();
   void OnFeedbackMessages();
-  void PendJournalWindows();
   // The bonus ranges.
   void OnBonusRanges(int bonusType);
-  void PendBonusWindows();
   // The coupon archiving.
   void OnArchiveCoupons();
-  void PendCouponsWindows();
 };
 
 // Runs the main window over the data module until it closes; the program's exit code.

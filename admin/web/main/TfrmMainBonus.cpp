@@ -6,6 +6,4 @@ namespace jvr::webadmin {
 
 void TfrmMain::OnBonusRanges(int bonusType) { ShowBonusRanges(this, dm_, bonusType); }
 
-void TfrmMain::PendBonusWindows() {}
-
 }  // namespace jvr::webadmin

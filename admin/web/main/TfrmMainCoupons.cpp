@@ -6,6 +6,4 @@ namespace jvr::webadmin {
 
 void TfrmMain::OnArchiveCoupons() { ShowCouponsArchive(this, dm_); }
 
-void TfrmMain::PendCouponsWindows() {}
-
 }  // namespace jvr::webadmin

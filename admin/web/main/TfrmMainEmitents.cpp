@@ -16,6 +16,4 @@ void TfrmMain::OnEmitentSettings() {
   if (emitents.IsActive()) (void)emitents.Locate("EMITENT_ID_WEB", {CurrentEmitentId});
 }
 
-void TfrmMain::PendEmitentsWindows() {}
-
 }  // namespace jvr::webadmin

@@ -15,6 +15,4 @@ void TfrmMain::OnSchemesForWeb() { ShowSchemesForWeb(this, dm_); }
 
 void TfrmMain::OnTermsForWeb() { ShowTermsForWeb(this, dm_); }
 
-void TfrmMain::PendHelpWindows() {}
-
 }  // namespace jvr::webadmin

@@ -7,6 +7,4 @@ namespace jvr::webadmin {
 void TfrmMain::OnEventsJournal() { (void)ShowEventsJournal(this, dm_); }
 void TfrmMain::OnFeedbackMessages() { (void)ShowFeedbackMessages(this, dm_); }
 
-void TfrmMain::PendJournalWindows() {}
-
 }  // namespace jvr::webadmin

@@ -11,6 +11,4 @@ void TfrmMain::OnEditMaxLimits() {
   ShowClientMaxLimits(this, dm_, clients.FieldValue("WBC_ID").toLongLong());
 }
 
-void TfrmMain::PendLimitsWindows() {}
-
 }  // namespace jvr::webadmin

@@ -226,7 +226,7 @@ void TfrmMain::ReopenClients() {
 
 void TfrmMain::UpdateActions() {
   if (!dm_.Connected() && !StartupDone) return;
-  const auto enable = [this](QAction* action, bool rule) { action->setEnabled(rule && !Pending(action)); };
+  const auto enable = [this](QAction* action, bool rule) { action->setEnabled(rule); };
   const bool rows = qryClients_->IsActive() && !qryClients_->IsEmpty();
   const bool loginsShown = detail_ == dm_.qryLogins;
   const bool describesDetail = detail_ == dm_.oqDescribes;

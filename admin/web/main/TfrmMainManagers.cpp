@@ -6,6 +6,4 @@ namespace jvr::webadmin {
 
 void TfrmMain::OnManagers() { ShowManagers(this, dm_); }
 
-void TfrmMain::PendManagersWindows() {}
-
 }  // namespace jvr::webadmin

@@ -7,6 +7,4 @@ namespace jvr::webadmin {
 void TfrmMain::OnNews() { ShowNews(dm_, this); }
 void TfrmMain::OnNewsGroups() { ShowSubscriberGroups(dm_, this); }
 
-void TfrmMain::PendNewsWindows() {}
-
 }  // namespace jvr::webadmin

@@ -2,6 +2,8 @@
 #include <string>
 
 #include "admin/web/DmMain.h"
+#include "admin/web/help/HelpRules.h"
+#include "admin/web/help/WebHelp.h"
 #include "admin/web/main/TfrmMain.h"
 #include "admin/web/points/PointsWindows.h"
 
@@ -13,11 +15,14 @@ void TfrmMain::OnTrnTypes() { (void)ShowTrnTypes(this, dm_); }
 
 void TfrmMain::OnTrnTypeGroups() {
   // The portal uses the groups while the parameter's whole-number value is 1.
-  bool useGroups = dm_.GetConfigInt("USE_TRNTYPE_GROUP").value_or(0) == 1;
-  (void)ShowTransactionGroups(this, dm_.ActiveScheme, dm_.Session(), dm_.LanguageId, useGroups);
-  dm_.SetConfigParam("USE_TRNTYPE_GROUP", useGroups ? "1" : "0");
+  const bool used = dm_.GetConfigInt("USE_TRNTYPE_GROUP").value_or(0) == 1;
+  bool useGroups = used;
+  const PhraseTranslator translate = [this](QWidget* owner, int phraseType, int phraseId) {
+    ShowPhraseTranslate(owner, dm_.Session(), dm_.ActiveScheme, static_cast<PhraseType>(phraseType), phraseId);
+  };
+  (void)ShowTransactionGroups(this, dm_.ActiveScheme, dm_.Session(), dm_.LanguageId, useGroups, translate);
+  // Stored only when changed: closing the window writes nothing.
+  if (useGroups != used) dm_.SetConfigParam("USE_TRNTYPE_GROUP", useGroups ? "1" : "0");
 }
-
-void TfrmMain::PendPointsWindows() {}
 
 }  // namespace jvr::webadmin

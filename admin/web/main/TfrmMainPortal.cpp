@@ -10,6 +10,4 @@ void TfrmMain::OnSettings() {
   if (ShowPortalSettings(this, dm_)) ReopenClients();
 }
 
-void TfrmMain::PendPortalWindows() {}
-
 }  // namespace jvr::webadmin

@@ -7,6 +7,4 @@ namespace jvr::webadmin {
 // The requests of the emitent chosen in the main window.
 void TfrmMain::OnDRRequests() { (void)ShowDRRequests(this, dm_, CurrentEmitentId); }
 
-void TfrmMain::PendRequestsWindows() {}
-
 }  // namespace jvr::webadmin

@@ -92,7 +92,7 @@ void TfrmMain::ApplyUserRights() {
   for (const std::string& name : RightsActions()) {
     if (auto* action = findChild<QAction*>(QString::fromStdString(name))) {
       action->setVisible(true);
-      action->setEnabled(!Pending(action));
+      action->setEnabled(true);
     }
   }
   const UserRights rights = RightsOf(dm_.ConnectedUser);

@@ -16,7 +16,7 @@ namespace jvr::webadmin {
 // per typed one at most).
 inline constexpr int kHeadlineLength = 255;
 inline constexpr int kNewsBodyLength = 4000;
-inline constexpr int kGroupNameLength = 255;
+inline constexpr int kNewsGroupNameLength = 255;
 
 // A news item as its editor gives it.
 struct NewsItem {

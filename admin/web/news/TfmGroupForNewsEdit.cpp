@@ -29,7 +29,7 @@ TfmGroupForNewsEdit::TfmGroupForNewsEdit(QWidget* owner, const QString& schema, 
   lblName = new QLabel(pnlClient);
   edName = new QLineEdit(pnlClient);
   edName->setObjectName("edName");
-  edName->setMaxLength(kGroupNameLength);
+  edName->setMaxLength(kNewsGroupNameLength);
   lblName->setBuddy(edName);
   row->addWidget(lblName);
   row->addWidget(edName, 1);

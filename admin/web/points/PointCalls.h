@@ -38,7 +38,7 @@ struct PosRow {
 // The longest name and address the point dialog accepts, in typed characters.
 inline constexpr int kPosTextLength = 255;
 // The longest group name the groups window accepts, in typed characters.
-inline constexpr int kGroupNameLength = 100;
+inline constexpr int kTrnGroupNameLength = 100;
 
 // Which flag of the points a select-all button sets.
 enum class PosFlag { Visible, Update };

@@ -218,7 +218,7 @@ void TfmTransactionGroups::ChangeGroups(int groupId, const std::function<int()>&
 
 void TfmTransactionGroups::AddGroup() {
   std::string name;
-  if (comunits::EditStringDialog(vrstrTrGrName, kGroupNameLength, name, this) != comunits::mrOk) return;
+  if (comunits::EditStringDialog(vrstrTrGrName, kTrnGroupNameLength, name, this) != comunits::mrOk) return;
   // The dialog answers the name with its "\u" escapes; the database layer writes them itself.
   ChangeGroups(CurrentGroup(),
                [&] { return InsertTrnTypeGroup(*GetSession(), text::DecodeUnicodeEscapes(name), languageId_); });
@@ -228,7 +228,7 @@ void TfmTransactionGroups::ChangeGroup() {
   const int group = CurrentGroup();
   if (group == 0) return;
   std::string name = OraQuery1->FieldValue("GROUP_NAME").toString().toStdString();
-  if (comunits::EditStringDialog(vrstrTrGrName, kGroupNameLength, name, this) != comunits::mrOk) return;
+  if (comunits::EditStringDialog(vrstrTrGrName, kTrnGroupNameLength, name, this) != comunits::mrOk) return;
   ChangeGroups(group, [&] {
     UpdateTrnTypeGroup(*GetSession(), group, text::DecodeUnicodeEscapes(name), languageId_);
     return group;

@@ -48,6 +48,15 @@ TEST_F(WebMainWindowTest, EachActionOfAnotherWindowGroupOpensItsWindow) {
       {"bonus ranges (PrMes)", &TfrmMain::acADBonusRangePrMes, 0, false, "fmADBonusRanges"},
       {"bonus ranges (Popravka)", &TfrmMain::acADBonusRangePopravka, 0, false, "fmADBonusRanges"},
       {"coupon archive", &TfrmMain::acArchiveCoupons, 0, false, "frmCouponsArchive"},
+      {"portal settings", &TfrmMain::acSettings, 0, false, "fmSettings"},
+      {"service points", &TfrmMain::acPOSes, 0, false, "fmPOSes"},
+      {"transaction types", &TfrmMain::acTrnTypes, 0, false, "fmTrnTypes"},
+      {"transaction groups", &TfrmMain::acTrnTypeGroup, 0, false, "fmTransactionGroups"},
+      {"news", &TfrmMain::actShowNews, 0, false, "frmNews"},
+      {"subscriber groups", &TfrmMain::actShowEditGroupForNews, 0, false, "fmEditGroupForNews"},
+      {"requests", &TfrmMain::acDRRequest, 0, false, "fmDRRequest"},
+      {"events journal", &TfrmMain::acEventsJournal, 0, false, "fmEventsJournal"},
+      {"feedback messages", &TfrmMain::acFeedbackMessages, 0, false, "frmFeedbackMessages"},
   };
   // The bonus ranges are offered where an emitent has active discounts.
   window->BonusRangesPresent = true;

@@ -91,7 +91,7 @@ TEST_F(TransactionGroupsTest, GroupsShowTheirTranslationAndTheNoteCountsTypesWit
 // back as typed; the new group becomes current.
 TEST_F(TransactionGroupsTest, TheLongestGroupNameIsStoredEscapedAndShownAsTyped) {
   auto form = Window(first_);
-  const QString longest(kGroupNameLength, QChar(0x20AC));
+  const QString longest(kTrnGroupNameLength, QChar(0x20AC));
   modals_.steps.push_back([&](QDialog& dialog) {
     auto* edit = dialog.findChild<QLineEdit*>("edName");
     EXPECT_EQ(dialog.windowTitle().toStdString(), vrstrTrGrName);
@@ -103,7 +103,7 @@ TEST_F(TransactionGroupsTest, TheLongestGroupNameIsStoredEscapedAndShownAsTyped)
   const int made = form->CurrentGroup();
   ASSERT_NE(made, first_);
   std::string escaped;
-  for (int i = 0; i < kGroupNameLength; ++i) escaped += "\\u20AC";
+  for (int i = 0; i < kTrnGroupNameLength; ++i) escaped += "\\u20AC";
   EXPECT_EQ(OwnerValue("SELECT group_name FROM jvr_web_trntype_group WHERE group_id = :g", {{"g", std::int64_t{made}}}),
             escaped);
   EXPECT_EQ(form->OraQuery1->FieldValue("GROUP_NAME_ANSI").toString(), longest);

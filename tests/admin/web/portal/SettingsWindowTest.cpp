@@ -189,11 +189,10 @@ TEST_F(SettingsWindow, OkNamesTheFirstBlankMandatoryField) {
        TfmSettings::kRecovery,
        "edtUser_PR"},
   };
-  // Only the types of this test.
+  // Only the types of this test: the messages of others (demo data among them) go with them.
   OwnerExecute("DELETE FROM jvr_web_phrase WHERE type_id = 4");
-  OwnerExecute(
-      "DELETE FROM jvr_web_feedback_type t WHERE NOT EXISTS (SELECT 1 FROM jvr_web_feedback_msg m "
-      "WHERE m.type_id = t.type_id)");
+  OwnerExecute("DELETE FROM jvr_web_feedback_msg");
+  OwnerExecute("DELETE FROM jvr_web_feedback_type");
   for (const auto& c : cases) {
     SetParams(filled);
     SetParams(c.params);
