@@ -61,6 +61,32 @@ BEGIN
 END
 $$;
 
+-- Whether this server session holds the archive's lock.
+CREATE OR REPLACE FUNCTION jvr_utils__archive_lock_held() RETURNS boolean
+LANGUAGE sql STABLE AS $$
+  SELECT EXISTS (SELECT 1 FROM pg_catalog.pg_locks l
+                  WHERE l.locktype = 'advisory' AND l.pid = pg_catalog.pg_backend_pid() AND l.granted
+                    AND l.database = (SELECT d.oid FROM pg_catalog.pg_database d WHERE d.datname = current_database())
+                    AND l.classid = 0 AND l.objid = jvr_utils__archive_lock_key() AND l.objsubid = 1)
+$$;
+
+-- The steps of a run are taken only by the server session that holds the archive's lock and, past
+-- the first step, only for its own run: called on their own they would skip the session check
+-- and the lock, or move another run's coupons.
+CREATE OR REPLACE FUNCTION jvr_utils__archive_check_run(p_id integer) RETURNS void
+LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path FROM CURRENT AS $$
+BEGIN
+  IF NOT jvr_utils__archive_lock_held() THEN
+    RAISE EXCEPTION 'Coupons are archived only by a run that holds the archive''s lock' USING ERRCODE = '42501';
+  END IF;
+  IF p_id IS NOT NULL AND NOT EXISTS (SELECT 1 FROM jvr_web_coupon_archive_session s
+                                       WHERE s.id = p_id AND s.state <> 3
+                                         AND s.backend_pid = pg_catalog.pg_backend_pid()) THEN
+    RAISE EXCEPTION 'The archive session % is not this run''s own', p_id USING ERRCODE = '42501';
+  END IF;
+END
+$$;
+
 -- Records the session to run: a new one (p_cur_archive_id 0 or NULL) for the coupons created before
 -- p_date (not after today), refused while another is unfinished; or the unfinished session
 -- p_cur_archive_id, which keeps its own date.
@@ -70,6 +96,7 @@ DECLARE
   v_id integer;
   v_open integer;
 BEGIN
+  PERFORM jvr_utils__archive_check_run(NULL);
   PERFORM jvr_utils__archive_check_sessions();
   LOCK TABLE jvr_web_coupon_archive_session IN SHARE ROW EXCLUSIVE MODE;
   SELECT s.id INTO v_open FROM jvr_web_coupon_archive_session s WHERE s.state <> 3 ORDER BY s.id DESC LIMIT 1;
@@ -101,6 +128,7 @@ DECLARE
   v_date timestamp;
   v_moved integer;
 BEGIN
+  PERFORM jvr_utils__archive_check_run(p_id);
   SELECT archive_date INTO STRICT v_date FROM jvr_web_coupon_archive_session WHERE id = p_id;
   WITH batch AS (
     SELECT c.vc_guid FROM jvr_web_coupon c WHERE c.date_create < v_date
@@ -123,26 +151,35 @@ BEGIN
 END
 $$;
 
-CREATE OR REPLACE FUNCTION jvr_utils__archive_end(p_id integer) RETURNS void
-LANGUAGE sql SECURITY DEFINER SET search_path FROM CURRENT AS $$
-  UPDATE jvr_web_coupon_archive_session SET state = 3, backend_pid = NULL WHERE id = p_id
+-- Marks the run complete, only once none of its coupons is left.
+DROP FUNCTION IF EXISTS jvr_utils__archive_end(integer);
+CREATE FUNCTION jvr_utils__archive_end(p_id integer) RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path FROM CURRENT AS $$
+BEGIN
+  PERFORM jvr_utils__archive_check_run(p_id);
+  IF EXISTS (SELECT 1 FROM jvr_web_coupon c JOIN jvr_web_coupon_archive_session s ON c.date_create < s.archive_date
+              WHERE s.id = p_id) THEN
+    RAISE EXCEPTION 'The archive session % still has coupons to move', p_id USING ERRCODE = '55000';
+  END IF;
+  UPDATE jvr_web_coupon_archive_session SET state = 3, backend_pid = NULL WHERE id = p_id;
+END
 $$;
 
 -- Unlocks what an earlier run of this server session left locked (it failed under the lock).
 CREATE OR REPLACE FUNCTION jvr_utils__archive_release_lock() RETURNS void
 LANGUAGE plpgsql AS $$
 BEGIN
-  WHILE EXISTS (SELECT 1 FROM pg_catalog.pg_locks l
-                 WHERE l.locktype = 'advisory' AND l.pid = pg_catalog.pg_backend_pid() AND l.granted
-                   AND l.database = (SELECT d.oid FROM pg_catalog.pg_database d WHERE d.datname = current_database())
-                   AND l.classid = 0 AND l.objid = jvr_utils__archive_lock_key() AND l.objsubid = 1) LOOP
+  WHILE jvr_utils__archive_lock_held() LOOP
     PERFORM pg_catalog.pg_advisory_unlock(jvr_utils__archive_lock_key());
   END LOOP;
 END
 $$;
 
 -- The run, by CALL outside a unit of work (it commits). A procedure that commits runs with its
--- caller's rights, so it calls the routines above by their schema's name.
+-- caller's rights, so it calls the routines above by their schema's name. The lock is taken first
+-- and given back whenever a step fails: it is a session's lock, which no rollback releases, and
+-- left behind it would tell every other administrator that a run goes on. Each step runs in a
+-- block of its own, since a block that catches errors cannot commit.
 DO $do$
 BEGIN
   EXECUTE format($p$
@@ -150,19 +187,28 @@ CREATE OR REPLACE PROCEDURE %1$I.jvr_utils__archive_coupons(p_date timestamp, p_
 LANGUAGE plpgsql AS $$
 DECLARE
   v_id integer;
+  v_moved integer := -1;
 BEGIN
-  v_id := %1$I.jvr_utils__archive_begin(p_date, p_cur_archive_id);
-  COMMIT;
   PERFORM %1$I.jvr_utils__archive_release_lock();
   IF NOT pg_catalog.pg_try_advisory_lock(%1$I.jvr_utils__archive_lock_key()) THEN
     RAISE EXCEPTION 'Coupons are being archived by another session' USING ERRCODE = '55P03';
   END IF;
-  PERFORM %1$I.jvr_utils__archive_check_sessions();
-  WHILE %1$I.jvr_utils__archive_batch(v_id) > 0 LOOP
+  WHILE v_moved <> 0 LOOP
+    BEGIN
+      IF v_id IS NULL THEN
+        v_id := %1$I.jvr_utils__archive_begin(p_date, p_cur_archive_id);
+      ELSE
+        v_moved := %1$I.jvr_utils__archive_batch(v_id);
+        IF v_moved = 0 THEN
+          PERFORM %1$I.jvr_utils__archive_end(v_id);
+        END IF;
+      END IF;
+    EXCEPTION WHEN OTHERS OR query_canceled THEN
+      PERFORM pg_catalog.pg_advisory_unlock(%1$I.jvr_utils__archive_lock_key());
+      RAISE;
+    END;
     COMMIT;
   END LOOP;
-  PERFORM %1$I.jvr_utils__archive_end(v_id);
-  COMMIT;
   PERFORM pg_catalog.pg_advisory_unlock(%1$I.jvr_utils__archive_lock_key());
 END
 $$ $p$, current_schema());

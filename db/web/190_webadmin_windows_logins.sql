@@ -35,7 +35,7 @@ DECLARE
     'jvr_utils__del_ad_range', 'jvr_utils__has_active_sessions', 'jvr_utils__archive_blocking_sessions',
     'jvr_utils__archive_coupons', 'jvr_utils__archive_begin', 'jvr_utils__archive_batch', 'jvr_utils__archive_end',
     'jvr_utils__archive_release_lock', 'jvr_utils__archive_lock_key', 'jvr_utils__archive_check_sessions',
-    'jvr_utils__archive_batch_size'];
+    'jvr_utils__archive_batch_size', 'jvr_utils__archive_lock_held'];
   admin_operator_views text[] := ARRAY['v_jvr_schema_for_web', 'v_jvr_terms_for_web', 'v_archive_data'];
   -- Refused to the operator only.
   admin_manager text[] := ARRAY[
@@ -59,7 +59,7 @@ DECLARE
     'jvr_utils__check_config_value', 'jvr_utils__owner_emitent_id', 'jvr_utils__limit_decimals',
     'jvr_utils__check_max_limit', 'jvr_utils__service_by_web_id', 'jvr_utils__put_phrase',
     'jvr_utils__check_help_values', 'jvr_utils__check_manager_password', 'jvr_utils__check_news_values',
-    'jvr_utils__ad_range_code', 'jvr_utils__journal_param_change'];
+    'jvr_utils__ad_range_code', 'jvr_utils__journal_param_change', 'jvr_utils__archive_check_run'];
   tables text[] := ARRAY[
     'jvr_web_client_max_limit', 'jvr_web_phrase', 'jvr_web_term', 'jvr_web_schema', 'jvr_web_help', 'jvr_web_trntype',
     'jvr_web_trntype_visible', 'jvr_web_trntype_group', 'jvr_web_trntype_in_group', 'jvr_web_feedback_type',

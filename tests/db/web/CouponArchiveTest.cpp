@@ -28,6 +28,7 @@ INSERT INTO jvr_web_coupon (vc_guid, group_coupons_id, vc_state_id, vc_number, d
 SELECT 'TESTVC-' || lpad(n::text, 4, '0'), 'TESTORDER-' || (n / 100), 1, n::text, '2020-01-01 10:00:00', 10
   FROM generate_series(1, 1500) n;)");
     firstSession_ = FirstValue(*owner_, "select coalesce(max(id), 0) + 1 from jvr_web_coupon_archive_session");
+    WaitUntilAlone();
   }
   void TearDown() override {
     owner_->ExecuteScript(
@@ -50,6 +51,27 @@ SELECT 'TESTVC-' || lpad(n::text, 4, '0'), 'TESTORDER-' || (n / 100), 1, n::text
     return Connect(jvr::test::TestConnectParams(Side::Web), program);
   }
   static int Pid(db::Session& session) { return std::stoi(FirstValue(session, "select pg_backend_pid()")); }
+
+  // Sessions of an earlier case, closed a moment ago, may still be listed by the server until their
+  // backend has gone.
+  void WaitUntilAlone() {
+    for (int i = 0; i < 3000; ++i) {
+      if (FirstValue(*owner_, "select jvr_utils__has_active_sessions()") == "0") return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    FAIL() << "other sessions stay connected";
+  }
+
+  // Waits until the session's backend waits for a lock (a coupon another session holds).
+  static bool WaitsForLock(db::Session& observer, int pid) {
+    for (int i = 0; i < 3000; ++i) {
+      if (FirstValue(observer, "select count(*) from pg_stat_activity where pid = :p and wait_event_type = 'Lock'",
+                     {{"p", std::int64_t{pid}}}) == "1")
+        return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
 
   [[nodiscard]] std::string Counts() {
     return FirstValue(*owner_,
@@ -123,13 +145,7 @@ TEST_F(CouponArchive, ARunKilledHalfwayIsResumedByItsId) {
       runError = e.what();
     }
   });
-  bool waiting = false;
-  for (int i = 0; i < 3000 && !waiting; ++i) {
-    waiting = FirstValue(*observer, "select count(*) from pg_stat_activity where pid = :p and wait_event_type = 'Lock'",
-                         {{"p", std::int64_t{archiverPid}}}) == "1";
-    if (!waiting) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  ASSERT_TRUE(waiting) << "the run never reached its second batch";
+  ASSERT_TRUE(WaitsForLock(*observer, archiverPid)) << "the run never reached its second batch";
   EXPECT_EQ(FirstValue(*observer, "select pg_terminate_backend(:p)", {{"p", std::int64_t{archiverPid}}}), "t");
   run.join();
   locker->Rollback();
@@ -184,6 +200,87 @@ TEST_F(CouponArchive, ARunKilledHalfwayIsResumedByItsId) {
   EXPECT_EQ(Counts(), "0/1500");
   EXPECT_EQ(FirstValue(*observer, "select state || '/' || moved_count from v_archive_data where id = " + id), "3/1500");
   EXPECT_EQ(FirstValue(*observer, unfinished), "");
+}
+
+// A run that fails in its second batch leaves its session unfinished but gives the archive's lock
+// back: another administrator continues it at once, not told that a run goes on.
+TEST_F(CouponArchive, ARunThatFailsGivesTheLockBackForAnotherSessionToContinueIt) {
+  auto archiver = OpenAs(WebLogin::Admin, kAdminProgram);
+  auto other = OpenAs(WebLogin::Admin, kAdminProgram);
+  auto locker = OpenOwner(kAdminProgram);
+  const int archiverPid = Pid(*archiver);
+
+  locker->StartTransaction();
+  (void)locker->Query("select vc_guid from jvr_web_coupon where vc_guid = 'TESTVC-1200' for update");
+  std::string runError;
+  std::thread run([&archiver, &runError] {
+    try {
+      (void)archiver->CallProcedure("JVR_UTILS.ARCHIVE_COUPONS", db::Params{{"P_DATE", "2020-01-02 00:00:00"},
+                                                                            {"P_CUR_ARCHIVE_ID", std::int64_t{0}}});
+    } catch (const db::DbError& e) {
+      runError = e.what();
+    }
+  });
+  ASSERT_TRUE(WaitsForLock(*other, archiverPid)) << "the run never reached its second batch";
+  EXPECT_EQ(FirstValue(*other, "select pg_cancel_backend(:p)", {{"p", std::int64_t{archiverPid}}}), "t");
+  run.join();
+  locker->Rollback();
+  EXPECT_EQ(runError, "ORA-01013: canceling statement due to user request");
+  EXPECT_EQ(FirstValue(*archiver, "select jvr_utils__archive_lock_held()"), "f");
+  EXPECT_EQ(Counts(), "500/1000");
+
+  const std::string id = FirstValue(*other, "select id from v_archive_data where state <> 3");
+  ASSERT_FALSE(id.empty());
+  (void)other->CallProcedure("JVR_UTILS.ARCHIVE_COUPONS",
+                             db::Params{{"P_DATE", "2020-01-02 00:00:00"}, {"P_CUR_ARCHIVE_ID", std::stoll(id)}});
+  EXPECT_EQ(Counts(), "0/1500");
+  EXPECT_EQ(FirstValue(*other, "select state || '/' || moved_count from v_archive_data where id = " + id), "3/1500");
+}
+
+// The steps of a run, called on their own, would skip the session check and the lock or finish a
+// run whose coupons were never moved: each refuses unless its caller holds the archive's lock and,
+// past the first, is the run's own session; the end refuses while coupons are left.
+TEST_F(CouponArchive, TheStepsOfARunRefuseEveryoneButTheRunItself) {
+  auto caller = OpenAs(WebLogin::Admin, kAdminProgram);
+  auto runner = OpenAs(WebLogin::Admin, kAdminProgram);
+  (void)runner->Query("select pg_advisory_lock(jvr_utils__archive_lock_key())");
+  const std::string id = FirstValue(*runner, "select jvr_utils__archive_begin('2020-01-02', 0)");
+  ASSERT_FALSE(id.empty());
+  (void)runner->Query("select pg_advisory_unlock(jvr_utils__archive_lock_key())");
+
+  const std::string noLock = "SQLSTATE 42501: Coupons are archived only by a run that holds the archive's lock";
+  const std::string notOwn = "SQLSTATE 42501: The archive session " + id + " is not this run's own";
+  struct Refusal {
+    const char* name;
+    bool holdsLock;
+    std::string call;
+    const char* state;
+    std::string message;
+  };
+  const Refusal refusals[] = {
+      {"a begin without the lock", false, "select jvr_utils__archive_begin('2020-01-02', 0)", "42501", noLock},
+      {"a batch without the lock", false, "select jvr_utils__archive_batch(" + id + ")", "42501", noLock},
+      {"an end without the lock", false, "select jvr_utils__archive_end(" + id + ")", "42501", noLock},
+      {"another run's batch", true, "select jvr_utils__archive_batch(" + id + ")", "42501", notOwn},
+      {"another run's end", true, "select jvr_utils__archive_end(" + id + ")", "42501", notOwn},
+  };
+  for (const auto& r : refusals) {
+    if (r.holdsLock) (void)caller->Query("select pg_advisory_lock(jvr_utils__archive_lock_key())");
+    std::string message;
+    EXPECT_EQ(FailureState(*caller, r.call, &message), r.state) << r.name;
+    EXPECT_EQ(message, r.message) << r.name;
+    if (r.holdsLock) (void)caller->Query("select pg_advisory_unlock(jvr_utils__archive_lock_key())");
+  }
+  EXPECT_EQ(Counts(), "1500/0");
+  EXPECT_EQ(FirstValue(*caller, "select state || '/' || moved_count from v_archive_data where id = " + id), "1/0");
+
+  // The run's own session, under the lock, may not call its run complete while coupons are left.
+  (void)runner->Query("select pg_advisory_lock(jvr_utils__archive_lock_key())");
+  std::string message;
+  EXPECT_EQ(FailureState(*runner, "select jvr_utils__archive_end(" + id + ")", &message), "55000");
+  EXPECT_EQ(message, "SQLSTATE 55000: The archive session " + id + " still has coupons to move");
+  (void)runner->Query("select pg_advisory_unlock(jvr_utils__archive_lock_key())");
+  EXPECT_EQ(FirstValue(*caller, "select state from v_archive_data where id = " + id), "1");
 }
 
 }  // namespace

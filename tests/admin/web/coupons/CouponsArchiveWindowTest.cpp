@@ -44,7 +44,8 @@ std::string Value(db::Session& session, const std::string& sql, const db::Params
 // The window over the test database as the administrator (this test's program, whose session is
 // the caller of the session check). The fixture's coupons (TESTVC-0001 to TESTVC-1500) were created
 // on 1 January 2020; its own other sessions carry the administration program's name, so that only
-// the sessions a test opens count; the archive sessions a test starts are removed after it.
+// the sessions a test opens count; the archive sessions a test starts are removed after it, and the
+// database's other coupons that a run archived go back where they were.
 class CouponsArchiveWindow : public ConnectedAdmin {
  protected:
   void SetUp() override {
@@ -56,7 +57,8 @@ DELETE FROM jvr_web_coupon_archive WHERE vc_guid LIKE 'TESTVC-%';
 UPDATE jvr_web_coupon_archive_session SET state = 3 WHERE state <> 3;
 INSERT INTO jvr_web_coupon (vc_guid, group_coupons_id, vc_state_id, vc_number, date_create, price)
 SELECT 'TESTVC-' || lpad(n::text, 4, '0'), 'TESTORDER-' || (n / 100), 1, n::text, '2020-01-01 10:00:00', 10
-  FROM generate_series(1, 1500) n;)");
+  FROM generate_series(1, 1500) n;
+CREATE TEMP TABLE other_coupons AS SELECT * FROM jvr_web_coupon WHERE vc_guid NOT LIKE 'TESTVC-%';)");
     firstSession_ = Value(*owner_, "select coalesce(max(id), 0) + 1 from jvr_web_coupon_archive_session");
     WaitUntilAlone();
   }
@@ -64,6 +66,9 @@ SELECT 'TESTVC-' || lpad(n::text, 4, '0'), 'TESTORDER-' || (n / 100), 1, n::text
     owner_->ExecuteScript(
         "DELETE FROM jvr_web_coupon WHERE vc_guid LIKE 'TESTVC-%'; "
         "DELETE FROM jvr_web_coupon_archive WHERE vc_guid LIKE 'TESTVC-%'; "
+        "DELETE FROM jvr_web_coupon_archive a USING other_coupons o WHERE a.vc_guid = o.vc_guid "
+        "  AND NOT EXISTS (SELECT 1 FROM jvr_web_coupon c WHERE c.vc_guid = o.vc_guid); "
+        "INSERT INTO jvr_web_coupon SELECT * FROM other_coupons ON CONFLICT DO NOTHING; "
         "DELETE FROM jvr_web_coupon_archive_session WHERE id >= " +
         firstSession_);
   }
@@ -159,7 +164,8 @@ TEST_F(CouponsArchiveWindow, ADateAfterTodayIsRefusedAndTodayIsTaken) {
   WaitForRun(*form);
   EXPECT_EQ(script.Read(), std::vector<std::string>{kComplete});
   EXPECT_EQ(Counts(), "0/1500");
-  // Other coupons of the database created before today went too.
+  // Other coupons of the database created before today went too (the fixture puts them back).
+  EXPECT_EQ(Value(*owner_, "select count(*) from jvr_web_coupon where date_create < current_date"), "0");
   EXPECT_EQ(Value(*owner_,
                   "select string_agg(state || '/' || archive_date::date, ';') "
                   "from jvr_web_coupon_archive_session where id >= " +
