@@ -312,7 +312,8 @@ TEST(InvitationWindow, ClosesAfterTellingOnceThatItsSettingsCannotBeSaved) {
   dialogs.otherwise = ModalScript::Answer(comunits::mrOk);
   form->btnExit->click();
   EXPECT_FALSE(form->isVisible());
-  EXPECT_EQ(dialogs.Read(), (std::vector<std::string>{"Cannot write [Mail] SaveOnExit"}));
+  EXPECT_EQ(dialogs.Read(),
+            (std::vector<std::string>{"Cannot write " + f.ini().fileName().string() + ": Not a directory"}));
 }
 
 // A password the settings file cannot hold whole is refused when "save on exit" would store it;
@@ -324,6 +325,7 @@ TEST(InvitationWindow, RefusesToKeepAPasswordItsSettingsCannotHoldWhole) {
   form->show();
   form->cbSaveOnExit->setChecked(true);
   form->edPassword->setText("Grüße-1");
+  f.ini().WriteString("Mail", "SaveOnExit", "0");
   const std::string before = jvr::test::ReadFile(f.ini().fileName());
   ModalScript dialogs;
   dialogs.otherwise = ModalScript::Answer(comunits::mrOk);

@@ -108,8 +108,9 @@ TEST_F(WebMainWindowTest, TheJournalAndTheTransactionTypesFollowTheLanguage) {
   ASSERT_TRUE(window->Clients().Locate("WBC_ID", {979101}));
   window->actShowJournal->trigger();
   ASSERT_EQ(window->DetailDataSet(), dm_->qryJournal);
+  // Open, as the transaction types' window leaves them.
   data::DataSet& types = *dm_->oquTrnTypes;
-  ASSERT_TRUE(types.IsActive());
+  types.Open();
   struct Case {
     int language;
     const char* operation;
@@ -124,6 +125,13 @@ TEST_F(WebMainWindowTest, TheJournalAndTheTransactionTypesFollowTheLanguage) {
     ASSERT_TRUE(types.Locate("TRNTYPE_NUMBER", {979101}));
     EXPECT_EQ(types.FieldValue("ANSI").toString().toStdString(), c.type);
   }
+  // Closed while the language changes, they are read in the new one when opened.
+  types.Close();
+  Choose(*window->miLanguageSelect, 9);
+  types.Open();
+  ASSERT_TRUE(types.Locate("TRNTYPE_NUMBER", {979101}));
+  EXPECT_EQ(types.FieldValue("ANSI").toString().toStdString(), "Test sale");
+  Choose(*window->miLanguageSelect, 25);
 }
 
 TEST_F(WebMainWindowTest, ThePortalsLanguageChangesInTheDatabase) {
@@ -186,7 +194,7 @@ TEST_F(WebMainWindowTest, AClickedWebLanguageTheDatabaseRefusesStaysUnchecked) {
   ASSERT_EQ(checked(), (std::vector<int>{25 * 256}));
   script_.Forget();
   Choose(*window->miWebLanguage, 97 * 256);
-  EXPECT_EQ(script_.Read(), (std::vector<std::string>{"language 97 does not exist"}));
+  EXPECT_EQ(script_.Read(), (std::vector<std::string>{"ORA-01403: language 97 does not exist"}));
   EXPECT_EQ(checked(), (std::vector<int>{25 * 256}));
   EXPECT_EQ(OwnerValue("select param_val from jvr_exchange_params where param_name = 'LANG_ID'"), "25");
   EXPECT_FALSE(dm_->Session().InTransaction());
