@@ -3,6 +3,7 @@
 #include <QObject>
 
 #include "ComUnits/data/DataSet.h"
+#include "ComUnits/dialogs/Guard.h"
 #include "ComUnits/forms/SchemeIni.h"
 #include "ComUnits/helpers/OraFunctions.h"
 #include "admin/common/AdminIni.h"
@@ -40,11 +41,7 @@ TdmMain::TdmMain(std::filesystem::path iniFileName)
 }
 
 TdmMain::~TdmMain() {
-  try {
-    SaveLanguageId();
-  } catch (const std::exception&) {
-    // The settings file could not be written at the end: nothing is left to tell it to.
-  }
+  (void)comunits::GuardAtExit([this] { SaveLanguageId(); });
   DisconnectSession();
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/db/ConnectParams.h"
 
@@ -38,6 +39,9 @@ enum class ManagerCheck {
 
 // The login window's caption for a schema (vrstrConByScheme with the schema's name).
 [[nodiscard]] std::string SchemeCaption(const std::string& scheme);
+// Why a password cannot be saved in the program's ini file (it holds characters that the stored
+// form lacks), in the program's words; empty when it can.
+[[nodiscard]] std::string SecretRefusal(std::string_view secret);
 
 // The message for an answer of the database's password check: empty for "0" (acceptable), else
 // the reason in the program's words ("Пароль содержит недопустимые символы: 7" for an unknown one).
@@ -184,6 +188,9 @@ class TdmMain {
   // schema ("&shema" macro, routine names), DisconnectSession closes them.
   [[nodiscard]] QObject& DataSets() const noexcept { return *dataSets_; }
   void BindDataSets();
+  // The datasets that read names in the language of the program's texts take LanguageId; an open
+  // one is read again.
+  void ApplyLanguageToDataSets();
 
   // The emitent list: jvr_utils__get_selected_emitent (params P_ALL_EMITENT, P_MANAGER_ID), with
   // EMITENT_NAME_ANSI, TYPE_CHANGE_STR and FULL_EM_NAME.
@@ -198,7 +205,7 @@ class TdmMain {
   // their marks ISVISIBLE and ISUPDATE: POS_CAPTION_ANSI, POS_NAME_ANSI, POS_ADDRESS_ANSI.
   data::DataSet* oquPOSes = nullptr;
   // Transaction types of an emitent (param emitent_id; lang_id, the language of the names, is
-  // LanguageId as it was at the connection): ANSI.
+  // LanguageId, set by ApplyLanguageToDataSets): ANSI.
   data::DataSet* oquTrnTypes = nullptr;
   // Card holders of a client without a login (param P_CLIENT_ID): CARD_HOLDER_NAME_ANSI.
   data::DataSet* oquHoldersForLogin = nullptr;

@@ -7,6 +7,7 @@
 #include "admin/web/login/LoginWindows.h"
 #include "exchange/common/crypto/EnDeCrypt.h"
 #include "platform/db/Session.h"
+#include "platform/text/Cp1251.h"
 #include "platform/text/IniFile.h"
 
 namespace jvr::webadmin {
@@ -21,6 +22,11 @@ std::string PassPhrase() { return crypto::TEnDeCrypt().PassPhrase(); }
 }  // namespace
 
 std::string SchemeCaption(const std::string& scheme) { return comunits::FillText(vrstrConByScheme, {scheme}); }
+
+std::string SecretRefusal(std::string_view secret) {
+  const std::string lacking = text::CharsOutsideCp1251(secret);
+  return lacking.empty() ? std::string() : vrstrNotAlowedSymbols + ": " + lacking;
+}
 
 bool TdmMain::HasSavedPassword() const { return !iniFile_->ReadString(kConnection, kPasswordKey, "").empty(); }
 

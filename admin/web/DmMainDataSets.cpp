@@ -120,7 +120,10 @@ void TdmMain::MakeDataSets() {
 
   qryJournal =
       MakeQuery(owner, "qryJournal",
-                "SELECT j.*, &shema.jvr_utils__get_web_visit_journal_comment(j.operation_type, j.card_number, "
+                "SELECT j.wj_id, j.login_id, j.wbc_id, j.wbl_login_md5, j.visit_date, j.operation_type, "
+                "&shema.jvr_utils__trans_text(j.operation_name, CAST(:lang_id AS integer), 1) AS operation_name, "
+                "j.card_number, j.new_holder_name, j.service_name, j.amount, j.request_id, "
+                "&shema.jvr_utils__get_web_visit_journal_comment(j.operation_type, j.card_number, "
                 "j.new_holder_name, j.service_name, j.amount, j.request_id, CAST(:lang_id AS integer)) AS "
                 "wj_comment\n  FROM &shema.v_jvr_web_visit_journals j WHERE j.wbc_id = CAST(:wbc_id AS integer)",
                 "visit_date DESC", "WJ_ID");
@@ -153,8 +156,13 @@ void TdmMain::MakeDataSets() {
   oqLangs = MakeQuery(owner, "oqLangs", "SELECT * FROM &shema.v_jvr_langs", "lng_id", "LNG_ID");
 }
 
-void TdmMain::BindDataSets() {
+void TdmMain::ApplyLanguageToDataSets() {
   oquTrnTypes->SetParam("lang_id", std::int64_t{LanguageId});
+  if (oquTrnTypes->IsActive()) oquTrnTypes->Refresh();
+}
+
+void TdmMain::BindDataSets() {
+  ApplyLanguageToDataSets();
   comunits::fSetSession(dataSets_.get(), sesMain_.get());
   comunits::fSetShema(dataSets_.get(), QString::fromStdString(ActiveScheme));
 }

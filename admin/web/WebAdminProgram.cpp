@@ -81,7 +81,7 @@ int WebAdminProgramMain(int argc, char** argv, const std::string& iniFileName) {
       code = Runner()(dm);
     }
   }
-  dm.SaveLanguageId();
+  // The data module saves the language id as it ends.
   return code;
 }
 

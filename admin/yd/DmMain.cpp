@@ -1,5 +1,6 @@
 #include "admin/yd/DmMain.h"
 
+#include "ComUnits/dialogs/Guard.h"
 #include "ComUnits/forms/SchemeIni.h"
 #include "ComUnits/sortorders/ComFormGFG.h"
 #include "admin/common/AdminIni.h"
@@ -28,7 +29,9 @@ TdmMain::TdmMain(std::filesystem::path iniFileName)
   LanguageId = iniFile_->ReadInteger(kLang, "CurrentLanguageId", kRussian);
 }
 
-TdmMain::~TdmMain() = default;
+TdmMain::~TdmMain() {
+  (void)comunits::GuardAtExit([this] { SaveLanguageId(); });
+}
 
 void TdmMain::SaveLanguageId() { iniFile_->WriteInteger(kLang, "CurrentLanguageId", LanguageId); }
 

@@ -77,7 +77,7 @@ int YDAdminProgramMain(int argc, char** argv, const std::string& iniFileName) {
       code = Runner()(dm);
     }
   }
-  dm.SaveLanguageId();
+  // The data module saves the language id as it ends.
   return code;
 }
 

@@ -59,4 +59,21 @@ std::string Utf8ToCp1251(std::string_view utf8, char replacement) {
   return out;
 }
 
+std::string CharsOutsideCp1251(std::string_view utf8) {
+  std::string lacking;
+  std::size_t pos = 0;
+  while (pos < utf8.size()) {
+    const std::size_t start = pos;
+    char32_t cp;
+    if (!NextUtf8(utf8, pos, cp)) {
+      ++pos;
+      continue;
+    }
+    if (CodePointToCp1251(cp)) continue;
+    const std::string_view one = utf8.substr(start, pos - start);
+    if (lacking.find(one) == std::string::npos) lacking.append(one);
+  }
+  return lacking;
+}
+
 }  // namespace jvr::text

@@ -22,4 +22,8 @@ namespace jvr::text {
 // Invalid UTF-8 bytes are taken as Windows-1251 bytes already.
 [[nodiscard]] std::string Utf8ToCp1251(std::string_view utf8, char replacement = '?');
 
+// The characters of a UTF-8 text that Windows-1251 lacks, each once, in the order they first
+// appear; empty when the text converts whole. Invalid bytes count as Windows-1251 bytes already.
+[[nodiscard]] std::string CharsOutsideCp1251(std::string_view utf8);
+
 }  // namespace jvr::text

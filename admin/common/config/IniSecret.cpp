@@ -58,6 +58,8 @@ std::string ReadIniSecret(text::IniFile& ini, std::string_view section, std::str
 
 void WriteIniSecret(text::IniFile& ini, std::string_view section, std::string_view key, std::string_view secret,
                     std::string_view passPhrase) {
+  // Encrypted as Windows-1251, a character the code page lacks would come back as "?".
+  if (const std::string lacking = text::CharsOutsideCp1251(secret); !lacking.empty()) throw UnstorableSecret(lacking);
   ini.WriteString(section, key, secret.empty() ? std::string() : Encrypt(secret, passPhrase));
 }
 

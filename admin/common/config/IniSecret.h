@@ -1,7 +1,9 @@
 #pragma once
 
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace jvr::text {
 class IniFile;
@@ -19,8 +21,22 @@ namespace jvr::admincommon {
 [[nodiscard]] std::string ReadIniSecret(text::IniFile& ini, std::string_view section, std::string_view key,
                                         std::string_view passPhrase);
 
-// Writes the secret encrypted; an empty secret is written empty. Throws std::runtime_error when
-// it cannot be encrypted, text::IniFileError when the file cannot be written.
+// A secret holding characters that Windows-1251 lacks: it would be stored with "?" in their place.
+class UnstorableSecret : public std::runtime_error {
+ public:
+  explicit UnstorableSecret(std::string lacking)
+      : std::runtime_error("The password holds characters that cannot be stored: " + lacking),
+        lacking_(std::move(lacking)) {}
+  // The characters, each once (text::CharsOutsideCp1251).
+  [[nodiscard]] const std::string& Lacking() const noexcept { return lacking_; }
+
+ private:
+  std::string lacking_;
+};
+
+// Writes the secret encrypted; an empty secret is written empty. Throws UnstorableSecret (and
+// writes nothing) for a secret the encryption's code page cannot hold whole, std::runtime_error
+// when it cannot be encrypted, text::IniFileError when the file cannot be written.
 void WriteIniSecret(text::IniFile& ini, std::string_view section, std::string_view key, std::string_view secret,
                     std::string_view passPhrase);
 

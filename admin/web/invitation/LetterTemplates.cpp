@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -11,6 +12,7 @@
 #include "admin/web/WebAdminTexts.h"
 #include "platform/files/NewFile.h"
 #include "platform/text/Cp1251.h"
+#include "platform/text/Utf8.h"
 
 namespace jvr::webadmin {
 namespace {
@@ -19,6 +21,9 @@ namespace fs = std::filesystem;
 
 // Written by the user's own program only: nobody else reads them.
 constexpr mode_t kTemplateMode = 0600;
+
+// Begins a template written as UTF-8: one whose text Windows-1251 cannot hold whole.
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 std::string ReadWhole(const fs::path& file) {
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
@@ -96,8 +101,11 @@ std::vector<std::string> LoadLetterTemplate(const fs::path& folder, LetterPart p
       if (ec) throw std::runtime_error(ec.message());
       return SplitDefaultText(*t.defaultText);
     }
-    std::vector<std::string> lines = SplitLines(ReadWhole(file));
-    for (std::string& line : lines) line = text::Cp1251ToUtf8(line);
+    std::string whole = ReadWhole(file);
+    const bool utf8 = whole.starts_with(kUtf8Mark);
+    if (utf8) whole.erase(0, kUtf8Mark.size());
+    std::vector<std::string> lines = SplitLines(whole);
+    for (std::string& line : lines) line = utf8 ? text::ToUtf8Lenient(line) : text::Cp1251ToUtf8(line);
     return lines;
   } catch (const std::exception& e) {
     throw std::runtime_error("Error proccessing " + file.string() + ". " + e.what());
@@ -107,8 +115,11 @@ std::vector<std::string> LoadLetterTemplate(const fs::path& folder, LetterPart p
 void SaveLetterTemplate(const fs::path& folder, LetterPart part, const std::vector<std::string>& lines) {
   const fs::path file = folder / TemplateOf(part).fileName;
   try {
-    std::string text;
-    for (const std::string& line : lines) text += text::Utf8ToCp1251(line) + "\r\n";
+    // Windows-1251, as the files have always been, unless that would lose a character.
+    const bool whole = std::all_of(lines.begin(), lines.end(),
+                                   [](const std::string& line) { return text::CharsOutsideCp1251(line).empty(); });
+    std::string text = whole ? std::string() : std::string(kUtf8Mark);
+    for (const std::string& line : lines) text += (whole ? text::Utf8ToCp1251(line) : line) + "\r\n";
     files::AtomicFile out(file, kTemplateMode);
     out.Write(text);
     out.Commit();

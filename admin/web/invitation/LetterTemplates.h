@@ -9,7 +9,8 @@
 namespace jvr::webadmin {
 
 // The four texts an invitation letter is made of, each kept in a file of the program's folder
-// (Windows-1251, lines ended by CR LF).
+// (Windows-1251, lines ended by CR LF; a text that Windows-1251 cannot hold whole is written as
+// UTF-8 after a byte-order mark, which tells the reader so).
 enum class LetterPart { Header, LoginAbsent, Body, Footer };
 
 struct LetterTemplate {

@@ -11,9 +11,11 @@
 #include <QVBoxLayout>
 
 #include "ComUnits/dialogs/Guard.h"
+#include "ComUnits/dialogs/MessageDlgLang.h"
 #include "ComUnits/dialogs/ModalRun.h"
 #include "ComUnits/dialogs/QtText.h"
 #include "ComUnits/forms/FormFactory.h"
+#include "admin/web/DmMain.h"
 #include "admin/web/WebAdminTexts.h"
 #include "admin/web/invitation/InvitationDb.h"
 #include "admin/web/invitation/LetterTemplates.h"
@@ -313,7 +315,17 @@ void TfmMailEdit::EditPasswords() {
 
 void TfmMailEdit::done(int result) {
   if (!run_.Finished()) return;
-  if (!comunits::Guard(this, [this] { SaveOnClose(); })) return;
+  // A password the settings file cannot hold whole is refused, and the window stays with it.
+  if (cbSaveOnExit->isChecked()) {
+    if (const std::string refusal = SecretRefusal(edPassword->text().toStdString()); !refusal.empty()) {
+      (void)comunits::MessageDlgLang(refusal, comunits::mtError, comunits::kMbOK, 0, this);
+      pcMain->setCurrentWidget(tsSettings);
+      edPassword->setFocus();
+      return;
+    }
+  }
+  // A settings file that cannot be written is told, and the window closes all the same.
+  (void)comunits::Guard(this, [this] { SaveOnClose(); });
   comunits::TJvrBaseForm::done(result);
 }
 

@@ -19,6 +19,7 @@
 #include "admin/web/WebAdminTexts.h"
 #include "admin/web/login/LoginDecisions.h"
 #include "platform/db/DbError.h"
+#include "platform/text/UnicodeEscapes.h"
 
 namespace jvr::webadmin {
 
@@ -107,6 +108,10 @@ TfmRegionConnect::TfmRegionConnect(TdmMain& dm, QWidget* parent) : LoginWindow(p
     btnSavePass->setEnabled(false);
   });
   comunits::ConnectGuarded(btnSavePass, &QPushButton::clicked, this, [this] {
+    if (const std::string refusal = SecretRefusal(connectedPassword_); !refusal.empty()) {
+      (void)comunits::MessageDlgLang(refusal, comunits::mtError, comunits::kMbOK, 0, this);
+      return;
+    }
     dm_.SetSavedPassword(connectedPassword_);
     btnSavePass->setEnabled(false);
   });
@@ -188,7 +193,8 @@ void TfmRegionConnect::FillManagers() {
   const int idField = managers.FieldIndex("MANAGER_ID");
   const int nameField = managers.FieldIndex("MANAGER_NAME");
   for (int row = 0; row < managers.RecordCount(); ++row) {
-    dblcbManager->addItem(managers.Value(row, nameField).toString(), managers.Value(row, idField));
+    dblcbManager->addItem(Q(text::DecodeUnicodeEscapes(managers.Value(row, nameField).toString().toStdString())),
+                          managers.Value(row, idField));
   }
   const int last = dblcbManager->findData(dm_.GetLastManagerId());
   dblcbManager->setCurrentIndex(last >= 0 ? last : (dblcbManager->count() > 0 ? 0 : -1));

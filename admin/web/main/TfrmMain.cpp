@@ -281,8 +281,11 @@ void TfrmMain::showEvent(QShowEvent* event) {
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
-  dm_.SaveLanguageId();
-  if (dm_.Connected()) SaveSortOrders();
+  // Closing is never refused: a settings file that cannot be written is told once.
+  comunits::GuardedSteps save(this);
+  save.Run([this] { dm_.SaveLanguageId(); });
+  if (dm_.Connected()) SaveSortOrders(save);
+  save.Finish();
   event->accept();
   comunits::TfmMainJVR::closeEvent(event);
 }

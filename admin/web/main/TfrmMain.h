@@ -6,6 +6,7 @@
 
 #include <QStringList>
 
+#include "ComUnits/dialogs/Guard.h"
 #include "ComUnits/forms/MainJvr.h"
 #include "admin/web/main/ClientFilter.h"
 #include "admin/web/main/InvitationEntries.h"
@@ -80,7 +81,8 @@ class TfrmMain : public comunits::TfmMainJVR {
   void SelectLanguage(int languageId);
   void BuildWebLanguageMenu();
   // The portal's language: change_current_lang in one transaction; a tag naming no language does
-  // nothing.
+  // nothing. The menu checks the new language once the database has taken it, and shows the one
+  // before while it has not (a click checks its item at once, before this runs).
   void SelectWebLanguage(int tag);
 
   // --- Actions (TfrmMainActions.cpp) -------------------------------------------------------------
@@ -200,6 +202,8 @@ class TfrmMain : public comunits::TfmMainJVR {
   bool describesShown_ = false;
   bool shown_ = false;
   bool terminated_ = false;
+  // The tag of the portal's language as the database last said; 0 when it named none.
+  int webLanguageTag_ = 0;
   int exitCode_ = 0;
 
   void MakeActions();
@@ -209,7 +213,8 @@ class TfrmMain : public comunits::TfmMainJVR {
   void InstallGridHandlers();
   void AddLoginTexts();
   void ReopenClients();
-  void SaveSortOrders();
+  // Each list's sort order, each a step of the closing's `save`.
+  void SaveSortOrders(comunits::GuardedSteps& save);
 
   // The windows of the other window groups (TfrmMainWindows.cpp).
   void OnExchangeSettings();

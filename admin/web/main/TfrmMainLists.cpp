@@ -315,10 +315,10 @@ void TfrmMain::InstallGridHandlers() {
   }
 }
 
-void TfrmMain::SaveSortOrders() {
+void TfrmMain::SaveSortOrders(comunits::GuardedSteps& save) {
   for (data::DataSet* query : {qryClients_, dm_.oquPOSes, dm_.oquHoldersForLogin, dm_.qryLogins, dm_.qryJournal,
                                dm_.oquTrnTypes, dm_.oqEmitentSelect}) {
-    dm_.SaveQuerySort(*query);
+    save.Run([this, query] { dm_.SaveQuerySort(*query); });
   }
 }
 

@@ -134,8 +134,13 @@ void TfrmMain::SelectLanguage(int languageId) {
   if (!known) return;
   // Every text goes back to its built-in one first, then the chosen file is read.
   comunits::Translator().SelectLanguage(languageId);
-  if (dm_.Connected()) BuildWebLanguageMenu();
+  if (dm_.Connected()) {
+    BuildWebLanguageMenu();
+    dm_.ApplyLanguageToDataSets();
+  }
   ApplyTexts();
+  // The detail is read again in the new language (the journal's operations and comments).
+  detailClient_ = QVariant();
   RefreshDetail();
   UpdateActions();
 }
@@ -151,7 +156,10 @@ void TfrmMain::BuildWebLanguageMenu() {
   if (!group) {
     group = new QActionGroup(miWebLanguage);
     group->setObjectName("agWebLanguage");
+    // No item is checked while the portal's language is none of them.
+    group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
   }
+  webLanguageTag_ = 0;
   for (int row = 0; row < languages.RecordCount(); ++row) {
     QAction* entry =
         miWebLanguage->addAction(languages.Value(row, languages.FieldIndex("LNG_LANG_NAME_ANSI")).toString());
@@ -160,26 +168,27 @@ void TfrmMain::BuildWebLanguageMenu() {
     entry->setData(WebLanguageTag(languages.Value(row, languages.FieldIndex("LNG_ID")).toInt()));
     const bool current = languages.Value(row, languages.FieldIndex("IS_CURRENT")).toInt() == 1;
     entry->setChecked(current);
+    if (current) webLanguageTag_ = entry->data().toInt();
   }
   languages.Close();
 }
 
 void TfrmMain::SelectWebLanguage(int tag) {
+  const auto showChecked = [this](int checkedTag) {
+    for (QAction* entry : miWebLanguage->actions()) entry->setChecked(entry->data().toInt() == checkedTag);
+  };
+  // Until the database has taken the new language, the menu shows the one before.
+  showChecked(webLanguageTag_);
   const std::optional<int> language = WebLanguageOfTag(tag);
   if (!language) return;
-  QAction* clicked = nullptr;
-  for (QAction* entry : miWebLanguage->actions()) {
-    if (entry->data().toInt() == tag) clicked = entry;
-  }
   db::Session& session = dm_.Session();
   {
     db::UnitOfWork unit(session);
     (void)session.Call("JVR_UTILS.CHANGE_CURRENT_LANG", {{"P_ID_LANG", std::int64_t{*language}}});
     unit.Commit();
   }
-  for (QAction* entry : miWebLanguage->actions()) {
-    entry->setChecked(entry == clicked);
-  }
+  webLanguageTag_ = tag;
+  showChecked(tag);
 }
 
 }  // namespace jvr::webadmin

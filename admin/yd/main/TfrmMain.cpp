@@ -20,6 +20,7 @@
 
 #include "ComUnits/data/DataSet.h"
 #include "ComUnits/dialogs/ConnectGuarded.h"
+#include "ComUnits/dialogs/Guard.h"
 #include "ComUnits/dialogs/QtText.h"
 #include "ComUnits/forms/FormFactory.h"
 #include "ComUnits/forms/GridCellPainter.h"
@@ -294,9 +295,13 @@ void TfrmMain::FormShow() {
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
+  // Closing is never refused: a settings file that cannot be written is told once.
+  comunits::GuardedSteps save(this);
+  save.Run([this] { dm_.SaveLanguageId(); });
   if (dm_.Connected()) {
-    for (data::DataSet* query : queries_) dm_.SaveQuerySort(*query);
+    for (data::DataSet* query : queries_) save.Run([this, query] { dm_.SaveQuerySort(*query); });
   }
+  save.Finish();
   event->accept();
   comunits::TfmMainJVR::closeEvent(event);
 }

@@ -19,6 +19,13 @@ TEST(Cp1251, MapsCyrillicAndSigns) {
   EXPECT_EQ(Utf8ToCp1251("Ωx"), "?x");
 }
 
+// What a conversion would turn into "?": each such character once, in order.
+TEST(Cp1251, NamesTheCharactersTheCodePageLacks) {
+  EXPECT_EQ(CharsOutsideCp1251("Пароль-1 €№«»"), "");
+  EXPECT_EQ(CharsOutsideCp1251("Grüße Ωmega Ω ü 😀"), "üßΩ😀");
+  EXPECT_EQ(CharsOutsideCp1251("raw \xcf\xf0\xe8"), "");
+}
+
 TEST(Utf8, LenientReadingTakesInvalidBytesAsCp1251) {
   EXPECT_EQ(ToUtf8Lenient("ok \xcf\xf0\xe8"), "ok При");
   EXPECT_EQ(ToUtf8Lenient("уже UTF-8"), "уже UTF-8");

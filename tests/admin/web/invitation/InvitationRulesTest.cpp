@@ -77,6 +77,18 @@ TEST(LetterTemplate, IsReadAsWindows1251LinesAndWrittenBackWithCrLf) {
   EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
+// A text that Windows-1251 cannot hold whole is written as UTF-8 after a byte-order mark and read
+// back whole; one it can hold stays Windows-1251.
+TEST(LetterTemplate, ThatWindows1251CannotHoldIsKeptWhole) {
+  TempDir dir;
+  SaveLetterTemplate(dir.path(), LetterPart::Body, {"Grüße, %CLIENT_NAME% 😀", "Пароль: %PASSWORD%"});
+  EXPECT_EQ(ReadFile(dir / "JVRAdminMailBody.txt"), "\xEF\xBB\xBFGrüße, %CLIENT_NAME% 😀\r\nПароль: %PASSWORD%\r\n");
+  EXPECT_EQ(LoadLetterTemplate(dir.path(), LetterPart::Body), (Lines{"Grüße, %CLIENT_NAME% 😀", "Пароль: %PASSWORD%"}));
+  SaveLetterTemplate(dir.path(), LetterPart::Body, {"Пароль €"});
+  EXPECT_EQ(ReadFile(dir / "JVRAdminMailBody.txt"), "\xcf\xe0\xf0\xee\xeb\xfc \x88\r\n");
+  EXPECT_EQ(LoadLetterTemplate(dir.path(), LetterPart::Body), (Lines{"Пароль €"}));
+}
+
 TEST(LetterTemplate, ThatCannotBeReadOrWrittenNamesItsFile) {
   TempDir dir;
   std::filesystem::create_directory(dir / "JVRAdminMailLoginAbsent.txt");
@@ -141,6 +153,24 @@ TEST(InvitationSettings, KeepTheSmtpPasswordEncryptedAndRewriteAClearOne) {
   EXPECT_EQ(LoadInvitationSettings(ini, "another phrase").authPassword, "");
   EXPECT_EQ(ini.ReadString("Mail", "AuthPassword"), cipher);
   EXPECT_EQ(LoadInvitationSettings(ini, kPhrase).authPassword, "second secret");
+}
+
+// A password that Windows-1251 cannot hold whole would be stored with "?" in its place: it is
+// refused, and the file stays as it was.
+TEST(InvitationSettings, RefuseToStoreAPasswordWindows1251CannotHoldWhole) {
+  TempDir dir;
+  text::IniFile ini(dir / "JVRAdmin.ini", 0600);
+  admincommon::WriteIniSecret(ini, "Mail", "AuthPassword", "Пароль-1", kPhrase);
+  const std::string before = ReadFile(dir / "JVRAdmin.ini");
+  try {
+    admincommon::WriteIniSecret(ini, "Mail", "AuthPassword", "Grüße-1", kPhrase);
+    FAIL() << "a password was stored with characters lost";
+  } catch (const admincommon::UnstorableSecret& e) {
+    EXPECT_EQ(e.Lacking(), "üß");
+    EXPECT_EQ(std::string(e.what()), "The password holds characters that cannot be stored: üß");
+  }
+  EXPECT_EQ(ReadFile(dir / "JVRAdmin.ini"), before);
+  EXPECT_EQ(admincommon::ReadIniSecret(ini, "Mail", "AuthPassword", kPhrase), "Пароль-1");
 }
 
 InvitationLogin Login(int client, const std::string& login, int flg, const std::string& pwd, int isTemp = 0) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include <QCheckBox>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include "tests/admin/web/invitation/InvitationFixture.h"
 #include "tests/testutils/ModalScript.h"
 #include "tests/testutils/ReceivedLetters.h"
+#include "tests/testutils/TempDir.h"
 
 namespace jvr::webadmin::test {
 namespace {
@@ -293,6 +295,48 @@ TEST(InvitationWindow, KeepsItsSettingsAndSavesItsLog) {
   EXPECT_EQ(again->mmFooter->toPlainText().toStdString(), "До встречи");
   EXPECT_EQ(again->edSubject->text().toStdString(), "Тема теста");
   EXPECT_EQ(LoadInvitationSettings(f.ini(), site::SiteSettings().PassPhrase()).authPassword, f.mail().smtpPassword);
+}
+
+// The settings folder turns into a file while the window is open (root writes into any folder,
+// but not under a file): closing with "save on exit" tells the failure once and closes.
+TEST(InvitationWindow, ClosesAfterTellingOnceThatItsSettingsCannotBeSaved) {
+  InvitationFixture f;
+  f.AddClient("Клиент А", "");
+  auto form = f.MakeWindow();
+  form->show();
+  form->cbSaveOnExit->setChecked(true);
+  const std::filesystem::path folder = f.ini().fileName().parent_path();
+  std::filesystem::remove_all(folder);
+  jvr::test::WriteFile(folder, "");
+  ModalScript dialogs;
+  dialogs.otherwise = ModalScript::Answer(comunits::mrOk);
+  form->btnExit->click();
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_EQ(dialogs.Read(),
+            (std::vector<std::string>{"Cannot write " + f.ini().fileName().string() + ": Not a directory"}));
+}
+
+// A password the settings file cannot hold whole is refused when "save on exit" would store it;
+// the window stays, and closes once the password is one it can hold.
+TEST(InvitationWindow, RefusesToKeepAPasswordItsSettingsCannotHoldWhole) {
+  InvitationFixture f;
+  f.AddClient("Клиент А", "");
+  auto form = f.MakeWindow();
+  form->show();
+  form->cbSaveOnExit->setChecked(true);
+  form->edPassword->setText("Grüße-1");
+  f.ini().WriteString("Mail", "SaveOnExit", "0");
+  const std::string before = jvr::test::ReadFile(f.ini().fileName());
+  ModalScript dialogs;
+  dialogs.otherwise = ModalScript::Answer(comunits::mrOk);
+  form->btnExit->click();
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(dialogs.Read(), (std::vector<std::string>{"Пароль содержит недопустимые символы: üß"}));
+  EXPECT_EQ(jvr::test::ReadFile(f.ini().fileName()), before);
+  form->edPassword->setText("Grusse-1");
+  form->btnExit->click();
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_EQ(LoadInvitationSettings(f.ini(), site::SiteSettings().PassPhrase()).authPassword, "Grusse-1");
 }
 
 // A template that cannot be read keeps the window shut, naming the file.

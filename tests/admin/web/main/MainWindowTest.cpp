@@ -1,6 +1,8 @@
 // The main window over the private web database: the services of this computer, the filters and
 // marks behind the invitation list, the rights of each login (and the database's refusals behind
 // them), the emitent choice of a regional administrator, the start-up checks.
+#include <filesystem>
+
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
@@ -18,6 +20,7 @@
 #include "platform/svcctl/ProcessBackend.h"
 #include "platform/text/Utf8.h"
 #include "tests/admin/web/main/MainWindowFixture.h"
+#include "tests/testutils/TestDatabase.h"
 
 namespace jvr::webadmin::test {
 namespace {
@@ -341,6 +344,30 @@ TEST_F(WebMainWindowTest, TheDetailGridFollowsTheCurrentClient) {
   EXPECT_EQ(window->DetailDataSet(), nullptr);
   EXPECT_FALSE(window->pnlDetail->isVisibleTo(window.get()));
   OwnerExecute("delete from jvr_web_login where wbl_id between 979101 and 979103");
+}
+
+// The settings folder turns into a file while the window is open (root writes into any folder, but
+// not under a file): closing tells the first failure once, and the window closes all the same.
+TEST_F(WebMainWindowTest, ClosingOverASettingsFolderThatCannotBeWrittenTellsItOnceAndCloses) {
+  const std::filesystem::path folder = dir_ / "settings";
+  std::filesystem::create_directories(folder);
+  setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+  dm_ = std::make_unique<TdmMain>(folder / "JVRAdmin.ini");
+  dm_->SetActiveScheme(jvr::test::TestDatabase(jvr::test::Side::Web).schema);
+  dm_->SetLastSelectedEmitent(kEmitent);
+  auto window = OpenWindow();
+  ASSERT_FALSE(window->Terminated());
+  ASSERT_TRUE(window->isVisible());
+  std::filesystem::remove_all(folder);
+  jvr::test::WriteFile(folder, "");
+  script_.Forget();
+  EXPECT_TRUE(window->close());
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_EQ(script_.Read(),
+            (std::vector<std::string>{"Cannot write " + (folder / "JVRAdmin.ini").string() + ": Not a directory"}));
+  // The data module's last save, at the program's end, tells nobody and ends normally.
+  dm_.reset();
+  EXPECT_EQ(script_.Read().size(), 1u);
 }
 
 }  // namespace

@@ -9,12 +9,14 @@
 #include <QTest>
 
 #include "ComUnits/dialogs/MessageDlgLang.h"
+#include "admin/common/config/IniSecret.h"
 #include "admin/web/WebAdminTexts.h"
 #include "admin/web/login/TfmNormalConnect.h"
 #include "admin/web/login/TfmRegionConnect.h"
 #include "platform/text/IniFile.h"
 #include "tests/admin/web/WebAdminFixture.h"
 #include "tests/testutils/ModalScript.h"
+#include "tests/testutils/TempDir.h"
 
 namespace jvr::webadmin::test {
 namespace {
@@ -276,6 +278,32 @@ TEST_F(RegionLoginTest, ThePasswordIsSavedOnlyAfterASuccessfulConnection) {
   EXPECT_EQ(again.GetSavedPassword(), password_);
   EXPECT_TRUE(again.GetAutoConnect());
   EXPECT_EQ(again.Ini().ReadString("CONNECTION", "password", "").find(password_), std::string::npos);
+}
+
+// A manager's name stored with "\u" escapes is shown decoded in the manager choice.
+TEST_F(RegionLoginTest, TheManagerChoiceShowsNamesDecoded) {
+  OwnerExecute(
+      "insert into jvr_web_manager (manager_id, manager_name, password_hash) values "
+      "(9813, '\\u041C\\u0435\\u043D\\u0435\\u0434\\u0436\\u0435\\u0440 \\u20AC', crypt('x', gen_salt('bf', 4)))");
+  QString shown;
+  EXPECT_FALSE(Run([&](TfmRegionConnect& w) {
+    Connect(w);
+    shown = w.dblcbManager->itemText(w.dblcbManager->findData(9813));
+    w.btnCancel->click();
+  }));
+  OwnerExecute("delete from jvr_web_manager where manager_id = 9813");
+  EXPECT_EQ(shown.toStdString(), "Менеджер €");
+}
+
+// A password that the settings file's stored form cannot hold whole (Windows-1251 lacks a
+// character) is refused in the program's words, and nothing is written.
+TEST_F(RegionLoginTest, APasswordTheSettingsFileCannotHoldWholeIsRefused) {
+  EXPECT_EQ(SecretRefusal("Пароль-1 €"), "");
+  EXPECT_EQ(SecretRefusal("Grüße-😀"), "Пароль содержит недопустимые символы: üß😀");
+  const std::string before = jvr::test::ReadFile(dir_ / "JVRAdmin.ini");
+  EXPECT_THROW(dm_->SetSavedPassword("Grüße"), admincommon::UnstorableSecret);
+  EXPECT_EQ(jvr::test::ReadFile(dir_ / "JVRAdmin.ini"), before);
+  EXPECT_FALSE(dm_->HasSavedPassword());
 }
 
 TEST_F(RegionLoginTest, ThreeFailedConnectionsCloseTheLoginAsCancelled) {

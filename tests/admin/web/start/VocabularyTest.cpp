@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 
 #include "ComUnits/dialogs/DialogTexts.h"
 #include "admin/web/WebAdminTexts.h"
+#include "platform/text/IniFile.h"
 #include "platform/text/Utf8.h"
 #include "tests/testutils/TempDir.h"
 
@@ -76,8 +78,21 @@ TEST(VocabularyTest, TheTwoKeysWithASecondVariableFillBoth) {
   EXPECT_EQ(vrstrEditTranslations, "Редактировать переводы");
 }
 
+// The English file shipped beside the program holds every key of the vocabulary, each with a text,
+// and no key the program does not read; the one text with a line break is given as one line.
+TEST(VocabularyTest, TheShippedEnglishFileHoldsEveryKeyAndNoOther) {
+  const text::IniFile english(std::filesystem::path(JVR_WEBADMIN_LANG_DIR) / "JVRAdmin_English.ini");
+  std::set<std::string> keys;
+  for (const auto& word : WebAdminVocabulary()) {
+    keys.insert(text::AsciiUpper(word.key));
+    EXPECT_TRUE(english.ValueExists("WORDS", word.key)) << word.key;
+    EXPECT_NE(english.ReadString("WORDS", word.key, ""), "") << word.key;
+  }
+  for (const auto& key : english.ReadSection("WORDS")) EXPECT_EQ(keys.count(text::AsciiUpper(key)), 1u) << key;
+}
+
 // The English file shipped beside the program, then Russian again: every text back to its built-in
-// one; a text with a line break keeps it in every language.
+// one, the line break of the regional login's refusal included.
 TEST(VocabularyTest, TheShippedEnglishFileSwitchesToEnglishAndBack) {
   comunits::TTranslator translator;
   InstallWebAdminVocabulary(translator);
@@ -89,8 +104,13 @@ TEST(VocabularyTest, TheShippedEnglishFileSwitchesToEnglishAndBack) {
   EXPECT_EQ(vrstrAdministrator, "Administrator");
   EXPECT_EQ(comunits::DialogTexts().cancel, "Cancel");
   EXPECT_EQ(vrstrJVRMagagerEnterError.substr(0, 11), "WGE_SFEHXQN");
-  EXPECT_NE(vrstrJVRMagagerEnterError.find("\n\r"), std::string::npos);
+  EXPECT_EQ(vrstrJVRMagagerEnterError,
+            "WGE_SFEHXQN is meant for logging in as a regional administrator. To log in as a regional "
+            "administrator, section CONNECTION of JVRAdmin.ini must hold the parameter separate_manage = 1");
+  EXPECT_EQ(vrstrMsgOraErr1017, "Wrong parameters of user jvr_web_exch");
   translator.SelectLanguage(25);
+  EXPECT_NE(vrstrJVRMagagerEnterError.find("\n\r"), std::string::npos);
+  EXPECT_EQ(vrstrMsgOraErr1017, "Неправильные параметры пользователя jvr_web_exch");
   EXPECT_EQ(vrstrConByScheme, "Соединение по схеме \"%s\"");
   EXPECT_EQ(rstrConnect, "Соединить");
   EXPECT_EQ(vrstrWrongPassword, "Неправильный пароль");
