@@ -419,7 +419,7 @@ TEST_F(MailThread, EachPassIsJudgedByItsOwnLettersAndTheLetterGoesWhenTheServerI
   for (const std::string& line : lines) {
     if (line.starts_with("wait "))
       events.push_back(line);
-    else if (line.starts_with("ErrorCode = 0"))
+    else if (line.find("ErrorCode = 0") != std::string::npos)
       events.emplace_back("not reached");
     else if (line.starts_with("Письмо по адресу"))
       events.emplace_back("sent");
