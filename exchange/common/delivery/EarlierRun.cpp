@@ -52,7 +52,8 @@ void ClearEarlierRun(const std::vector<fs::path>& folders, archive::PackageDirec
     if (ec) log::LogError(log, "Cannot read " + folder.string() + ": " + ec.message());
     if (removed.empty()) continue;
     std::sort(removed.begin(), removed.end());
-    std::string line = "Files an earlier run left unfinished in " + folder.string() + " removed: ";
+    const fs::path shown = folder.has_filename() ? folder : folder.parent_path();  // without its last "/"
+    std::string line = "Files an earlier run left unfinished in " + shown.string() + " removed: ";
     for (std::size_t i = 0; i < removed.size(); ++i) line += (i == 0 ? "" : ", ") + removed[i];
     log::LogMessage(log, line);
   }
