@@ -4,9 +4,9 @@
 -- One row per package. A package whose delivery failed keeps no send date and is marked
 -- (delivery_failed 1), so the repeat list sends it again; one still being made (registered moments
 -- ago, neither sent nor failed) is never repeated before an hour has passed, unless the service
--- found it left unfinished by its earlier run at its start (delivery_failed 2: sent again at once). A package holds the request rows of its
--- emitent whose claim numbers lie strictly between claim_from and claim_to (070_webout_requests.sql):
--- a package sent again lists the same rows.
+-- found it left unfinished by its earlier run at its start (delivery_failed 2: sent again at
+-- once). A package holds the request rows of its emitent whose claim numbers lie strictly between
+-- claim_from and claim_to (070_webout_requests.sql): a package sent again lists the same rows.
 CREATE TABLE IF NOT EXISTS jvr_web_out_package (
   package_id        varchar(38) COLLATE "C" NOT NULL PRIMARY KEY,
   emitent_id_web    integer      NOT NULL,
