@@ -414,6 +414,7 @@ TEST_F(MailThread, EachPassIsJudgedByItsOwnLettersAndTheLetterGoesWhenTheServerI
   Start();
   done.get_future().wait();
   Stop();
+  ASSERT_TRUE(WaitForMailboxCount(1));  // the server hands the letter on to the mailbox
   // The attempts, the results and the thread's waits, in the order they came.
   std::vector<std::string> events;
   for (const std::string& line : lines) {
