@@ -15,6 +15,10 @@ namespace {
 
 constexpr const char* kNoSession = "Oracle Session object not available";
 
+// The journal lines of the letters that EndTakenLogins finds in doubt: at the start, and later.
+constexpr std::string_view kEarlierRunText = "Letter of an earlier run without result, not mailed again: ";
+constexpr std::string_view kNotRecordedText = "Letter without a recorded result, not mailed again: ";
+
 // What a server answers to an address it cannot take; given to a field or address that is no mailbox.
 constexpr std::uint16_t kBadAddressCode = 553;
 constexpr const char* kBadAddressText = "553 5.1.3 Bad recipient address syntax";
@@ -64,7 +68,12 @@ void TJVRThread::Execute() {
   while (!ReadThreadSettings()) {
     if (!Wait(backOff.Next())) return;
   }
-  RecoverEarlierRun();
+  try {
+    EndTakenLogins(kEarlierRunText);
+  } catch (const std::exception& e) {
+    Log(std::string("Error. JVR Thread: ") + e.what());
+    loginsLeftTaken_.store(true);  // the first pass tries again
+  }
 
   backOff.Reset();
   while (!Terminated()) {
@@ -74,7 +83,11 @@ void TJVRThread::Execute() {
     } catch (const std::exception& e) {
       Log(std::string("Error. JVR Thread: ") + e.what());
       failed = true;
+      loginsLeftTaken_.store(true);  // a login may have been taken before the failure
     }
+    // The pass is judged only once its own letters have their results; a failure that came later
+    // would be charged to the next pass.
+    if (!WaitLettersOfPass()) return;
     if (accepted_.exchange(false)) backOff.Reset();
     // A pass that failed, or a letter that never reached the server: wait longer each time rather
     // than open a session every few milliseconds; passes with nothing to send change nothing.
@@ -84,6 +97,13 @@ void TJVRThread::Execute() {
     }
     if (!Wait(std::chrono::milliseconds(c_.settings.idleDelay))) return;
   }
+}
+
+bool TJVRThread::WaitLettersOfPass() {
+  while (gateways_.Running() > 0) {
+    if (!Sleep(std::chrono::milliseconds(20))) return false;
+  }
+  return true;
 }
 
 bool TJVRThread::Wait(std::chrono::milliseconds duration) {
@@ -115,24 +135,29 @@ bool TJVRThread::ReadThreadSettings() {
   return true;
 }
 
-void TJVRThread::RecoverEarlierRun() {
+void TJVRThread::EndTakenLogins(std::string_view journalText) {
   PooledSession session(c_.pool);
-  if (!session) return;
-  try {
-    for (const db::Row& row : session->Query("SELECT client_id, login_id, address, status_date FROM "
-                                             "jvr_utils__recover_mail()")) {
-      Log(fmt::format("Letter of an earlier run without result, not mailed again: WebId = {} LoginId = {} since {}: {}",
-                      row["CLIENT_ID"].AsInt(),
-                      row["LOGIN_ID"].IsNull() ? std::string("none") : row["LOGIN_ID"].AsString(),
-                      row["STATUS_DATE"].AsString(), row["ADDRESS"].AsString()));
-    }
-  } catch (const std::exception& e) {
-    Log(std::string("Error. JVR Thread: ") + e.what());
+  if (!session) throw std::runtime_error(kNoSession);
+  for (const db::Row& row :
+       session->Query("SELECT client_id, login_id, address, status_date FROM jvr_utils__recover_mail()")) {
+    Log(fmt::format("{}WebId = {} LoginId = {} since {}: {}", journalText, row["CLIENT_ID"].AsInt(),
+                    row["LOGIN_ID"].IsNull() ? std::string("none") : row["LOGIN_ID"].AsString(),
+                    row["STATUS_DATE"].AsString(), row["ADDRESS"].AsString()));
   }
 }
 
 void TJVRThread::RunPass() {
   if (c_.settings.debug == 1) Log("start");
+  // Logins whose results could not all be recorded (the database was away) are ended as at the
+  // start, once the database answers again; no letter of this thread is on its way now.
+  if (loginsLeftTaken_.exchange(false)) {
+    try {
+      EndTakenLogins(kNotRecordedText);
+    } catch (...) {
+      loginsLeftTaken_.store(true);
+      throw;
+    }
+  }
   LoadLoginsForMail();
   if (rows_.empty()) return;
   Log("found new login: " + std::to_string(rows_.size()));
@@ -289,6 +314,7 @@ void TJVRThread::RecordResult(std::string_view routine, const db::Params& params
   PooledSession session(c_.pool);
   if (!session) {
     Log(std::string("Error. Set Send Mail Result: ") + kNoSession);
+    loginsLeftTaken_.store(true);
     return;
   }
   try {
@@ -298,6 +324,7 @@ void TJVRThread::RecordResult(std::string_view routine, const db::Params& params
   } catch (const std::exception& e) {
     // The unit of work was rolled back on the way.
     Log(std::string("Error. Set Send Mail Result: ") + e.what());
+    loginsLeftTaken_.store(true);
   }
 }
 
@@ -307,6 +334,7 @@ bool TJVRThread::HandOver(mail::TLetter& letter) {
   PooledSession session(c_.pool);
   if (!session) {
     Log(std::string("Error. Set Send Mail Result: ") + kNoSession);
+    loginsLeftTaken_.store(true);
     return false;
   }
   try {
@@ -326,13 +354,16 @@ bool TJVRThread::HandOver(mail::TLetter& letter) {
                                                                 {"P_IS_TEMP_PASSWORD", std::int64_t{1}}});
       } catch (const std::exception& e) {
         Log(std::string("Error in changing login's password: ") + e.what());
+        loginsLeftTaken_.store(true);
         return false;
       }
     }
     work.Commit();
     return true;
   } catch (const std::exception& e) {
+    // Perhaps committed with the answer lost: the login is ended once the database answers.
     Log(std::string("Error. Set Send Mail Result: ") + e.what());
+    loginsLeftTaken_.store(true);
     return false;
   }
 }

@@ -49,7 +49,12 @@ struct MailThreadContext {
 // without a server. The last letter of a login to finish gives the login its status: sent only when
 // every address accepted its letter. At the next start the letters that a run which ended left handed
 // over are journalled and never mailed again (a login never gets two letters); those it had not
-// handed over go at the next pass.
+// handed over go at the next pass. A login whose results could not all be recorded (the database
+// was away) is ended the same way at the first pass after the database answers again.
+//
+// A pass ends only when its letters have their results; then it is judged: a letter that never
+// reached the server makes the thread back off, a letter the server accepted starts the back-off
+// anew.
 class TJVRThread : public service::StoppableThread, public log::LogSource {
  public:
   explicit TJVRThread(MailThreadContext context);
@@ -75,13 +80,19 @@ class TJVRThread : public service::StoppableThread, public log::LogSource {
   int blockDateMode_ = -1;
   bool advanced_ = false;
   std::vector<LoginRow> rows_;
-  std::atomic<bool> sessionFailed_{false};  // a letter could not go: back off
-  std::atomic<bool> accepted_{false};       // the server accepted a letter since the last check
-  mail::SmtpGatewayList gateways_;          // last: its gateways' callbacks use the members above
+  std::atomic<bool> sessionFailed_{false};    // a letter could not go: back off
+  std::atomic<bool> accepted_{false};         // the server accepted a letter since the last check
+  std::atomic<bool> loginsLeftTaken_{false};  // a result could not be recorded: end the taken logins
+  mail::SmtpGatewayList gateways_;            // last: its gateways' callbacks use the members above
 
   bool ReadThreadSettings();
-  void RecoverEarlierRun();
+  // Ends every login left taken as the start does (jvr_utils__recover_mail): letters never handed
+  // over go at the next pass, those handed over are in doubt and journalled after `journalText`.
+  // Only while no letter of this thread is on its way. Throws when the database does not answer.
+  void EndTakenLogins(std::string_view journalText);
   void RunPass();
+  // Until every gateway of the pass has ended (its letters have their results); false on Terminate.
+  bool WaitLettersOfPass();
   void LoadLoginsForMail();
   void MailCurrentRow(const LoginRow& row);
   // The addresses of the row whose letters are still to send (each once).

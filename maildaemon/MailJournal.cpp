@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "platform/service/SystemNotify.h"
+#include "platform/text/ControlEscapes.h"
 
 namespace jvr::maildaemon {
 
@@ -47,10 +48,12 @@ std::string MailJournal::Stamp(std::chrono::system_clock::time_point when) {
 
 void MailJournal::Write(std::string_view message) noexcept {
   try {
-    const std::string line = Stamp(std::chrono::system_clock::now()) + std::string(message) + "\r\n";
+    // A message may carry text from outside (an address field): it stays on its own line.
+    const std::string text = text::EscapeControlCharacters(message);
+    const std::string line = Stamp(std::chrono::system_clock::now()) + text + "\r\n";
     std::lock_guard lock(mutex_);
     if (fd_ < 0) {
-      service::SysLogInfo(message);
+      service::SysLogInfo(text);
       return;
     }
     std::size_t done = 0;
@@ -58,7 +61,7 @@ void MailJournal::Write(std::string_view message) noexcept {
       const ssize_t n = ::write(fd_, line.data() + done, line.size() - done);
       if (n < 0) {
         if (errno == EINTR) continue;
-        service::SysLogError(message);
+        service::SysLogError(text);
         return;
       }
       done += static_cast<std::size_t>(n);

@@ -18,8 +18,9 @@ class MailJournalError : public std::runtime_error {
 
 // The journal of JVRMD: one append-only file, each line "dd.mm.yyyy hh:mm:ss.zzz> " + the message
 // + CR LF in local time. The service thread, the mail thread and every mail gateway write through
-// Write (or the callback), under one lock. Lines written before Open, or that cannot be written,
-// go to syslog.
+// Write (or the callback), under one lock. Control characters of a message are written escaped
+// (text::EscapeControlCharacters), so every message stays one line. Lines written before Open, or
+// that cannot be written, go to syslog.
 class MailJournal {
  public:
   MailJournal() = default;

@@ -1,11 +1,12 @@
 -- Web-out: the registry of the packages sent to the processing centre, the emitent lists of the
 -- service's threads, the registration, send-date and confirmation routines.
 
--- One row per package. A package whose delivery failed keeps no send date and is marked, so the
--- repeat list sends it again; one still being made (registered moments ago, neither sent nor
--- failed) is never repeated before an hour has passed. A package holds the request rows of its
--- emitent whose claim numbers lie strictly between claim_from and claim_to (070_webout_requests.sql):
--- a package sent again lists the same rows.
+-- One row per package. A package whose delivery failed keeps no send date and is marked
+-- (delivery_failed 1), so the repeat list sends it again; one still being made (registered moments
+-- ago, neither sent nor failed) is never repeated before an hour has passed, unless the service
+-- found it left unfinished by its earlier run at its start (delivery_failed 2: sent again at
+-- once). A package holds the request rows of its emitent whose claim numbers lie strictly between
+-- claim_from and claim_to (070_webout_requests.sql): a package sent again lists the same rows.
 CREATE TABLE IF NOT EXISTS jvr_web_out_package (
   package_id        varchar(38) COLLATE "C" NOT NULL PRIMARY KEY,
   emitent_id_web    integer      NOT NULL,
@@ -85,14 +86,14 @@ CREATE OR REPLACE VIEW v_emitent_list_confirm AS
 
 -- Packages to send again: the delivery failed, one was registered over an hour ago and never
 -- finished, or the processing centre left a sent package unconfirmed for more than a day.
--- delivery_failed tells the sender that the last attempt failed (it waits before the next one).
+-- delivery_failed 1 tells the sender that the last attempt failed (it waits before the next one).
 CREATE OR REPLACE VIEW v_emitent_list_repeated AS
   SELECT e.sharing_folder, e.emitent_number, e.filial_number, e.emit_type_change, e.emit_email,
          e.emitent_id_web AS emitent_web_id, p.package_id, p.delivery_failed
     FROM jvr_web_out_package p
     JOIN v_jvr_webout_emitent e ON e.emitent_id_web = p.emitent_id_web
    WHERE (p.send_date IS NULL
-          AND (p.delivery_failed = 1 OR p.registered_at < localtimestamp(0) - interval '1 hour'))
+          AND (p.delivery_failed <> 0 OR p.registered_at < localtimestamp(0) - interval '1 hour'))
       OR (p.send_date < localtimestamp(0) - interval '1 day'
           AND NOT EXISTS (SELECT 1 FROM jvr_web_package_confirm c WHERE c.package_id = p.package_id))
    ORDER BY p.registered_at, p.package_id;
@@ -191,6 +192,19 @@ BEGIN
   PERFORM jvr_utils__release_status_requests(p_package_id);
   UPDATE jvr_web_out_package SET delivery_failed = 1 WHERE package_id = p_package_id AND send_date IS NULL;
 END
+$$;
+
+-- At the start of the web-out service, which alone makes and sends the packages (it holds the
+-- instance lock on the computer registered for it): the packages its earlier run registered and
+-- never finished (killed mid-export: no send date, no failure mark) are sent again at once rather
+-- than after an hour. Their ids.
+CREATE OR REPLACE FUNCTION jvr_utils__take_unfinished_packages() RETURNS TABLE (package_id varchar)
+LANGUAGE sql AS $$
+  WITH taken AS (
+    UPDATE jvr_web_out_package p SET delivery_failed = 2
+     WHERE p.send_date IS NULL AND p.delivery_failed = 0
+    RETURNING p.package_id)
+  SELECT t.package_id FROM taken t ORDER BY t.package_id
 $$;
 
 -- The status requests a new package answers: the processing centre's packages of the emitent that

@@ -11,5 +11,8 @@ namespace jvr::webout {
 // The workers of this build (WebOutWorkers.cpp): makes each worker named by the service, nullptr for
 // one this build lacks.
 [[nodiscard]] shell::WorkerFactory WebOutWorkers();
+// The service as this build runs it (WebOutWorkers.cpp): WebOutService() with its start-up step,
+// which settles what an earlier run left unfinished.
+[[nodiscard]] const shell::ServiceDefinition& WebOutProgram();
 
 }  // namespace jvr::webout

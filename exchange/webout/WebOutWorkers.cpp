@@ -1,4 +1,5 @@
 #include "exchange/webout/WebOutService.h"
+#include "exchange/webout/export/StartUp.h"
 #include "exchange/webout/export/WorkerThreads.h"
 
 namespace jvr::webout {
@@ -10,6 +11,15 @@ shell::WorkerFactory WebOutWorkers() {
     if (name == "TConfirmThread") return std::make_unique<TConfirmThread>(context);
     return nullptr;
   };
+}
+
+const shell::ServiceDefinition& WebOutProgram() {
+  static const shell::ServiceDefinition program = [] {
+    shell::ServiceDefinition service = WebOutService();
+    service.startUp = SettleEarlierRun;
+    return service;
+  }();
+  return program;
 }
 
 }  // namespace jvr::webout

@@ -2,5 +2,5 @@
 #include "exchange/webout/WebOutService.h"
 
 int main(int argc, char** argv) {
-  return jvr::shell::RunService(jvr::webout::WebOutService(), jvr::webout::WebOutWorkers(), argc, argv);
+  return jvr::shell::RunService(jvr::webout::WebOutProgram(), jvr::webout::WebOutWorkers(), argc, argv);
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -169,6 +170,42 @@ TEST_F(MailDaemonProgram, ALoginIsNotMailedTwiceAfterACrashBetweenSendAndRecord)
       journal.find("Letter of an earlier run without result, not mailed again: WebId = " + std::to_string(client)),
       std::string::npos)
       << journal;
+}
+
+// A client's e-mail field cannot forge journal lines: its line breaks and control characters are
+// written escaped, on the line of the refusal they belong to.
+TEST_F(MailDaemonProgram, AnAddressFieldWithLineBreaksAndControlCharactersStaysOnItsOwnJournalLine) {
+  LoginFixture fixture;
+  const std::string field = "evil@jvr.test\r\n01.01.2026\x1B[2J\x7F\tforged";
+  const int client = fixture.AddClient("ООО Перевод строки", field);
+  fixture.AddLogin(client, "perevod");
+  fixture.Request(client);
+  WriteIni();
+  WriteTemplates();
+  auto child = Run();
+  ASSERT_TRUE(WaitUntil([&] { return fixture.MailStatus(client).begin()->second == 4; })) << JournalText();
+  child->Signal(SIGTERM);
+  EXPECT_EQ(child->Wait(), service::kExitOk);
+  EXPECT_EQ(fixture.Results(client), std::vector<int>{553});
+  const std::string text = JournalText();
+  EXPECT_EQ(
+      Count("Error. 553 5.1.3 Bad recipient address syntax Invalid address: "
+            "evil@jvr.test\\r\\n01.01.2026\\x1B[2J\\x7F\\tforged  WebId = " +
+            std::to_string(client) + " Emitent = (9900, 99) PetrolId = 990001 PetrolClientType = Firm SourceType = YD"),
+      1)
+      << text;
+  // Every line of the journal is one of the daemon's: a time stamp, then its message.
+  std::size_t lines = 0;
+  for (std::size_t at = 0; at < text.size(); ++lines) {
+    const std::size_t end = text.find("\r\n", at);
+    ASSERT_NE(end, std::string::npos) << text;
+    const std::string line = text.substr(at, end - at);
+    EXPECT_TRUE(std::regex_search(line, std::regex("^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d\\.\\d{3}> ")))
+        << line;
+    EXPECT_EQ(line.find_first_of("\r\n\x1B\x7F\t"), std::string::npos) << line;
+    at = end + 2;
+  }
+  EXPECT_GT(lines, 5u);
 }
 
 TEST_F(MailDaemonProgram, WithoutADatabasePasswordTheMailThreadDoesNotStartAndTheSettingsAreWritten) {

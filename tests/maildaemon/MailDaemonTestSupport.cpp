@@ -1,5 +1,8 @@
 #include "tests/maildaemon/MailDaemonTestSupport.h"
 
+#include <chrono>
+#include <thread>
+
 #include "tests/testutils/MailServers.h"
 #include "tests/testutils/TempDir.h"
 #include "tests/testutils/TestDatabase.h"
@@ -103,5 +106,36 @@ std::optional<std::string> LoginFixture::PasswordDigest(int loginId) {
   if (rows.Empty() || rows.First("WBL_PASSWORD_MD5").IsNull()) return std::nullopt;
   return rows.First("WBL_PASSWORD_MD5").AsString();
 }
+
+OutageLogin::OutageLogin() : owner_(WebSession()) {
+  const auto t = TestDatabase(Side::Web);
+  owner_->Execute(std::string("DROP ROLE IF EXISTS ") + kName);
+  owner_->Execute(std::string("CREATE ROLE ") + kName + " LOGIN PASSWORD '" + kPassword + "' IN ROLE " + t.user);
+  db::ConnectParams params = TestConnectParams(Side::Web);
+  params.user = kName;
+  params.password = kPassword;
+  own_ = std::make_unique<db::Session>(params);
+  own_->Connect();
+}
+
+OutageLogin::~OutageLogin() {
+  try {
+    Cut();
+    own_.reset();
+    owner_->Execute(std::string("DROP ROLE IF EXISTS ") + kName);
+  } catch (...) {
+  }
+}
+
+void OutageLogin::Cut() {
+  owner_->Execute(std::string("ALTER ROLE ") + kName + " NOLOGIN");
+  const std::string others =
+      std::string("FROM pg_stat_activity WHERE usename = '") + kName + "' AND pid <> pg_backend_pid()";
+  (void)own_->Query("SELECT pg_terminate_backend(pid) " + others);
+  for (int i = 0; i < 1000 && own_->Query("SELECT count(*) AS n " + others).First("N").AsInt() > 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+void OutageLogin::Restore() { owner_->Execute(std::string("ALTER ROLE ") + kName + " LOGIN"); }
 
 }  // namespace jvr::test

@@ -46,4 +46,26 @@ class LoginFixture {
   void Clean();
 };
 
+// A login of the test's own with the rights of the web database's owner, which a test can shut out
+// for a while: Cut ends its sessions and refuses new ones (the database is away for it), Restore
+// lets it in again. Nothing else of the cluster is touched.
+class OutageLogin {
+ public:
+  static constexpr const char* kName = "jvr_test_md_outage";
+  static constexpr const char* kPassword = "Outage-test-1";
+
+  OutageLogin();
+  ~OutageLogin();
+  OutageLogin(const OutageLogin&) = delete;
+  OutageLogin& operator=(const OutageLogin&) = delete;
+
+  // Returns once none of the login's sessions but the test's own remains.
+  void Cut();
+  void Restore();
+
+ private:
+  std::unique_ptr<db::Session> owner_;
+  std::unique_ptr<db::Session> own_;  // the login's session that ends the others
+};
+
 }  // namespace jvr::test

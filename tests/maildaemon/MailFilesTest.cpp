@@ -139,6 +139,18 @@ TEST(MailJournal, AppendsStampedLinesEndedByCrLf) {
   }
 }
 
+TEST(MailJournal, AMessageWithControlCharactersStaysOneLine) {
+  TempDir home("jvrmd");
+  MailJournal journal;
+  journal.Open(home / "JVRMD.jrn");
+  journal.Write("Invalid address: a@b.test\r\n01.01.2026 00:00:00.000> forged\x07");
+  const std::string text = ReadFile(home / "JVRMD.jrn");
+  EXPECT_TRUE(std::regex_match(text, std::regex("\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d\\.\\d{3}> "
+                                                "Invalid address: a@b\\.test\\\\r\\\\n01\\.01\\.2026 "
+                                                "00:00:00\\.000> forged\\\\x07\r\n")))
+      << text;
+}
+
 TEST(MailJournal, AFolderThatDoesNotExistFailsTheOpen) {
   TempDir home("jvrmd");
   MailJournal journal;

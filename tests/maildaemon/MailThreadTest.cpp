@@ -364,7 +364,7 @@ TEST_F(MailThread, AFieldWithoutAMailboxIsRefusedWith553AndTheLoginsBehindItAreM
       << international;
 }
 
-TEST_F(MailThread, WithTheServerDownTheBackOffDoublesUpToItsLimitThroughPassesWithNothingToSend) {
+TEST_F(MailThread, WithTheServerDownTheBackOffDoublesUpToItsLimit) {
   const int client = fixture.AddClient("ООО Сервер спит", TaggedAddress("asleep"));
   fixture.AddLogin(client, "spit");
   fixture.Request(client);
@@ -387,6 +387,100 @@ TEST_F(MailThread, WithTheServerDownTheBackOffDoublesUpToItsLimitThroughPassesWi
   EXPECT_EQ(backOffs, (std::vector<long>{200, 400, 800, 800, 800})) << Journal();
   EXPECT_TRUE(fixture.Results(client).empty());
   EXPECT_EQ(MailboxCount(), 0);
+}
+
+// Each pass is judged by its own letters once they have their results: every attempt is followed
+// by its own back-off (1, 2, 4 ... up to the limit, here 200 ms to 800 ms), no pass in between tries
+// nothing, and the letter goes at the end of the back-off during which the server came back.
+TEST_F(MailThread, EachPassIsJudgedByItsOwnLettersAndTheLetterGoesWhenTheServerIsBack) {
+  const std::string address = TaggedAddress("back");
+  const int client = fixture.AddClient("ООО Сервер вернулся", address);
+  const int login = fixture.AddLogin(client, "vernulsya");
+  fixture.Request(client);
+  const std::uint16_t port = TestMailServers().smtpsPort;
+  settings.smtpPort = 1;  // nothing listens there
+  int backOffs = 0;
+  std::promise<void> done;
+  wait = [&](std::chrono::milliseconds duration) {
+    std::lock_guard lock(mutex);
+    lines.push_back("wait " + std::to_string(duration.count()));
+    if (duration.count() == settings.idleDelay) {
+      done.set_value();
+      return false;  // the first pass with nothing to judge: the thread ends
+    }
+    if (++backOffs == 4) settings.smtpPort = port;  // the server is back during this wait
+    return true;
+  };
+  Start();
+  done.get_future().wait();
+  Stop();
+  ASSERT_TRUE(WaitForMailboxCount(1));  // the server hands the letter on to the mailbox
+  // The attempts, the results and the thread's waits, in the order they came.
+  std::vector<std::string> events;
+  for (const std::string& line : lines) {
+    if (line.starts_with("wait "))
+      events.push_back(line);
+    else if (line.find("ErrorCode = 0") != std::string::npos)
+      events.emplace_back("not reached");
+    else if (line.starts_with("Письмо по адресу"))
+      events.emplace_back("sent");
+  }
+  EXPECT_EQ(events, (std::vector<std::string>{"not reached", "wait 200", "not reached", "wait 400", "not reached",
+                                              "wait 800", "not reached", "wait 800", "sent", "wait 10"}))
+      << Journal();
+  EXPECT_EQ(fixture.MailStatus(client), (std::map<int, int>{{login, 3}}));
+  EXPECT_EQ(LettersTo(address).size(), 1u);
+}
+
+// The database goes away while letters are on their way: the result of a letter the server
+// accepted cannot be recorded, nor can the next letter be handed over. Once the database answers
+// again, both logins end as the start would end them, without a restart: the letter handed over is
+// in doubt (never sent twice), the one never handed over goes.
+TEST_F(MailThread, AfterADatabaseOutageEveryLoginEndsWithoutARestart) {
+  OutageLogin outage;
+  settings.user = OutageLogin::kName;
+  settings.password = OutageLogin::kPassword;
+  SilentAfterDataServer server(true);
+  settings.smtpHost = "127.0.0.1";
+  settings.smtpPort = server.port();
+  settings.tls = 0;
+  settings.authRequired = false;
+  const int answered = fixture.AddClient("ООО Ответ без записи", "answered@jvr.test");
+  const int answeredLogin = fixture.AddLogin(answered, "bezzapisi");
+  const int waiting = fixture.AddClient("ООО Передача без записи", "waiting@jvr.test");
+  const int waitingLogin = fixture.AddLogin(waiting, "bezperedachi");
+  fixture.Request(answered);
+  fixture.Request(waiting);
+  Start(1);  // one gateway at a time: the second letter waits for the first one's session to end
+  // The first letter is on its way, the second one is opened and waits for the gateway.
+  ASSERT_TRUE(WaitUntil([&] { return server.letters() == 1 && LetterStatus(waiting).size() == 1; })) << Journal();
+  outage.Cut();
+  server.Release();
+  const auto logged = [&](const std::string& text) {
+    std::lock_guard lock(mutex);
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.find(text) != std::string::npos; });
+  };
+  ASSERT_TRUE(WaitUntil([&] { return logged("not sent: not handed over") && logged("Error. JVR Thread: "); }))
+      << Journal();
+  // Both logins are left taken: their results could not be recorded.
+  EXPECT_EQ(fixture.MailStatus(answered), (std::map<int, int>{{answeredLogin, 2}}));
+  EXPECT_EQ(fixture.MailStatus(waiting), (std::map<int, int>{{waitingLogin, 2}}));
+  EXPECT_EQ(LetterStatus(answered), (std::map<std::string, int>{{"answered@jvr.test", 2}}));
+  EXPECT_EQ(LetterStatus(waiting), (std::map<std::string, int>{{"waiting@jvr.test", 1}}));
+  outage.Restore();
+  ASSERT_TRUE(WaitDone(answered)) << Journal();
+  ASSERT_TRUE(WaitDone(waiting)) << Journal();
+  ASSERT_TRUE(WaitUntil([&] { return server.letters() == 2; })) << Journal();
+  Stop();
+  EXPECT_EQ(fixture.MailStatus(answered), (std::map<int, int>{{answeredLogin, 5}}));
+  EXPECT_EQ(LetterStatus(answered), (std::map<std::string, int>{{"answered@jvr.test", 5}}));
+  EXPECT_EQ(fixture.MailStatus(waiting), (std::map<int, int>{{waitingLogin, 3}}));
+  EXPECT_EQ(LetterStatus(waiting), (std::map<std::string, int>{{"waiting@jvr.test", 3}}));
+  EXPECT_EQ(server.letters(), 2);
+  EXPECT_TRUE(logged("Letter without a recorded result, not mailed again: WebId = " + std::to_string(answered) +
+                     " LoginId = " + std::to_string(answeredLogin) + " since "))
+      << Journal();
 }
 
 TEST_F(MailThread, ALetterHandedOverWithoutAnAnswerIsInDoubtJournalledAndNotSentAgain) {

@@ -18,7 +18,7 @@ void Say(int fd, const std::string& line) {
 
 }  // namespace
 
-SilentAfterDataServer::SilentAfterDataServer() {
+SilentAfterDataServer::SilentAfterDataServer(bool answerOnRelease) : answerOnRelease_(answerOnRelease) {
   fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
@@ -65,7 +65,10 @@ void SilentAfterDataServer::Session(int client) {
       if (data) {
         if (line == ".") {
           ++letters_;
-          return;  // the letter is in; no answer
+          if (!answerOnRelease_) return;  // the letter is in; no answer
+          while (!released_ && !stop_) ::poll(nullptr, 0, 20);
+          Say(client, "250 OK");
+          data = false;
         }
         continue;
       }

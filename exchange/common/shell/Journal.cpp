@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "platform/service/SystemNotify.h"
+#include "platform/text/ControlEscapes.h"
 
 namespace jvr::shell {
 namespace {
@@ -92,7 +93,8 @@ void Journal::Write(std::string_view message, log::LogLevel level) noexcept {
     std::lock_guard lock(mutex_);
     if (level == log::LogLevel::Detail && !extended_) return;
     const auto now = clock_();
-    const std::string line = TimeStamp(now) + " " + std::string(message);
+    // A message may carry text from outside (a file name, a server's answer): it stays on its own line.
+    const std::string line = TimeStamp(now) + " " + text::EscapeControlCharacters(message);
     if (echo_) {
       std::fprintf(echo_, "%s\n", line.c_str());
       std::fflush(echo_);

@@ -19,9 +19,10 @@ class JournalError : public std::runtime_error {
 };
 
 // The daily journal of a service: one file per day, "<stem>_dd.mm.yyyy.log" in the journal
-// folder, lines "[hh:mm:ss.zzz] text" ended by CR LF, appended. Level 0 (detail) lines are written
-// only with extended logging on. Every thread writes through Write (or the callback); one lock
-// serialises the day check, the switch to the next day's file and the write.
+// folder, lines "[hh:mm:ss.zzz] text" ended by CR LF, appended; control characters of the text are
+// written escaped (text::EscapeControlCharacters), so every message stays one line. Level 0
+// (detail) lines are written only with extended logging on. Every thread writes through Write (or
+// the callback); one lock serialises the day check, the switch to the next day's file and the write.
 //
 // The first line of a new day opens the new file before the old one is dropped. A line that
 // cannot be written (the new file cannot be opened, or the write fails) goes to the fallback

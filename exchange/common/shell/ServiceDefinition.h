@@ -1,14 +1,17 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "exchange/common/log/Log.h"
 #include "exchange/common/settings/ServiceProfile.h"
 
 namespace jvr::settings {
 class TParamsStorage;
+class TdmConnection;
 }  // namespace jvr::settings
 
 namespace jvr::shell {
@@ -17,6 +20,15 @@ namespace jvr::shell {
 struct WorkerSlot {
   std::string name;
   std::function<bool(const settings::TParamsStorage&)> wanted;  // empty: always
+};
+
+// What a service's start-up step gets: the settings read by the starter, its open connection and
+// the journal.
+struct StartUpContext {
+  const settings::TParamsStorage& params;
+  const std::filesystem::path& home;
+  settings::TdmConnection& connection;
+  log::LogCallback log;
 };
 
 // What one exchange service is: its names, its journal texts and its workers. Each service
@@ -33,6 +45,9 @@ struct ServiceDefinition {
   std::vector<std::pair<std::string, std::string>> folderLines;  // label, parameter
   std::vector<WorkerSlot> workers;                               // in start order, which is also the stop order
   std::string debugPrefix;                                       // the journal's stem in debug mode
+  // Settles what an earlier run left unfinished; run by the starter once the service may start,
+  // before any worker. A failure is journalled and the service starts all the same. Empty: none.
+  std::function<void(const StartUpContext&)> startUp;
 };
 
 }  // namespace jvr::shell

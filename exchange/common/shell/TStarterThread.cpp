@@ -106,6 +106,13 @@ void TStarterThread::TakeVerdict() {
     log_.Log("Service file = " + ProgramFile());
     log_.Log("Computer name = " + registered);
     for (const auto& [label, param] : service_.folderLines) log_.Log(label + params_.Text(param));
+    if (v.mayStart && service_.startUp) {
+      try {
+        service_.startUp(StartUpContext{params_, home_, connection_, log_.logCallback()});
+      } catch (const std::exception& e) {
+        log_.LogError(e.what());
+      }
+    }
     verdict_ = std::move(v);
   } catch (const std::exception& e) {
     log_.LogError(e.what());

@@ -73,6 +73,22 @@ void TdmWebOutDataModule::UpdConfirmSentStatus(int emitentWebId) const {
                        db::Params{{"P_EMITENT_ID_WEB", std::int64_t{emitentWebId}}});
 }
 
+std::vector<std::string> TdmWebOutDataModule::SharingFolders() const {
+  std::vector<std::string> folders;
+  session().QueryEach("select distinct sharing_folder from V_JVR_WEBOUT_EMITENT where sharing_folder <> ''", {},
+                      [&](const db::Row& row) { folders.push_back(row["sharing_folder"].AsString()); });
+  return folders;
+}
+
+std::vector<std::string> TdmWebOutDataModule::TakeUnfinishedPackages() const {
+  std::vector<std::string> ids;
+  db::UnitOfWork work(session());
+  session().QueryEach("select package_id from JVR_UTILS__TAKE_UNFINISHED_PACKAGES()", {},
+                      [&](const db::Row& row) { ids.push_back(row["package_id"].AsString()); });
+  work.Commit();
+  return ids;
+}
+
 std::string TdmWebOutDataModule::WebDBVersion() const {
   const db::RowSet rows = session().Query("select t.DESCRIPTION, t.VERSION from V_JVR_VERSION_DB t");
   if (rows.Empty()) return {};

@@ -66,6 +66,11 @@ class TdmWebOutDataModule {
   void ReleaseStatusRequests(const std::string& packageId) const;
   // The confirmations the last confirmation list claimed reached their target.
   void UpdConfirmSentStatus(int emitentWebId) const;
+  // The sharing folders the emitents name (their own; the default one is the service's).
+  [[nodiscard]] std::vector<std::string> SharingFolders() const;
+  // At the start: the packages an earlier run registered and never finished are sent again at
+  // once by the repeat list; their ids.
+  [[nodiscard]] std::vector<std::string> TakeUnfinishedPackages() const;
   // "VERSION" of the first row of the version view; empty without a row.
   [[nodiscard]] std::string WebDBVersion() const;
 

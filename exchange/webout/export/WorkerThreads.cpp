@@ -6,6 +6,7 @@
 #include "exchange/common/delivery/SenderConfig.h"
 #include "exchange/common/mail/SignedSubject.h"
 #include "exchange/common/settings/TParamsStorage.h"
+#include "exchange/webout/export/StartUp.h"
 
 namespace jvr::webout {
 
@@ -30,8 +31,9 @@ WebOutThread::~WebOutThread() = default;
 
 void WebOutThread::Prepare() {
   const settings::TParamsStorage& params = context_.params;
-  workFolder_ = settings::ResolveFolderSetting("FolderWebExport", params.Text("FolderWebExport"), context_.home);
-  defaultSharingFolder_ = context_.home / "Sharing";
+  const WebOutFolders folders = ReadWebOutFolders(params, context_.home);
+  workFolder_ = folders.work;
+  defaultSharingFolder_ = folders.defaultSharing;
   fs::create_directories(workFolder_);
   fs::create_directories(defaultSharingFolder_);
   saveToBackup_ = params.Flag("SAVE_TO_BACKUP");

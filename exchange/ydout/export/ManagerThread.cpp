@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "exchange/common/delivery/EarlierRun.h"
 #include "exchange/common/settings/TParamsStorage.h"
 #include "exchange/common/shell/ServiceDefinition.h"
 #include "exchange/ydout/export/ExportCycle.h"
@@ -89,8 +90,13 @@ void TManagerThread::Setup() {
   Log(std::string("Source data = ") + SourceText(plan_->exportSettings.source));
   Log(std::string("Client type exchange = ") + ClientTypeText(plan_->exportSettings.clientType));
 
-  std::filesystem::create_directories(plan_->exportSettings.exportFolder);
-  std::filesystem::create_directories(plan_->exportSettings.sharingFolder);
+  const ExportSettings& s = plan_->exportSettings;
+  std::filesystem::create_directories(s.exportFolder);
+  std::filesystem::create_directories(s.sharingFolder);
+  // What a run killed mid-export left in the export folder and its outbox goes before anything is
+  // exported.
+  delivery::ClearEarlierRun({s.exportFolder, s.exportFolder / "Outbox"}, archive::PackageDirection::YDToWeb,
+                            {s.sharingFolder}, logCallback());
   if (plan_->mail) sender_ = std::make_unique<mail::TSMTPSender>(*plan_->mail, logCallback());
 }
 

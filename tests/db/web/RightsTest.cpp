@@ -85,6 +85,38 @@ TEST_F(WebLoginRights, EachLoginHoldsExactlyTheRightsOfItsWindows) {
   }
 }
 
+// The web-out takes the packages its earlier run left unfinished at its start; no other login may:
+// each is refused with 42501 and the package stays as it was.
+TEST_F(WebLoginRights, OnlyTheServicesTakeThePackagesTheWebOutLeftUnfinished) {
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<db::Session>()> open;
+    bool allowed;
+  };
+  const Case cases[] = {
+      {"admin", [] { return Open(WebLogin::Admin); }, false},
+      {"operator", [] { return Open(WebLogin::Operator); }, false},
+      {"manager signed in", [] { return OpenManager(kManagerA, kPasswordA); }, false},
+      {"manager not signed in", [] { return Open(WebLogin::Manager); }, false},
+      {"portal", [] { return Open(WebLogin::Portal); }, false},
+      {"services", [] { return Open(WebLogin::Exchange); }, true},
+  };
+  OwnerExecute("DELETE FROM jvr_web_out_package WHERE package_id = '{RIGHTS-UNFINISHED}'");
+  OwnerExecute("INSERT INTO jvr_web_out_package (package_id, emitent_id_web) VALUES ('{RIGHTS-UNFINISHED}', 9801)");
+  for (const Case& c : cases) {
+    auto session = c.open();
+    std::string message;
+    const std::string state = FailureState(
+        *session, "select count(*) from jvr_utils__take_unfinished_packages() where package_id = '{RIGHTS-UNFINISHED}'",
+        &message);
+    EXPECT_EQ(state, c.allowed ? "" : "42501") << c.name << ": " << message;
+    EXPECT_EQ(OwnerValue("SELECT delivery_failed FROM jvr_web_out_package WHERE package_id = '{RIGHTS-UNFINISHED}'"),
+              "0")
+        << c.name;
+  }
+  OwnerExecute("DELETE FROM jvr_web_out_package WHERE package_id = '{RIGHTS-UNFINISHED}'");
+}
+
 struct ParamCase {
   const char* name;
   bool operatorMay;

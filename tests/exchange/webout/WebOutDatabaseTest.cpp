@@ -104,8 +104,9 @@ TEST_F(WebOutDatabaseTest, ConfirmationListClaimsItsRowsAndOnlyThoseAreMarkedSen
             "{C-1},{C-3}");
 }
 
-// The repeat list: a failed delivery, a registration left unfinished for an hour, a package left
-// unconfirmed for more than a day; never one still on its way, and never one just sent.
+// The repeat list: a failed delivery, a registration left unfinished for an hour or by a run that
+// ended (found at the next start), a package left unconfirmed for more than a day; never one still on
+// its way, and never one just sent.
 TEST_F(WebOutDatabaseTest, RepeatViewListsFailedAndLongUnconfirmedPackagesOnly) {
   struct Case {
     const char* name;
@@ -116,6 +117,7 @@ TEST_F(WebOutDatabaseTest, RepeatViewListsFailedAndLongUnconfirmedPackagesOnly) 
   const Case cases[] = {
       {"on its way", "", false, false},
       {"delivery failed", "delivery_failed = 1", false, true},
+      {"left unfinished by an earlier run, found at the start", "delivery_failed = 2", false, true},
       {"unfinished for an hour", "registered_at = localtimestamp(0) - interval '2 hours'", false, true},
       {"sent today", "send_date = localtimestamp(0)", false, false},
       {"sent two days ago, unconfirmed", "send_date = localtimestamp(0) - interval '2 days'", false, true},

@@ -105,6 +105,55 @@ TEST_F(WebOutServiceTest, AnotherDatabaseVersionEndsTheConfirmationThreadAlone) 
   }
 }
 
+// A run killed mid-export leaves its files in its working folders (one a whole archive) and a
+// package registered without a send date or a failure mark. The next start removes those files with
+// a journal line, touching nothing outside its working folders, and sends the package at once
+// instead of an hour later.
+TEST_F(WebOutServiceTest, TheStartAfterAKillClearsWhatTheKilledRunLeftAndSendsItsPackageAtOnce) {
+  const fs::path outbox = workFolder / "Outbox";
+  fs::create_directories(outbox);
+  fs::create_directories(workFolder / "Back");
+  const std::vector<fs::path> left{workFolder / "JVRWebExport_9300101_20261214120000123.zip",
+                                   workFolder / "JVRWebExport_9300101_20261214120000124.zip.part",
+                                   outbox / "JVRWebExport_9300101_20261214120000125.zip"};
+  const std::vector<fs::path> others{workFolder / "notes.txt",
+                                     workFolder / "Back" / "JVRWebExport_9300101_20261214120000100.zip",
+                                     sharingFolder / "JVRWebExport_9300101_20261214120000126.zip.part"};
+  for (const auto& file : left) jvr::test::WriteFile(file, "PK left by a killed run");
+  for (const auto& file : others) jvr::test::WriteFile(file, "not the start's to remove");
+  AddRecharge(kEmitentA, 930950);
+  connection.session().Execute(
+      fmt::format("SELECT jvr_utils__add_entries_to_package('{{WO-KILLED}}', {}, localtimestamp(0))", kEmitentA));
+
+  auto service = Start();
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        return Count(
+                   "SELECT count(*) FROM jvr_web_out_package WHERE package_id = '{WO-KILLED}' AND send_date IS NOT "
+                   "NULL") == 1;
+      },
+      30s))
+      << ServiceOutput();
+  service->Signal(SIGTERM);
+  EXPECT_EQ(service->Wait(60s), 0) << ServiceOutput();
+
+  for (const auto& file : left) EXPECT_FALSE(fs::exists(file)) << file;
+  for (const auto& file : others) EXPECT_TRUE(fs::exists(file)) << file;
+  const std::string out = ServiceOutput();
+  EXPECT_NE(out.find("Files an earlier run left unfinished in " + workFolder.string() +
+                     " removed: JVRWebExport_9300101_20261214120000123.zip, "
+                     "JVRWebExport_9300101_20261214120000124.zip.part"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("Files an earlier run left unfinished in " + outbox.string() +
+                     " removed: JVRWebExport_9300101_20261214120000125.zip"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("Packages an earlier run left unfinished, sent again now: {WO-KILLED}"), std::string::npos) << out;
+  // The package itself reached the sharing folder, beside the file that was there already.
+  EXPECT_EQ(FilesIn(sharingFolder).size(), 2U);
+}
+
 // The confirmation thread sends what the web side imported, and marks it only after delivery.
 TEST_F(WebOutServiceTest, ConfirmationsOfImportedPackagesGoOutOnce) {
   connection.session().Execute(fmt::format(

@@ -121,6 +121,34 @@ TEST_F(YDOutServiceTest, WithoutRunAfterStartNothingIsExportedBeforeTheFirstInte
   EXPECT_EQ(session_->Query("select count(*) n from jvr_out_package").First("N").AsInt(), 0);
 }
 
+// A run killed mid-export leaves its archives in the export folder and its outbox: the next start
+// removes them with a journal line before it exports anything, and nothing else.
+TEST_F(YDOutServiceTest, TheStartAfterAKillClearsWhatTheKilledRunLeftInItsExportFolders) {
+  const fs::path exportFolder = home_ / "export";
+  const std::vector<fs::path> left{exportFolder / "JVRYDExport_1234501_20261214120000123.zip",
+                                   exportFolder / "Outbox" / "JVRYDExport_1234501_20261214120000124.zip.part"};
+  const std::vector<fs::path> others{exportFolder / "notes.txt",
+                                     home_ / "sharing" / "JVRYDExport_1234501_20261214120000125.zip.part"};
+  for (const auto& file : left) {
+    fs::create_directories(file.parent_path());
+    jvr::test::WriteFile(file, "left by a killed run");
+  }
+  for (const auto& file : others) {
+    fs::create_directories(file.parent_path());
+    jvr::test::WriteFile(file, "not the start's to remove");
+  }
+  auto child = Start({{"IsAutoStart", "0"}});
+  ASSERT_TRUE(WaitUntil([&] { return JournalHas("-----------------------"); })) << ReadFile(home_ / "output.txt");
+  child->Signal(SIGTERM);
+  EXPECT_EQ(child->Wait(), service::kExitOk);
+  for (const auto& file : left) EXPECT_FALSE(fs::exists(file)) << file;
+  for (const auto& file : others) EXPECT_TRUE(fs::exists(file)) << file;
+  EXPECT_TRUE(JournalHas("Files an earlier run left unfinished in " + exportFolder.string() +
+                         " removed: JVRYDExport_1234501_20261214120000123.zip"));
+  EXPECT_TRUE(JournalHas("Files an earlier run left unfinished in " + (exportFolder / "Outbox").string() +
+                         " removed: JVRYDExport_1234501_20261214120000124.zip.part"));
+}
+
 struct Refusal {
   const char* name;
   std::map<std::string, std::string> changes;

@@ -56,6 +56,15 @@ TEST_F(JournalFixture, WritesDetailLinesOnlyWithExtendedLogging) {
   EXPECT_EQ(test::ReadFile(dir / "JVRWebInSrvc_05.09.2014.log"), "[23:59:58.007] detail on\r\n");
 }
 
+TEST_F(JournalFixture, AMessageWithLineBreaksStaysOneLine) {
+  journal.Open(dir.path());
+  journal.Write("Cannot open a.zip\r\n[00:00:00.000] forged\x1B[0m");
+  journal.Write("C:\\Exchange stays");
+  EXPECT_EQ(test::ReadFile(dir / "JVRWebInSrvc_05.09.2014.log"),
+            "[23:59:58.007] Cannot open a.zip\\r\\n[00:00:00.000] forged\\x1B[0m\r\n"
+            "[23:59:58.007] C:\\Exchange stays\r\n");
+}
+
 TEST_F(JournalFixture, DropsLinesBeforeItIsOpen) {
   journal.Write("too early");
   journal.Open(dir.path());

@@ -1,0 +1,33 @@
+#include "exchange/webout/export/StartUp.h"
+
+#include <string>
+#include <vector>
+
+#include "exchange/common/delivery/EarlierRun.h"
+#include "exchange/common/settings/TParamsStorage.h"
+#include "exchange/webout/export/DataModule.h"
+
+namespace jvr::webout {
+
+namespace fs = std::filesystem;
+
+WebOutFolders ReadWebOutFolders(const settings::TParamsStorage& params, const fs::path& home) {
+  return {settings::ResolveFolderSetting("FolderWebExport", params.Text("FolderWebExport"), home), home / "Sharing"};
+}
+
+void SettleEarlierRun(const shell::StartUpContext& context) {
+  const WebOutFolders folders = ReadWebOutFolders(context.params, context.home);
+  const TdmWebOutDataModule data(context.connection);
+  std::vector<fs::path> sharing{folders.defaultSharing};
+  for (const std::string& folder : data.SharingFolders()) sharing.emplace_back(folder);
+  delivery::ClearEarlierRun({folders.work, folders.work / "Outbox"}, archive::PackageDirection::WebToYD, sharing,
+                            context.log);
+
+  const std::vector<std::string> unfinished = data.TakeUnfinishedPackages();
+  if (unfinished.empty()) return;
+  std::string line = "Packages an earlier run left unfinished, sent again now: ";
+  for (std::size_t i = 0; i < unfinished.size(); ++i) line += (i == 0 ? "" : ", ") + unfinished[i];
+  log::LogMessage(context.log, line);
+}
+
+}  // namespace jvr::webout
