@@ -19,7 +19,8 @@ struct FieldDef {
   QString label;  // the column title; the name when empty
   int width = 0;  // display width in characters; 0 lets the view choose
   bool visible = true;
-  bool stretch = false;  // the grid's column that takes the room to spare (and gives way first)
+  bool stretch = false;         // the grid's column that takes the room to spare (and gives way first)
+  bool midnightAsDate = false;  // a date-time with no time of day shows as its date alone
   FieldKind kind = FieldKind::Data;
   bool readOnly = false;
   int tag = 0;  // the grid dialogs' flags (what may be sorted, filtered, found)

@@ -271,7 +271,8 @@ bool DataSet::IsNull(int row, int field) const { return !StoredValue(row, field)
 QString DataSet::DisplayText(int row, int field) const {
   const auto v = StoredValue(row, field);
   if (!v) return {};
-  return data::DisplayText(*v, fields_[static_cast<std::size_t>(field)].type);
+  const FieldDef& def = fields_[static_cast<std::size_t>(field)];
+  return data::DisplayText(*v, def.type, def.midnightAsDate);
 }
 
 std::string DataSet::RawText(int row, int field) const {

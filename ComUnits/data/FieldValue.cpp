@@ -23,24 +23,6 @@ std::optional<double> ParseDouble(std::string_view text) {
   return d;
 }
 
-// A fractional number as the locale writes it ("1 234,50" in Russian, "1234.50" in the C locale),
-// built from the server's own digits so that no precision is lost; anything else (an exponent,
-// NaN) stays as the server wrote it.
-QString LocaleNumber(std::string_view text) {
-  const QString raw = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-  static const QRegularExpression plain(QStringLiteral("^(-?)([0-9]+)(?:\\.([0-9]+))?$"));
-  const QRegularExpressionMatch m = plain.match(raw);
-  if (!m.hasMatch()) return raw;
-  const QLocale locale;
-  QString whole = m.captured(2);
-  if (locale.language() != QLocale::C && !(locale.numberOptions() & QLocale::OmitGroupSeparator)) {
-    for (qsizetype at = whole.size() - 3; at > 0; at -= 3) whole.insert(at, locale.groupSeparator());
-  }
-  QString out = (m.captured(1).isEmpty() ? QString() : locale.negativeSign()) + whole;
-  if (m.hasCaptured(3)) out += locale.decimalPoint() + m.captured(3);
-  return out;
-}
-
 }  // namespace
 
 QVariant FromWire(std::string_view text, TypeOid type) {
@@ -128,12 +110,33 @@ db::Value ToDbValue(const std::optional<std::string_view>& text, TypeOid type) {
   return std::string(*text);
 }
 
-QString DisplayText(std::string_view text, TypeOid type) {
+// Built from the number's own digits, so that no precision is lost.
+QString LocaleNumber(std::string_view text) {
+  const QString raw = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  static const QRegularExpression plain(QStringLiteral("^(-?)([0-9]+)(?:\\.([0-9]+))?$"));
+  const QRegularExpressionMatch m = plain.match(raw);
+  if (!m.hasMatch()) return raw;
+  const QLocale locale;
+  QString whole = m.captured(2);
+  if (locale.language() != QLocale::C && !(locale.numberOptions() & QLocale::OmitGroupSeparator)) {
+    for (qsizetype at = whole.size() - 3; at > 0; at -= 3) whole.insert(at, locale.groupSeparator());
+  }
+  QString out = (m.captured(1).isEmpty() ? QString() : locale.negativeSign()) + whole;
+  if (m.hasCaptured(3)) out += locale.decimalPoint() + m.captured(3);
+  return out;
+}
+
+QString LocaleNumber(double value, int decimals) {
+  return LocaleNumber(QString::number(value, 'f', decimals).toStdString());
+}
+
+QString DisplayText(std::string_view text, TypeOid type, bool midnightAsDate) {
   if (ClassOf(type) == TypeClass::DateTime) {
     const auto t = db::Timestamp::Parse(text);
     if (!t) return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     const QDateTime dt = ToDateTime(*t);
-    return dt.toString(type == oid::kDate ? "dd.MM.yyyy" : "dd.MM.yyyy hh:mm:ss");
+    const bool dateAlone = type == oid::kDate || (midnightAsDate && dt.time() == QTime(0, 0));
+    return dt.toString(dateAlone ? "dd.MM.yyyy" : "dd.MM.yyyy hh:mm:ss");
   }
   if (ClassOf(type) == TypeClass::Boolean) return FromWire(text, type).toBool() ? "True" : "False";
   if (ClassOf(type) == TypeClass::Float) return LocaleNumber(text);

@@ -29,10 +29,17 @@ namespace jvr::data {
 // The value bound for a kept text (a routine's parameter from a field).
 [[nodiscard]] db::Value ToDbValue(const std::optional<std::string_view>& text, TypeOid type);
 
-// What a grid shows: dates as "dd.MM.yyyy" (with " hh:mm:ss" for a date-time), fractional numbers
-// with the locale's decimal point and digit groups ("1 234,50" in Russian, unchanged in the C
-// locale), other values as their text.
-[[nodiscard]] QString DisplayText(std::string_view text, TypeOid type);
+// What a grid shows: dates as "dd.MM.yyyy" (with " hh:mm:ss" for a date-time, unless
+// `midnightAsDate` and its time is 00:00:00), fractional numbers with the locale's decimal point and
+// digit groups ("1 234,50" in Russian, unchanged in the C locale), other values as their text.
+[[nodiscard]] QString DisplayText(std::string_view text, TypeOid type, bool midnightAsDate = false);
+
+// A number written plainly ("-1234.50", as the server and QString::number write it) as the
+// locale writes it, keeping its digits: "-1 234,50" in Russian, unchanged in the C locale; any
+// other text (an exponent, NaN) as it is. The one number format of the grids and the dialogs.
+[[nodiscard]] QString LocaleNumber(std::string_view plain);
+// A number at `decimals` places as the locale writes it ("9 999", "2,50").
+[[nodiscard]] QString LocaleNumber(double value, int decimals);
 
 // Orders two non-null values of one field type: numbers as numbers, dates as dates, texts by code
 // point (or ignoring letter case). The other side may be any QVariant that converts.

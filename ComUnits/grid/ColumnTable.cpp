@@ -13,6 +13,7 @@ void ApplyColumnTable(data::DataSet& dataSet, const ColumnTable& table) {
     if (column.width > 0) field->width = column.width;
     field->visible = !column.hidden;
     field->stretch = column.stretch;
+    field->midnightAsDate = column.midnightAsDate;
   }
   dataSet.NotifyFieldsChanged();
 }

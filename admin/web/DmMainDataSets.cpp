@@ -65,9 +65,9 @@ void TdmMain::MakeDataSets() {
   // EMITENT_CAPTION: "[number with four digits, filial] name" (name with its escapes).
   oqEmitentPos = MakeQuery(owner, "oqEmitentPos",
                            "SELECT DISTINCT coalesce(e.isvisible, 0) AS isvisible, e.emitent_name, e.emitent_number AS "
-                           "emitent_num, coalesce(e.filial_number, 0) AS filial_number, '[' || "
-                           "lpad(e.emitent_number::text, 4, '0') || ', ' || coalesce(e.filial_number, 0) || '] ' || "
-                           "e.emitent_name AS emitent_caption, e.emitent_id_web\n  FROM &shema.v_jvr_pos p\n  JOIN "
+                           "emitent_num, coalesce(e.filial_number, 0) AS filial_number, concat('[', "
+                           "lpad(e.emitent_number::text, 4, '0'), ', ', coalesce(e.filial_number, 0), '] ', "
+                           "e.emitent_name) AS emitent_caption, e.emitent_id_web\n  FROM &shema.v_jvr_pos p\n  JOIN "
                            "&shema.v_jvr_emitent e ON e.emitent_id_web = p.emitent_id_web\n WHERE p.emitent_id = "
                            "CAST(:P_EMITENT_ID_WEB_OWNER AS integer)\n ORDER BY emitent_num, filial_number",
                            {}, "EMITENT_ID_WEB");

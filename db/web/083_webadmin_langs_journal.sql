@@ -107,7 +107,9 @@ CREATE OR REPLACE VIEW v_jvr_web_visit_journals AS
    WHERE c.emitent_web_id IN (SELECT a.emitent_id_web FROM v_jvr_allowed_emitent a);
 
 -- The comment of a journal line in the language p_lang_id (the Russian text when that language has
--- none); NULL for an operation without comment.
+-- none); NULL for an operation without comment. The amount has two decimal places; in Russian
+-- (25) it is written as the program's lists write numbers: a decimal comma and groups of three
+-- digits apart by a no-break space ("15 000,00").
 CREATE OR REPLACE FUNCTION jvr_utils__get_web_visit_journal_comment(
   p_operation_type integer, p_card_number varchar, p_new_holder_name varchar, p_service_name varchar,
   p_amount numeric, p_request_id integer, p_lang_id integer) RETURNS varchar
@@ -115,7 +117,10 @@ LANGUAGE sql STABLE SECURITY DEFINER SET search_path FROM CURRENT AS $$
   SELECT replace(replace(replace(replace(replace(t.template,
            '%CARD%', coalesce(p_card_number, '')), '%HOLDER%', coalesce(p_new_holder_name, '')),
            '%SERVICE%', coalesce(p_service_name, '')),
-           '%AMOUNT%', coalesce(to_char(p_amount, 'FM999999999990.00'), '')),
+           '%AMOUNT%', coalesce(CASE WHEN p_lang_id = 25
+                                     THEN replace(replace(to_char(p_amount, 'FM999,999,999,990.00'), ',', U&'\00A0'),
+                                                  '.', ',')
+                                     ELSE to_char(p_amount, 'FM999999999990.00') END, '')),
            '%REQUEST%', coalesce(p_request_id::text, ''))
     FROM (SELECT coalesce(jvr_utils__trans_text('WJ_COMMENT_' || p_operation_type, p_lang_id, 0),
                           jvr_utils__trans_text('WJ_COMMENT_' || p_operation_type, 25, 0)) AS template) t

@@ -6,17 +6,32 @@ SET client_encoding = 'UTF8';
 SELECT set_config('search_path', format('%I, oracle, public, pg_temp', current_schema()), true);
 
 -- The visits of each client in the period: from the first moment of p_date_of_start up to the end
--- of the day of p_date_of_end (the whole day, whatever its time), by emitent and client name.
+-- of the day of p_date_of_end (the whole day, whatever its time), by emitent and client name. The
+-- emitent is its web id (the report's groups) and its caption as the emitent lists show it:
+-- "[number, filial] name" (the name with its "\u" escapes).
+DO $$
+BEGIN
+  -- An earlier form of the function answered no caption; its result cannot be replaced in place.
+  IF EXISTS (SELECT 1 FROM pg_proc p
+              WHERE p.oid = to_regprocedure('jvr_utils__get_count_web_clients_visits(timestamp, timestamp)')
+                AND NOT 'emitent_caption' = ANY (p.proargnames)) THEN
+    DROP FUNCTION jvr_utils__get_count_web_clients_visits(timestamp, timestamp);
+  END IF;
+END
+$$;
 CREATE OR REPLACE FUNCTION jvr_utils__get_count_web_clients_visits(
   p_date_of_start timestamp(0), p_date_of_end timestamp(0))
-RETURNS TABLE (emitent integer, client_name varchar, last_visit_date timestamp(0), count_visits_on_period integer)
+RETURNS TABLE (emitent integer, client_name varchar, last_visit_date timestamp(0), count_visits_on_period integer,
+               emitent_caption varchar)
 LANGUAGE sql STABLE AS $$
-  SELECT c.wbc_emitent_id, c.wbc_name::varchar, max(j.visit_date), count(*)::integer
+  SELECT c.wbc_emitent_id, c.wbc_name::varchar, max(j.visit_date), count(*)::integer,
+         concat('[', e.emitent_number, ', ', coalesce(e.filial_number, 0), '] ', e.emitent_name)::varchar
     FROM v_jvr_web_visit_journals j
     JOIN v_jvr_web_clients c ON c.wbc_id = j.wbc_id
+    JOIN v_jvr_emitent e ON e.emitent_id_web = c.wbc_emitent_id
    WHERE j.visit_date >= p_date_of_start
      AND j.visit_date < date_trunc('day', p_date_of_end) + interval '1 day'
-   GROUP BY c.wbc_emitent_id, c.wbc_id, c.wbc_name
+   GROUP BY c.wbc_emitent_id, c.wbc_id, c.wbc_name, e.emitent_number, e.filial_number, e.emitent_name
    ORDER BY c.wbc_emitent_id, c.wbc_name, c.wbc_id
 $$;
 

@@ -102,14 +102,16 @@ END
 $$;
 
 -- The billing settings of an emitent: the prefix of its invoices (no character a file name
--- refuses), the service name (with "\u" escapes) and the VAT in percent (0 to 100).
+-- refuses; texts come with "\u" escapes, so a backslash counts only where it starts none, and the
+-- escape of a backslash counts), the service name (with "\u" escapes) and the VAT in percent (0 to
+-- 100, NULL: none).
 CREATE OR REPLACE FUNCTION jvr_utils__set_billing_param(
   p_emitent_web_id integer, p_use_billing integer, p_prefix varchar, p_service_name varchar,
   p_vat double precision) RETURNS void
 LANGUAGE plpgsql SECURITY DEFINER SET search_path FROM CURRENT AS $$
 BEGIN
   PERFORM jvr_utils__check_flag('the billing mark', p_use_billing);
-  IF p_prefix ~ '["*/:<>?\\|]' THEN
+  IF p_prefix ~ '["*/:<>?|]|\\u005[Cc]|\\(?!u[0-9A-Fa-f]{4})' THEN
     RAISE EXCEPTION 'the invoice prefix "%" holds a character of " * / : < > ? \ |', p_prefix USING ERRCODE = '22023';
   END IF;
   IF p_vat < 0 OR p_vat > 100 THEN

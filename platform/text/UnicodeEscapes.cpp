@@ -95,6 +95,15 @@ void AppendUnicodeEscapes(std::string& out, std::string_view utf8) {
   }
 }
 
+std::size_t EscapedLength(std::string_view utf8) {
+  const std::string escaped = EncodeUnicodeEscapes(utf8);
+  std::size_t length = 0;
+  for (const char c : escaped) {
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++length;
+  }
+  return length;
+}
+
 std::string DecodeUnicodeEscapes(std::string_view text) {
   std::string out;
   out.reserve(text.size());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,9 @@ namespace jvr::text {
 [[nodiscard]] std::string EncodeUnicodeEscapes(std::string_view utf8);
 // The same, appended to `out`.
 void AppendUnicodeEscapes(std::string& out, std::string_view utf8);
+
+// The characters the text takes once escaped: what a database column's length counts of it.
+[[nodiscard]] std::size_t EscapedLength(std::string_view utf8);
 
 // Each "\u" and (at most) four characters becomes one character; a surrogate pair written as two
 // escapes is joined again, a lone surrogate becomes U+FFFD. Bytes that are not valid UTF-8 are

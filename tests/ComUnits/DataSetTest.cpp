@@ -74,6 +74,33 @@ TEST(DisplayText, FractionalNumbersFollowTheLocaleWithTheServersDigitsAndDatesSt
   QLocale::setDefault(before);
 }
 
+// A column of dates shows a date-time with no time of day as its date, and one with a time whole;
+// other columns always show the time. Dialogs write numbers as the grids do.
+TEST(DisplayText, AColumnOfDatesShowsMidnightAsTheDateAloneAndDialogsWriteNumbersAsTheGrids) {
+  const struct {
+    const char* text;
+    TypeOid type;
+    bool midnightAsDate;
+    QString shown;
+  } cases[] = {{"2026-11-14 00:00:00", oid::kTimestamp, true, "14.11.2026"},
+               {"2026-11-14 00:00:01", oid::kTimestamp, true, "14.11.2026 00:00:01"},
+               {"2026-11-14 09:05:00", oid::kTimestamp, true, "14.11.2026 09:05:00"},
+               {"2026-11-14 00:00:00", oid::kTimestamp, false, "14.11.2026 00:00:00"},
+               {"2026-11-14", oid::kDate, false, "14.11.2026"},
+               {"1234.5", oid::kNumeric, true, "1234.5"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(DisplayText(c.text, c.type, c.midnightAsDate), c.shown) << c.text << " " << c.midnightAsDate;
+  }
+  const QLocale before;
+  QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+  EXPECT_EQ(LocaleNumber(9999.0, 0), QString("9\u00A0999"));
+  EXPECT_EQ(LocaleNumber(2.5, 2), "2,50");
+  EXPECT_EQ(LocaleNumber("-2147483648"), QString("-2\u00A0147\u00A0483\u00A0648"));
+  QLocale::setDefault(QLocale::c());
+  EXPECT_EQ(LocaleNumber(2.5, 2), "2.50");
+  QLocale::setDefault(before);
+}
+
 TEST_F(DataSetTest, FieldsCarryTheServersTypesAndValuesComeTyped) {
   clients.Open();
   const FieldDef& amount = clients.FieldByName("amount");

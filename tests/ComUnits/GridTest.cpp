@@ -221,6 +221,20 @@ TEST_F(GridTest, ColumnTableWidthsArePreferredAndTheGridAlwaysFillsItsWidth) {
   EXPECT_EQ(grid->ElidedCellText(grid->model()->index(3, clients->FieldIndex("ID"))), "");
 }
 
+// A column the table marks as one of dates shows a midnight as the date alone, also after the rows
+// are read again; a moment with a time shows whole.
+TEST_F(GridTest, AColumnOfDatesShowsAMidnightAsItsDate) {
+  clients->Open();
+  comunits::ApplyColumnTable(*clients, {{.field = "CREATED", .text = "Создан", .midnightAsDate = true}});
+  grid->SetDataSet(clients);
+  const int created = clients->FieldIndex("CREATED");
+  for (int pass = 0; pass < 2; ++pass) {
+    EXPECT_EQ(grid->model()->index(0, created).data().toString(), "15.01.2024 10:00:00") << pass;
+    EXPECT_EQ(grid->model()->index(1, created).data().toString(), "01.02.2024") << pass;
+    clients->Refresh();
+  }
+}
+
 TEST_F(GridTest, FitColumnResizesTheColumnItWasGiven) {
   clients->Open();
   grid->SetDataSet(clients);

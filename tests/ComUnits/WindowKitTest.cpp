@@ -1,5 +1,5 @@
 // The building blocks every window takes: the guarded connection, the radio group box, the
-// window's actions, the text helper and the desktop opener's stand-in.
+// window's actions, the edit held to its column, the text helper and the desktop opener's stand-in.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -17,6 +18,8 @@
 #include "ComUnits/dialogs/QtText.h"
 #include "ComUnits/widgets/FormAction.h"
 #include "ComUnits/widgets/RadioGroupBox.h"
+#include "ComUnits/widgets/StoredLength.h"
+#include "platform/text/UnicodeEscapes.h"
 #include "tests/testutils/ModalScript.h"
 
 namespace jvr::test {
@@ -26,6 +29,37 @@ using comunits::RadioGroupBox;
 using comunits::RadioItem;
 
 std::string S(const QString& text) { return text.toStdString(); }
+
+// An edit over a column of 12 characters: what is typed or pasted is cut where it goes in, once its
+// escaped form (six characters for one outside Windows-1251, twelve beyond the basic plane) would
+// not fit; what fits is taken whole.
+TEST(StoredLength, WhatIsPutInIsCutWhereItGoesOnceTheColumnIsFull) {
+  const struct {
+    const char* name;
+    QString before;
+    int cursor;
+    QString inserted;
+    QString after;
+  } cases[] = {
+      {"plain letters fit", "", 0, "abcdefghijklmnop", "abcdefghijkl"},
+      {"Cyrillic takes one each", "", 0, QString::fromUtf8("ЖжЖжЖжЖжЖжЖжЖж"), QString::fromUtf8("ЖжЖжЖжЖжЖжЖж")},
+      {"escaped signs take six each", "", 0, QString::fromUtf8("€€€"), QString::fromUtf8("€€")},
+      {"a sign that no longer fits", "abcdefg", 7, QString::fromUtf8("€"), "abcdefg"},
+      {"pasted in the middle, cut there", "abcdef", 3, QString::fromUtf8("€xyz"), QString::fromUtf8("abc€def")},
+      {"beyond the basic plane takes twelve", "", 0, QString::fromUtf8("😀😀"), QString::fromUtf8("😀")},
+      {"half a pair is never left", "a", 1, QString::fromUtf8("😀"), "a"},
+      {"a backslash before u takes six", "", 0, "\\u\\u", "\\u\\"},
+  };
+  for (const auto& c : cases) {
+    QLineEdit edit;
+    comunits::LimitStoredLength(edit, 12);
+    edit.setText(c.before);
+    edit.setCursorPosition(c.cursor);
+    edit.insert(c.inserted);
+    EXPECT_EQ(S(edit.text()), S(c.after)) << c.name;
+    EXPECT_LE(text::EscapedLength(S(edit.text())), 12u) << c.name;
+  }
+}
 
 TEST(ConnectGuarded, TheBodyTakesTheSignalsArgumentsWhenItCanAndAFailureIsShownOverTheForm) {
   QDialog form;

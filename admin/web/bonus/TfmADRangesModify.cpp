@@ -8,6 +8,7 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include "ComUnits/data/FieldValue.h"
 #include "ComUnits/dialogs/DialogTexts.h"
 #include "ComUnits/dialogs/MessageDlgLang.h"
 #include "admin/common/main/DialogButtons.h"
@@ -18,7 +19,9 @@ namespace jvr::webadmin {
 
 namespace {
 
-constexpr int kMaxChars = 10;
+// At most ten digits, with their group separators and a sign.
+constexpr int kMaxChars = 14;
+constexpr int kPercentDecimals = 2;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
@@ -29,7 +32,7 @@ QLineEdit* NumberEdit(QWidget* parent, const char* name) {
   edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   // Digits, a sign, a decimal point or comma and group blanks; the value is read on OK.
   edit->setValidator(new QRegularExpressionValidator(QRegularExpression(R"([-+]?[0-9 \x{00A0}]*([.,][0-9]*)?)"), edit));
-  edit->setText("0");
+  edit->setText(data::LocaleNumber("0"));
   edit->setMinimumWidth(110);
   return edit;
 }
@@ -62,7 +65,7 @@ TfmADRangesModify::TfmADRangesModify(QWidget* parent) : QDialog(parent) {
   gbPercents->setObjectName("gbPercents");
   auto* percents = new QHBoxLayout(gbPercents);
   numedPercents = NumberEdit(gbPercents, "numedPercents");
-  numedPercents->setText("0.00");
+  numedPercents->setText(data::LocaleNumber(0.0, kPercentDecimals));
   percents->addWidget(numedPercents);
   percents->addStretch(1);
   layout->addWidget(gbPercents);
@@ -75,9 +78,10 @@ TfmADRangesModify::TfmADRangesModify(QWidget* parent) : QDialog(parent) {
 }
 
 void TfmADRangesModify::SetValues(std::int64_t left, std::int64_t right, double percent) {
-  numedLeft->setText(QString::number(left));
-  numedRight->setText(QString::number(right));
-  numedPercents->setText(QString::number(percent, 'f', 2));
+  // As the locale writes them: the borders in digit groups ("9 999"), the percent at two places.
+  numedLeft->setText(data::LocaleNumber(std::to_string(left)));
+  numedRight->setText(data::LocaleNumber(std::to_string(right)));
+  numedPercents->setText(data::LocaleNumber(percent, kPercentDecimals));
 }
 
 void TfmADRangesModify::accept() {

@@ -60,12 +60,7 @@ std::string DescriptionToStore(std::string_view stored, std::string_view memo) {
 }
 
 int StoredDescriptionLength(std::string_view memo) {
-  const std::string stored = text::EncodeUnicodeEscapes(DescriptionToStore({}, memo));
-  int length = 0;
-  for (const char c : stored) {
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++length;
-  }
-  return length;
+  return static_cast<int>(text::EscapedLength(DescriptionToStore({}, memo)));
 }
 
 bool LoginCharAllowed(char32_t ch) noexcept { return ch > 0x20 && ch < 0x7F; }

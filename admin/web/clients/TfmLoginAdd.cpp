@@ -14,6 +14,7 @@
 #include "ComUnits/dialogs/QtText.h"
 #include "ComUnits/helpers/OraFunctions.h"
 #include "ComUnits/widgets/RadioGroupBox.h"
+#include "ComUnits/widgets/StoredLength.h"
 #include "admin/common/main/DialogButtons.h"
 #include "admin/web/WebAdminTexts.h"
 #include "admin/web/clients/ClientForms.h"
@@ -83,7 +84,7 @@ TfmLoginAdd::TfmLoginAdd(QWidget* owner, const QString& schema, db::Session* ses
   cbAccess->setObjectName("cbAccess");
   edEmail = new QLineEdit(this);
   edEmail->setObjectName("edEmail");
-  edEmail->setMaxLength(250);
+  comunits::LimitStoredLength(*edEmail, 250);
   for (QWidget* w : std::initializer_list<QWidget*>{cbHolder, cbAccess, edEmail}) PaintDisabledAsButtonFace(w);
   for (auto*& label : labels_) label = new QLabel(this);
   form->addRow(labels_[0], cbHolder);

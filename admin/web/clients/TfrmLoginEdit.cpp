@@ -12,6 +12,7 @@
 #include "ComUnits/dialogs/DialogTexts.h"
 #include "ComUnits/dialogs/MessageDlgLang.h"
 #include "ComUnits/dialogs/QtText.h"
+#include "ComUnits/widgets/StoredLength.h"
 #include "admin/common/main/DialogButtons.h"
 #include "admin/web/WebAdminTexts.h"
 #include "admin/web/clients/ClientForms.h"
@@ -49,7 +50,7 @@ TfrmLoginEdit::TfrmLoginEdit(QWidget* owner, const QString& schema, db::Session*
   cbAccess->setObjectName("cbAccess");
   edEmail = new QLineEdit(this);
   edEmail->setObjectName("edEmail");
-  edEmail->setMaxLength(250);
+  comunits::LimitStoredLength(*edEmail, 250);
   PaintDisabledAsButtonFace(cbAccess);
   PaintDisabledAsButtonFace(edEmail);
   for (auto*& label : labels_) label = new QLabel(this);

@@ -141,12 +141,12 @@ void TfrmCouponsArchive::FormCreate() {
 void TfrmCouponsArchive::FormShow() {
   if (oqArchiveData->IsActive()) oqArchiveData->Close();
   oqArchiveData->Open();
-  comunits::ApplyColumnTable(*oqArchiveData,
-                             {{.field = "ID", .hidden = true},
-                              {.field = "DATE_OF", .text = Q(vrstrDateOfArchive), .width = 20},
-                              {.field = "STATE", .hidden = true},
-                              {.field = "STATE_TEXT", .text = Q(vrstrArchiveState), .width = 26, .stretch = true},
-                              {.field = "ARCHIVE_DATE", .text = Q(vrstrDateForArchive), .width = 20}});
+  comunits::ApplyColumnTable(
+      *oqArchiveData, {{.field = "ID", .hidden = true},
+                       {.field = "DATE_OF", .text = Q(vrstrDateOfArchive), .width = 20},
+                       {.field = "STATE", .hidden = true},
+                       {.field = "STATE_TEXT", .text = Q(vrstrArchiveState), .width = 26, .stretch = true},
+                       {.field = "ARCHIVE_DATE", .text = Q(vrstrDateForArchive), .width = 20, .midnightAsDate = true}});
   dbgArchiveData->SetDataSet(oqArchiveData);
   const QDate today = QDate::currentDate();
   dtpArchiveDate->setDate(QDate(today.year(), today.month(), 1));

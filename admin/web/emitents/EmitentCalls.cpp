@@ -16,6 +16,8 @@ db::Value Optional(const std::optional<std::string>& value) {
   return value ? db::Value(*value) : db::Value(db::Null{});
 }
 
+db::Value Optional(const std::optional<double>& value) { return value ? db::Value(*value) : db::Value(db::Null{}); }
+
 void CallPosVisible(db::Session& session, int emitentIdWeb, int value) {
   (void)session.Call("JVR_UTILS.SET_POS_VISIBLE",
                      {{"P_EMITENT_ID", std::int64_t{emitentIdWeb}}, {"P_VALUE", std::int64_t{value}}});
@@ -67,7 +69,7 @@ void SetBillingParam(db::Session& session, int emitentIdWeb, const BillingParams
                         {"P_USE_BILLING", std::int64_t{p.useBilling ? 1 : 0}},
                         {"P_PREFIX", p.prefix},
                         {"P_SERVICE_NAME", p.serviceName},
-                        {"P_VAT", p.vat}});
+                        {"P_VAT", Optional(p.vat)}});
 }
 
 void SetPosVisibleAll(db::Session& session, const std::vector<PosVisibleWrite>& writes) {

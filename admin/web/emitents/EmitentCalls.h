@@ -31,7 +31,7 @@ struct BillingParams {
   bool useBilling = false;
   std::string prefix;
   std::string serviceName;
-  double vat = 0;
+  std::optional<double> vat;  // none: no VAT is set
 };
 
 // Every call below runs in a unit of work of its own: committed when it succeeds, rolled back and

@@ -13,6 +13,7 @@
 #include "ComUnits/dialogs/ModalRun.h"
 #include "ComUnits/dialogs/QtText.h"
 #include "ComUnits/forms/FormFactory.h"
+#include "ComUnits/widgets/StoredLength.h"
 #include "admin/common/main/DialogButtons.h"
 #include "admin/web/DmMain.h"
 #include "admin/web/WebAdminTexts.h"
@@ -51,7 +52,7 @@ TfrmEditBillingSettings::TfrmEditBillingSettings(QWidget* owner, const EmitentRo
   lbPrefix = new QLabel(this);
   edPrefix = new QLineEdit(Q(row_.billingPrefix), this);
   edPrefix->setObjectName("edPrefix");
-  edPrefix->setMaxLength(50);
+  comunits::LimitStoredLength(*edPrefix, 50);
   lbServiceName = new QLabel(this);
   edServiceName = new QLineEdit(Q(row_.billingServiceName), this);
   edServiceName->setObjectName("edServiceName");
@@ -96,7 +97,10 @@ void TfrmEditBillingSettings::ApplyUseRules() {
 }
 
 std::optional<BillingParams> TfrmEditBillingSettings::Changed() const {
-  const std::string vat = VatOnLeave(S(edVAT->text()), VatEdit::DecimalSeparator());
+  // The VAT as shown is the stored one, a missing one included; one typed is read as on leaving
+  // the edit.
+  const std::string typed = S(edVAT->text());
+  const std::string vat = typed == shownVat_ ? shownVat_ : VatOnLeave(typed, VatEdit::DecimalSeparator());
   const std::string prefix = S(edPrefix->text());
   const std::string name = S(edServiceName->text());
   if (prefix == row_.billingPrefix && name == row_.billingServiceName && vat == shownVat_ &&
@@ -107,7 +111,7 @@ std::optional<BillingParams> TfrmEditBillingSettings::Changed() const {
   params.useBilling = chkUseBilling->isChecked();
   params.prefix = prefix;
   params.serviceName = name;
-  params.vat = VatValue(vat, VatEdit::DecimalSeparator()).value_or(0);
+  params.vat = vat.empty() ? std::nullopt : VatValue(vat, VatEdit::DecimalSeparator());
   return params;
 }
 

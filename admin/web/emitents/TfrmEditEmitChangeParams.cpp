@@ -14,6 +14,7 @@
 #include "ComUnits/dialogs/QtText.h"
 #include "ComUnits/forms/FormFactory.h"
 #include "ComUnits/widgets/RadioGroupBox.h"
+#include "ComUnits/widgets/StoredLength.h"
 #include "admin/common/main/DialogButtons.h"
 #include "admin/web/DmMain.h"
 #include "admin/web/WebAdminTexts.h"
@@ -62,7 +63,7 @@ TfrmEditEmitChangeParams::TfrmEditEmitChangeParams(QWidget* owner, const Emitent
   lbMail->setObjectName("lbMail");
   edMail = new QLineEdit(Q(row_.change.email), this);
   edMail->setObjectName("edMail");
-  edMail->setMaxLength(255);
+  comunits::LimitStoredLength(*edMail, 255);
   grid->addWidget(lbSharingFolder, 0, 0);
   grid->addWidget(edSharingFolder, 0, 1);
   grid->addWidget(btnFolder, 0, 2);

@@ -36,13 +36,20 @@ using comunits::Q;
 // The colour of a client's row that shows the emitent's values.
 const QColor kEmitentValues(221, 221, 221);
 
+// The limits at their service's decimal places (those of the edit dialog): P_COST_DECIMALS for the
+// service 1, P_AMOUNT_DECIMALS for the others.
 constexpr const char* kEmitentRows =
-    "SELECT service_id_web, service_id, service_name, is_currency, max_day_limit, max_week_limit, max_month_limit\n"
-    "  FROM &shema.v_jvr_max_limits_emitent\n WHERE emitent_id_web = CAST(:P_WEB_ID AS integer)\n"
-    " ORDER BY service_id, service_id_web";
+    "SELECT service_id_web, service_id, service_name, is_currency, round(max_day_limit, d.places) AS max_day_limit,\n"
+    "       round(max_week_limit, d.places) AS max_week_limit, round(max_month_limit, d.places) AS max_month_limit\n"
+    "  FROM &shema.v_jvr_max_limits_emitent l\n  CROSS JOIN LATERAL (SELECT CASE WHEN l.service_id = 1 THEN "
+    "CAST(:P_COST_DECIMALS AS integer) ELSE CAST(:P_AMOUNT_DECIMALS AS integer) END AS places) d\n"
+    " WHERE emitent_id_web = CAST(:P_WEB_ID AS integer)\n ORDER BY service_id, service_id_web";
 constexpr const char* kClientRows =
-    "SELECT service_id_web, service_id, service_name, is_currency, max_day_limit, max_week_limit, max_month_limit,\n"
-    "       is_day_def_val, is_week_def_val, is_month_def_val\n  FROM &shema.v_jvr_max_limits_client\n"
+    "SELECT service_id_web, service_id, service_name, is_currency, round(max_day_limit, d.places) AS max_day_limit,\n"
+    "       round(max_week_limit, d.places) AS max_week_limit, round(max_month_limit, d.places) AS max_month_limit,\n"
+    "       is_day_def_val, is_week_def_val, is_month_def_val\n  FROM &shema.v_jvr_max_limits_client l\n"
+    "  CROSS JOIN LATERAL (SELECT CASE WHEN l.service_id = 1 THEN CAST(:P_COST_DECIMALS AS integer) "
+    "ELSE CAST(:P_AMOUNT_DECIMALS AS integer) END AS places) d\n"
     " WHERE client_web_id = CAST(:P_WEB_ID AS integer)\n ORDER BY service_id, service_id_web";
 
 }  // namespace
@@ -157,6 +164,8 @@ void TfrmLimitsEdit::SetColumnTitles() {
 }
 
 void TfrmLimitsEdit::OpenRows() {
+  qryLimits->SetParam("P_COST_DECIMALS", std::int64_t{LimitDecimals(dm_.GetConfigParam(LimitDecimalsParam(1)))});
+  qryLimits->SetParam("P_AMOUNT_DECIMALS", std::int64_t{LimitDecimals(dm_.GetConfigParam(LimitDecimalsParam(2)))});
   qryLimits->Open();
   SetColumnTitles();
   // The decoded name is calculated, so the last field: shown first.

@@ -34,7 +34,7 @@ class TfrmLimitsEdit : public comunits::TJvrBaseForm {
   TfrmLimitsEdit(QWidget* owner, TdmMain& dm, LimitsMode mode, std::int64_t webId);
 
   void SetTexts();
-  // Opens the rows of the emitent or of the client.
+  // Opens the rows of the emitent or of the client, the limits at their service's decimal places.
   void OpenRows();
   [[nodiscard]] std::unique_ptr<comunits::TGridInterfaced> AssignGridInterface(comunits::DBGrid* grid) override;
 

@@ -64,8 +64,8 @@ comunits::ColumnTable JournalColumns() {
 }
 
 comunits::ColumnTable DescribeColumns() {
-  return {{.field = "WBD_DATE_OF", .text = Q(rstrDescribeCreationDate), .width = 18},
-          {.field = "WBD_DATE_END", .text = Q(rstrDescribeDateEnd), .width = 18},
+  return {{.field = "WBD_DATE_OF", .text = Q(rstrDescribeCreationDate), .width = 18, .midnightAsDate = true},
+          {.field = "WBD_DATE_END", .text = Q(rstrDescribeDateEnd), .width = 18, .midnightAsDate = true},
           {.field = "WBD_COMMENT", .text = Q(rstrDescribeComment), .width = 40, .stretch = true}};
 }
 

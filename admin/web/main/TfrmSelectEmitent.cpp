@@ -28,7 +28,7 @@ using comunits::Q;
 void SetUpEmitentChoice(data::DataSet& emitents) {
   emitents.setObjectName("oqEmitentChoice");
   emitents.SetSql(
-      "SELECT e.emitent_id_web, '[' || e.emitent_number || ', ' || e.filial_number || '] ' || e.emitent_name "
+      "SELECT e.emitent_id_web, concat('[', e.emitent_number, ', ', e.filial_number, '] ', e.emitent_name) "
       "AS emitent_caption, e.emitent_number, e.filial_number "
       "FROM &shema.jvr_utils__get_selected_emitent(CAST(:P_ALL_EMITENT AS integer), CAST(:P_MANAGER_ID AS integer)) e "
       "ORDER BY e.emitent_number, e.filial_number");

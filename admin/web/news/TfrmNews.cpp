@@ -126,7 +126,7 @@ void TfrmNews::SetTexts() {
   }
   comunits::ApplyColumnTable(*oqNews,
                              {{.field = "NEWS_ID", .hidden = true},
-                              {.field = "DATE_NEWS", .text = Q(vrstrDate), .width = 17},
+                              {.field = "DATE_NEWS", .text = Q(vrstrDate), .width = 17, .midnightAsDate = true},
                               {.field = "HEADLINE_NEWS", .hidden = true},
                               {.field = "BODY_NEWS", .hidden = true},
                               {.field = "HEADLINE_NEWS_ANSI", .text = Q(vrstrHeadline), .width = 50, .stretch = true},

@@ -88,7 +88,9 @@ void TEXLJVRBaseReport::SetPeriodParams(data::DataSet& procedure) const {
 void TEXLJVRBaseReport::FillDictionary() {
   SetDictionaryValue("Caption", caption_);
   SetDictionaryValue("Period", ReportPeriodText(begin_, end_));
-  SetDictionaryValue("EmitentName", "\"" + GetEmitentValue("EMT_NAME") + "\"");
+  // The portal's name in quotes; no name, no quotes.
+  const QString company = GetEmitentValue("EMT_NAME");
+  SetDictionaryValue("EmitentName", company.isEmpty() ? QString() : "\"" + company + "\"");
   SetDictionaryValue("Executer", ReplacePercentS("%s: %s", {Q(rstrExecuter), QString()}));
   SetDictionaryValue("DateTime", ReplacePercentS("%s: %s", {Q(rstrDateTime), ReportDateTimeText(ReportNow())}));
   DS.rows.clear();
@@ -110,8 +112,13 @@ void TEXLJVRBaseReport::BuildReport() {
   FillReportData();
   noData_ = DS.rows.empty();
   if (noData_) return;
-  const xlsx::Package workbook = xlsx::FillReport(xlsx::ReadPackage(ReportTemplatePath()), layout_, dictionary_, DS);
-  const QString stamp = ReportNow().toString("yyyyMMdd_HHmmss");
+  const QDateTime now = ReportNow();
+  xlsx::Package workbook = xlsx::FillReport(xlsx::ReadPackage(ReportTemplatePath()), layout_, dictionary_, DS);
+  const QDateTime utc = now.toUTC();
+  xlsx::SetDocumentProperties(workbook, {caption_.toStdString(),
+                                         {utc.date().year(), utc.date().month(), utc.date().day(), utc.time().hour(),
+                                          utc.time().minute(), utc.time().second()}});
+  const QString stamp = now.toString("yyyyMMdd_HHmmss");
   reportFile_ = xlsx::WritePackage(workbook, ReportsFolder(), layout_.sheet + "_" + stamp.toStdString());
   opened_ = comunits::OpenDesktopUrl(QString::fromStdString(reportFile_.string()));
 }

@@ -38,9 +38,9 @@ class TEXLJVRBaseReport : public QObject {
   virtual void FillDictionary();
   // The dataset of the report's stored procedure, or nullptr.
   [[nodiscard]] virtual data::DataSet* GetDefaultStoredProc() = 0;
-  // Fills the dictionary and the rows; with rows, writes the workbook and opens it on the desktop
-  // (ReportFile(), Opened()). NoData() tells afterwards whether DS was empty. A failure throws and
-  // leaves no file.
+  // Fills the dictionary and the rows; with rows, writes the workbook (titled with the caption,
+  // made and changed now) and opens it on the desktop (ReportFile(), Opened()). NoData() tells afterwards whether DS
+  // was empty. A failure throws and leaves no file.
   virtual void BuildReport();
 
   [[nodiscard]] bool NoData() const noexcept { return noData_; }

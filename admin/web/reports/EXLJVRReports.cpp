@@ -76,7 +76,8 @@ TEXLJVRClientVisitsReport::TEXLJVRClientVisitsReport(QObject* owner, const QStri
   spVisits = MakeRoutine(this, "spVisits", ".JVR_UTILS.GET_COUNT_WEB_CLIENTS_VISITS");
   SetReport(BandLayout("JVRCountVisit", "A1:F7", "A9:F9", "A11:F11", "A13:F13", "A14:F18", "EMITENT"),
             Q(rstrCountVisits));
-  DS.fields = {"EMITENT", "CLIENT_NAME", "LAST_VISIT_DATE", "COUNT_VISITS"};
+  // EMITENT (the web id) keeps the groups apart; their headers show EMITENT_CAPTION.
+  DS.fields = {"EMITENT", "CLIENT_NAME", "LAST_VISIT_DATE", "COUNT_VISITS", "EMITENT_CAPTION"};
   BindSession();
   ApplySchema();
 }
@@ -97,7 +98,8 @@ void TEXLJVRClientVisitsReport::FillReportData() {
   for (int row = 0; row < spVisits->RecordCount(); ++row) {
     DS.rows.push_back({Number(*spVisits, row, "EMITENT"),
                        Text(text::DecodeUnicodeEscapes(Raw(*spVisits, row, "CLIENT_NAME"))),
-                       Moment(*spVisits, row, "LAST_VISIT_DATE"), Number(*spVisits, row, "COUNT_VISITS_ON_PERIOD")});
+                       Moment(*spVisits, row, "LAST_VISIT_DATE"), Number(*spVisits, row, "COUNT_VISITS_ON_PERIOD"),
+                       Text(text::DecodeUnicodeEscapes(Raw(*spVisits, row, "EMITENT_CAPTION")))});
   }
 }
 
@@ -152,6 +154,7 @@ void TEXLJVRLoginClients::FillDictionary() {
   SetDictionaryValue("Login", Q(rstrLogin));
   SetDictionaryValue("Holder", Q(rstrHolder));
   SetDictionaryValue("Active", Q(rstrIsActive));
+  SetDictionaryValue("Access", Q(rstrAccess));
 }
 
 void TEXLJVRLoginClients::FillReportData() {

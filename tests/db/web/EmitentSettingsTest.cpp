@@ -150,7 +150,9 @@ TEST_F(EmitentWindowSettings, TheOrderRoutinesStoreThePositionsOfOwnerEmitents) 
 // The invoice prefix becomes part of a file name: the nine characters a file name refuses are
 // refused; the VAT lies between 0 and 100.
 TEST_F(EmitentWindowSettings, BillingRefusesPrefixesAFileNameRefusesAndVatOutsideAHundred) {
-  for (const char* bad : {"A\"B", "A*B", "A/B", "A:B", "A<B", "A>B", "A?B", "A\\B", "A|B"}) {
+  // Prefixes come with "\u" escapes: a backslash written as its escape is refused as well.
+  for (const char* bad : {"A\"B", "A*B", "A/B", "A:B", "A<B", "A>B", "A?B", "A\\B", "A|B", "A\\u005CB", "A\\u005cB",
+                          "A\\u20B", "\\u20ACA\\"}) {
     std::string message;
     EXPECT_EQ(
         FailureState(*admin_, std::string("select jvr_utils__set_billing_param(9801, 1, $$") + bad + "$$, 'Fuel', 20)",
@@ -160,6 +162,12 @@ TEST_F(EmitentWindowSettings, BillingRefusesPrefixesAFileNameRefusesAndVatOutsid
     EXPECT_EQ(message, std::string("SQLSTATE 22023: the invoice prefix \"") + bad +
                            "\" holds a character of \" * / : < > ? \\ |");
   }
+  // The escape of a sign outside Windows-1251 is no backslash of the prefix.
+  (void)admin_->Execute("select jvr_utils__set_billing_param(9801, 1, '\\u2116-1', 'Fuel', null)");
+  EXPECT_EQ(FirstValue(*admin_,
+                       "select concat_ws('/', billing_prefix, coalesce(billing_vat::text, 'none')) "
+                       "from jvr_utils__get_selected_emitent(1, null) where emitent_id_web = 9801"),
+            "\\u2116-1/none");
   (void)admin_->Execute("select jvr_utils__set_billing_param(9801, 1, 'INV-2026', 'Fuel \\u20AC', 20.5)");
   EXPECT_EQ(FirstValue(*admin_,
                        "select concat_ws('/', use_billing, billing_prefix, billing_service_name, billing_vat) "

@@ -106,6 +106,23 @@ TEST_F(EmitentSettings, TheWebLanguageAndItsTexts) {
                        "select coalesce(jvr_utils__get_web_visit_journal_comment(1, null, null, null, null, "
                        "null, 9), '<none>')"),
             "<none>");
+  // In Russian an amount reads as the program's lists write numbers; in English as before.
+  struct AmountCase {
+    const char* amount;
+    int lang;
+    const char* comment;
+  } amounts[] = {{"150.5", 9, "Recharge request No. 42: Diesel, 150.50"},
+                 {"15000", 9, "Recharge request No. 42: Diesel, 15000.00"},
+                 {"300", 25, "Заявка № 42 на пополнение: Diesel, 300,00"},
+                 {"15000", 25, "Заявка № 42 на пополнение: Diesel, 15\u00A0000,00"},
+                 {"1234567.891", 25, "Заявка № 42 на пополнение: Diesel, 1\u00A0234\u00A0567,89"},
+                 {"-0.5", 25, "Заявка № 42 на пополнение: Diesel, -0,50"}};
+  for (const AmountCase& c : amounts) {
+    EXPECT_EQ(FirstValue(*admin_, "select jvr_utils__get_web_visit_journal_comment(5, null, null, 'Diesel', " +
+                                      std::string(c.amount) + ", 42, " + std::to_string(c.lang) + ")"),
+              c.comment)
+        << c.amount << " " << c.lang;
+  }
   if (before.empty()) {
     OwnerExecute("delete from jvr_exchange_params where param_name = 'LANG_ID'");
   } else {

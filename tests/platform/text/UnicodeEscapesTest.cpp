@@ -64,6 +64,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, DecodeUnicodeEscapesTest,
                                            DecodeCase{"RawCp1251BytesAreRead", "\xcf\xf0\xe8", "При"}),
                          [](const auto& info) { return info.param.name; });
 
+// What a column counts of a text: its characters once escaped.
+TEST(EscapedLength, CountsTheCharactersOfTheEscapedForm) {
+  const std::pair<std::string, std::size_t> cases[] = {
+      {"", 0}, {"Привет", 6}, {"\u20AC", 6}, {"a\\u", 8}, {"\U0001F600", 12}, {"§ ©", 3}, {"é", 6}, {"€ Ж", 8}};
+  for (const auto& [text, length] : cases) EXPECT_EQ(EscapedLength(text), length) << text;
+}
+
 TEST(HexToIntDef, ReadsHexOrGivesZero) {
   EXPECT_EQ(HexToIntDef("00E9"), 0xE9);
   EXPECT_EQ(HexToIntDef("$ff"), 0xFF);

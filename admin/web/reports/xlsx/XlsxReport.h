@@ -82,6 +82,17 @@ using Package = std::vector<Part>;
 [[nodiscard]] Package FillReport(const Package& templatePackage, const ReportLayout& layout,
                                  const Dictionary& dictionary, const ReportData& data);
 
+// The workbook's own properties: its title and when it was made (UTC), which is also the moment it
+// was last changed.
+struct DocumentProperties {
+  std::string title;
+  DateTime madeUtc;
+};
+// Sets the title, the creation and the modification date in the workbook's core properties
+// (docProps/core.xml), which are made when the workbook has none; the other properties stay.
+// Throws ReportError.
+void SetDocumentProperties(Package& package, const DocumentProperties& properties);
+
 // Writes a workbook as "<folder>/<baseName>.xlsx.part" (a new file of mode 0600) and publishes it under
 // the first free name of "<folder>/<baseName>.xlsx"; the folder is made (0700) when missing. Answers
 // the published path. On failure nothing is left behind and ReportError names the cause.

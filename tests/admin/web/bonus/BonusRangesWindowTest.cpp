@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -141,6 +142,40 @@ TEST_F(BonusRangesWindow, AChangedRangeMayOverlapItsOwnOldBordersButNoOther) {
   EXPECT_EQ(OwnerValue("select string_agg(left_range_border || '-' || right_range_border || '/' || percent, ';' "
                        "order by left_range_border) from jvr_web_ad_range"),
             "10-25/1;30-40/2");
+}
+
+// In Russian the dialog writes the range's numbers as its list does: borders in digit groups, the
+// percent with a decimal comma at two places; OK reads them back unchanged.
+TEST_F(BonusRangesWindow, TheDialogWritesNumbersAsTheListDoes) {
+  AddStored(0, 1000, 2147483647, 2.5);
+  const QLocale before;
+  QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+  TPrMesBonusRanges ranges(dm_->Session(), TestSchema());
+  TfmADBonusRanges window(ranges, true);
+  ranges.Ranges().First();
+  const data::DataSet& rows = ranges.Ranges();
+  EXPECT_EQ(rows.DisplayText(0, rows.FieldIndex("PERCENT")).toStdString(), "2,5");
+  ModalScript script;
+  script.steps.push_back([](QDialog& dialog) {
+    auto& modify = dynamic_cast<TfmADRangesModify&>(dialog);
+    EXPECT_EQ(modify.numedLeft->text(), QString("1\u00A0000"));
+    EXPECT_EQ(modify.numedRight->text(), QString("2\u00A0147\u00A0483\u00A0647"));
+    EXPECT_EQ(modify.numedPercents->text(), "2,50");
+    modify.btnOK->click();
+    return modify.result();
+  });
+  window.btnEdit->trigger();
+  script.steps.push_back([](QDialog& dialog) {
+    auto& modify = dynamic_cast<TfmADRangesModify&>(dialog);
+    EXPECT_EQ(modify.numedLeft->text(), "0");
+    EXPECT_EQ(modify.numedPercents->text(), "0,00");
+    return int{QDialog::Rejected};
+  });
+  window.btnAdd->trigger();
+  QLocale::setDefault(before);
+  EXPECT_EQ(script.Read(), (std::vector<std::string>{"fmADRangesModify", "fmADRangesModify"}));
+  EXPECT_EQ(OwnerValue("select left_range_border || '-' || right_range_border || '/' || percent from jvr_web_ad_range"),
+            "1000-2147483647/2.5");
 }
 
 // The two kinds are two tables: a range of one never overlaps a range of the other.

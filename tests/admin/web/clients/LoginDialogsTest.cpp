@@ -105,6 +105,17 @@ TEST_F(LoginDialogsTest, TheLoginFieldDropsBlanksAndLettersBeyondAscii) {
   EXPECT_EQ(S(form->edLogin->text()), "");
 }
 
+// A holder login's e-mail takes what its column (250) holds once escaped: a sign outside
+// Windows-1251 takes six.
+TEST_F(LoginDialogsTest, TheEmailTakesWhatItsColumnHolds) {
+  auto form = comunits::MakeForm<TfmLoginAdd>(nullptr, "", admin_.get(), kClientA, Passwords(*admin_), false);
+  QString euros;
+  for (int i = 0; i < 60; ++i) euros += QString::fromUtf8("\u20AC");
+  form->edEmail->insert(euros);
+  form->edEmail->insert("@test.invalid");
+  EXPECT_EQ(form->edEmail->text(), euros.left(41) + "@tes");
+}
+
 TEST_F(LoginDialogsTest, ALoginTakenMeanwhileIsToldInTheDialogsWords) {
   try {
     UpdateWebLogin(*admin_, LoginChange{kLoginA, "test-login-b", true, true, 0, ""});

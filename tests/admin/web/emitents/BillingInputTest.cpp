@@ -1,11 +1,15 @@
+#include <functional>
+
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QTest>
 
 #include "ComUnits/forms/FormFactory.h"
+#include "ComUnits/widgets/RadioGroupBox.h"
 #include "admin/web/WebAdminTexts.h"
 #include "admin/web/emitents/BillingInput.h"
 #include "admin/web/emitents/TfrmEditBillingSettings.h"
+#include "admin/web/emitents/TfrmEditEmitChangeParams.h"
 #include "admin/web/emitents/TfrmEmitentSelect.h"
 #include "admin/web/emitents/VatEdit.h"
 #include "tests/admin/web/emitents/EmitentWindowsDb.h"
@@ -100,6 +104,86 @@ TEST_F(BillingDialog, APrefixWithASlashIsRefusedAndAValidOneStored) {
   EXPECT_EQ(Stored(kEmitentA, "use_billing, billing_prefix, billing_service_name, billing_vat"),
             "1|INV-01|Топливо \\u20AC|18.5");
   EXPECT_EQ(dm_->oqEmitentSelect->FieldValue("BILLING_PREFIX").toString(), "INV-01");
+}
+
+struct MissingVatCase {
+  const char* name;
+  std::function<void(TfrmEditBillingSettings&)> change;
+  const char* stored;  // use_billing|prefix|VAT
+};
+
+// A missing VAT stays missing through OK, whether nothing or something else was changed; only a
+// VAT typed is stored.
+TEST_F(BillingDialog, AMissingVatStaysMissingUntilOneIsTyped) {
+  const MissingVatCase cases[] = {
+      {"OK with no change", [](TfrmEditBillingSettings&) {}, "1|INV|<none>"},
+      {"the prefix changed", [](TfrmEditBillingSettings& form) { form.edPrefix->setText("INV-2"); }, "1|INV-2|<none>"},
+      {"billing switched off", [](TfrmEditBillingSettings& form) { form.chkUseBilling->setChecked(false); },
+       "0|INV|<none>"},
+      {"a VAT typed", [](TfrmEditBillingSettings& form) { form.edVAT->setText("7"); }, "1|INV|7"},
+  };
+  ConnectAs(WebLogin::Admin);
+  for (const MissingVatCase& c : cases) {
+    OwnerExecute(
+        "update jvr_emitent set use_billing = 1, billing_prefix = 'INV', billing_service_name = null, "
+        "billing_vat = null where emitent_id_web = 9801");
+    dm_->oqEmitentSelect->Refresh();
+    auto window = comunits::MakeForm<TfrmEmitentSelect>(nullptr, *dm_);
+    modals_.Forget();
+    modals_.steps.push_back([&](QDialog& dialog) {
+      auto& form = static_cast<TfrmEditBillingSettings&>(dialog);
+      EXPECT_EQ(form.edVAT->text(), "") << c.name;
+      c.change(form);
+      form.accept();
+      return form.result();
+    });
+    window->actBillingSettingsEdit->trigger();
+    EXPECT_EQ(modals_.Read(), std::vector<std::string>{"frmEditBillingSettings"}) << c.name;
+    EXPECT_EQ(Stored(kEmitentA, "use_billing, billing_prefix, coalesce(billing_vat::text, '<none>')"), c.stored)
+        << c.name;
+  }
+}
+
+QString Repeated(const QString& text, int times) {
+  QString repeated;
+  for (int i = 0; i < times; ++i) repeated += text;
+  return repeated;
+}
+
+// The invoice prefix (a column of 50) and the exchange address (255) take what their columns hold
+// once escaped, a sign outside Windows-1251 taking six; what they took is stored whole.
+TEST_F(BillingDialog, ThePrefixAndTheExchangeAddressTakeWhatTheirColumnsHold) {
+  OwnerExecute(
+      "update jvr_emitent set use_billing = 0, billing_prefix = null, emit_type_change = 0, emit_email = null "
+      "where emitent_id_web = 9801");
+  ConnectAs(WebLogin::Admin);
+  auto window = comunits::MakeForm<TfrmEmitentSelect>(nullptr, *dm_);
+  const QString euro = QString::fromUtf8("\u20AC");
+  modals_.steps.push_back([&](QDialog& dialog) {
+    auto& form = static_cast<TfrmEditBillingSettings&>(dialog);
+    form.chkUseBilling->setChecked(true);
+    form.edPrefix->insert(Repeated(euro, 60));
+    form.edPrefix->insert("ABCDEFG");
+    EXPECT_EQ(form.edPrefix->text(), Repeated(euro, 8) + "AB");
+    form.accept();
+    return form.result();
+  });
+  window->actBillingSettingsEdit->trigger();
+  modals_.steps.push_back([&](QDialog& dialog) {
+    auto& form = static_cast<TfrmEditEmitChangeParams&>(dialog);
+    form.rgrTypeChange->SetSelected(1);
+    form.ApplyTypeRules();
+    form.edMail->insert(Repeated(euro, 300));
+    form.edMail->insert("@test.invalid");
+    EXPECT_EQ(form.edMail->text(), Repeated(euro, 42) + "@te");
+    form.accept();
+    return form.result();
+  });
+  window->acEmitentEditParams->trigger();
+  EXPECT_EQ(modals_.Read(), (std::vector<std::string>{"frmEditBillingSettings", "frmEditEmitChangeParams"}));
+  EXPECT_EQ(Stored(kEmitentA, "length(billing_prefix), length(emit_email)"), "50|255");
+  EXPECT_EQ(Stored(kEmitentA, "billing_prefix"), Repeated("\\u20AC", 8).toStdString() + "AB");
+  OwnerExecute("update jvr_emitent set emit_type_change = 0, emit_email = null where emitent_id_web = 9801");
 }
 
 }  // namespace

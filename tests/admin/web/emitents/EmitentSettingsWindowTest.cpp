@@ -244,6 +244,22 @@ TEST_F(EmitentSettingsWindow, SelectAllOfTheVisibilityOfNewPointsFailingAtAnyRow
   EXPECT_EQ(Stored(kEmitentA, "isvisible") + Stored(kEmitentB, "isvisible"), "01");
 }
 
+// An emitent stored without a name is listed by its number and filial, not as an empty caption.
+TEST_F(EmitentSettingsWindow, TheVisibilityListShowsAnEmitentWithoutANameByItsNumbers) {
+  const std::string name = OwnerValue("select emitent_name from jvr_emitent where emitent_id_web = 9801");
+  OwnerExecute("update jvr_emitent set emitent_name = null where emitent_id_web = 9801");
+  ConnectAs(WebLogin::Admin);
+  std::string caption;
+  modals_.steps.push_back([&](QDialog&) {
+    caption = dm_->oqEmitentPos->FieldValue("EMITENT_CAPTION_ANSI").toString().toStdString();
+    return int{QDialog::Accepted};
+  });
+  ShowEmitentPosVisibility(nullptr, *dm_);
+  OwnerExecute("update jvr_emitent set emitent_name = :n where emitent_id_web = 9801", {{"n", name}});
+  EXPECT_EQ(modals_.Read(), std::vector<std::string>{"frmSelectEmitentPos"});
+  EXPECT_EQ(caption, "[9801, 0] ");
+}
+
 TEST_F(EmitentSettingsWindow, AnEmitentWithoutPointsOfOthersShowsNoVisibilityWindow) {
   OwnerExecute("delete from jvr_web_pos where emitent_web_id_owner = 9802");
   ConnectAs(WebLogin::Admin, kEmitentB);

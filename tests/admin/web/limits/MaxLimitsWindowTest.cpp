@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QDoubleSpinBox>
+#include <QLocale>
 #include <QPushButton>
 
 #include "ComUnits/data/DataSet.h"
@@ -168,6 +169,38 @@ TEST_F(MaxLimitsWindow, EachServiceEditsWithItsDecimalCountAndGreatestValueAndAn
     EXPECT_EQ(window->qryLimits->FieldValue("SERVICE_ID_WEB").toInt(), service);
     EXPECT_EQ(modals_.unexpected, 0);
   }
+}
+
+// The grid shows each limit as its dialog does: at its service's decimal places, in the locale's
+// digit groups.
+TEST_F(MaxLimitsWindow, TheGridShowsTheLimitsAtTheDecimalPlacesOfTheirDialog) {
+  struct Case {
+    const char* name;
+    int service;
+    const char* count;
+    const char* stored;  // day limit
+    const char* shown;   // in Russian
+  } cases[] = {{"money, two places", 1, "2", "50000", "50\u00A0000,00"},
+               {"money, none", 1, "0", "50000", "50\u00A0000"},
+               {"fuel, three places", 2, "3", "12.5", "12,500"}};
+  const QLocale before;
+  QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Param(c.service == 1 ? kCost : kAmount, c.count);
+    Connect(WebLogin::Admin);
+    const int service = ServiceId(kEmitentA, c.service);
+    OwnerExecute("update jvr_web_service set max_day_limit = CAST(:v AS numeric) where service_id_web = :s",
+                 {{"v", std::string(c.stored)}, {"s", std::int64_t{service}}});
+    auto window = Window(LimitsMode::Emitent, kEmitentA);
+    ASSERT_TRUE(window->qryLimits->Locate("SERVICE_ID_WEB", {service}));
+    const data::DataSet& rows = *window->qryLimits;
+    const QString shown = rows.DisplayText(rows.CurrentRow(), rows.FieldIndex("MAX_DAY_LIMIT"));
+    EXPECT_EQ(shown.toStdString(), c.shown);
+    Edit(
+        *window, service, [&](TfrmLimitEdit& edit) { EXPECT_EQ(edit.edDayLimit->text(), shown); }, false);
+  }
+  QLocale::setDefault(before);
 }
 
 TEST_F(MaxLimitsWindow, AnAmountServiceTakesUpToTwentyMillion) {

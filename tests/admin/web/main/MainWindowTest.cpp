@@ -274,6 +274,22 @@ TEST_F(WebMainWindowTest, ARegionalAdministratorChoosesAmongHisEmitentsOnly) {
   EXPECT_EQ(window->CurrentEmitentId, 9792);
 }
 
+// An emitent stored without a name is offered by its number and filial, not as an empty row.
+TEST_F(WebMainWindowTest, TheChooserOffersAnEmitentWithoutANameByItsNumbers) {
+  OwnerExecute("update jvr_emitent set emitent_name = null where emitent_id_web = 9792");
+  auto window = OpenWindow(WebLogin::Manager, "Test-2026");
+  ASSERT_FALSE(window->Terminated());
+  std::vector<std::string> offered;
+  script_.steps.push_back([&offered](QDialog& dialog) {
+    const data::DataSet& list = *dynamic_cast<TfrmSelectEmitent&>(dialog).grEmitents->GetDataSet();
+    for (int row = 0; row < list.RecordCount(); ++row)
+      offered.push_back(list.DisplayText(row, list.FieldIndex("EMITENT_CAPTION_ANSI")).toStdString());
+    return static_cast<int>(QDialog::Rejected);
+  });
+  window->btnSelectEmitent->click();
+  EXPECT_EQ(offered, (std::vector<std::string>{"[9791, 3] Тест-эмитент", "[9792, 0] "}));
+}
+
 TEST_F(WebMainWindowTest, StartUpShowsTheVersionTheStatusAndTheSubscriptionsByTheirParameter) {
   struct Case {
     const char* typeBlockDescribe;  // nullptr: missing

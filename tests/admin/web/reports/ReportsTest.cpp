@@ -2,6 +2,8 @@
 // cells, groups, rows, totals and texts; the period and state filters; the regional bound.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ComUnits/dialogs/QtText.h"
 #include "admin/web/WebAdminTexts.h"
 #include "admin/web/reports/EXLJVRReports.h"
@@ -61,16 +63,17 @@ TEST_F(ReportsTest, ClientVisitsGroupTheClientsOfEachIssuerWithTheirTotalsInTheP
   EXPECT_EQ(dump.Cell("A6"), "s:" + rstrDateTime + ": 02.04.2025 09:08:07");
   // Header 1-7, then per issuer its header, its clients and its total, then the summary.
   EXPECT_EQ(dump.Find("s:" + rstrEmitent), (std::vector<std::string>{"A7", "A8", "A11", "A14"}));
-  EXPECT_EQ(dump.Cell("B8"), "n:9701");
+  // An issuer's group shows its number, filial and name, as the emitent lists do.
+  EXPECT_EQ(dump.Cell("B8"), "s:[9701, 0] Демо-эмитент \"Север\"");
   EXPECT_EQ(dump.Cell("B9"), "s:ООО \"Северный путь\"");
   EXPECT_EQ(dump.Cell("D9"), "d:2025-03-31T23:59:59");
   EXPECT_EQ(dump.Cell("E9"), "n:4");
   EXPECT_EQ(dump.Cell("B10"), "s:" + rstrTotalByEmitent);
   EXPECT_EQ(dump.Cell("E10"), "n:4");
-  EXPECT_EQ(dump.Cell("B11"), "n:9702");
+  EXPECT_EQ(dump.Cell("B11"), "s:[9702, 0] Демо-эмитент \"Юг\"");
   EXPECT_EQ(dump.Cell("B12"), "s:АО \"Южный транзит\"");
   EXPECT_EQ(dump.Cell("D12"), "d:2025-03-15T08:30:00");
-  EXPECT_EQ(dump.Cell("B14"), "n:9703");
+  EXPECT_EQ(dump.Cell("B14"), "s:[9702, 1] Демо-эмитент \"Юг\", филиал 1");
   EXPECT_EQ(dump.Cell("B15"), "s:Ωmega «Юг»");
   EXPECT_EQ(dump.Cell("E15"), "n:1");
   EXPECT_EQ(dump.Cell("B18"), "s:" + rstrTotalByReport);
@@ -136,6 +139,7 @@ TEST_F(ReportsTest, LoginsShowYesAndNoAndFilterOnTheClientState) {
   EXPECT_EQ(dump.Cell("A3"), "");  // no period
   EXPECT_EQ(dump.Cell("A4"), "s:" + rstrNameOfClient);
   EXPECT_EQ(dump.Cell("E4"), "s:" + rstrIsActive);
+  EXPECT_EQ(dump.Cell("F4"), "s:" + rstrAccess);
   const auto omega = dump.Find("s:omega");
   ASSERT_EQ(omega.size(), 1u);
   const std::string row = omega[0].substr(1);
@@ -185,6 +189,44 @@ TEST_F(ReportsTest, ARegionalAdministratorSeesOnlyHisIssuersInEveryReport) {
     names.push_back(dump.Cell("B" + std::to_string(row)));
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"s:ivanov", "s:north", "s:petrov"}));
+}
+
+// Each report's workbook carries its own title and the moment it was written, not the template's;
+// its caption wraps (the title row of the issuers' report is two lines tall) and no placeholder
+// of the template is left in any of its parts.
+TEST_F(ReportsTest, EveryWorkbookIsTitledWithItsCaptionAndDatedWhenWritten) {
+  auto session = Open(WebLogin::Admin);
+  TEXLJVRClientVisitsReport visits(nullptr, Schema(), session.get());
+  TEXLJVRCountClientsWorkInWeb clients(nullptr, Schema(), session.get());
+  TEXLJVRLoginClients logins(nullptr, true, Schema(), session.get());
+  const std::string written = At(2025, 4, 2, 9, 8, 7).toUTC().toString("yyyy-MM-ddTHH:mm:ss").toStdString();
+  for (TEXLJVRBaseReport* report : std::initializer_list<TEXLJVRBaseReport*>{&visits, &clients, &logins}) {
+    March(*report);
+    const WorkbookDump dump = Build(*report);
+    const std::string caption = report->Caption().toStdString();
+    EXPECT_EQ(dump.title, caption);
+    EXPECT_EQ(dump.created, written) << caption;
+    EXPECT_EQ(dump.modified, written) << caption;
+    EXPECT_EQ(dump.Cell("A2"), "s:" + caption);
+    EXPECT_EQ(std::count(dump.wrapped.begin(), dump.wrapped.end(), "A2"), 1) << caption;
+    for (const xlsx::Part& part : xlsx::ReadPackage(report->ReportFile())) {
+      EXPECT_EQ(part.data.find("{{"), std::string::npos) << caption << ": " << part.name;
+    }
+  }
+}
+
+// With no portal name, or an empty one, the top line is empty rather than a pair of quotes.
+TEST_F(ReportsTest, NoCompanyNamePrintsNothingAtTheTop) {
+  auto session = Open(WebLogin::Admin);
+  for (const char* change : {"UPDATE jvr_exchange_params SET param_val = '' WHERE param_name = 'EMT_NAME'",
+                             "DELETE FROM jvr_exchange_params WHERE param_name = 'EMT_NAME'"}) {
+    OwnerExecute(change);
+    TEXLJVRClientVisitsReport report(nullptr, Schema(), session.get());
+    March(report);
+    const WorkbookDump dump = Build(report);
+    EXPECT_EQ(dump.Cell("A1"), "") << change;
+    EXPECT_EQ(dump.Cell("A2"), "s:" + rstrCountVisits) << change;
+  }
 }
 
 TEST_F(ReportsTest, NoRowsWritesNoFile) {

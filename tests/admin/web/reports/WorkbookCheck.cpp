@@ -61,6 +61,10 @@ WorkbookDump ReadWithOpenpyxl(const std::filesystem::path& workbook) {
     if (parts[0] == "merged" && parts.size() == 2) dump.merged.push_back(parts[1]);
     if (parts[0] == "dimension" && parts.size() == 2) dump.dimension = parts[1];
     if (parts[0] == "print" && parts.size() == 2) dump.printArea = parts[1];
+    if (parts[0] == "wrap" && parts.size() == 2) dump.wrapped.push_back(parts[1]);
+    if (parts[0] == "title" && parts.size() == 2) dump.title = parts[1];
+    if (parts[0] == "created" && parts.size() == 2) dump.created = parts[1];
+    if (parts[0] == "modified" && parts.size() == 2) dump.modified = parts[1];
   }
   return dump;
 }

@@ -17,6 +17,10 @@ struct WorkbookDump {
   std::vector<std::string> merged;
   std::string dimension;
   std::string printArea;
+  std::vector<std::string> wrapped;  // the cells with a value whose text wraps
+  std::string title;                 // the workbook's own properties
+  std::string created;               // "2025-04-02T09:08:07" (UTC)
+  std::string modified;
 
   // The cell's "kind:value", "" when empty.
   [[nodiscard]] std::string Cell(const std::string& ref) const;

@@ -306,5 +306,48 @@ TEST(XlsxFillTest, BandRangesAreCellRanges) {
   }
 }
 
+// The workbook's title and dates are set where its core properties lie, and the core properties are
+// made (with their relationship and content type) for a workbook that has none; what else they
+// hold stays.
+TEST(XlsxFillTest, DocumentPropertiesNameTheReportAndTheMomentItWasMade) {
+  const std::string kept =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<cp:coreProperties "
+      "xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\" "
+      "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmlns:dcterms=\"http://purl.org/dc/terms/\" "
+      "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><dc:title>Template</dc:title><dc:creator>JVRAdmin"
+      "</dc:creator><dcterms:created xsi:type=\"dcterms:W3CDTF\">2026-01-01T00:00:00Z</dcterms:created>"
+      "</cp:coreProperties>";
+  struct Case {
+    const char* name;
+    bool hasCore;  // and then keeps its creator
+  } cases[] = {{"a workbook with core properties", true}, {"a workbook without", false}};
+  for (const Case& c : cases) {
+    xlsx::Package package =
+        xlsx::FillReport(MiniWorkbook(kRows), GroupedLayout(), kDictionary, Data({Record(1, "a", kMarch, 2, 1)}));
+    if (c.hasCore) {
+      package.push_back({"docProps/core.xml", kept});
+      for (xlsx::Part& part : package) {
+        if (part.name == "_rels/.rels") {
+          part.data.insert(part.data.find("</Relationships>"),
+                           "<Relationship Id=\"rId7\" Type=\"http://schemas.openxmlformats.org/package/2006/"
+                           "relationships/metadata/core-properties\" Target=\"docProps/core.xml\"/>");
+        }
+      }
+    }
+    xlsx::SetDocumentProperties(package, {"Отчёт <визиты> & \x01итоги", DateTime{2025, 4, 2, 6, 8, 7}});
+    jvr::test::TempDir dir("jvr-xlsx");
+    const auto path = xlsx::WritePackage(package, dir.path(), "Report_properties");
+    EXPECT_EQ(InfoZipTest(path), 0) << c.name;
+    const WorkbookDump dump = ReadWithOpenpyxl(path);
+    ASSERT_TRUE(dump.read) << c.name << ": " << dump.error;
+    EXPECT_EQ(dump.title, "Отчёт <визиты> & итоги") << c.name;
+    EXPECT_EQ(dump.created, "2025-04-02T06:08:07") << c.name;
+    EXPECT_EQ(dump.modified, "2025-04-02T06:08:07") << c.name;
+    const std::string core = PartText(package, "docProps/core.xml");
+    EXPECT_EQ(core.find("<dc:creator>JVRAdmin</dc:creator>") != std::string::npos, c.hasCore) << c.name;
+    EXPECT_EQ(core.find("2026-01-01"), std::string::npos) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace jvr::webadmin::test
