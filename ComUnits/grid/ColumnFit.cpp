@@ -70,24 +70,19 @@ std::vector<int> FitColumnWidths(const std::vector<ColumnSpan>& columns, int ava
   std::vector<int> widths;
   widths.reserve(columns.size());
   if (columns.empty()) return widths;
-  for (const ColumnSpan& c : columns) widths.push_back(Preferred(c));
+  // Each column asks for its preferred width, or for more where its values need more.
+  for (const ColumnSpan& c : columns) widths.push_back(std::max(Preferred(c), c.content));
   const int total = std::accumulate(widths.begin(), widths.end(), 0);
   if (total <= available) {
-    // Columns whose values need more than their preferred width grow to it first (left to right).
-    int spare = available - total;
-    for (std::size_t i = 0; i < columns.size() && spare > 0; ++i) {
-      const int grow = std::min(spare, std::max(columns[i].content - widths[i], 0));
-      widths[i] += grow;
-      spare -= grow;
-    }
-    widths[StretchIndex(columns)] += spare;
+    widths[StretchIndex(columns)] += available - total;
     return widths;
   }
   // First the room the values do not need, from every column that knows what its values need.
   Band slack;
-  for (const ColumnSpan& c : columns) {
-    slack.top.push_back(Preferred(c));
-    slack.floor.push_back(c.content > 0 ? std::clamp(c.content, 0, Preferred(c)) : Preferred(c));
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    const ColumnSpan& c = columns[i];
+    slack.top.push_back(widths[i]);
+    slack.floor.push_back(c.content > 0 ? c.content : Preferred(c));
     slack.gives.push_back(true);
   }
   if (std::accumulate(slack.floor.begin(), slack.floor.end(), 0) <= available) return slack.Fit(available);

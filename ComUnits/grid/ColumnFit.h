@@ -14,11 +14,11 @@ struct ColumnSpan {
 };
 
 // The widths that fit `columns` into `available` pixels, in the order given:
-// - with room to spare, a column whose values need more than its preferred width grows to what they
-//   need first (left to right, while the room lasts); then the stretch column takes the rest (when
-//   none is marked, the widest text column; when there is none, the last column): no empty strip;
-// - when the preferred widths exceed `available`, first every column gives up the room its values do
-//   not need (the widest first, levelled down together, none below its `content`), so nothing is
+// - each column asks for its preferred width, or for what its values need where that is more; with
+//   room for all of that, the stretch column takes the rest (when none is marked, the widest text
+//   column; when there is none, the last column): no empty strip;
+// - otherwise first every column gives up the room its values do not need (the widest first,
+//   levelled down together, none below its `content`), so nothing is
 //   elided while that suffices; then the stretch and text columns give way, the widest first, each
 //   down to its minimum; the widths then add up to `available` exactly;
 // - only when every giving column is at its minimum are the widths wider than `available` (the grid

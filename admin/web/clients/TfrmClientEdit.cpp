@@ -135,6 +135,13 @@ void TfrmClientEdit::LoadRow(const data::DataSet& clients, const RightParams& pa
   const QSignalBlocker quiet(edEMail);
   edEMail->setText(text("WBC_EMAIL"));
   EmailChanged();
+  // A card already shown or sized for another client takes the height of the boxes this client
+  // shows: the hidden ones leave no empty strip, the shown ones are not squeezed.
+  if (isVisible() || testAttribute(Qt::WA_Resized)) {
+    pnlClient->updateGeometry();
+    layout()->activate();
+    resize(width(), sizeHint().height());
+  }
 }
 
 void TfrmClientEdit::EmailChanged() {

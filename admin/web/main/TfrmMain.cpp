@@ -231,6 +231,17 @@ QWidget* TfrmMain::MakeClientPanel() {
   filters->addStretch(1);
   listRow->addLayout(filters);
   layout->addLayout(listRow, 1);
+
+  // The detail tool bar stands below the client list, outside the detail panel, so that its
+  // toggles stay where they are while the panel is hidden.
+  tbDetail = new QToolBar(panel);
+  tbDetail->setObjectName("tbDetail");
+  tbDetail->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  tbDetail->addActions({actShowLogins, actShowJournal, actShowDescribes});
+  tbDetail->addSeparator();
+  tbDetail->addActions({acAddLogin, actEditLogin, actEditPassLogin, actResetLock});
+  tbDetail->addActions({actAddDescribe, actEditDescribe, actDelDescribe});
+  layout->addWidget(tbDetail);
   connect(grClients, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { pmClients->popup(grClients->viewport()->mapToGlobal(at)); });
   return panel;
@@ -241,22 +252,12 @@ QWidget* TfrmMain::MakeDetailPanel() {
   pnlDetail->setObjectName("pnlDetail");
   auto* layout = new QVBoxLayout(pnlDetail);
   layout->setContentsMargins(0, 0, 0, 0);
-  tbDetail = new QToolBar(pnlDetail);
-  tbDetail->setObjectName("tbDetail");
-  tbDetail->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  tbDetail->addActions({actShowLogins, actShowJournal, actShowDescribes});
-  tbDetail->addSeparator();
-  tbDetail->addActions({acAddLogin, actEditLogin, actEditPassLogin, actResetLock});
-  tbDetail->addActions({actAddDescribe, actEditDescribe, actDelDescribe});
-  layout->addWidget(tbDetail);
   grDetail = new comunits::DBGrid(pnlDetail);
   grDetail->setObjectName("grDetail");
   grDetail->setContextMenuPolicy(Qt::CustomContextMenu);
   layout->addWidget(grDetail, 1);
   connect(grDetail, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { pmDetail->popup(grDetail->viewport()->mapToGlobal(at)); });
-  // The toggles stay reachable while the panel is hidden.
-  tbMain->addActions({actShowLogins, actShowJournal, actShowDescribes});
   return pnlDetail;
 }
 

@@ -145,7 +145,7 @@ void TfmTransactionGroups::SetTexts() {
   acAddGroup->setText(Q(rstrAdd));
   acChangeGroup->setText(Q(rstrChange));
   acDeleteGroup->setText(Q(rstrDelete));
-  acEditTranslation->setText(Q(vrstrEditTranslation));
+  acEditTranslation->setText(Q(vrstrEditTranslations));
   acChangeTypes->setText(Q(rstrChange));
   OkBtn->setText(Q(rstrExitShort));
   ApplyColumns();

@@ -283,7 +283,7 @@ QWidget* TfmSettings::MakeFeedbackTypes(QWidget* parent) {
   action(acAddFeedbackType, "acAddFeedbackType", vrstrAddFeedbackType, &TfmSettings::AddFeedbackType);
   action(acEditFeedbackType, "acEditFeedbackType", vrstrEditFeedbackType, &TfmSettings::EditFeedbackType);
   action(acDeleteFeedbackType, "acDeleteFeedbackType", vrstrDeleteFeedbackType, &TfmSettings::DeleteFeedbackType);
-  action(acEditTranslation, "acEditTranslation", vrstrEditTranslation, &TfmSettings::EditTranslation);
+  action(acEditTranslation, "acEditTranslation", vrstrEditTranslations, &TfmSettings::EditTranslation);
   tbEditTranslation_ = box->findChild<QToolButton*>("tbEditTranslation");
   bar->addStretch(1);
   lbFeedbackTypes = new QListWidget(box);

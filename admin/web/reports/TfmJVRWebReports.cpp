@@ -26,6 +26,7 @@
 #include "ComUnits/period/ScrollDateTime.h"
 #include "ComUnits/widgets/FormAction.h"
 #include "ComUnits/widgets/RadioGroupBox.h"
+#include "admin/common/main/DialogButtons.h"
 #include "admin/web/WebAdminTexts.h"
 #include "admin/web/reports/EXLJVRReports.h"
 #include "admin/web/reports/ReportTexts.h"
@@ -58,7 +59,10 @@ TfmJVRWebReports::TfmJVRWebReports(QWidget* owner, const QString& schema, db::Se
   actClose = comunits::MakeFormAction(this, "actClose", {}, QKeySequence("Alt+F4"), [this] { close(); });
   for (QAction* action : {actCheckAll, actUncheckAll, actRevertAll}) tbMain->addAction(action);
 
-  auto* body = new QHBoxLayout(pnlClient);
+  // The lists, the period and the buttons keep the style's margins from the window's edges.
+  auto* root = new QVBoxLayout(pnlClient);
+  auto* body = new QHBoxLayout;
+  root->addLayout(body, 1);
   RepItemBox = new QListWidget(pnlClient);
   RepItemBox->setObjectName("RepItemBox");
   RepItemBox->viewport()->installEventFilter(this);
@@ -112,16 +116,12 @@ TfmJVRWebReports::TfmJVRWebReports(QWidget* owner, const QString& schema, db::Se
   right->addWidget(pcWEBReports, 1);
   body->addLayout(right, 1);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  btnShowReport = new QPushButton(this);
+  // The framework's row of buttons; they run the window's actions instead of closing it with a result.
+  root->addLayout(admincommon::OkCancelRow(*this, rstrViewReport, rstrClose, btnShowReport, btnClose, false));
   btnShowReport->setObjectName("btnShowReport");
-  btnShowReport->setDefault(true);
-  btnClose = new QPushButton(this);
   btnClose->setObjectName("btnClose");
-  buttons->addWidget(btnShowReport);
-  buttons->addWidget(btnClose);
-  mainLayout->insertLayout(mainLayout->indexOf(sbMain), buttons);
+  disconnect(btnShowReport, &QPushButton::clicked, this, &QDialog::accept);
+  disconnect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
   comunits::ConnectGuarded(btnShowReport, &QPushButton::clicked, this, [this] { actShowReport->trigger(); });
   comunits::ConnectGuarded(btnClose, &QPushButton::clicked, this, [this] { actClose->trigger(); });
   comunits::ConnectGuarded(RepItemBox, &QListWidget::currentRowChanged, this, [this](int row) { SelectReport(row); });

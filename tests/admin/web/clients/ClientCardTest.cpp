@@ -1,5 +1,6 @@
 // The client card over the client list of emitent A: what it shows, what OK stores (in one unit of
 // work), and what a regional administrator may not change.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -141,6 +142,32 @@ TEST_F(ClientCardTest, TheRightsFollowTheParametersAndTheKindOfClient) {
       EXPECT_EQ(!boxes[i]->isHidden(), c.visible[i]) << c.client << " " << S(boxes[i]->objectName());
       EXPECT_EQ(boxes[i]->isEnabled(), c.enabled[i]) << c.client << " " << S(boxes[i]->objectName());
     }
+  }
+}
+
+// A card shown for one client and then another is no taller than a fresh card of the second: the
+// boxes it hides leave no empty strip above the buttons, the ones it shows are not squeezed.
+TEST_F(ClientCardTest, TheBoxesACardHidesLeaveNoEmptyStrip) {
+  // The room between the last box and the buttons of a card shown for `order`'s clients in turn.
+  const auto strip = [this](const std::vector<int>& order) {
+    auto card = comunits::MakeForm<TfrmClientEdit>(nullptr, "", admin_.get());
+    for (const int client : order) {
+      auto clients = Clients(*admin_, client);
+      card->LoadRow(*clients, ReadRightParams(Params(*admin_)));
+      card->show();
+      QApplication::processEvents();
+    }
+    const QWidget* last = card->chbTestClient;
+    return card->btnOK->mapTo(card.get(), QPoint(0, 0)).y() - last->mapTo(card.get(), QPoint(0, last->height())).y();
+  };
+  const struct {
+    std::vector<int> order;
+    int client;
+  } cases[] = {{{kClientA, kClientA2}, kClientA2}, {{kClientA2, kClientA}, kClientA}};
+  for (const auto& c : cases) {
+    const int reused = strip(c.order);
+    EXPECT_LE(reused, strip({c.client})) << c.client << " after " << c.order.front();
+    EXPECT_GE(reused, 0) << c.client << " after " << c.order.front();
   }
 }
 

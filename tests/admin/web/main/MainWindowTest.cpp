@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
+#include <QToolBar>
 
 #include "ComUnits/data/DataSet.h"
 #include "ComUnits/forms/ServiceHelpers.h"
@@ -384,6 +385,59 @@ TEST_F(WebMainWindowTest, ClosingOverASettingsFolderThatCannotBeWrittenTellsItOn
   // The data module's last save, at the program's end, tells nobody and ends normally.
   dm_.reset();
   EXPECT_EQ(script_.Read().size(), 1u);
+}
+
+// The detail toggles stand once, in the detail tool bar below the client list, which stays shown
+// while the detail panel is hidden; the client pop-up menu offers them as well.
+TEST_F(WebMainWindowTest, EachDetailToggleStandsInOneToolBarThatStaysShown) {
+  auto window = OpenWindow();
+  ASSERT_FALSE(window->Terminated());
+  window->show();
+  for (const int detail : {0, 1, 0}) {
+    if (detail == 1) window->actShowLogins->trigger();
+    if (detail == 0) window->actHideDetail->trigger();
+    EXPECT_EQ(window->pnlDetail->isVisibleTo(window.get()), detail == 1);
+    for (QAction* toggle : {window->actShowLogins, window->actShowJournal, window->actShowDescribes}) {
+      std::vector<QString> bars;
+      for (QObject* holder : toggle->associatedObjects()) {
+        auto* bar = qobject_cast<QToolBar*>(holder);
+        if (bar && bar->isVisibleTo(window.get())) bars.push_back(bar->objectName());
+      }
+      EXPECT_EQ(bars, std::vector<QString>{"tbDetail"}) << toggle->objectName().toStdString() << " " << detail;
+      EXPECT_TRUE(window->pmClients->actions().contains(toggle));
+    }
+  }
+  window->close();
+}
+
+// The widest e-mails of the demo data are shown whole at the width the screenshot tour shows the
+// window (its size hint) and at every width up to a full-HD screen: a column with room its values
+// do not need gives it up before an e-mail is cut.
+TEST_F(WebMainWindowTest, NoEMailIsCutFromTheWindowsOwnWidthToAFullScreen) {
+  OwnerExecute(
+      "update jvr_web_client set email = 'office@north-way.demo.invalid', manager_email = 'manager@demo.invalid' "
+      "where client_web_id = 979101");
+  auto window = OpenWindow();
+  ASSERT_FALSE(window->Terminated());
+  window->show();
+  const int from = window->size().expandedTo(window->sizeHint()).width();
+  comunits::DBGrid& grid = *window->grClients;
+  const int email = window->Clients().FieldIndex("WBC_EMAIL");
+  const int manager = window->Clients().FieldIndex("MANAGER_EMAIL");
+  ASSERT_GE(email, 0);
+  ASSERT_GE(manager, 0);
+  for (int width = from; width <= 1920; width += 40) {
+    window->resize(width, 744);
+    QApplication::processEvents();
+    for (int row = 0; row < grid.model()->rowCount(); ++row) {
+      for (const int column : {email, manager}) {
+        const QModelIndex cell = grid.model()->index(row, column);
+        EXPECT_TRUE(grid.ElidedCellText(cell).isEmpty())
+            << width << " px: " << cell.data().toString().toStdString() << " in " << grid.columnWidth(column);
+      }
+    }
+  }
+  window->close();
 }
 
 }  // namespace

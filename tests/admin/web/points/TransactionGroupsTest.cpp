@@ -209,6 +209,8 @@ TEST_F(TransactionGroupsTest, TheEntryGivesBackTheUseFlag) {
       EXPECT_EQ(form.windowTitle().toStdString(), vrstrTransactionGroups);
       EXPECT_EQ(form.cbUseTrnGroups->isChecked(), use);
       EXPECT_FALSE(form.acEditTranslation->isEnabled());
+      // The groups' translations, in the plural as the portal settings say it.
+      EXPECT_EQ(form.acEditTranslation->text().toStdString(), "Редактировать переводы");
       form.cbUseTrnGroups->setChecked(!use);
       form.OkBtn->click();
       return dialog.result();

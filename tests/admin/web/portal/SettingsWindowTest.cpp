@@ -281,7 +281,13 @@ TEST_F(SettingsWindow, SwitchingTheTemplateLanguageAsksToKeepTheChanges) {
 // The entry as the main window's action calls it: the window is "fmSettings"; the operator, whom the
 // database refuses the templates, gets the refusal before any window.
 TEST_F(SettingsWindow, TheEntryShowsTheWindowAndTheOperatorIsRefused) {
-  script.steps = {ModalScript::Click("CancelBtn")};
+  script.steps = {[](QDialog& dialog) {
+    // The feedback types' translations, in the plural as the transaction groups say it.
+    auto* translate = dialog.findChild<QAction*>("acEditTranslation");
+    EXPECT_NE(translate, nullptr);
+    if (translate) EXPECT_EQ(translate->text().toStdString(), "Редактировать переводы");
+    return ModalScript::Click("CancelBtn")(dialog);
+  }};
   EXPECT_FALSE(ShowPortalSettings(nullptr, *dm_));
   EXPECT_EQ(script.seen, std::vector<std::string>{"fmSettings"});
 

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -102,6 +105,24 @@ TEST_F(WebReportsWindowTest, ViewWarnsOfAReversedPeriodAndOfNoCheckedReport) {
   form_->actShowReport->trigger();
   EXPECT_EQ(modal_.Read(), (std::vector<std::string>{rstrBeginGreaterThanEnd, rstrNoCheckedReports}));
   EXPECT_TRUE(desktop_->paths.empty());
+}
+
+// The two buttons stand apart and away from the window's edges; "view" runs its action and keeps
+// the window open, "close" closes it.
+TEST_F(WebReportsWindowTest, TheButtonsStandApartAndViewKeepsTheWindowOpen) {
+  form_->show();
+  QApplication::processEvents();
+  const QRect view(form_->btnShowReport->mapTo(form_.get(), QPoint(0, 0)), form_->btnShowReport->size());
+  const QRect close(form_->btnClose->mapTo(form_.get(), QPoint(0, 0)), form_->btnClose->size());
+  EXPECT_GE(close.left() - view.right() - 1, 4) << "between the buttons";
+  EXPECT_GE(form_->width() - close.right() - 1, 4) << "to the right edge";
+  EXPECT_GE(form_->sbMain->mapTo(form_.get(), QPoint(0, 0)).y() - close.bottom() - 1, 4) << "to the status bar";
+  Check({});
+  form_->btnShowReport->click();
+  EXPECT_EQ(modal_.Read(), std::vector<std::string>{rstrNoCheckedReports});
+  EXPECT_TRUE(form_->isVisible());
+  form_->btnClose->click();
+  EXPECT_FALSE(form_->isVisible());
 }
 
 TEST_F(WebReportsWindowTest, ViewBuildsTheCheckedReportsInOrderAndListsThoseWithoutRows) {
