@@ -70,6 +70,11 @@ class TfmConfig : public comunits::TJvrBaseForm {
   // running services are restarted.
   std::function<void(const TExchConfigParams&)> OnSave;
 
+  // Whether the Common page offers to write Connection.ini (which sets the services' database
+  // password): the administration login's alone. Not offered until told.
+  void OfferConnectionFile(bool offered);
+  [[nodiscard]] bool ConnectionFileOffered() const noexcept { return connectionFile_; }
+
   // Actions.
   void GenerateConnectionFile();
   void EditEmitentKeys();
@@ -96,6 +101,7 @@ class TfmConfig : public comunits::TJvrBaseForm {
   ProgramConnection connection_;
   TExchConfigParams params_;
   int mode_ = 0;
+  bool connectionFile_ = false;
   std::vector<EmitentCryptRow> emitents_;
   // Widgets whose text is a vocabulary key, set again by ApplyTexts.
   std::vector<std::pair<QWidget*, const std::string*>> texts_;
@@ -116,6 +122,7 @@ class TfmConfig : public comunits::TJvrBaseForm {
   QLineEdit* edFolderInSrvcLog_ = nullptr;
   QLineEdit* edFolderOut_ = nullptr;
   QCheckBox* chbExtendedLogs_ = nullptr;
+  QPushButton* btnGenerateConnectionFile_ = nullptr;
   // Import.
   QLineEdit* edFolderImport_ = nullptr;
   QLineEdit* edSharingFolder_ = nullptr;
