@@ -44,9 +44,9 @@ inline constexpr const char* kWebInService = kWebSide.inServiceName.data();
 inline constexpr const char* kWebOutService = kWebSide.outServiceName.data();
 
 // The exchange settings of the web services on this computer: the parameters of both services,
-// their Connection.ini with the services' database password, starting and stopping them, and the
-// emitents' encryption settings. The pages shown follow the service mode: 1 the import service
-// only, 2 the export service only, 3 both.
+// their Connection.ini with the services' database password (offered to the administration login
+// alone), starting and stopping them, and the emitents' encryption settings. The pages shown follow
+// the service mode: 1 the import service only, 2 the export service only, 3 both.
 class TfmConfig : public comunits::TJvrBaseForm {
   Q_OBJECT
  public:

@@ -146,31 +146,37 @@ TEST_F(WebLoginRights, OperatorAndManagerWriteOnlyTheParametersTheirWindowsShow)
 
 struct ServicePasswordCaller {
   const char* name;
-  WebLogin login;
-  bool proven;  // the regional administrators' login with a manager signed in
+  std::function<std::unique_ptr<db::Session>()> open;
+  const char* refusal;
 };
 
 // Whoever sets the services' password can sign in as the services, so nobody but the administration
 // login may: every other login is refused (42501) with or without a manager signed in, and the
-// services keep connecting with the password they have.
+// services keep connecting with the password they have. The routine is named with its schema, so
+// that a login without the schema's use is refused too rather than not finding it.
 TEST_F(WebLoginRights, NoLoginButTheAdministratorSetsTheServicesPassword) {
   const auto exchange = jvr::test::TestConnectParams(WebLogin::Exchange);
+  const std::string schema = jvr::test::TestDatabase(jvr::test::Side::Web).schema;
+  const char* const noRoutine = "SQLSTATE 42501: permission denied for function jvr_utils__set_service_password";
+  const std::string noSchema = "SQLSTATE 42501: permission denied for schema " + schema;
   const ServicePasswordCaller callers[] = {
-      {"operator", WebLogin::Operator, false},
-      {"regional administrators, nobody signed in", WebLogin::Manager, false},
-      {"regional administrators, manager A signed in", WebLogin::Manager, true},
-      {"services", WebLogin::Exchange, false},
-      {"portal", WebLogin::Portal, false},
+      {"operator", [] { return Open(WebLogin::Operator); }, noRoutine},
+      {"regional administrators, nobody signed in", [] { return Open(WebLogin::Manager); }, noRoutine},
+      {"regional administrators, manager A signed in", [] { return OpenManager(kManagerA, kPasswordA); }, noRoutine},
+      {"web services", [] { return Open(WebLogin::Exchange); }, noRoutine},
+      {"portal", [] { return Open(WebLogin::Portal); }, noRoutine},
+      {"YD services", [] { return OpenYdExchange(); }, noSchema.c_str()},
   };
   for (const auto& c : callers) {
-    auto session = c.proven ? OpenManager(kManagerA, kPasswordA) : Open(c.login);
+    auto session = c.open();
     const std::string verifier = session->EncryptPassword("Taken-over-1", exchange.user);
     std::string message;
-    EXPECT_EQ(
-        FailureState(*session, "select jvr_utils__set_service_password('jvr_web_exch', '" + verifier + "')", &message),
-        "42501")
+    EXPECT_EQ(FailureState(*session,
+                           "select " + schema + ".jvr_utils__set_service_password('jvr_web_exch', '" + verifier + "')",
+                           &message),
+              "42501")
         << c.name;
-    EXPECT_EQ(message, "SQLSTATE 42501: permission denied for function jvr_utils__set_service_password") << c.name;
+    EXPECT_EQ(message, c.refusal) << c.name;
     db::Session services(exchange);
     EXPECT_NO_THROW(services.Connect()) << c.name << ": the services' password changed";
   }

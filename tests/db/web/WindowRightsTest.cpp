@@ -1,4 +1,6 @@
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "tests/db/web/WebAdminDb.h"
 
@@ -117,6 +119,36 @@ TEST_F(WindowRights, TheOperatorOpensAndEditsTheTransactionGroups) {
   (void)operatorLogin->Execute("select jvr_utils__del_trntype_group(" + made + ")");
   EXPECT_EQ(OwnerValue("select count(*) from jvr_web_trntype_group where group_id = " + made), "0");
   EXPECT_EQ(OwnerValue("select count(*) from jvr_web_phrase where type_id = 3 and id = " + made), "0");
+}
+
+// The transaction groups and the translations stay refused to every other login: the regional
+// administrators with nobody signed in (with a manager signed in: above), both sides' services and
+// the portal. Names carry their schema, so that a login without the schema's use is refused too.
+TEST_F(WindowRights, TheTransactionGroupsAndTranslationsAreRefusedToTheOtherLogins) {
+  const std::string schema = jvr::test::TestDatabase(jvr::test::Side::Web).schema + ".";
+  const std::string statements[] = {
+      "select " + schema + "jvr_utils__ins_trntype_group('Group', 25)",
+      "select " + schema + "jvr_utils__upd_trntype_group(1, 'Group', 25)",
+      "select " + schema + "jvr_utils__del_trntype_group(1)",
+      "select " + schema + "jvr_utils__del_trntype_in_group(1)",
+      "select " + schema + "jvr_utils__ins_trntype_in_group(1, 9801)",
+      "select " + schema + "jvr_utils__upd_phrase_translation(1, 25, 3, 'Text')",
+      "select " + schema + "jvr_utils__upd_phrase_translation(1, 25, 4, 'Text')",
+      "select count(*) from " + schema + "v_jvr_trntype_groups",
+      "select count(*) from " + schema + "v_jvr_trntype_list",
+  };
+  const std::pair<const char*, std::unique_ptr<db::Session>> logins[] = {
+      {"regional administrators, nobody signed in", Open(WebLogin::Manager)},
+      {"web services", Open(WebLogin::Exchange)},
+      {"portal", Open(WebLogin::Portal)},
+      {"YD services", OpenYdExchange()},
+  };
+  for (const auto& [name, session] : logins) {
+    for (const std::string& statement : statements) {
+      std::string message;
+      EXPECT_EQ(FailureState(*session, statement, &message), "42501") << name << ": " << statement << ": " << message;
+    }
+  }
 }
 
 // The services call none of the windows' routines and read the parameters only through their routine and view.
