@@ -4,10 +4,11 @@
 --                 routines (owner's rights);
 --   jvr_operator  the same without what its main window hides: the emitent settings (point
 --                 visibility, discount), the portal's language, the managers, and every parameter
---                 but those jvr_utils__config_writable gives it;
+--                 but those jvr_utils__config_writable gives it; never the services' password;
 --   wge_sfehxqn   the regional administrators: the administration program's views and routines,
 --                 bounded to the emitents of the manager proven in the session (011_web_managers.sql),
---                 without the portal's language, the managers and the portal's parameters;
+--                 without the portal's language, the managers, the portal's parameters and the
+--                 services' password;
 --   jvr_web_exch  the web services (JVRWebInSrvc, JVRWebOutSrvc, JVRMD): read the exchange's
 --                 tables, write them, and call the exchange's routines; never the parameters, the
 --                 managers, what only the portal or the administrator writes, or the
@@ -54,8 +55,10 @@ DECLARE
     'jvr_utils__update_client_from_group', 'jvr_utils__ins_web_test_clients', 'jvr_utils__del_web_test_clients',
     'jvr_utils__create_describe', 'jvr_utils__change_describe', 'jvr_utils__delete_describe',
     'jvr_utils__dup_login', 'jvr_utils__update_login', 'jvr_utils__client_login_exists',
-    'jvr_utils__createlogin', 'jvr_utils__upd_emitent_param_crypt', 'jvr_utils__upd_emitent_export_key',
-    'jvr_utils__set_service_password'];
+    'jvr_utils__createlogin', 'jvr_utils__upd_emitent_param_crypt', 'jvr_utils__upd_emitent_export_key'];
+  -- The administration login's alone: the services' password (the routine refuses any other caller
+  -- too). Taken back from the logins that held it once.
+  admin_login_only text[] := ARRAY['jvr_utils__set_service_password'];
   -- What the operator's main window hides.
   not_operator text[] := ARRAY[
     'jvr_utils__change_current_lang', 'jvr_utils__set_pos_visible', 'jvr_utils__set_emitent_hide_discont',
@@ -66,7 +69,7 @@ DECLARE
   definer_routines text[] := ARRAY['jvr_utils__update_pass_login', 'jvr_utils__upd_status',
                                    'jvr_utils__upd_error_mail'];
   -- Never the services'.
-  not_exchange text[] := admin_routines || not_operator || manager_routines || ARRAY[
+  not_exchange text[] := admin_routines || not_operator || manager_routines || admin_login_only || ARRAY[
     'jvr_make_service_password', 'jvr_export_out_pack__set_service_password'];
   exchange_shared text[] := ARRAY[
     'jvr_utils__get_jvr_configs', 'jvr_utils__get_jvr_web_db_version', 'jvr_utils__calc_md5',
@@ -100,7 +103,7 @@ BEGIN
   IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'jvr_user') THEN
     EXECUTE format('GRANT USAGE ON SCHEMA %I TO jvr_user', schema_name);
     FOR r IN SELECT p.oid::regprocedure AS sig FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
-              WHERE n.nspname = schema_name AND p.proname = ANY (admin_routines || not_operator) LOOP
+              WHERE n.nspname = schema_name AND p.proname = ANY (admin_routines || not_operator || admin_login_only) LOOP
       EXECUTE format('GRANT EXECUTE ON ROUTINE %s TO jvr_user', r.sig);
     END LOOP;
     FOREACH v IN ARRAY admin_views || ARRAY['v_wge_sfehxqn'] LOOP
@@ -114,6 +117,10 @@ BEGIN
               WHERE n.nspname = schema_name AND p.proname = ANY (admin_routines) LOOP
       EXECUTE format('GRANT EXECUTE ON ROUTINE %s TO jvr_operator', r.sig);
     END LOOP;
+    FOR r IN SELECT p.oid::regprocedure AS sig FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
+              WHERE n.nspname = schema_name AND p.proname = ANY (admin_login_only) LOOP
+      EXECUTE format('REVOKE ALL ON ROUTINE %s FROM jvr_operator', r.sig);
+    END LOOP;
     FOREACH v IN ARRAY admin_views LOOP
       EXECUTE format('GRANT SELECT ON %I TO jvr_operator', v);
     END LOOP;
@@ -124,6 +131,10 @@ BEGIN
     FOR r IN SELECT p.oid::regprocedure AS sig FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
               WHERE n.nspname = schema_name AND p.proname = ANY (admin_routines || manager_routines) LOOP
       EXECUTE format('GRANT EXECUTE ON ROUTINE %s TO wge_sfehxqn', r.sig);
+    END LOOP;
+    FOR r IN SELECT p.oid::regprocedure AS sig FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
+              WHERE n.nspname = schema_name AND p.proname = ANY (admin_login_only) LOOP
+      EXECUTE format('REVOKE ALL ON ROUTINE %s FROM wge_sfehxqn', r.sig);
     END LOOP;
     FOREACH v IN ARRAY admin_views || ARRAY['v_wge_sfehxqn'] LOOP
       EXECUTE format('GRANT SELECT ON %I TO wge_sfehxqn', v);

@@ -36,11 +36,16 @@ BEGIN
 END
 $$;
 
--- The translation of a transaction group's (type 3) or a feedback type's (type 4) name.
+-- The translation of a transaction group's (type 3) or a feedback type's (type 4) name. The
+-- feedback types belong to the portal settings, which only the administration login is shown: the
+-- operator translates the groups only (with the owner's rights current_user is the owner).
 CREATE OR REPLACE FUNCTION jvr_utils__upd_phrase_translation(
   p_id integer, p_lang_id integer, p_type_id integer, p_phrase varchar) RETURNS void
 LANGUAGE plpgsql SECURITY DEFINER SET search_path FROM CURRENT AS $$
 BEGIN
+  IF p_type_id = 4 AND session_user::text <> 'jvr_user' AND session_user <> current_user THEN
+    RAISE EXCEPTION 'The login "%" may not translate the feedback types', session_user USING ERRCODE = '42501';
+  END IF;
   IF p_type_id = 3 THEN
     IF NOT EXISTS (SELECT 1 FROM jvr_web_trntype_group WHERE group_id = p_id) THEN
       RAISE EXCEPTION 'transaction group % does not exist', p_id USING ERRCODE = 'P0002';
@@ -166,11 +171,16 @@ BEGIN
   IF NOT FOUND THEN
     RAISE EXCEPTION 'help item % of language % does not exist', p_id, p_lang_id USING ERRCODE = 'P0002';
   END IF;
-  IF p_id <= 9999 AND (p_name IS DISTINCT FROM v.jvr_help_name OR p_type IS DISTINCT FROM v.jvr_help_type) THEN
+  -- A name is compared as read: the window sends it in the encoder's form, which a shipped name
+  -- need not be stored in. A shipped name is kept as it is stored.
+  IF p_id <= 9999 AND (jvr_utils__decode_escapes(p_name) IS DISTINCT FROM jvr_utils__decode_escapes(v.jvr_help_name)
+                       OR p_type IS DISTINCT FROM v.jvr_help_type) THEN
     RAISE EXCEPTION 'The name and the modules of the portal''s help item % stay as shipped', p_id
       USING ERRCODE = '22023';
   END IF;
-  UPDATE jvr_web_help SET jvr_help_name = p_name, jvr_help_desc = nullif(p_desc, ''), jvr_help_type = p_type
+  UPDATE jvr_web_help
+     SET jvr_help_name = CASE WHEN p_id <= 9999 THEN v.jvr_help_name ELSE p_name END,
+         jvr_help_desc = nullif(p_desc, ''), jvr_help_type = p_type
    WHERE jvr_help_id = p_id AND jvr_help_lang_id = p_lang_id;
 END
 $$;

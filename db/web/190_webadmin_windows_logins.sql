@@ -2,7 +2,8 @@
 -- after 095_web_logins.sql (which hands every routine it does not name to the services: this file
 -- takes these back). What a window hides from a login, the database refuses it (SQLSTATE 42501):
 --   jvr_operator  never the emitent settings and their order, the greatest limits of an emitent,
---                 the points and transaction types, the portal settings, the managers, the help items;
+--                 the points and transaction types (their groups are his), the portal settings and
+--                 the feedback types' translations, the managers, the help items;
 --   wge_sfehxqn   never the order of the emitents, the transaction groups and the signs of the types
 --                 (they hold for every emitent), the portal settings, the managers, the help texts,
 --                 phrases and web names, the bonus ranges and the coupon archive (neither belongs to
@@ -35,8 +36,11 @@ DECLARE
     'jvr_utils__del_ad_range', 'jvr_utils__has_active_sessions', 'jvr_utils__archive_blocking_sessions',
     'jvr_utils__archive_coupons', 'jvr_utils__archive_begin', 'jvr_utils__archive_batch', 'jvr_utils__archive_end',
     'jvr_utils__archive_release_lock', 'jvr_utils__archive_lock_key', 'jvr_utils__archive_check_sessions',
-    'jvr_utils__archive_batch_size', 'jvr_utils__archive_lock_held'];
-  admin_operator_views text[] := ARRAY['v_jvr_schema_for_web', 'v_jvr_terms_for_web', 'v_archive_data'];
+    'jvr_utils__archive_batch_size', 'jvr_utils__archive_lock_held', 'jvr_utils__ins_trntype_group',
+    'jvr_utils__upd_trntype_group', 'jvr_utils__del_trntype_group', 'jvr_utils__del_trntype_in_group',
+    'jvr_utils__ins_trntype_in_group'];
+  admin_operator_views text[] := ARRAY['v_jvr_schema_for_web', 'v_jvr_terms_for_web', 'v_archive_data',
+                                       'v_jvr_trntype_list', 'v_jvr_trntype_groups'];
   -- Refused to the operator only.
   admin_manager text[] := ARRAY[
     'jvr_utils__change_emit_unload', 'jvr_utils__set_emitent_change_param', 'jvr_utils__set_billing_param',
@@ -44,22 +48,20 @@ DECLARE
   -- The administrator's alone.
   admin_only text[] := ARRAY[
     'jvr_utils__set_order_update', 'jvr_utils__set_order_download', 'jvr_utils__change_mark_of_trntype',
-    'jvr_utils__ins_trntype_group', 'jvr_utils__upd_trntype_group', 'jvr_utils__del_trntype_group',
-    'jvr_utils__del_trntype_in_group', 'jvr_utils__ins_trntype_in_group', 'jvr_utils__get_current_type_sort',
-    'jvr_utils__set_current_type_sort', 'jvr_utils__ins_feedback_type', 'jvr_utils__upd_feedback_type',
-    'jvr_utils__del_feedback_type', 'jvr_utils__upd_message_template', 'jvr_utils__get_free_emitent',
-    'jvr_utils__create_manager', 'jvr_utils__update_pass_manager', 'jvr_utils__delete_manager',
-    'jvr_utils__add_emitent_for_manager', 'jvr_utils__del_emitent_for_manager', 'jvr_utils__ins_help_type',
-    'jvr_utils__upd_help_type', 'jvr_utils__del_help_type'];
+    'jvr_utils__get_current_type_sort', 'jvr_utils__set_current_type_sort', 'jvr_utils__ins_feedback_type',
+    'jvr_utils__upd_feedback_type', 'jvr_utils__del_feedback_type', 'jvr_utils__upd_message_template',
+    'jvr_utils__get_free_emitent', 'jvr_utils__create_manager', 'jvr_utils__update_pass_manager',
+    'jvr_utils__delete_manager', 'jvr_utils__add_emitent_for_manager', 'jvr_utils__del_emitent_for_manager',
+    'jvr_utils__ins_help_type', 'jvr_utils__upd_help_type', 'jvr_utils__del_help_type'];
   admin_only_views text[] := ARRAY[
-    'v_jvr_emitent_order', 'v_jvr_trntype_list', 'v_jvr_trntype_groups', 'v_jvr_feedback_templates',
-    'v_emitent_wge_sfehxqn', 'v_jvr_help'];
+    'v_jvr_emitent_order', 'v_jvr_feedback_templates', 'v_emitent_wge_sfehxqn', 'v_jvr_help'];
   -- Called only inside the routines above (owner's rights).
   inner_routines text[] := ARRAY[
     'jvr_utils__check_config_value', 'jvr_utils__owner_emitent_id', 'jvr_utils__limit_decimals',
     'jvr_utils__check_max_limit', 'jvr_utils__service_by_web_id', 'jvr_utils__put_phrase',
     'jvr_utils__check_help_values', 'jvr_utils__check_manager_password', 'jvr_utils__check_news_values',
-    'jvr_utils__ad_range_code', 'jvr_utils__journal_param_change', 'jvr_utils__archive_check_run'];
+    'jvr_utils__ad_range_code', 'jvr_utils__journal_param_change', 'jvr_utils__archive_check_run',
+    'jvr_utils__decode_escapes', 'jvr_utils__utf8_char'];
   tables text[] := ARRAY[
     'jvr_web_client_max_limit', 'jvr_web_phrase', 'jvr_web_term', 'jvr_web_schema', 'jvr_web_help', 'jvr_web_trntype',
     'jvr_web_trntype_visible', 'jvr_web_trntype_group', 'jvr_web_trntype_in_group', 'jvr_web_feedback_type',

@@ -62,6 +62,7 @@ const AddStop webExchangeSettings("webExchangeSettings", [](Shooter& s) {
     p.PasswordIsLogin = 1;
     form->SetParams(p);
     form->SetServiceMode(3);
+    form->OfferConnectionFile(true);
     form->RefreshEmitents();
     form->scWebIn->UpdateStatus();
     form->scWebOut->UpdateStatus();
@@ -75,6 +76,11 @@ const AddStop webExchangeSettings("webExchangeSettings", [](Shooter& s) {
       form->ShowPage(page);
       s.Shoot(*form, kProgram, name, "TfmConfig, mode 3");
     }
+    // The operator and the regional administrators do not write Connection.ini.
+    form->OfferConnectionFile(false);
+    form->ShowPage(webadmin::TfmConfig::kCommon);
+    s.Shoot(*form, kProgram, "fmConfig_1_common_operator", "TfmConfig, mode 3, as the operator");
+    form->OfferConnectionFile(true);
     form->SetServiceMode(1);
     form->ShowPage(webadmin::TfmConfig::kMail);
     s.Shoot(*form, kProgram, "fmConfig_mode1_mail", "TfmConfig, mode 1 (JVRWebInSrvc only)");

@@ -25,9 +25,10 @@ namespace {
 constexpr const char* kProgram = "JVRAdmin";
 constexpr int kDemoEmitent = 9701;
 
-// The demo data (loading it again adds nothing) and a data module connected as the administration
-// login, its lists on the demo emitent.
-std::unique_ptr<webadmin::TdmMain> DemoDataModule(const QTemporaryDir& dir) {
+// The demo data (loading it again adds nothing) and a data module connected as `login`, its lists
+// on the demo emitent.
+std::unique_ptr<webadmin::TdmMain> DemoDataModule(const QTemporaryDir& dir,
+                                                  test::WebLogin login = test::WebLogin::Admin) {
   const auto owner = test::OpenTestSession(test::Side::Web);
   owner->ExecuteScript(test::ReadFile(std::string(JVR_SOURCE_DIR) + "/db/web/seed/010_webadmin_demo.sql"));
   // The types and groups of the windows' demo data (020_webadmin_windows_demo.sql), alone.
@@ -46,7 +47,7 @@ ON CONFLICT DO NOTHING;
   auto dm = std::make_unique<webadmin::TdmMain>(dir.path().toStdString() + "/JVRAdmin.ini");
   dm->SetActiveScheme(test::TestDatabase(test::Side::Web).schema);
   dm->ActiveScheme = test::TestDatabase(test::Side::Web).schema;
-  dm->Connect(test::TestConnectParams(test::WebLogin::Admin));
+  dm->Connect(test::TestConnectParams(login));
   dm->oqEmitentSelect->SetParam("P_ALL_EMITENT", std::int64_t{1});
   dm->oqEmitentSelect->SetParam("P_MANAGER_ID", std::int64_t{-1});
   dm->oqEmitentSelect->Open();
@@ -88,6 +89,18 @@ const AddStop webPoints("webPoints", [](Shooter& s) {
     ShootModal(s, kProgram, {"fmTransactionGroups_name"}, QDialog::Rejected, [&] { groups->acAddGroup->trigger(); });
     ShootModal(s, kProgram, {"fmTransactionGroups_delete"}, QDialog::Rejected,
                [&] { groups->acDeleteGroup->trigger(); });
+    groups->close();
+  }
+  {
+    // The operator is shown the groups too.
+    QTemporaryDir operatorDir;
+    auto operatorDm = DemoDataModule(operatorDir, test::WebLogin::Operator);
+    auto groups = comunits::MakeForm<webadmin::TfmTransactionGroups>(
+        nullptr, schema, &operatorDm->Session(), operatorDm->LanguageId, webadmin::PhraseTranslator{});
+    groups->cbUseTrnGroups->setChecked(true);
+    groups->show();
+    groups->RefreshGroups(9701);
+    s.Shoot(*groups, kProgram, "fmTransactionGroups_operator", "TfmTransactionGroups: как их видит оператор");
     groups->close();
   }
 });

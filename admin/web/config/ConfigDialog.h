@@ -22,9 +22,11 @@ struct ProgramConnection;
 // the web database's named parameters (the data module's Params()), written on `session`;
 // `connection` is the program's own [CONNECTION] home, server and default_user (the schema is
 // `schema`). Save stores the parameters (one unit of work) before it restarts the running
-// services. True when saved.
+// services. `connectionFile`: the dialog offers to write the services' Connection.ini (and set their
+// password). True when saved.
 bool ShowExchangeSettings(QWidget* owner, const QString& schema, db::Session* session,
-                          const admincommon::SideParams& params, const ProgramConnection& connection, int serviceMode);
+                          const admincommon::SideParams& params, const ProgramConnection& connection, int serviceMode,
+                          bool connectionFile);
 
 // The encryption settings of one emitent's package exchange (its flags, its import key pair in the
 // container "JVR_WEB_<id>", the other side's public key); Save stores the flags and an imported

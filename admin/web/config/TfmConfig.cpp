@@ -183,10 +183,12 @@ QWidget* TfmConfig::MakeCommonPage() {
   logForm->addRow(chbExtendedLogs_);
   layout->addWidget(logs);
 
-  auto* generate = Texted(new QPushButton(page), vrstrMakeCongigFile);
-  generate->setObjectName("btnGenerateConnectionFile");
-  comunits::ConnectGuarded(generate, &QPushButton::clicked, this, [this] { GenerateConnectionFile(); });
-  layout->addWidget(generate, 0, Qt::AlignLeft);
+  btnGenerateConnectionFile_ = Texted(new QPushButton(page), vrstrMakeCongigFile);
+  btnGenerateConnectionFile_->setObjectName("btnGenerateConnectionFile");
+  btnGenerateConnectionFile_->setVisible(connectionFile_);
+  comunits::ConnectGuarded(btnGenerateConnectionFile_, &QPushButton::clicked, this,
+                           [this] { GenerateConnectionFile(); });
+  layout->addWidget(btnGenerateConnectionFile_, 0, Qt::AlignLeft);
   layout->addStretch(1);
   return page;
 }

@@ -44,9 +44,9 @@ inline constexpr const char* kWebInService = kWebSide.inServiceName.data();
 inline constexpr const char* kWebOutService = kWebSide.outServiceName.data();
 
 // The exchange settings of the web services on this computer: the parameters of both services,
-// their Connection.ini with the services' database password, starting and stopping them, and the
-// emitents' encryption settings. The pages shown follow the service mode: 1 the import service
-// only, 2 the export service only, 3 both.
+// their Connection.ini with the services' database password (offered to the administration login
+// alone), starting and stopping them, and the emitents' encryption settings. The pages shown follow
+// the service mode: 1 the import service only, 2 the export service only, 3 both.
 class TfmConfig : public comunits::TJvrBaseForm {
   Q_OBJECT
  public:
@@ -69,6 +69,11 @@ class TfmConfig : public comunits::TJvrBaseForm {
   // service is started from the dialog, before Connection.ini is written and by Save before the
   // running services are restarted.
   std::function<void(const TExchConfigParams&)> OnSave;
+
+  // Whether the Common page offers to write Connection.ini (which sets the services' database
+  // password): the administration login's alone. Not offered until told.
+  void OfferConnectionFile(bool offered);
+  [[nodiscard]] bool ConnectionFileOffered() const noexcept { return connectionFile_; }
 
   // Actions.
   void GenerateConnectionFile();
@@ -96,6 +101,7 @@ class TfmConfig : public comunits::TJvrBaseForm {
   ProgramConnection connection_;
   TExchConfigParams params_;
   int mode_ = 0;
+  bool connectionFile_ = false;
   std::vector<EmitentCryptRow> emitents_;
   // Widgets whose text is a vocabulary key, set again by ApplyTexts.
   std::vector<std::pair<QWidget*, const std::string*>> texts_;
@@ -116,6 +122,7 @@ class TfmConfig : public comunits::TJvrBaseForm {
   QLineEdit* edFolderInSrvcLog_ = nullptr;
   QLineEdit* edFolderOut_ = nullptr;
   QCheckBox* chbExtendedLogs_ = nullptr;
+  QPushButton* btnGenerateConnectionFile_ = nullptr;
   // Import.
   QLineEdit* edFolderImport_ = nullptr;
   QLineEdit* edSharingFolder_ = nullptr;

@@ -374,7 +374,13 @@ void TfmConfig::SaveFromControls() {
   if (OnSave) OnSave(params);
 }
 
+void TfmConfig::OfferConnectionFile(bool offered) {
+  connectionFile_ = offered;
+  btnGenerateConnectionFile_->setVisible(offered);
+}
+
 void TfmConfig::GenerateConnectionFile() {
+  if (!connectionFile_) return;
   const bool outActive = ServiceActive(scWebOut);
   const bool inActive = ServiceActive(scWebIn);
   if ((outActive || inActive) &&
@@ -457,7 +463,8 @@ void TfmConfig::accept() {
 }
 
 bool ShowExchangeSettings(QWidget* owner, const QString& schema, db::Session* session,
-                          const admincommon::SideParams& params, const ProgramConnection& connection, int serviceMode) {
+                          const admincommon::SideParams& params, const ProgramConnection& connection, int serviceMode,
+                          bool connectionFile) {
   std::vector<std::string> warnings;
   auto form = comunits::MakeForm<TfmConfig>(owner, schema, session, connection);
   ProgramConnection shown = connection;
@@ -470,6 +477,7 @@ bool ShowExchangeSettings(QWidget* owner, const QString& schema, db::Session* se
   }
   form->OnSave = [session, params](const TExchConfigParams& record) { SaveExchangeSettings(*session, params, record); };
   form->SetServiceMode(serviceMode);
+  form->OfferConnectionFile(connectionFile);
   form->RefreshEmitents();
   // Save has stored the parameters already.
   return comunits::ExecModal(*form) == QDialog::Accepted;

@@ -12,6 +12,7 @@
 #include "admin/web/config/ConfigDialog.h"
 #include "admin/web/invitation/Invitation.h"
 #include "admin/web/main/TfrmMain.h"
+#include "admin/web/main/UserRights.h"
 #include "admin/web/reports/WebReports.h"
 
 namespace jvr::webadmin {
@@ -27,7 +28,7 @@ std::int64_t CurrentId(const data::DataSet& list, const char* field) {
 void TfrmMain::OnExchangeSettings() {
   const ProgramConnection connection{dm_.GetOraHome(), dm_.GetServerName(), dm_.ActiveScheme, dm_.GetDefaultUser()};
   (void)ShowExchangeSettings(this, QString::fromStdString(dm_.ActiveScheme), &dm_.Session(), dm_.Params(), connection,
-                             ServiceMode);
+                             ServiceMode, RightsOf(dm_.ConnectedUser).connectionFile);
 }
 
 void TfrmMain::OnReports() { (void)ShowWebReports(this, dm_.ActiveScheme, dm_.Session()); }

@@ -11,6 +11,7 @@ const std::vector<std::string>& RightsActions() {
 
 UserRights RightsOf(const std::string& connectedUser) {
   UserRights rights;
+  rights.connectionFile = connectedUser == "JVR_USER";
   if (connectedUser == "JVR_OPERATOR") {
     rights.hiddenActions = {"acSettings", "acEmitentSelect", "acPOSes", "acTrnTypes", "acHelp", "actManager"};
     rights.programLanguages = false;

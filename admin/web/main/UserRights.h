@@ -15,13 +15,17 @@ struct UserRights {
   bool webLanguages = true;      // the menu of the portal's languages
   // The emitent list holds every emitent; false: only the proven manager's.
   bool allEmitents = true;
+  // The exchange settings write the services' Connection.ini, which sets the services' database
+  // password: the administration login's alone (the database refuses the others).
+  bool connectionFile = false;
 };
 
 // The actions that every user is given first, before the user's own rights take some away.
 [[nodiscard]] const std::vector<std::string>& RightsActions();
 
 // The rights of the upper-cased user name of the connection: "JVR_OPERATOR" and "WGE_SFEHXQN"
-// lose parts of the window; every other user keeps all of it.
+// lose parts of the window; every other user keeps all of it, but only "JVR_USER" writes the
+// services' Connection.ini.
 [[nodiscard]] UserRights RightsOf(const std::string& connectedUser);
 
 }  // namespace jvr::webadmin

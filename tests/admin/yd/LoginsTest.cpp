@@ -48,6 +48,10 @@ TEST(LoginsTest, EachLoginHoldsExactlyTheRightsOfItsProgram) {
        "select jvr_export_out_pack__dr_request_confirm(-1, localtimestamp, localtimestamp, 0)", false},
       {"services never choose clients for the export", ExchangeParams,
        "select jvr_export_out_pack__set_export_to_web(1, 1, 0, 1)", false},
+      {"admin sets the services' password", AdminParams,
+       "select jvr_export_out_pack__set_service_password('jvr_yd_exch', 'x')", true},
+      {"services never set their own password", ExchangeParams,
+       "select jvr_export_out_pack__set_service_password('jvr_yd_exch', 'x')", false},
   };
   for (const auto& c : cases) {
     db::Session session(c.login());

@@ -1,5 +1,7 @@
 #include <string>
+#include <utility>
 
+#include "platform/text/UnicodeEscapes.h"
 #include "tests/db/web/WebAdminDb.h"
 
 namespace jvr::webdb::test {
@@ -16,7 +18,8 @@ INSERT INTO jvr_web_help (jvr_help_id, jvr_help_lang_id, jvr_help_name, jvr_help
 VALUES (9801, 25, 'Shipped item', 'Shipped text', '101');
 INSERT INTO jvr_web_term (term_id, term_shortname) VALUES (9801, 'Test term');
 INSERT INTO jvr_web_schema (schema_number, schema_type, schema_shortname) VALUES (5, 98, 'Test scheme');
-INSERT INTO jvr_web_trntype_group (group_id, group_name) VALUES (9801, 'Test group');)");
+INSERT INTO jvr_web_trntype_group (group_id, group_name) VALUES (9801, 'Test group');
+INSERT INTO jvr_web_feedback_type (type_id, type_name) VALUES (9801, 'Test feedback type');)");
     admin_ = Open(WebLogin::Admin);
   }
   void TearDown() override {
@@ -25,8 +28,9 @@ DELETE FROM jvr_web_help WHERE jvr_help_id = 9801 OR jvr_help_name LIKE 'Test ad
 DELETE FROM jvr_web_term WHERE term_id = 9801;
 DELETE FROM jvr_web_schema WHERE schema_type = 98;
 DELETE FROM jvr_web_trntype_group WHERE group_id = 9801;
+DELETE FROM jvr_web_feedback_type WHERE type_id = 9801;
 DELETE FROM jvr_web_phrase WHERE (type_id = 1 AND id = 9801) OR (type_id = 2 AND id / 100 = 98)
-                              OR (type_id = 3 AND id = 9801);)");
+                              OR (type_id IN (3, 4) AND id = 9801);)");
     WebAdminDb::TearDown();
   }
   std::unique_ptr<db::Session> admin_;
@@ -37,6 +41,49 @@ struct HelpCase {
   std::string call;
   const char* refusal;  // "" when it passes
 };
+
+struct TranslatorCase {
+  const char* name;
+  WebLogin login;
+  bool proven;        // the regional administrators' login with manager A signed in
+  const char* group;  // the refusal of a group's translation, "" when it is written
+  const char* feedbackType;
+};
+
+// The groups' translations are the administrator's and the operator's; the feedback types belong
+// to the portal settings, which only the administrator is shown. A refusal changes nothing.
+TEST_F(HelpPhrases, EachLoginTranslatesOnlyWhatItsWindowsShow) {
+  const char* const noRoutine = "SQLSTATE 42501: permission denied for function jvr_utils__upd_phrase_translation";
+  const TranslatorCase cases[] = {
+      {"administrator", WebLogin::Admin, false, "", ""},
+      {"operator", WebLogin::Operator, false, "",
+       "SQLSTATE 42501: The login \"jvr_operator\" may not translate the feedback types"},
+      {"regional administrators, nobody signed in", WebLogin::Manager, false, noRoutine, noRoutine},
+      {"regional administrators, manager A signed in", WebLogin::Manager, true, noRoutine, noRoutine},
+      {"services", WebLogin::Exchange, false, noRoutine, noRoutine},
+      {"portal", WebLogin::Portal, false, noRoutine, noRoutine},
+  };
+  for (const auto& c : cases) {
+    auto session = c.proven ? OpenManager(kManagerA, kPasswordA) : Open(c.login);
+    for (const auto& [type, refusal] : {std::pair{3, c.group}, std::pair{4, c.feedbackType}}) {
+      const std::string phrase = "select phrase from jvr_web_phrase where type_id = " + std::to_string(type) +
+                                 " and id = 9801 and lang_id = 9";
+      OwnerExecute("insert into jvr_web_phrase (type_id, id, lang_id, phrase) values (" + std::to_string(type) +
+                   ", 9801, 9, 'Before') on conflict (type_id, id, lang_id) do update set phrase = 'Before'");
+      const std::string call =
+          "select jvr_utils__upd_phrase_translation(9801, 9, " + std::to_string(type) + ", 'Written')";
+      std::string message;
+      const std::string state = FailureState(*session, call, &message);
+      EXPECT_EQ(state, *refusal ? "42501" : "") << c.name << ", type " << type;
+      if (*refusal) {
+        EXPECT_EQ(message, refusal) << c.name << ", type " << type;
+      } else {
+        (void)session->Execute(call);
+      }
+      EXPECT_EQ(OwnerValue(phrase), *refusal ? "Before" : "Written") << c.name << ", type " << type;
+    }
+  }
+}
 
 // Items up to 9999 are the portal's own: their description may change, their name and modules not,
 // and they are never deleted; an item added by an administrator gets an id from 10000 and may be
@@ -75,6 +122,73 @@ TEST_F(HelpPhrases, ThePortalsOwnHelpItemsKeepTheirNameAndModulesAndAreNeverDele
       "Test added 2/001");
   (void)admin_->Execute("select jvr_utils__del_help_type(" + added + ")");
   EXPECT_EQ(FirstValue(*admin_, "select count(*) from v_jvr_help where jvr_help_id = " + added), "0");
+}
+
+// The database reads a stored text's escapes as the programs do (as UTF-8 bytes, since the
+// database's own encoding cannot hold every character).
+TEST_F(HelpPhrases, TheDatabaseReadsEscapesAsThePrograms) {
+  const char* const texts[] = {
+      "Plain text",
+      "Справка",
+      "\\u00e9t\\u00E9",
+      "Sh\\u0069pped",
+      "\\u0421правка",
+      "\\uD83D\\uDE00",
+      "\\ud83d\\ude00",
+      "\\uD83Dx",
+      "\\uDE00 alone",
+      "\\uD83D\\u0041",
+      "\\uZZZZ end",
+      "\\u$41 dollar",
+      "short at the end \\u41",
+      "\\u",
+      "C:\\users \\u005Cu",
+  };
+  for (const char* text : texts) {
+    const std::string decoded = jvr::text::DecodeUnicodeEscapes(text);
+    std::string hex;
+    for (const unsigned char byte : decoded) {
+      static constexpr char kDigits[] = "0123456789abcdef";
+      hex += kDigits[byte >> 4];
+      hex += kDigits[byte & 0xF];
+    }
+    // In the statement's text: a bound text would be sent escaped once more.
+    EXPECT_EQ(OwnerValue("select encode(jvr_utils__decode_escapes('" + std::string(text) + "'), 'hex')"), hex) << text;
+  }
+}
+
+// A shipped item's name is compared as read, not as stored: a name stored in another escaped form
+// than the window sends (lower-case hex, an escaped letter that needed none) takes a description
+// edit and keeps its stored form; another name is still refused.
+TEST_F(HelpPhrases, AShippedNameStoredInAnotherEscapedFormTakesADescriptionEdit) {
+  struct Case {
+    const char* stored;
+    const char* sent;  // in the encoder's form, as the window sends it
+    bool taken;
+  };
+  const Case cases[] = {
+      {"Help \\u00e9t\\u00e9", "Help \\u00E9t\\u00E9", true},
+      {"Sh\\u0069pped item", "Shipped item", true},
+      {"\\u0421правка", "Справка", true},
+      {"Smile \\ud83d\\ude00", "Smile \\uD83D\\uDE00", true},
+      {"Help \\u00e9", "Help \\u00E8", false},
+  };
+  for (const auto& c : cases) {
+    OwnerExecute("update jvr_web_help set jvr_help_name = '" + std::string(c.stored) +
+                 "', jvr_help_desc = 'Shipped text' where jvr_help_id = 9801");
+    std::string message;
+    const std::string call =
+        std::string("select jvr_utils__upd_help_type(9801, '") + c.sent + "', 'New text', '101', 25)";
+    EXPECT_EQ(FailureState(*admin_, call, &message), c.taken ? "" : "22023") << c.stored;
+    if (c.taken) {
+      (void)admin_->Execute(call);
+    } else {
+      EXPECT_EQ(message, "SQLSTATE 22023: The name and the modules of the portal's help item 9801 stay as shipped");
+    }
+    EXPECT_EQ(OwnerValue("select jvr_help_name || '/' || jvr_help_desc from jvr_web_help where jvr_help_id = 9801"),
+              std::string(c.stored) + (c.taken ? "/New text" : "/Shipped text"))
+        << c.stored;
+  }
 }
 
 // A scheme's phrase id is its type x 100 + its number: a number from 100 on would write another

@@ -1,6 +1,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/db/DbError.h"
 #include "tests/db/web/WebAdminDb.h"
 
 namespace jvr::webdb::test {
@@ -12,6 +13,12 @@ class WebLoginRights : public WebAdminDb {
   static std::unique_ptr<db::Session> SessionOf(WebLogin login) {
     return login == WebLogin::Manager ? OpenManager(kManagerA, kPasswordA) : Open(login);
   }
+};
+
+// Runs its work when the test leaves the scope, failed or not.
+struct Afterwards {
+  std::function<void()> work;
+  ~Afterwards() { work(); }
 };
 
 struct RightCase {
@@ -75,6 +82,14 @@ TEST_F(WebLoginRights, EachLoginHoldsExactlyTheRightsOfItsWindows) {
        "select jvr_utils__update_client(980001, null, 1, null, 0, 0, 1, 0, 0, 0, 0)", false},
       {"services never read the managers", WebLogin::Exchange, "select count(*) from jvr_web_manager", false},
       {"services never set a password of a login", WebLogin::Exchange,
+       "select jvr_utils__set_service_password('jvr_web_exch', 'x')", false},
+      {"admin sets the services' password", WebLogin::Admin,
+       "select jvr_utils__set_service_password('jvr_web_exch', 'x')", true},
+      {"operator never sets the services' password", WebLogin::Operator,
+       "select jvr_utils__set_service_password('jvr_web_exch', 'x')", false},
+      {"manager never sets the services' password", WebLogin::Manager,
+       "select jvr_utils__set_service_password('jvr_web_exch', 'x')", false},
+      {"portal never sets the services' password", WebLogin::Portal,
        "select jvr_utils__set_service_password('jvr_web_exch', 'x')", false},
   };
   for (const auto& c : cases) {
@@ -159,6 +174,85 @@ TEST_F(WebLoginRights, OperatorAndManagerWriteOnlyTheParametersTheirWindowsShow)
     }
     EXPECT_EQ(FailureState(*manager, call), c.managerMay ? "" : "42501") << "manager, " << c.name;
   }
+}
+
+struct ServicePasswordCaller {
+  const char* name;
+  std::function<std::unique_ptr<db::Session>()> open;
+  const char* refusal;
+};
+
+// Whoever sets the services' password can sign in as the services, so nobody but the administration
+// login may: every other login is refused (42501) with or without a manager signed in, and the
+// services keep connecting with the password they have. The routine is named with its schema, so
+// that a login without the schema's use is refused too rather than not finding it.
+TEST_F(WebLoginRights, NoLoginButTheAdministratorSetsTheServicesPassword) {
+  const auto exchange = jvr::test::TestConnectParams(WebLogin::Exchange);
+  const std::string schema = jvr::test::TestDatabase(jvr::test::Side::Web).schema;
+  const char* const noRoutine = "SQLSTATE 42501: permission denied for function jvr_utils__set_service_password";
+  const std::string noSchema = "SQLSTATE 42501: permission denied for schema " + schema;
+  const ServicePasswordCaller callers[] = {
+      {"operator", [] { return Open(WebLogin::Operator); }, noRoutine},
+      {"regional administrators, nobody signed in", [] { return Open(WebLogin::Manager); }, noRoutine},
+      {"regional administrators, manager A signed in", [] { return OpenManager(kManagerA, kPasswordA); }, noRoutine},
+      {"web services", [] { return Open(WebLogin::Exchange); }, noRoutine},
+      {"portal", [] { return Open(WebLogin::Portal); }, noRoutine},
+      {"YD services", [] { return OpenYdExchange(); }, noSchema.c_str()},
+  };
+  for (const auto& c : callers) {
+    auto session = c.open();
+    const std::string verifier = session->EncryptPassword("Taken-over-1", exchange.user);
+    std::string message;
+    EXPECT_EQ(FailureState(*session,
+                           "select " + schema + ".jvr_utils__set_service_password('jvr_web_exch', '" + verifier + "')",
+                           &message),
+              "42501")
+        << c.name;
+    EXPECT_EQ(message, c.refusal) << c.name;
+    db::Session services(exchange);
+    EXPECT_NO_THROW(services.Connect()) << c.name << ": the services' password changed";
+  }
+}
+
+// A grant given by mistake is not enough: the routine itself refuses every caller but the
+// administration login and the owner.
+TEST_F(WebLoginRights, TheServicesPasswordRoutineRefusesAGrantedLoginOtherThanTheAdministrator) {
+  const auto exchange = jvr::test::TestConnectParams(WebLogin::Exchange);
+  const std::string grant = "grant execute on function jvr_utils__set_service_password(varchar, varchar) to ";
+  const std::string revoke = "revoke execute on function jvr_utils__set_service_password(varchar, varchar) from ";
+  for (const char* login : {"jvr_operator", "wge_sfehxqn"}) {
+    const Afterwards keep{[this, login, revoke] { OwnerExecute(revoke + login); }};
+    OwnerExecute(grant + login);
+    auto session = std::string(login) == "jvr_operator" ? Open(WebLogin::Operator) : OpenManager(kManagerA, kPasswordA);
+    const std::string verifier = session->EncryptPassword("Taken-over-1", exchange.user);
+    std::string message;
+    EXPECT_EQ(
+        FailureState(*session, "select jvr_utils__set_service_password('jvr_web_exch', '" + verifier + "')", &message),
+        "42501")
+        << login;
+    EXPECT_EQ(message,
+              "SQLSTATE 42501: The login \"" + std::string(login) + "\" may not set the password of a service login");
+    db::Session services(exchange);
+    EXPECT_NO_THROW(services.Connect()) << login << ": the services' password changed";
+  }
+}
+
+// The administration login sets the services' password: the new one connects, the old one no longer.
+TEST_F(WebLoginRights, TheAdministratorSetsTheServicesPassword) {
+  auto admin = Open(WebLogin::Admin);
+  const auto exchange = jvr::test::TestConnectParams(WebLogin::Exchange);
+  const Afterwards putBack{[this, verifier = admin->EncryptPassword(exchange.password, exchange.user)] {
+    OwnerExecute("select jvr_utils__set_service_password('jvr_web_exch', :v)", db::Params{{"v", verifier}});
+  }};
+  (void)admin->Call("JVR_UTILS.SET_SERVICE_PASSWORD",
+                    db::Params{{"P_LOGIN", exchange.user},
+                               {"P_VERIFIER", admin->EncryptPassword("Changed-by-admin-1", exchange.user)}});
+  db::ConnectParams changed = exchange;
+  changed.password = "Changed-by-admin-1";
+  db::Session withNew(changed);
+  EXPECT_NO_THROW(withNew.Connect());
+  db::Session withOld(exchange);
+  EXPECT_THROW(withOld.Connect(), db::DbError);
 }
 
 // The services' password is set through a verifier, only for the services' login; a temporary table

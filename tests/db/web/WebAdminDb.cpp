@@ -1,5 +1,8 @@
 #include "tests/db/web/WebAdminDb.h"
 
+#include <cstdlib>
+#include <stdexcept>
+
 #include "platform/db/DbError.h"
 
 namespace jvr::webdb::test {
@@ -75,6 +78,18 @@ void WebAdminDb::OwnerExecute(const std::string& sql, const db::Params& params) 
 
 std::unique_ptr<db::Session> WebAdminDb::Open(WebLogin login) {
   auto session = std::make_unique<db::Session>(jvr::test::TestConnectParams(login));
+  session->Connect();
+  return session;
+}
+
+std::unique_ptr<db::Session> WebAdminDb::OpenYdExchange() {
+  db::ConnectParams params = jvr::test::TestConnectParams(WebLogin::Exchange);
+  const char* user = std::getenv("JVR_YD_EXCH_USER");
+  const char* password = std::getenv("JVR_YD_EXCH_PASSWORD");
+  if (!user || !password) throw std::runtime_error("JVR_YD_EXCH_USER is not set: run through scripts/run-tests.sh");
+  params.user = user;
+  params.password = password;
+  auto session = std::make_unique<db::Session>(params);
   session->Connect();
   return session;
 }

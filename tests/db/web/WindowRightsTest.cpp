@@ -1,4 +1,6 @@
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "tests/db/web/WebAdminDb.h"
 
@@ -35,11 +37,13 @@ TEST_F(WindowRights, EachRoutineIsRefusedToTheLoginsWhoseWindowsHideIt) {
        true, false},
       {"select jvr_utils__update_trntype(9801, 0, 9801)", true, false},
       {"select jvr_utils__change_mark_of_trntype(9801)", true, true},
-      {"select jvr_utils__ins_trntype_group('Group', 25)", true, true},
-      {"select jvr_utils__upd_trntype_group(1, 'Group', 25)", true, true},
-      {"select jvr_utils__del_trntype_group(1)", true, true},
-      {"select jvr_utils__del_trntype_in_group(1)", true, true},
-      {"select jvr_utils__ins_trntype_in_group(1, 9801)", true, true},
+      {"select jvr_utils__ins_trntype_group('Group', 25)", false, true},
+      {"select jvr_utils__upd_trntype_group(1, 'Group', 25)", false, true},
+      {"select jvr_utils__del_trntype_group(1)", false, true},
+      {"select jvr_utils__del_trntype_in_group(1)", false, true},
+      {"select jvr_utils__ins_trntype_in_group(1, 9801)", false, true},
+      {"select count(*) from v_jvr_trntype_groups", false, true},
+      {"select count(*) from v_jvr_trntype_list", false, true},
       {"select jvr_utils__get_current_type_sort()", true, true},
       {"select jvr_utils__set_current_type_sort(1)", true, true},
       {"select jvr_utils__ins_feedback_type('Type', 25)", true, true},
@@ -88,6 +92,62 @@ TEST_F(WindowRights, EachRoutineIsRefusedToTheLoginsWhoseWindowsHideIt) {
     EXPECT_EQ(asOperator == "42501", c.operatorRefused) << "operator: " << c.statement << ": " << message;
     const std::string asManager = FailureState(*manager, c.statement, &message);
     EXPECT_EQ(asManager == "42501", c.managerRefused) << "manager: " << c.statement << ": " << message;
+  }
+}
+
+// The operator is shown the transaction groups (the main window hides them from the regional
+// administrators only): as the real login he reads them, makes a group, renames and translates it,
+// fills it with types and deletes it.
+TEST_F(WindowRights, TheOperatorOpensAndEditsTheTransactionGroups) {
+  OwnerExecute("delete from jvr_web_trntype_group where group_name like 'Test operator group%'");
+  auto operatorLogin = Open(WebLogin::Operator);
+  const std::string made = FirstValue(*operatorLogin, "select jvr_utils__ins_trntype_group('Test operator group', 25)");
+  ASSERT_FALSE(made.empty());
+  const std::string groups = "select group_name from v_jvr_trntype_groups where group_id = " + made;
+  EXPECT_EQ(FirstValue(*operatorLogin, groups), "Test operator group");
+  (void)operatorLogin->Execute("select jvr_utils__upd_trntype_group(" + made + ", 'Test operator group 2', 25)");
+  (void)operatorLogin->Execute("select jvr_utils__upd_phrase_translation(" + made + ", 9, 3, 'Operator''s group')");
+  (void)operatorLogin->Execute("select jvr_utils__ins_trntype_in_group(" + made + ", 9801)");
+  EXPECT_EQ(FirstValue(*operatorLogin, groups), "Test operator group 2");
+  EXPECT_EQ(OwnerValue("select string_agg(lang_id || '=' || phrase, ',' order by lang_id) from jvr_web_phrase "
+                       "where type_id = 3 and id = " +
+                       made),
+            "9=Operator's group,25=Test operator group 2");
+  EXPECT_EQ(FirstValue(*operatorLogin, "select group_id from v_jvr_trntype_list where trntype_number = 9801"), made);
+  (void)operatorLogin->Execute("select jvr_utils__del_trntype_in_group(" + made + ")");
+  EXPECT_EQ(FirstValue(*operatorLogin, "select group_id from v_jvr_trntype_list where trntype_number = 9801"), "");
+  (void)operatorLogin->Execute("select jvr_utils__del_trntype_group(" + made + ")");
+  EXPECT_EQ(OwnerValue("select count(*) from jvr_web_trntype_group where group_id = " + made), "0");
+  EXPECT_EQ(OwnerValue("select count(*) from jvr_web_phrase where type_id = 3 and id = " + made), "0");
+}
+
+// The transaction groups and the translations stay refused to every other login: the regional
+// administrators with nobody signed in (with a manager signed in: above), both sides' services and
+// the portal. Names carry their schema, so that a login without the schema's use is refused too.
+TEST_F(WindowRights, TheTransactionGroupsAndTranslationsAreRefusedToTheOtherLogins) {
+  const std::string schema = jvr::test::TestDatabase(jvr::test::Side::Web).schema + ".";
+  const std::string statements[] = {
+      "select " + schema + "jvr_utils__ins_trntype_group('Group', 25)",
+      "select " + schema + "jvr_utils__upd_trntype_group(1, 'Group', 25)",
+      "select " + schema + "jvr_utils__del_trntype_group(1)",
+      "select " + schema + "jvr_utils__del_trntype_in_group(1)",
+      "select " + schema + "jvr_utils__ins_trntype_in_group(1, 9801)",
+      "select " + schema + "jvr_utils__upd_phrase_translation(1, 25, 3, 'Text')",
+      "select " + schema + "jvr_utils__upd_phrase_translation(1, 25, 4, 'Text')",
+      "select count(*) from " + schema + "v_jvr_trntype_groups",
+      "select count(*) from " + schema + "v_jvr_trntype_list",
+  };
+  const std::pair<const char*, std::unique_ptr<db::Session>> logins[] = {
+      {"regional administrators, nobody signed in", Open(WebLogin::Manager)},
+      {"web services", Open(WebLogin::Exchange)},
+      {"portal", Open(WebLogin::Portal)},
+      {"YD services", OpenYdExchange()},
+  };
+  for (const auto& [name, session] : logins) {
+    for (const std::string& statement : statements) {
+      std::string message;
+      EXPECT_EQ(FailureState(*session, statement, &message), "42501") << name << ": " << statement << ": " << message;
+    }
   }
 }
 

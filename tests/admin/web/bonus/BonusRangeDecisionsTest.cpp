@@ -83,11 +83,5 @@ TEST(BonusRangeKinds, TheMainWindowsTwoActionsOpenTheTwoKindsAndNoOther) {
   }
 }
 
-TEST(BonusRangeKinds, OnlyTheRegionalAdministratorsReadTheRangesWithoutChangingThem) {
-  EXPECT_TRUE(CanChangeBonusRanges("JVR_USER"));
-  EXPECT_TRUE(CanChangeBonusRanges("JVR_OPERATOR"));
-  EXPECT_FALSE(CanChangeBonusRanges("WGE_SFEHXQN"));
-}
-
 }  // namespace
 }  // namespace jvr::webadmin::test

@@ -236,6 +236,40 @@ TEST_F(BonusRangesWindow, TheDialogKeepsTextThatIsNoNumberAndSendsNothing) {
   EXPECT_EQ(OwnerValue("select count(*) from jvr_web_ad_range"), "0");
 }
 
+// Each login reads the ranges; the window offers changes to the logins the database lets change
+// them, and the regional administrators only read them: a range added as each real login is stored
+// exactly when changes are offered, and refused (42501) otherwise.
+TEST_F(BonusRangesWindow, OnlyTheRegionalAdministratorsReadTheRangesWithoutChangingThem) {
+  struct Case {
+    WebLogin login;
+    const char* user;
+    bool changes;
+  };
+  const Case cases[] = {
+      {WebLogin::Admin, "JVR_USER", true},
+      {WebLogin::Operator, "JVR_OPERATOR", true},
+      {WebLogin::Manager, "WGE_SFEHXQN", false},
+  };
+  AddStored(1, 10, 20, 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.user);
+    dm_->Connect(LoginParams(c.login));
+    ASSERT_EQ(dm_->ConnectedUser, c.user);
+    EXPECT_EQ(CanChangeBonusRanges(dm_->ConnectedUser), c.changes);
+    TPopravkaBonusRanges ranges(dm_->Session(), TestSchema());
+    EXPECT_EQ(Shown(ranges.Ranges()), "10 - 20");
+    std::string refused;
+    try {
+      EXPECT_EQ(ranges.InsertRange(30, 40, 1), 0);
+    } catch (const db::DbError& e) {
+      refused = e.sqlState();
+    }
+    EXPECT_EQ(refused, c.changes ? "" : "42501");
+    EXPECT_EQ(Shown(ranges.Ranges()), c.changes ? "10 - 20;30 - 40" : "10 - 20");
+    OwnerExecute("delete from jvr_web_ad_range where left_range_border = 30");
+  }
+}
+
 // A regional administrator reads the ranges; the window offers no change and the database refuses
 // one all the same.
 TEST_F(BonusRangesWindow, ARegionalAdministratorReadsTheRangesOnly) {

@@ -191,6 +191,7 @@ TEST_F(WebConfigDialogServices, EachModeWritesItsFilesRestartsTheRunningServices
     };
     form->SetParams(Shown(logs));
     form->SetServiceMode(c.mode);
+    form->OfferConnectionFile(true);
     QSignalSpy inDone(form->scWebIn, &comunits::TSvcControler::commandFinished);
     QSignalSpy outDone(form->scWebOut, &comunits::TSvcControler::commandFinished);
     std::map<std::string, int> before;
@@ -275,6 +276,7 @@ TEST_F(WebConfigDialogServices, AHomeThatCannotBeWrittenChangesNothing) {
   shown.IntervalWeb = 30;
   form->SetParams(shown);
   form->SetServiceMode(3);
+  form->OfferConnectionFile(true);
   ModalScript script;
   script.otherwise = [](QDialog&) { return 1; };
   form->findChild<QPushButton*>("btnGenerateConnectionFile")->click();
@@ -304,6 +306,7 @@ TEST_F(WebConfigDialogServices, TheServerLogOfEveryStatementHoldsNoClearPassword
   auto form = comunits::MakeForm<TfmConfig>(nullptr, QString::fromStdString(target.schema), &logged, Connection());
   form->SetParams(Shown(dir / "logs"));
   form->SetServiceMode(1);
+  form->OfferConnectionFile(true);
   ModalScript script;
   script.otherwise = [](QDialog&) { return 1; };
   form->findChild<QPushButton*>("btnGenerateConnectionFile")->click();

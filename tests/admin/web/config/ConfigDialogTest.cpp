@@ -259,7 +259,7 @@ TEST_F(WebConfigDialog, TheEntryWarnsOfBadStoredValuesAndSaveStoresWhatTheDialog
     d.accept();
     return d.result();
   });
-  EXPECT_TRUE(ShowExchangeSettings(nullptr, "JVR", &session, ConfigParams(session), kConnection, 3));
+  EXPECT_TRUE(ShowExchangeSettings(nullptr, "JVR", &session, ConfigParams(session), kConnection, 3, true));
   EXPECT_EQ(script.Read(),
             (std::vector<std::string>{"Parameter IntervalWeb holds \"5 min\", which is not a whole number: 5 is used",
                                       "fmConfig"}));
@@ -270,6 +270,7 @@ TEST_F(WebConfigDialog, TheEntryWarnsOfBadStoredValuesAndSaveStoresWhatTheDialog
 
 TEST_F(WebConfigDialog, AConnectionFileNeedsASchemaAndStoresNothingWithoutOne) {
   form->SetServiceMode(3);
+  form->OfferConnectionFile(true);
   TExchConfigParams p;
   p.ShemaWeb = "   ";
   form->SetParams(p);

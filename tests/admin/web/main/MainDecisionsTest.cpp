@@ -20,21 +20,25 @@ TEST(UserRightsTest, OperatorAndManagersLosePartsOfTheWindow) {
     bool programLanguages;
     bool webLanguages;
     bool allEmitents;
+    bool connectionFile;
   };
   const Case cases[] = {
       {"JVR_OPERATOR",
        {"acSettings", "acEmitentSelect", "acPOSes", "acTrnTypes", "acHelp", "actManager"},
        false,
        false,
-       true},
+       true,
+       false},
       {"WGE_SFEHXQN",
        {"acSettings", "acHelp", "acSchemesForWeb", "acTermsForWeb", "acTrnTypeGroup", "actManager", "acArchiveCoupons"},
        true,
        false,
+       false,
        false},
-      {"JVR_USER", {}, true, true, true},
-      // The window compares the upper-cased name: a lower-case one is not the operator.
-      {"jvr_operator", {}, true, true, true},
+      {"JVR_USER", {}, true, true, true, true},
+      // The window compares the upper-cased name: a lower-case one is not the operator (nor the
+      // administrator).
+      {"jvr_operator", {}, true, true, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.user);
@@ -43,6 +47,7 @@ TEST(UserRightsTest, OperatorAndManagersLosePartsOfTheWindow) {
     EXPECT_EQ(rights.programLanguages, c.programLanguages);
     EXPECT_EQ(rights.webLanguages, c.webLanguages);
     EXPECT_EQ(rights.allEmitents, c.allEmitents);
+    EXPECT_EQ(rights.connectionFile, c.connectionFile);
     // Only actions that every user is given first are ever taken away.
     for (const std::string& action : rights.hiddenActions) {
       EXPECT_NE(std::find(RightsActions().begin(), RightsActions().end(), action), RightsActions().end()) << action;

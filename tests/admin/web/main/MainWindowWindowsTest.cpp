@@ -2,8 +2,10 @@
 // window over the current client, login or subscription (answered here by closing it).
 #include <QAction>
 #include <QDialog>
+#include <QPushButton>
 
 #include "ComUnits/data/DataSet.h"
+#include "admin/web/config/TfmConfig.h"
 #include "tests/admin/web/main/MainWindowFixture.h"
 
 namespace jvr::webadmin::test {
@@ -88,6 +90,43 @@ TEST_F(WebMainWindowTest, EachActionOfAnotherWindowGroupOpensItsWindow) {
   EXPECT_EQ(script_.seen.front(), "fmConfig");
   window->close();
   OwnerExecute("delete from jvr_web_login where wbl_id = 979101");
+}
+
+// Writing Connection.ini sets the services' database password: the exchange settings offer it to
+// the administration login alone; the operator and a regional administrator see the dialog without it.
+TEST_F(WebMainWindowTest, OnlyTheAdministratorIsOfferedToWriteTheServicesConnectionFile) {
+  struct Case {
+    const char* what;
+    WebLogin login;
+    const char* managerPassword;
+    bool offered;
+  };
+  const Case cases[] = {
+      {"administrator", WebLogin::Admin, "", true},
+      {"operator", WebLogin::Operator, "", false},
+      {"regional administrator", WebLogin::Manager, "Test-2026", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto window = OpenWindow(c.login, c.managerPassword);
+    ASSERT_FALSE(window->Terminated());
+    window->ServiceMode = 3;
+    script_.Forget();
+    bool offered = !c.offered;
+    bool reachable = !c.offered;
+    script_.steps.push_back([&](QDialog& dialog) {
+      auto& config = dynamic_cast<TfmConfig&>(dialog);
+      auto* button = config.findChild<QPushButton*>("btnGenerateConnectionFile");
+      offered = button != nullptr && button->isVisibleTo(&config);
+      reachable = config.ConnectionFileOffered();
+      return static_cast<int>(QDialog::Rejected);
+    });
+    window->actExchangeSettings->trigger();
+    EXPECT_EQ(script_.Read(), std::vector<std::string>{"fmConfig"});
+    EXPECT_EQ(offered, c.offered);
+    EXPECT_EQ(reachable, c.offered);
+    window->close();
+  }
 }
 
 }  // namespace

@@ -1,29 +1,57 @@
-// The decisions of the points and types windows that need no database: which login changes what,
-// and what each select-all button writes.
+// What the points and types windows let each login change, tried against the database as the real
+// logins, and what each select-all button writes.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "admin/web/points/PointCalls.h"
+#include "tests/admin/web/points/PointsWindowsDb.h"
+#include "tests/db/web/WebAdminDb.h"
 
 namespace jvr::webadmin::test {
 namespace {
 
-TEST(PointRulesTest, EachLoginChangesWhatTheDatabaseGrantsIt) {
+class PointRights : public PointsWindowsDb {};
+
+// The windows offer a login a change exactly when the database lets it make that change: each
+// offered one passes the database's rights, each withheld one is refused (42501). The calls are
+// rolled back. A login the windows do not know is offered everything and left to the database.
+TEST_F(PointRights, EachLoginChangesWhatTheDatabaseGrantsIt) {
   struct Case {
     const char* user;
+    std::optional<WebLogin> login;
     bool points, types, sign;
   };
   const Case cases[] = {
-      {"JVR_USER", true, true, true},
-      {"JVR_OPERATOR", false, false, false},
-      {"WGE_SFEHXQN", true, true, false},
-      {"SOMEONE_ELSE", true, true, true},
+      {"JVR_USER", WebLogin::Admin, true, true, true},
+      {"JVR_OPERATOR", WebLogin::Operator, false, false, false},
+      {"WGE_SFEHXQN", WebLogin::Manager, true, true, false},
+      {"SOMEONE_ELSE", std::nullopt, true, true, true},
   };
+  const std::string point = std::to_string(Points().front());
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.user);
     const PointsRights rights = PointsRightsOf(c.user);
-    EXPECT_EQ(rights.changePoints, c.points) << c.user;
-    EXPECT_EQ(rights.changeTypes, c.types) << c.user;
-    EXPECT_EQ(rights.changeSign, c.sign) << c.user;
+    EXPECT_EQ(rights.changePoints, c.points);
+    EXPECT_EQ(rights.changeTypes, c.types);
+    EXPECT_EQ(rights.changeSign, c.sign);
+    if (!c.login) continue;
+    auto dm = Connect(*c.login);
+    ASSERT_EQ(dm->ConnectedUser, c.user);
+    const std::pair<bool, std::string> tries[] = {
+        {rights.changePoints, "select jvr_utils__update_pos(" + point + ", 'Point 1', 'Street 1', 1, 1)"},
+        {rights.changeTypes,
+         "select jvr_utils__update_trntype(9811, 1, " + std::to_string(TestManagers::kEmitentA) + ")"},
+        {rights.changeSign, "select jvr_utils__change_mark_of_trntype(9811)"},
+    };
+    for (const auto& [offered, statement] : tries) {
+      std::string message;
+      EXPECT_EQ(webdb::test::FailureState(dm->Session(), statement, &message), offered ? "" : "42501")
+          << statement << ": " << message;
+    }
   }
+  EXPECT_EQ(Visibility(), "11111");
+  EXPECT_EQ(Type(9811), "1+");
 }
 
 // Every row is written, changed or not (one call per point), with the other flag as it was.

@@ -235,6 +235,43 @@ TEST_F(TransactionGroupsTest, TheEntryGivesBackTheUseFlag) {
   EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{3, second_}}));
 }
 
+// The operator is shown the groups: he opens the window, adds a group and fills it with a type.
+TEST_F(TransactionGroupsTest, TheOperatorOpensAndEditsTheGroups) {
+  auto operatorDm = Connect(WebLogin::Operator);
+  int made = 0;
+  modals_.steps.push_back([&](QDialog& dialog) {
+    auto& form = dynamic_cast<TfmTransactionGroups&>(dialog);
+    EXPECT_TRUE(form.OraQuery1->Locate("GROUP_ID", {first_}));
+    EXPECT_EQ(form.qryTypes->RecordCount(), 2);
+    modals_.steps.push_front([](QDialog& name) {
+      name.findChild<QLineEdit*>("edName")->setText("Test operator's group");
+      return 1;
+    });
+    form.acAddGroup->trigger();
+    made = form.CurrentGroup();
+    modals_.steps.push_front([](QDialog& chooser) {
+      Mark(dynamic_cast<TfmUpdTrnTypeInGroup&>(chooser), 9813, "+");
+      dynamic_cast<TfmUpdTrnTypeInGroup&>(chooser).OkBtn->click();
+      return chooser.result();
+    });
+    form.acChangeTypes->trigger();
+    form.OkBtn->click();
+    return dialog.result();
+  });
+  bool flag = false;
+  EXPECT_EQ(
+      ShowTransactionGroups(nullptr, operatorDm->ActiveScheme, operatorDm->Session(), operatorDm->LanguageId, flag),
+      QDialog::Accepted);
+  EXPECT_EQ(modals_.Read(), (std::vector<std::string>{"fmTransactionGroups", "fmEditString", "fmUpdTrnTypeInGroup"}));
+  ASSERT_NE(made, 0);
+  ASSERT_NE(made, first_);
+  EXPECT_EQ(OwnerValue("SELECT group_name FROM jvr_web_trntype_group WHERE group_id = :g", {{"g", std::int64_t{made}}}),
+            "Test operator's group");
+  EXPECT_EQ(GroupOf(9813), std::to_string(made));
+  OwnerExecute("DELETE FROM jvr_web_trntype_group WHERE group_id = :g", {{"g", std::int64_t{made}}});
+  OwnerExecute("DELETE FROM jvr_web_phrase WHERE type_id = 3 AND id = :g", {{"g", std::int64_t{made}}});
+}
+
 // A regional administrator may not open the groups: the database's refusal is shown.
 TEST_F(TransactionGroupsTest, ARegionalAdministratorIsRefusedTheGroups) {
   auto manager = Connect(WebLogin::Manager);
