@@ -57,6 +57,14 @@ inline long BareSelect(db::Session& session, const data::DataSet& list) {
   return rows;
 }
 
+// The same read on a connection of its own made for it, as a program's first read is: the
+// connection and the server's first statement on it included.
+inline long ConnectAndSelect(const db::ConnectParams& params, const data::DataSet& list) {
+  db::Session session(params);
+  session.Connect();
+  return BareSelect(session, list);
+}
+
 // Google Benchmark's console output, keeping the median real time of each benchmark (in ms).
 class MedianReporter : public benchmark::ConsoleReporter {
  public:

@@ -1,5 +1,6 @@
 // JVRAdmin's main window over an emitent of many clients (10,000 by default), beside the bare
 // read of the same rows through the database layer:
+//   web_connect_select   the same on a connection made for it (connection and first statement)
 //   web_select   the client list's own query (text, macros, parameters) by Session::QueryEach
 //   web_open     the window as the program opens it: data module, connection, version, emitent,
 //                client list, shown and painted once
@@ -113,6 +114,12 @@ void WebSelect(benchmark::State& state) {
   state.counters["rows"] = static_cast<double>(rows);
 }
 
+void WebConnectSelect(benchmark::State& state) {
+  long rows = 0;
+  for (auto _ : state) rows = bench::ConnectAndSelect(AdminParams(), fixture->window->Clients());
+  state.counters["rows"] = static_cast<double>(rows);
+}
+
 void WebOpen(benchmark::State& state) {
   for (auto _ : state) {
     auto dm = MakeDataModule(fixture->folder);
@@ -140,17 +147,19 @@ int main(int argc, char** argv) {
   const char* size = std::getenv("JVR_BENCH_CLIENTS");
   const long count = size && *size ? std::atol(size) : 10000;
   bench::WindowRounds(benchmark::RegisterBenchmark("web_select", WebSelect), 10);
+  bench::WindowRounds(benchmark::RegisterBenchmark("web_connect_select", WebConnectSelect), 10);
   bench::WindowRounds(benchmark::RegisterBenchmark("web_open", WebOpen), 5);
   bench::WindowRounds(benchmark::RegisterBenchmark("web_refresh", WebRefresh), 10);
-  return bench::RunWindowBenchmarks(argc, argv,
-                                    [count](const std::filesystem::path& folder) {
-                                      auto made = std::make_unique<Fixture>();
-                                      made->folder = folder;
-                                      made->clients = std::make_unique<Clients>(count);
-                                      made->dm = MakeDataModule(folder);
-                                      made->window = OpenWindow(*made->dm);
-                                      fixture = made.get();
-                                      return made;
-                                    },
-                                    {{"web_open", "web_select"}, {"web_refresh", "web_select"}});
+  return bench::RunWindowBenchmarks(
+      argc, argv,
+      [count](const std::filesystem::path& folder) {
+        auto made = std::make_unique<Fixture>();
+        made->folder = folder;
+        made->clients = std::make_unique<Clients>(count);
+        made->dm = MakeDataModule(folder);
+        made->window = OpenWindow(*made->dm);
+        fixture = made.get();
+        return made;
+      },
+      {{"web_open", "web_select"}, {"web_open", "web_connect_select"}, {"web_refresh", "web_select"}});
 }

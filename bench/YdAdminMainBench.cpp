@@ -1,5 +1,6 @@
 // JVRYDAdmin's main list over many clients (20,000 by default, with the demo's own), beside the
 // bare read of the same rows through the database layer:
+//   yd_connect_select   the same on a connection made for it (connection and first statement)
 //   yd_select    the list's own query (text, macros, parameters) by Session::QueryEach
 //   yd_refresh   the list read again (the navigator's Refresh), painted once
 //   yd_open      the window as the program opens it: data module, connection, version, list, shown
@@ -97,6 +98,12 @@ void YdSelect(benchmark::State& state) {
   state.counters["rows"] = static_cast<double>(rows);
 }
 
+void YdConnectSelect(benchmark::State& state) {
+  long rows = 0;
+  for (auto _ : state) rows = bench::ConnectAndSelect(AdminParams(), *fixture->window->ClientsQuery());
+  state.counters["rows"] = static_cast<double>(rows);
+}
+
 void YdRefresh(benchmark::State& state) {
   data::DataSet& list = *fixture->window->ClientsQuery();
   for (auto _ : state) {
@@ -124,17 +131,19 @@ int main(int argc, char** argv) {
   const char* size = std::getenv("JVR_BENCH_CLIENTS");
   const long count = size && *size ? std::atol(size) : 20000;
   bench::WindowRounds(benchmark::RegisterBenchmark("yd_select", YdSelect), 10);
+  bench::WindowRounds(benchmark::RegisterBenchmark("yd_connect_select", YdConnectSelect), 10);
   bench::WindowRounds(benchmark::RegisterBenchmark("yd_refresh", YdRefresh), 10);
   bench::WindowRounds(benchmark::RegisterBenchmark("yd_open", YdOpen), 5);
-  return bench::RunWindowBenchmarks(argc, argv,
-                                    [count](const std::filesystem::path& folder) {
-                                      auto made = std::make_unique<Fixture>();
-                                      made->folder = folder;
-                                      made->clients = std::make_unique<Clients>(count);
-                                      made->dm = MakeDataModule(folder);
-                                      made->window = OpenWindow(*made->dm);
-                                      fixture = made.get();
-                                      return made;
-                                    },
-                                    {{"yd_refresh", "yd_select"}, {"yd_open", "yd_select"}});
+  return bench::RunWindowBenchmarks(
+      argc, argv,
+      [count](const std::filesystem::path& folder) {
+        auto made = std::make_unique<Fixture>();
+        made->folder = folder;
+        made->clients = std::make_unique<Clients>(count);
+        made->dm = MakeDataModule(folder);
+        made->window = OpenWindow(*made->dm);
+        fixture = made.get();
+        return made;
+      },
+      {{"yd_refresh", "yd_select"}, {"yd_open", "yd_select"}, {"yd_open", "yd_connect_select"}});
 }
