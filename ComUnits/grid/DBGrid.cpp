@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QHash>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -72,7 +73,7 @@ void DBGrid::FitColumns() {
         data::ClassOf(f.type) == data::TypeClass::Text && f.name.compare(checkField_, Qt::CaseInsensitive) != 0;
     span.stretch = f.stretch;
     // What the rows in view need: a column gives that room up before any text is elided.
-    if (model_->rowCount() > 0) span.content = std::max(title, sizeHintForColumn(c));
+    if (model_->rowCount() > 0) span.content = std::max(title, ContentWidth(c));
     shown.push_back(c);
     spans.push_back(span);
   }
@@ -84,6 +85,34 @@ void DBGrid::FitColumns() {
     if (viewport()->width() == available) break;
   }
   fitting_ = false;
+}
+
+int DBGrid::ContentWidth(int column) const {
+  const int rows = model_->rowCount();
+  // The rows in view and the next ones, never every row: a list of many thousand clients would be
+  // measured cell by cell at each change.
+  const int first = std::max(0, rowAt(0));
+  // (No row at the bottom of the view: the rows end above it.)
+  const int lastInView = std::max(rowAt(viewport()->height() - 1), first);
+  const int last = std::min(rows - 1, lastInView + kMeasuredRowsBeyondView);
+  ensurePolished();
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  // Equal texts need equal room: each is laid out once (a check box has no text and one size).
+  QHash<QString, int> measured;
+  int width = 0;
+  for (int row = first; row <= last; ++row) {
+    if (isRowHidden(row)) continue;
+    const QModelIndex index = model_->index(row, column);
+    const bool check = index.data(Qt::CheckStateRole).isValid();
+    const QString key = check ? QStringLiteral("\x01check") : index.data(Qt::DisplayRole).toString();
+    auto known = measured.constFind(key);
+    if (known == measured.constEnd())
+      known = measured.insert(key, itemDelegateForIndex(index)->sizeHint(option, index).width());
+    width = std::max(width, *known);
+  }
+  // As the view's own hint: the grid line takes a pixel.
+  return showGrid() ? width + 1 : width;
 }
 
 QString DBGrid::ElidedCellText(const QModelIndex& index) const {

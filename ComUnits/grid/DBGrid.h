@@ -18,7 +18,8 @@ namespace jvr::comunits {
 // The grid fills its width: the fields' display widths (a window's column table, ColumnTable.h) are
 // preferred widths, fitted to the grid whenever it or its fields change (FitColumnWidths): the
 // stretch column takes the room to spare; when there is too little, the stretch and text columns
-// give way (their text elided, the whole value in a tooltip) before anything is cut.
+// give way (their text elided, the whole value in a tooltip) before anything is cut. What the values
+// need is measured over the rows in view and a few hundred after them, not over every row.
 class DBGrid : public QTableView {
   Q_OBJECT
 
@@ -62,6 +63,10 @@ class DBGrid : public QTableView {
   bool fitting_ = false;
 
   void FollowCursor(int row);
+  // What the values of a column need, as the view's delegate sizes them, over the rows in view and
+  // the kMeasuredRowsBeyondView rows after them.
+  [[nodiscard]] int ContentWidth(int column) const;
+  static constexpr int kMeasuredRowsBeyondView = 200;
 };
 
 }  // namespace jvr::comunits

@@ -54,7 +54,7 @@ void SetUpClientList(data::DataSet& clients) {
   BindClientTexts(clients);
 }
 
-void BindClientTexts(data::DataSet& clients) {
+bool BindClientTexts(data::DataSet& clients) {
   const std::pair<const char*, const std::string*> texts[] = {{"vyes", &comunits::DialogTexts().yes},
                                                               {"vno", &comunits::DialogTexts().no},
                                                               {"vcreated", &rstrCreated},
@@ -63,7 +63,14 @@ void BindClientTexts(data::DataSet& clients) {
                                                               {"vsubscribe", &rstrSubscribe},
                                                               {"vblocked", &rstrBlocked},
                                                               {"vunknown", &rstrUnknown}};
-  for (const auto& [name, text] : texts) clients.SetParam(name, *text);
+  bool changed = false;
+  for (const auto& [name, text] : texts) {
+    const QString now = QString::fromStdString(*text);
+    if (clients.ParamValue(name) == QVariant(now)) continue;
+    clients.SetParam(name, *text);
+    changed = true;
+  }
+  return changed;
 }
 
 void SetUpWebLanguages(data::DataSet& languages) {

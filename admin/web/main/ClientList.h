@@ -16,7 +16,8 @@ namespace jvr::webadmin {
 // server); WBC_NAME_ANSI the name with its "\u" escapes decoded.
 [[nodiscard]] QString ClientListSql();
 void SetUpClientList(data::DataSet& clients);
-void BindClientTexts(data::DataSet& clients);
+// True when a text differed from the one bound before.
+bool BindClientTexts(data::DataSet& clients);
 
 // The portal's languages (qryLanguages) with their names in the program's language (p_lang_id),
 // IS_CURRENT 1 for the portal's language.

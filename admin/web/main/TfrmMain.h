@@ -212,7 +212,9 @@ class TfrmMain : public comunits::TfmMainJVR {
   QWidget* MakeDetailPanel();
   void InstallGridHandlers();
   void AddLoginTexts();
-  void ReopenClients();
+  // The client list read again on the same client, with the vocabulary's texts; with
+  // `onlyForNewTexts`, only when those differ from the texts it was read with.
+  void ReopenClients(bool onlyForNewTexts = false);
   // Each list's sort order, each a step of the closing's `save`.
   void SaveSortOrders(comunits::GuardedSteps& save);
 

@@ -206,14 +206,12 @@ void TfrmMain::RefreshDetail() {
   UpdateActions();
 }
 
-void TfrmMain::ReopenClients() {
-  if (!qryClients_->IsActive()) {
-    BindClientTexts(*qryClients_);
-    return;
-  }
+void TfrmMain::ReopenClients(bool onlyForNewTexts) {
+  // The texts are parameters of the next read; the rows read with the same texts are the same.
+  const bool newTexts = BindClientTexts(*qryClients_);
+  if (!qryClients_->IsActive() || (onlyForNewTexts && !newTexts)) return;
   const QVariant current = qryClients_->FieldValue("WBC_ID");
   qryClients_->Close();
-  BindClientTexts(*qryClients_);
   qryClients_->Open();
   SelectedCount = 0;
   if (!qryClients_->Locate("WBC_ID", {current})) qryClients_->First();

@@ -99,7 +99,7 @@ void TfrmMain::ApplyTexts() {
   rgClientsType->SetTexts(Q(rstrClientsType), {Q(rstrFirms), Q(rstrPrivate), Q(comunits::DialogTexts().all)});
   SetNavigatorHints(*dbnClients);
   for (QAction* entry : miLanguageSelect->actions()) entry->setChecked(entry->data().toInt() == dm_.LanguageId);
-  ReopenClients();
+  ReopenClients(true);
   ApplyColumns();
   if (StartupDone && dm_.Connected()) FillStatusBar();
 }
