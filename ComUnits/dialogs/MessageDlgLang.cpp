@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "ComUnits/dialogs/DialogTexts.h"
+#include "ComUnits/dialogs/MessageText.h"
 #include "ComUnits/dialogs/ModalRun.h"
 
 namespace jvr::comunits {
@@ -80,13 +81,13 @@ int MessageDlgCaption(const std::string& Text, const std::string& Caption, int D
     icon->setAlignment(Qt::AlignTop);
     row->addWidget(icon);
   }
-  auto* text = new QLabel(QString::fromStdString(Text), &dialog);
+  auto* text = new QLabel(&dialog);
   text->setObjectName("Message");
-  text->setTextFormat(Qt::PlainText);
-  text->setWordWrap(true);
-  text->setMinimumWidth(260);
+  FitMessageLabel(*text, QString::fromStdString(Text));
   row->addWidget(text, 1);
   layout->addLayout(row);
+  // As a native message box: as large as its text and buttons need, no larger, and not resized.
+  layout->setSizeConstraint(QLayout::SetFixedSize);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   int escape = mrNone;

@@ -1,13 +1,14 @@
 #include "ComUnits/forms/DesignForm.h"
 
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "ComUnits/forms/ButtonPanel.h"
 #include "ComUnits/forms/Glyphs.h"
 #include "ComUnits/texts/ComResources.h"
+#include "ComUnits/widgets/ButtonRow.h"
 
 namespace jvr::comunits {
 
@@ -22,19 +23,14 @@ TDesignForm::TDesignForm(QWidget* parent) : TComBaseForm(parent) {
   panel->setSpacing(0);
   BaseBevelDlg = MakeBaseBevel(pnlButtons);
   panel->addWidget(BaseBevelDlg);
-  auto* row = new QHBoxLayout;
-  row->setContentsMargins(6, 4, 6, 4);
-  row->addStretch();
-  OkBtn = new QPushButton(comres::kApply, pnlButtons);
-  OkBtn->setObjectName("OkBtn");
-  OkBtn->setFixedSize(100, 30);
+  // The row keeps the style's distance from the window's sides; the panel's height centres it.
+  auto* row = new ButtonRow;
+  const int edge = style()->pixelMetric(QStyle::PM_LayoutRightMargin);
+  row->setContentsMargins(edge, 0, edge, 0);
+  OkBtn = row->AddButton(pnlButtons, "OkBtn", comres::kApply);
   OkBtn->setDefault(true);
-  CancelBtn = new QPushButton(comres::kCancel, pnlButtons);
-  CancelBtn->setObjectName("CancelBtn");
-  CancelBtn->setFixedSize(100, 30);
-  row->addWidget(OkBtn);
-  row->addWidget(CancelBtn);
-  panel->addLayout(row);
+  CancelBtn = row->AddButton(pnlButtons, "CancelBtn", comres::kCancel);
+  panel->addLayout(row, 1);
   connect(OkBtn, &QPushButton::clicked, this, &QDialog::accept);
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }

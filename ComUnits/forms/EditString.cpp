@@ -10,6 +10,7 @@
 #include "ComUnits/dialogs/MessageDlgLang.h"
 #include "ComUnits/dialogs/ModalRun.h"
 #include "ComUnits/forms/FormFactory.h"
+#include "ComUnits/forms/Glyphs.h"
 #include "ComUnits/texts/ComResources.h"
 #include "ComUnits/widgets/FormAction.h"
 
@@ -29,14 +30,17 @@ TfmEditString::TfmEditString(QWidget* parent) : TDesignForm(parent) {
   edName->setFont(f);
   edName->setMaxLength(50);
   layout->addWidget(edName);
-  acOk = MakeFormAction(this, "acOk", {}, {}, [this] { acOkExecute(); });
+  // The button shows its action: caption, state and the apply glyph beside the cancel one.
+  acOk = MakeFormAction(this, "acOk", FrameworkGlyph(51), {}, [this] { acOkExecute(); });
   acOk->setText(comres::kApply);
+  OkBtn->setIcon(acOk->icon());
   disconnect(OkBtn, &QPushButton::clicked, this, &QDialog::accept);
   OkBtn->setProperty("action", QVariant::fromValue<QObject*>(acOk));
   connect(OkBtn, &QPushButton::clicked, acOk, &QAction::trigger);
   connect(acOk, &QAction::changed, this, [this] {
     OkBtn->setEnabled(acOk->isEnabled());
     OkBtn->setText(acOk->text());
+    OkBtn->setIcon(acOk->icon());
   });
   connect(edName, &QLineEdit::textChanged, this, &TfmEditString::ActionList1Update);
   resize(360, 110);

@@ -8,6 +8,7 @@
 #include "ComUnits/grid/DBGridIntObj.h"
 #include "ComUnits/grid/DBNavigator.h"
 #include "ComUnits/widgets/FormAction.h"
+#include "ComUnits/widgets/ToolBarSeparators.h"
 
 namespace jvr::comunits {
 
@@ -18,6 +19,11 @@ TJvrBaseForm::TJvrBaseForm(QWidget* parent) : QDialog(parent) {
 }
 
 TJvrBaseForm::~TJvrBaseForm() = default;
+
+void TJvrBaseForm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  KeepToolBarsTidy(*this);
+}
 
 void TJvrBaseForm::FormCreate() {
   SetupNavigators(this);

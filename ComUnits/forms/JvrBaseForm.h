@@ -54,6 +54,10 @@ class TJvrBaseForm : public QDialog {
 
   QAction* actCtrlDelBlock;
 
+ protected:
+  // Keeps the window's tool bars free of separators with no button beside them.
+  void showEvent(QShowEvent* event) override;
+
  private:
   TDBIntList gridInterfaces_;
 

@@ -1,6 +1,5 @@
 #include "ComUnits/griddialogs/GridDialogs.h"
 
-#include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -19,6 +18,7 @@
 #include "ComUnits/dialogs/ModalRun.h"
 #include "ComUnits/griddialogs/Gridmesk.h"
 #include "ComUnits/helpers/ComFunctions.h"
+#include "ComUnits/widgets/ButtonRow.h"
 
 namespace jvr::comunits {
 namespace {
@@ -27,13 +27,12 @@ QString Tr(int langId, const char* russian, const char* english) {
   return QString::fromUtf8(langId == 25 ? russian : english);
 }
 
-QDialogButtonBox* Buttons(QDialog* dialog, int langId) {
-  auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-  box->button(QDialogButtonBox::Ok)->setText(Tr(langId, "Применить", "Apply"));
-  box->button(QDialogButtonBox::Cancel)->setText(Tr(langId, "Отменить", "Cancel"));
-  QObject::connect(box, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-  QObject::connect(box, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-  return box;
+// The dialog's Apply and Cancel pair.
+ButtonRow* Buttons(QDialog* dialog, int langId) {
+  QPushButton* apply = nullptr;
+  QPushButton* cancel = nullptr;
+  return OkCancelRow(*dialog, Tr(langId, "Применить", "Apply").toStdString(),
+                     Tr(langId, "Отменить", "Cancel").toStdString(), apply, cancel);
 }
 
 QString Title(const QString& hint, int langId, const char* russian, const char* english) {
@@ -81,11 +80,15 @@ SortDialog::SortDialog(data::DataSet& ds, const QString& hint, int langId, QWidg
     item->setData(Qt::UserRole, f.name);
   }
   auto* add = new QPushButton(">", this);
+  add->setObjectName("btnAdd");
   auto* remove = new QPushButton("<", this);
+  remove->setObjectName("btnRemove");
   connect(add, &QPushButton::clicked, this, [this] {
     if (auto* item = available->currentItem()) Choose(item->data(Qt::UserRole).toString(), false);
   });
-  connect(remove, &QPushButton::clicked, this, [this] { delete chosen->currentItem(); });
+  connect(remove, &QPushButton::clicked, this, [this] {
+    if (QListWidgetItem* item = chosen->currentItem()) Unchoose(item->data(Qt::UserRole).toString());
+  });
   auto* middle = new QVBoxLayout;
   middle->addWidget(add);
   middle->addWidget(remove);
@@ -97,18 +100,53 @@ SortDialog::SortDialog(data::DataSet& ds, const QString& hint, int langId, QWidg
   layout->addWidget(
       new QLabel(Tr(langId, "Отмеченные поля сортируются по убыванию", "Checked fields sort descending"), this));
   layout->addLayout(lists);
-  layout->addWidget(Buttons(this, langId));
+  layout->addLayout(Buttons(this, langId));
 }
 
 void SortDialog::Choose(const QString& field, bool descending) {
+  QListWidgetItem* a = Offered(field);
+  if (!a || a->isHidden()) return;  // a field is in the sort list once
+  auto* item = new QListWidgetItem(a->text(), chosen);
+  item->setData(Qt::UserRole, a->data(Qt::UserRole));
+  item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+  item->setCheckState(descending ? Qt::Checked : Qt::Unchecked);
+  a->setHidden(true);
+  // The next field still offered is the next one to add.
+  const int row = available->row(a);
+  for (int i = 1; i < available->count(); ++i) {
+    QListWidgetItem* next = available->item((row + i) % available->count());
+    if (next->isHidden()) continue;
+    available->setCurrentItem(next);
+    break;
+  }
+}
+
+void SortDialog::Unchoose(const QString& field) {
+  for (int i = 0; i < chosen->count(); ++i) {
+    if (chosen->item(i)->data(Qt::UserRole).toString().compare(field, Qt::CaseInsensitive) != 0) continue;
+    delete chosen->item(i);
+    break;
+  }
+  if (QListWidgetItem* a = Offered(field)) {
+    a->setHidden(false);
+    available->setCurrentItem(a);
+  }
+}
+
+QStringList SortDialog::OfferedFields() const {
+  QStringList fields;
+  for (int i = 0; i < available->count(); ++i) {
+    if (!available->item(i)->isHidden()) fields << available->item(i)->data(Qt::UserRole).toString();
+  }
+  return fields;
+}
+
+QListWidgetItem* SortDialog::Offered(const QString& field) const {
   for (int i = 0; i < available->count(); ++i) {
     QListWidgetItem* a = available->item(i);
-    if (a->data(Qt::UserRole).toString().compare(field, Qt::CaseInsensitive) != 0) continue;
-    auto* item = new QListWidgetItem(a->text(), chosen);
-    item->setData(Qt::UserRole, a->data(Qt::UserRole));
-    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-    item->setCheckState(descending ? Qt::Checked : Qt::Unchecked);
+    if (a->data(Qt::UserRole).toString().compare(field, Qt::CaseInsensitive) == 0) return a;
   }
+  return nullptr;
 }
 
 FindDialog::FindDialog(data::DataSet& ds, const QString& hint, int fieldIndex, int langId, QWidget* parent)
@@ -163,7 +201,7 @@ FilterDialog::FilterDialog(data::DataSet& ds, const QString& hint, int langId, Q
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(rows);
   layout->addLayout(buttons);
-  layout->addWidget(Buttons(this, langId));
+  layout->addLayout(Buttons(this, langId));
   const data::ServerFilter& current = ds.GetServerFilter();
   for (const auto& c : current.conditions) AddRow(c.field, static_cast<int>(c.op), c.value);
   matchAny->setChecked(current.matchAny);

@@ -19,14 +19,23 @@ namespace jvr::comunits {
 // Each offers only fields with a tag (SetFieldTags runs before each showing).
 
 // Offers the tagged fields the grid shows and the server can order by (a hidden check column holds
-// the window's own marks and is not offered).
+// the window's own marks and is not offered). A field in the sort list is not offered again until it
+// leaves the list.
 class SortDialog : public QDialog {
   Q_OBJECT
  public:
   SortDialog(data::DataSet& dataSet, const QString& hint, int langId, QWidget* parent = nullptr);
-  QListWidget* available;  // field names (item data: the field name)
+  QListWidget* available;  // field names (item data: the field name); a chosen field's item is hidden
   QListWidget* chosen;     // in order; checked items sort descending
+  // Puts an offered field at the end of the sort list (a field already there stays where it is).
   void Choose(const QString& field, bool descending);
+  // Takes a field out of the sort list and offers it again.
+  void Unchoose(const QString& field);
+  // The fields offered now, in the dialog's order.
+  [[nodiscard]] QStringList OfferedFields() const;
+
+ private:
+  [[nodiscard]] QListWidgetItem* Offered(const QString& field) const;
 };
 
 class FindDialog : public QDialog {

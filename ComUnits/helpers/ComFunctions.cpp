@@ -8,6 +8,7 @@
 
 #include "ComUnits/data/CheckMark.h"
 #include "ComUnits/data/DataSet.h"
+#include "ComUnits/dialogs/MessageText.h"
 #include "ComUnits/helpers/OraFunctions.h"
 #include "ComUnits/sortorders/ComFormGFG.h"
 #include "ComUnits/texts/ComResources.h"
@@ -52,7 +53,7 @@ void ShowBox(QWidget* owner, const QString& text, const QString& caption, int ki
     default:
       break;
   }
-  QMessageBox box(icon, caption, text, QMessageBox::Ok, owner);
+  QMessageBox box(icon, caption, KeepHyphenatedWords(text), QMessageBox::Ok, owner);
   if (topmost) box.setWindowFlag(Qt::WindowStaysOnTopHint);
   box.exec();
 }

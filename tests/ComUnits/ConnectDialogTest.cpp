@@ -46,7 +46,7 @@ class ConnectDialogTest : public ::testing::Test {
   }
   ModalScript::Step Message() {
     return [this](QDialog& d) {
-      messages.push_back(d.findChild<QLabel*>("Message")->text().toStdString());
+      messages.push_back(ModalScript::MessageText(d).toStdString());
       return 1;
     };
   }

@@ -6,6 +6,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolBar>
+
+#include <functional>
 
 #include "ComUnits/dialogs/Guard.h"
 #include "ComUnits/dialogs/MessageDlgLang.h"
@@ -14,7 +17,9 @@
 #include "ComUnits/forms/EditString.h"
 #include "ComUnits/forms/FormFactory.h"
 #include "ComUnits/forms/JvrBaseForm.h"
+#include "ComUnits/forms/MainJvr.h"
 #include "ComUnits/forms/ServiceHelpers.h"
+#include "tests/testutils/ButtonRowCheck.h"
 #include "tests/testutils/ModalScript.h"
 
 namespace jvr::test {
@@ -108,12 +113,86 @@ TEST(EditStringDialog, OkStaysDisabledForBlanksAndCancelKeepsTheText) {
   EXPECT_EQ(text, "old");
 }
 
+// The framework's Apply and Cancel dialogs: both buttons carry their glyphs and stand apart, away
+// from the window's edges.
+TEST(FormBases, TheFrameworksApplyAndCancelRowsHaveGlyphsAndRoom) {
+  struct Row {
+    std::string faults;
+    bool glyphs = false;
+  };
+  const auto look = [](const QWidget& form) {
+    const auto* ok = form.findChild<QPushButton*>("OkBtn");
+    const auto* cancel = form.findChild<QPushButton*>("CancelBtn");
+    return Row{ButtonRowFaults(form), !ok->icon().isNull() && !cancel->icon().isNull()};
+  };
+  struct Case {
+    const char* name;
+    std::function<Row()> shown;
+  };
+  const Case cases[] = {{"DesignForm",
+                         [&] {
+                           auto form = comunits::MakeForm<comunits::TDesignForm>();
+                           form->resize(320, 160);
+                           form->show();
+                           return look(*form);
+                         }},
+                        {"fmEditString", [&] {
+                           ModalScript script;
+                           Row row;
+                           script.steps.push_back([&](QDialog& d) {
+                             d.findChild<QLineEdit*>("edName")->setText("Текст");
+                             row = look(d);
+                             return int(comunits::mrCancel);
+                           });
+                           std::string text;
+                           (void)comunits::EditStringDialog("Название", 50, text);
+                           return row;
+                         }}};
+  for (const Case& c : cases) {
+    const Row row = c.shown();
+    EXPECT_EQ(row.faults, "") << c.name;
+    EXPECT_TRUE(row.glyphs) << c.name;
+  }
+}
+
+// Every window of the framework's bases keeps its tool bars' separators between buttons shown.
+TEST(FormBases, AWindowsToolBarsShowNoSeparatorWithoutAButtonBesideIt) {
+  const auto fill = [](QToolBar& bar) {
+    bar.addAction("a");
+    bar.addSeparator();
+    QAction* hidden = bar.addAction("b");
+    hidden->setVisible(false);
+    bar.addSeparator();
+    bar.addSeparator();
+    bar.addAction("c");
+    bar.addSeparator();
+    return hidden;
+  };
+  const auto shown = [](const QToolBar& bar) {
+    std::string s;
+    for (const QAction* a : bar.actions()) {
+      if (a->isVisible()) s += a->isSeparator() ? "|" : a->text().toStdString();
+    }
+    return s;
+  };
+  auto list = comunits::MakeForm<comunits::TfmMainJVR>();     // the dialog family
+  auto design = comunits::MakeForm<comunits::TDesignForm>();  // the data-window family
+  auto* designBar = new QToolBar(design->pnlClient);
+  for (auto [window, bar] : {std::pair<QWidget*, QToolBar*>{list.get(), list->tbMain}, {design.get(), designBar}}) {
+    QAction* hidden = fill(*bar);
+    window->show();
+    EXPECT_EQ(shown(*bar), "a|c") << window->objectName().toStdString();
+    hidden->setVisible(true);
+    EXPECT_EQ(shown(*bar), "a|b|c") << window->objectName().toStdString();
+  }
+}
+
 TEST(Guard, AnExceptionInASlotIsShownInAnErrorBoxAndGoesNoFurther) {
   ModalScript script;
   std::string caption, text;
   script.steps.push_back([&](QDialog& d) {
     caption = d.windowTitle().toStdString();
-    text = d.findChild<QLabel*>("Message")->text().toStdString();
+    text = ModalScript::MessageText(d).toStdString();
     return int(comunits::mrOk);
   });
   QPushButton button;

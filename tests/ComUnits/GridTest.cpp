@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QScrollBar>
+#include <functional>
 #include <map>
 #include <tuple>
 
@@ -362,6 +364,52 @@ TEST_F(GridTest, SortDialogOffersNeitherHiddenColumnsNorColumnsTheServerCannotOr
   for (int i = 0; i < dialog.available->count(); ++i)
     offered << dialog.available->item(i)->data(Qt::UserRole).toString();
   EXPECT_EQ(offered, (QStringList{"ID", "CLIENT_TYPE", "ISVISIBLE", "AMOUNT", "CREATED", "ACTIVE", "NAME_ANSI"}));
+}
+
+TEST_F(GridTest, SortDialogOffersNoFieldAlreadyInTheSortListUntilItLeavesIt) {
+  clients->Open();
+  comunits::SetFieldTags(clients);
+  comunits::SortDialog dialog(*clients, "Клиенты", 25);
+  const QStringList all = dialog.OfferedFields();
+  ASSERT_TRUE(all.contains("CLIENT_TYPE") && all.contains("AMOUNT"));
+  const auto chosen = [&] {
+    QStringList fields;
+    for (int i = 0; i < dialog.chosen->count(); ++i) fields << dialog.chosen->item(i)->data(Qt::UserRole).toString();
+    return fields;
+  };
+  const auto without = [&](const QStringList& gone) {
+    QStringList left = all;
+    for (const QString& f : gone) left.removeAll(f);
+    return left;
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    QStringList inList;
+  };
+  const Step steps[] = {
+      {"choose", [&] { dialog.Choose("CLIENT_TYPE", false); }, {"CLIENT_TYPE"}},
+      {"choose again", [&] { dialog.Choose("client_type", true); }, {"CLIENT_TYPE"}},
+      {"choose another", [&] { dialog.Choose("AMOUNT", true); }, {"CLIENT_TYPE", "AMOUNT"}},
+      {"remove", [&] { dialog.Unchoose("CLIENT_TYPE"); }, {"AMOUNT"}},
+      {"choose it back", [&] { dialog.Choose("CLIENT_TYPE", false); }, {"AMOUNT", "CLIENT_TYPE"}},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    EXPECT_EQ(chosen(), step.inList) << step.what;
+    EXPECT_EQ(dialog.OfferedFields(), without(step.inList)) << step.what;
+  }
+  // The dialog's own buttons do the same: ">" takes the offered field that is current, "<" gives it back.
+  auto* add = dialog.findChild<QPushButton*>("btnAdd");
+  auto* remove = dialog.findChild<QPushButton*>("btnRemove");
+  ASSERT_TRUE(add && remove);
+  add->click();
+  EXPECT_EQ(chosen().size(), 3);
+  EXPECT_FALSE(dialog.OfferedFields().contains(chosen().last()));
+  dialog.chosen->setCurrentRow(0);
+  remove->click();
+  EXPECT_EQ(chosen().size(), 2);
+  EXPECT_TRUE(dialog.OfferedFields().contains("AMOUNT"));
 }
 
 TEST_F(GridTest, FilterDialogsValueColumnTakesTheWidthTheOthersLeave) {

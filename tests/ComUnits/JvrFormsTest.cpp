@@ -393,7 +393,7 @@ TEST_F(SelectTest, SelectionMarksEveryRowUnderAUserFilterAndRestoresFilterAndRow
     test::ModalScript boxes;
     std::string shown;
     boxes.steps.push_back([&](QDialog& box) {
-      shown = box.findChild<QLabel*>("Message")->text().toStdString();
+      shown = test::ModalScript::MessageText(box).toStdString();
       return 1;
     });
     (window.get()->*c.action)->trigger();

@@ -2,9 +2,14 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QTextLayout>
+
+#include <algorithm>
 
 #include "ComUnits/dialogs/DialogTexts.h"
 #include "ComUnits/dialogs/MessageDlgLang.h"
+#include "ComUnits/dialogs/MessageText.h"
 #include "tests/testutils/ModalScript.h"
 #include "tests/testutils/TempDir.h"
 
@@ -99,6 +104,67 @@ TEST(MessageDlgLang, TextsComeFromEitherProgramsVocabulary) {
     EXPECT_EQ(seen.buttons, c.buttons);
     translator.SelectLanguage(25);  // no such file: every text back to its default
     EXPECT_EQ(comunits::DialogTexts().yes, "Да");
+  }
+}
+
+std::string S(const QString& text) { return text.toStdString(); }
+
+// The lines a label shows its text in, at its width.
+QStringList ShownLines(const QLabel& label) {
+  QStringList lines;
+  QTextOption option;
+  option.setWrapMode(label.wordWrap() ? QTextOption::WordWrap : QTextOption::ManualWrap);
+  for (const QString& paragraph : label.text().split(u'\n')) {
+    QTextLayout layout(paragraph, label.font());
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(label.contentsRect().width());
+      lines << paragraph.mid(line.textStart(), line.textLength()).remove(QChar(0x2060)).trimmed();
+    }
+    layout.endLayout();
+  }
+  return lines;
+}
+
+TEST(MessageDlgLang, TheBoxFitsItsTextAndWrapsALongOneBetweenWordsOnly) {
+  const QString hyphenated =
+      QString("Не удалось соединиться с SMTP-сервером, POP3-сервером и веб-сервером. ").repeated(6);
+  struct Case {
+    QString text;
+    int lines;  // 0: wrapped, more than the text's own lines
+  };
+  for (const Case& c : {Case{"Поле не может быть пустым", 1}, Case{"OK", 1},
+                        Case{"Первая строка сообщения\nи вторая", 2}, Case{hyphenated, 0}}) {
+    ModalScript script;
+    QStringList lines;
+    int textWidth = 0;
+    int labelWidth = 0;
+    int boxWidth = 0;
+    int limit = 0;
+    script.steps.push_back([&](QDialog& d) {
+      const auto* label = d.findChild<QLabel*>("Message");
+      lines = ShownLines(*label);
+      textWidth = comunits::WidestLine(*label, label->text(), 0);
+      labelWidth = label->width();
+      boxWidth = d.width();
+      limit = std::min(d.screen()->availableGeometry().width() / 2, 500);
+      return int(comunits::mrOk);
+    });
+    (void)comunits::MessageDlgLang(c.text.toStdString(), comunits::mtWarning, comunits::kMbOK);
+    EXPECT_EQ(lines.join("").remove(' '), QString(c.text).remove('\n').remove(' ')) << S(c.text);  // nothing lost
+    if (c.lines > 0) {
+      EXPECT_EQ(lines.size(), c.lines) << S(c.text);
+      EXPECT_GE(labelWidth, textWidth) << S(c.text);
+      // Icon, text, margins and nothing more: no fixed least width.
+      EXPECT_LE(boxWidth, std::max(textWidth, 100) + 32 + 60) << S(c.text);
+    } else {
+      EXPECT_GT(lines.size(), 1) << S(c.text);
+      EXPECT_LE(labelWidth, limit) << S(c.text);
+    }
+    for (const QString& line : lines) {
+      EXPECT_FALSE(line.endsWith('-')) << S(line);  // "SMTP-" alone at a line's end
+    }
   }
 }
 

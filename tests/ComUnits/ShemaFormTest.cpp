@@ -44,7 +44,7 @@ class ShemaFormTest : public ::testing::Test {
   }
   ModalScript::Step Message(int answer) {
     return [this, answer](QDialog& d) {
-      messages.push_back(d.findChild<QLabel*>("Message")->text().toStdString());
+      messages.push_back(ModalScript::MessageText(d).toStdString());
       return answer;
     };
   }

@@ -1,7 +1,9 @@
 // The building blocks every window takes: the guarded connection, the radio group box, the
-// window's actions, the edit held to its column, the text helper and the desktop opener's stand-in.
+// window's actions, the edit held to its column, the button row, the tool bar's separators, the
+// text helper and the desktop opener's stand-in.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <stdexcept>
 
 #include <QAbstractButton>
@@ -11,15 +13,21 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
+#include <QToolBar>
+#include <QVBoxLayout>
 
 #include "ComUnits/dialogs/ConnectGuarded.h"
 #include "ComUnits/dialogs/ModalRun.h"
 #include "ComUnits/dialogs/QtText.h"
+#include "ComUnits/widgets/ButtonRow.h"
 #include "ComUnits/widgets/FormAction.h"
 #include "ComUnits/widgets/RadioGroupBox.h"
 #include "ComUnits/widgets/StoredLength.h"
+#include "ComUnits/widgets/ToolBarSeparators.h"
 #include "platform/text/UnicodeEscapes.h"
+#include "tests/testutils/ButtonRowCheck.h"
 #include "tests/testutils/ModalScript.h"
 
 namespace jvr::test {
@@ -152,6 +160,114 @@ TEST(MakeFormAction, TheActionBelongsToTheFormAndRunsItsBodyUnderTheGuard) {
   ModalScript script;
   failing->trigger();
   EXPECT_EQ(script.Read(), std::vector<std::string>{"Действие не выполнено"});
+}
+
+TEST(ButtonRow, ButtonsStandApartWithRoomForTheirCaptionsAndGlyphsWhereverTheRowIsPut) {
+  struct Case {
+    const char* ok;
+    const char* cancel;
+    bool centred;
+    bool inTightLayout;  // a parent layout without spacing or margins, as a button panel has
+  };
+  for (const Case& c :
+       {Case{"Применить", "Отменить", false, false}, Case{"OK", "Отмена", true, false},
+        Case{"Применить", "Отменить", false, true}, Case{"Сохранить и отправить всем", "Отменить", false, true}}) {
+    QDialog dialog;
+    auto* layout = new QVBoxLayout(&dialog);
+    if (c.inTightLayout) {
+      layout->setSpacing(0);
+      layout->setContentsMargins(0, 0, 0, 0);
+    }
+    QPushButton* ok = nullptr;
+    QPushButton* cancel = nullptr;
+    comunits::ButtonRow* row = comunits::OkCancelRow(dialog, c.ok, c.cancel, ok, cancel, c.centred);
+    if (c.inTightLayout) {
+      const int edge = dialog.style()->pixelMetric(QStyle::PM_LayoutRightMargin);
+      row->setContentsMargins(edge, 0, edge, 0);
+    }
+    layout->addLayout(row);
+    dialog.resize(500, 80);
+    dialog.show();
+    EXPECT_EQ(ButtonRowFaults(dialog), "") << c.ok;
+    EXPECT_FALSE(ok->icon().isNull()) << c.ok;
+    EXPECT_FALSE(cancel->icon().isNull()) << c.ok;
+    EXPECT_TRUE(ok->isDefault());
+    EXPECT_EQ(S(ok->objectName()) + " " + S(cancel->objectName()), "btnOK btnCancel");
+    const int leftRoom = ok->x();
+    const int rightRoom = dialog.width() - cancel->geometry().right();
+    if (c.centred) {
+      EXPECT_LE(std::abs(leftRoom - rightRoom), 2) << c.ok;
+    } else {
+      EXPECT_GT(leftRoom, rightRoom) << c.ok;
+    }
+  }
+}
+
+TEST(ButtonRow, OkRunsTheDialogsAcceptAndCancelItsReject) {
+  for (const char* button : {"btnOK", "btnCancel"}) {
+    QDialog dialog;
+    auto* layout = new QVBoxLayout(&dialog);
+    QPushButton* ok = nullptr;
+    QPushButton* cancel = nullptr;
+    layout->addLayout(comunits::OkCancelRow(dialog, "OK", "Отмена", ok, cancel));
+    dialog.show();
+    dialog.findChild<QPushButton*>(button)->click();
+    EXPECT_EQ(dialog.result(), std::string(button) == "btnOK" ? QDialog::Accepted : QDialog::Rejected) << button;
+  }
+}
+
+// A tool bar written as its items: "|" a separator, a lower-case letter a button shown, an
+// upper-case one a hidden button.
+void FillBar(QToolBar& bar, const std::string& items) {
+  for (char c : items) {
+    if (c == '|') {
+      bar.addSeparator();
+    } else {
+      bar.addAction(QString(QChar(c).toLower()))->setVisible(std::islower(static_cast<unsigned char>(c)) != 0);
+    }
+  }
+}
+
+// What the bar shows, in the same writing (hidden items left out).
+std::string Shown(const QToolBar& bar) {
+  std::string shown;
+  for (const QAction* a : bar.actions()) {
+    if (a->isVisible()) shown += a->isSeparator() ? "|" : S(a->text());
+  }
+  return shown;
+}
+
+TEST(ToolBarSeparators, ASeparatorIsShownOnlyBetweenTwoButtonsShown) {
+  struct Case {
+    const char* items;
+    const char* shown;
+  };
+  for (const Case& c :
+       {Case{"a|b", "a|b"}, Case{"|a|b|", "a|b"}, Case{"a||b", "a|b"}, Case{"a|B|c", "a|c"}, Case{"a|BCD|||e", "a|e"},
+        Case{"AB|c|D", "c"}, Case{"a|b|C|D|", "a|b"}, Case{"A|B", ""}, Case{"|||", ""}}) {
+    QToolBar bar;
+    FillBar(bar, c.items);
+    comunits::TidySeparators(bar);
+    EXPECT_EQ(Shown(bar), c.shown) << c.items;
+  }
+}
+
+TEST(ToolBarSeparators, AKeptBarFollowsButtonsShownHiddenAddedAndRemoved) {
+  QToolBar bar;
+  FillBar(bar, "a|B|c");
+  comunits::KeepSeparatorsTidy(bar);
+  EXPECT_EQ(Shown(bar), "a|c");
+  QAction* b = bar.actions().at(2);
+  b->setVisible(true);
+  EXPECT_EQ(Shown(bar), "a|b|c");
+  bar.actions().at(0)->setVisible(false);
+  EXPECT_EQ(Shown(bar), "b|c");
+  bar.removeAction(bar.actions().at(4));
+  EXPECT_EQ(Shown(bar), "b");
+  bar.addAction("d");
+  EXPECT_EQ(Shown(bar), "b|d");
+  comunits::KeepSeparatorsTidy(bar);  // once is enough: a second call adds nothing
+  EXPECT_EQ(bar.findChildren<QObject*>("separatorTidy", Qt::FindDirectChildrenOnly).size(), 1);
 }
 
 TEST(QtText, AVocabularyTextKeepsItsLetters) {

@@ -36,13 +36,20 @@ const AddStop messages("messages", [](Shooter& s) {
     int type;
     comunits::MsgDlgButtons buttons;
   };
-  for (const Box& b : {Box{"MessageDlgLang_warning", "Сохранить изменения перед закрытием окна?", comunits::mtWarning,
-                           comunits::kMbOKCancel},
-                       Box{"MessageDlgLang_error", "ORA-01017: неверное имя пользователя или пароль", comunits::mtError,
-                           comunits::kMbOK},
-                       Box{"MessageDlgLang_information", "Данные сохранены.", comunits::mtInformation, comunits::kMbOK},
-                       Box{"MessageDlgLang_confirmation", "Удалить выбранную запись?", comunits::mtConfirmation,
-                           comunits::kMbYesNo}}) {
+  for (const Box& b :
+       {Box{"MessageDlgLang_warning", "Сохранить изменения перед закрытием окна?", comunits::mtWarning,
+            comunits::kMbOKCancel},
+        Box{"MessageDlgLang_error", "ORA-01017: неверное имя пользователя или пароль", comunits::mtError,
+            comunits::kMbOK},
+        Box{"MessageDlgLang_information", "Данные сохранены.", comunits::mtInformation, comunits::kMbOK},
+        Box{"MessageDlgLang_confirmation", "Удалить выбранную запись?", comunits::mtConfirmation, comunits::kMbYesNo},
+        Box{"MessageDlgLang_short", "Название не может быть пустым", comunits::mtWarning, comunits::kMbOK},
+        Box{"MessageDlgLang_long",
+            "Не удалось соединиться с SMTP-сервером mail.north-way.demo: сервер не ответил за 30 "
+            "секунд. Проверьте адрес и порт SMTP-сервера в настройках рассылки и повторите отправку.",
+            comunits::mtError, comunits::kMbOK},
+        Box{"MessageDlgLang_lines", "Сохранено писем: 12\nОтказано: 1\nПовторить отправку отказанных?",
+            comunits::mtConfirmation, comunits::kMbYesNo}}) {
     ShootModal(s, kProgram, {b.name}, comunits::mrCancel,
                [&] { (void)comunits::MessageDlgLang(b.text, b.type, b.buttons); });
   }

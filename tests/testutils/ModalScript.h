@@ -65,10 +65,11 @@ class ModalScript {
     shown.clear();
   }
 
-  // The text of a message box; empty for any other dialog.
+  // The text of a message box as a person reads it (without the invisible word joiners that keep
+  // hyphenated words whole); empty for any other dialog.
   [[nodiscard]] static QString MessageText(const QDialog& dialog) {
     const auto* text = dialog.findChild<QLabel*>("Message");
-    return text ? text->text() : QString();
+    return text ? QString(text->text()).remove(QChar(0x2060)) : QString();
   }
   // Answers `result` whatever the dialog.
   static Step Answer(int result) {

@@ -1,16 +1,10 @@
 #pragma once
 
-#include <string>
-
-class QDialog;
-class QHBoxLayout;
-class QPushButton;
+#include "ComUnits/widgets/ButtonRow.h"
 
 namespace jvr::admincommon {
 
-// The OK and Cancel row of a program's small dialogs: "btnOK" (the default; it runs the
-// dialog's accept, overrides included) and "btnCancel" (reject), centred or at the right.
-QHBoxLayout* OkCancelRow(QDialog& dialog, const std::string& ok, const std::string& cancel, QPushButton*& okButton,
-                         QPushButton*& cancelButton, bool centred);
+// The OK and Cancel row of the programs' small dialogs is the framework's (ComUnits/widgets/ButtonRow.h).
+using comunits::OkCancelRow;
 
 }  // namespace jvr::admincommon

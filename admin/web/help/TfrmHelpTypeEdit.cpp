@@ -1,7 +1,6 @@
 #include "admin/web/help/TfrmHelpTypeEdit.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -15,6 +14,7 @@
 
 #include "ComUnits/dialogs/DialogTexts.h"
 #include "ComUnits/dialogs/QtText.h"
+#include "ComUnits/widgets/ButtonRow.h"
 #include "admin/web/WebAdminTexts.h"
 
 namespace jvr::webadmin {
@@ -62,7 +62,9 @@ TfrmHelpTypeEdit::TfrmHelpTypeEdit(QWidget* parent) : comunits::TfmMainJVR(paren
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
     item->setCheckState(Qt::Unchecked);
   }
-  clbType->setMaximumHeight(clbType->sizeHintForRow(0) * 3 + 2 * clbType->frameWidth() + 4);
+  // The three boxes stand the style's spacing apart, and the list is just as tall as they need.
+  clbType->setSpacing(style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing) / 2);
+  clbType->setFixedHeight(clbType->sizeHintForRow(0) * 3 + clbType->spacing() * 6 + 2 * clbType->frameWidth());
   lblType->setBuddy(clbType);
   layout->addWidget(lblName, 0, 0);
   layout->addWidget(edName, 1, 0);
@@ -72,23 +74,10 @@ TfrmHelpTypeEdit::TfrmHelpTypeEdit(QWidget* parent) : comunits::TfmMainJVR(paren
   layout->addWidget(clbType, 5, 0);
   layout->setRowStretch(3, 1);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  btnApply = new QPushButton(pnlClient);
-  btnApply->setObjectName("btnApply");
-  btnApply->setDefault(true);
-  btnCancel = new QPushButton(pnlClient);
-  btnCancel->setObjectName("btnCancel");
-  for (QPushButton* b : {btnApply, btnCancel}) {
-    b->setMinimumWidth(100);
-    buttons->addWidget(b);
-  }
-  layout->addLayout(buttons, 6, 0);
+  layout->addLayout(comunits::OkCancelRow(*this, comunits::DialogTexts().apply, comunits::DialogTexts().cancel,
+                                          btnApply, btnCancel, false, "btnApply", "btnCancel"),
+                    6, 0);
 
-  connect(btnApply, &QPushButton::clicked, this, [this] {
-    if (btnApply->isEnabled()) accept();
-  });
-  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(edName, &QLineEdit::textChanged, this, &TfrmHelpTypeEdit::UpdateOk);
   connect(clbType, &QListWidget::itemChanged, this, &TfrmHelpTypeEdit::UpdateOk);
   connect(mmDescription, &QPlainTextEdit::textChanged, this, &TfrmHelpTypeEdit::LimitDescription);

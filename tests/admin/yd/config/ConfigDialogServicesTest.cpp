@@ -151,11 +151,11 @@ TEST(ConfigDialogServices, TheConnectionFileRestartsTheRunningServicesOnTheNewPa
   ModalScript script;
   std::string question, info;
   script.steps.push_back([&](QDialog& d) {
-    question = d.findChild<QLabel*>("Message")->text().toStdString();
+    question = ModalScript::MessageText(d).toStdString();
     return 6;  // Yes
   });
   script.steps.push_back([&](QDialog& d) {
-    info = d.findChild<QLabel*>("Message")->text().toStdString();
+    info = ModalScript::MessageText(d).toStdString();
     return 1;
   });
   form->findChild<QPushButton*>("btGenerateConnectionFile")->click();

@@ -170,7 +170,7 @@ TEST_F(ConfigDialogTest, OkIsRefusedWithoutTimesOrWithoutTheWebKey) {
     ModalScript script;
     std::string shown;
     script.steps.push_back([&](QDialog& d) {
-      shown = d.findChild<QLabel*>("Message")->text().toStdString();
+      shown = ModalScript::MessageText(d).toStdString();
       return 1;
     });
     form->accept();
@@ -194,7 +194,7 @@ TEST_F(ConfigDialogTest, TheWebKeyIsStoredOnlyWhenItIsAPublicKeyBlob) {
   ModalScript script;
   std::string shown;
   script.steps.push_back([&](QDialog& d) {
-    shown = d.findChild<QLabel*>("Message")->text().toStdString();
+    shown = ModalScript::MessageText(d).toStdString();
     return 1;
   });
   file = (dir / "bad.key").string();

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+
+#include <QHBoxLayout>
+
+class QDialog;
+class QPushButton;
+
+namespace jvr::comunits {
+
+// The one row of push buttons that every dialog of the programs takes. The buttons stand the
+// style's spacing apart (also inside a parent layout without spacing), each at least 100 by 30 and
+// wider when its caption and glyph need it, gathered at the right of the row or centred. Set on a
+// panel of its own (QHBoxLayout(panel)) the row keeps the style's margins from the panel's edges;
+// added to a dialog's layout it lines up with that layout's margins.
+class ButtonRow : public QHBoxLayout {
+ public:
+  enum class Place { Right, Centre };
+
+  explicit ButtonRow(Place place = Place::Right, QWidget* panel = nullptr);
+
+  // A button named `name` with its caption and the framework glyph `glyph` (51 apply, 52 cancel,
+  // 53 close; 0 none), put after the buttons already in the row.
+  QPushButton* AddButton(QWidget* parent, const QString& name, const QString& caption, int glyph = 0);
+  // Puts a button made elsewhere in the row with the row's size rules.
+  void AddExisting(QPushButton* button);
+
+  static constexpr int kButtonWidth = 100;
+  static constexpr int kButtonHeight = 30;
+
+ private:
+  Place place_;
+};
+
+// A dialog's confirm and cancel pair in a ButtonRow: `okButton` (the default button, apply glyph;
+// it runs the dialog's accept, overrides included) and `cancelButton` (cancel glyph; reject).
+// Named "btnOK" and "btnCancel" unless the dialog names them otherwise. Answers the row, for the
+// caller's layout to take.
+ButtonRow* OkCancelRow(QDialog& dialog, const std::string& ok, const std::string& cancel, QPushButton*& okButton,
+                       QPushButton*& cancelButton, bool centred = false, const char* okName = "btnOK",
+                       const char* cancelName = "btnCancel");
+
+}  // namespace jvr::comunits
