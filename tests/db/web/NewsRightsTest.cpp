@@ -205,8 +205,8 @@ TEST_F(NewsRights, EachManagerIsRefusedWhatIsNotHisAndNothingChanges) {
   const std::string before = Stored();
   for (const Caller* caller : {&kCallerA, &kCallerB}) {
     auto session = OpenManager(caller->manager, caller->password);
-    const Target& other = caller == &kCallerA ? ownB_ : ownA_;
-    for (const Target* target : {&other, &shared_}) {
+    const Target* const targets[] = {caller == &kCallerA ? &ownB_ : &ownA_, &shared_};
+    for (const Target* target : targets) {
       const char* whose = target == &shared_ ? "nobody's" : "the other's";
       for (const auto& c : kCalls) {
         EXPECT_EQ(Outcome(*session, Put(c.call, *target, Own(*caller), *caller)),
@@ -341,6 +341,8 @@ TEST_F(NewsRights, TheAdministratorAndTheOperatorKeepEveryNewsItemAndGroup) {
                          {{"n", news}, {"g", group}}),
               "|")
         << static_cast<int>(login);
+    OwnerExecute("delete from jvr_web_news where news_id = :n", {{"n", news}});
+    OwnerExecute("delete from jvr_web_news_group where group_id = :g", {{"g", group}});
   }
 }
 
