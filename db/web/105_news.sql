@@ -1,7 +1,8 @@
 -- The portal's news and the subscriber groups that see them: a news item is bound to groups, a
 -- group is a named set of emitents and clients. Texts are stored with "\u" escapes, six stored
 -- characters per typed one at most: headline 255 typed, body 4000, group name 255. A regional
--- administrator reaches only his emitents and their clients (011_web_managers.sql).
+-- administrator reaches only his emitents and their clients (011_web_managers.sql), and only the
+-- news and groups that are his (v_jvr_own_news_group, v_jvr_own_news below).
 SET client_encoding = 'UTF8';
 SELECT set_config('search_path', format('%I, oracle, public, pg_temp', current_schema()), true);
 
@@ -36,12 +37,109 @@ CREATE TABLE IF NOT EXISTS jvr_web_news_group_emitent (
   PRIMARY KEY (group_id, emitent_id_web)
 );
 
+-- The manager who created a news item or a group (NULL when another login did): it is his while
+-- nothing ties it to an emitent.
+ALTER TABLE jvr_web_news ADD COLUMN IF NOT EXISTS created_by_manager integer
+  REFERENCES jvr_web_manager ON DELETE SET NULL;
+ALTER TABLE jvr_web_news_group ADD COLUMN IF NOT EXISTS created_by_manager integer
+  REFERENCES jvr_web_manager ON DELETE SET NULL;
+
+-- The groups this session may change: all of them, but for wge_sfehxqn those whose members
+-- (emitents, and the clients' emitents) all belong to the proven manager's emitents, and, while a
+-- group has no member, those he created.
+CREATE OR REPLACE VIEW v_jvr_own_news_group AS
+  SELECT g.group_id
+    FROM jvr_web_news_group g
+   WHERE session_user::text <> 'wge_sfehxqn'
+      OR CASE WHEN EXISTS (SELECT 1 FROM jvr_web_news_group_emitent ge WHERE ge.group_id = g.group_id)
+                OR EXISTS (SELECT 1 FROM jvr_web_news_group_client gc WHERE gc.group_id = g.group_id)
+              THEN NOT EXISTS (SELECT 1 FROM jvr_web_news_group_emitent ge
+                                WHERE ge.group_id = g.group_id
+                                  AND NOT EXISTS (SELECT 1 FROM v_jvr_allowed_emitent a
+                                                   WHERE a.emitent_id_web = ge.emitent_id_web))
+               AND NOT EXISTS (SELECT 1 FROM jvr_web_news_group_client gc
+                                 JOIN jvr_web_client c ON c.client_web_id = gc.client_web_id
+                                WHERE gc.group_id = g.group_id
+                                  AND NOT EXISTS (SELECT 1 FROM v_jvr_allowed_emitent a
+                                                   WHERE a.emitent_id_web = c.emitent_web_id))
+              ELSE coalesce(g.created_by_manager = jvr_utils__current_manager_id(), false)
+         END;
+
+-- The news items this session may change: all of them, but for wge_sfehxqn those bound only to
+-- his groups, and, while a news item is bound to no group, those he created.
+CREATE OR REPLACE VIEW v_jvr_own_news AS
+  SELECT n.news_id
+    FROM jvr_web_news n
+   WHERE session_user::text <> 'wge_sfehxqn'
+      OR CASE WHEN EXISTS (SELECT 1 FROM jvr_web_news_in_group ng WHERE ng.news_id = n.news_id)
+              THEN NOT EXISTS (SELECT 1 FROM jvr_web_news_in_group ng
+                                WHERE ng.news_id = n.news_id
+                                  AND ng.group_id NOT IN (SELECT o.group_id FROM v_jvr_own_news_group o))
+              ELSE coalesce(n.created_by_manager = jvr_utils__current_manager_id(), false)
+         END;
+
+-- Refuses (42501) a group that is not the session's (v_jvr_own_news_group). Its row is locked
+-- first, so that members added meanwhile by another session are seen before the change; a group
+-- that does not exist is left to the caller.
+CREATE OR REPLACE FUNCTION jvr_utils__check_news_group(p_group_id integer) RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path FROM CURRENT AS $$
+BEGIN
+  IF session_user::text = 'wge_sfehxqn' THEN
+    PERFORM 1 FROM jvr_web_news_group WHERE group_id = p_group_id FOR UPDATE;
+    IF FOUND AND NOT EXISTS (SELECT 1 FROM v_jvr_own_news_group WHERE group_id = p_group_id) THEN
+      RAISE EXCEPTION 'The subscriber group % is not administered by this manager', p_group_id USING ERRCODE = '42501';
+    END IF;
+  END IF;
+END
+$$;
+
+-- Refuses (42501) a news item that is not the session's (v_jvr_own_news); locks it and its groups
+-- first, as above. A news item that does not exist is left to the caller.
+CREATE OR REPLACE FUNCTION jvr_utils__check_news(p_news_id integer) RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path FROM CURRENT AS $$
+BEGIN
+  IF session_user::text = 'wge_sfehxqn' THEN
+    PERFORM 1 FROM jvr_web_news WHERE news_id = p_news_id FOR UPDATE;
+    IF NOT FOUND THEN
+      RETURN;
+    END IF;
+    PERFORM 1 FROM jvr_web_news_group g
+     WHERE g.group_id IN (SELECT ng.group_id FROM jvr_web_news_in_group ng WHERE ng.news_id = p_news_id)
+     ORDER BY g.group_id FOR UPDATE;
+    IF NOT EXISTS (SELECT 1 FROM v_jvr_own_news WHERE news_id = p_news_id) THEN
+      RAISE EXCEPTION 'The news item % is not administered by this manager', p_news_id USING ERRCODE = '42501';
+    END IF;
+  END IF;
+END
+$$;
+
+-- The manager to record as the creator of a news item or a group: NULL for the other logins; a
+-- wge_sfehxqn session without a proven manager is refused (42501).
+CREATE OR REPLACE FUNCTION jvr_utils__news_creator() RETURNS integer
+LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path FROM CURRENT AS $$
+DECLARE
+  v_manager integer;
+BEGIN
+  IF session_user::text <> 'wge_sfehxqn' THEN
+    RETURN NULL;
+  END IF;
+  v_manager := jvr_utils__current_manager_id();
+  IF v_manager IS NULL THEN
+    RAISE EXCEPTION 'No manager is signed in in this session' USING ERRCODE = '42501';
+  END IF;
+  RETURN v_manager;
+END
+$$;
+
+-- The news of the session and their groups.
 CREATE OR REPLACE VIEW v_news AS
-  SELECT news_id, headline_news, date_news, body_news, cardholder_visibility FROM jvr_web_news;
+  SELECT news_id, headline_news, date_news, body_news, cardholder_visibility FROM jvr_web_news
+   WHERE news_id IN (SELECT o.news_id FROM v_jvr_own_news o);
 
 CREATE OR REPLACE VIEW v_group_news AS
   SELECT ng.news_id, g.group_id, g.name_group
-    FROM jvr_web_news_in_group ng JOIN jvr_web_news_group g ON g.group_id = ng.group_id;
+    FROM jvr_web_news_in_group ng JOIN jvr_web_news_group g ON g.group_id = ng.group_id
+   WHERE ng.news_id IN (SELECT o.news_id FROM v_jvr_own_news o);
 
 -- The emitents that are their own owners, of the session.
 CREATE OR REPLACE VIEW v_jvr_emitent_owner AS
@@ -75,8 +173,9 @@ CREATE OR REPLACE FUNCTION jvr_utils__create_news(
 LANGUAGE plpgsql SECURITY DEFINER SET search_path FROM CURRENT AS $$
 BEGIN
   PERFORM jvr_utils__check_news_values(p_headline, p_cardholder_visibility);
-  INSERT INTO jvr_web_news (headline_news, date_news, body_news, cardholder_visibility)
-  VALUES (p_headline, coalesce(p_newsdate, localtimestamp(0)), nullif(p_body, ''), p_cardholder_visibility)
+  INSERT INTO jvr_web_news (headline_news, date_news, body_news, cardholder_visibility, created_by_manager)
+  VALUES (p_headline, coalesce(p_newsdate, localtimestamp(0)), nullif(p_body, ''), p_cardholder_visibility,
+          jvr_utils__news_creator())
   RETURNING news_id INTO p_news_id;
 END
 $$;
@@ -87,6 +186,7 @@ RETURNS void
 LANGUAGE plpgsql SECURITY DEFINER SET search_path FROM CURRENT AS $$
 BEGIN
   PERFORM jvr_utils__check_news_values(p_headline, p_cardholder_visibility);
+  PERFORM jvr_utils__check_news(p_news_id);
   UPDATE jvr_web_news SET headline_news = p_headline, date_news = coalesce(p_newsdate, date_news),
                           body_news = nullif(p_body, ''), cardholder_visibility = p_cardholder_visibility
    WHERE news_id = p_news_id;
@@ -99,6 +199,7 @@ $$;
 CREATE OR REPLACE FUNCTION jvr_utils__del_news(p_news_id integer) RETURNS void
 LANGUAGE plpgsql SECURITY DEFINER SET search_path FROM CURRENT AS $$
 BEGIN
+  PERFORM jvr_utils__check_news(p_news_id);
   DELETE FROM jvr_web_news WHERE news_id = p_news_id;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'news item % does not exist', p_news_id USING ERRCODE = 'P0002';
@@ -106,7 +207,7 @@ BEGIN
 END
 $$;
 
--- Every group, marked 1 where it is bound to the news item.
+-- Every group of the session, marked 1 where it is bound to the news item.
 CREATE OR REPLACE FUNCTION jvr_utils__get_group_list_for_news(p_news_id integer)
 RETURNS TABLE (isvisible integer, group_id integer, name_group varchar)
 LANGUAGE sql STABLE SECURITY DEFINER SET search_path FROM CURRENT AS $$
@@ -114,6 +215,7 @@ LANGUAGE sql STABLE SECURITY DEFINER SET search_path FROM CURRENT AS $$
                             WHERE ng.news_id = p_news_id AND ng.group_id = g.group_id) THEN 1 ELSE 0 END,
          g.group_id, g.name_group
     FROM jvr_web_news_group g
+   WHERE g.group_id IN (SELECT o.group_id FROM v_jvr_own_news_group o)
    ORDER BY g.group_id
 $$;
 
@@ -123,6 +225,8 @@ RETURNS void
 LANGUAGE plpgsql SECURITY DEFINER SET search_path FROM CURRENT AS $$
 BEGIN
   PERFORM jvr_utils__check_flag('the binding mark', p_check_operation);
+  PERFORM jvr_utils__check_news(p_news_id);
+  PERFORM jvr_utils__check_news_group(p_group_id);
   IF p_check_operation = 1 THEN
     INSERT INTO jvr_web_news_in_group (news_id, group_id) VALUES (p_news_id, p_group_id) ON CONFLICT DO NOTHING;
   ELSE
@@ -137,7 +241,8 @@ BEGIN
   IF nullif(btrim(p_group_name), '') IS NULL THEN
     RAISE EXCEPTION 'the name of a subscriber group is empty' USING ERRCODE = '23502';
   END IF;
-  INSERT INTO jvr_web_news_group (name_group) VALUES (p_group_name) RETURNING group_id INTO p_group_id;
+  INSERT INTO jvr_web_news_group (name_group, created_by_manager) VALUES (p_group_name, jvr_utils__news_creator())
+  RETURNING group_id INTO p_group_id;
 END
 $$;
 
@@ -147,6 +252,7 @@ BEGIN
   IF nullif(btrim(p_group_name), '') IS NULL THEN
     RAISE EXCEPTION 'the name of a subscriber group is empty' USING ERRCODE = '23502';
   END IF;
+  PERFORM jvr_utils__check_news_group(p_group_id);
   UPDATE jvr_web_news_group SET name_group = p_group_name WHERE group_id = p_group_id;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'subscriber group % does not exist', p_group_id USING ERRCODE = 'P0002';
@@ -157,6 +263,7 @@ $$;
 CREATE OR REPLACE FUNCTION jvr_utils__del_group_for_news(p_group_id integer) RETURNS void
 LANGUAGE plpgsql SECURITY DEFINER SET search_path FROM CURRENT AS $$
 BEGIN
+  PERFORM jvr_utils__check_news_group(p_group_id);
   DELETE FROM jvr_web_news_group WHERE group_id = p_group_id;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'subscriber group % does not exist', p_group_id USING ERRCODE = 'P0002';
@@ -199,6 +306,7 @@ CREATE OR REPLACE FUNCTION jvr_utils__ins_client_in_group(p_group_id integer, p_
 LANGUAGE plpgsql SECURITY DEFINER SET search_path FROM CURRENT AS $$
 BEGIN
   PERFORM jvr_utils__check_client(p_client_web_id);
+  PERFORM jvr_utils__check_news_group(p_group_id);
   INSERT INTO jvr_web_news_group_client (group_id, client_web_id) VALUES (p_group_id, p_client_web_id);
 END
 $$;
@@ -207,6 +315,7 @@ CREATE OR REPLACE FUNCTION jvr_utils__del_client_from_group(p_group_id integer, 
 LANGUAGE plpgsql SECURITY DEFINER SET search_path FROM CURRENT AS $$
 BEGIN
   PERFORM jvr_utils__check_client(p_client_web_id);
+  PERFORM jvr_utils__check_news_group(p_group_id);
   DELETE FROM jvr_web_news_group_client WHERE group_id = p_group_id AND client_web_id = p_client_web_id;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'client % is not in subscriber group %', p_client_web_id, p_group_id USING ERRCODE = 'P0002';
@@ -218,6 +327,7 @@ CREATE OR REPLACE FUNCTION jvr_utils__ins_emitent_in_group(p_group_id integer, p
 LANGUAGE plpgsql SECURITY DEFINER SET search_path FROM CURRENT AS $$
 BEGIN
   PERFORM jvr_utils__check_emitent_exists(p_emitent_web_id);
+  PERFORM jvr_utils__check_news_group(p_group_id);
   INSERT INTO jvr_web_news_group_emitent (group_id, emitent_id_web) VALUES (p_group_id, p_emitent_web_id);
 END
 $$;
@@ -226,6 +336,7 @@ CREATE OR REPLACE FUNCTION jvr_utils__del_emitent_from_group(p_group_id integer,
 LANGUAGE plpgsql SECURITY DEFINER SET search_path FROM CURRENT AS $$
 BEGIN
   PERFORM jvr_utils__check_emitent_exists(p_emitent_web_id);
+  PERFORM jvr_utils__check_news_group(p_group_id);
   DELETE FROM jvr_web_news_group_emitent WHERE group_id = p_group_id AND emitent_id_web = p_emitent_web_id;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'emitent % is not in subscriber group %', p_emitent_web_id, p_group_id USING ERRCODE = 'P0002';

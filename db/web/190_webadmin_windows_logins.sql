@@ -7,7 +7,9 @@
 --   wge_sfehxqn   never the order of the emitents, the transaction groups and the signs of the types
 --                 (they hold for every emitent), the portal settings, the managers, the help texts,
 --                 phrases and web names, the bonus ranges and the coupon archive (neither belongs to
---                 an emitent); all else bounded to the emitents of the proven manager;
+--                 an emitent); all else bounded to the emitents of the proven manager: the news
+--                 and subscriber groups to those that are his (v_jvr_own_news, v_jvr_own_news_group
+--                 in 105_news.sql);
 --   jvr_portal    the portal's login: the parameters, its secrets included;
 --   jvr_web_exch  none of these.
 SELECT set_config('search_path', format('%I, oracle, public, pg_temp', current_schema()), true);
@@ -61,7 +63,10 @@ DECLARE
     'jvr_utils__check_max_limit', 'jvr_utils__service_by_web_id', 'jvr_utils__put_phrase',
     'jvr_utils__check_help_values', 'jvr_utils__check_manager_password', 'jvr_utils__check_news_values',
     'jvr_utils__ad_range_code', 'jvr_utils__journal_param_change', 'jvr_utils__archive_check_run',
-    'jvr_utils__decode_escapes', 'jvr_utils__utf8_char'];
+    'jvr_utils__decode_escapes', 'jvr_utils__utf8_char', 'jvr_utils__check_news', 'jvr_utils__check_news_group',
+    'jvr_utils__news_creator'];
+  -- Read only inside the views and routines above.
+  inner_views text[] := ARRAY['v_jvr_own_news', 'v_jvr_own_news_group'];
   tables text[] := ARRAY[
     'jvr_web_client_max_limit', 'jvr_web_phrase', 'jvr_web_term', 'jvr_web_schema', 'jvr_web_help', 'jvr_web_trntype',
     'jvr_web_trntype_visible', 'jvr_web_trntype_group', 'jvr_web_trntype_in_group', 'jvr_web_feedback_type',
@@ -83,7 +88,7 @@ BEGIN
       END IF;
     END LOOP;
   END LOOP;
-  FOREACH v IN ARRAY every_view || tables LOOP
+  FOREACH v IN ARRAY every_view || inner_views || tables LOOP
     FOREACH login IN ARRAY ARRAY['jvr_user', 'jvr_operator', 'wge_sfehxqn', 'jvr_web_exch', 'jvr_portal'] LOOP
       IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = login) THEN
         EXECUTE format('REVOKE ALL ON %I FROM %I', v, login);

@@ -172,7 +172,9 @@ struct BoundCase {
 // A regional administrator's calls stay inside his emitents: the same call on emitent A (his) is his,
 // on emitent B it is refused with 42501.
 TEST_F(WindowRights, TheManagersCallsStayInsideHisEmitents) {
-  const int groupId = std::stoi(OwnerValue("select jvr_utils__create_group_for_news('Test bound group')"));
+  auto manager = OpenManager(kManagerA, kPasswordA);
+  // A group he made: his while it has no member.
+  const int groupId = std::stoi(FirstValue(*manager, "select jvr_utils__create_group_for_news('Test bound group')"));
   const std::string group = std::to_string(groupId);
   const BoundCase cases[] = {
       {"export mark", "select jvr_utils__change_emit_unload(9801, 0)", "select jvr_utils__change_emit_unload(9802, 0)"},
@@ -197,7 +199,6 @@ TEST_F(WindowRights, TheManagersCallsStayInsideHisEmitents) {
       {"emitent into a group", "select jvr_utils__ins_emitent_in_group(:g, 9801)",
        "select jvr_utils__ins_emitent_in_group(:g, 9802)"},
   };
-  auto manager = OpenManager(kManagerA, kPasswordA);
   const std::pair<std::string, std::string> ids[] = {
       {":g", group},
       {":sa", std::to_string(ServiceId(kEmitentA, 1))},

@@ -143,6 +143,9 @@ TEST_F(MembersWindowTest, TheEmitentChooserShowsTheNumbersOfAnEmitentWithoutANam
 }
 
 TEST_F(MembersWindowTest, TheRegionalAdministratorSeesAndMovesOnlyHisEmitentsAndClients) {
+  // A group he made: his while it has no member.
+  OwnerExecute("update jvr_web_news_group set created_by_manager = :m where group_id = :g",
+               {{"m", std::int64_t{kManagerA}}, {"g", group_}});
   ConnectAs(WebLogin::Manager);
   auto window = OpenMembers();
   EXPECT_EQ(window->cbEmitent->count(), 1);

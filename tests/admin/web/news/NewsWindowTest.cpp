@@ -1,6 +1,6 @@
 // The news window and its editor: texts stored escaped and shown as typed, the editor's refusal of
 // a blank headline, the row shown after an edit or a delete, a refused delete shown, and the
-// regional administrator's news.
+// regional administrator's news and their refusals.
 #include <QAction>
 #include <QCheckBox>
 #include <QDateTimeEdit>
@@ -185,6 +185,49 @@ TEST_F(NewsWindowTest, ARefusedEditIsShownInTheWindowsWordsWithItsReason) {
   EXPECT_EQ(modals_.Read(), (std::vector<std::string>{"fmNewsEdit", vrstrErrorEditNews + "\nORA-01403: news item " +
                                                                         std::to_string(id) + " does not exist"}));
   EXPECT_FALSE(window->oqNews->Locate("NEWS_ID", {QVariant::fromValue(id)}));
+}
+
+// A news item of the regional administrator that the administrator binds meanwhile to a group of
+// another emitent is no longer his: editing or deleting it is refused in the window's words, the
+// item stays as stored, and the list read again no longer shows it.
+TEST_F(NewsWindowTest, ANewsItemBoundToAnotherEmitentMeanwhileIsRefusedToTheRegionalAdministrator) {
+  const std::int64_t edited = OwnerNews("Test news of region A, edited");
+  const std::int64_t deleted = OwnerNews("Test news of region A, deleted");
+  const std::int64_t elsewhere = OwnerGroup("Test group of region B");
+  OwnerExecute("update jvr_web_news set created_by_manager = :m where news_id in (:e, :d)",
+               {{"m", std::int64_t{kManagerA}}, {"e", edited}, {"d", deleted}});
+  OwnerExecute("insert into jvr_web_news_group_emitent (group_id, emitent_id_web) values (:g, :e)",
+               {{"g", elsewhere}, {"e", std::int64_t{kEmitentB}}});
+  const auto bindElsewhere = [&](std::int64_t news) {
+    OwnerExecute("insert into jvr_web_news_in_group (news_id, group_id) values (:n, :g)",
+                 {{"n", news}, {"g", elsewhere}});
+  };
+  const auto refusal = [](std::int64_t news) {
+    return "SQLSTATE 42501: The news item " + std::to_string(news) + " is not administered by this manager";
+  };
+  ConnectAs(WebLogin::Manager);
+  auto window = OpenNews();
+  const auto shows = [&](std::int64_t news) { return window->oqNews->Locate("NEWS_ID", {QVariant::fromValue(news)}); };
+
+  ASSERT_TRUE(shows(edited));
+  bindElsewhere(edited);
+  Editor([](TfmNewsEdit& editor) { editor.edHeadline->setText("Test news new headline"); });
+  Answer(comunits::mrOk);
+  window->actUpdNews->trigger();
+  EXPECT_EQ(modals_.Read(), (std::vector<std::string>{"fmNewsEdit", vrstrErrorEditNews + "\n" + refusal(edited)}));
+  EXPECT_EQ(Stored(edited, "headline_news"), "Test news of region A, edited");
+  EXPECT_FALSE(shows(edited));
+
+  modals_.Forget();
+  ASSERT_TRUE(shows(deleted));
+  bindElsewhere(deleted);
+  Answer(comunits::mrOk);
+  Answer(comunits::mrOk);
+  window->actDelNews->trigger();
+  EXPECT_EQ(modals_.Read(), (std::vector<std::string>{vrstrDeleteNewsQuestion, refusal(deleted)}));
+  EXPECT_EQ(Stored(deleted, "count(*)"), "1");
+  EXPECT_FALSE(shows(deleted));
+  EXPECT_EQ(modals_.unexpected, 0);
 }
 
 }  // namespace
