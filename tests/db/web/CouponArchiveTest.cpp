@@ -73,6 +73,33 @@ SELECT 'TESTVC-' || lpad(n::text, 4, '0'), 'TESTORDER-' || (n / 100), 1, n::text
     return false;
   }
 
+  // Starts a run on `archiver` whose second batch waits for a coupon another session holds, stops
+  // it there with `stop` (pg_terminate_backend or pg_cancel_backend) from `observer`, and returns
+  // the run's error.
+  static std::string StopARunInItsSecondBatch(db::Session& archiver, db::Session& observer, const std::string& stop) {
+    auto locker = OpenOwner(kAdminProgram);
+    const int archiverPid = Pid(archiver);
+    locker->StartTransaction();
+    (void)locker->Query("select vc_guid from jvr_web_coupon where vc_guid = 'TESTVC-1200' for update");
+    std::string runError;
+    std::thread run([&archiver, &runError] {
+      try {
+        (void)archiver.CallProcedure("JVR_UTILS.ARCHIVE_COUPONS", db::Params{{"P_DATE", "2020-01-02 00:00:00"},
+                                                                             {"P_CUR_ARCHIVE_ID", std::int64_t{0}}});
+      } catch (const db::DbError& e) {
+        runError = e.what();
+      }
+    });
+    const bool waiting = WaitsForLock(observer, archiverPid);
+    if (waiting)
+      EXPECT_EQ(FirstValue(observer, "select " + stop + "(:p)", {{"p", std::int64_t{archiverPid}}}), "t");
+    else
+      ADD_FAILURE() << "the run never reached its second batch";
+    locker->Rollback();
+    run.join();
+    return runError;
+  }
+
   [[nodiscard]] std::string Counts() {
     return FirstValue(*owner_,
                       "select (select count(*) from jvr_web_coupon where vc_guid like 'TESTVC-%') || '/' || "
@@ -131,25 +158,7 @@ TEST_F(CouponArchive, ARunKilledHalfwayIsResumedByItsId) {
   auto archiver = OpenAs(WebLogin::Admin, kAdminProgram);
   auto observer = OpenAs(WebLogin::Admin, kAdminProgram);
   auto locker = OpenOwner(kAdminProgram);
-  const int archiverPid = Pid(*archiver);
-
-  // The second batch waits for a coupon that another session holds.
-  locker->StartTransaction();
-  (void)locker->Query("select vc_guid from jvr_web_coupon where vc_guid = 'TESTVC-1200' for update");
-  std::string runError;
-  std::thread run([&archiver, &runError] {
-    try {
-      (void)archiver->CallProcedure("JVR_UTILS.ARCHIVE_COUPONS", db::Params{{"P_DATE", "2020-01-02 00:00:00"},
-                                                                            {"P_CUR_ARCHIVE_ID", std::int64_t{0}}});
-    } catch (const db::DbError& e) {
-      runError = e.what();
-    }
-  });
-  ASSERT_TRUE(WaitsForLock(*observer, archiverPid)) << "the run never reached its second batch";
-  EXPECT_EQ(FirstValue(*observer, "select pg_terminate_backend(:p)", {{"p", std::int64_t{archiverPid}}}), "t");
-  run.join();
-  locker->Rollback();
-  EXPECT_FALSE(runError.empty());
+  EXPECT_FALSE(StopARunInItsSecondBatch(*archiver, *observer, "pg_terminate_backend").empty());
 
   EXPECT_EQ(Counts(), "500/1000");
   const std::string unfinished =
@@ -207,25 +216,8 @@ TEST_F(CouponArchive, ARunKilledHalfwayIsResumedByItsId) {
 TEST_F(CouponArchive, ARunThatFailsGivesTheLockBackForAnotherSessionToContinueIt) {
   auto archiver = OpenAs(WebLogin::Admin, kAdminProgram);
   auto other = OpenAs(WebLogin::Admin, kAdminProgram);
-  auto locker = OpenOwner(kAdminProgram);
-  const int archiverPid = Pid(*archiver);
-
-  locker->StartTransaction();
-  (void)locker->Query("select vc_guid from jvr_web_coupon where vc_guid = 'TESTVC-1200' for update");
-  std::string runError;
-  std::thread run([&archiver, &runError] {
-    try {
-      (void)archiver->CallProcedure("JVR_UTILS.ARCHIVE_COUPONS", db::Params{{"P_DATE", "2020-01-02 00:00:00"},
-                                                                            {"P_CUR_ARCHIVE_ID", std::int64_t{0}}});
-    } catch (const db::DbError& e) {
-      runError = e.what();
-    }
-  });
-  ASSERT_TRUE(WaitsForLock(*other, archiverPid)) << "the run never reached its second batch";
-  EXPECT_EQ(FirstValue(*other, "select pg_cancel_backend(:p)", {{"p", std::int64_t{archiverPid}}}), "t");
-  run.join();
-  locker->Rollback();
-  EXPECT_EQ(runError, "ORA-01013: canceling statement due to user request");
+  EXPECT_EQ(StopARunInItsSecondBatch(*archiver, *other, "pg_cancel_backend"),
+            "ORA-01013: canceling statement due to user request");
   EXPECT_EQ(FirstValue(*archiver, "select jvr_utils__archive_lock_held()"), "f");
   EXPECT_EQ(Counts(), "500/1000");
 
