@@ -215,6 +215,8 @@ class TfrmMain : public comunits::TfmMainJVR {
   // The client list read again on the same client, with the vocabulary's texts; with
   // `onlyForNewTexts`, only when those differ from the texts it was read with.
   void ReopenClients(bool onlyForNewTexts = false);
+  // The client list shows the firms' report names when the portal's SHOW_REPORT_NAME says so.
+  void BindReportNames();
   // Each list's sort order, each a step of the closing's `save`.
   void SaveSortOrders(comunits::GuardedSteps& save);
 

@@ -206,12 +206,17 @@ void TfrmMain::RefreshDetail() {
   UpdateActions();
 }
 
+void TfrmMain::BindReportNames() {
+  qryClients_->SetParam("rpt", std::int64_t{dm_.GetConfigInt("SHOW_REPORT_NAME").value_or(0)});
+}
+
 void TfrmMain::ReopenClients(bool onlyForNewTexts) {
   // The texts are parameters of the next read; the rows read with the same texts are the same.
   const bool newTexts = BindClientTexts(*qryClients_);
   if (!qryClients_->IsActive() || (onlyForNewTexts && !newTexts)) return;
   const QVariant current = qryClients_->FieldValue("WBC_ID");
   qryClients_->Close();
+  BindReportNames();
   qryClients_->Open();
   SelectedCount = 0;
   if (!qryClients_->Locate("WBC_ID", {current})) qryClients_->First();

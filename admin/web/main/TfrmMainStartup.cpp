@@ -138,7 +138,7 @@ void TfrmMain::ApplyCurrentEmitent() {
   dm_.SetLastSelectedEmitent(CurrentEmitentId);
   qryClients_->Close();
   qryClients_->SetParam("emitent_id", std::int64_t{CurrentEmitentId});
-  qryClients_->SetParam("rpt", std::int64_t{dm_.GetConfigInt("SHOW_REPORT_NAME").value_or(0)});
+  BindReportNames();
   qryClients_->Open();
   SelectedCount = 0;
   // The points and transaction types follow the emitent; they are read again only when a window

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
@@ -241,6 +242,38 @@ TEST_F(WebMainWindowTest, TheDatabaseRefusesWhatTheWindowHides) {
     session.Connect();
     EXPECT_NO_THROW((void)session.Query("select jvr_utils__set_jvr_configs('PC_SRV_NAME_WEB_IN', 'SOME-PC')"));
   }
+}
+
+// The firms' report names follow the portal settings' flag as soon as the settings are applied,
+// not only once another emitent is chosen.
+TEST_F(WebMainWindowTest, TheClientsShowTheirReportNamesOnceThePortalSettingsAreApplied) {
+  const std::string saved = Param("SHOW_REPORT_NAME");
+  SetParam("SHOW_REPORT_NAME", "0");
+  OwnerExecute("update jvr_web_client set name_for_report = 'Имя для отчетов' where client_web_id = 979101");
+  auto window = OpenWindow();
+  ASSERT_FALSE(window->Terminated());
+  const auto shownName = [&window] {
+    data::DataSet& list = window->Clients();
+    return list.Locate("WBC_ID", {QVariant(979101)}) ? list.FieldValue("WBC_NAME").toString().toStdString()
+                                                     : std::string("(not shown)");
+  };
+  const std::string ownName = shownName();
+  EXPECT_NE(ownName, "Имя для отчетов");
+
+  for (const bool shown : {true, false}) {
+    SCOPED_TRACE(shown);
+    script_.steps.push_back([shown](QDialog& dialog) {
+      auto* flag = dialog.findChild<QCheckBox*>("chkShowReportName");
+      EXPECT_NE(flag, nullptr);
+      if (flag) flag->setChecked(shown);
+      return jvr::test::ModalScript::Click("OkBtn")(dialog);
+    });
+    window->acSettings->trigger();
+    EXPECT_EQ(Param("SHOW_REPORT_NAME"), shown ? "1" : "0");
+    EXPECT_EQ(shownName(), shown ? "Имя для отчетов" : ownName);
+  }
+  window->close();
+  SetParam("SHOW_REPORT_NAME", saved);
 }
 
 TEST_F(WebMainWindowTest, ARegionalAdministratorChoosesAmongHisEmitentsOnly) {
