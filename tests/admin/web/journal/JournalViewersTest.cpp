@@ -61,12 +61,13 @@ INSERT INTO jvr_web_feedback_msg (message_num, message_date, type_id, login_name
         comunits::MakeForm<Form>(nullptr, QString::fromStdString(dm_->ActiveScheme), &dm_->Session(), languageId);
     return form;
   }
-  // Our rows of a list (ids from 985100 up), as their last three digits.
+  // Our rows of a list (ids 985100 to 985199), as their last three digits; the journal's own rows
+  // may reach any number.
   static std::set<std::string> Listed(const data::DataSet& ds, const char* key) {
     std::set<std::string> listed;
     for (int row = 0; row < ds.RecordCount(); ++row) {
       const std::string id = ds.RawText(row, ds.FieldIndex(key));
-      if (id.rfind("9851", 0) == 0) listed.insert(id.substr(3));
+      if (id.size() == 6 && id.rfind("9851", 0) == 0) listed.insert(id.substr(3));
     }
     return listed;
   }

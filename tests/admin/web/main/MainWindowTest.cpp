@@ -21,6 +21,7 @@
 #include "platform/db/DbError.h"
 #include "platform/svcctl/ProcessBackend.h"
 #include "platform/text/Utf8.h"
+#include "tests/admin/web/PortalTestData.h"
 #include "tests/admin/web/main/MainWindowFixture.h"
 #include "tests/testutils/TestDatabase.h"
 
@@ -247,7 +248,7 @@ TEST_F(WebMainWindowTest, TheDatabaseRefusesWhatTheWindowHides) {
 // The firms' report names follow the portal settings' flag as soon as the settings are applied,
 // not only once another emitent is chosen.
 TEST_F(WebMainWindowTest, TheClientsShowTheirReportNamesOnceThePortalSettingsAreApplied) {
-  const std::string saved = Param("SHOW_REPORT_NAME");
+  const KeptPortal kept;  // the settings' OK stores every parameter the window shows
   SetParam("SHOW_REPORT_NAME", "0");
   OwnerExecute("update jvr_web_client set name_for_report = 'Имя для отчетов' where client_web_id = 979101");
   auto window = OpenWindow();
@@ -273,7 +274,6 @@ TEST_F(WebMainWindowTest, TheClientsShowTheirReportNamesOnceThePortalSettingsAre
     EXPECT_EQ(shownName(), shown ? "Имя для отчетов" : ownName);
   }
   window->close();
-  SetParam("SHOW_REPORT_NAME", saved);
 }
 
 TEST_F(WebMainWindowTest, ARegionalAdministratorChoosesAmongHisEmitentsOnly) {

@@ -4,9 +4,9 @@
 #include "admin/web/portal/PortalCalls.h"
 #include "admin/web/portal/PortalSettings.h"
 #include "platform/db/DbError.h"
+#include "tests/admin/web/PortalTestData.h"
 #include "tests/admin/web/WebAdminFixture.h"
 #include "tests/admin/web/WebConfigParams.h"
-#include "tests/admin/web/portal/PortalTestData.h"
 
 namespace jvr::webadmin::test {
 namespace {
@@ -44,7 +44,8 @@ TEST_F(PortalStore, OkStoresTheShownDefaultsOfMissingAndOddParameters) {
   // Values the database would refuse today, written before it checked them.
   OwnerExecute(
       "INSERT INTO jvr_exchange_params (param_name, param_val) VALUES ('COST_DECIMAL_COUNT', '1'), "
-      "('BLOCK_WARNING_DAYS', 'many'), ('HIDE_TIME', '7')");
+      "('BLOCK_WARNING_DAYS', 'many'), ('HIDE_TIME', '7') "
+      "ON CONFLICT (param_name) DO UPDATE SET param_val = EXCLUDED.param_val");
   dm_->ForgetConfigParams();
   SavePortalSettings(dm_->Session(), dm_->Params(), LoadedSave());
   const std::pair<const char*, const char*> expected[] = {

@@ -19,8 +19,8 @@
 #include "admin/web/portal/PortalDialogs.h"
 #include "admin/web/portal/TfmSettings.h"
 #include "platform/db/DbError.h"
+#include "tests/admin/web/PortalTestData.h"
 #include "tests/admin/web/WebAdminFixture.h"
-#include "tests/admin/web/portal/PortalTestData.h"
 #include "tests/testutils/ModalScript.h"
 
 namespace jvr::webadmin::test {

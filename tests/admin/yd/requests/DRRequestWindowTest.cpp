@@ -244,7 +244,7 @@ TEST_F(DRRequestWindowTest, TheFilterTextFollowsTheRadioGroups) {
     const int field = form->OraQuery1->FieldIndex("REQUEST_ID");
     for (int row = 0; row < form->OraQuery1->RecordCount(); ++row) {
       const std::string id = form->OraQuery1->RawText(row, field);
-      if (id.rfind("994", 0) == 0) ids += id.substr(3) + " ";
+      if (id.size() == 6 && id.rfind("994", 0) == 0) ids += id.substr(3) + " ";
     }
     return ids;
   };

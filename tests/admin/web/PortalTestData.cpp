@@ -1,4 +1,4 @@
-#include "tests/admin/web/portal/PortalTestData.h"
+#include "tests/admin/web/PortalTestData.h"
 
 #include <iostream>
 
