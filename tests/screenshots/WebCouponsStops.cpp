@@ -6,7 +6,7 @@
 #include "ComUnits/dialogs/MessageDlgLang.h"
 #include "ComUnits/forms/FormFactory.h"
 #include "admin/web/WebAdminTexts.h"
-#include "admin/web/coupons/ArchiveDecisions.h"
+#include "admin/web/coupons/CouponRules.h"
 #include "admin/web/coupons/TfrmCouponsArchive.h"
 #include "platform/db/Session.h"
 #include "tests/screenshots/Tour.h"

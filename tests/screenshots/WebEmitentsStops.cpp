@@ -8,7 +8,7 @@
 #include "ComUnits/forms/FormFactory.h"
 #include "admin/web/DmMain.h"
 #include "admin/web/emitents/EmitentCalls.h"
-#include "admin/web/emitents/EmitentSettings.h"
+#include "admin/web/emitents/EmitentsWindows.h"
 #include "admin/web/emitents/TfrmEmitentSelect.h"
 #include "admin/web/emitents/TfrmOrderDownload.h"
 #include "tests/screenshots/Tour.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "admin/web/bonus/BonusRangeDecisions.h"
+#include "admin/web/bonus/BonusRules.h"
 
 class QWidget;
 

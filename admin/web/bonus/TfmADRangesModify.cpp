@@ -13,7 +13,7 @@
 #include "ComUnits/dialogs/MessageDlgLang.h"
 #include "admin/common/main/DialogButtons.h"
 #include "admin/web/WebAdminTexts.h"
-#include "admin/web/bonus/BonusRangeDecisions.h"
+#include "admin/web/bonus/BonusRules.h"
 
 namespace jvr::webadmin {
 

@@ -7,7 +7,7 @@
 #include "ComUnits/forms/FormFactory.h"
 #include "admin/common/main/LocalServices.h"
 #include "admin/web/WebAdminTexts.h"
-#include "admin/web/clients/ClientDialogs.h"
+#include "admin/web/clients/ClientsWindows.h"
 #include "admin/web/clients/TfmLoginAdd.h"
 #include "admin/web/clients/TfmLoginPassEdit.h"
 #include "admin/web/clients/TfrmLoginEdit.h"

@@ -29,7 +29,7 @@
 #include "admin/common/config/FolderCheck.h"
 #include "admin/common/config/ServiceConnection.h"
 #include "admin/web/WebAdminTexts.h"
-#include "admin/web/config/ConfigDialog.h"
+#include "admin/web/config/ConfigWindows.h"
 #include "admin/web/config/TfmConfig.h"
 #include "platform/settings/SiteSettings.h"
 

@@ -20,7 +20,7 @@
 #include "admin/common/main/DialogButtons.h"
 #include "admin/web/WebAdminSide.h"
 #include "admin/web/WebAdminTexts.h"
-#include "admin/web/config/ConfigDialog.h"
+#include "admin/web/config/ConfigWindows.h"
 #include "admin/web/config/EmitentCrypt.h"
 #include "exchange/common/crypto/EnDeCrypt.h"
 

@@ -23,8 +23,8 @@
 #include "ComUnits/grid/DBNavigator.h"
 #include "ComUnits/helpers/OraFunctions.h"
 #include "admin/web/WebAdminTexts.h"
-#include "admin/web/coupons/ArchiveCalls.h"
-#include "admin/web/coupons/ArchiveDecisions.h"
+#include "admin/web/coupons/CouponCalls.h"
+#include "admin/web/coupons/CouponRules.h"
 #include "platform/db/Session.h"
 
 namespace jvr::webadmin {

@@ -25,8 +25,8 @@
 #include "admin/web/WebAdminTexts.h"
 #include "admin/web/emitents/EmitentCalls.h"
 #include "admin/web/emitents/EmitentDialogs.h"
-#include "admin/web/emitents/EmitentSettings.h"
-#include "admin/web/limits/MaxLimits.h"
+#include "admin/web/emitents/EmitentsWindows.h"
+#include "admin/web/limits/LimitsWindows.h"
 
 namespace jvr::webadmin {
 

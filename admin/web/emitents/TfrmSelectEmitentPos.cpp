@@ -21,7 +21,7 @@
 #include "admin/web/DmMain.h"
 #include "admin/web/WebAdminTexts.h"
 #include "admin/web/emitents/EmitentCalls.h"
-#include "admin/web/emitents/EmitentSettings.h"
+#include "admin/web/emitents/EmitentsWindows.h"
 #include "admin/web/emitents/PosVisibility.h"
 
 namespace jvr::webadmin {

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "admin/web/invitation/Invitation.h"
+#include "admin/web/invitation/InvitationWindows.h"
 
 namespace jvr::webadmin {
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "ComUnits/forms/JvrBaseForm.h"
-#include "admin/web/invitation/Invitation.h"
 #include "admin/web/invitation/InvitationLogins.h"
 #include "admin/web/invitation/InvitationSettings.h"
+#include "admin/web/invitation/InvitationWindows.h"
 #include "admin/web/invitation/SendRun.h"
 #include "exchange/common/mail/SmtpGatewayList.h"
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "admin/web/invitation/Invitation.h"
+#include "admin/web/invitation/InvitationWindows.h"
 
 namespace jvr::data {
 class DataSet;

@@ -1,5 +1,5 @@
 // The main window's actions opening the bonus ranges.
-#include "admin/web/bonus/BonusRanges.h"
+#include "admin/web/bonus/BonusWindows.h"
 #include "admin/web/main/TfrmMain.h"
 
 namespace jvr::webadmin {

@@ -1,5 +1,5 @@
 // The main window's actions opening the coupon archiving.
-#include "admin/web/coupons/CouponsArchive.h"
+#include "admin/web/coupons/CouponsWindows.h"
 #include "admin/web/main/TfrmMain.h"
 
 namespace jvr::webadmin {

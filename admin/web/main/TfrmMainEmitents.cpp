@@ -1,7 +1,7 @@
 // The main window's actions opening the emitent settings.
 #include "ComUnits/data/DataSet.h"
 #include "admin/web/DmMain.h"
-#include "admin/web/emitents/EmitentSettings.h"
+#include "admin/web/emitents/EmitentsWindows.h"
 #include "admin/web/main/TfrmMain.h"
 
 namespace jvr::webadmin {

@@ -1,7 +1,7 @@
 // The main window's actions opening the help texts and the web names.
 #include "ComUnits/data/DataSet.h"
 #include "admin/web/DmMain.h"
-#include "admin/web/help/WebHelp.h"
+#include "admin/web/help/HelpWindows.h"
 #include "admin/web/main/TfrmMain.h"
 
 namespace jvr::webadmin {

@@ -1,5 +1,5 @@
 // The main window's actions opening the events journal and feedback.
-#include "admin/web/journal/Journals.h"
+#include "admin/web/journal/JournalWindows.h"
 #include "admin/web/main/TfrmMain.h"
 
 namespace jvr::webadmin {

@@ -1,6 +1,6 @@
 // The main window's actions opening the greatest limits of the current client.
 #include "ComUnits/data/DataSet.h"
-#include "admin/web/limits/MaxLimits.h"
+#include "admin/web/limits/LimitsWindows.h"
 #include "admin/web/main/TfrmMain.h"
 
 namespace jvr::webadmin {

@@ -1,6 +1,6 @@
 // The main window's actions opening the managers.
 #include "admin/web/main/TfrmMain.h"
-#include "admin/web/managers/Managers.h"
+#include "admin/web/managers/ManagersWindows.h"
 
 namespace jvr::webadmin {
 

@@ -3,7 +3,7 @@
 
 #include "admin/web/DmMain.h"
 #include "admin/web/help/HelpRules.h"
-#include "admin/web/help/WebHelp.h"
+#include "admin/web/help/HelpWindows.h"
 #include "admin/web/main/TfrmMain.h"
 #include "admin/web/points/PointsWindows.h"
 

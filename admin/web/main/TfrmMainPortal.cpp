@@ -1,7 +1,7 @@
 // The main window's action opening the portal settings.
 #include "admin/web/DmMain.h"
 #include "admin/web/main/TfrmMain.h"
-#include "admin/web/portal/PortalDialogs.h"
+#include "admin/web/portal/PortalWindows.h"
 
 namespace jvr::webadmin {
 

@@ -1,6 +1,6 @@
 // The main window's actions opening the requests viewer.
 #include "admin/web/main/TfrmMain.h"
-#include "admin/web/requests/DRRequest.h"
+#include "admin/web/requests/RequestsWindows.h"
 
 namespace jvr::webadmin {
 

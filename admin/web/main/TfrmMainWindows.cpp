@@ -8,12 +8,12 @@
 #include "admin/common/main/LocalServices.h"
 #include "admin/web/DmMain.h"
 #include "admin/web/ExchangeSettings.h"
-#include "admin/web/clients/ClientDialogs.h"
-#include "admin/web/config/ConfigDialog.h"
-#include "admin/web/invitation/Invitation.h"
+#include "admin/web/clients/ClientsWindows.h"
+#include "admin/web/config/ConfigWindows.h"
+#include "admin/web/invitation/InvitationWindows.h"
 #include "admin/web/main/TfrmMain.h"
 #include "admin/web/main/UserRights.h"
-#include "admin/web/reports/WebReports.h"
+#include "admin/web/reports/ReportsWindows.h"
 
 namespace jvr::webadmin {
 

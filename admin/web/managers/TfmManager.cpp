@@ -19,7 +19,7 @@
 #include "ComUnits/widgets/FormAction.h"
 #include "admin/web/WebAdminTexts.h"
 #include "admin/web/managers/ManagerCalls.h"
-#include "admin/web/managers/Managers.h"
+#include "admin/web/managers/ManagersWindows.h"
 #include "admin/web/managers/TfmManagerEdit.h"
 #include "platform/db/Session.h"
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "ComUnits/forms/MainBaseForm.h"
-#include "admin/web/requests/DRRequestQuery.h"
+#include "admin/web/requests/RequestQueries.h"
 
 class QGroupBox;
 class QLabel;

@@ -34,7 +34,7 @@
 #include "admin/common/config/ServiceKeys.h"
 #include "admin/yd/DmMain.h"
 #include "admin/yd/YDAdminTexts.h"
-#include "admin/yd/config/ConfigDialog.h"
+#include "admin/yd/config/ConfigWindows.h"
 #include "admin/yd/config/ScheduleTimes.h"
 #include "admin/yd/config/TfmConfig.h"
 #include "exchange/common/crypto/EnDeCrypt.h"

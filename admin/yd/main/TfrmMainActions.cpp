@@ -28,13 +28,13 @@
 #include "admin/yd/YDAdminProgram.h"
 #include "admin/yd/YDAdminSide.h"
 #include "admin/yd/YDAdminTexts.h"
-#include "admin/yd/config/ConfigDialog.h"
-#include "admin/yd/exportlist/ExportClientList.h"
+#include "admin/yd/config/ConfigWindows.h"
+#include "admin/yd/exportlist/ExportListWindows.h"
 #include "admin/yd/main/ReloadTransactions.h"
 #include "admin/yd/main/TfrmClientEdit.h"
 #include "admin/yd/main/TfrmMain.h"
 #include "admin/yd/main/TfrmReloadTRNDialog.h"
-#include "admin/yd/requests/DRRequest.h"
+#include "admin/yd/requests/RequestsWindows.h"
 #include "platform/text/IniFile.h"
 
 namespace jvr::ydadmin {

@@ -30,7 +30,7 @@
 #include "admin/common/requests/RequestList.h"
 #include "admin/yd/YDAdminTexts.h"
 #include "admin/yd/requests/DRParams.h"
-#include "admin/yd/requests/DRRequest.h"
+#include "admin/yd/requests/RequestsWindows.h"
 #include "platform/db/Session.h"
 
 namespace jvr::ydadmin {

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "ComUnits/forms/MainBaseForm.h"
-#include "admin/yd/requests/DRRequestQuery.h"
-#include "admin/yd/requests/RequestDecisions.h"
+#include "admin/yd/requests/RequestQueries.h"
+#include "admin/yd/requests/RequestRules.h"
 
 class QGroupBox;
 class QPushButton;

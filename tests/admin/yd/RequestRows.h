@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "admin/yd/requests/RequestDecisions.h"
+#include "admin/yd/requests/RequestRules.h"
 
 namespace jvr::ydadmin::test {
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "admin/web/bonus/BonusRangeDecisions.h"
+#include "admin/web/bonus/BonusRules.h"
 
 namespace jvr::webadmin::test {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "ComUnits/data/DataSet.h"
 #include "ComUnits/forms/FormFactory.h"
-#include "admin/web/clients/ClientDialogs.h"
+#include "admin/web/clients/ClientsWindows.h"
 #include "admin/web/clients/TfrmClientEdit.h"
 #include "tests/admin/web/clients/ClientWindowsDb.h"
 

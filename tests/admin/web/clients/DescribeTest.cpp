@@ -7,7 +7,7 @@
 #include "ComUnits/data/DataSet.h"
 #include "ComUnits/dialogs/MessageDlgLang.h"
 #include "ComUnits/forms/FormFactory.h"
-#include "admin/web/clients/ClientDialogs.h"
+#include "admin/web/clients/ClientsWindows.h"
 #include "admin/web/clients/TfmNewDescribe.h"
 #include "tests/admin/web/clients/ClientWindowsDb.h"
 

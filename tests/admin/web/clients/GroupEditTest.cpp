@@ -7,7 +7,7 @@
 
 #include "ComUnits/data/DataSet.h"
 #include "admin/web/WebAdminTexts.h"
-#include "admin/web/clients/ClientDialogs.h"
+#include "admin/web/clients/ClientsWindows.h"
 #include "admin/web/clients/TfmEditClientGroup.h"
 #include "tests/admin/web/clients/ClientWindowsDb.h"
 

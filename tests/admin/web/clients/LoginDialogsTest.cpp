@@ -13,7 +13,7 @@
 #include "ComUnits/forms/FormFactory.h"
 #include "ComUnits/widgets/RadioGroupBox.h"
 #include "admin/web/WebAdminTexts.h"
-#include "admin/web/clients/ClientDialogs.h"
+#include "admin/web/clients/ClientsWindows.h"
 #include "admin/web/clients/TfmLoginAdd.h"
 #include "admin/web/clients/TfmLoginPassEdit.h"
 #include "admin/web/clients/TfrmLoginEdit.h"

@@ -17,7 +17,7 @@
 #include "ComUnits/svc/SvcBackendFactory.h"
 #include "ComUnits/widgets/RadioGroupBox.h"
 #include "admin/web/WebAdminTexts.h"
-#include "admin/web/config/ConfigDialog.h"
+#include "admin/web/config/ConfigWindows.h"
 #include "admin/web/config/TfmConfig.h"
 #include "admin/web/config/TfrmCryptDataSettings.h"
 #include "platform/svcctl/ProcessBackend.h"

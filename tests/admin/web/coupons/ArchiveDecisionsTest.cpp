@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ComUnits/dialogs/MessageDlgLang.h"
-#include "admin/web/coupons/ArchiveDecisions.h"
+#include "admin/web/coupons/CouponRules.h"
 #include "platform/db/DbError.h"
 
 namespace jvr::webadmin::test {

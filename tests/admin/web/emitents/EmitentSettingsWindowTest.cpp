@@ -8,7 +8,7 @@
 #include "ComUnits/forms/FormFactory.h"
 #include "ComUnits/widgets/RadioGroupBox.h"
 #include "admin/web/WebAdminTexts.h"
-#include "admin/web/emitents/EmitentSettings.h"
+#include "admin/web/emitents/EmitentsWindows.h"
 #include "admin/web/emitents/TfrmEditEmitChangeParams.h"
 #include "admin/web/emitents/TfrmEmitentSelect.h"
 #include "admin/web/emitents/TfrmSelectEmitentPos.h"

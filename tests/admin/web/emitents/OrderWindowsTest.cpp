@@ -6,7 +6,7 @@
 #include "ComUnits/forms/FormFactory.h"
 #include "admin/web/WebAdminTexts.h"
 #include "admin/web/emitents/EmitentCalls.h"
-#include "admin/web/emitents/EmitentSettings.h"
+#include "admin/web/emitents/EmitentsWindows.h"
 #include "admin/web/emitents/TfrmEmitentSelection.h"
 #include "admin/web/emitents/TfrmOrderDownload.h"
 #include "admin/web/emitents/TfrmOrderUnload.h"

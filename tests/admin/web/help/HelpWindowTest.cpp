@@ -13,9 +13,9 @@
 #include "ComUnits/forms/FormFactory.h"
 #include "admin/web/DmMain.h"
 #include "admin/web/WebAdminTexts.h"
+#include "admin/web/help/HelpWindows.h"
 #include "admin/web/help/TfrmHelpEdit.h"
 #include "admin/web/help/TfrmHelpTypeEdit.h"
-#include "admin/web/help/WebHelp.h"
 #include "tests/admin/web/help/HelpWindowsDb.h"
 
 namespace jvr::webadmin::test {

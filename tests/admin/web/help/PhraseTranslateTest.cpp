@@ -7,8 +7,8 @@
 #include "ComUnits/dialogs/MessageDlgLang.h"
 #include "ComUnits/forms/FormFactory.h"
 #include "admin/web/WebAdminTexts.h"
+#include "admin/web/help/HelpWindows.h"
 #include "admin/web/help/TfrmPhraseTranslate.h"
-#include "admin/web/help/WebHelp.h"
 #include "tests/admin/web/help/HelpWindowsDb.h"
 
 namespace jvr::webadmin::test {

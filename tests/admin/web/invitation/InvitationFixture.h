@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "admin/web/invitation/Invitation.h"
+#include "admin/web/invitation/InvitationWindows.h"
 #include "admin/web/invitation/TfmMailEdit.h"
 #include "platform/db/Session.h"
 #include "platform/text/IniFile.h"

@@ -16,7 +16,7 @@
 #include "ComUnits/forms/FormFactory.h"
 #include "admin/common/main/LocalServices.h"
 #include "admin/web/WebAdminTexts.h"
-#include "admin/web/portal/PortalDialogs.h"
+#include "admin/web/portal/PortalWindows.h"
 #include "admin/web/portal/TfmSettings.h"
 #include "platform/db/DbError.h"
 #include "tests/admin/web/PortalTestData.h"

@@ -19,9 +19,9 @@
 #include "ComUnits/period/ScrollDateTime.h"
 #include "ComUnits/widgets/RadioGroupBox.h"
 #include "admin/web/WebAdminTexts.h"
+#include "admin/web/reports/ReportsWindows.h"
 #include "admin/web/reports/TfmJVRReportWithoutData.h"
 #include "admin/web/reports/TfmJVRWebReports.h"
-#include "admin/web/reports/WebReports.h"
 #include "tests/admin/web/reports/ReportsFixture.h"
 
 namespace jvr::webadmin::test {

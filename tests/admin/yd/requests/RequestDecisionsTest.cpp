@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "admin/yd/requests/DRParams.h"
-#include "admin/yd/requests/RequestDecisions.h"
+#include "admin/yd/requests/RequestRules.h"
 #include "tests/admin/yd/RequestRows.h"
 #include "tests/admin/yd/YDAdminTestDb.h"
 

@@ -1,4 +1,4 @@
-#include "admin/web/bonus/BonusRangeDecisions.h"
+#include "admin/web/bonus/BonusRules.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "admin/yd/requests/RequestDecisions.h"
+#include "admin/yd/requests/RequestRules.h"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,4 @@
-#include "admin/yd/exportlist/ExportClientList.h"
+#include "admin/yd/exportlist/ExportListWindows.h"
 
 #include "ComUnits/dialogs/ModalRun.h"
 #include "ComUnits/forms/FormFactory.h"

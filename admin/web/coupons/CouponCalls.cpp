@@ -1,4 +1,4 @@
-#include "admin/web/coupons/ArchiveCalls.h"
+#include "admin/web/coupons/CouponCalls.h"
 
 #include "platform/db/Session.h"
 

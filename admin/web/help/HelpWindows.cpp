@@ -1,4 +1,4 @@
-#include "admin/web/help/WebHelp.h"
+#include "admin/web/help/HelpWindows.h"
 
 #include <QCheckBox>
 #include <QString>

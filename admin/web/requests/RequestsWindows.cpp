@@ -1,4 +1,4 @@
-#include "admin/web/requests/DRRequest.h"
+#include "admin/web/requests/RequestsWindows.h"
 
 #include "ComUnits/dialogs/ModalRun.h"
 #include "ComUnits/forms/FormFactory.h"

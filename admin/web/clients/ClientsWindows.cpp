@@ -1,4 +1,4 @@
-#include "admin/web/clients/ClientDialogs.h"
+#include "admin/web/clients/ClientsWindows.h"
 
 #include <QDateTime>
 

@@ -1,4 +1,4 @@
-#include "admin/yd/requests/DRRequest.h"
+#include "admin/yd/requests/RequestsWindows.h"
 
 #include <QDate>
 

@@ -1,4 +1,4 @@
-#include "admin/web/journal/Journals.h"
+#include "admin/web/journal/JournalWindows.h"
 
 #include <QDateTime>
 

@@ -1,4 +1,4 @@
-#include "admin/web/limits/MaxLimitRules.h"
+#include "admin/web/limits/LimitRules.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "admin/web/coupons/CouponsArchive.h"
+#include "admin/web/coupons/CouponsWindows.h"
 
 #include "ComUnits/dialogs/ModalRun.h"
 #include "ComUnits/forms/FormFactory.h"

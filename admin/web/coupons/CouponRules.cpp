@@ -1,4 +1,4 @@
-#include "admin/web/coupons/ArchiveDecisions.h"
+#include "admin/web/coupons/CouponRules.h"
 
 #include "ComUnits/dialogs/MessageDlgLang.h"
 #include "admin/web/WebAdminTexts.h"

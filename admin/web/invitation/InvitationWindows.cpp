@@ -1,4 +1,4 @@
-#include "admin/web/invitation/Invitation.h"
+#include "admin/web/invitation/InvitationWindows.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "admin/web/limits/MaxLimitCalls.h"
+#include "admin/web/limits/LimitCalls.h"
 
 class QWidget;
 

@@ -1,4 +1,4 @@
-#include "admin/web/reports/WebReports.h"
+#include "admin/web/reports/ReportsWindows.h"
 
 #include "ComUnits/dialogs/ModalRun.h"
 #include "ComUnits/forms/FormFactory.h"

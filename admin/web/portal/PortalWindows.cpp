@@ -1,4 +1,4 @@
-#include "admin/web/portal/PortalDialogs.h"
+#include "admin/web/portal/PortalWindows.h"
 
 #include <QDialog>
 
@@ -7,7 +7,7 @@
 #include "admin/common/main/LocalServices.h"
 #include "admin/web/DmMain.h"
 #include "admin/web/help/HelpRules.h"
-#include "admin/web/help/WebHelp.h"
+#include "admin/web/help/HelpWindows.h"
 #include "admin/web/portal/TfmSettings.h"
 
 namespace jvr::webadmin {

@@ -1,4 +1,4 @@
-#include "admin/web/managers/Managers.h"
+#include "admin/web/managers/ManagersWindows.h"
 
 #include <QApplication>
 

@@ -1,11 +1,11 @@
-#include "admin/web/bonus/BonusRanges.h"
+#include "admin/web/bonus/BonusWindows.h"
 
 #include <QString>
 
 #include "ComUnits/dialogs/ModalRun.h"
 #include "admin/web/DmMain.h"
 #include "admin/web/WebAdminTexts.h"
-#include "admin/web/bonus/BonusRangeDecisions.h"
+#include "admin/web/bonus/BonusRules.h"
 #include "admin/web/bonus/TADBonusRanges.h"
 #include "admin/web/bonus/TfmADBonusRanges.h"
 

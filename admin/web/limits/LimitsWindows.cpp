@@ -1,4 +1,4 @@
-#include "admin/web/limits/MaxLimits.h"
+#include "admin/web/limits/LimitsWindows.h"
 
 #include "ComUnits/dialogs/ModalRun.h"
 #include "ComUnits/forms/FormFactory.h"
