@@ -1,10 +1,8 @@
 #pragma once
 
-class QWidget;
+#include "admin/web/WindowDoor.h"
 
 namespace jvr::webadmin {
-
-class TdmMain;
 
 // The window of the bonus ranges a main-window action opens (1 "ПРМЕС", 2 "Поправка"), modal over
 // the program's session; the regional administrators read the ranges only.

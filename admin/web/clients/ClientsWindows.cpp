@@ -8,6 +8,7 @@
 #include "ComUnits/dialogs/QtText.h"
 #include "ComUnits/forms/FormFactory.h"
 #include "admin/common/main/LocalServices.h"
+#include "admin/web/DmMain.h"
 #include "admin/web/WebAdminTexts.h"
 #include "admin/web/clients/DescribeCalls.h"
 #include "admin/web/clients/TfmEditClientGroup.h"
@@ -115,5 +116,37 @@ bool DeleteDescribeAsked(QWidget* owner, db::Session& session, data::DataSet& de
   describes.Refresh();
   return true;
 }
+
+bool ShowClientEdit(QWidget* owner, TdmMain& dm, data::DataSet& clients) {
+  return EditClient(owner, dm.ActiveScheme, dm.Session(), clients, dm.Params());
+}
+
+bool ShowClientGroupEdit(QWidget* owner, TdmMain& dm, data::DataSet& clients) {
+  return EditCheckedClients(owner, dm.Session(), clients, dm.Params());
+}
+
+bool ShowDescribeAdd(QWidget* owner, TdmMain& dm, std::int64_t clientId) {
+  return AddDescribe(owner, dm.Session(), clientId, *dm.oqDescribes);
+}
+
+bool ShowDescribeEdit(QWidget* owner, TdmMain& dm) { return EditDescribe(owner, dm.Session(), *dm.oqDescribes); }
+
+bool DeleteDescribeAsked(QWidget* owner, TdmMain& dm) {
+  return DeleteDescribeAsked(owner, dm.Session(), *dm.oqDescribes);
+}
+
+bool ShowLoginEdit(QWidget* owner, TdmMain& dm) {
+  return EditLogin(owner, dm.ActiveScheme, dm.Session(), *dm.qryLogins);
+}
+
+std::int64_t ShowLoginAdd(QWidget* owner, TdmMain& dm, std::int64_t clientId) {
+  return AddLogin(owner, dm.ActiveScheme, dm.Session(), clientId, dm.Params(), PasswordsOf(dm));
+}
+
+bool ShowLoginPassEdit(QWidget* owner, TdmMain& dm, std::int64_t loginId, const std::string& login) {
+  return EditLoginPassword(owner, loginId, login, dm.Params(), PasswordsOf(dm));
+}
+
+void UnlockLogin(QWidget* owner, TdmMain& dm, std::int64_t loginId) { UnlockLogin(owner, dm.Session(), loginId); }
 
 }  // namespace jvr::webadmin

@@ -4,25 +4,35 @@
 #include <string>
 #include <vector>
 
+#include "admin/web/WindowDoor.h"
 #include "admin/web/clients/ClientCalls.h"
 #include "admin/web/clients/LoginCalls.h"
 
-class QWidget;
-
-namespace jvr::admincommon {
-struct SideParams;
-}
-namespace jvr::data {
-class DataSet;
-}
-namespace jvr::db {
-class Session;
-}
-
-// The windows of the clients, their subscriptions and their web logins, as the main window opens
-// them. Each takes the session, the schema, the main window's datasets it works on and, where the
-// portal's configuration decides, the data module's named parameters (CAN_*_ON_WEB, ADV_PASS_SECUR).
+// The windows of the clients, their subscriptions and their web logins. The main window opens them
+// over the data module: its session, schema and named parameters (CAN_*_ON_WEB, ADV_PASS_SECUR),
+// its login and subscription lists, and the main window's client list. Below those entries the
+// same windows over a given session, schema, list and parameters.
 namespace jvr::webadmin {
+
+// The client card over the current row of the client list; true when stored.
+bool ShowClientEdit(QWidget* owner, TdmMain& dm, data::DataSet& clients);
+// The group edit of the checked rows of the client list; true when stored.
+bool ShowClientGroupEdit(QWidget* owner, TdmMain& dm, data::DataSet& clients);
+// A new subscription of the client, the data module's subscription list refreshed; true when stored.
+bool ShowDescribeAdd(QWidget* owner, TdmMain& dm, std::int64_t clientId);
+// Changes the current subscription of the data module's list; true when stored.
+bool ShowDescribeEdit(QWidget* owner, TdmMain& dm);
+// Deletes the current subscription of the data module's list after asking.
+bool DeleteDescribeAsked(QWidget* owner, TdmMain& dm);
+// The login edit over the current row of the data module's login list; true when stored.
+bool ShowLoginEdit(QWidget* owner, TdmMain& dm);
+// "Добавить логин" for the client with the data module's password rules; the id of the login made, 0
+// when none was.
+std::int64_t ShowLoginAdd(QWidget* owner, TdmMain& dm, std::int64_t clientId);
+// "Изменить пароль логина" for one login with the data module's password rules; true when set.
+bool ShowLoginPassEdit(QWidget* owner, TdmMain& dm, std::int64_t loginId, const std::string& login);
+// Lifts the block of the login on the data module's session and tells so.
+void UnlockLogin(QWidget* owner, TdmMain& dm, std::int64_t loginId);
 
 // The client card over the current row of the client list (WBC_ID, WBC_NAME_ANSI or WBC_NAME,
 // WBC_EMAIL, STATE or WBC_CLIENT_STATE, WBC_DESCRIPTION, CLIENTISTQN, CLIENTISBONUS, the ALLOW_*

@@ -2,12 +2,9 @@
 
 #include <string>
 
-class QString;
-class QWidget;
+#include "admin/web/WindowDoor.h"
 
-namespace jvr::db {
-class Session;
-}
+class QString;
 
 namespace jvr::admincommon {
 struct SideParams;
@@ -27,6 +24,9 @@ struct ProgramConnection;
 bool ShowExchangeSettings(QWidget* owner, const QString& schema, db::Session* session,
                           const admincommon::SideParams& params, const ProgramConnection& connection, int serviceMode,
                           bool connectionFile);
+
+// The same on the data module's session, schema, named parameters and [CONNECTION] settings.
+bool ShowExchangeSettings(QWidget* owner, TdmMain& dm, int serviceMode, bool connectionFile);
 
 // The encryption settings of one emitent's package exchange (its flags, its import key pair in the
 // container "JVR_WEB_<id>", the other side's public key); Save stores the flags and an imported

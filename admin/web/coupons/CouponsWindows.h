@@ -1,10 +1,8 @@
 #pragma once
 
-class QWidget;
+#include "admin/web/WindowDoor.h"
 
 namespace jvr::webadmin {
-
-class TdmMain;
 
 // The window "Перенос талонов в архив", modal over the program's session. A login the database
 // refuses the archive (the regional administrators) gets the refusal as an error and no window.

@@ -1,10 +1,8 @@
 #pragma once
 
-class QWidget;
+#include "admin/web/WindowDoor.h"
 
 namespace jvr::webadmin {
-
-class TdmMain;
 
 // The emitent settings over the data module's emitent list (opened by the main window): the
 // exchange channel, the export mark, the visibility of new service points, the discount, the

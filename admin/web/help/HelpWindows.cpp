@@ -40,9 +40,9 @@ int ShowHelpEdit(QWidget* owner, TdmMain& dm) {
   return comunits::ExecModal(*form);
 }
 
-void ShowPhraseTranslate(QWidget* owner, db::Session& session, const std::string& schema, PhraseType type,
-                         int phraseId) {
-  auto form = comunits::MakeForm<TfrmPhraseTranslate>(owner, QString::fromStdString(schema), &session, type, phraseId);
+void ShowPhraseTranslate(QWidget* owner, TdmMain& dm, PhraseType type, int phraseId) {
+  auto form = comunits::MakeForm<TfrmPhraseTranslate>(owner, QString::fromStdString(dm.ActiveScheme), &dm.Session(),
+                                                      type, phraseId);
   (void)comunits::ExecModal(*form);
 }
 

@@ -2,15 +2,10 @@
 
 #include <string>
 
-class QWidget;
-
-namespace jvr::db {
-class Session;
-}
+#include "admin/web/WindowDoor.h"
 
 namespace jvr::webadmin {
 
-class TdmMain;
 enum class PhraseType;
 
 // The help texts window over the data module's help list and languages, shown modally; answers its
@@ -18,9 +13,8 @@ enum class PhraseType;
 int ShowHelpEdit(QWidget* owner, TdmMain& dm);
 
 // The translations of one phrase (a transaction group's or a feedback type's name) into every web
-// language, shown modally.
-void ShowPhraseTranslate(QWidget* owner, db::Session& session, const std::string& schema, PhraseType type,
-                         int phraseId);
+// language, on the data module's session and schema, shown modally.
+void ShowPhraseTranslate(QWidget* owner, TdmMain& dm, PhraseType type, int phraseId);
 
 // The web names of the service schemes and of the terms, shown modally with the check box "use
 // these names" set from `useInWeb`; when the window closes, however it closes, `useInWeb` gets the

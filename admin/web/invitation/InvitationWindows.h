@@ -3,12 +3,10 @@
 #include <string>
 #include <vector>
 
-class QString;
-class QWidget;
+#include "admin/web/WindowDoor.h"
 
-namespace jvr::db {
-class Session;
-}
+class QString;
+
 namespace jvr::text {
 class IniFile;
 }
@@ -36,5 +34,9 @@ struct InvitationEmitent {
 // "Error proccessing <file>. <reason>".
 void ShowInvitationMail(QWidget* owner, const QString& schema, db::Session* session, text::IniFile& ini,
                         const InvitationEmitent& emitent, const std::vector<InvitationClient>& clients);
+
+// The same on the data module's session, schema and ini file, for the current emitent of its
+// emitent list (none when the list is empty).
+void ShowInvitationMail(QWidget* owner, TdmMain& dm, const std::vector<InvitationClient>& clients);
 
 }  // namespace jvr::webadmin

@@ -1,10 +1,8 @@
 #pragma once
 
-class QWidget;
+#include "admin/web/WindowDoor.h"
 
 namespace jvr::webadmin {
-
-class TdmMain;
 
 // The window "Журнал событий" over the last 30 days up to now, on the data module's session and
 // schema and in its language; shown modally, answers its modal result.

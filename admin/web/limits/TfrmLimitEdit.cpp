@@ -10,7 +10,7 @@
 #include "ComUnits/dialogs/QtText.h"
 #include "admin/common/main/DialogButtons.h"
 #include "admin/web/WebAdminTexts.h"
-#include "admin/web/limits/LimitRules.h"
+#include "admin/web/limits/MaxLimitRules.h"
 
 namespace jvr::webadmin {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "ComUnits/forms/JvrBaseForm.h"
-#include "admin/web/limits/LimitCalls.h"
+#include "admin/web/limits/MaxLimitCalls.h"
 
 class QDoubleSpinBox;
 class QLabel;

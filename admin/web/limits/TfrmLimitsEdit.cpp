@@ -23,9 +23,9 @@
 #include "ComUnits/widgets/FormAction.h"
 #include "admin/web/DmMain.h"
 #include "admin/web/WebAdminTexts.h"
-#include "admin/web/limits/LimitCalls.h"
-#include "admin/web/limits/LimitRules.h"
 #include "admin/web/limits/LimitsWindows.h"
+#include "admin/web/limits/MaxLimitCalls.h"
+#include "admin/web/limits/MaxLimitRules.h"
 
 namespace jvr::webadmin {
 

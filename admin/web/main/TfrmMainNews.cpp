@@ -4,7 +4,7 @@
 
 namespace jvr::webadmin {
 
-void TfrmMain::OnNews() { ShowNews(dm_, this); }
-void TfrmMain::OnNewsGroups() { ShowSubscriberGroups(dm_, this); }
+void TfrmMain::OnNews() { ShowNews(this, dm_); }
+void TfrmMain::OnNewsGroups() { ShowSubscriberGroups(this, dm_); }
 
 }  // namespace jvr::webadmin

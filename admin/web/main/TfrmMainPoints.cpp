@@ -18,9 +18,9 @@ void TfrmMain::OnTrnTypeGroups() {
   const bool used = dm_.GetConfigInt("USE_TRNTYPE_GROUP").value_or(0) == 1;
   bool useGroups = used;
   const PhraseTranslator translate = [this](QWidget* owner, int phraseType, int phraseId) {
-    ShowPhraseTranslate(owner, dm_.Session(), dm_.ActiveScheme, static_cast<PhraseType>(phraseType), phraseId);
+    ShowPhraseTranslate(owner, dm_, static_cast<PhraseType>(phraseType), phraseId);
   };
-  (void)ShowTransactionGroups(this, dm_.ActiveScheme, dm_.Session(), dm_.LanguageId, useGroups, translate);
+  (void)ShowTransactionGroups(this, dm_, useGroups, translate);
   // Stored only when changed: closing the window writes nothing.
   if (useGroups != used) dm_.SetConfigParam("USE_TRNTYPE_GROUP", useGroups ? "1" : "0");
 }

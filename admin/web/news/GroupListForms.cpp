@@ -53,7 +53,7 @@ void OpenMembersOfCurrent(TdmMain& dm, const data::DataSet& groups, QWidget* par
   if (!groups.IsActive() || groups.IsEmpty()) return;
   const QVariant id = groups.FieldValue("GROUP_ID");
   if (id.isNull()) return;
-  ShowSubscriberSelect(dm, id.toLongLong(), groups.FieldValue("NAME_GROUP_ANSI").toString().toStdString(), parent);
+  ShowSubscriberSelect(parent, dm, id.toLongLong(), groups.FieldValue("NAME_GROUP_ANSI").toString().toStdString());
 }
 
 }  // namespace jvr::webadmin

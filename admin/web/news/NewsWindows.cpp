@@ -9,23 +9,23 @@
 
 namespace jvr::webadmin {
 
-void ShowNews(TdmMain& dm, QWidget* parent) {
-  auto window = comunits::MakeForm<TfrmNews>(parent, dm);
+void ShowNews(QWidget* owner, TdmMain& dm) {
+  auto window = comunits::MakeForm<TfrmNews>(owner, dm);
   (void)comunits::ExecModal(*window);
 }
 
-void ShowSubscriberGroups(TdmMain& dm, QWidget* parent) {
-  auto window = comunits::MakeForm<TfmEditGroupForNews>(parent, dm);
+void ShowSubscriberGroups(QWidget* owner, TdmMain& dm) {
+  auto window = comunits::MakeForm<TfmEditGroupForNews>(owner, dm);
   (void)comunits::ExecModal(*window);
 }
 
-void ShowGroupsForNews(TdmMain& dm, std::int64_t newsId, QWidget* parent) {
-  auto window = comunits::MakeForm<TfmSelectGroupForNews>(parent, dm, newsId);
+void ShowGroupsForNews(QWidget* owner, TdmMain& dm, std::int64_t newsId) {
+  auto window = comunits::MakeForm<TfmSelectGroupForNews>(owner, dm, newsId);
   (void)comunits::ExecModal(*window);
 }
 
-void ShowSubscriberSelect(TdmMain& dm, std::int64_t groupId, const std::string& caption, QWidget* parent) {
-  auto window = comunits::MakeForm<TfmSubscriberSelect>(parent, dm, groupId, caption);
+void ShowSubscriberSelect(QWidget* owner, TdmMain& dm, std::int64_t groupId, const std::string& caption) {
+  auto window = comunits::MakeForm<TfmSubscriberSelect>(owner, dm, groupId, caption);
   (void)comunits::ExecModal(*window);
 }
 

@@ -3,22 +3,20 @@
 #include <cstdint>
 #include <string>
 
-class QWidget;
+#include "admin/web/WindowDoor.h"
 
 namespace jvr::webadmin {
-
-class TdmMain;
 
 // The windows of the news and the subscriber groups, each modal over the program's session.
 
 // "Новости": the news items and the groups each is bound to.
-void ShowNews(TdmMain& dm, QWidget* parent = nullptr);
+void ShowNews(QWidget* owner, TdmMain& dm);
 // "Редактирование групп": add, rename and delete subscriber groups.
-void ShowSubscriberGroups(TdmMain& dm, QWidget* parent = nullptr);
+void ShowSubscriberGroups(QWidget* owner, TdmMain& dm);
 // "Закрепление групп": marks the groups one news item is bound to; all marks are stored in one unit
 // of work on "Применить".
-void ShowGroupsForNews(TdmMain& dm, std::int64_t newsId, QWidget* parent = nullptr);
+void ShowGroupsForNews(QWidget* owner, TdmMain& dm, std::int64_t newsId);
 // The members of one group (its emitents and clients), under `caption` (the group's shown name).
-void ShowSubscriberSelect(TdmMain& dm, std::int64_t groupId, const std::string& caption, QWidget* parent = nullptr);
+void ShowSubscriberSelect(QWidget* owner, TdmMain& dm, std::int64_t groupId, const std::string& caption);
 
 }  // namespace jvr::webadmin

@@ -229,7 +229,7 @@ void TfrmNews::actDelNewsExecute() {
 void TfrmNews::actSelectGroupExecute() {
   const std::int64_t id = CurrentNewsId();
   if (id == 0) return;
-  ShowGroupsForNews(dm_, id, this);
+  ShowGroupsForNews(this, dm_, id);
   oqGroupNews->Refresh();
 }
 

@@ -36,10 +36,9 @@ int ShowTrnTypes(QWidget* owner, TdmMain& dm) {
   return comunits::ExecModal(*form);
 }
 
-int ShowTransactionGroups(QWidget* owner, const std::string& schema, db::Session& session, int languageId,
-                          bool& useGroups, const PhraseTranslator& translator) {
-  auto form =
-      comunits::MakeForm<TfmTransactionGroups>(owner, QString::fromStdString(schema), &session, languageId, translator);
+int ShowTransactionGroups(QWidget* owner, TdmMain& dm, bool& useGroups, const PhraseTranslator& translator) {
+  auto form = comunits::MakeForm<TfmTransactionGroups>(owner, QString::fromStdString(dm.ActiveScheme), &dm.Session(),
+                                                       dm.LanguageId, translator);
   form->cbUseTrnGroups->setChecked(useGroups);
   const int result = comunits::ExecModal(*form);
   useGroups = form->cbUseTrnGroups->isChecked();

@@ -16,7 +16,7 @@ bool ShowPortalSettings(QWidget* owner, TdmMain& dm) {
   db::Session& session = dm.Session();
   auto form = comunits::MakeForm<TfmSettings>(owner, &session, dm.LanguageId);
   form->OnEditTranslation = [&dm, window = form.get()](int typeId) {
-    ShowPhraseTranslate(window, dm.Session(), dm.ActiveScheme, PhraseType::FeedbackType, typeId);
+    ShowPhraseTranslate(window, dm, PhraseType::FeedbackType, typeId);
   };
   form->SetValues(LoadPortalValues(dm.Params()));
   form->SetSecretsReadable(ReadsSecrets(session));

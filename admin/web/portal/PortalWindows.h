@@ -1,10 +1,8 @@
 #pragma once
 
-class QWidget;
+#include "admin/web/WindowDoor.h"
 
 namespace jvr::webadmin {
-
-class TdmMain;
 
 // The portal settings over the data module's session and parameters: the window is filled from the
 // stored parameters, the sort order, the feedback types and the default language's templates; OK

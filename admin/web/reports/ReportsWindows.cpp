@@ -2,12 +2,13 @@
 
 #include "ComUnits/dialogs/ModalRun.h"
 #include "ComUnits/forms/FormFactory.h"
+#include "admin/web/DmMain.h"
 #include "admin/web/reports/TfmJVRWebReports.h"
 
 namespace jvr::webadmin {
 
-int ShowWebReports(QWidget* owner, const std::string& schema, db::Session& session) {
-  auto form = comunits::MakeForm<TfmJVRWebReports>(owner, QString::fromStdString(schema), &session);
+int ShowWebReports(QWidget* owner, TdmMain& dm) {
+  auto form = comunits::MakeForm<TfmJVRWebReports>(owner, QString::fromStdString(dm.ActiveScheme), &dm.Session());
   return comunits::ExecModal(*form);
 }
 

@@ -1,16 +1,11 @@
 #pragma once
 
-#include <string>
-
-class QWidget;
-
-namespace jvr::db {
-class Session;
-}
+#include "admin/web/WindowDoor.h"
 
 namespace jvr::webadmin {
 
-// The window "Отчеты JVR" over the given session and schema, shown modally; answers its modal result.
-int ShowWebReports(QWidget* owner, const std::string& schema, db::Session& session);
+// The window "Отчеты JVR" on the data module's session and schema, shown modally; answers its modal
+// result.
+int ShowWebReports(QWidget* owner, TdmMain& dm);
 
 }  // namespace jvr::webadmin

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "ComUnits/forms/MainBaseForm.h"
-#include "admin/web/requests/RequestQueries.h"
+#include "admin/web/requests/DRRequestQuery.h"
 
 class QGroupBox;
 class QLabel;

@@ -566,7 +566,7 @@ void TfmConfig::accept() {
   comunits::TJvrBaseForm::accept();
 }
 
-bool ShowExchangeSettings(TdmMain& dm, int serviceMode, QWidget* parent) {
+bool ShowExchangeSettings(QWidget* parent, TdmMain& dm, int serviceMode) {
   std::vector<std::string> warnings;
   auto form = comunits::MakeForm<TfmConfig>(parent, dm);
   form->SetParams(LoadExchangeSettings(dm, &warnings));

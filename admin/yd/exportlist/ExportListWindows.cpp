@@ -2,13 +2,15 @@
 
 #include "ComUnits/dialogs/ModalRun.h"
 #include "ComUnits/forms/FormFactory.h"
+#include "admin/yd/DmMain.h"
 #include "admin/yd/exportlist/TfrmExportClientList.h"
 
 namespace jvr::ydadmin {
 
-int ShowExportClientList(db::Session& session, const std::string& schema, bool isTqn, bool bonusClub) {
-  auto form = comunits::MakeForm<TfrmExportClientList>(nullptr, QString::fromStdString(schema), &session, bonusClub);
-  form->OpenClientList(isTqn);
+int ShowExportClientList(QWidget* owner, TdmMain& dm, bool bonusClub) {
+  auto form = comunits::MakeForm<TfrmExportClientList>(owner, QString::fromStdString(dm.ActiveScheme), &dm.Session(),
+                                                       bonusClub);
+  form->OpenClientList(dm.IsTQN);
   form->FormShow();
   return comunits::ExecModal(*form);
 }

@@ -1,14 +1,11 @@
 #pragma once
 
-#include <string>
-
-namespace jvr::db {
-class Session;
-}
+#include "admin/yd/WindowDoor.h"
 
 namespace jvr::ydadmin {
 
-// The window "Список выгружаемых клиентов" over the given session and schema; answers its modal result.
-int ShowExportClientList(db::Session& session, const std::string& schema, bool isTqn, bool bonusClub);
+// The window "Список выгружаемых клиентов" on the data module's session and schema, over the
+// clients of its kind (TQN or not); answers its modal result.
+int ShowExportClientList(QWidget* owner, TdmMain& dm, bool bonusClub);
 
 }  // namespace jvr::ydadmin

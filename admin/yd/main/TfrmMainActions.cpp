@@ -235,7 +235,7 @@ void TfrmMain::SelectLanguage(int languageId) {
 
 void TfrmMain::actExchangeSettingsExecute() {
   if (services_.Registered == 0) return;
-  (void)ShowExchangeSettings(dm_, services_.Registered, this);
+  (void)ShowExchangeSettings(this, dm_, services_.Registered);
   dm_.ExportNewClient = dm_.GetParamDefault("EXPORT_NEW_CLIENT", "1") == "1";
   UpdateActions();
   grClients->viewport()->update();
@@ -250,12 +250,12 @@ void TfrmMain::actRegisterServicesExecute() {
                                  this);
 }
 
-void TfrmMain::acDRRequestExecute() { (void)ShowDRRequests(dm_.Session(), dm_.ActiveScheme); }
+void TfrmMain::acDRRequestExecute() { (void)ShowDRRequests(this, dm_); }
 
 void TfrmMain::acExportClientListExecute() {
   if (!dm_.ExportNewClient || !clientsQuery_) return;
   const int recNo = clientsQuery_->RecNo();
-  (void)ShowExportClientList(dm_.Session(), dm_.ActiveScheme, dm_.IsTQN, bonusClub_);
+  (void)ShowExportClientList(this, dm_, bonusClub_);
   clientsQuery_->Close();
   clientsQuery_->Open();
   if (recNo > 0 && !clientsQuery_->IsEmpty()) clientsQuery_->SetRecNo(std::min(recNo, clientsQuery_->RecordCount()));

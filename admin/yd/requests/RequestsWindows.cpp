@@ -4,14 +4,15 @@
 
 #include "ComUnits/dialogs/ModalRun.h"
 #include "ComUnits/forms/FormFactory.h"
+#include "admin/yd/DmMain.h"
 #include "admin/yd/requests/TfmDRRequest.h"
 #include "admin/yd/requests/TfmDRSettings.h"
 #include "admin/yd/requests/TfmSelectDRSettings.h"
 
 namespace jvr::ydadmin {
 
-int ShowDRRequests(db::Session& session, const std::string& schema) {
-  auto form = comunits::MakeForm<TfmDRRequest>(nullptr, QString::fromStdString(schema), &session);
+int ShowDRRequests(QWidget* owner, TdmMain& dm) {
+  auto form = comunits::MakeForm<TfmDRRequest>(owner, QString::fromStdString(dm.ActiveScheme), &dm.Session());
   form->SetPeriod(QDate::currentDate().addDays(-30), QDate::currentDate());
   return comunits::ExecModal(*form);
 }

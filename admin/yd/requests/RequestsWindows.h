@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "admin/yd/WindowDoor.h"
 #include "platform/db/Value.h"
 
 namespace jvr::db {
@@ -10,10 +11,12 @@ class Session;
 
 namespace jvr::ydadmin {
 
-// The window "Управление заявками" over the given session and schema, listing the last 30 days;
-// answers its modal result.
-int ShowDRRequests(db::Session& session, const std::string& schema);
-// The dialog of the request parameters; answers its modal result.
+// The window "Управление заявками" on the data module's session and schema, listing the last 30
+// days; answers its modal result.
+int ShowDRRequests(QWidget* owner, TdmMain& dm);
+
+// The requests window's own dialogs, on its session and schema. The request parameters; answers
+// its modal result.
 int ShowDRSettings(db::Session& session, const std::string& schema);
 // The dialog that asks for the period and price of accepted recharges and debits; `begin`, `price`
 // and `end` are set only when it ends with OK.

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "ComUnits/forms/MainBaseForm.h"
-#include "admin/yd/requests/RequestQueries.h"
+#include "admin/yd/requests/DRRequestQuery.h"
 #include "admin/yd/requests/RequestRules.h"
 
 class QGroupBox;

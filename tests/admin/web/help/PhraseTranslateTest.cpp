@@ -107,7 +107,7 @@ TEST_F(PhraseTranslateTest, TheEntryShowsTheWindowOverTheChosenPhrase) {
     EXPECT_EQ(Listed(*form.OraQuery1), "9=,25=");
     return 1;
   });
-  ShowPhraseTranslate(nullptr, dm_->Session(), TestSchema(), PhraseType::FeedbackType, kFeedbackType);
+  ShowPhraseTranslate(nullptr, *dm_, PhraseType::FeedbackType, kFeedbackType);
   EXPECT_EQ(modals_.seen, std::vector<std::string>{"frmPhraseTranslate"});
 }
 

@@ -1,7 +1,7 @@
 // The decimal places and greatest values of a limit, and the numeric text it is stored as.
 #include <gtest/gtest.h>
 
-#include "admin/web/limits/LimitRules.h"
+#include "admin/web/limits/MaxLimitRules.h"
 
 namespace jvr::webadmin {
 namespace {

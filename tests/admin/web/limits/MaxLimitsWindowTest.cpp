@@ -16,7 +16,7 @@
 #include "ComUnits/forms/FormFactory.h"
 #include "admin/web/DmMain.h"
 #include "admin/web/WebAdminTexts.h"
-#include "admin/web/limits/LimitRules.h"
+#include "admin/web/limits/MaxLimitRules.h"
 #include "admin/web/limits/TfrmLimitEdit.h"
 #include "admin/web/limits/TfrmLimitsEdit.h"
 #include "tests/admin/web/WebAdminFixture.h"

@@ -216,8 +216,7 @@ TEST_F(TransactionGroupsTest, TheEntryGivesBackTheUseFlag) {
       return dialog.result();
     });
     bool flag = use;
-    EXPECT_EQ(ShowTransactionGroups(nullptr, dm_->ActiveScheme, dm_->Session(), dm_->LanguageId, flag),
-              QDialog::Accepted);
+    EXPECT_EQ(ShowTransactionGroups(nullptr, *dm_, flag), QDialog::Accepted);
     EXPECT_EQ(flag, !use);
   }
   // Edit translations opens the translator for the group's phrase, then reads the groups again.
@@ -230,8 +229,7 @@ TEST_F(TransactionGroupsTest, TheEntryGivesBackTheUseFlag) {
     return 1;
   });
   bool flag = false;
-  (void)ShowTransactionGroups(nullptr, dm_->ActiveScheme, dm_->Session(), dm_->LanguageId, flag,
-                              [&](QWidget*, int type, int id) { asked.emplace_back(type, id); });
+  (void)ShowTransactionGroups(nullptr, *dm_, flag, [&](QWidget*, int type, int id) { asked.emplace_back(type, id); });
   EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{3, second_}}));
 }
 
@@ -259,9 +257,7 @@ TEST_F(TransactionGroupsTest, TheOperatorOpensAndEditsTheGroups) {
     return dialog.result();
   });
   bool flag = false;
-  EXPECT_EQ(
-      ShowTransactionGroups(nullptr, operatorDm->ActiveScheme, operatorDm->Session(), operatorDm->LanguageId, flag),
-      QDialog::Accepted);
+  EXPECT_EQ(ShowTransactionGroups(nullptr, *operatorDm, flag), QDialog::Accepted);
   EXPECT_EQ(modals_.Read(), (std::vector<std::string>{"fmTransactionGroups", "fmEditString", "fmUpdTrnTypeInGroup"}));
   ASSERT_NE(made, 0);
   ASSERT_NE(made, first_);
@@ -277,7 +273,7 @@ TEST_F(TransactionGroupsTest, ARegionalAdministratorIsRefusedTheGroups) {
   auto manager = Connect(WebLogin::Manager);
   modals_.otherwise = jvr::test::ModalScript::Answer(1);
   bool flag = false;
-  (void)ShowTransactionGroups(nullptr, manager->ActiveScheme, manager->Session(), manager->LanguageId, flag);
+  (void)ShowTransactionGroups(nullptr, *manager, flag);
   ASSERT_FALSE(modals_.Read().empty());
   EXPECT_EQ(modals_.Read()[0], "SQLSTATE 42501: permission denied for view v_jvr_trntype_groups");
   try {

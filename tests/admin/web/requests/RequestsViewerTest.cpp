@@ -12,7 +12,7 @@
 #include "ComUnits/widgets/RadioGroupBox.h"
 #include "admin/common/requests/RequestList.h"
 #include "admin/web/WebAdminTexts.h"
-#include "admin/web/requests/RequestQueries.h"
+#include "admin/web/requests/DRRequestQuery.h"
 #include "admin/web/requests/TfmDRRequest.h"
 #include "tests/admin/web/WebAdminFixture.h"
 

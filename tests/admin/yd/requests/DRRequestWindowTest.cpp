@@ -21,7 +21,7 @@
 #include "ComUnits/grid/DBNavigator.h"
 #include "ComUnits/widgets/RadioGroupBox.h"
 #include "admin/yd/requests/DRParams.h"
-#include "admin/yd/requests/RequestQueries.h"
+#include "admin/yd/requests/DRRequestQuery.h"
 #include "admin/yd/requests/TfmDRRequest.h"
 #include "admin/yd/requests/TfmDRSettings.h"
 #include "admin/yd/requests/TfmSelectDRSettings.h"

@@ -1,4 +1,4 @@
-#include "admin/yd/requests/RequestQueries.h"
+#include "admin/yd/requests/DRRequestQuery.h"
 
 #include <QStringList>
 #include <array>

@@ -1,4 +1,4 @@
-#include "admin/web/limits/LimitRules.h"
+#include "admin/web/limits/MaxLimitRules.h"
 
 #include <cmath>
 

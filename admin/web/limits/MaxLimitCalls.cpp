@@ -1,6 +1,6 @@
-#include "admin/web/limits/LimitCalls.h"
+#include "admin/web/limits/MaxLimitCalls.h"
 
-#include "admin/web/limits/LimitRules.h"
+#include "admin/web/limits/MaxLimitRules.h"
 #include "platform/db/UnitOfWork.h"
 
 namespace jvr::webadmin {

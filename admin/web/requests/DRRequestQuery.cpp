@@ -1,4 +1,4 @@
-#include "admin/web/requests/RequestQueries.h"
+#include "admin/web/requests/DRRequestQuery.h"
 
 #include <QStringList>
 #include <array>
