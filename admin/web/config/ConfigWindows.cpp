@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "admin/common/main/LocalServices.h"
 #include "admin/web/DmMain.h"
 #include "admin/web/ExchangeSettings.h"
 
