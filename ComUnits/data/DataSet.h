@@ -123,6 +123,10 @@ class DataSet : public QObject {
   [[nodiscard]] bool IsActive() const noexcept { return state_ != DataSetState::Inactive; }
   // Runs the query again, keeping the current row by its key (exactly) when it is still there.
   void Refresh();
+  // Reads the rows again (opening a closed dataset) and goes to the first row whose fields ("A;B")
+  // hold the values; when none does, or no fields are given, to row number `recNo`, or to the last
+  // row when there are fewer (a `recNo` of 0 keeps the row the refresh found again by its key).
+  void RefreshAt(const QString& fields, const QVariantList& values, int recNo = 1);
   // Asks the server for the columns without running the query; the fields of an unopened
   // dataset. Throws db::DbError when the server cannot describe it (e.g. an untyped :param).
   void Prepare();

@@ -313,6 +313,16 @@ void DataSet::Refresh() {
   NotifyCurrent();
 }
 
+void DataSet::RefreshAt(const QString& fields, const QVariantList& values, int recNo) {
+  if (IsActive()) {
+    Refresh();
+  } else {
+    Open();
+  }
+  if (IsEmpty() || (!fields.isEmpty() && Locate(fields, values)) || recNo < 1) return;
+  SetRecNo(std::clamp(recNo, 1, RecordCount()));
+}
+
 // --- Master-detail ------------------------------------------------------------------------------
 
 void DataSet::SetMaster(DataSet* master, std::vector<std::pair<QString, QString>> links) {

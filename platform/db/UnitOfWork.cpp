@@ -63,6 +63,16 @@ void UnitOfWork::Rollback() {
   if (session_.InTransaction()) session_.Rollback();
 }
 
+void InUnitOfWork(Session& session, const std::function<void()>& work) {
+  if (session.InTransaction()) {
+    work();
+    return;
+  }
+  UnitOfWork unit(session);
+  work();
+  unit.Commit();
+}
+
 void CallInUnitOfWork(Session& session, std::string_view routine, const Params& params) {
   UnitOfWork work(session);
   (void)session.Call(routine, params);

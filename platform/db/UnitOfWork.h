@@ -41,6 +41,10 @@ class UnitOfWork {
   bool open_ = true;
 };
 
+// Runs `work` in the unit of work open on the session, which keeps or drops it with the rest;
+// with none open, in one of its own: committed when `work` ends, rolled back when it throws.
+void InUnitOfWork(Session& session, const std::function<void()>& work);
+
 // Runs one routine in a unit of work of its own.
 void CallInUnitOfWork(Session& session, std::string_view routine, const Params& params = {});
 

@@ -263,6 +263,30 @@ TEST_F(DataSetTest, RefreshComesBackToTheSameRowByItsWholeKey) {
   EXPECT_EQ(clients.RecNo(), 6);
 }
 
+TEST_F(DataSetTest, RefreshAtReadsTheRowsAgainAndGoesToTheKeyElseToTheRowNumber) {
+  const struct {
+    bool open;
+    const char* fields;
+    QVariantList values;
+    int recNo;
+    int id;
+  } cases[] = {
+      {true, "ID", {3}, 1, 3},           {true, "ID", {99}, 1, 1},   {true, "ID", {99}, 4, 4},
+      {true, "ID", {99}, 50, 11},        {true, "", {}, 2, 2},       {true, "ID;NAME", {2, "O'Brien"}, 1, 2},
+      {true, "ID;NAME", {2, "x"}, 1, 1}, {false, "ID", {10}, 1, 10}, {true, "", {}, 0, 11},
+  };
+  for (const auto& c : cases) {
+    test::ResetFrameworkRows(*session);
+    clients.Open();
+    clients.Last();
+    if (!c.open) clients.Close();
+    session->Execute("INSERT INTO client (id, name) VALUES (4, 'Aaron')");
+    clients.RefreshAt(c.fields, c.values, c.recNo);
+    EXPECT_EQ(Ids(clients), (std::vector<int>{1, 2, 3, 4, 10, 11})) << c.fields << " " << c.recNo;
+    EXPECT_EQ(clients.FieldValue("ID").toInt(), c.id) << c.fields << " " << c.recNo;
+  }
+}
+
 TEST_F(DataSetTest, DecodedFieldsFollowFetchAndPost) {
   session->Execute("UPDATE client SET name = :n WHERE id = 11", db::Params{{"n", "Zeta é"}});
   clients.AddDecodedField("NAME");

@@ -5,6 +5,7 @@
 #include "ComUnits/data/DataSet.h"
 #include "ComUnits/dialogs/MessageDlgLang.h"
 #include "ComUnits/dialogs/ModalRun.h"
+#include "ComUnits/forms/StoreAndReturn.h"
 #include "ComUnits/helpers/OraFunctions.h"
 #include "admin/web/WebAdminTexts.h"
 #include "admin/web/bonus/TfmADRangesModify.h"
@@ -30,22 +31,13 @@ TADBonusRanges::~TADBonusRanges() = default;
 
 template <class Call>
 auto TADBonusRanges::ThenRefresh(Call&& call) -> decltype(call()) {
-  try {
-    if constexpr (std::is_void_v<decltype(call())>) {
-      call();
-      ranges_->Refresh();
-    } else {
-      auto answer = call();
-      ranges_->Refresh();
-      return answer;
-    }
-  } catch (...) {
-    // The rows are read again before the failure goes on; a refresh that fails too must not hide it.
-    try {
-      if (ranges_->IsActive()) ranges_->Refresh();
-    } catch (...) {
-    }
-    throw;
+  // The rows are read again before a failure goes on, on the row they were on.
+  if constexpr (std::is_void_v<decltype(call())>) {
+    comunits::StoreAndReturn(*ranges_, nullptr, {.recNo = 0}, call);
+  } else {
+    decltype(call()) answer{};
+    comunits::StoreAndReturn(*ranges_, nullptr, {.recNo = 0}, [&] { answer = call(); });
+    return answer;
   }
 }
 

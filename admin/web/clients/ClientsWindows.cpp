@@ -41,9 +41,7 @@ bool EditClient(QWidget* owner, const std::string& schema, db::Session& session,
   auto card = comunits::MakeForm<TfrmClientEdit>(owner, Q(schema), &session);
   card->LoadRow(clients, ReadRightParams(params));
   if (comunits::ExecModal(*card) != QDialog::Accepted || !card->Stored()) return false;
-  const QVariant id = clients.FieldValue("WBC_ID");
-  clients.Refresh();
-  (void)clients.Locate("WBC_ID", {id});
+  clients.RefreshAt("WBC_ID", {clients.FieldValue("WBC_ID")}, 0);
   return true;
 }
 

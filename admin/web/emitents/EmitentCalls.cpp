@@ -23,13 +23,6 @@ void CallPosVisible(db::Session& session, int emitentIdWeb, int value) {
                      {{"P_EMITENT_ID", std::int64_t{emitentIdWeb}}, {"P_VALUE", std::int64_t{value}}});
 }
 
-template <class Work>
-void InUnitOfWork(db::Session& session, Work&& work) {
-  db::UnitOfWork unit(session);
-  work();
-  unit.Commit();
-}
-
 }  // namespace
 
 void ChangeEmitUnload(db::Session& session, int emitentIdWeb, int unload) {
@@ -38,7 +31,7 @@ void ChangeEmitUnload(db::Session& session, int emitentIdWeb, int unload) {
 }
 
 void SetPosVisible(db::Session& session, int emitentIdWeb, int value) {
-  InUnitOfWork(session, [&] { CallPosVisible(session, emitentIdWeb, value); });
+  db::InUnitOfWork(session, [&] { CallPosVisible(session, emitentIdWeb, value); });
 }
 
 void SetEmitentHideDiscont(db::Session& session, int emitentIdWeb, int shownValue) {
@@ -73,13 +66,13 @@ void SetBillingParam(db::Session& session, int emitentIdWeb, const BillingParams
 }
 
 void SetPosVisibleAll(db::Session& session, const std::vector<PosVisibleWrite>& writes) {
-  InUnitOfWork(session, [&] {
+  db::InUnitOfWork(session, [&] {
     for (const PosVisibleWrite& w : writes) CallPosVisible(session, w.emitentIdWeb, w.value);
   });
 }
 
 void ApplyUnloadOrder(db::Session& session, const std::vector<UnloadWrite>& writes) {
-  InUnitOfWork(session, [&] {
+  db::InUnitOfWork(session, [&] {
     for (const UnloadWrite& w : writes) {
       (void)session.Call("JVR_UTILS.set_order_update", {{"P_EMITENT_NUMBER", std::int64_t{w.emitentNumber}},
                                                         {"P_FILIAL_NUMBER", std::int64_t{w.filialNumber}},
@@ -89,7 +82,7 @@ void ApplyUnloadOrder(db::Session& session, const std::vector<UnloadWrite>& writ
 }
 
 void ApplyDownloadOrder(db::Session& session, const std::vector<DownloadWrite>& writes) {
-  InUnitOfWork(session, [&] {
+  db::InUnitOfWork(session, [&] {
     for (const DownloadWrite& w : writes) {
       (void)session.Call("JVR_UTILS.set_order_download", {{"P_EMITENT_NUMBER", std::int64_t{w.emitentNumber}},
                                                           {"P_FILIAL_NUMBER", std::int64_t{w.filialNumber}},

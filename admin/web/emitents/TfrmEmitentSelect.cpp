@@ -7,7 +7,6 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
-#include <algorithm>
 
 #include "ComUnits/data/DataSet.h"
 #include "ComUnits/dialogs/ConnectGuarded.h"
@@ -16,6 +15,7 @@
 #include "ComUnits/dialogs/QtText.h"
 #include "ComUnits/forms/FormFactory.h"
 #include "ComUnits/forms/GridCellPainter.h"
+#include "ComUnits/forms/StoreAndReturn.h"
 #include "ComUnits/glyphs/Glyphs.h"
 #include "ComUnits/grid/ColumnTable.h"
 #include "ComUnits/grid/DBGrid.h"
@@ -205,25 +205,9 @@ void TfrmEmitentSelect::UpdateActions() {
 
 void TfrmEmitentSelect::ChangeThenReload(const std::function<void()>& change, bool byRowNumber) {
   data::DataSet& list = *dm_.oqEmitentSelect;
-  const int recNo = list.RecNo();
-  const int id = CurrentId();
-  const auto reload = [&] {
-    list.Refresh();
-    if (byRowNumber) {
-      list.SetRecNo(std::clamp(recNo, 1, std::max(1, list.RecordCount())));
-    } else if (id != 0) {
-      (void)list.Locate("EMITENT_ID_WEB", {id});
-    }
-    UpdateActions();
-  };
-  try {
-    change();
-  } catch (...) {
-    // The list shows what the database holds before the refusal is shown.
-    comunits::Guard(this, reload);
-    throw;
-  }
-  reload();
+  // The list shows what the database holds before a refusal is shown.
+  comunits::StoreAndReturn(list, this, {byRowNumber ? "" : "EMITENT_ID_WEB", {CurrentId()}, list.RecNo()}, change,
+                           [this] { UpdateActions(); });
 }
 
 void TfrmEmitentSelect::ToggleMark(const QString& field) {

@@ -6,7 +6,6 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
-#include <algorithm>
 
 #include "ComUnits/data/DataSet.h"
 #include "ComUnits/dialogs/DialogTexts.h"
@@ -15,6 +14,7 @@
 #include "ComUnits/dialogs/ModalRun.h"
 #include "ComUnits/dialogs/QtText.h"
 #include "ComUnits/forms/FormFactory.h"
+#include "ComUnits/forms/StoreAndReturn.h"
 #include "ComUnits/grid/ColumnTable.h"
 #include "ComUnits/grid/DBGrid.h"
 #include "ComUnits/widgets/FormAction.h"
@@ -108,18 +108,7 @@ void TfrmSelectEmitentPos::ApplyTexts() {
 
 void TfrmSelectEmitentPos::ChangeThenReload(const std::function<void()>& change) {
   data::DataSet& list = *dm_.oqEmitentPos;
-  const int recNo = list.RecNo();
-  const auto reload = [&] {
-    list.Refresh();
-    list.SetRecNo(std::clamp(recNo, 1, std::max(1, list.RecordCount())));
-  };
-  try {
-    change();
-  } catch (...) {
-    comunits::Guard(this, reload);
-    throw;
-  }
-  reload();
+  comunits::StoreAndReturn(list, this, {.recNo = list.RecNo()}, change);
 }
 
 void TfrmSelectEmitentPos::ToggleCurrent() {

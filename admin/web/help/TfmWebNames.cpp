@@ -14,12 +14,13 @@
 #include "ComUnits/dialogs/MessageDlgLang.h"
 #include "ComUnits/dialogs/QtText.h"
 #include "ComUnits/forms/EditString.h"
+#include "ComUnits/forms/StoreAndReturn.h"
 #include "ComUnits/glyphs/Glyphs.h"
 #include "ComUnits/grid/DBGrid.h"
 #include "ComUnits/grid/DBNavigator.h"
 #include "ComUnits/widgets/FormAction.h"
 #include "admin/web/WebAdminTexts.h"
-#include "admin/web/help/ListReturn.h"
+#include "admin/web/help/ListActions.h"
 #include "admin/web/help/WebLanguages.h"
 #include "platform/text/UnicodeEscapes.h"
 
@@ -109,12 +110,10 @@ QVariantList TfmWebNames::CurrentKey() const {
 
 void TfmWebNames::SetWebLanguage(int id) {
   const QVariantList key = CurrentKey();
-  OraQuery1->Close();
   webLanguage_ = id;
   OraQuery1->SetParam("pWebLangId", std::int64_t{id});
-  OraQuery1->Open();
+  OraQuery1->RefreshAt(KeyFields(), key);
   SetColumns();
-  if (key.isEmpty() || !OraQuery1->Locate(KeyFields(), key)) OraQuery1->First();
   UpdateActions();
 }
 
@@ -127,7 +126,7 @@ void TfmWebNames::EditName() {
   const QVariantList key = CurrentKey();
   std::string name = OraQuery1->FieldValue(NameField()).toString().toStdString();
   if (comunits::EditStringDialog(EditCaption(), NameLength(), name, this) != comunits::mrOk) return;
-  StoreAndReturn(*OraQuery1, this, KeyFields(), key, [&] { StoreName(text::DecodeUnicodeEscapes(name)); });
+  comunits::StoreAndReturn(*OraQuery1, this, {KeyFields(), key}, [&] { StoreName(text::DecodeUnicodeEscapes(name)); });
 }
 
 }  // namespace jvr::webadmin

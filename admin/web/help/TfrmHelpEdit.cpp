@@ -18,6 +18,7 @@
 #include "ComUnits/dialogs/ModalRun.h"
 #include "ComUnits/dialogs/QtText.h"
 #include "ComUnits/forms/FormFactory.h"
+#include "ComUnits/forms/StoreAndReturn.h"
 #include "ComUnits/glyphs/Glyphs.h"
 #include "ComUnits/grid/ColumnTable.h"
 #include "ComUnits/grid/DBGrid.h"
@@ -26,7 +27,6 @@
 #include "admin/web/DmMain.h"
 #include "admin/web/WebAdminTexts.h"
 #include "admin/web/help/HelpCalls.h"
-#include "admin/web/help/ListReturn.h"
 #include "admin/web/help/TfrmHelpTypeEdit.h"
 #include "admin/web/help/WebLanguages.h"
 #include "platform/text/UnicodeEscapes.h"
@@ -190,7 +190,7 @@ void TfrmHelpEdit::ShowDescription() {
 }
 
 void TfrmHelpEdit::ReturnTo(int id) {
-  ReadAgainAt(*dm_.oqHelpType, "JVR_HELP_ID", {id});
+  comunits::ReadAgainAt(*dm_.oqHelpType, {"JVR_HELP_ID", {id}});
   UpdateActions();
   ShowDescription();
 }

@@ -10,6 +10,7 @@
 #include "ComUnits/dialogs/MessageDlgLang.h"
 #include "ComUnits/dialogs/QtText.h"
 #include "ComUnits/forms/EditString.h"
+#include "ComUnits/forms/StoreAndReturn.h"
 #include "ComUnits/glyphs/Glyphs.h"
 #include "ComUnits/grid/ColumnTable.h"
 #include "ComUnits/grid/DBGrid.h"
@@ -17,7 +18,7 @@
 #include "ComUnits/widgets/FormAction.h"
 #include "admin/web/WebAdminTexts.h"
 #include "admin/web/help/HelpCalls.h"
-#include "admin/web/help/ListReturn.h"
+#include "admin/web/help/ListActions.h"
 #include "platform/text/UnicodeEscapes.h"
 
 namespace jvr::webadmin {
@@ -107,7 +108,7 @@ void TfrmPhraseTranslate::EditTranslation() {
   const int language = OraQuery1->FieldValue("LNG_ID").toInt();
   std::string text = OraQuery1->FieldValue("PHRASE").toString().toStdString();
   if (comunits::EditStringDialog(vrstrTranslation, kTranslationLength, text, this) != comunits::mrOk) return;
-  StoreAndReturn(*OraQuery1, this, "LNG_ID", {language}, [&] {
+  comunits::StoreAndReturn(*OraQuery1, this, {"LNG_ID", {language}}, [&] {
     UpdatePhraseTranslation(*GetSession(), type_, phraseId_, language, text::DecodeUnicodeEscapes(text));
   });
 }

@@ -11,9 +11,9 @@
 #include "ComUnits/data/DataSet.h"
 #include "ComUnits/data/DataSetModel.h"
 #include "ComUnits/dialogs/ConnectGuarded.h"
-#include "ComUnits/dialogs/Guard.h"
 #include "ComUnits/dialogs/MessageDlgLang.h"
 #include "ComUnits/dialogs/QtText.h"
+#include "ComUnits/forms/StoreAndReturn.h"
 #include "ComUnits/glyphs/Glyphs.h"
 #include "ComUnits/grid/ColumnTable.h"
 #include "ComUnits/grid/DBGrid.h"
@@ -224,14 +224,9 @@ void TfrmLimitsEdit::EditMaxLimitExecute() {
 
 void TfrmLimitsEdit::LoadDefaultsExecute() {
   if (mode_ != LimitsMode::Client) return;
-  try {
-    LoadMaxLimitsDefaults(dm_.Session(), webId_);
-  } catch (...) {
-    comunits::Guard(this, [&] { qryLimits->Refresh(); });
-    throw;
-  }
-  qryLimits->Refresh();
-  UpdateActions();
+  comunits::StoreAndReturn(
+      *qryLimits, this, {.recNo = 0}, [&] { LoadMaxLimitsDefaults(dm_.Session(), webId_); },
+      [this] { UpdateActions(); });
 }
 
 void TfrmLimitsEdit::done(int result) {

@@ -110,10 +110,8 @@ void TfrmMain::acSendInvitationsExecute() {
   const QVariant current = qryClients_->FieldValue("WBC_ID");
   OnInvitations(entries);
   // The invitations change the clients' states: read again, no client checked.
-  qryClients_->Close();
-  qryClients_->Open();
   SelectedCount = 0;
-  if (!qryClients_->Locate("WBC_ID", {current})) qryClients_->First();
+  qryClients_->RefreshAt("WBC_ID", {current});
   UpdateActions();
 }
 

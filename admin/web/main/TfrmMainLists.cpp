@@ -215,11 +215,9 @@ void TfrmMain::ReopenClients(bool onlyForNewTexts) {
   const bool newTexts = BindClientTexts(*qryClients_);
   if (!qryClients_->IsActive() || (onlyForNewTexts && !newTexts)) return;
   const QVariant current = qryClients_->FieldValue("WBC_ID");
-  qryClients_->Close();
   BindReportNames();
-  qryClients_->Open();
   SelectedCount = 0;
-  if (!qryClients_->Locate("WBC_ID", {current})) qryClients_->First();
+  qryClients_->RefreshAt("WBC_ID", {current});
   ApplyColumns();
   if (detail_) {
     detailClient_ = QVariant();

@@ -129,9 +129,7 @@ void TfrmMain::LoadEmitentList(int emitentId) {
   data::DataSet& list = *dm_.oqEmitentSelect;
   list.SetParam("P_ALL_EMITENT", std::int64_t{AllEmitents ? 1 : 0});
   list.SetParam("P_MANAGER_ID", std::int64_t{AllEmitents ? -1 : dm_.CurrentManagerId});
-  list.Close();
-  list.Open();
-  (void)list.Locate("EMITENT_ID_WEB", {emitentId});
+  list.RefreshAt("EMITENT_ID_WEB", {emitentId});
 }
 
 void TfrmMain::ApplyCurrentEmitent() {

@@ -80,8 +80,7 @@ std::optional<int> ShowSelectEmitent(TdmMain& dm, bool allEmitents, int currentE
   comunits::fSetShemaComponent(&emitents, Q(dm.ActiveScheme));
   emitents.SetParam("P_ALL_EMITENT", std::int64_t{allEmitents ? 1 : 0});
   emitents.SetParam("P_MANAGER_ID", std::int64_t{allEmitents ? -1 : dm.CurrentManagerId});
-  emitents.Open();
-  (void)emitents.Locate("EMITENT_ID_WEB", {currentEmitentId});
+  emitents.RefreshAt("EMITENT_ID_WEB", {currentEmitentId});
   auto window = comunits::MakeForm<TfrmSelectEmitent>(parent, emitents);
   if (comunits::ExecModal(*window) != QDialog::Accepted) return std::nullopt;
   const int chosen = window->SelectedEmitent();

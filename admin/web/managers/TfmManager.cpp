@@ -166,10 +166,7 @@ QVariant TfmManager::NeighbourKey(const data::DataSet& list, const char* field) 
   return row > 0 ? list.Value(row - 1, index) : QVariant();
 }
 
-void TfmManager::Reopen(data::DataSet& list, const char* field, const QVariant& key) {
-  list.Refresh();
-  if (key.isValid() && !list.Locate(field, {key})) list.First();
-}
+void TfmManager::Reopen(data::DataSet& list, const char* field, const QVariant& key) { list.RefreshAt(field, {key}); }
 
 void TfmManager::ShowError(const std::string& text) {
   (void)comunits::MessageDlgLang(text, comunits::mtError, comunits::kMbOK, 0, this);

@@ -10,6 +10,7 @@
 #include "ComUnits/dialogs/Guard.h"
 #include "ComUnits/dialogs/MessageDlgLang.h"
 #include "ComUnits/dialogs/QtText.h"
+#include "ComUnits/forms/StoreAndReturn.h"
 #include "ComUnits/glyphs/Glyphs.h"
 #include "ComUnits/grid/DBGrid.h"
 #include "ComUnits/widgets/FormAction.h"
@@ -97,12 +98,8 @@ std::int64_t TfmEditGroupForNews::CurrentGroupId() const {
 }
 
 void TfmEditGroupForNews::ReloadAt(std::int64_t groupId) {
-  ospGetGroupList->Close();
-  ospGetGroupList->Open();
+  ospGetGroupList->RefreshAt("GROUP_ID", {QVariant::fromValue(groupId)});
   SetGroupListTexts(*this, false);
-  if (groupId == 0 || !ospGetGroupList->Locate("GROUP_ID", {QVariant::fromValue(groupId)})) {
-    ospGetGroupList->First();
-  }
   UpdateActions();
 }
 
@@ -140,13 +137,17 @@ void TfmEditGroupForNews::actDelGroupExecute() {
     return;
   }
   const std::int64_t neighbour = NeighbourId(RowIds(*ospGetGroupList, "GROUP_ID"), ospGetGroupList->CurrentRow());
-  try {
-    DeleteGroup(dm_.Session(), id);
-  } catch (...) {
-    ReloadAt(id);
-    throw;
-  }
-  ReloadAt(neighbour);
+  comunits::ListPlace place{"GROUP_ID", {QVariant::fromValue(id)}};
+  comunits::StoreAndReturn(
+      *ospGetGroupList, this, place,
+      [&] {
+        DeleteGroup(dm_.Session(), id);
+        place.values = {QVariant::fromValue(neighbour)};
+      },
+      [this] {
+        SetGroupListTexts(*this, false);
+        UpdateActions();
+      });
 }
 
 void TfmEditGroupForNews::actSelectSubscriberExecute() { OpenMembersOfCurrent(dm_, *ospGetGroupList, this); }

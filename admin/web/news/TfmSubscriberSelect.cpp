@@ -14,6 +14,7 @@
 #include "ComUnits/dialogs/Guard.h"
 #include "ComUnits/dialogs/QtText.h"
 #include "ComUnits/forms/MainJvrBaseSelect.h"
+#include "ComUnits/forms/StoreAndReturn.h"
 #include "ComUnits/grid/ColumnTable.h"
 #include "ComUnits/grid/DBGrid.h"
 #include "ComUnits/grid/DBGridInterface.h"
@@ -319,23 +320,13 @@ void TfmSubscriberSelect::MoveMarked(List source, List other, MemberKind kind, b
   for (int row = 0; row < ds.RecordCount(); ++row) {
     if (ds.Value(row, mark).toInt() == 1) ids.push_back(ds.Value(row, key).toLongLong());
   }
-  const auto reread = [&] {
-    Reopen(*lists_[other].data);
-    Reopen(ds);
-    ds.First();
-    ApplyColumns();
-  };
-  try {
-    MoveMembers(dm_.Session(), groupId_, kind, include, ids);
-  } catch (...) {
-    // Nothing was stored: show what the database holds, then the refusal.
-    try {
-      reread();
-    } catch (...) {
-    }
-    throw;
-  }
-  reread();
+  // Nothing is stored on a refusal: both lists show what the database holds before it is reported.
+  comunits::StoreAndReturn(
+      ds, this, {}, [&] { MoveMembers(dm_.Session(), groupId_, kind, include, ids); },
+      [&] {
+        lists_[other].data->RefreshAt({}, {});
+        ApplyColumns();
+      });
 }
 
 void TfmSubscriberSelect::actIncludeClientInGroupExecute() { MoveMarked(Clients, SubClnt, MemberKind::Client, true); }

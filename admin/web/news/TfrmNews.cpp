@@ -14,6 +14,7 @@
 #include "ComUnits/dialogs/Guard.h"
 #include "ComUnits/dialogs/MessageDlgLang.h"
 #include "ComUnits/dialogs/QtText.h"
+#include "ComUnits/forms/StoreAndReturn.h"
 #include "ComUnits/glyphs/Glyphs.h"
 #include "ComUnits/grid/ColumnTable.h"
 #include "ComUnits/grid/DBGrid.h"
@@ -169,9 +170,7 @@ std::int64_t TfrmNews::CurrentNewsId() const {
 }
 
 void TfrmNews::ReloadAt(std::int64_t newsId) {
-  oqNews->Close();
-  oqNews->Open();
-  if (newsId == 0 || !oqNews->Locate("NEWS_ID", {QVariant::fromValue(newsId)})) oqNews->First();
+  oqNews->RefreshAt("NEWS_ID", {QVariant::fromValue(newsId)});
   UpdateActions();
 }
 
@@ -217,13 +216,14 @@ void TfrmNews::actDelNewsExecute() {
     return;
   }
   const std::int64_t neighbour = NeighbourId(RowIds(*oqNews, "NEWS_ID"), oqNews->CurrentRow());
-  try {
-    DeleteNews(dm_.Session(), id);
-  } catch (...) {
-    ReloadAt(id);
-    throw;
-  }
-  ReloadAt(neighbour);
+  comunits::ListPlace place{"NEWS_ID", {QVariant::fromValue(id)}};
+  comunits::StoreAndReturn(
+      *oqNews, this, place,
+      [&] {
+        DeleteNews(dm_.Session(), id);
+        place.values = {QVariant::fromValue(neighbour)};
+      },
+      [this] { UpdateActions(); });
 }
 
 void TfrmNews::actSelectGroupExecute() {

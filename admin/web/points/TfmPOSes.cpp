@@ -7,13 +7,13 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <stdexcept>
 
 #include "ComUnits/data/DataSet.h"
 #include "ComUnits/dialogs/ConnectGuarded.h"
 #include "ComUnits/dialogs/Guard.h"
 #include "ComUnits/dialogs/QtText.h"
+#include "ComUnits/forms/StoreAndReturn.h"
 #include "ComUnits/grid/ColumnTable.h"
 #include "ComUnits/grid/DBGrid.h"
 #include "ComUnits/grid/DBNavigator.h"
@@ -204,29 +204,13 @@ PosRow TfmPOSes::RowPoint(int row) const {
 
 PosRow TfmPOSes::CurrentPoint() const { return RowPoint(points_->CurrentRow()); }
 
-void TfmPOSes::Reload(std::int64_t posWebId, int recNo) {
-  points_->Close();
-  points_->Open();
-  if (!points_->Locate("POS_NUM_WEB", {QVariant::fromValue(posWebId)})) {
-    points_->SetRecNo(std::clamp(recNo, 1, std::max(1, points_->RecordCount())));
-  }
-}
-
 void TfmPOSes::ToggleCurrent(PosFlag flag) {
   data::DataSet& ds = *points_;
   if (!rights_.changePoints || !ds.IsActive() || ds.IsEmpty() || ds.ReadOnly()) return;
   const PosRow point = CurrentPoint();
   const std::vector<PosRow> changed = PosFlagChanges({point}, flag, -1);
-  try {
-    UpdatePos(session_, changed.front());
-  } catch (...) {
-    try {
-      Reload(point.posWebId, ds.RecNo());
-    } catch (...) {
-    }
-    throw;
-  }
-  Reload(point.posWebId, ds.RecNo());
+  comunits::StoreAndReturn(ds, this, {"POS_NUM_WEB", {QVariant::fromValue(point.posWebId)}, ds.RecNo()},
+                           [&] { UpdatePos(session_, changed.front()); });
 }
 
 void TfmPOSes::SetAllFlags(PosFlag flag, int target) {
@@ -237,17 +221,9 @@ void TfmPOSes::SetAllFlags(PosFlag flag, int target) {
   std::vector<PosRow> rows;
   rows.reserve(static_cast<std::size_t>(ds.RecordCount()));
   for (int row = 0; row < ds.RecordCount(); ++row) rows.push_back(RowPoint(row));
-  try {
-    ApplyPosChanges(session_, PosFlagChanges(rows, flag, target));
-  } catch (...) {
-    // Nothing was written: show what the database holds, then report the refusal.
-    try {
-      Reload(current, recNo);
-    } catch (...) {
-    }
-    throw;
-  }
-  Reload(current, recNo);
+  // A refusal writes nothing: the list shows what the database holds before the refusal is reported.
+  comunits::StoreAndReturn(ds, this, {"POS_NUM_WEB", {QVariant::fromValue(current)}, recNo},
+                           [&] { ApplyPosChanges(session_, PosFlagChanges(rows, flag, target)); });
 }
 
 void TfmPOSes::EditCurrent() {
@@ -255,7 +231,9 @@ void TfmPOSes::EditCurrent() {
   if (!rights_.changePoints || !ds.IsActive() || ds.IsEmpty()) return;
   const PosRow point = CurrentPoint();
   const int recNo = ds.RecNo();
-  if (EditPos(this, schema_.toStdString(), session_, point)) Reload(point.posWebId, recNo);
+  if (EditPos(this, schema_.toStdString(), session_, point)) {
+    ds.RefreshAt("POS_NUM_WEB", {QVariant::fromValue(point.posWebId)}, recNo);
+  }
 }
 
 }  // namespace jvr::webadmin

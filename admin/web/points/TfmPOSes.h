@@ -69,7 +69,6 @@ class TfmPOSes : public comunits::TfmMainJVR {
 
   [[nodiscard]] PosRow RowPoint(int row) const;
   // Reads the list again and goes to the point `posWebId` (else the row number `recNo`).
-  void Reload(std::int64_t posWebId, int recNo);
   void UpdateActions();
 };
 

@@ -14,6 +14,7 @@
 #include "ComUnits/dialogs/MessageDlgLang.h"
 #include "ComUnits/dialogs/QtText.h"
 #include "ComUnits/forms/EditString.h"
+#include "ComUnits/forms/StoreAndReturn.h"
 #include "ComUnits/glyphs/Glyphs.h"
 #include "ComUnits/grid/ColumnTable.h"
 #include "ComUnits/grid/DBGrid.h"
@@ -172,10 +173,7 @@ int TfmTransactionGroups::CurrentGroup() const {
 }
 
 void TfmTransactionGroups::RefreshGroups(int groupId) {
-  OraQuery1->Close();
-  OraQuery1->Open();
-  ApplyColumns();
-  if (groupId == 0 || !OraQuery1->Locate("GROUP_ID", {groupId})) OraQuery1->First();
+  comunits::ReadAgainAt(*OraQuery1, {"GROUP_ID", {groupId}});
   RefreshTypes();
   UpdateActions();
 }
@@ -203,17 +201,13 @@ void TfmTransactionGroups::UpdateActions() {
 }
 
 void TfmTransactionGroups::ChangeGroups(int groupId, const std::function<int()>& change) {
-  int current = groupId;
-  try {
-    current = change();
-  } catch (...) {
-    try {
-      RefreshGroups(groupId);
-    } catch (...) {
-    }
-    throw;
-  }
-  RefreshGroups(current);
+  comunits::ListPlace place{"GROUP_ID", {groupId}};
+  comunits::StoreAndReturn(
+      *OraQuery1, this, place, [&] { place.values = {change()}; },
+      [this] {
+        RefreshTypes();
+        UpdateActions();
+      });
 }
 
 void TfmTransactionGroups::AddGroup() {

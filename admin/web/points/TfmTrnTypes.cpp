@@ -11,6 +11,7 @@
 #include "ComUnits/data/DataSet.h"
 #include "ComUnits/dialogs/Guard.h"
 #include "ComUnits/dialogs/QtText.h"
+#include "ComUnits/forms/StoreAndReturn.h"
 #include "ComUnits/glyphs/Glyphs.h"
 #include "ComUnits/grid/ColumnTable.h"
 #include "ComUnits/grid/DBGrid.h"
@@ -122,25 +123,10 @@ void TfmTrnTypes::UpdateActions() {
   acChangeMark->setEnabled(rights_.changeSign && rows);
 }
 
-void TfmTrnTypes::Reload(int type) {
-  types_->Close();
-  types_->Open();
-  if (!types_->Locate("TRNTYPE_NUMBER", {type})) types_->First();
-}
-
 void TfmTrnTypes::ChangeCurrent(const std::function<void(int type)>& change) {
   if (!types_->IsActive() || types_->IsEmpty()) return;
   const int type = types_->FieldValue("TRNTYPE_NUMBER").toInt();
-  try {
-    change(type);
-  } catch (...) {
-    try {
-      Reload(type);
-    } catch (...) {
-    }
-    throw;
-  }
-  Reload(type);
+  comunits::StoreAndReturn(*types_, this, {"TRNTYPE_NUMBER", {type}}, [&] { change(type); });
 }
 
 void TfmTrnTypes::ToggleVisible() {

@@ -54,7 +54,6 @@ class TfmTrnTypes : public comunits::TfmMainJVR {
   PointsRights rights_;
 
   // Reads the list again on type `type`.
-  void Reload(int type);
   // Runs `change` on the current type, then reads the list again, also when it was refused.
   void ChangeCurrent(const std::function<void(int type)>& change);
   void UpdateActions();

@@ -96,11 +96,7 @@ void StoreLetterTemplate(db::Session& session, const LetterTemplate& letter) {
                           {"P_LANG_ID", std::int64_t{letter.langId}},
                           {"P_TEMPLATE_HEADER", db::Bytes{letter.header}},
                           {"P_TEMPLATE_MESSAGE", db::Bytes{letter.message}}};
-  if (session.InTransaction()) {
-    (void)session.Call("JVR_UTILS.UPD_MESSAGE_TEMPLATE", params);
-  } else {
-    db::CallInUnitOfWork(session, "JVR_UTILS.UPD_MESSAGE_TEMPLATE", params);
-  }
+  db::InUnitOfWork(session, [&] { (void)session.Call("JVR_UTILS.UPD_MESSAGE_TEMPLATE", params); });
 }
 
 }  // namespace jvr::webadmin

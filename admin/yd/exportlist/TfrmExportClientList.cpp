@@ -8,12 +8,12 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
-#include <algorithm>
 
 #include "ComUnits/data/DataSet.h"
 #include "ComUnits/dialogs/ConnectGuarded.h"
 #include "ComUnits/dialogs/Guard.h"
 #include "ComUnits/dialogs/QtText.h"
+#include "ComUnits/forms/StoreAndReturn.h"
 #include "ComUnits/grid/ColumnTable.h"
 #include "ComUnits/grid/DBGrid.h"
 #include "ComUnits/grid/DBGridIntObj.h"
@@ -297,22 +297,10 @@ void TfrmExportClientList::SetAllChecks(int target) {
   rows.reserve(static_cast<std::size_t>(ds->RecordCount()));
   for (int row = 0; row < ds->RecordCount(); ++row) rows.push_back(RowClient(row));
   const std::vector<ExportClient> changes = ExportChanges(rows, target);
-  auto reopen = [&] {
-    ds->Close();
-    ds->Open();
-    ds->SetRecNo(std::clamp(recNo, 1, std::max(1, ds->RecordCount())));
-  };
-  try {
+  // A refusal writes nothing: the list shows what the database holds before the refusal is reported.
+  comunits::StoreAndReturn(*ds, this, {.recNo = recNo}, [&] {
     if (!changes.empty()) ApplyExportChanges(session_, schema_, changes);
-  } catch (...) {
-    // Nothing was written: show what the database holds, then report the refusal.
-    try {
-      reopen();
-    } catch (...) {
-    }
-    throw;
-  }
-  reopen();
+  });
 }
 
 }  // namespace jvr::ydadmin

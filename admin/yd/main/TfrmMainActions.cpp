@@ -10,7 +10,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <algorithm>
 
 #include "ComUnits/Languages.h"
 #include "ComUnits/data/DataSet.h"
@@ -256,9 +255,7 @@ void TfrmMain::acExportClientListExecute() {
   if (!dm_.ExportNewClient || !clientsQuery_) return;
   const int recNo = clientsQuery_->RecNo();
   (void)ShowExportClientList(this, dm_, bonusClub_);
-  clientsQuery_->Close();
-  clientsQuery_->Open();
-  if (recNo > 0 && !clientsQuery_->IsEmpty()) clientsQuery_->SetRecNo(std::min(recNo, clientsQuery_->RecordCount()));
+  clientsQuery_->RefreshAt({}, {}, recNo);
   grClients->viewport()->update();
 }
 

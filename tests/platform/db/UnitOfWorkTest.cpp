@@ -51,6 +51,44 @@ TEST_F(UnitOfWorkTest, ARoutineInAUnitOfWorkOfItsOwnLeavesNothingOpenWhenItFails
   EXPECT_EQ(session->Query("select count(*) c from child").First("C").AsInt(), 1);
 }
 
+TEST_F(UnitOfWorkTest, WorkJoinsTheOpenUnitOfWorkWhichKeepsOrDropsIt) {
+  const std::unique_ptr<Session> other = test::Connect();
+  const auto othersSee = [&] { return other->Query("select count(*) c from parent").First("C").AsInt(); };
+  {
+    UnitOfWork outer(*session);
+    InUnitOfWork(*session, [&] { session->Execute("insert into parent values (1, 'joined')"); });
+    EXPECT_TRUE(session->InTransaction());
+    EXPECT_EQ(othersSee(), 0);  // nothing committed by itself
+    EXPECT_THROW(InUnitOfWork(*session, [] { throw std::runtime_error("step failed"); }), std::runtime_error);
+    EXPECT_TRUE(session->InTransaction());  // a failure leaves the end to the outer unit
+    EXPECT_EQ(Parents(), 1);
+  }
+  EXPECT_EQ(Parents(), 0);  // rolled back with the outer unit
+  {
+    UnitOfWork outer(*session);
+    InUnitOfWork(*session, [&] { session->Execute("insert into parent values (2, 'joined')"); });
+    outer.Commit();
+  }
+  EXPECT_EQ(othersSee(), 1);
+}
+
+TEST_F(UnitOfWorkTest, WorkOutsideAUnitOfWorkRunsInOneOfItsOwn) {
+  InUnitOfWork(*session, [&] { session->Execute("insert into parent values (1, 'kept')"); });
+  EXPECT_FALSE(session->InTransaction());
+  EXPECT_EQ(test::Connect()->Query("select count(*) c from parent").First("C").AsInt(), 1);
+  try {
+    InUnitOfWork(*session, [&] {
+      session->Execute("insert into parent values (2, 'dropped')");
+      throw std::runtime_error("step failed");
+    });
+    FAIL() << "no error";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "step failed");
+  }
+  EXPECT_FALSE(session->InTransaction());
+  EXPECT_EQ(Parents(), 1);
+}
+
 TEST_F(UnitOfWorkTest, ARepeatableReadUnitSeesOneSnapshotAndAReadOnlyOneWritesNothing) {
   const std::unique_ptr<Session> other = test::Connect();
   {
