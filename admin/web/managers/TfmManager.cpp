@@ -171,9 +171,7 @@ void TfmManager::Reopen(data::DataSet& list, const char* field, const QVariant& 
   if (key.isValid() && !list.Locate(field, {key})) list.First();
 }
 
-void TfmManager::ShowError(const std::string& text) {
-  (void)comunits::MessageDlgLang(text, comunits::mtError, comunits::kMbOK, 0, this);
-}
+void TfmManager::ShowError(const std::string& text) { comunits::ShowErrorBox(this, text); }
 
 void TfmManager::AddManagerClick() {
   auto form = comunits::MakeForm<TfmManagerEdit>(this, GetShema(), GetSession());
