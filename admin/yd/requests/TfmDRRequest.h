@@ -11,6 +11,7 @@ class QPushButton;
 class QToolBar;
 
 namespace jvr::comunits {
+class ColourLegend;
 class DBGrid;
 class DBNavigator;
 class RadioGroupBox;
@@ -73,11 +74,12 @@ class TfmDRRequest : public comunits::TMainBaseForm {
   comunits::RadioGroupBox* rgState;
   comunits::RadioGroupBox* rgRequestType;
   QGroupBox* gbLegend;
+  // The legend: each kind's caption (recharge, debit, limit change, online card limit) on its colour.
+  comunits::ColourLegend* lgKinds;
 
  private:
   bool drAutoConfirm_ = false;
   bool oilAutoConfirm_ = false;
-  std::vector<QWidget*> legend_;
 
   void Decide(bool accept);
   void SetColumnTitles();
