@@ -110,9 +110,9 @@ TfmDRRequest::TfmDRRequest(QWidget* owner, const QString& schema, db::Session* s
   for (QGroupBox* box : {rgClientsType, rgChecks, rgState, rgRequestType}) right->addWidget(box);
   gbLegend = new QGroupBox(pnlClient);
   gbLegend->setObjectName("gbLegend");
-  lgKinds = new comunits::ColourLegend(gbLegend, admincommon::RequestKindColours(), QSize());
-  lgKinds->setObjectName("lgKinds");
-  (new QVBoxLayout(gbLegend))->addWidget(lgKinds);
+  legend_ = new comunits::ColourLegend(gbLegend, admincommon::RequestKindColours(), QSize());
+  legend_->setObjectName("lgKinds");
+  (new QVBoxLayout(gbLegend))->addWidget(legend_);
   right->addWidget(gbLegend);
   right->addStretch();
   middle->addLayout(right);
@@ -165,7 +165,7 @@ void TfmDRRequest::SetTexts() {
   rgRequestType->SetTexts(Q(rstrrgRequestType),
                           QTexts({&rstrrgRequestType4, &rstrrgRequestType2, &rstrrgRequestType3, &rstrrgRequestType5}));
   gbLegend->setTitle({});
-  lgKinds->SetCaptions(QTexts({&rstrrgRequestType0, &rstrrgRequestType1, &rstrrgRequestType2, &rstrrgRequestType3}));
+  legend_->SetCaptions(QTexts({&rstrrgRequestType0, &rstrrgRequestType1, &rstrrgRequestType2, &rstrrgRequestType3}));
   BindDRRequestTexts(*OraQuery1);
 }
 

@@ -74,12 +74,12 @@ class TfmDRRequest : public comunits::TMainBaseForm {
   comunits::RadioGroupBox* rgState;
   comunits::RadioGroupBox* rgRequestType;
   QGroupBox* gbLegend;
-  // The legend: each kind's caption (recharge, debit, limit change, online card limit) on its colour.
-  comunits::ColourLegend* lgKinds;
 
  private:
   bool drAutoConfirm_ = false;
   bool oilAutoConfirm_ = false;
+  // Each kind's caption (recharge, debit, limit change, online card limit) on its colour.
+  comunits::ColourLegend* legend_;
 
   void Decide(bool accept);
   void SetColumnTitles();
