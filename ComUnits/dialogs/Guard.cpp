@@ -8,7 +8,7 @@ namespace jvr::comunits {
 
 void ShowGuardError(QWidget* parent, const std::string& text) noexcept {
   try {
-    (void)MessageDlgLang(text, mtError, kMbOK, 0, parent);
+    ShowErrorBox(parent, text);
   } catch (...) {
     std::fprintf(stderr, "%s\n", text.c_str());
   }

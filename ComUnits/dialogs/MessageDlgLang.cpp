@@ -111,4 +111,6 @@ int MessageDlgCaption(const std::string& Text, const std::string& Caption, int D
   return result == QDialog::Rejected ? escape : result;
 }
 
+void ShowErrorBox(QWidget* parent, const std::string& text) { (void)MessageDlgLang(text, mtError, kMbOK, 0, parent); }
+
 }  // namespace jvr::comunits

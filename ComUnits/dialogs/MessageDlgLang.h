@@ -51,5 +51,7 @@ int MessageDlgLang(const std::string& Text, int DlgType, MsgDlgButtons Buttons, 
 // The same box with a caption of the caller's.
 int MessageDlgCaption(const std::string& Text, const std::string& Caption, int DlgType, MsgDlgButtons Buttons,
                       QWidget* parent = nullptr);
+// The error box: the text under the error caption, with the OK button alone.
+void ShowErrorBox(QWidget* parent, const std::string& text);
 
 }  // namespace jvr::comunits

@@ -101,7 +101,7 @@ bool LoginWindow::TryConnect() {
     return true;
   } catch (const db::DbError& e) {
     RetryFlag = true;
-    (void)MessageDlgLang(e.what(), mtError, kMbOK, 0, this);
+    ShowErrorBox(this, e.what());
     if (--Retries <= 0) reject();
     return false;
   }

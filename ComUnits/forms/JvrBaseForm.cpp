@@ -3,6 +3,7 @@
 #include <QAction>
 
 #include "ComUnits/dialogs/DialogTexts.h"
+#include "ComUnits/dialogs/QtText.h"
 #include "ComUnits/forms/GridCellPainter.h"
 #include "ComUnits/grid/DBGrid.h"
 #include "ComUnits/grid/DBGridIntObj.h"
@@ -43,9 +44,8 @@ void TJvrBaseForm::SetNavigatorGlyphs(DBNavigator& navigator) { navigator.LoadGl
 
 void TJvrBaseForm::SetNavigatorHints(DBNavigator& navigator) {
   const DialogTextTable& t = DialogTexts();
-  const auto q = [](const std::string& text) { return QString::fromStdString(text); };
   // First to last, five empty hints (insert to cancel), refresh.
-  navigator.SetHints({q(t.firstRec), q(t.priorRec), q(t.nextRec), q(t.lastRec), {}, {}, {}, {}, {}, q(t.refreshData)});
+  navigator.SetHints({Q(t.firstRec), Q(t.priorRec), Q(t.nextRec), Q(t.lastRec), {}, {}, {}, {}, {}, Q(t.refreshData)});
 }
 
 std::unique_ptr<TGridInterfaced> TJvrBaseForm::AssignGridInterface(DBGrid* grid) {

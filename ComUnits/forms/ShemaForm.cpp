@@ -155,7 +155,7 @@ void TfrmShemaForm::NewScheme() {
   }
   const std::string refused = CheckNewSchemeName(name, ini_->ReadSection(kSection));
   if (!refused.empty()) {
-    (void)MessageDlgLang(refused, mtError, kMbOK, 0, this);
+    ShowErrorBox(this, refused);
     return;
   }
   AddScheme(name, false);

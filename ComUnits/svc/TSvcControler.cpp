@@ -217,7 +217,7 @@ void TSvcControler::ReportError(const std::string& error) {
     if (OnCommandError) {
       OnCommandError(this, error);
     } else {
-      (void)MessageDlgLang(error, mtError, kMbOK);
+      ShowErrorBox(nullptr, error);
     }
   });
 }

@@ -1,6 +1,6 @@
 // The building blocks every window takes: the guarded connection, the radio group box, the
 // window's actions, the edit held to its column, the button row, the tool bar's separators, the
-// text helper and the desktop opener's stand-in.
+// legend of row colours, the text helper and the desktop opener's stand-in.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -22,6 +23,7 @@
 #include "ComUnits/dialogs/ModalRun.h"
 #include "ComUnits/dialogs/QtText.h"
 #include "ComUnits/widgets/ButtonRow.h"
+#include "ComUnits/widgets/ColourLegend.h"
 #include "ComUnits/widgets/FormAction.h"
 #include "ComUnits/widgets/RadioGroupBox.h"
 #include "ComUnits/widgets/StoredLength.h"
@@ -268,6 +270,45 @@ TEST(ToolBarSeparators, AKeptBarFollowsButtonsShownHiddenAddedAndRemoved) {
   EXPECT_EQ(Shown(bar), "b|d");
   comunits::KeepSeparatorsTidy(bar);  // once is enough: a second call adds nothing
   EXPECT_EQ(bar.findChildren<QObject*>("separatorTidy", Qt::FindDirectChildrenOnly).size(), 1);
+}
+
+TEST(ColourLegend, EachCaptionStandsBesideItsColourOneUnderTheOtherInTheOrderGiven) {
+  const std::vector<QColor> colours{QColor(206, 206, 255), QColor(255, 255, 128), QColor(221, 255, 221)};
+  for (const QSize square : {QSize(28, 16), QSize()}) {
+    comunits::ColourLegend legend(nullptr, colours, square);
+    legend.SetCaptions({"Пополнение", "Списание", "Изменение лимита"});
+    legend.resize(300, 100);
+    legend.layout()->activate();
+    ASSERT_EQ(legend.Count(), 3);
+    for (int entry = 0; entry < 3; ++entry) {
+      const QLabel* caption = legend.Caption(entry);
+      const QLabel* box = legend.Square(entry);
+      const QLabel* coloured = square.isValid() ? box : caption;
+      ASSERT_NE(coloured, nullptr);
+      EXPECT_EQ(coloured->palette().color(QPalette::Window), colours[entry]) << entry;
+      EXPECT_TRUE(coloured->autoFillBackground());
+      if (square.isValid()) {
+        EXPECT_EQ(box->size(), square);
+        EXPECT_LT(box->geometry().right(), caption->geometry().left()) << "the caption beside its square";
+      } else {
+        EXPECT_EQ(box, nullptr);
+        EXPECT_EQ(caption->palette().color(QPalette::WindowText), QColor(Qt::black));
+      }
+      if (entry > 0) EXPECT_GT(caption->y(), legend.Caption(entry - 1)->geometry().bottom()) << entry;
+    }
+    EXPECT_EQ(S(legend.Caption(2)->text()), "Изменение лимита");
+  }
+}
+
+TEST(ColourLegend, CaptionsComeOnePerColour) {
+  comunits::ColourLegend legend(nullptr, {Qt::red, Qt::green}, QSize(16, 16));
+  try {
+    legend.SetCaptions({"один"});
+    FAIL() << "a caption short";
+  } catch (const std::logic_error& e) {
+    EXPECT_STREQ(e.what(), "ColourLegend: one caption per colour");
+  }
+  EXPECT_TRUE(legend.Caption(0)->text().isEmpty());
 }
 
 TEST(QtText, AVocabularyTextKeepsItsLetters) {

@@ -9,6 +9,10 @@ QColor RequestKindColour(int kind) {
   return QColor(colours[kind][0], colours[kind][1], colours[kind][2]);
 }
 
+std::vector<QColor> RequestKindColours() {
+  return {RequestKindColour(0), RequestKindColour(1), RequestKindColour(2), RequestKindColour(3)};
+}
+
 QString RequestKindCondition(int choice, const QString& column) {
   switch (choice) {
     case 0:

@@ -13,6 +13,8 @@ namespace jvr::admincommon {
 
 // The row colour of a request kind, which is also its legend's colour; invalid for another value.
 [[nodiscard]] QColor RequestKindColour(int kind);
+// The colours of the four kinds in their order, as the legends show them.
+[[nodiscard]] std::vector<QColor> RequestKindColours();
 
 // The condition of the request-kind radio group on the list's kind column: 0 recharges and debits
 // ("ОИ"), 1 limit changes ("ОИЛ"), 2 online card limits ("ИЛО карты"); empty for all (3) and for

@@ -72,8 +72,7 @@ void TADBonusRanges::DeleteRange() {
 }
 
 void TADBonusRanges::ShowAnswer(QWidget* parent, std::int64_t code) {
-  if (const auto message = RangeResultMessage(code))
-    (void)comunits::MessageDlgLang(*message, comunits::mtError, comunits::kMbOK, 0, parent);
+  if (const auto message = RangeResultMessage(code)) comunits::ShowErrorBox(parent, *message);
 }
 
 void TADBonusRanges::AddRange(QWidget* parent) {

@@ -7,6 +7,7 @@
 
 #include "ComUnits/data/DataSet.h"
 #include "ComUnits/dialogs/ConnectGuarded.h"
+#include "ComUnits/dialogs/QtText.h"
 #include "ComUnits/forms/JvrBaseForm.h"
 #include "ComUnits/glyphs/Glyphs.h"
 #include "ComUnits/grid/ColumnTable.h"
@@ -18,9 +19,9 @@
 
 namespace jvr::webadmin {
 
-namespace {
+using comunits::Q;
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+namespace {
 
 // Glyphs of the framework: insert, edit and delete of the navigator.
 constexpr int kAddGlyph = 106;

@@ -11,19 +11,20 @@
 #include "ComUnits/data/FieldValue.h"
 #include "ComUnits/dialogs/DialogTexts.h"
 #include "ComUnits/dialogs/MessageDlgLang.h"
+#include "ComUnits/dialogs/QtText.h"
 #include "admin/common/main/DialogButtons.h"
 #include "admin/web/WebAdminTexts.h"
 #include "admin/web/bonus/BonusRules.h"
 
 namespace jvr::webadmin {
 
+using comunits::Q;
+
 namespace {
 
 // At most ten digits, with their group separators and a sign.
 constexpr int kMaxChars = 14;
 constexpr int kPercentDecimals = 2;
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 QLineEdit* NumberEdit(QWidget* parent, const char* name) {
   auto* edit = new QLineEdit(parent);
@@ -91,7 +92,7 @@ void TfmADRangesModify::accept() {
   const auto leftBorder = left ? RoundBorder(*left) : std::nullopt;
   const auto rightBorder = right ? RoundBorder(*right) : std::nullopt;
   if (!leftBorder || !rightBorder || !percent) {
-    (void)comunits::MessageDlgLang(rstrWrongRange, comunits::mtError, comunits::kMbOK, 0, this);
+    comunits::ShowErrorBox(this, rstrWrongRange);
     return;
   }
   left_ = *leftBorder;

@@ -3,6 +3,7 @@
 #include <QDateTime>
 
 #include "ComUnits/data/DataSet.h"
+#include "ComUnits/dialogs/Guard.h"
 #include "ComUnits/dialogs/MessageDlgLang.h"
 #include "ComUnits/dialogs/ModalRun.h"
 #include "ComUnits/dialogs/QtText.h"
@@ -50,13 +51,7 @@ bool EditClientGroup(QWidget* owner, db::Session& session, const std::vector<Gro
   auto form = comunits::MakeForm<TfmEditClientGroup>(owner);
   if (comunits::ExecModal(*form) != QDialog::Accepted) return false;
   const GroupChange change = form->Change();
-  try {
-    StoreGroupChange(session, clients, change, ReadRightParams(params));
-  } catch (const std::exception& e) {
-    (void)comunits::MessageDlgLang(e.what(), comunits::mtError, comunits::kMbOK, 0, owner);
-    return false;
-  }
-  return true;
+  return comunits::Guard(owner, [&] { StoreGroupChange(session, clients, change, ReadRightParams(params)); });
 }
 
 bool EditCheckedClients(QWidget* owner, db::Session& session, data::DataSet& clients,

@@ -10,6 +10,7 @@
 
 #include "ComUnits/data/DataSet.h"
 #include "ComUnits/dialogs/DialogTexts.h"
+#include "ComUnits/dialogs/Guard.h"
 #include "ComUnits/dialogs/MessageDlgLang.h"
 #include "ComUnits/dialogs/QtText.h"
 #include "ComUnits/helpers/OraFunctions.h"
@@ -215,12 +216,7 @@ bool TfmLoginAdd::Store() {
 
 void TfmLoginAdd::accept() {
   bool stored = false;
-  try {
-    stored = Store();
-  } catch (const std::exception& e) {
-    (void)comunits::MessageDlgCaption(e.what(), comunits::DialogTexts().error, comunits::mtError, comunits::kMbOK,
-                                      this);
-  }
+  comunits::Guard(this, [&] { stored = Store(); });
   if (stored) comunits::TJvrBaseForm::accept();
 }
 

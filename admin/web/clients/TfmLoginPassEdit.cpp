@@ -96,8 +96,7 @@ void TfmLoginPassEdit::accept() {
   try {
     stored = Store();
   } catch (const std::exception& e) {
-    (void)comunits::MessageDlgCaption(JoinMessage(rstrErrorChangeLogin, e.what()), comunits::DialogTexts().error,
-                                      comunits::mtError, comunits::kMbOK, this);
+    comunits::ShowErrorBox(this, JoinMessage(rstrErrorChangeLogin, e.what()));
   }
   if (stored) comunits::TJvrBaseForm::accept();
 }

@@ -176,8 +176,7 @@ void TfrmClientEdit::accept() {
     stored_ = true;
     comunits::TfmMainJVR::accept();
   } catch (const std::exception& e) {
-    (void)comunits::MessageDlgLang(JoinMessage(rstrErrorUpdatingClient, e.what()), comunits::mtError, comunits::kMbOK,
-                                   0, this);
+    comunits::ShowErrorBox(this, JoinMessage(rstrErrorUpdatingClient, e.what()));
     comunits::TfmMainJVR::reject();
   }
 }

@@ -128,8 +128,7 @@ void TfrmLoginEdit::accept() {
     (void)comunits::MessageDlgLang(e.what(), comunits::mtWarning, comunits::kMbOK, 0, this);
     return;
   } catch (const std::exception& e) {
-    (void)comunits::MessageDlgCaption(JoinMessage(rstrLoginUpdateError, e.what()), comunits::DialogTexts().error,
-                                      comunits::mtError, comunits::kMbOK, this);
+    comunits::ShowErrorBox(this, JoinMessage(rstrLoginUpdateError, e.what()));
     return;
   }
   comunits::TJvrBaseForm::accept();

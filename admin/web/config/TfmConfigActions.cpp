@@ -44,7 +44,7 @@ constexpr const char* kHomeNotWritable =
     "Каталог службы недоступен для записи: %s. Параметры, пароль и файлы подключения не изменены.";
 
 using comunits::Q;
-std::string S(const QString& text) { return text.toStdString(); }
+using comunits::S;
 
 class BusyCursor {
  public:
@@ -337,9 +337,9 @@ void TfmConfig::BrowseFolder(QLineEdit* edit, const std::string& service) {
       return otherFolder && otherFolder->lexically_normal() == fs::path(S(chosen)).lexically_normal();
     };
     if (!admincommon::CheckFolderWritable(S(chosen), base)) {
-      (void)comunits::MessageDlgLang(rstrSelectDirIsReadOnly, comunits::mtError, comunits::kMbOK, 0, this);
+      comunits::ShowErrorBox(this, rstrSelectDirIsReadOnly);
     } else if (same()) {
-      (void)comunits::MessageDlgLang(vrstrExchDirCannotBeSameAsWorkDir, comunits::mtError, comunits::kMbOK, 0, this);
+      comunits::ShowErrorBox(this, vrstrExchDirCannotBeSameAsWorkDir);
     } else {
       edit->setText(chosen);
     }
@@ -389,7 +389,7 @@ void TfmConfig::GenerateConnectionFile() {
     return;
   }
   if (edSchema_->text().trimmed().isEmpty()) {
-    (void)comunits::MessageDlgLang(vrstrConnectionSchemeEmpty, comunits::mtError, comunits::kMbOK, 0, this);
+    comunits::ShowErrorBox(this, vrstrConnectionSchemeEmpty);
     return;
   }
   TExchConfigParams params;

@@ -32,7 +32,7 @@ constexpr const char* kReplaceKeyQuestion =
     "не удастся расшифровать. Сгенерировать новый ключ?";
 
 using comunits::Q;
-std::string S(const QString& text) { return text.toStdString(); }
+using comunits::S;
 
 QGroupBox* Group(QWidget* parent, const char* name) {
   auto* group = new QGroupBox(parent);
@@ -201,7 +201,7 @@ void TfrmCryptDataSettings::ImportKey() {
 void TfrmCryptDataSettings::accept() {
   comunits::Guard(this, [&] {
     if (const auto refusal = CryptSaveRefusal(chkUseExportCrypt_->isChecked(), keyStored_ || importedKey_)) {
-      (void)comunits::MessageDlgLang(*refusal, comunits::mtError, comunits::kMbOK, 0, this);
+      comunits::ShowErrorBox(this, *refusal);
       return;
     }
     StoreEmitentCrypt(*session_, emitentIdWeb_, chkUseImportCrypt_->isChecked(), chkUseExportCrypt_->isChecked(),

@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "ComUnits/data/DataSet.h"
+#include "ComUnits/dialogs/ConnectGuarded.h"
 #include "ComUnits/dialogs/Guard.h"
 #include "ComUnits/dialogs/MessageDlgLang.h"
 #include "ComUnits/dialogs/QtText.h"
@@ -122,9 +123,8 @@ TfrmCouponsArchive::TfrmCouponsArchive(QWidget* owner, const QString& schema, db
   popMenu->addActions({acFind, acSort, acFilter, acReport});
   connect(dbgArchiveData, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { popMenu->popup(dbgArchiveData->viewport()->mapToGlobal(at)); });
-  connect(btnArchiveCoupons, &QPushButton::clicked, this,
-          [this] { comunits::Guard(this, [this] { btnArchiveCouponsClick(); }); });
-  connect(btnClose, &QPushButton::clicked, this, [this] { comunits::Guard(this, [this] { btnCloseClick(); }); });
+  comunits::ConnectGuarded(btnArchiveCoupons, &QPushButton::clicked, this, [this] { btnArchiveCouponsClick(); });
+  comunits::ConnectGuarded(btnClose, &QPushButton::clicked, this, [this] { btnCloseClick(); });
   resize(640, 420);
 }
 
@@ -199,7 +199,7 @@ void TfrmCouponsArchive::RunEnded(const ArchiveOutcome& outcome) {
     const ArchiveFailure failure = DescribeArchiveFailure(*outcome.dbError, schema_);
     (void)comunits::MessageDlgLang(failure.text, failure.dlgType, comunits::kMbOK, 0, this);
   } else {
-    (void)comunits::MessageDlgLang(outcome.otherError, comunits::mtError, comunits::kMbOK, 0, this);
+    comunits::ShowErrorBox(this, outcome.otherError);
   }
   comunits::Guard(this, [this] { RefreshList(); });
 }

@@ -27,8 +27,7 @@ namespace jvr::webadmin {
 namespace {
 
 using comunits::Q;
-
-std::string S(const QString& text) { return text.toStdString(); }
+using comunits::S;
 
 }  // namespace
 
@@ -118,7 +117,7 @@ std::optional<BillingParams> TfrmEditBillingSettings::Changed() const {
 void TfrmEditBillingSettings::accept() {
   comunits::Guard(this, [&] {
     if (PrefixHasInvalidChar(S(edPrefix->text()))) {
-      (void)comunits::MessageDlgLang(vrstrPrefixInvalidChar, comunits::mtError, comunits::kMbOK, 0, this);
+      comunits::ShowErrorBox(this, vrstrPrefixInvalidChar);
       edPrefix->setFocus();
       return;
     }

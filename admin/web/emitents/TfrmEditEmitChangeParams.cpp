@@ -27,8 +27,7 @@ namespace jvr::webadmin {
 namespace {
 
 using comunits::Q;
-
-std::string S(const QString& text) { return text.toStdString(); }
+using comunits::S;
 
 }  // namespace
 

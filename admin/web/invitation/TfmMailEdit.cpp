@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "ComUnits/dialogs/ConnectGuarded.h"
 #include "ComUnits/dialogs/Guard.h"
 #include "ComUnits/dialogs/MessageDlgLang.h"
 #include "ComUnits/dialogs/ModalRun.h"
@@ -130,10 +131,10 @@ TfmMailEdit::TfmMailEdit(QWidget* owner, const QString& schema, db::Session* ses
   layout->addLayout(buttons);
 
   connect(cbAuth, &QCheckBox::toggled, this, [this] { UpdateAuthControls(); });
-  connect(btnSetPassword, &QPushButton::clicked, this, [this] { comunits::Guard(this, [this] { EditPasswords(); }); });
-  connect(btnPreview, &QPushButton::clicked, this, [this] { comunits::Guard(this, [this] { Preview(); }); });
-  connect(btnSend, &QPushButton::clicked, this, [this] { comunits::Guard(this, [this] { Send(); }); });
-  connect(btnSaveLog, &QPushButton::clicked, this, [this] { comunits::Guard(this, [this] { SaveLog(); }); });
+  comunits::ConnectGuarded(btnSetPassword, &QPushButton::clicked, this, [this] { EditPasswords(); });
+  comunits::ConnectGuarded(btnPreview, &QPushButton::clicked, this, [this] { Preview(); });
+  comunits::ConnectGuarded(btnSend, &QPushButton::clicked, this, [this] { Send(); });
+  comunits::ConnectGuarded(btnSaveLog, &QPushButton::clicked, this, [this] { SaveLog(); });
   connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
   resize(860, 640);
 }
@@ -318,7 +319,7 @@ void TfmMailEdit::done(int result) {
   // A password the settings file cannot hold whole is refused, and the window stays with it.
   if (cbSaveOnExit->isChecked()) {
     if (const std::string refusal = SecretRefusal(edPassword->text().toStdString()); !refusal.empty()) {
-      (void)comunits::MessageDlgLang(refusal, comunits::mtError, comunits::kMbOK, 0, this);
+      comunits::ShowErrorBox(this, refusal);
       pcMain->setCurrentWidget(tsSettings);
       edPassword->setFocus();
       return;

@@ -20,6 +20,7 @@
 #include "ComUnits/grid/DBGridIntObj.h"
 #include "ComUnits/grid/DBNavigator.h"
 #include "ComUnits/helpers/OraFunctions.h"
+#include "ComUnits/widgets/ColourLegend.h"
 #include "ComUnits/widgets/FormAction.h"
 #include "admin/web/DmMain.h"
 #include "admin/web/WebAdminTexts.h"
@@ -92,23 +93,9 @@ TfrmLimitsEdit::TfrmLimitsEdit(QWidget* owner, TdmMain& dm, LimitsMode mode, std
   root->addWidget(grdLimits, 1);
   comunits::ConnectGuarded(grdLimits, &QAbstractItemView::doubleClicked, this, [this] { actEditMaxLimit->trigger(); });
 
-  pnlLegend = new QWidget(this);
+  pnlLegend = new comunits::ColourLegend(this, {kEmitentValues}, QSize(16, 16));
   pnlLegend->setObjectName("pnlLegend");
-  auto* legend = new QHBoxLayout(pnlLegend);
-  legend->setContentsMargins(0, 0, 0, 0);
-  lbLegendColour = new QLabel(pnlLegend);
-  lbLegendColour->setObjectName("lbLegendColour");
-  lbLegendColour->setFixedSize(16, 16);
-  lbLegendColour->setFrameShape(QFrame::Box);
-  lbLegendColour->setAutoFillBackground(true);
-  QPalette palette = lbLegendColour->palette();
-  palette.setColor(QPalette::Window, kEmitentValues);
-  lbLegendColour->setPalette(palette);
-  lbLegend = new QLabel(pnlLegend);
-  lbLegend->setObjectName("lbLegend");
-  legend->addWidget(lbLegendColour);
-  legend->addWidget(lbLegend);
-  legend->addStretch();
+  lbLegend = pnlLegend->Caption(0);
   pnlLegend->setVisible(mode == LimitsMode::Client);
   root->addWidget(pnlLegend);
 
@@ -214,7 +201,7 @@ void TfrmLimitsEdit::EditMaxLimitExecute() {
         UpdateClientMaxLimit(dm_.Session(), webId_, service, limits, decimals);
       }
     } catch (const std::exception& e) {
-      (void)comunits::MessageDlgLang(LimitsEditErrorText(e.what()), comunits::mtError, comunits::kMbOK, 0, this);
+      comunits::ShowErrorBox(this, LimitsEditErrorText(e.what()));
     }
   }
   // In every case: what is stored now, on the same service.

@@ -13,8 +13,9 @@ namespace jvr::data {
 class DataSet;
 }
 namespace jvr::comunits {
+class ColourLegend;
 class DBGrid;
-}
+}  // namespace jvr::comunits
 
 namespace jvr::webadmin {
 
@@ -52,8 +53,7 @@ class TfrmLimitsEdit : public comunits::TJvrBaseForm {
   QAction* actEditMaxLimit;
   QAction* actLoadDefaults;
   comunits::DBGrid* grdLimits;
-  QWidget* pnlLegend;
-  QLabel* lbLegendColour;
+  comunits::ColourLegend* pnlLegend;
   QLabel* lbLegend;
   QLabel* lbNullValueMeans;
   QPushButton* btnClose;

@@ -89,8 +89,7 @@ void TfmNormalConnect::DoConnect() {
   } catch (const db::DbError& e) {
     RetryFlag = true;
     if (--Retries <= 0) reject();
-    (void)comunits::MessageDlgLang(LoginFailureText(LoginWindowKind::Normal, e.oraCode(), e.what()), comunits::mtError,
-                                   comunits::kMbOK, 0, this);
+    comunits::ShowErrorBox(this, LoginFailureText(LoginWindowKind::Normal, e.oraCode(), e.what()));
     edPassword->setFocus();
   }
 }

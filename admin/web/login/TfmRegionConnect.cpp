@@ -109,7 +109,7 @@ TfmRegionConnect::TfmRegionConnect(TdmMain& dm, QWidget* parent) : LoginWindow(p
   });
   comunits::ConnectGuarded(btnSavePass, &QPushButton::clicked, this, [this] {
     if (const std::string refusal = SecretRefusal(connectedPassword_); !refusal.empty()) {
-      (void)comunits::MessageDlgLang(refusal, comunits::mtError, comunits::kMbOK, 0, this);
+      comunits::ShowErrorBox(this, refusal);
       return;
     }
     dm_.SetSavedPassword(connectedPassword_);
@@ -202,11 +202,11 @@ void TfmRegionConnect::FillManagers() {
 
 void TfmRegionConnect::Enter() {
   if (!dm_.Connected() || !dm_.oqManager->IsActive()) {
-    (void)comunits::MessageDlgLang(vrstrNoDBConnection, comunits::mtError, comunits::kMbOK, 0, this);
+    comunits::ShowErrorBox(this, vrstrNoDBConnection);
     return;
   }
   if (dblcbManager->currentIndex() < 0 || dblcbManager->currentData().isNull()) {
-    (void)comunits::MessageDlgLang(vrstrAdminLoginsNotCreated, comunits::mtError, comunits::kMbOK, 0, this);
+    comunits::ShowErrorBox(this, vrstrAdminLoginsNotCreated);
     return;
   }
   const ManagerCheck check =
@@ -215,7 +215,7 @@ void TfmRegionConnect::Enter() {
     accept();
     return;
   }
-  (void)comunits::MessageDlgLang(ManagerCheckText(check), comunits::mtError, comunits::kMbOK, 0, this);
+  comunits::ShowErrorBox(this, ManagerCheckText(check));
   edManagerPass->setFocus();
 }
 

@@ -6,6 +6,7 @@
 #include <QToolBar>
 
 #include "ComUnits/data/DataSet.h"
+#include "ComUnits/dialogs/ConnectGuarded.h"
 #include "ComUnits/dialogs/DialogTexts.h"
 #include "ComUnits/dialogs/Guard.h"
 #include "ComUnits/dialogs/QtText.h"
@@ -259,21 +260,17 @@ void TfrmMain::UpdateActions() {
 }
 
 void TfrmMain::InstallGridHandlers() {
-  connect(qryClients_, &data::DataSet::afterScroll, this, [this] {
-    comunits::Guard(this, [this] {
-      RefreshDetail();
-      UpdateActions();
-    });
+  comunits::ConnectGuarded(qryClients_, &data::DataSet::afterScroll, this, [this] {
+    RefreshDetail();
+    UpdateActions();
   });
   // Read again (the navigator's refresh among others): the server's rows carry no marks, and the
   // details are read again too.
-  connect(qryClients_, &data::DataSet::afterRefresh, this, [this] {
-    comunits::Guard(this, [this] {
-      SelectedCount = webadmin::SelectedCount(*qryClients_);
-      detailClient_ = QVariant();
-      RefreshDetail();
-      UpdateActions();
-    });
+  comunits::ConnectGuarded(qryClients_, &data::DataSet::afterRefresh, this, [this] {
+    SelectedCount = webadmin::SelectedCount(*qryClients_);
+    detailClient_ = QVariant();
+    RefreshDetail();
+    UpdateActions();
   });
   if (comunits::IDBGrid* grid = GridInterface(grClients)) {
     grid->SetOnKeyDown([this](comunits::IDBGrid&, int& key, Qt::KeyboardModifiers modifiers) {

@@ -34,7 +34,7 @@ bool TfrmMain::Connect() {
     // Cancelled or refused: the login window has said why.
   } catch (const std::exception& e) {
     dm_.DisconnectSession();
-    (void)comunits::MessageDlgLang(rstrErrorConnect + e.what(), comunits::mtError, comunits::kMbOK, 0, this);
+    comunits::ShowErrorBox(this, rstrErrorConnect + e.what());
   }
   Terminate(1);
   return false;
@@ -47,7 +47,7 @@ bool TfrmMain::StartupRefresh() {
     Version = dm_.GetDBVersion();
     if (!VersionAccepted(Version)) {
       dm_.DisconnectSession();
-      (void)comunits::MessageDlgLang(vrstrCheckVersion, comunits::mtError, comunits::kMbOK, 0, this);
+      comunits::ShowErrorBox(this, vrstrCheckVersion);
       Terminate(1);
       return false;
     }
@@ -81,8 +81,7 @@ bool TfrmMain::StartupRefresh() {
     UpdateActions();
     return true;
   } catch (const db::DbError& e) {
-    (void)comunits::MessageDlgLang(comunits::FillText(vrstrDBObjectNotFound, {dm_.ActiveScheme}) + "\n\r" + e.what(),
-                                   comunits::mtError, comunits::kMbOK, 0, this);
+    comunits::ShowErrorBox(this, comunits::FillText(vrstrDBObjectNotFound, {dm_.ActiveScheme}) + "\n\r" + e.what());
     Terminate(1);
     return false;
   }

@@ -168,9 +168,7 @@ QVariant TfmManager::NeighbourKey(const data::DataSet& list, const char* field) 
 
 void TfmManager::Reopen(data::DataSet& list, const char* field, const QVariant& key) { list.RefreshAt(field, {key}); }
 
-void TfmManager::ShowError(const std::string& text) {
-  (void)comunits::MessageDlgLang(text, comunits::mtError, comunits::kMbOK, 0, this);
-}
+void TfmManager::ShowError(const std::string& text) { comunits::ShowErrorBox(this, text); }
 
 void TfmManager::AddManagerClick() {
   auto form = comunits::MakeForm<TfmManagerEdit>(this, GetShema(), GetSession());

@@ -110,7 +110,7 @@ void TfmEditGroupForNews::actAddGroupExecute() {
   try {
     id = CreateGroup(dm_.Session(), *name);
   } catch (const std::exception& e) {
-    (void)comunits::MessageDlgLang(vrstrAddGroupError + "\n" + e.what(), comunits::mtError, comunits::kMbOK, 0, this);
+    comunits::ShowErrorBox(this, vrstrAddGroupError + "\n" + e.what());
   }
   ReloadAt(id);
 }
@@ -124,7 +124,7 @@ void TfmEditGroupForNews::actUpdGroupExecute() {
   try {
     UpdateGroup(dm_.Session(), id, *name);
   } catch (const std::exception& e) {
-    (void)comunits::MessageDlgLang(vrstrUpdGroupError + "\n" + e.what(), comunits::mtError, comunits::kMbOK, 0, this);
+    comunits::ShowErrorBox(this, vrstrUpdGroupError + "\n" + e.what());
   }
   ReloadAt(id);
 }

@@ -52,7 +52,7 @@ std::string TfmGroupForNewsEdit::Name() const { return edName->text().toStdStrin
 
 void TfmGroupForNewsEdit::accept() {
   if (StoredText(Name()).empty()) {
-    (void)comunits::MessageDlgLang(vrstrGroupNameIsEmpty, comunits::mtError, comunits::kMbOK, 0, this);
+    comunits::ShowErrorBox(this, vrstrGroupNameIsEmpty);
     edName->setFocus();
     return;
   }

@@ -87,7 +87,7 @@ NewsItem TfmNewsEdit::Item() const {
 
 void TfmNewsEdit::accept() {
   if (StoredText(edHeadline->text().toStdString()).empty()) {
-    (void)comunits::MessageDlgLang(vrstrHeadlineIsEmpty, comunits::mtError, comunits::kMbOK, 0, this);
+    comunits::ShowErrorBox(this, vrstrHeadlineIsEmpty);
     edHeadline->setFocus();
     return;
   }

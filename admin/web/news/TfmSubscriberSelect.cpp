@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "ComUnits/data/DataSet.h"
+#include "ComUnits/dialogs/ConnectGuarded.h"
 #include "ComUnits/dialogs/Guard.h"
 #include "ComUnits/dialogs/QtText.h"
 #include "ComUnits/forms/MainJvrBaseSelect.h"
@@ -111,16 +112,13 @@ TfmSubscriberSelect::TfmSubscriberSelect(QWidget* owner, TdmMain& dm, std::int64
   client->addLayout(buttons);
   connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
 
-  const auto guarded = [this](void (TfmSubscriberSelect::*run)()) {
-    return [this, run] { comunits::Guard(this, [&] { (this->*run)(); }); };
-  };
-  connect(btnIncludeClient, &QPushButton::clicked, this, guarded(&TfmSubscriberSelect::actIncludeClientInGroupExecute));
-  connect(btnExcludeClient, &QPushButton::clicked, this,
-          guarded(&TfmSubscriberSelect::actExcludeClientFromGroupExecute));
-  connect(btnIncludeEmt, &QPushButton::clicked, this, guarded(&TfmSubscriberSelect::actIncludeEmtInGroupExecute));
-  connect(btnExcludeEmt, &QPushButton::clicked, this, guarded(&TfmSubscriberSelect::actExcludeEmtFromGroupExecute));
-  connect(cbEmitent, &QComboBox::currentIndexChanged, this, [this](int) {
-    if (!filling_) comunits::Guard(this, [this] { dsEmitentDataChange(); });
+  comunits::ConnectGuarded(btnIncludeClient, &QPushButton::clicked, this, [this] { actIncludeClientInGroupExecute(); });
+  comunits::ConnectGuarded(btnExcludeClient, &QPushButton::clicked, this,
+                           [this] { actExcludeClientFromGroupExecute(); });
+  comunits::ConnectGuarded(btnIncludeEmt, &QPushButton::clicked, this, [this] { actIncludeEmtInGroupExecute(); });
+  comunits::ConnectGuarded(btnExcludeEmt, &QPushButton::clicked, this, [this] { actExcludeEmtFromGroupExecute(); });
+  comunits::ConnectGuarded(cbEmitent, &QComboBox::currentIndexChanged, this, [this] {
+    if (!filling_) dsEmitentDataChange();
   });
   SetTexts();
   resize(980, 560);

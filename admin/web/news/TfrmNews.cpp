@@ -184,7 +184,7 @@ void TfrmNews::actAddNewsExecute() {
   try {
     id = CreateNews(dm_.Session(), *item);
   } catch (const std::exception& e) {
-    (void)comunits::MessageDlgLang(vrstrErrorAddNews + "\n" + e.what(), comunits::mtError, comunits::kMbOK, 0, this);
+    comunits::ShowErrorBox(this, vrstrErrorAddNews + "\n" + e.what());
     return;
   }
   ReloadAt(id);
@@ -203,7 +203,7 @@ void TfrmNews::actUpdNewsExecute() {
   try {
     UpdateNews(dm_.Session(), id, *item);
   } catch (const std::exception& e) {
-    (void)comunits::MessageDlgLang(vrstrErrorEditNews + "\n" + e.what(), comunits::mtError, comunits::kMbOK, 0, this);
+    comunits::ShowErrorBox(this, vrstrErrorEditNews + "\n" + e.what());
   }
   ReloadAt(id);
 }

@@ -123,7 +123,7 @@ TfmTransactionGroups::TfmTransactionGroups(QWidget* owner, const QString& schema
   comunits::ConnectGuarded(dbgTypes, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex&) {
     if (acChangeTypes->isEnabled()) ChangeTypes();
   });
-  connect(OraQuery1, &data::DataSet::afterScroll, this, [this] { comunits::Guard(this, [this] { RefreshTypes(); }); });
+  comunits::ConnectGuarded(OraQuery1, &data::DataSet::afterScroll, this, [this] { RefreshTypes(); });
   for (auto signal : {&data::DataSet::rowsReset, &data::DataSet::afterOpen, &data::DataSet::afterClose}) {
     connect(OraQuery1, signal, this, &TfmTransactionGroups::UpdateActions);
   }

@@ -29,8 +29,7 @@ namespace jvr::webadmin {
 namespace {
 
 using comunits::Q;
-
-std::string S(const QString& text) { return text.toStdString(); }
+using comunits::S;
 
 // A parameter's shown number; one the values lack shows its default.
 int Int(const PortalValues& values, std::string_view key) {
@@ -165,8 +164,7 @@ bool TfmSettings::Missing(const std::string& param, int page) {
   auto* edit = qobject_cast<QLineEdit*>(controls_.at(param));
   if (!edit->text().trimmed().isEmpty()) return false;
   const QLabel* label = labels_.at(param);
-  (void)comunits::MessageDlgLang(vrstrMandatoryFieldNotFilled + " " + S(label->text()), comunits::mtError,
-                                 comunits::kMbOK, 0, this);
+  comunits::ShowErrorBox(this, vrstrMandatoryFieldNotFilled + " " + S(label->text()));
   ShowPage(page);
   edit->setFocus();
   return true;
@@ -178,7 +176,7 @@ bool TfmSettings::CheckMandatory() {
     if (chkUseAuthentication->isChecked() && Missing("FB_SMTP_LOGIN", kFeedback)) return false;
     if (Missing("FB_SENDER_EMAIL", kFeedback) || Missing("FB_RECEIVER_EMAIL", kFeedback)) return false;
     if (types_.empty()) {
-      (void)comunits::MessageDlgLang(vrstrFeedbackTypesNotFiiled, comunits::mtError, comunits::kMbOK, 0, this);
+      comunits::ShowErrorBox(this, vrstrFeedbackTypesNotFiiled);
       ShowPage(kFeedback);
       lbFeedbackTypes->setFocus();
       return false;
@@ -252,7 +250,7 @@ void TfmSettings::DeleteFeedbackType() {
     webadmin::DeleteFeedbackType(*session_, id);
   } catch (const db::DbError& e) {
     ReloadFeedbackTypes(id);
-    (void)comunits::MessageDlgLang(FeedbackTypeDeleteError(e), comunits::mtError, comunits::kMbOK, 0, this);
+    comunits::ShowErrorBox(this, FeedbackTypeDeleteError(e));
     return;
   }
   ReloadFeedbackTypes(0);

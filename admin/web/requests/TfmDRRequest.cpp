@@ -2,7 +2,6 @@
 
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -16,6 +15,7 @@
 #include "ComUnits/grid/ColumnTable.h"
 #include "ComUnits/grid/DBGrid.h"
 #include "ComUnits/grid/DBNavigator.h"
+#include "ComUnits/widgets/ColourLegend.h"
 #include "ComUnits/widgets/RadioGroupBox.h"
 #include "admin/common/requests/RequestList.h"
 #include "admin/web/WebAdminTexts.h"
@@ -25,12 +25,7 @@ namespace jvr::webadmin {
 namespace {
 
 using comunits::Q;
-
-QStringList Texts(std::initializer_list<const std::string*> items) {
-  QStringList texts;
-  for (const std::string* item : items) texts << Q(*item);
-  return texts;
-}
+using comunits::QTexts;
 
 // The grid's columns, in their order.
 const QStringList kColumns{
@@ -90,28 +85,9 @@ TfmDRRequest::TfmDRRequest(QWidget* owner, const QString& schema, db::Session* s
 
   gbLegend = new QGroupBox(pnlFilters);
   gbLegend->setObjectName("gbLegend");
-  auto* legend = new QGridLayout(gbLegend);
-  QLabel** shapes[] = {&shpDR, &shpDD, &shpOIL, &shpILOCard};
-  QLabel** labels[] = {&stDRColor, &stDDColor, &stOILColor, &stILOCardColor};
-  const char* names[][2] = {
-      {"shpDR", "stDRColor"}, {"shpDD", "stDDColor"}, {"shpOIL", "stOILColor"}, {"shpILOCard", "stILOCardColor"}};
-  for (int kind = 0; kind < 4; ++kind) {
-    QLabel* shape = new QLabel(gbLegend);
-    shape->setObjectName(names[kind][0]);
-    shape->setFixedSize(28, 16);
-    shape->setFrameShape(QFrame::Box);
-    shape->setAutoFillBackground(true);
-    QPalette palette = shape->palette();
-    palette.setColor(QPalette::Window, admincommon::RequestKindColour(kind));
-    shape->setPalette(palette);
-    QLabel* label = new QLabel(gbLegend);
-    label->setObjectName(names[kind][1]);
-    legend->addWidget(shape, kind, 0);
-    legend->addWidget(label, kind, 1);
-    *shapes[kind] = shape;
-    *labels[kind] = label;
-  }
-  legend->setColumnStretch(1, 1);
+  lgKinds = new comunits::ColourLegend(gbLegend, admincommon::RequestKindColours(), QSize(28, 16));
+  lgKinds->setObjectName("lgKinds");
+  (new QVBoxLayout(gbLegend))->addWidget(lgKinds);
   filters->addWidget(gbLegend);
   filters->addStretch();
   middle->addWidget(pnlFilters);
@@ -139,16 +115,14 @@ void TfmDRRequest::SetTexts() {
   comunits::ApplyDataCommandTexts(*this, {rstrFind, rstrSort, rstrFilter, rstrReport});
   OkBtn->setText(Q(rstrExitShort));
   rgClientsType->SetTexts(Q(vrstrrgClientsType),
-                          Texts({&vrstrrgClientsType0, &vrstrrgClientsType1, &vrstrrgClientsType2}));
-  rgState->SetTexts(Q(vrstrDRreqStatus), Texts({&vrstrDRreqStatus0, &vrstrDRreqStatus1, &vrstrDRreqStatus2,
-                                                &vrstrDRreqStatus3, &vrstrDRreqStatus4}));
-  rgRequestType->SetTexts(Q(vrstrrgRequestType), Texts({&vrstrrgRequestType4, &vrstrrgRequestType2,
-                                                        &vrstrrgRequestType5, &vrstrrgRequestType3}));
+                          QTexts({&vrstrrgClientsType0, &vrstrrgClientsType1, &vrstrrgClientsType2}));
+  rgState->SetTexts(Q(vrstrDRreqStatus), QTexts({&vrstrDRreqStatus0, &vrstrDRreqStatus1, &vrstrDRreqStatus2,
+                                                 &vrstrDRreqStatus3, &vrstrDRreqStatus4}));
+  rgRequestType->SetTexts(Q(vrstrrgRequestType), QTexts({&vrstrrgRequestType4, &vrstrrgRequestType2,
+                                                         &vrstrrgRequestType5, &vrstrrgRequestType3}));
   gbLegend->setTitle({});
-  stDRColor->setText(Q(vrstrrgRequestType0));
-  stDDColor->setText(Q(vrstrrgRequestType1));
-  stOILColor->setText(Q(vrstrrgRequestType2));
-  stILOCardColor->setText(Q(vrstrrgRequestType5));
+  lgKinds->SetCaptions(
+      QTexts({&vrstrrgRequestType0, &vrstrrgRequestType1, &vrstrrgRequestType2, &vrstrrgRequestType5}));
   BindDRRequestTexts(*OraQuery1);
   if (OraQuery1->FieldCount() > 0) SetColumnTitles();
 }

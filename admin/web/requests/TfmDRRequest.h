@@ -6,10 +6,10 @@
 #include "admin/web/requests/DRRequestQuery.h"
 
 class QGroupBox;
-class QLabel;
 class QToolBar;
 
 namespace jvr::comunits {
+class ColourLegend;
 class DBGrid;
 class DBNavigator;
 class RadioGroupBox;
@@ -45,15 +45,8 @@ class TfmDRRequest : public comunits::TMainBaseForm {
   comunits::RadioGroupBox* rgState;
   comunits::RadioGroupBox* rgRequestType;
   QGroupBox* gbLegend;
-  // The legend: one shape per kind (recharge, debit, limit change, online card limit) and its label.
-  QLabel* shpDR;
-  QLabel* shpDD;
-  QLabel* shpOIL;
-  QLabel* shpILOCard;
-  QLabel* stDRColor;
-  QLabel* stDDColor;
-  QLabel* stOILColor;
-  QLabel* stILOCardColor;
+  // The legend: one square per kind (recharge, debit, limit change, online card limit) and its label.
+  comunits::ColourLegend* lgKinds;
 
  private:
   int languageId_;

@@ -53,7 +53,7 @@ constexpr const char* kServiceNotInstalled = "Служба не установл
 constexpr const char* kFolderNotMade = "Не удалось создать каталог ";
 
 using comunits::Q;
-std::string S(const QString& text) { return text.toStdString(); }
+using comunits::S;
 
 int RepeatLimit(int unit) { return unit == 2 ? 24 : unit == 1 ? 1440 : 86400; }
 
@@ -426,10 +426,10 @@ void TfmConfig::BrowseFolder(QLineEdit* edit, const std::string& service) {
         comunits::GetExistingDirectoryJ(this, Q(rstrDirSelect), current ? Q(current->string()) : QString());
     if (chosen.isEmpty()) return;
     if (!admincommon::CheckFolderWritable(S(chosen), home)) {
-      (void)comunits::MessageDlgLang(rstrSelectDirIsReadOnly, comunits::mtError, comunits::kMbOK, 0, this);
+      comunits::ShowErrorBox(this, rstrSelectDirIsReadOnly);
     } else if ((edit == edExportWork_ && chosen == edSharingOut_->text()) ||
                (edit == edSharingOut_ && chosen == edExportWork_->text())) {
-      (void)comunits::MessageDlgLang(vrstrExchDirSameWorkDir, comunits::mtError, comunits::kMbOK, 0, this);
+      comunits::ShowErrorBox(this, vrstrExchDirSameWorkDir);
     } else {
       edit->setText(chosen);
     }
@@ -473,7 +473,7 @@ void TfmConfig::GenerateConnectionFile() {
   }
   const std::string defaultUser = dm_.GetDefaultUser();
   if (edSchema_->text().trimmed().isEmpty()) {
-    (void)comunits::MessageDlgLang(vrstrConnectionSchemeEmpty, comunits::mtError, comunits::kMbOK, 0, this);
+    comunits::ShowErrorBox(this, vrstrConnectionSchemeEmpty);
     return;
   }
   TExchConfigParams params;
@@ -560,7 +560,7 @@ void TfmConfig::accept() {
   }
   if (chExportEncrypt_->isChecked() && params_.ExportPublicKey.empty()) {
     ShowPage(kSecurity);
-    (void)comunits::MessageDlgLang(vrstrKeyShoulBeImported, comunits::mtError, comunits::kMbOK, 0, this);
+    comunits::ShowErrorBox(this, vrstrKeyShoulBeImported);
     return;
   }
   comunits::TJvrBaseForm::accept();

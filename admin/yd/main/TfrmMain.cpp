@@ -26,6 +26,7 @@
 #include "ComUnits/forms/GridCellPainter.h"
 #include "ComUnits/grid/DBGrid.h"
 #include "ComUnits/grid/DBNavigator.h"
+#include "ComUnits/widgets/ColourLegend.h"
 #include "ComUnits/widgets/FormAction.h"
 #include "ComUnits/widgets/RadioGroupBox.h"
 #include "admin/yd/DmMain.h"
@@ -186,20 +187,9 @@ QWidget* TfrmMain::MakeFilterPanel() {
   gbChecks->setVisible(false);
   gbLegend = new QGroupBox(panel);
   gbLegend->setObjectName("gbLegend");
-  auto* legend = new QHBoxLayout(gbLegend);
-  auto* swatch = new QLabel(gbLegend);
-  swatch->setObjectName("lbSwatch");
-  swatch->setFixedSize(24, 16);
-  swatch->setAutoFillBackground(true);
-  QPalette palette = swatch->palette();
-  palette.setColor(QPalette::Window, kOutOfExchange);
-  swatch->setPalette(palette);
-  swatch->setFrameShape(QFrame::Box);
-  lbLegend = new QLabel(gbLegend);
-  lbLegend->setObjectName("lbLegend");
-  lbLegend->setWordWrap(true);
-  legend->addWidget(swatch, 0, Qt::AlignTop);
-  legend->addWidget(lbLegend, 1);
+  auto* legend = new comunits::ColourLegend(gbLegend, {kOutOfExchange}, QSize(24, 16), true);
+  (new QHBoxLayout(gbLegend))->addWidget(legend);
+  lbLegend = legend->Caption(0);
   layout->addWidget(gbLegend);
   layout->addStretch(1);
   SetFilterChoice(ClientFilterChoice{});

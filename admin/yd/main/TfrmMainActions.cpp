@@ -79,7 +79,7 @@ bool TfrmMain::ConnectAndShowStatus() {
     version_ = dm_.GetDBVersion();
     if (version_.substr(0, 7) != "2.9.2.0") {
       dm_.DisconnectSession();
-      (void)comunits::MessageDlgLang(vrstrCheckVersion, comunits::mtError, comunits::kMbOK, 0, this);
+      comunits::ShowErrorBox(this, vrstrCheckVersion);
       Terminate(1);
       return false;
     }
@@ -103,7 +103,7 @@ bool TfrmMain::ConnectAndShowStatus() {
   } catch (const std::exception& e) {
     for (data::DataSet* query : queries_) query->Close();
     dm_.DisconnectSession();
-    (void)comunits::MessageDlgLang(rstrDBConnectError + e.what(), comunits::mtError, comunits::kMbOK, 0, this);
+    comunits::ShowErrorBox(this, rstrDBConnectError + e.what());
     Terminate(1);
     return false;
   }

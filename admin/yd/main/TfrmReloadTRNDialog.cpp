@@ -42,7 +42,7 @@ void TfrmReloadTRNDialog::SetPeriod(const QDateTime& begin, const QDateTime& end
 
 void TfrmReloadTRNDialog::accept() {
   if (End() < Begin()) {
-    (void)comunits::MessageDlgLang("Неверный период", comunits::mtError, comunits::kMbOK, 0, this);
+    comunits::ShowErrorBox(this, "Неверный период");
     return;
   }
   QDialog::accept();

@@ -7,7 +7,6 @@
 #include <QDateTime>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -25,6 +24,7 @@
 #include "ComUnits/grid/DBNavigator.h"
 #include "ComUnits/period/ScrollDateTime.h"
 #include "ComUnits/texts/ComResources.h"
+#include "ComUnits/widgets/ColourLegend.h"
 #include "ComUnits/widgets/FormAction.h"
 #include "ComUnits/widgets/RadioGroupBox.h"
 #include "admin/common/requests/RequestList.h"
@@ -38,12 +38,7 @@ namespace jvr::ydadmin {
 namespace {
 
 using comunits::Q;
-
-QStringList Texts(const std::vector<const std::string*>& items) {
-  QStringList texts;
-  for (const std::string* item : items) texts << Q(*item);
-  return texts;
-}
+using comunits::QTexts;
 
 }  // namespace
 
@@ -115,20 +110,9 @@ TfmDRRequest::TfmDRRequest(QWidget* owner, const QString& schema, db::Session* s
   for (QGroupBox* box : {rgClientsType, rgChecks, rgState, rgRequestType}) right->addWidget(box);
   gbLegend = new QGroupBox(pnlClient);
   gbLegend->setObjectName("gbLegend");
-  auto* legend = new QVBoxLayout(gbLegend);
-  for (int kind = 0; kind < 4; ++kind) {
-    auto* label = new QLabel(gbLegend);
-    label->setObjectName(QString("lbLegend%1").arg(kind));
-    label->setAutoFillBackground(true);
-    label->setFrameShape(QFrame::Box);
-    label->setMargin(2);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::Window, admincommon::RequestKindColour(kind));
-    palette.setColor(QPalette::WindowText, Qt::black);
-    label->setPalette(palette);
-    legend->addWidget(label);
-    legend_.push_back(label);
-  }
+  legend_ = new comunits::ColourLegend(gbLegend, admincommon::RequestKindColours(), QSize());
+  legend_->setObjectName("lgKinds");
+  (new QVBoxLayout(gbLegend))->addWidget(legend_);
   right->addWidget(gbLegend);
   right->addStretch();
   middle->addLayout(right);
@@ -173,15 +157,15 @@ void TfmDRRequest::SetTexts() {
   acConfirm->setText(Q(rstrDRRequestConfirm));
   acDeny->setText(Q(rstrDRRequestDeny));
   acSettings->setText(Q(rstrDRSettings));
-  rgClientsType->SetTexts(Q(rstrrgClientsType), Texts({&rstrrgClientsType0, &rstrrgClientsType1, &rstrrgClientsType2}));
-  rgChecks->SetTexts(Q(rstrrgChecks), Texts({&rstrrgChecks0, &rstrrgChecks1, &rstrrgChecks2}));
+  rgClientsType->SetTexts(Q(rstrrgClientsType),
+                          QTexts({&rstrrgClientsType0, &rstrrgClientsType1, &rstrrgClientsType2}));
+  rgChecks->SetTexts(Q(rstrrgChecks), QTexts({&rstrrgChecks0, &rstrrgChecks1, &rstrrgChecks2}));
   rgState->SetTexts(Q(rstrDRreqStatus),
-                    Texts({&rstrDRreqStatus0, &rstrDRreqStatus1, &rstrDRreqStatus2, &rstrDRreqStatus3}));
+                    QTexts({&rstrDRreqStatus0, &rstrDRreqStatus1, &rstrDRreqStatus2, &rstrDRreqStatus3}));
   rgRequestType->SetTexts(Q(rstrrgRequestType),
-                          Texts({&rstrrgRequestType4, &rstrrgRequestType2, &rstrrgRequestType3, &rstrrgRequestType5}));
+                          QTexts({&rstrrgRequestType4, &rstrrgRequestType2, &rstrrgRequestType3, &rstrrgRequestType5}));
   gbLegend->setTitle({});
-  const std::string* kinds[] = {&rstrrgRequestType0, &rstrrgRequestType1, &rstrrgRequestType2, &rstrrgRequestType3};
-  for (std::size_t i = 0; i < legend_.size(); ++i) static_cast<QLabel*>(legend_[i])->setText(Q(*kinds[i]));
+  legend_->SetCaptions(QTexts({&rstrrgRequestType0, &rstrrgRequestType1, &rstrrgRequestType2, &rstrrgRequestType3}));
   BindDRRequestTexts(*OraQuery1);
 }
 
@@ -294,8 +278,7 @@ void TfmDRRequest::Decide(bool accept) {
   if (!sessionOf) return;
   const std::vector<RequestRow> rows = CheckedRows();
   if (rows.empty()) {
-    (void)comunits::MessageDlgCaption(rstrNotSelectedRecords, comunits::DialogTexts().error, comunits::mtError,
-                                      comunits::kMbOK, this);
+    comunits::ShowErrorBox(this, rstrNotSelectedRecords);
     return;
   }
   const std::string& question = accept ? rstrConfirmSelectedRequests : rstrDenySelectedRequests;

@@ -11,6 +11,7 @@ class QPushButton;
 class QToolBar;
 
 namespace jvr::comunits {
+class ColourLegend;
 class DBGrid;
 class DBNavigator;
 class RadioGroupBox;
@@ -77,7 +78,8 @@ class TfmDRRequest : public comunits::TMainBaseForm {
  private:
   bool drAutoConfirm_ = false;
   bool oilAutoConfirm_ = false;
-  std::vector<QWidget*> legend_;
+  // Each kind's caption (recharge, debit, limit change, online card limit) on its colour.
+  comunits::ColourLegend* legend_;
 
   void Decide(bool accept);
   void SetColumnTitles();

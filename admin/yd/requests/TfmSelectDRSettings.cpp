@@ -85,7 +85,7 @@ std::string TfmSelectDRSettings::PeriodError(const QDate& begin, const QDate& en
 void TfmSelectDRSettings::accept() {
   const std::string error = PeriodError(dtpStart->date(), dtpEnd->date(), QDate::currentDate());
   if (!error.empty()) {
-    (void)comunits::MessageDlgLang(error, comunits::mtError, comunits::kMbOK, 0, this);
+    comunits::ShowErrorBox(this, error);
     return;
   }
   comunits::TDlgBaseForm::accept();
