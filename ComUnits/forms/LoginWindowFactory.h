@@ -9,6 +9,7 @@ class QWidget;
 
 namespace jvr::comunits {
 
+class LoginDialog;
 class LoginWindow;
 
 // Makes a login window of one class; the connect dialog fills it afterwards.

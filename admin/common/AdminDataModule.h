@@ -9,23 +9,13 @@
 #include "admin/common/ConnectErrors.h"
 #include "platform/db/ConnectParams.h"
 
-class QWidget;
-
 namespace jvr::text {
 class IniFile;
 }  // namespace jvr::text
 
-namespace jvr::db {
-class Session;
-}  // namespace jvr::db
-
 namespace jvr::data {
 class DataSet;
 }  // namespace jvr::data
-
-namespace jvr::comunits {
-class LoginDialog;
-}  // namespace jvr::comunits
 
 namespace jvr::admincommon {
 
