@@ -41,7 +41,7 @@ enum class ManagerCheck {
 //   by login/LoginWindows.h;
 // - the emitents' exchange channel, billing, unload mark, point visibility, discount mark and their
 //   unload and download orders: emitents/EmitentCalls.h;
-// - the greatest limits of an emitent and of a client: limits/MaxLimitCalls.h, limits/MaxLimits.h;
+// - the greatest limits of an emitent and of a client: limits/MaxLimitCalls.h;
 // - the emitents' encryption settings and keys: config/EmitentCrypt.h;
 // - the services' database password (through the side's routine) and Connection.ini:
 //   admin/common/config/ServiceConnection.h, called by config/TfmConfigActions.cpp;
