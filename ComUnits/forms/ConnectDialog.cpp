@@ -24,8 +24,8 @@
 namespace jvr::comunits {
 namespace {
 
-std::map<std::string, LoginWindowFactory>& Registry() {
-  static std::map<std::string, LoginWindowFactory> registry{
+LoginWindowFactories& Registry() {
+  static LoginWindowFactories registry{
       {"TfmPlainConnect", [](QWidget* parent) { return std::make_unique<TfmPlainConnect>(parent); }}};
   return registry;
 }
@@ -77,8 +77,9 @@ bool LoginDialog::Connect(bool retryFlag) {
 }
 
 std::unique_ptr<LoginWindow> LoginDialog::MakeWindow(QWidget* parent) {
-  const auto it = Registry().find(DialogClass);
-  if (it == Registry().end()) throw std::logic_error("No login window class \"" + DialogClass + "\"");
+  const LoginWindowFactories& classes = Windows.contains(DialogClass) ? Windows : Registry();
+  const auto it = classes.find(DialogClass);
+  if (it == classes.end()) throw std::logic_error("No login window class \"" + DialogClass + "\"");
   auto window = it->second(parent);
   window->SetConnectDialog(this);
   return window;

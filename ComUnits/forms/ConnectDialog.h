@@ -7,6 +7,7 @@
 
 #include <QDialog>
 
+#include "ComUnits/forms/LoginWindowFactory.h"
 #include "platform/db/ConnectParams.h"
 
 class QComboBox;
@@ -16,8 +17,6 @@ class QPushButton;
 
 namespace jvr::comunits {
 
-class LoginWindow;
-
 // The connect dialog of an administration program: its caption, retry count and server list,
 // the login window chosen by class name, and the connect routine that the login window calls.
 class LoginDialog {
@@ -26,8 +25,11 @@ class LoginDialog {
   int RetryCount = 3;
   // Service names of pg_service.conf; a window may also take host[:port]/dbname typed in.
   std::vector<std::string> ServerList;
-  // Class name of the login window (RegisterLoginWindow); the plain one by default.
+  // Class name of the login window: one of Windows, else one registered (RegisterLoginWindow); the
+  // plain one by default.
   std::string DialogClass = "TfmPlainConnect";
+  // The program's own login windows for this dialog, each made with what it needs (the data module).
+  LoginWindowFactories Windows;
   // User, password and server that the login window edits (a schema the program sets).
   db::ConnectParams Params;
 
@@ -67,7 +69,6 @@ class LoginWindow : public QDialog {
   LoginDialog* dialog_ = nullptr;
 };
 
-using LoginWindowFactory = std::function<std::unique_ptr<LoginWindow>(QWidget* parent)>;
 // Each login window class registers itself under its name.
 void RegisterLoginWindow(const std::string& className, LoginWindowFactory factory);
 

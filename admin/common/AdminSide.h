@@ -32,6 +32,10 @@ struct AdminSide {
   // container per emitent followed by the emitent's web id.
   std::string_view keyContainer;
   bool keyContainerPerEmitent = false;
+  // The program's ini file in the user's configuration folder ("JVRYDAdmin.ini", "JVRAdmin.ini").
+  std::string_view iniFileName;
+  // The Oracle home of the connection while the ini file names none (0, 1).
+  int defaultOraHome = 0;
 };
 
 }  // namespace jvr::admincommon

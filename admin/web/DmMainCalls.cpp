@@ -3,11 +3,8 @@
 #include <charconv>
 
 #include "ComUnits/data/DataSet.h"
-#include "admin/common/ConnectErrors.h"
-#include "admin/common/config/ServiceConnection.h"
 #include "admin/common/main/LocalServices.h"
 #include "admin/web/DmMain.h"
-#include "admin/web/WebAdminSide.h"
 #include "admin/web/WebAdminTexts.h"
 #include "platform/db/Session.h"
 #include "platform/db/UnitOfWork.h"
@@ -74,27 +71,9 @@ void TdmMain::SetConfigParam(const std::string& name, const std::string& value) 
   }
 }
 
-void TdmMain::ForgetConfigParams() {
-  if (oqJVRConfigs_) oqJVRConfigs_->Close();
-}
-
 admincommon::SideParams TdmMain::Params() {
   return {[this](const std::string& name) { return GetConfigParam(name); },
           [this](const std::string& name, const std::string& value) { SetConfigParam(name, value); }};
-}
-
-std::string TdmMain::GetDBVersion() const { return admincommon::DatabaseVersion(Session(), kWebSide); }
-
-std::string TdmMain::GetWebInServicePC() {
-  return admincommon::ServiceComputer(kWebSide, admincommon::SideService::In, Params());
-}
-
-std::string TdmMain::GetWebOutServicePC() {
-  return admincommon::ServiceComputer(kWebSide, admincommon::SideService::Out, Params());
-}
-
-std::string TdmMain::GenerateNewPassword() const {
-  return Session().Call("JVR_UTILS.GENERATE_NEW_PASSWORD").Result().AsString();
 }
 
 std::string PasswordSecurityMessage(const std::string& result) {
@@ -117,25 +96,6 @@ void TdmMain::UpdateLoginPassword(int loginId, const std::string& password, bool
     (void)session.Call("JVR_UTILS.UPDATE_PASS_LOGIN", {{"P_JVR_ID", std::int64_t{loginId}},
                                                        {"P_JVR_PASSWORD", password},
                                                        {"P_IS_TEMP_PASSWORD", std::int64_t{temporary ? 1 : 0}}});
-  });
-}
-
-void TdmMain::ChangeUserPassword(const std::string& newPassword, const std::string& userName) const {
-  admincommon::SetServicePassword(Session(), kWebSide, userName, newPassword);
-}
-
-void TdmMain::SetEmitentCrypt(int emitentId, int importFlag, int exportFlag) const {
-  RunInTransaction([&](db::Session& session) {
-    (void)session.Call("JVR_UTILS.UPD_EMITENT_PARAM_CRYPT", {{"P_EMITENT_ID", std::int64_t{emitentId}},
-                                                             {"P_USE_IMPORT_CRYPT", std::int64_t{importFlag}},
-                                                             {"P_USE_EXPORT_CRYPT", std::int64_t{exportFlag}}});
-  });
-}
-
-void TdmMain::SetEmitentExportKey(int emitentId, const std::string& keyData) const {
-  RunInTransaction([&](db::Session& session) {
-    (void)session.Call("JVR_UTILS.UPD_EMITENT_EXPORT_KEY",
-                       {{"P_EMITENT_ID", std::int64_t{emitentId}}, {"P_EXPORT_KEY_DATA", keyData}});
   });
 }
 

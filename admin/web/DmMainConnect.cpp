@@ -1,10 +1,7 @@
-#include "ComUnits/LangUtils.h"
 #include "ComUnits/forms/ConnectDialog.h"
 #include "admin/common/config/IniSecret.h"
-#include "admin/common/main/LoginChecks.h"
 #include "admin/web/DmMain.h"
 #include "admin/web/WebAdminTexts.h"
-#include "admin/web/login/LoginWindows.h"
 #include "exchange/common/crypto/EnDeCrypt.h"
 #include "platform/db/Session.h"
 #include "platform/text/Cp1251.h"
@@ -21,22 +18,20 @@ std::string PassPhrase() { return crypto::TEnDeCrypt().PassPhrase(); }
 
 }  // namespace
 
-std::string SchemeCaption(const std::string& scheme) { return comunits::FillText(vrstrConByScheme, {scheme}); }
-
 std::string SecretRefusal(std::string_view secret) {
   const std::string lacking = text::CharsOutsideCp1251(secret);
   return lacking.empty() ? std::string() : vrstrNotAlowedSymbols + ": " + lacking;
 }
 
-bool TdmMain::HasSavedPassword() const { return !iniFile_->ReadString(kConnection, kPasswordKey, "").empty(); }
+bool TdmMain::HasSavedPassword() const { return !Ini().ReadString(kConnection, kPasswordKey, "").empty(); }
 
 // The saved password is kept as an ini secret: encrypted under the pass phrase, never in clear.
 void TdmMain::SetSavedPassword(const std::string& password) {
-  admincommon::WriteIniSecret(*iniFile_, kConnection, kPasswordKey, password, PassPhrase());
+  admincommon::WriteIniSecret(Ini(), kConnection, kPasswordKey, password, PassPhrase());
 }
 
 std::string TdmMain::GetSavedPassword() {
-  return admincommon::ReadIniSecret(*iniFile_, kConnection, kPasswordKey, PassPhrase());
+  return admincommon::ReadIniSecret(Ini(), kConnection, kPasswordKey, PassPhrase());
 }
 
 ManagerCheck TdmMain::AuthenticateManager(int managerId, const std::string& password) {
@@ -53,32 +48,6 @@ ManagerCheck TdmMain::AuthenticateManager(int managerId, const std::string& pass
   return answer == 2 ? ManagerCheck::Locked : ManagerCheck::Wrong;
 }
 
-bool TdmMain::ExecConnect(const std::string& scheme, QWidget* parent) {
-  DisconnectSession();
-  comunits::LoginDialog dialog;
-  dialog.Caption = SchemeCaption(scheme);
-  dialog.DialogClass = LoginWindowClass();
-  dialog.ServerList = comunits::PgServiceNames();
-  dialog.Params.server = GetServerName();
-  dialog.Params.user = GetUserName();
-  dialog.Params.schema = scheme;
-  admincommon::HookAdminLogin(dialog, ActiveScheme, vrstrCannotConnectByOwner,
-                              [this](const db::ConnectParams& params) { Connect(params); });
-  RegisterWebLoginWindows();
-  LoginDataModuleScope scope(*this);
-  const bool accepted = dialog.Execute(parent);
-  if (!accepted) DisconnectSession();
-  return accepted && Connected();
-}
-
-bool TdmMain::ConnectToDB(QWidget* parent) {
-  try {
-    ActiveScheme = GetActiveScheme();
-    return ExecConnect(ActiveScheme, parent);
-  } catch (const std::exception&) {
-    DisconnectSession();
-    return false;
-  }
-}
+void TdmMain::PrepareLogin(comunits::LoginDialog& dialog) { dialog.DialogClass = LoginWindowClass(); }
 
 }  // namespace jvr::webadmin

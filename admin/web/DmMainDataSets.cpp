@@ -3,7 +3,6 @@
 
 #include "ComUnits/data/DataSet.h"
 #include "ComUnits/helpers/OraFunctions.h"
-#include "ComUnits/sortorders/ComFormGFG.h"
 #include "admin/web/DmMain.h"
 #include "admin/web/WebAdminTexts.h"
 #include "platform/db/Session.h"
@@ -74,14 +73,6 @@ void TdmMain::MakeDataSets() {
   oqEmitentPos->AddDecodedField("EMITENT_NAME");
   oqEmitentPos->AddDecodedField("EMITENT_CAPTION");
 
-  oqEmitentSecurity =
-      MakeQuery(owner, "oqEmitentSecurity",
-                "SELECT e.emitent_id_web, e.emitent_number, e.filial_number, e.emitent_name, "
-                "p.use_import_crypt, p.use_export_crypt, p.export_key_data\n  FROM &shema.v_jvr_emitent "
-                "e\n  JOIN &shema.v_jvr_emitent_params p ON p.emitent_id = e.emitent_id_web",
-                "emitent_number, filial_number", "EMITENT_ID_WEB");
-  oqEmitentSecurity->AddDecodedField("EMITENT_NAME");
-
   oqManager =
       MakeQuery(owner, "oqManager", "SELECT * FROM &shema.v_wge_sfehxqn", "manager_name, manager_id", "MANAGER_ID");
 
@@ -134,10 +125,6 @@ void TdmMain::MakeDataSets() {
                           "SELECT * FROM &shema.v_jvr_web_describes WHERE wbc_id = CAST(:wbc_id AS integer)",
                           "wbd_date_end DESC", "WBD_ID");
 
-  oqLogins =
-      MakeQuery(owner, "oqLogins",
-                "SELECT * FROM &shema.v_jvr_logins_for_mail WHERE client_id = CAST(:client_id AS integer)", {}, {});
-
   oqHelpType = MakeQuery(owner, "oqHelpType", "SELECT * FROM &shema.v_jvr_help WHERE jvr_help_lang_id = &langid",
                          "jvr_help_id", "JVR_HELP_ID");
   oqHelpType->SetMacro("langid", "1");
@@ -163,18 +150,8 @@ void TdmMain::ApplyLanguageToDataSets() {
 
 void TdmMain::BindDataSets() {
   ApplyLanguageToDataSets();
-  comunits::fSetSession(dataSets_.get(), sesMain_.get());
+  comunits::fSetSession(dataSets_.get(), &Session());
   comunits::fSetShema(dataSets_.get(), QString::fromStdString(ActiveScheme));
-}
-
-void TdmMain::ApplySavedSort(data::DataSet& query, const std::function<void(const std::string&)>& report) const {
-  comunits::SortOrders().RestoreSortOrder(query, QString::fromStdString(ActiveScheme), [&](const QString& message) {
-    if (report) report(message.toStdString());
-  });
-}
-
-void TdmMain::SaveQuerySort(const data::DataSet& query) const {
-  comunits::SortOrders().SaveSortOrder(query, QString::fromStdString(ActiveScheme));
 }
 
 }  // namespace jvr::webadmin

@@ -10,6 +10,7 @@
 #include "ComUnits/forms/ShemaForm.h"
 #include "admin/web/DmMain.h"
 #include "admin/web/WebAdminTexts.h"
+#include "admin/web/login/LoginWindows.h"
 #include "platform/text/IniFile.h"
 #include "platform/text/Utf8.h"
 
@@ -59,6 +60,7 @@ int WebAdminProgramMain(int argc, char** argv, const std::string& iniFileName) {
   const StartArguments start = ParseStartArguments(args);
 
   TdmMain dm(iniFileName.empty() ? TdmMain::DefaultIniFileName() : std::filesystem::path(iniFileName));
+  RegisterWebLoginWindows(dm);
   comunits::TTranslator& translator = comunits::Translator();
   InstallWebAdminVocabulary(translator);
   translator.LoadLanguages("JVRAdmin");

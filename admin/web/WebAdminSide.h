@@ -19,6 +19,8 @@ inline constexpr admincommon::AdminSide kWebSide{
     // One container per emitent: each emitent's packages are sealed for its own key.
     .keyContainer = "JVR_WEB_",
     .keyContainerPerEmitent = true,
+    .iniFileName = "JVRAdmin.ini",
+    .defaultOraHome = 1,
 };
 
 // The connection's failure texts from the program's vocabulary as it stands.

@@ -1,66 +1,30 @@
 #include "admin/yd/DmMain.h"
 
-#include "ComUnits/dialogs/Guard.h"
-#include "ComUnits/forms/SchemeIni.h"
-#include "ComUnits/sortorders/ComFormGFG.h"
-#include "admin/common/AdminIni.h"
-#include "admin/common/ConnectErrors.h"
+#include "ComUnits/forms/ConnectDialog.h"
 #include "admin/common/main/LocalServices.h"
 #include "admin/yd/YDAdminSide.h"
+#include "admin/yd/YDAdminTexts.h"
 #include "platform/db/Session.h"
 #include "platform/db/UnitOfWork.h"
-#include "platform/text/IniFile.h"
 
 namespace jvr::ydadmin {
 
 namespace {
 
-constexpr std::string_view kLang = "LANG_REFERENCE";
-constexpr std::string_view kConnection = "CONNECTION";
-constexpr int kRussian = 25;
+admincommon::DataModuleTexts ProgramTexts() { return {YDConnectErrorTexts(), vrstrConByScheme}; }
 
 }  // namespace
 
-std::filesystem::path TdmMain::DefaultIniFileName() { return admincommon::AdminIniFileName("JVRYDAdmin.ini"); }
+std::filesystem::path TdmMain::DefaultIniFileName() { return AdminDataModule::DefaultIniFileName(kYdSide); }
 
-TdmMain::TdmMain(std::filesystem::path iniFileName)
-    : iniFileName_(std::move(iniFileName)), iniFile_(std::make_unique<text::IniFile>(iniFileName_, 0600)) {
-  if (!iniFile_->SectionExists(kLang)) iniFile_->WriteInteger(kLang, "CurrentLanguageId", kRussian);
-  LanguageId = iniFile_->ReadInteger(kLang, "CurrentLanguageId", kRussian);
-}
+TdmMain::TdmMain(std::filesystem::path iniFileName) : AdminDataModule(kYdSide, &ProgramTexts, std::move(iniFileName)) {}
 
-TdmMain::~TdmMain() {
-  (void)comunits::GuardAtExit([this] { SaveLanguageId(); });
-}
-
-void TdmMain::SaveLanguageId() { iniFile_->WriteInteger(kLang, "CurrentLanguageId", LanguageId); }
-
-std::string TdmMain::GetServerName() const { return iniFile_->ReadString(kConnection, "server", "kelmarix"); }
-void TdmMain::SetServerName(const std::string& value) { iniFile_->WriteString(kConnection, "server", value); }
-std::string TdmMain::GetUserName() const { return iniFile_->ReadString(kConnection, "user", "jvr_user"); }
-void TdmMain::SetUserName(const std::string& value) { iniFile_->WriteString(kConnection, "user", value); }
-int TdmMain::GetOraHome() const { return iniFile_->ReadInteger(kConnection, "home", 0); }
-void TdmMain::SetOraHome(int value) { iniFile_->WriteInteger(kConnection, "home", value); }
-std::string TdmMain::GetDefaultUser() const { return iniFile_->ReadString(kConnection, "default_user", ""); }
-
-std::string TdmMain::GetActiveScheme() { return comunits::ActiveSchemeIn(*iniFile_, kYdSide.defaultScheme); }
-void TdmMain::SetActiveScheme(const std::string& scheme) { comunits::SetActiveSchemeIn(*iniFile_, scheme); }
-
-db::Session& TdmMain::Session() const {
-  if (!sesMain_) throw db::DbError(db::ora::kNotConnected, "08003", "not connected to the database", false, true);
-  return *sesMain_;
-}
-
-bool TdmMain::Connected() const noexcept { return sesMain_ && sesMain_->Connected(); }
-
-void TdmMain::DisconnectSession() noexcept { sesMain_.reset(); }
-
-void TdmMain::Connect(db::ConnectParams params) {
-  DisconnectSession();
-  params.schema = ActiveScheme;
-  sesMain_ = admincommon::OpenAdminSession(std::move(params), kYdSide, YDConnectErrorTexts());
-  SetServerName(sesMain_->params().server);
-  SetUserName(sesMain_->params().user);
+void TdmMain::PrepareLogin(comunits::LoginDialog&) {
+  comunits::TfmPlainConnect::UsernameText = rstrOraName;
+  comunits::TfmPlainConnect::PasswordText = rstrOraPassword;
+  comunits::TfmPlainConnect::ServerText = rstrOraServer;
+  comunits::TfmPlainConnect::ConnectText = rstrOraConnect;
+  comunits::TfmPlainConnect::CancelText = rstrOraCancel;
 }
 
 std::string TdmMain::GetParam(const std::string& name) const {
@@ -90,18 +54,9 @@ void TdmMain::ChangeDataSource(int sourceValue, int clientTypeValue) const {
   work.Commit();
 }
 
-std::string TdmMain::GetDBVersion() const { return admincommon::DatabaseVersion(Session(), kYdSide); }
-
-admincommon::SideParams TdmMain::Params() const {
+admincommon::SideParams TdmMain::Params() {
   return {[this](const std::string& name) { return GetParam(name); },
           [this](const std::string& name, const std::string& value) { SetParam(name, value); }};
-}
-
-std::string TdmMain::GetYDInServicePC() const {
-  return admincommon::ServiceComputer(kYdSide, admincommon::SideService::In, Params());
-}
-std::string TdmMain::GetYDOutServicePC() const {
-  return admincommon::ServiceComputer(kYdSide, admincommon::SideService::Out, Params());
 }
 
 std::string TdmMain::GV_EMITENT() const { return Session().Call("JVR_EXPORT_OUT_PACK.GV_EMITENT").Result().AsString(); }
@@ -112,16 +67,6 @@ bool TdmMain::CheckTQN() const { return Session().Call("JVR_EXPORT_OUT_PACK.CHEC
 
 bool TdmMain::IsBonusClub() const {
   return Session().Query("select bonus_club from v_jvr_is_bonus").First("BONUS_CLUB").AsBool();
-}
-
-void TdmMain::ApplySavedSort(data::DataSet& query, const std::function<void(const std::string&)>& report) const {
-  comunits::SortOrders().RestoreSortOrder(query, QString::fromStdString(ActiveScheme), [&](const QString& message) {
-    if (report) report(message.toStdString());
-  });
-}
-
-void TdmMain::SaveQuerySort(const data::DataSet& query) const {
-  comunits::SortOrders().SaveSortOrder(query, QString::fromStdString(ActiveScheme));
 }
 
 }  // namespace jvr::ydadmin

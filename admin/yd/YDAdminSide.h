@@ -19,6 +19,8 @@ inline constexpr admincommon::AdminSide kYdSide{
     // One container: the web side seals its packages for the YD import's public key.
     .keyContainer = "HYP_VT_SSTQJL",
     .keyContainerPerEmitent = false,
+    .iniFileName = "JVRYDAdmin.ini",
+    .defaultOraHome = 0,
 };
 
 // The connection's failure texts from the program's vocabulary as it stands.

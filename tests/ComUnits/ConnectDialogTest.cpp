@@ -64,6 +64,30 @@ TEST_F(ConnectDialogTest, TheWindowShowsTheDialogsCaptionServersAndUser) {
   EXPECT_EQ(w->lbUsername->text().toStdString(), "Имя");
 }
 
+// A window class of the dialog's own comes before a registered one of that name; a class neither
+// knows is a fault of the program.
+TEST_F(ConnectDialogTest, TheDialogsOwnWindowClassComesBeforeTheRegisteredOne) {
+  int made = 0;
+  dialog.Windows["TfmPlainConnect"] = [&made](QWidget* parent) {
+    ++made;
+    auto window = std::make_unique<comunits::TfmPlainConnect>(parent);
+    window->setObjectName("fmOwnConnect");
+    return window;
+  };
+  EXPECT_EQ(dialog.MakeWindow()->objectName().toStdString(), "fmOwnConnect");
+  EXPECT_EQ(made, 1);
+  dialog.Windows.clear();
+  EXPECT_EQ(dialog.MakeWindow()->objectName().toStdString(), "fmPlainConnect");
+  dialog.DialogClass = "TfmNoSuchConnect";
+  try {
+    (void)dialog.MakeWindow();
+    ADD_FAILURE() << "made a window of an unknown class";
+  } catch (const std::logic_error& e) {
+    EXPECT_STREQ(e.what(), "No login window class \"TfmNoSuchConnect\"");
+  }
+  EXPECT_EQ(made, 1);
+}
+
 TEST_F(ConnectDialogTest, ARightPasswordConnectsAndTheRetryFlagFollowsAFailure) {
   script.steps = {[this](QDialog& d) {
     script.steps.push_front(Message());

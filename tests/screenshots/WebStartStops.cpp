@@ -10,7 +10,6 @@
 #include "ComUnits/forms/ShemaForm.h"
 #include "admin/web/DmMain.h"
 #include "admin/web/WebAdminProgram.h"
-#include "admin/web/login/LoginWindows.h"
 #include "admin/web/login/TfmNormalConnect.h"
 #include "admin/web/login/TfmRegionConnect.h"
 #include "platform/text/IniFile.h"
@@ -25,7 +24,7 @@ constexpr const char* kProgram = "JVRAdmin";
 // A login dialog of the program for the test database's schema, connecting as the data module does.
 comunits::LoginDialog Dialog(webadmin::TdmMain& dm) {
   comunits::LoginDialog dialog;
-  dialog.Caption = webadmin::SchemeCaption(dm.ActiveScheme);
+  dialog.Caption = dm.LoginCaption(dm.ActiveScheme);
   dialog.ServerList = {"jvr_web", "jvr_web_reserve"};
   dialog.OnConnect = [&dm](const db::ConnectParams& params, bool) { dm.Connect(params); };
   return dialog;
@@ -39,7 +38,6 @@ const AddStop webStart("webStart", [](Shooter& s) {
   dm.SetActiveScheme(dm.ActiveScheme);
   const db::ConnectParams manager = test::TestConnectParams(test::WebLogin::Manager);
   dm.SetServerName(manager.server);
-  webadmin::LoginDataModuleScope scope(dm);
   {
     comunits::LoginDialog dialog = Dialog(dm);
     webadmin::TfmNormalConnect window(dm);

@@ -20,6 +20,8 @@ inline constexpr AdminSide kWebSide{
     .setPasswordRoutine = "JVR_UTILS.SET_SERVICE_PASSWORD",
     .keyContainer = "JVR_WEB_",
     .keyContainerPerEmitent = true,
+    .iniFileName = "JVRAdmin.ini",
+    .defaultOraHome = 1,
 };
 
 }  // namespace jvr::admincommon::test

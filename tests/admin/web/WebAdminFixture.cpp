@@ -1,5 +1,6 @@
 #include "tests/admin/web/WebAdminFixture.h"
 
+#include "admin/web/login/LoginWindows.h"
 #include "tests/testutils/TestDatabase.h"
 
 namespace jvr::webadmin::test {
@@ -8,6 +9,7 @@ std::string TestSchema() { return jvr::test::TestDatabase(jvr::test::Side::Web).
 
 void FreshDataModule::SetUp() {
   dm_ = std::make_unique<TdmMain>(dir_ / "JVRAdmin.ini");
+  RegisterWebLoginWindows(*dm_);
   dm_->SetActiveScheme(TestSchema());
   dm_->ActiveScheme = TestSchema();
 }
@@ -16,6 +18,8 @@ void ConnectedAdmin::SetUp() {
   FreshDataModule::SetUp();
   dm_->Connect(LoginParams(WebLogin::Admin));
 }
+
+void ConnectedAdmin::Reconnect() { dm_->Connect(LoginParams(WebLogin::Admin)); }
 
 TestManagers::TestManagers() {
   Remove();

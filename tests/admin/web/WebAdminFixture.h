@@ -15,7 +15,7 @@ namespace jvr::webadmin::test {
 [[nodiscard]] std::string TestSchema();
 
 // A data module over a fresh JVRAdmin.ini in a folder of its own, the test database's schema
-// active.
+// active, with the program's login windows.
 class FreshDataModule : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -27,6 +27,9 @@ class FreshDataModule : public ::testing::Test {
 class ConnectedAdmin : public FreshDataModule {
  protected:
   void SetUp() override;
+  // Connects again, as the main window's reconnection does: the new session reads the parameters
+  // anew, those written behind the data module's back too.
+  void Reconnect();
 };
 
 // Two emitents, each with its regional administrator (bcrypt passwords), made by the schema's owner

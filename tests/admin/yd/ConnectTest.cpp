@@ -48,6 +48,7 @@ TEST_F(ConnectTest, TheAdministrationLoginConnectsAndIsRecordedInTheSettingsFile
   EXPECT_EQ(dm_.GetDBVersion().substr(0, 7), "2.9.2.0");
   EXPECT_EQ(dm_.GetServerName(), params.server);
   EXPECT_EQ(dm_.GetUserName(), params.user);
+  EXPECT_EQ(dm_.Ini().ReadString("CONNECTION", "home", ""), "0");
 }
 
 TEST_F(ConnectTest, TheSchemaOwnerIsRefusedByNameBeforeTheServerIsAsked) {

@@ -2,6 +2,8 @@
 
 #include "ComUnits/forms/ServiceHelpers.h"
 #include "ComUnits/svc/SvcBackendFactory.h"
+#include "admin/common/main/LocalServices.h"
+#include "admin/yd/YDAdminSide.h"
 #include "platform/svcctl/ProcessBackend.h"
 #include "tests/admin/yd/YDAdminTestDb.h"
 
@@ -33,19 +35,23 @@ class ServicePCTest : public ConnectedAdmin {
       dm_->SetParam("PC_SRV_NAME_YD_OUT", out_);
     }
   }
+  // The computer of a YD service, as the main window asks for it.
+  std::string ServicePC(admincommon::SideService service) {
+    return admincommon::ServiceComputer(kYdSide, service, dm_->Params());
+  }
   std::string in_, out_;
 };
 
 TEST_F(ServicePCTest, AnInstalledServiceWithoutAComputerIsRegisteredForThisOne) {
   ASSERT_FALSE(comunits::GetLocalComputerName().empty());
-  EXPECT_EQ(dm_->GetYDOutServicePC(), comunits::GetLocalComputerName());
+  EXPECT_EQ(ServicePC(admincommon::SideService::Out), comunits::GetLocalComputerName());
   EXPECT_EQ(dm_->GetParam("PC_SRV_NAME_YD_OUT"), comunits::GetLocalComputerName());
   // Not installed here: nothing is stored.
-  EXPECT_EQ(dm_->GetYDInServicePC(), "");
+  EXPECT_EQ(ServicePC(admincommon::SideService::In), "");
   EXPECT_EQ(dm_->GetParam("PC_SRV_NAME_YD_IN"), "");
   // Registered for another computer: it stays so.
   dm_->SetParam("PC_SRV_NAME_YD_OUT", "OTHERPC");
-  EXPECT_EQ(dm_->GetYDOutServicePC(), "OTHERPC");
+  EXPECT_EQ(ServicePC(admincommon::SideService::Out), "OTHERPC");
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ TEST_F(PortalStore, OkStoresTheShownDefaultsOfMissingAndOddParameters) {
       "INSERT INTO jvr_exchange_params (param_name, param_val) VALUES ('COST_DECIMAL_COUNT', '1'), "
       "('BLOCK_WARNING_DAYS', 'many'), ('HIDE_TIME', '7') "
       "ON CONFLICT (param_name) DO UPDATE SET param_val = EXCLUDED.param_val");
-  dm_->ForgetConfigParams();
+  Reconnect();
   SavePortalSettings(dm_->Session(), dm_->Params(), LoadedSave());
   const std::pair<const char*, const char*> expected[] = {
       {"PR_PASSWORD_LENGTH", "8"},   {"AMOUNT_DECIMAL_COUNT", "2"},
@@ -66,7 +66,7 @@ TEST_F(PortalStore, AFailingOkStoresNothing) {
       "INSERT INTO jvr_exchange_params (param_name, param_val) VALUES ('EMT_NAME', 'Before'), "
       "('POS_SORT_TYPE', '0') ON CONFLICT (param_name) DO UPDATE SET param_val = EXCLUDED.param_val");
   OwnerExecute("DELETE FROM jvr_web_feedback_template WHERE template_id = 1 AND lang_id = 9");
-  dm_->ForgetConfigParams();
+  Reconnect();
   PortalSettingsSave save = LoadedSave();
   save.values["EMT_NAME"] = "After";
   save.values["PR_SMTP_PORT"] = "99999";
@@ -104,7 +104,7 @@ TEST_F(PortalStore, TheLongestTextIsStoredInItsEscapedForm) {
   SavePortalSettings(dm_->Session(), dm_->Params(), save);
   EXPECT_EQ(Stored("EMT_CONTACTS").size(), 6u * kPortalTextLength);
   EXPECT_EQ(Stored("APP_TITLE"), "Caf\\u00E9 \\u20AC \\u4E2D");
-  dm_->ForgetConfigParams();
+  Reconnect();
   const PortalValues values = LoadPortalValues(dm_->Params());
   EXPECT_EQ(values.at("EMT_CONTACTS"), euros);
   EXPECT_EQ(values.at("PR_ORG_SENDER"), euros);
@@ -117,7 +117,7 @@ TEST_F(PortalStore, AnEmptySecretNotReadByTheLoginKeepsTheStoredOne) {
       "INSERT INTO jvr_exchange_params (param_name, param_val) VALUES ('FB_SMTP_PASSWORD', 'fb-secret'), "
       "('PR_SMTP_PASSWORD', 'pr-secret') ON CONFLICT (param_name) DO UPDATE SET param_val = EXCLUDED.param_val");
   EXPECT_TRUE(ReadsSecrets(dm_->Session()));
-  dm_->ForgetConfigParams();
+  Reconnect();
   PortalSettingsSave save = LoadedSave();
   EXPECT_EQ(save.values.at("FB_SMTP_PASSWORD"), "fb-secret");
   save.secretsReadable = false;

@@ -56,18 +56,13 @@ class SettingsWindow : public ConnectedAdmin {
   ModalScript script;
   std::unique_ptr<TfmSettings> form;
 
+  // The parameters stored by the test are read by a new connection.
   void Open() {
-    dm_->ForgetConfigParams();
+    form.reset();
+    Reconnect();
     form = comunits::MakeForm<TfmSettings>(nullptr, &dm_->Session(), 25);
     form->SetValues(LoadPortalValues(dm_->Params()));
-    form->OnSave = [this](const PortalSettingsSave& save) {
-      try {
-        SavePortalSettings(dm_->Session(), dm_->Params(), save);
-      } catch (...) {
-        dm_->ForgetConfigParams();
-        throw;
-      }
-    };
+    form->OnSave = [this](const PortalSettingsSave& save) { SavePortalSettings(dm_->Session(), dm_->Params(), save); };
   }
   template <class W>
   W* Find(const char* name) {

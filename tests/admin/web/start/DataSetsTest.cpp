@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "ComUnits/data/DataSet.h"
+#include "admin/web/config/EmitentCrypt.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Session.h"
 #include "tests/admin/web/WebAdminFixture.h"
@@ -63,7 +65,6 @@ TEST_F(DataSetsTest, TheSharedDatasetsOpenWithTheirCalculatedFields) {
       {"oqEmitentSelect", locate("EMITENT_ID_WEB", 9811), "FULL_EM_NAME", "[9811, 0] Test emitent A"},
       {"oqEmitentSelect", locate("EMITENT_ID_WEB", 9811), "TYPE_CHANGE_STR", "по сети"},
       {"oqEmitentPos", param("P_EMITENT_ID_WEB_OWNER", 9811), "EMITENT_NAME_ANSI", "Test emitent A"},
-      {"oqEmitentSecurity", locate("EMITENT_ID_WEB", 9812), "EMITENT_NAME_ANSI", "Test emitent B"},
       {"oqManager", locate("MANAGER_ID", 9812), "MANAGER_NAME", "Test manager B"},
       {"oquPOSes", param("emitent_id", 9811), "POS_CAPTION_ANSI", "[9811, 0, 7] Точка A"},
       {"oquPOSes", param("emitent_id", 9811), "POS_ADDRESS_ANSI", "Ул. 1"},
@@ -88,6 +89,15 @@ TEST_F(DataSetsTest, TheSharedDatasetsOpenWithTheirCalculatedFields) {
   }
   dm_->oqLangs->Open();
   EXPECT_TRUE(dm_->oqLangs->IsActive());
+}
+
+// The emitents' encryption settings, read where the keys dialog reads them, with their names.
+TEST_F(DataSetsTest, TheEncryptionSettingsOfTheEmitentsAreReadWithTheirNames) {
+  const std::vector<EmitentCryptRow> rows = ReadOwnEmitents(dm_->Session());
+  const auto b = std::find_if(rows.begin(), rows.end(),
+                              [](const EmitentCryptRow& row) { return row.emitentIdWeb == TestManagers::kEmitentB; });
+  ASSERT_NE(b, rows.end());
+  EXPECT_EQ(b->name, "[9812, 0] Test emitent B");
 }
 
 TEST_F(DataSetsTest, ALoginPasswordIsStoredInATransactionOfItsOwn) {

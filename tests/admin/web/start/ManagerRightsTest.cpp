@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ComUnits/data/DataSet.h"
+#include "admin/web/config/EmitentCrypt.h"
 #include "admin/web/emitents/EmitentCalls.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Session.h"
@@ -42,14 +43,14 @@ TEST_F(ManagerRightsTest, AManagerReachesOnlyHisOwnEmitents) {
   EXPECT_FALSE(Holds(ids, TestManagers::kEmitentB));
   // Another manager's emitent is refused, and nothing stays open.
   try {
-    dm_->SetEmitentCrypt(TestManagers::kEmitentB, 1, 1);
+    StoreEmitentCrypt(dm_->Session(), TestManagers::kEmitentB, true, true, std::nullopt);
     FAIL() << "changed another manager's emitent";
   } catch (const db::DbError& e) {
     EXPECT_EQ(e.sqlState(), "42501");
   }
   EXPECT_FALSE(dm_->Session().InTransaction());
   EXPECT_EQ(OwnerValue("select use_import_crypt from jvr_emitent where emitent_id_web = 9812"), "0");
-  dm_->SetEmitentCrypt(TestManagers::kEmitentA, 1, 0);
+  StoreEmitentCrypt(dm_->Session(), TestManagers::kEmitentA, true, false, std::nullopt);
   EXPECT_EQ(OwnerValue("select use_import_crypt from jvr_emitent where emitent_id_web = 9811"), "1");
 }
 

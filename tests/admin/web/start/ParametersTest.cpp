@@ -3,6 +3,8 @@
 #include "ComUnits/forms/ServiceHelpers.h"
 #include "ComUnits/svc/SvcBackendFactory.h"
 #include "admin/common/main/LocalServices.h"
+#include "admin/web/WebAdminSide.h"
+#include "admin/web/invitation/InvitationDb.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Session.h"
 #include "platform/svcctl/ProcessBackend.h"
@@ -70,7 +72,7 @@ TEST_F(ParametersTest, AMissingOrNonNumericIntegerParameterIsAnsweredAsNone) {
 TEST_F(ParametersTest, ThePasswordCheckOfTheDatabaseIsToldInTheProgramsWords) {
   EXPECT_EQ(dm_->CheckPasswordSecurity("Good-Pass-123"), "");
   EXPECT_EQ(dm_->CheckPasswordSecurity("a"), "Слишком короткий пароль");
-  const std::string made = dm_->GenerateNewPassword();
+  const std::string made = GenerateNewPassword(dm_->Session());
   EXPECT_FALSE(made.empty());
 }
 
@@ -148,19 +150,23 @@ class ServicePCTest : public ConnectedAdmin {
       dm_->SetConfigParam("PC_SRV_NAME_WEB_OUT", out_);
     }
   }
+  // The computer of a web service, as the main window asks for it.
+  std::string ServicePC(admincommon::SideService service) {
+    return admincommon::ServiceComputer(kWebSide, service, dm_->Params());
+  }
   std::string in_, out_;
 };
 
 TEST_F(ServicePCTest, AnInstalledServiceWithoutAComputerIsRegisteredForThisOne) {
   ASSERT_FALSE(comunits::GetLocalComputerName().empty());
-  EXPECT_EQ(dm_->GetWebOutServicePC(), comunits::GetLocalComputerName());
+  EXPECT_EQ(ServicePC(admincommon::SideService::Out), comunits::GetLocalComputerName());
   EXPECT_EQ(OwnerValue("select jvr_utils__get_jvr_configs('PC_SRV_NAME_WEB_OUT')"), comunits::GetLocalComputerName());
   // Not installed here: nothing is stored.
-  EXPECT_EQ(dm_->GetWebInServicePC(), "");
+  EXPECT_EQ(ServicePC(admincommon::SideService::In), "");
   EXPECT_EQ(OwnerValue("select jvr_utils__get_jvr_configs('PC_SRV_NAME_WEB_IN')"), "");
   // Registered for another computer: it stays so.
   dm_->SetConfigParam("PC_SRV_NAME_WEB_OUT", "OTHERPC");
-  EXPECT_EQ(dm_->GetWebOutServicePC(), "OTHERPC");
+  EXPECT_EQ(ServicePC(admincommon::SideService::Out), "OTHERPC");
 }
 
 }  // namespace
