@@ -10,12 +10,11 @@ class Session;
 }
 
 namespace jvr::admincommon {
+struct ProgramConnection;
 struct SideParams;
-}
+}  // namespace jvr::admincommon
 
 namespace jvr::webadmin {
-
-struct ProgramConnection;
 
 // The exchange settings of the web services on this computer, opened on the stored parameters for
 // the service mode (1 the import service only, 2 the export service only, 3 both); `params` are
@@ -25,8 +24,8 @@ struct ProgramConnection;
 // services. `connectionFile`: the dialog offers to write the services' Connection.ini (and set their
 // password). True when saved.
 bool ShowExchangeSettings(QWidget* owner, const QString& schema, db::Session* session,
-                          const admincommon::SideParams& params, const ProgramConnection& connection, int serviceMode,
-                          bool connectionFile);
+                          const admincommon::SideParams& params, const admincommon::ProgramConnection& connection,
+                          int serviceMode, bool connectionFile);
 
 // The encryption settings of one emitent's package exchange (its flags, its import key pair in the
 // container "JVR_WEB_<id>", the other side's public key); Save stores the flags and an imported

@@ -188,7 +188,6 @@ class TfmConfig : public comunits::TJvrBaseForm {
   void DefaultFolder(QLineEdit* edit, const std::string& service, const std::string& subfolder);
   [[nodiscard]] std::string ServiceHome(const std::string& service) const;
   void SaveFromControls();
-  [[nodiscard]] bool ServiceActive(comunits::TSvcControler* controler) const;
 };
 
 }  // namespace jvr::webadmin

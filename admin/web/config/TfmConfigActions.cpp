@@ -26,6 +26,7 @@
 #include "ComUnits/svc/TSvcActionSet.h"
 #include "ComUnits/svc/TSvcControler.h"
 #include "ComUnits/widgets/RadioGroupBox.h"
+#include "admin/common/config/ConnectionIniAction.h"
 #include "admin/common/config/FolderCheck.h"
 #include "admin/common/config/ServiceConnection.h"
 #include "admin/web/WebAdminTexts.h"
@@ -38,21 +39,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kServiceNotInstalled = "Служба не установлена: ";
-constexpr const char* kFolderNotMade = "Не удалось создать каталог ";
-constexpr const char* kHomeNotWritable =
-    "Каталог службы недоступен для записи: %s. Параметры, пароль и файлы подключения не изменены.";
-
 using comunits::Q;
 std::string S(const QString& text) { return text.toStdString(); }
-
-class BusyCursor {
- public:
-  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-  BusyCursor(const BusyCursor&) = delete;
-  BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 // An editable field is white, a disabled one shows the button face.
 void SetEditable(QLineEdit* edit, bool on) {
@@ -312,11 +300,7 @@ void TfmConfig::EditEmitentKeys() {
 // ---- folders ----
 
 std::string TfmConfig::ServiceHome(const std::string& service) const {
-  comunits::TSvcControler* controler = service == kWebInService ? scWebIn : scWebOut;
-  if (controler->ExePath().empty()) controler->UpdateStatus();
-  const std::string exe = controler->ExePath();
-  if (exe.empty()) return {};
-  return fs::path(exe).parent_path().string();
+  return admincommon::ServiceHome(*(service == kWebInService ? scWebIn : scWebOut));
 }
 
 void TfmConfig::BrowseFolder(QLineEdit* edit, const std::string& service) {
@@ -350,23 +334,11 @@ void TfmConfig::BrowseFolder(QLineEdit* edit, const std::string& service) {
 
 void TfmConfig::DefaultFolder(QLineEdit* edit, const std::string& service, const std::string& subfolder) {
   comunits::Guard(this, [&] {
-    const std::string home = ServiceHome(service);
-    if (home.empty()) throw std::runtime_error(kServiceNotInstalled + service);
-    const fs::path folder = subfolder.empty() ? fs::path(home) : fs::path(home) / subfolder;
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec) throw std::runtime_error(kFolderNotMade + folder.string() + ": " + ec.message());
-    edit->setText(Q(folder.string()));
+    edit->setText(Q(admincommon::MakeDefaultFolder(ServiceHome(service), service, subfolder).string()));
   });
 }
 
 // ---- services ----
-
-bool TfmConfig::ServiceActive(comunits::TSvcControler* controler) const {
-  controler->UpdateStatus();
-  const auto s = controler->Status();
-  return s == svcctl::svsStartPending || (s >= svcctl::svsStarted && s <= svcctl::svsPaused);
-}
 
 void TfmConfig::SaveFromControls() {
   TExchConfigParams params;
@@ -381,61 +353,34 @@ void TfmConfig::OfferConnectionFile(bool offered) {
 
 void TfmConfig::GenerateConnectionFile() {
   if (!connectionFile_) return;
-  const bool outActive = ServiceActive(scWebOut);
-  const bool inActive = ServiceActive(scWebIn);
-  if ((outActive || inActive) &&
-      comunits::MessageDlgCaption(vrstrGenerateConfigFileWarning, comunits::DialogTexts().warning, comunits::mtWarning,
-                                  comunits::kMbYesNo, this) != comunits::mrYes) {
-    return;
-  }
-  if (edSchema_->text().trimmed().isEmpty()) {
-    (void)comunits::MessageDlgLang(vrstrConnectionSchemeEmpty, comunits::mtError, comunits::kMbOK, 0, this);
-    return;
-  }
   TExchConfigParams params;
-  GetParams(params);
-  // The two services share one file when they are installed in one folder.
-  const std::string inHome = ServiceHome(kWebInService);
-  const std::string outHome = ServiceHome(kWebOutService);
-  if ((mode_ == 1 || mode_ == 3) && inHome.empty()) {
-    throw std::runtime_error(kServiceNotInstalled + std::string(kWebInService));
-  }
-  if ((mode_ == 2 || mode_ == 3) && outHome.empty()) {
-    throw std::runtime_error(kServiceNotInstalled + std::string(kWebOutService));
-  }
-  const auto files = admincommon::PlanConnectionFiles(mode_, inHome, outHome);
-  // Nothing is stored or written while a file could not be written.
-  for (const auto& file : files) {
-    const std::string folder = file.path.parent_path().string();
-    if (!admincommon::CheckFolderWritable(folder, folder)) {
-      std::string message = kHomeNotWritable;
-      message.replace(message.find("%s"), 2, folder);
-      throw std::runtime_error(message);
-    }
-  }
-  BusyCursor busy;
-  if (OnSave) OnSave(params);
-
-  admincommon::ServiceConnectionSettings settings;
-  settings.oraHome = params.OraHomeWeb;
-  settings.server = params.ServerNameWeb;
-  settings.schema = params.ShemaWeb;
-  settings.login = connection_.defaultUser.empty() ? std::string(kWebSide.servicesLogin) : connection_.defaultUser;
-  settings.logInPath = params.FolderWebInSrvc;
-  settings.logOutPath = params.FolderOutWeb;
-  settings.extendedLog = params.WebExtendedLogs;
-  const auto written = admincommon::WriteConnectionFiles(
-      kWebSide, files, settings,
-      [this](const std::string& login, const std::string& password) {
-        admincommon::SetServicePassword(*session_, kWebSide, login, password);
-      },
-      site::SiteSettings().PassPhraseWeb());
-  // Restarts go on while the dialog stays open; a failure is reported by the controller.
-  if (outActive) scWebOut->Restart();
-  if (inActive) scWebIn->Restart();
-  std::string message = vrstrDBConnectionFileGenerated;
-  for (const auto& file : written) message += "\n" + file.string();
-  (void)comunits::MessageDlgLang(message, comunits::mtInformation, comunits::kMbOK, 0, this);
+  admincommon::ConnectionIniRequest request;
+  request.mode = mode_;
+  request.in = scWebIn;
+  request.out = scWebOut;
+  request.schema = edSchema_->text();
+  request.read = [&] {
+    GetParams(params);
+    admincommon::ServiceConnectionSettings settings;
+    settings.oraHome = params.OraHomeWeb;
+    settings.server = params.ServerNameWeb;
+    settings.schema = params.ShemaWeb;
+    settings.login = connection_.defaultUser.empty() ? std::string(kWebSide.servicesLogin) : connection_.defaultUser;
+    settings.logInPath = params.FolderWebInSrvc;
+    settings.logOutPath = params.FolderOutWeb;
+    settings.extendedLog = params.WebExtendedLogs;
+    return settings;
+  };
+  request.store = [&] {
+    if (OnSave) OnSave(params);
+  };
+  request.setPassword = [this](const std::string& login, const std::string& password) {
+    admincommon::SetServicePassword(*session_, kWebSide, login, password);
+  };
+  request.passPhrase = site::SiteSettings().PassPhraseWeb();
+  admincommon::WriteConnectionIni(
+      *this, kWebSide, {vrstrGenerateConfigFileWarning, vrstrConnectionSchemeEmpty, vrstrDBConnectionFileGenerated},
+      request);
 }
 
 // ---- closing ----
@@ -444,8 +389,8 @@ void TfmConfig::accept() {
   comunits::Guard(this, [&] {
     // The parameters are stored (one unit of work) before a running service restarts on them.
     SaveFromControls();
-    const bool outActive = ServiceActive(scWebOut);
-    const bool inActive = ServiceActive(scWebIn);
+    const bool outActive = admincommon::ServiceActive(*scWebOut);
+    const bool inActive = admincommon::ServiceActive(*scWebIn);
     // The restarts go on after the dialog has closed: their controllers leave it.
     for (auto [controler, active] : {std::pair{scWebOut, outActive}, std::pair{scWebIn, inActive}}) {
       if (!active) continue;

@@ -36,7 +36,6 @@
 #include "ComUnits/svc/TSvcControler.h"
 #include "ComUnits/widgets/RadioGroupBox.h"
 #include "admin/common/config/ServiceKeys.h"
-#include "admin/yd/DmMain.h"
 #include "admin/yd/YDAdminTexts.h"
 #include "admin/yd/config/ScheduleTimes.h"
 #include "exchange/common/crypto/EnDeCrypt.h"
@@ -71,7 +70,14 @@ QSpinBox* Spin(int min, int max, QWidget* parent) {
 
 }  // namespace
 
-TfmConfig::TfmConfig(QWidget* owner, TdmMain& dm) : comunits::TJvrBaseForm(owner), dm_(dm) {
+TfmConfig::TfmConfig(QWidget* owner, QString schema, db::Session* session, admincommon::ProgramConnection connection,
+                     admincommon::SideParams params, bool sourceEditable)
+    : comunits::TJvrBaseForm(owner),
+      schema_(std::move(schema)),
+      session_(session),
+      connection_(std::move(connection)),
+      sideParams_(std::move(params)),
+      sourceEditable_(sourceEditable) {
   setObjectName("fmConfig");
   auto* root = new QVBoxLayout(this);
   auto* body = new QHBoxLayout;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QStringList>
 #include <array>
 #include <functional>
@@ -7,6 +8,8 @@
 #include <string>
 
 #include "ComUnits/forms/JvrBaseForm.h"
+#include "admin/common/config/ProgramConnection.h"
+#include "admin/common/main/LocalServices.h"
 #include "admin/yd/ExchangeSettings.h"
 #include "admin/yd/YDAdminSide.h"
 
@@ -30,9 +33,11 @@ class TSvcActionSet;
 class TSvcControler;
 }  // namespace jvr::comunits
 
-namespace jvr::ydadmin {
+namespace jvr::db {
+class Session;
+}
 
-class TdmMain;
+namespace jvr::ydadmin {
 
 // The two YD services as the service manager names them.
 inline constexpr const char* kYdInService = kYdSide.inServiceName.data();
@@ -48,7 +53,10 @@ class TfmConfig : public comunits::TJvrBaseForm {
   // Page numbers (each side-bar item carries its page).
   enum Page { kCommon = 0, kExport = 1, kImport = 2, kMail = 3, kServices = 4, kSchedule = 5, kSecurity = 6 };
 
-  TfmConfig(QWidget* owner, TdmMain& dm);
+  // `connection`: the program's own home and default_user; `params`: the exchange parameters (the
+  // key import writes one); `sourceEditable`: the program was started with "/source".
+  TfmConfig(QWidget* owner, QString schema, db::Session* session, admincommon::ProgramConnection connection,
+            admincommon::SideParams params, bool sourceEditable);
   ~TfmConfig() override;
 
   void RunCreateHooks() override;
@@ -93,7 +101,11 @@ class TfmConfig : public comunits::TJvrBaseForm {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  TdmMain& dm_;
+  QString schema_;
+  db::Session* session_;
+  admincommon::ProgramConnection connection_;
+  admincommon::SideParams sideParams_;
+  bool sourceEditable_;
   TExchConfigParams params_;
   int mode_ = 3;
   bool hasImportKey_ = false;

@@ -29,6 +29,7 @@
 #include "ComUnits/svc/TSvcActionSet.h"
 #include "ComUnits/svc/TSvcControler.h"
 #include "ComUnits/widgets/RadioGroupBox.h"
+#include "admin/common/config/ConnectionIniAction.h"
 #include "admin/common/config/FolderCheck.h"
 #include "admin/common/config/ServiceConnection.h"
 #include "admin/common/config/ServiceKeys.h"
@@ -49,21 +50,11 @@ namespace fs = std::filesystem;
 constexpr const char* kReplaceKeyQuestion =
     "Ключ импорта уже создан. Новый ключ заменит его: пакеты WEB, зашифрованные прежним ключом, "
     "не удастся расшифровать. Сгенерировать новый ключ?";
-constexpr const char* kServiceNotInstalled = "Служба не установлена: ";
-constexpr const char* kFolderNotMade = "Не удалось создать каталог ";
 
 using comunits::Q;
 std::string S(const QString& text) { return text.toStdString(); }
 
 int RepeatLimit(int unit) { return unit == 2 ? 24 : unit == 1 ? 1440 : 86400; }
-
-class BusyCursor {
- public:
-  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-  BusyCursor(const BusyCursor&) = delete;
-  BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 void Check(QRadioButton* radio) { radio->setChecked(true); }
 
@@ -91,7 +82,7 @@ void TfmConfig::SetParams(const TExchConfigParams& params) {
   params_ = params;
   cbServer_->setEditText(Q(params.ServerName));
   edSchema_->setText(Q(params.Shema).trimmed());
-  const int home = dm_.GetOraHome();
+  const int home = connection_.oraHome;
   cbOraHome_->setCurrentIndex(home >= 0 && home < cbOraHome_->count() ? home : 0);
   edImportLog_->setText(Q(params.FolderYDInSrvc));
   edExportLog_->setText(Q(params.FolderOut));
@@ -272,8 +263,8 @@ void TfmConfig::showEvent(QShowEvent* event) {
 // ---- enabling rules ----
 
 void TfmConfig::ApplyRules() {
-  gbSource_->setEnabled(dm_.SourceEditable);
-  gbClientTypes_->setEnabled(dm_.SourceEditable);
+  gbSource_->setEnabled(sourceEditable_);
+  gbClientTypes_->setEnabled(sourceEditable_);
   const bool byFolder = rgTypeChange_->checkedId() != 1;
   btSharingOut_->setEnabled(byFolder);
   btSharingOutDefault_->setEnabled(byFolder);
@@ -410,11 +401,7 @@ bool TfmConfig::eventFilter(QObject* watched, QEvent* event) {
 // ---- folders ----
 
 std::string TfmConfig::ServiceHome(const std::string& service) const {
-  comunits::TSvcControler* controler = service == kYdInService ? scYdIn : scYdOut;
-  if (controler->ExePath().empty()) controler->UpdateStatus();
-  const std::string exe = controler->ExePath();
-  if (exe.empty()) return {};
-  return fs::path(exe).parent_path().string();
+  return admincommon::ServiceHome(*(service == kYdInService ? scYdIn : scYdOut));
 }
 
 void TfmConfig::BrowseFolder(QLineEdit* edit, const std::string& service) {
@@ -440,13 +427,7 @@ void TfmConfig::BrowseFolder(QLineEdit* edit, const std::string& service) {
 
 void TfmConfig::DefaultFolder(QLineEdit* edit, const std::string& service, const std::string& subfolder) {
   comunits::Guard(this, [&] {
-    const std::string home = ServiceHome(service);
-    if (home.empty()) throw std::runtime_error(kServiceNotInstalled + service);
-    const fs::path folder = subfolder.empty() ? fs::path(home) : fs::path(home) / subfolder;
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec) throw std::runtime_error(kFolderNotMade + folder.string() + ": " + ec.message());
-    edit->setText(Q(folder.string()));
+    edit->setText(Q(admincommon::MakeDefaultFolder(ServiceHome(service), service, subfolder).string()));
   });
 }
 
@@ -459,58 +440,34 @@ void TfmConfig::SaveBeforeServiceStart() {
 }
 
 void TfmConfig::GenerateConnectionFile() {
-  const auto running = [](comunits::TSvcControler* c) {
-    c->UpdateStatus();
-    const auto s = c->Status();
-    return s == svcctl::svsStartPending || (s >= svcctl::svsStarted && s <= svcctl::svsPaused);
-  };
-  const bool outRunning = running(scYdOut);
-  const bool inRunning = running(scYdIn);
-  if ((outRunning || inRunning) &&
-      comunits::MessageDlgCaption(vrstrGenerateConfigFileWarning, comunits::DialogTexts().warning, comunits::mtWarning,
-                                  comunits::kMbYesNo, this) != comunits::mrYes) {
-    return;
-  }
-  const std::string defaultUser = dm_.GetDefaultUser();
-  if (edSchema_->text().trimmed().isEmpty()) {
-    (void)comunits::MessageDlgLang(vrstrConnectionSchemeEmpty, comunits::mtError, comunits::kMbOK, 0, this);
-    return;
-  }
   TExchConfigParams params;
-  GetParams(params);
-  BusyCursor busy;
-  if (OnSave) OnSave(params);
-  // The two services share one file when they are installed in one folder.
-  const std::string inHome = ServiceHome(kYdInService);
-  const std::string outHome = ServiceHome(kYdOutService);
-  if ((mode_ == 1 || mode_ == 3) && inHome.empty()) {
-    throw std::runtime_error(kServiceNotInstalled + std::string(kYdInService));
-  }
-  if ((mode_ == 2 || mode_ == 3) && outHome.empty()) {
-    throw std::runtime_error(kServiceNotInstalled + std::string(kYdOutService));
-  }
-
-  admincommon::ServiceConnectionSettings settings;
-  settings.oraHome = params.OraHome;
-  settings.server = params.ServerName;
-  settings.schema = params.Shema;
-  settings.login = defaultUser.empty() ? std::string(kYdSide.servicesLogin) : defaultUser;
-  settings.logInPath = params.FolderYDInSrvc;
-  settings.logOutPath = params.FolderOut;
-  settings.extendedLog = params.YDExtendedLogs;
-  const auto files = admincommon::PlanConnectionFiles(mode_, inHome, outHome);
-  const auto written = admincommon::WriteConnectionFiles(
-      kYdSide, files, settings,
-      [this](const std::string& login, const std::string& password) {
-        admincommon::SetServicePassword(dm_.Session(), kYdSide, login, password);
-      },
-      site::SiteSettings().PassPhraseYD());
-  // Restarts go on while the dialog stays open; a failure is reported by the controller.
-  if (outRunning) scYdOut->Restart();
-  if (inRunning) scYdIn->Restart();
-  std::string message = vrstrDBConnectionFileGenerated;
-  for (const auto& file : written) message += "\n" + file.string();
-  (void)comunits::MessageDlgLang(message, comunits::mtInformation, comunits::kMbOK, 0, this);
+  admincommon::ConnectionIniRequest request;
+  request.mode = mode_;
+  request.in = scYdIn;
+  request.out = scYdOut;
+  request.schema = edSchema_->text();
+  request.read = [&] {
+    GetParams(params);
+    admincommon::ServiceConnectionSettings settings;
+    settings.oraHome = params.OraHome;
+    settings.server = params.ServerName;
+    settings.schema = params.Shema;
+    settings.login = connection_.defaultUser.empty() ? std::string(kYdSide.servicesLogin) : connection_.defaultUser;
+    settings.logInPath = params.FolderYDInSrvc;
+    settings.logOutPath = params.FolderOut;
+    settings.extendedLog = params.YDExtendedLogs;
+    return settings;
+  };
+  request.store = [&] {
+    if (OnSave) OnSave(params);
+  };
+  request.setPassword = [this](const std::string& login, const std::string& password) {
+    admincommon::SetServicePassword(*session_, kYdSide, login, password);
+  };
+  request.passPhrase = site::SiteSettings().PassPhraseYD();
+  admincommon::WriteConnectionIni(
+      *this, kYdSide, {vrstrGenerateConfigFileWarning, vrstrConnectionSchemeEmpty, vrstrDBConnectionFileGenerated},
+      request);
 }
 
 // ---- keys ----
@@ -521,7 +478,7 @@ void TfmConfig::GenerateNewKey() {
     return;
   std::string blob;
   {
-    BusyCursor busy;
+    admincommon::BusyCursor busy;
     crypto::TEnDeCrypt crypt;
     blob = admincommon::GenerateExchangeKey(crypt, admincommon::KeyContainerName(kYdSide));
   }
@@ -543,8 +500,8 @@ void TfmConfig::ImportKey() {
   if (file.isEmpty()) return;
   const std::string hex = admincommon::ReadPublicKeyFileHex(S(file));
   // Stored at once, in a unit of work of its own.
-  db::UnitOfWork work(dm_.Session());
-  dm_.SetParam("ExportPublicKey", hex);
+  db::UnitOfWork work(*session_);
+  sideParams_.set("ExportPublicKey", hex);
   work.Commit();
   params_.ExportPublicKey = hex;
   SetKeyStatus();
@@ -568,7 +525,10 @@ void TfmConfig::accept() {
 
 bool ShowExchangeSettings(TdmMain& dm, int serviceMode, QWidget* parent) {
   std::vector<std::string> warnings;
-  auto form = comunits::MakeForm<TfmConfig>(parent, dm);
+  const admincommon::ProgramConnection connection{dm.GetOraHome(), dm.GetServerName(), dm.ActiveScheme,
+                                                  dm.GetDefaultUser()};
+  auto form = comunits::MakeForm<TfmConfig>(parent, QString::fromStdString(dm.ActiveScheme), &dm.Session(), connection,
+                                            dm.Params(), dm.SourceEditable);
   form->SetParams(LoadExchangeSettings(dm, &warnings));
   if (!warnings.empty()) {
     std::string text;
