@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,10 +21,8 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 class QSpinBox;
-class QStackedWidget;
 class QTableWidget;
 class QToolButton;
 
@@ -33,9 +32,14 @@ class Session;
 
 namespace jvr::comunits {
 class RadioGroupBox;
-class TSvcActionSet;
 class TSvcControler;
 }  // namespace jvr::comunits
+
+namespace jvr::admincommon {
+class MailPage;
+class ServicesPage;
+class SideBarPages;
+}  // namespace jvr::admincommon
 
 namespace jvr::webadmin {
 
@@ -107,8 +111,7 @@ class TfmConfig : public comunits::TJvrBaseForm {
   std::vector<std::pair<QWidget*, const std::string*>> texts_;
   std::vector<std::pair<QGroupBox*, const std::string*>> groups_;
 
-  QListWidget* sideBar_ = nullptr;
-  QStackedWidget* pages_ = nullptr;
+  std::unique_ptr<admincommon::SideBarPages> pages_;
   std::array<QWidget*, 6> page_{};
   QPushButton* btnOK_ = nullptr;
   QPushButton* btnCancel_ = nullptr;
@@ -141,32 +144,9 @@ class TfmConfig : public comunits::TJvrBaseForm {
   comunits::RadioGroupBox* rgParamsOfGenerationFirm_ = nullptr;
   QCheckBox* chkCheckTrnExists_ = nullptr;
   QCheckBox* chkSaveToBackup_ = nullptr;
-  // Mail.
-  QGroupBox* gbSmtp_ = nullptr;
-  QLineEdit* edSMTPServer_ = nullptr;
-  QSpinBox* edSMTPPort_ = nullptr;
-  QCheckBox* chbUseAuthentication_ = nullptr;
-  QLineEdit* edSMTPLogin_ = nullptr;
-  QLineEdit* edSMTPPass_ = nullptr;
-  QLineEdit* edSMTPSender_ = nullptr;
-  QCheckBox* chkSMTPSsl_ = nullptr;
-  QGroupBox* gbPop3_ = nullptr;
-  QLineEdit* edPOP3Get_ = nullptr;
-  QLineEdit* edPOP3Server_ = nullptr;
-  QSpinBox* edPOP3Port_ = nullptr;
-  QLineEdit* edPOP3Login_ = nullptr;
-  QLineEdit* edPOP3Pass_ = nullptr;
-  QCheckBox* chkPop3Ssl_ = nullptr;
-  QSpinBox* zfkedTimeOutInterval_ = nullptr;
-  QSpinBox* zfkedTimeOutCount_ = nullptr;
-  // Services.
-  QWidget* rowServiceIn_ = nullptr;
-  QWidget* rowServiceOut_ = nullptr;
-  QLabel* lbServiceIn_ = nullptr;
-  QLabel* lbServiceOut_ = nullptr;
-  comunits::TSvcActionSet* asWebIn_ = nullptr;
-  comunits::TSvcActionSet* asWebOut_ = nullptr;
-  std::vector<QAction*> serviceActions_;
+  // Mail and services.
+  admincommon::MailPage* mail_ = nullptr;
+  admincommon::ServicesPage* services_ = nullptr;
   // Security.
   QTableWidget* grdEmitents_ = nullptr;
   QToolButton* tbEditKeys_ = nullptr;
@@ -177,8 +157,6 @@ class TfmConfig : public comunits::TJvrBaseForm {
   QWidget* MakeCommonPage();
   QWidget* MakeImportPage();
   QWidget* MakeExportPage();
-  QWidget* MakeMailPage();
-  QWidget* MakeServicesPage();
   QWidget* MakeSecurityPage();
   QWidget* FolderRow(QLineEdit*& edit, const char* name, const std::string& service, const std::string& subfolder);
 

@@ -28,7 +28,10 @@
 #include "ComUnits/widgets/RadioGroupBox.h"
 #include "admin/common/config/ConnectionIniAction.h"
 #include "admin/common/config/FolderCheck.h"
+#include "admin/common/config/MailPage.h"
 #include "admin/common/config/ServiceConnection.h"
+#include "admin/common/config/ServicesPage.h"
+#include "admin/common/config/SideBarPages.h"
 #include "admin/web/WebAdminTexts.h"
 #include "admin/web/config/ConfigDialog.h"
 #include "admin/web/config/TfmConfig.h"
@@ -98,21 +101,9 @@ void TfmConfig::SetParams(const TExchConfigParams& params) {
   chkCheckTrnExists_->setChecked(params.CheckTrnExists == 1);
   chkSaveToBackup_->setChecked(params.SAVE_TO_BACKUP);
 
-  edSMTPServer_->setText(Q(params.SMTPServer));
-  edSMTPPort_->setValue(params.SMTPPort);
-  chbUseAuthentication_->setChecked(params.SMTPUseAuthentication == 1);
-  edSMTPLogin_->setText(Q(params.SMTPLogin));
-  edSMTPPass_->setText(Q(params.SMTPPass));
-  edSMTPSender_->setText(Q(params.SMTPSender));
-  chkSMTPSsl_->setChecked(params.SMTPSsl);
-  edPOP3Get_->setText(Q(params.POP3Get));
-  edPOP3Server_->setText(Q(params.POP3Server));
-  edPOP3Port_->setValue(params.POP3Port);
-  edPOP3Login_->setText(Q(params.POP3Login));
-  edPOP3Pass_->setText(Q(params.POP3Pass));
-  chkPop3Ssl_->setChecked(params.POP3Ssl);
-  zfkedTimeOutInterval_->setValue(params.TimeOutIntervalWeb);
-  zfkedTimeOutCount_->setValue(params.TimeOutCountWeb);
+  mail_->Fill(params);
+  mail_->seTimeOutInterval->setValue(params.TimeOutIntervalWeb);
+  mail_->seTimeOutCount->setValue(params.TimeOutCountWeb);
   ApplyRules();
 }
 
@@ -141,21 +132,9 @@ void TfmConfig::GetParams(TExchConfigParams& params) {
   p.CheckTrnExists = chkCheckTrnExists_->isChecked() ? 1 : 0;
   p.SAVE_TO_BACKUP = chkSaveToBackup_->isChecked();
 
-  p.SMTPServer = S(edSMTPServer_->text());
-  p.SMTPPort = edSMTPPort_->value();
-  p.SMTPUseAuthentication = chbUseAuthentication_->isChecked() ? 1 : 0;
-  p.SMTPLogin = S(edSMTPLogin_->text());
-  p.SMTPPass = S(edSMTPPass_->text());
-  p.SMTPSender = S(edSMTPSender_->text());
-  p.SMTPSsl = chkSMTPSsl_->isChecked();
-  p.POP3Get = S(edPOP3Get_->text());
-  p.POP3Server = S(edPOP3Server_->text());
-  p.POP3Port = edPOP3Port_->value();
-  p.POP3Login = S(edPOP3Login_->text());
-  p.POP3Pass = S(edPOP3Pass_->text());
-  p.POP3Ssl = chkPop3Ssl_->isChecked();
-  p.TimeOutIntervalWeb = zfkedTimeOutInterval_->value();
-  p.TimeOutCountWeb = zfkedTimeOutCount_->value();
+  mail_->Read(p);
+  p.TimeOutIntervalWeb = mail_->seTimeOutInterval->value();
+  p.TimeOutCountWeb = mail_->seTimeOutCount->value();
   params = p;
 }
 
@@ -167,24 +146,14 @@ void TfmConfig::SetServiceMode(int mode) {
     form->setRowVisible(rowInSrvcLog_, in);
     form->setRowVisible(rowFolderOut_, out);
   }
-  rowServiceIn_->setVisible(in);
-  gbPop3_->setVisible(in);
-  rowServiceOut_->setVisible(out);
-  gbSmtp_->setVisible(out);
+  services_->ShowSides(in, out);
+  mail_->ShowSides(in, out);
 
-  sideBar_->clear();
-  const std::pair<const std::string*, int> items[] = {{&vrstrCommonSettings, kCommon}, {&vrstrImport, kImport},
-                                                      {&vrstrExport, kExport},         {&rstrEMail, kMail},
-                                                      {&vrstrServices, kServices},     {&vrstrSecurity, kSecurity}};
-  for (const auto& [caption, page] : items) {
-    if (page == kImport && !in) continue;
-    if (page == kExport && !out) continue;
-    auto* item = new QListWidgetItem(Q(*caption), sideBar_);
-    item->setData(Qt::UserRole, page);
-    item->setData(Qt::UserRole + 1, QVariant::fromValue(static_cast<const void*>(caption)));
-    item->setSizeHint(QSize(0, 34));
-  }
-  sideBar_->setCurrentRow(0);
+  std::vector<admincommon::SideBarPages::Item> items{{&vrstrCommonSettings, kCommon}};
+  if (in) items.push_back({&vrstrImport, kImport});
+  if (out) items.push_back({&vrstrExport, kExport});
+  items.insert(items.end(), {{&rstrEMail, kMail}, {&vrstrServices, kServices}, {&vrstrSecurity, kSecurity}});
+  pages_->SetItems(items);
 }
 
 void TfmConfig::ApplyTexts() {
@@ -193,19 +162,13 @@ void TfmConfig::ApplyTexts() {
   for (const auto& [widget, key] : texts_) SetTextOf(widget, Q(*key));
   // Group captions are framed by two blanks on each side.
   for (const auto& [group, key] : groups_) group->setTitle("  " + Q(*key) + "  ");
-  for (int row = 0; row < sideBar_->count(); ++row) {
-    QListWidgetItem* item = sideBar_->item(row);
-    item->setText(Q(*static_cast<const std::string*>(item->data(Qt::UserRole + 1).value<const void*>())));
-  }
+  pages_->ApplyTexts();
+  mail_->ApplyTexts();
+  services_->ApplyTexts();
   rgParamsOfGeneration_->SetTexts(QString(), {Q(vrstrOnClientsEmail), Q(vrstrOnCardGrafNum)});
   rgParamsOfGenerationFirm_->SetTexts(QString(), {Q(vrstrOnClientsEmail), Q(vrstrOnCardGrafNum)});
   btnOK_->setText(Q(vrstrSave));
   btnCancel_->setText(Q(comunits::DialogTexts().canceling));
-  for (std::size_t i = 0; i < serviceActions_.size(); ++i) {
-    const bool start = i % 2 == 0;
-    serviceActions_[i]->setText(Q(start ? vrstrRun : vrstrStop));
-    serviceActions_[i]->setToolTip(Q(start ? vrstrRunService : vrstrStopService));
-  }
   actEditEmitentKeys->setText(Q(vrstrEditEmitentSecurity));
   actEditEmitentKeys->setToolTip(Q(vrstrEditEmitentSecurity));
   grdEmitents_->setHorizontalHeaderLabels({Q(rstrEmitent)});
@@ -231,20 +194,9 @@ void TfmConfig::AlignLabels() {
   }
 }
 
-void TfmConfig::ShowPage(int page) {
-  for (int row = 0; row < sideBar_->count(); ++row) {
-    if (sideBar_->item(row)->data(Qt::UserRole).toInt() == page) {
-      sideBar_->setCurrentRow(row);
-      return;
-    }
-  }
-}
+void TfmConfig::ShowPage(int page) { pages_->ShowPage(page); }
 
-QStringList TfmConfig::SideBarCaptions() const {
-  QStringList captions;
-  for (int row = 0; row < sideBar_->count(); ++row) captions << sideBar_->item(row)->text();
-  return captions;
-}
+QStringList TfmConfig::SideBarCaptions() const { return pages_->Captions(); }
 
 void TfmConfig::showEvent(QShowEvent* event) {
   ApplyTexts();
@@ -266,9 +218,9 @@ void TfmConfig::ApplyRules() {
   zfkedIntervalWebInSrvc_->setEnabled(mail);
   lbInterval_->setEnabled(mail);
   lbSeconds_->setEnabled(mail);
-  const bool auth = chbUseAuthentication_->isChecked();
-  SetEditable(edSMTPLogin_, auth);
-  SetEditable(edSMTPPass_, auth);
+  const bool auth = mail_->chSmtpAuth->isChecked();
+  SetEditable(mail_->edSmtpLogin, auth);
+  SetEditable(mail_->edSmtpPass, auth);
   actEditEmitentKeys->setEnabled(grdEmitents_->rowCount() > 0);
 }
 

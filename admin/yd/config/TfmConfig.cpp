@@ -35,7 +35,11 @@
 #include "ComUnits/svc/TSvcActionSet.h"
 #include "ComUnits/svc/TSvcControler.h"
 #include "ComUnits/widgets/RadioGroupBox.h"
+#include "admin/common/config/MailPage.h"
+#include "admin/common/config/PageParts.h"
 #include "admin/common/config/ServiceKeys.h"
+#include "admin/common/config/ServicesPage.h"
+#include "admin/common/config/SideBarPages.h"
 #include "admin/yd/YDAdminTexts.h"
 #include "admin/yd/config/ScheduleTimes.h"
 #include "exchange/common/crypto/EnDeCrypt.h"
@@ -59,14 +63,16 @@ const std::array<PriceScheme, 7>& PriceSchemes() {
   return schemes;
 }
 
+// Labels where the style puts them; the TLS checks say "TLS".
+constexpr admincommon::PageLook kLook{false, "TLS", 90};
+
+// The hints of the services' buttons.
+const std::string kStartHint = "Запуск службы";
+const std::string kStopHint = "Остановка службы";
+
 QGroupBox* Group(const std::string& caption, QWidget* parent) { return new QGroupBox(Q(caption), parent); }
 
-QSpinBox* Spin(int min, int max, QWidget* parent) {
-  auto* spin = new QSpinBox(parent);
-  spin->setRange(min, max);
-  spin->setButtonSymbols(QAbstractSpinBox::NoButtons);
-  return spin;
-}
+QSpinBox* Spin(int min, int max, QWidget* parent) { return admincommon::MakeSpin(min, max, parent, ""); }
 
 }  // namespace
 
@@ -82,21 +88,22 @@ TfmConfig::TfmConfig(QWidget* owner, QString schema, db::Session* session, admin
   auto* root = new QVBoxLayout(this);
   auto* body = new QHBoxLayout;
   root->addLayout(body, 1);
-  sideBar_ = new QListWidget(this);
-  sideBar_->setObjectName("lvSideBar");
-  sideBar_->setFixedWidth(170);
-  sideBar_->setSpacing(2);
-  body->addWidget(sideBar_);
-  pages_ = new QStackedWidget(this);
-  body->addWidget(pages_, 1);
+  pages_ = std::make_unique<admincommon::SideBarPages>(*this, *body);
   page_[kCommon] = MakeCommonPage();
   page_[kExport] = MakeExportPage();
   page_[kImport] = MakeImportPage();
-  page_[kMail] = MakeMailPage();
-  page_[kServices] = MakeServicesPage();
+  mail_ = new admincommon::MailPage({rstrSMTP, rstrServerOutgoingMail, rstrPort, rstrUseAuthentication, rstrUser,
+                                     rstrPassword, rstrSenderAdress, rstrPOP3, rstrReceiverAdress, rstrMailInServer},
+                                    kLook);
+  connect(mail_->chSmtpAuth, &QCheckBox::toggled, this, [this] { ApplyRules(); });
+  page_[kMail] = mail_;
+  services_ = new admincommon::ServicesPage(
+      {rstrDataReceiveJVRYDInService, rstrJVRDataComsrvJVRExport_Out, rstrStart, rstrStop, kStartHint, kStopHint},
+      kLook, "actYd");
+  page_[kServices] = services_;
   page_[kSchedule] = MakeSchedulePage();
   page_[kSecurity] = MakeSecurityPage();
-  for (QWidget* page : page_) pages_->addWidget(page);
+  for (QWidget* page : page_) pages_->AddPage(page);
 
   auto* buttons = new QDialogButtonBox(this);
   auto* save = buttons->addButton(Q(rstrSave), QDialogButtonBox::AcceptRole);
@@ -108,11 +115,7 @@ TfmConfig::TfmConfig(QWidget* owner, QString schema, db::Session* session, admin
   connect(buttons, &QDialogButtonBox::rejected, this, &TfmConfig::reject);
   root->addWidget(buttons);
 
-  connect(sideBar_, &QListWidget::currentRowChanged, this, [this](int row) {
-    if (row < 0) return;
-    pages_->setCurrentIndex(sideBar_->item(row)->data(Qt::UserRole).toInt());
-    ApplyScheduleRules();
-  });
+  pages_->onPageShown = [this] { ApplyScheduleRules(); };
   resize(760, 560);
 }
 
@@ -130,16 +133,8 @@ void TfmConfig::FormCreate() {
   scYdOut->setObjectName("scYdOut");
   scYdIn = new comunits::TSvcControler(this);
   scYdIn->setObjectName("scYdIn");
-  const auto bind = [this](comunits::TSvcControler* controler, comunits::TSvcActionSet* actions, QLabel* label,
-                           const char* name) {
-    controler->SetLabelSet(svcctl::slsEnglish);
-    controler->SetServiceLabel(label);
-    controler->SetActions(actions);
-    controler->SetServiceName(name);
-    controler->OnBeforeSvcStart = [this](QObject*) { SaveBeforeServiceStart(); };
-  };
-  bind(scYdOut, asYdOut_, lbServiceOut_, kYdOutService);
-  bind(scYdIn, asYdIn_, lbServiceIn_, kYdInService);
+  services_->Bind(false, *scYdOut, kYdOutService, [this] { SaveBeforeServiceStart(); });
+  services_->Bind(true, *scYdIn, kYdInService, [this] { SaveBeforeServiceStart(); });
   crypto::TEnDeCrypt crypt;
   hasImportKey_ = admincommon::HasExchangeKey(crypt, admincommon::KeyContainerName(kYdSide));
 }
@@ -367,96 +362,6 @@ QWidget* TfmConfig::MakeSchedulePage() {
   layout->addWidget(group, 1);
   chAutoStart_ = new QCheckBox(Q(vrstrAutoStart), page);
   layout->addWidget(chAutoStart_);
-  return page;
-}
-
-QWidget* TfmConfig::MakeMailPage() {
-  auto* page = new QWidget;
-  page->setObjectName("tsMail");
-  auto* layout = new QVBoxLayout(page);
-  gbSmtp_ = Group(rstrSMTP, page);
-  auto* smtp = new QFormLayout(gbSmtp_);
-  edSmtpServer_ = new QLineEdit(gbSmtp_);
-  smtp->addRow(Q(rstrServerOutgoingMail), edSmtpServer_);
-  seSmtpPort_ = Spin(0, 65535, gbSmtp_);
-  smtp->addRow(Q(rstrPort), seSmtpPort_);
-  chSmtpAuth_ = new QCheckBox(Q(rstrUseAuthentication), gbSmtp_);
-  connect(chSmtpAuth_, &QCheckBox::toggled, this, [this] { ApplyRules(); });
-  smtp->addRow(chSmtpAuth_);
-  edSmtpLogin_ = new QLineEdit(gbSmtp_);
-  smtp->addRow(Q(rstrUser), edSmtpLogin_);
-  edSmtpPass_ = new QLineEdit(gbSmtp_);
-  edSmtpPass_->setEchoMode(QLineEdit::Password);
-  smtp->addRow(Q(rstrPassword), edSmtpPass_);
-  edSmtpSender_ = new QLineEdit(gbSmtp_);
-  smtp->addRow(Q(rstrSenderAdress), edSmtpSender_);
-  chSmtpSsl_ = new QCheckBox("TLS", gbSmtp_);
-  smtp->addRow(chSmtpSsl_);
-  layout->addWidget(gbSmtp_);
-
-  gbPop3_ = Group(rstrPOP3, page);
-  auto* pop3 = new QFormLayout(gbPop3_);
-  edPop3Get_ = new QLineEdit(gbPop3_);
-  pop3->addRow(Q(rstrReceiverAdress), edPop3Get_);
-  edPop3Server_ = new QLineEdit(gbPop3_);
-  pop3->addRow(Q(rstrMailInServer), edPop3Server_);
-  sePop3Port_ = Spin(0, 65535, gbPop3_);
-  pop3->addRow(Q(rstrPort), sePop3Port_);
-  edPop3Login_ = new QLineEdit(gbPop3_);
-  pop3->addRow(Q(rstrUser), edPop3Login_);
-  edPop3Pass_ = new QLineEdit(gbPop3_);
-  edPop3Pass_->setEchoMode(QLineEdit::Password);
-  pop3->addRow(Q(rstrPassword), edPop3Pass_);
-  chPop3Ssl_ = new QCheckBox("TLS", gbPop3_);
-  pop3->addRow(chPop3Ssl_);
-  layout->addWidget(gbPop3_);
-  // Retry settings: kept through the dialog, not shown.
-  seTimeOutInterval_ = Spin(0, 9999999, page);
-  seTimeOutInterval_->setVisible(false);
-  seTimeOutCount_ = Spin(0, 10, page);
-  seTimeOutCount_->setVisible(false);
-  layout->addStretch(1);
-  return page;
-}
-
-QWidget* TfmConfig::MakeServicesPage() {
-  auto* page = new QWidget;
-  page->setObjectName("tsServices");
-  auto* layout = new QVBoxLayout(page);
-  const auto row = [this, page](const std::string& caption, QLabel*& state, comunits::TSvcActionSet*& actions,
-                                QWidget*& holder) {
-    holder = new QWidget(page);
-    auto* grid = new QGridLayout(holder);
-    grid->addWidget(new QLabel(Q(caption), holder), 0, 0, 1, 3);
-    state = new QLabel(holder);
-    state->setMinimumWidth(180);
-    grid->addWidget(state, 1, 0);
-    actions = new comunits::TSvcActionSet(this);
-    auto* start = new QAction(Q(rstrStart), this);
-    start->setToolTip("Запуск службы");
-    auto* stop = new QAction(Q(rstrStop), this);
-    stop->setToolTip("Остановка службы");
-    actions->SetAction(comunits::TSvcActionSet::kStart, start);
-    actions->SetAction(comunits::TSvcActionSet::kStop, stop);
-    auto* startButton = new QToolButton(holder);
-    startButton->setDefaultAction(start);
-    startButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    startButton->setMinimumWidth(90);
-    auto* stopButton = new QToolButton(holder);
-    stopButton->setDefaultAction(stop);
-    stopButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    stopButton->setMinimumWidth(90);
-    grid->addWidget(startButton, 1, 1);
-    grid->addWidget(stopButton, 1, 2);
-    grid->setColumnStretch(3, 1);
-  };
-  row(rstrDataReceiveJVRYDInService, lbServiceIn_, asYdIn_, rowServiceIn_);
-  lbServiceIn_->setObjectName("lbServiceIn");
-  row(rstrJVRDataComsrvJVRExport_Out, lbServiceOut_, asYdOut_, rowServiceOut_);
-  lbServiceOut_->setObjectName("lbServiceOut");
-  layout->addWidget(rowServiceIn_);
-  layout->addWidget(rowServiceOut_);
-  layout->addStretch(1);
   return page;
 }
 

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -19,19 +20,22 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
-class QStackedWidget;
 class QTableWidget;
 class QToolButton;
 
 namespace jvr::comunits {
 class RadioGroupBox;
-class TSvcActionSet;
 class TSvcControler;
 }  // namespace jvr::comunits
+
+namespace jvr::admincommon {
+class MailPage;
+class ServicesPage;
+class SideBarPages;
+}  // namespace jvr::admincommon
 
 namespace jvr::db {
 class Session;
@@ -110,8 +114,7 @@ class TfmConfig : public comunits::TJvrBaseForm {
   int mode_ = 3;
   bool hasImportKey_ = false;
 
-  QListWidget* sideBar_ = nullptr;
-  QStackedWidget* pages_ = nullptr;
+  std::unique_ptr<admincommon::SideBarPages> pages_;
   std::array<QWidget*, 7> page_{};
 
   // Common.
@@ -158,31 +161,9 @@ class TfmConfig : public comunits::TJvrBaseForm {
   QSpinBox* seRepeat_ = nullptr;
   QComboBox* cbRepeatUnit_ = nullptr;
   QCheckBox* chAutoStart_ = nullptr;
-  // Mail.
-  QGroupBox* gbSmtp_ = nullptr;
-  QLineEdit* edSmtpServer_ = nullptr;
-  QSpinBox* seSmtpPort_ = nullptr;
-  QCheckBox* chSmtpAuth_ = nullptr;
-  QLineEdit* edSmtpLogin_ = nullptr;
-  QLineEdit* edSmtpPass_ = nullptr;
-  QLineEdit* edSmtpSender_ = nullptr;
-  QCheckBox* chSmtpSsl_ = nullptr;
-  QGroupBox* gbPop3_ = nullptr;
-  QLineEdit* edPop3Get_ = nullptr;
-  QLineEdit* edPop3Server_ = nullptr;
-  QSpinBox* sePop3Port_ = nullptr;
-  QLineEdit* edPop3Login_ = nullptr;
-  QLineEdit* edPop3Pass_ = nullptr;
-  QCheckBox* chPop3Ssl_ = nullptr;
-  QSpinBox* seTimeOutInterval_ = nullptr;
-  QSpinBox* seTimeOutCount_ = nullptr;
-  // Services.
-  QWidget* rowServiceIn_ = nullptr;
-  QWidget* rowServiceOut_ = nullptr;
-  QLabel* lbServiceIn_ = nullptr;
-  QLabel* lbServiceOut_ = nullptr;
-  comunits::TSvcActionSet* asYdIn_ = nullptr;
-  comunits::TSvcActionSet* asYdOut_ = nullptr;
+  // Mail and services.
+  admincommon::MailPage* mail_ = nullptr;
+  admincommon::ServicesPage* services_ = nullptr;
   // Security.
   QGroupBox* gbExportSecurity_ = nullptr;
   QCheckBox* chExportEncrypt_ = nullptr;
@@ -197,8 +178,6 @@ class TfmConfig : public comunits::TJvrBaseForm {
   QWidget* MakeImportPage();
   QWidget* MakeExportPage();
   QWidget* MakeSchedulePage();
-  QWidget* MakeMailPage();
-  QWidget* MakeServicesPage();
   QWidget* MakeSecurityPage();
   QWidget* FolderRow(QLineEdit*& edit, const std::string& service, const std::string& subfolder, int maxLength,
                      QToolButton** browse = nullptr, QToolButton** byDefault = nullptr);

@@ -31,8 +31,11 @@
 #include "ComUnits/widgets/RadioGroupBox.h"
 #include "admin/common/config/ConnectionIniAction.h"
 #include "admin/common/config/FolderCheck.h"
+#include "admin/common/config/MailPage.h"
 #include "admin/common/config/ServiceConnection.h"
 #include "admin/common/config/ServiceKeys.h"
+#include "admin/common/config/ServicesPage.h"
+#include "admin/common/config/SideBarPages.h"
 #include "admin/yd/DmMain.h"
 #include "admin/yd/YDAdminTexts.h"
 #include "admin/yd/config/ConfigDialog.h"
@@ -121,21 +124,9 @@ void TfmConfig::SetParams(const TExchConfigParams& params) {
   seRepeat_->setValue(params.Schedule.Interval);
   chAutoStart_->setChecked(params.Schedule.IsAutoStart);
 
-  edSmtpServer_->setText(Q(params.SMTPServer));
-  seSmtpPort_->setValue(params.SMTPPort);
-  chSmtpAuth_->setChecked(params.SMTPUseAuthentication == 1);
-  edSmtpLogin_->setText(Q(params.SMTPLogin));
-  edSmtpPass_->setText(Q(params.SMTPPass));
-  edSmtpSender_->setText(Q(params.SMTPSender));
-  chSmtpSsl_->setChecked(params.SMTPSsl);
-  edPop3Get_->setText(Q(params.POP3Get));
-  edPop3Server_->setText(Q(params.POP3Server));
-  sePop3Port_->setValue(params.POP3Port);
-  edPop3Login_->setText(Q(params.POP3Login));
-  edPop3Pass_->setText(Q(params.POP3Pass));
-  chPop3Ssl_->setChecked(params.POP3Ssl);
-  seTimeOutInterval_->setValue(params.TimeOutInterval);
-  seTimeOutCount_->setValue(params.TimeOutCount);
+  mail_->Fill(params);
+  mail_->seTimeOutInterval->setValue(params.TimeOutInterval);
+  mail_->seTimeOutCount->setValue(params.TimeOutCount);
 
   chExportEncrypt_->setChecked(params.EnableExportEncrypt);
   chImportEncrypt_->setChecked(params.EnableImportEncrypt);
@@ -181,21 +172,9 @@ void TfmConfig::GetParams(TExchConfigParams& params) {
   p.Schedule.RepeatEveryTimeHMS = cbRepeatUnit_->currentIndex();
   p.Schedule.IsAutoStart = chAutoStart_->isChecked();
 
-  p.SMTPServer = S(edSmtpServer_->text());
-  p.SMTPPort = seSmtpPort_->value();
-  p.SMTPUseAuthentication = chSmtpAuth_->isChecked() ? 1 : 0;
-  p.SMTPLogin = S(edSmtpLogin_->text());
-  p.SMTPPass = S(edSmtpPass_->text());
-  p.SMTPSender = S(edSmtpSender_->text());
-  p.SMTPSsl = chSmtpSsl_->isChecked();
-  p.POP3Get = S(edPop3Get_->text());
-  p.POP3Server = S(edPop3Server_->text());
-  p.POP3Port = sePop3Port_->value();
-  p.POP3Login = S(edPop3Login_->text());
-  p.POP3Pass = S(edPop3Pass_->text());
-  p.POP3Ssl = chPop3Ssl_->isChecked();
-  p.TimeOutInterval = seTimeOutInterval_->value();
-  p.TimeOutCount = seTimeOutCount_->value();
+  mail_->Read(p);
+  p.TimeOutInterval = mail_->seTimeOutInterval->value();
+  p.TimeOutCount = mail_->seTimeOutCount->value();
 
   p.EnableExportEncrypt = chExportEncrypt_->isChecked();
   p.EnableImportEncrypt = chImportEncrypt_->isChecked();
@@ -211,42 +190,21 @@ void TfmConfig::SetServiceMode(int mode) {
     form->setRowVisible(rowImportLog_, in);
     form->setRowVisible(rowExportLog_, out);
   }
-  rowServiceIn_->setVisible(in);
-  gbPop3_->setVisible(in);
+  services_->ShowSides(in, out);
+  mail_->ShowSides(in, out);
   gbImportSecurity_->setVisible(in);
-  rowServiceOut_->setVisible(out);
-  gbSmtp_->setVisible(out);
   gbExportSecurity_->setVisible(out);
 
-  sideBar_->clear();
-  const std::pair<const std::string*, int> items[] = {
-      {&vrstrCommonSettings, kCommon}, {&rstrImport, kImport}, {&rstrExport, kExport},
-      {&rstrSchedule, kSchedule},      {&rstrEMail, kMail},    {&rstrServices, kServices},
-      {&vrstrSecurity, kSecurity}};
-  for (const auto& [caption, page] : items) {
-    if (page == kImport && !in) continue;
-    if ((page == kExport || page == kSchedule) && !out) continue;
-    auto* item = new QListWidgetItem(Q(*caption), sideBar_);
-    item->setData(Qt::UserRole, page);
-    item->setSizeHint(QSize(0, 34));
-  }
-  sideBar_->setCurrentRow(0);
+  std::vector<admincommon::SideBarPages::Item> items{{&vrstrCommonSettings, kCommon}};
+  if (in) items.push_back({&rstrImport, kImport});
+  if (out) items.insert(items.end(), {{&rstrExport, kExport}, {&rstrSchedule, kSchedule}});
+  items.insert(items.end(), {{&rstrEMail, kMail}, {&rstrServices, kServices}, {&vrstrSecurity, kSecurity}});
+  pages_->SetItems(items);
 }
 
-void TfmConfig::ShowPage(int page) {
-  for (int row = 0; row < sideBar_->count(); ++row) {
-    if (sideBar_->item(row)->data(Qt::UserRole).toInt() == page) {
-      sideBar_->setCurrentRow(row);
-      return;
-    }
-  }
-}
+void TfmConfig::ShowPage(int page) { pages_->ShowPage(page); }
 
-QStringList TfmConfig::SideBarCaptions() const {
-  QStringList captions;
-  for (int row = 0; row < sideBar_->count(); ++row) captions << sideBar_->item(row)->text();
-  return captions;
-}
+QStringList TfmConfig::SideBarCaptions() const { return pages_->Captions(); }
 
 QString TfmConfig::KeyStatus() const { return lbKeyStatus_->text(); }
 
@@ -269,9 +227,9 @@ void TfmConfig::ApplyRules() {
   btSharingOut_->setEnabled(byFolder);
   btSharingOutDefault_->setEnabled(byFolder);
   SetEditable(edSmtpGet_, !byFolder);
-  const bool auth = chSmtpAuth_->isChecked();
-  edSmtpLogin_->setEnabled(auth);
-  edSmtpPass_->setEnabled(auth);
+  const bool auth = mail_->chSmtpAuth->isChecked();
+  mail_->edSmtpLogin->setEnabled(auth);
+  mail_->edSmtpPass->setEnabled(auth);
   const bool mail = chPop3Enable_->isChecked();
   const bool dqv = chExportDQV_->isChecked();
   lbInterval_->setEnabled(mail);
@@ -294,7 +252,7 @@ void TfmConfig::ApplyRules() {
 void TfmConfig::ApplyScheduleRules() {
   if (rbPlanned_ == nullptr) return;
   const bool planned = rbPlanned_->isChecked();
-  const bool active = pages_->currentIndex() == kSchedule;
+  const bool active = pages_->CurrentPage() == kSchedule;
   tbTimes_->setEnabled(planned);
   seRepeat_->setEnabled(!planned);
   cbRepeatUnit_->setEnabled(!planned);
