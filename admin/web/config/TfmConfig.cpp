@@ -50,12 +50,7 @@ QFormLayout* Form(QWidget* parent) { return admincommon::MakeForm(parent, kLook)
 }  // namespace
 
 TfmConfig::TfmConfig(QWidget* owner, QString schema, db::Session* session, ProgramConnection connection)
-    : comunits::TJvrBaseForm(owner), schema_(std::move(schema)), session_(session), connection_(std::move(connection)) {
-  setObjectName("fmConfig");
-  auto* root = new QVBoxLayout(this);
-  auto* body = new QHBoxLayout;
-  root->addLayout(body, 1);
-  pages_ = std::make_unique<admincommon::SideBarPages>(*this, *body);
+    : admincommon::ExchangeSettingsForm(owner, std::move(schema), session, std::move(connection)) {
   page_[kCommon] = MakeCommonPage();
   page_[kImport] = MakeImportPage();
   page_[kExport] = MakeExportPage();
@@ -71,7 +66,7 @@ TfmConfig::TfmConfig(QWidget* owner, QString schema, db::Session* session, Progr
   page_[kServices] = services_;
   page_[kSecurity] = MakeSecurityPage();
   for (QWidget* page : page_) pages_->AddPage(page);
-  root->addLayout(
+  root_->addLayout(
       admincommon::OkCancelRow(*this, vrstrSave, comunits::DialogTexts().canceling, btnOK_, btnCancel_, false));
 
   resize(780, 560);
@@ -79,10 +74,8 @@ TfmConfig::TfmConfig(QWidget* owner, QString schema, db::Session* session, Progr
 
 TfmConfig::~TfmConfig() = default;
 
-void TfmConfig::RunCreateHooks() { FormCreate(); }
-
 void TfmConfig::FormCreate() {
-  comunits::TJvrBaseForm::FormCreate();
+  admincommon::ExchangeSettingsForm::FormCreate();
   scWebOut = new comunits::TSvcControler(this);
   scWebOut->setObjectName("scWebOut");
   scWebIn = new comunits::TSvcControler(this);
@@ -133,9 +126,8 @@ QWidget* TfmConfig::FolderRow(QLineEdit*& edit, const char* name, const std::str
 }
 
 QWidget* TfmConfig::MakeCommonPage() {
-  auto* page = new QWidget;
-  page->setObjectName("tsCommon");
-  auto* layout = new QVBoxLayout(page);
+  QVBoxLayout* layout = nullptr;
+  auto* page = MakePage("tsCommon", layout);
   auto* db = Group(vrstrDBConnectionParams, page);
   auto* form = Form(db);
   cbServer_ = new QComboBox(db);
@@ -176,9 +168,8 @@ QWidget* TfmConfig::MakeCommonPage() {
 }
 
 QWidget* TfmConfig::MakeImportPage() {
-  auto* page = new QWidget;
-  page->setObjectName("tsImport");
-  auto* layout = new QVBoxLayout(page);
+  QVBoxLayout* layout = nullptr;
+  auto* page = MakePage("tsImport", layout);
   auto* form = Form(nullptr);
   form->addRow(Texted(new QLabel(page), vrstrWorkDir),
                FolderRow(edFolderImport_, "edFolderImport", kWebInService, "Import"));
@@ -217,9 +208,8 @@ QWidget* TfmConfig::MakeImportPage() {
 }
 
 QWidget* TfmConfig::MakeExportPage() {
-  auto* page = new QWidget;
-  page->setObjectName("tsExport");
-  auto* layout = new QVBoxLayout(page);
+  QVBoxLayout* layout = nullptr;
+  auto* page = MakePage("tsExport", layout);
   auto* form = Form(nullptr);
   form->addRow(Texted(new QLabel(page), vrstrWorkDir),
                FolderRow(edFolderExport_, "edFolderExport", kWebOutService, ""));
@@ -270,9 +260,8 @@ QWidget* TfmConfig::MakeExportPage() {
 }
 
 QWidget* TfmConfig::MakeSecurityPage() {
-  auto* page = new QWidget;
-  page->setObjectName("tsSecurity");
-  auto* layout = new QVBoxLayout(page);
+  QVBoxLayout* layout = nullptr;
+  auto* page = MakePage("tsSecurity", layout);
   auto* group = Group(vrstrEmitentSecurExchangeSettings, page);
   auto* inner = new QVBoxLayout(group);
   actEditEmitentKeys = new QAction(this);

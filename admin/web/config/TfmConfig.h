@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "ComUnits/forms/JvrBaseForm.h"
+#include "admin/common/config/ExchangeSettingsForm.h"
 #include "admin/common/main/LocalServices.h"
 #include "admin/web/ExchangeSettings.h"
 #include "admin/web/WebAdminSide.h"
@@ -35,12 +35,6 @@ class RadioGroupBox;
 class TSvcControler;
 }  // namespace jvr::comunits
 
-namespace jvr::admincommon {
-class MailPage;
-class ServicesPage;
-class SideBarPages;
-}  // namespace jvr::admincommon
-
 namespace jvr::webadmin {
 
 // The two web services as the service manager names them.
@@ -51,7 +45,7 @@ inline constexpr const char* kWebOutService = kWebSide.outServiceName.data();
 // their Connection.ini with the services' database password (offered to the administration login
 // alone), starting and stopping them, and the emitents' encryption settings. The pages shown follow
 // the service mode: 1 the import service only, 2 the export service only, 3 both.
-class TfmConfig : public comunits::TJvrBaseForm {
+class TfmConfig : public admincommon::ExchangeSettingsForm {
   Q_OBJECT
  public:
   // Page numbers (each side-bar item carries its page).
@@ -60,13 +54,11 @@ class TfmConfig : public comunits::TJvrBaseForm {
   TfmConfig(QWidget* owner, QString schema, db::Session* session, ProgramConnection connection);
   ~TfmConfig() override;
 
-  void RunCreateHooks() override;
   void FormCreate() override;
 
   void SetParams(const TExchConfigParams& params);
   void GetParams(TExchConfigParams& params);
   void SetServiceMode(int mode);
-  [[nodiscard]] int ServiceMode() const noexcept { return mode_; }
   void ApplyTexts();
 
   // Stores the dialog's parameters (the main window's save, in one unit of work): called before a
@@ -88,10 +80,6 @@ class TfmConfig : public comunits::TJvrBaseForm {
   void RefreshEmitents();
   [[nodiscard]] const std::vector<EmitentCryptRow>& Emitents() const noexcept { return emitents_; }
 
-  // Side bar and pages, for the tour and the tests.
-  void ShowPage(int page);
-  [[nodiscard]] QStringList SideBarCaptions() const;
-
   comunits::TSvcControler* scWebIn = nullptr;
   comunits::TSvcControler* scWebOut = nullptr;
   QAction* actEditEmitentKeys = nullptr;
@@ -100,18 +88,13 @@ class TfmConfig : public comunits::TJvrBaseForm {
   void showEvent(QShowEvent* event) override;
 
  private:
-  QString schema_;
-  db::Session* session_;
-  ProgramConnection connection_;
   TExchConfigParams params_;
-  int mode_ = 0;
   bool connectionFile_ = false;
   std::vector<EmitentCryptRow> emitents_;
   // Widgets whose text is a vocabulary key, set again by ApplyTexts.
   std::vector<std::pair<QWidget*, const std::string*>> texts_;
   std::vector<std::pair<QGroupBox*, const std::string*>> groups_;
 
-  std::unique_ptr<admincommon::SideBarPages> pages_;
   std::array<QWidget*, 6> page_{};
   QPushButton* btnOK_ = nullptr;
   QPushButton* btnCancel_ = nullptr;
@@ -144,9 +127,6 @@ class TfmConfig : public comunits::TJvrBaseForm {
   comunits::RadioGroupBox* rgParamsOfGenerationFirm_ = nullptr;
   QCheckBox* chkCheckTrnExists_ = nullptr;
   QCheckBox* chkSaveToBackup_ = nullptr;
-  // Mail and services.
-  admincommon::MailPage* mail_ = nullptr;
-  admincommon::ServicesPage* services_ = nullptr;
   // Security.
   QTableWidget* grdEmitents_ = nullptr;
   QToolButton* tbEditKeys_ = nullptr;
@@ -163,8 +143,7 @@ class TfmConfig : public comunits::TJvrBaseForm {
   void ApplyRules();
   void AlignLabels();
   void BrowseFolder(QLineEdit* edit, const std::string& service);
-  void DefaultFolder(QLineEdit* edit, const std::string& service, const std::string& subfolder);
-  [[nodiscard]] std::string ServiceHome(const std::string& service) const;
+  [[nodiscard]] std::string ServiceHome(const std::string& service) const override;
   void SaveFromControls();
 };
 

@@ -194,10 +194,6 @@ void TfmConfig::AlignLabels() {
   }
 }
 
-void TfmConfig::ShowPage(int page) { pages_->ShowPage(page); }
-
-QStringList TfmConfig::SideBarCaptions() const { return pages_->Captions(); }
-
 void TfmConfig::showEvent(QShowEvent* event) {
   ApplyTexts();
   ApplyRules();
@@ -281,12 +277,6 @@ void TfmConfig::BrowseFolder(QLineEdit* edit, const std::string& service) {
     }
     raise();
     activateWindow();
-  });
-}
-
-void TfmConfig::DefaultFolder(QLineEdit* edit, const std::string& service, const std::string& subfolder) {
-  comunits::Guard(this, [&] {
-    edit->setText(Q(admincommon::MakeDefaultFolder(ServiceHome(service), service, subfolder).string()));
   });
 }
 

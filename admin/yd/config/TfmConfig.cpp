@@ -78,17 +78,10 @@ QSpinBox* Spin(int min, int max, QWidget* parent) { return admincommon::MakeSpin
 
 TfmConfig::TfmConfig(QWidget* owner, QString schema, db::Session* session, admincommon::ProgramConnection connection,
                      admincommon::SideParams params, bool sourceEditable)
-    : comunits::TJvrBaseForm(owner),
-      schema_(std::move(schema)),
-      session_(session),
-      connection_(std::move(connection)),
+    : admincommon::ExchangeSettingsForm(owner, std::move(schema), session, std::move(connection)),
       sideParams_(std::move(params)),
       sourceEditable_(sourceEditable) {
-  setObjectName("fmConfig");
-  auto* root = new QVBoxLayout(this);
-  auto* body = new QHBoxLayout;
-  root->addLayout(body, 1);
-  pages_ = std::make_unique<admincommon::SideBarPages>(*this, *body);
+  mode_ = 3;
   page_[kCommon] = MakeCommonPage();
   page_[kExport] = MakeExportPage();
   page_[kImport] = MakeImportPage();
@@ -113,7 +106,7 @@ TfmConfig::TfmConfig(QWidget* owner, QString schema, db::Session* session, admin
   cancel->setObjectName("btCancel");
   connect(buttons, &QDialogButtonBox::accepted, this, &TfmConfig::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &TfmConfig::reject);
-  root->addWidget(buttons);
+  root_->addWidget(buttons);
 
   pages_->onPageShown = [this] { ApplyScheduleRules(); };
   resize(760, 560);
@@ -121,10 +114,8 @@ TfmConfig::TfmConfig(QWidget* owner, QString schema, db::Session* session, admin
 
 TfmConfig::~TfmConfig() = default;
 
-void TfmConfig::RunCreateHooks() { FormCreate(); }
-
 void TfmConfig::FormCreate() {
-  comunits::TJvrBaseForm::FormCreate();
+  admincommon::ExchangeSettingsForm::FormCreate();
   for (QComboBox* combo : cbPrices_) {
     combo->clear();
     combo->addItems({Q(rstrByTerminal), Q(rstrByConverting)});
@@ -167,9 +158,8 @@ QWidget* TfmConfig::FolderRow(QLineEdit*& edit, const std::string& service, cons
 }
 
 QWidget* TfmConfig::MakeCommonPage() {
-  auto* page = new QWidget;
-  page->setObjectName("tsCommon");
-  auto* layout = new QVBoxLayout(page);
+  QVBoxLayout* layout = nullptr;
+  auto* page = MakePage("tsCommon", layout);
   auto* db = Group(rstrParamConnectDB, page);
   auto* form = new QFormLayout(db);
   cbServer_ = new QComboBox(db);
@@ -210,9 +200,8 @@ QWidget* TfmConfig::MakeCommonPage() {
 }
 
 QWidget* TfmConfig::MakeImportPage() {
-  auto* page = new QWidget;
-  page->setObjectName("tsImport");
-  auto* layout = new QVBoxLayout(page);
+  QVBoxLayout* layout = nullptr;
+  auto* page = MakePage("tsImport", layout);
   auto* form = new QFormLayout;
   form->addRow(Q(rstrExchangeDir), FolderRow(edSharingIn_, kYdInService, "Sharing", 0));
   form->addRow(Q(rstrFileExportDir), FolderRow(edImportWork_, kYdInService, "Import", 0));
@@ -242,9 +231,8 @@ QWidget* TfmConfig::MakeImportPage() {
 }
 
 QWidget* TfmConfig::MakeExportPage() {
-  auto* page = new QWidget;
-  page->setObjectName("tsExport");
-  auto* layout = new QVBoxLayout(page);
+  QVBoxLayout* layout = nullptr;
+  auto* page = MakePage("tsExport", layout);
   auto* form = new QFormLayout;
   form->addRow(Q(rstrFileExportDir), FolderRow(edExportWork_, kYdOutService, "", 0));
   auto* change = Group(rstrChacngeMethod, page);
@@ -318,9 +306,8 @@ QWidget* TfmConfig::MakeExportPage() {
 }
 
 QWidget* TfmConfig::MakeSchedulePage() {
-  auto* page = new QWidget;
-  page->setObjectName("tsSchedule");
-  auto* layout = new QVBoxLayout(page);
+  QVBoxLayout* layout = nullptr;
+  auto* page = MakePage("tsSchedule", layout);
   auto* group = Group(rstrExportSchedule, page);
   auto* grid = new QGridLayout(group);
   rbPlanned_ = new QRadioButton(Q(vrstrPlanned), group);
@@ -366,9 +353,8 @@ QWidget* TfmConfig::MakeSchedulePage() {
 }
 
 QWidget* TfmConfig::MakeSecurityPage() {
-  auto* page = new QWidget;
-  page->setObjectName("tsSecurity");
-  auto* layout = new QVBoxLayout(page);
+  QVBoxLayout* layout = nullptr;
+  auto* page = MakePage("tsSecurity", layout);
   gbExportSecurity_ = Group(vrstrExportData, page);
   auto* exportLayout = new QVBoxLayout(gbExportSecurity_);
   chExportEncrypt_ = new QCheckBox(Q(vrstrUseEncryption), gbExportSecurity_);

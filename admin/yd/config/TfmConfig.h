@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "ComUnits/forms/JvrBaseForm.h"
+#include "admin/common/config/ExchangeSettingsForm.h"
 #include "admin/common/config/ProgramConnection.h"
 #include "admin/common/main/LocalServices.h"
 #include "admin/yd/ExchangeSettings.h"
@@ -31,12 +31,6 @@ class RadioGroupBox;
 class TSvcControler;
 }  // namespace jvr::comunits
 
-namespace jvr::admincommon {
-class MailPage;
-class ServicesPage;
-class SideBarPages;
-}  // namespace jvr::admincommon
-
 namespace jvr::db {
 class Session;
 }
@@ -51,7 +45,7 @@ inline constexpr const char* kYdOutService = kYdSide.outServiceName.data();
 // their Connection.ini with the services' database password, starting and stopping them, the
 // import key pair and the web side's public key. The pages shown follow the service mode: 1 the
 // import service only, 2 the export service only, 3 both.
-class TfmConfig : public comunits::TJvrBaseForm {
+class TfmConfig : public admincommon::ExchangeSettingsForm {
   Q_OBJECT
  public:
   // Page numbers (each side-bar item carries its page).
@@ -63,13 +57,11 @@ class TfmConfig : public comunits::TJvrBaseForm {
             admincommon::SideParams params, bool sourceEditable);
   ~TfmConfig() override;
 
-  void RunCreateHooks() override;
   void FormCreate() override;
 
   void SetParams(const TExchConfigParams& params);
   void GetParams(TExchConfigParams& params);
   void SetServiceMode(int mode);
-  [[nodiscard]] int ServiceMode() const noexcept { return mode_; }
 
   // Called with the dialog's parameters before a service is started from it and before
   // Connection.ini is written (the main window's save).
@@ -91,9 +83,7 @@ class TfmConfig : public comunits::TJvrBaseForm {
   void ImportKey();
   void accept() override;
 
-  // Side bar and pages, for the tour and the tests.
-  void ShowPage(int page);
-  [[nodiscard]] QStringList SideBarCaptions() const;
+  // For the tour and the tests.
   [[nodiscard]] QString KeyStatus() const;
   [[nodiscard]] bool HasImportKey() const noexcept { return hasImportKey_; }
 
@@ -105,16 +95,11 @@ class TfmConfig : public comunits::TJvrBaseForm {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  QString schema_;
-  db::Session* session_;
-  admincommon::ProgramConnection connection_;
   admincommon::SideParams sideParams_;
   bool sourceEditable_;
   TExchConfigParams params_;
-  int mode_ = 3;
   bool hasImportKey_ = false;
 
-  std::unique_ptr<admincommon::SideBarPages> pages_;
   std::array<QWidget*, 7> page_{};
 
   // Common.
@@ -161,9 +146,6 @@ class TfmConfig : public comunits::TJvrBaseForm {
   QSpinBox* seRepeat_ = nullptr;
   QComboBox* cbRepeatUnit_ = nullptr;
   QCheckBox* chAutoStart_ = nullptr;
-  // Mail and services.
-  admincommon::MailPage* mail_ = nullptr;
-  admincommon::ServicesPage* services_ = nullptr;
   // Security.
   QGroupBox* gbExportSecurity_ = nullptr;
   QCheckBox* chExportEncrypt_ = nullptr;
@@ -188,8 +170,7 @@ class TfmConfig : public comunits::TJvrBaseForm {
   void DeleteScheduleTime();
   void UnitChanged();
   void BrowseFolder(QLineEdit* edit, const std::string& service);
-  void DefaultFolder(QLineEdit* edit, const std::string& service, const std::string& subfolder);
-  [[nodiscard]] std::string ServiceHome(const std::string& service) const;
+  [[nodiscard]] std::string ServiceHome(const std::string& service) const override;
   void SaveBeforeServiceStart();
   void SetKeyStatus();
 };

@@ -202,10 +202,6 @@ void TfmConfig::SetServiceMode(int mode) {
   pages_->SetItems(items);
 }
 
-void TfmConfig::ShowPage(int page) { pages_->ShowPage(page); }
-
-QStringList TfmConfig::SideBarCaptions() const { return pages_->Captions(); }
-
 QString TfmConfig::KeyStatus() const { return lbKeyStatus_->text(); }
 
 void TfmConfig::SetKeyStatus() {
@@ -380,12 +376,6 @@ void TfmConfig::BrowseFolder(QLineEdit* edit, const std::string& service) {
     }
     raise();
     activateWindow();
-  });
-}
-
-void TfmConfig::DefaultFolder(QLineEdit* edit, const std::string& service, const std::string& subfolder) {
-  comunits::Guard(this, [&] {
-    edit->setText(Q(admincommon::MakeDefaultFolder(ServiceHome(service), service, subfolder).string()));
   });
 }
 
