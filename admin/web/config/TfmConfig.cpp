@@ -50,7 +50,9 @@ QFormLayout* Form(QWidget* parent) { return admincommon::MakeForm(parent, kLook)
 }  // namespace
 
 TfmConfig::TfmConfig(QWidget* owner, QString schema, db::Session* session, ProgramConnection connection)
-    : admincommon::ExchangeSettingsForm(owner, std::move(schema), session, std::move(connection)) {
+    : admincommon::ExchangeSettingsForm(
+          owner, std::move(schema), session, std::move(connection),
+          {vrstrDirSelection, rstrSelectDirIsReadOnly, vrstrExchDirCannotBeSameAsWorkDir}) {
   page_[kCommon] = MakeCommonPage();
   page_[kImport] = MakeImportPage();
   page_[kExport] = MakeExportPage();
@@ -101,28 +103,16 @@ QGroupBox* TfmConfig::Group(const std::string& key, QWidget* parent) {
 
 QWidget* TfmConfig::FolderRow(QLineEdit*& edit, const char* name, const std::string& service,
                               const std::string& subfolder) {
-  auto* row = new QWidget;
-  auto* layout = new QHBoxLayout(row);
-  layout->setContentsMargins(0, 0, 0, 0);
-  edit = Edit(row, name);
+  const auto folder = MakeFolderRow(service, subfolder);
+  edit = folder.edit;
+  edit->setObjectName(name);
   // Only the buttons change a folder.
   edit->setReadOnly(true);
-  layout->addWidget(edit, 1);
-  auto* choose = new QToolButton(row);
-  choose->setText("...");
-  choose->setObjectName(QStringLiteral("bbtn") + name);
-  layout->addWidget(choose);
-  auto* reset = new QToolButton(row);
-  reset->setText("↺");
-  reset->setObjectName(QStringLiteral("bdef") + name);
-  layout->addWidget(reset);
-  texts_.emplace_back(choose, &vrstrDirSelection);
-  texts_.emplace_back(reset, &vrstrSetDefaultDir);
-  QLineEdit* target = edit;
-  connect(choose, &QToolButton::clicked, this, [this, target, service] { BrowseFolder(target, service); });
-  connect(reset, &QToolButton::clicked, this,
-          [this, target, service, subfolder] { DefaultFolder(target, service, subfolder); });
-  return row;
+  folder.browse->setObjectName(QStringLiteral("bbtn") + name);
+  folder.byDefault->setObjectName(QStringLiteral("bdef") + name);
+  texts_.emplace_back(folder.browse, &vrstrDirSelection);
+  texts_.emplace_back(folder.byDefault, &vrstrSetDefaultDir);
+  return folder.row;
 }
 
 QWidget* TfmConfig::MakeCommonPage() {
@@ -130,20 +120,8 @@ QWidget* TfmConfig::MakeCommonPage() {
   auto* page = MakePage("tsCommon", layout);
   auto* db = Group(vrstrDBConnectionParams, page);
   auto* form = Form(db);
-  cbServer_ = new QComboBox(db);
-  cbServer_->setObjectName("cbServer");
-  cbServer_->setEditable(true);
-  cbServer_->setEnabled(false);
-  form->addRow(Texted(new QLabel(db), vrstrDBServer), cbServer_);
-  edSchema_ = Edit(db, "edSchema");
-  edSchema_->setEnabled(false);
-  form->addRow(Texted(new QLabel(db), vrstrConnectionScheme), edSchema_);
-  cbOraHome_ = new QComboBox(db);
-  cbOraHome_->setObjectName("cbOraHome");
-  cbOraHome_->addItem("Default");
-  for (int i = 0; i <= 5; ++i) cbOraHome_->addItem(QString("Home%1").arg(i));
-  cbOraHome_->setEnabled(false);
-  form->addRow(new QLabel("Oracle Home", db), cbOraHome_);
+  AddConnectionRows(*form, Texted(new QLabel(db), vrstrDBServer), Texted(new QLabel(db), vrstrConnectionScheme),
+                    new QLabel("Oracle Home", db));
   layout->addWidget(db);
 
   auto* logs = Group(vrstrJournalsDirs, page);

@@ -100,9 +100,6 @@ class TfmConfig : public admincommon::ExchangeSettingsForm {
   QPushButton* btnCancel_ = nullptr;
 
   // Common.
-  QComboBox* cbServer_ = nullptr;
-  QLineEdit* edSchema_ = nullptr;
-  QComboBox* cbOraHome_ = nullptr;
   QWidget* rowInSrvcLog_ = nullptr;
   QWidget* rowFolderOut_ = nullptr;
   QLineEdit* edFolderInSrvcLog_ = nullptr;
@@ -142,7 +139,7 @@ class TfmConfig : public admincommon::ExchangeSettingsForm {
 
   void ApplyRules();
   void AlignLabels();
-  void BrowseFolder(QLineEdit* edit, const std::string& service);
+  [[nodiscard]] QLineEdit* OtherWorkFolder(QLineEdit* edit) const override;
   [[nodiscard]] std::string ServiceHome(const std::string& service) const override;
   void SaveFromControls();
 };

@@ -76,11 +76,7 @@ void SetTextOf(QWidget* widget, const QString& text) {
 
 void TfmConfig::SetParams(const TExchConfigParams& params) {
   params_ = params;
-  cbServer_->setEditText(Q(params.ServerNameWeb));
-  edSchema_->setText(Q(params.ShemaWeb).trimmed());
-  // The home where the program itself is connected.
-  const int home = connection_.oraHome;
-  cbOraHome_->setCurrentIndex(home >= 0 && home < cbOraHome_->count() ? home : 0);
+  ShowConnection(params.ServerNameWeb, params.ShemaWeb);
   edFolderInSrvcLog_->setText(Q(params.FolderWebInSrvc));
   edFolderOut_->setText(Q(params.FolderOutWeb));
   chbExtendedLogs_->setChecked(params.WebExtendedLogs);
@@ -251,33 +247,8 @@ std::string TfmConfig::ServiceHome(const std::string& service) const {
   return admincommon::ServiceHome(*(service == kWebInService ? scWebIn : scWebOut));
 }
 
-void TfmConfig::BrowseFolder(QLineEdit* edit, const std::string& service) {
-  comunits::Guard(this, [&] {
-    // A relative folder lies in the service's home.
-    const std::string home = ServiceHome(service);
-    const fs::path base = home.empty() ? fs::current_path() : fs::path(home);
-    const auto current = admincommon::ServiceFolder(S(edit->text()), base);
-    const QString chosen =
-        comunits::GetExistingDirectoryJ(this, Q(vrstrDirSelection), current ? Q(current->string()) : QString());
-    if (chosen.isEmpty()) return;
-    QLineEdit* other = edit == edFolderImport_    ? edSharingFolder_
-                       : edit == edSharingFolder_ ? edFolderImport_
-                                                  : nullptr;
-    const auto same = [&] {
-      if (other == nullptr) return false;
-      const auto otherFolder = admincommon::ServiceFolder(S(other->text()), base);
-      return otherFolder && otherFolder->lexically_normal() == fs::path(S(chosen)).lexically_normal();
-    };
-    if (!admincommon::CheckFolderWritable(S(chosen), base)) {
-      (void)comunits::MessageDlgLang(rstrSelectDirIsReadOnly, comunits::mtError, comunits::kMbOK, 0, this);
-    } else if (same()) {
-      (void)comunits::MessageDlgLang(vrstrExchDirCannotBeSameAsWorkDir, comunits::mtError, comunits::kMbOK, 0, this);
-    } else {
-      edit->setText(chosen);
-    }
-    raise();
-    activateWindow();
-  });
+QLineEdit* TfmConfig::OtherWorkFolder(QLineEdit* edit) const {
+  return edit == edFolderImport_ ? edSharingFolder_ : edit == edSharingFolder_ ? edFolderImport_ : nullptr;
 }
 
 // ---- services ----

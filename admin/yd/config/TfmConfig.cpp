@@ -78,7 +78,8 @@ QSpinBox* Spin(int min, int max, QWidget* parent) { return admincommon::MakeSpin
 
 TfmConfig::TfmConfig(QWidget* owner, QString schema, db::Session* session, admincommon::ProgramConnection connection,
                      admincommon::SideParams params, bool sourceEditable)
-    : admincommon::ExchangeSettingsForm(owner, std::move(schema), session, std::move(connection)),
+    : admincommon::ExchangeSettingsForm(owner, std::move(schema), session, std::move(connection),
+                                        {rstrDirSelect, rstrSelectDirIsReadOnly, vrstrExchDirSameWorkDir}),
       sideParams_(std::move(params)),
       sourceEditable_(sourceEditable) {
   mode_ = 3;
@@ -134,27 +135,14 @@ void TfmConfig::FormCreate() {
 
 QWidget* TfmConfig::FolderRow(QLineEdit*& edit, const std::string& service, const std::string& subfolder, int maxLength,
                               QToolButton** browse, QToolButton** byDefault) {
-  auto* row = new QWidget;
-  auto* layout = new QHBoxLayout(row);
-  layout->setContentsMargins(0, 0, 0, 0);
-  edit = new QLineEdit(row);
+  const auto folder = MakeFolderRow(service, subfolder);
+  edit = folder.edit;
   if (maxLength > 0) edit->setMaxLength(maxLength);
-  layout->addWidget(edit, 1);
-  auto* choose = new QToolButton(row);
-  choose->setText("...");
-  choose->setToolTip(Q(rstrDirSelect));
-  layout->addWidget(choose);
-  auto* reset = new QToolButton(row);
-  reset->setText("↺");
-  reset->setToolTip(Q(rstrDefaultDir));
-  layout->addWidget(reset);
-  QLineEdit* target = edit;
-  connect(choose, &QToolButton::clicked, this, [this, target, service] { BrowseFolder(target, service); });
-  connect(reset, &QToolButton::clicked, this,
-          [this, target, service, subfolder] { DefaultFolder(target, service, subfolder); });
-  if (browse) *browse = choose;
-  if (byDefault) *byDefault = reset;
-  return row;
+  folder.browse->setToolTip(Q(rstrDirSelect));
+  folder.byDefault->setToolTip(Q(rstrDefaultDir));
+  if (browse) *browse = folder.browse;
+  if (byDefault) *byDefault = folder.byDefault;
+  return folder.row;
 }
 
 QWidget* TfmConfig::MakeCommonPage() {
@@ -162,23 +150,13 @@ QWidget* TfmConfig::MakeCommonPage() {
   auto* page = MakePage("tsCommon", layout);
   auto* db = Group(rstrParamConnectDB, page);
   auto* form = new QFormLayout(db);
-  cbServer_ = new QComboBox(db);
-  cbServer_->setEditable(true);
-  cbServer_->setEnabled(false);
-  form->addRow(Q(rstrServerDB), cbServer_);
-  edSchema_ = new QLineEdit(db);
+  AddConnectionRows(*form, new QLabel(Q(rstrServerDB), db), new QLabel(Q(rstrShema), db),
+                    new QLabel(Q(rstrOraHome), db));
   edSchema_->setMaxLength(30);
-  edSchema_->setEnabled(false);
   connect(edSchema_, &QLineEdit::textEdited, this, [this](const QString& text) {
     const QString trimmed = text.trimmed();
     if (trimmed != text) edSchema_->setText(trimmed);
   });
-  form->addRow(Q(rstrShema), edSchema_);
-  cbOraHome_ = new QComboBox(db);
-  cbOraHome_->addItem("Default");
-  for (int i = 0; i <= 5; ++i) cbOraHome_->addItem(QString("Home%1").arg(i));
-  cbOraHome_->setEnabled(false);
-  form->addRow(Q(rstrOraHome), cbOraHome_);
   layout->addWidget(db);
 
   auto* logs = Group(rstrJournalDirs, page);

@@ -103,9 +103,6 @@ class TfmConfig : public admincommon::ExchangeSettingsForm {
   std::array<QWidget*, 7> page_{};
 
   // Common.
-  QComboBox* cbServer_ = nullptr;
-  QLineEdit* edSchema_ = nullptr;
-  QComboBox* cbOraHome_ = nullptr;
   QWidget* rowImportLog_ = nullptr;
   QWidget* rowExportLog_ = nullptr;
   QLineEdit* edImportLog_ = nullptr;
@@ -169,7 +166,7 @@ class TfmConfig : public admincommon::ExchangeSettingsForm {
   void RenumberTimes();
   void DeleteScheduleTime();
   void UnitChanged();
-  void BrowseFolder(QLineEdit* edit, const std::string& service);
+  [[nodiscard]] QLineEdit* OtherWorkFolder(QLineEdit* edit) const override;
   [[nodiscard]] std::string ServiceHome(const std::string& service) const override;
   void SaveBeforeServiceStart();
   void SetKeyStatus();

@@ -83,10 +83,7 @@ void SetEditable(QLineEdit* edit, bool on) {
 
 void TfmConfig::SetParams(const TExchConfigParams& params) {
   params_ = params;
-  cbServer_->setEditText(Q(params.ServerName));
-  edSchema_->setText(Q(params.Shema).trimmed());
-  const int home = connection_.oraHome;
-  cbOraHome_->setCurrentIndex(home >= 0 && home < cbOraHome_->count() ? home : 0);
+  ShowConnection(params.ServerName, params.Shema);
   edImportLog_->setText(Q(params.FolderYDInSrvc));
   edExportLog_->setText(Q(params.FolderOut));
   chExtendedLogs_->setChecked(params.YDExtendedLogs);
@@ -358,25 +355,8 @@ std::string TfmConfig::ServiceHome(const std::string& service) const {
   return admincommon::ServiceHome(*(service == kYdInService ? scYdIn : scYdOut));
 }
 
-void TfmConfig::BrowseFolder(QLineEdit* edit, const std::string& service) {
-  comunits::Guard(this, [&] {
-    const std::string home = ServiceHome(service);
-    const auto current =
-        admincommon::ServiceFolder(S(edit->text()), home.empty() ? fs::current_path() : fs::path(home));
-    const QString chosen =
-        comunits::GetExistingDirectoryJ(this, Q(rstrDirSelect), current ? Q(current->string()) : QString());
-    if (chosen.isEmpty()) return;
-    if (!admincommon::CheckFolderWritable(S(chosen), home)) {
-      (void)comunits::MessageDlgLang(rstrSelectDirIsReadOnly, comunits::mtError, comunits::kMbOK, 0, this);
-    } else if ((edit == edExportWork_ && chosen == edSharingOut_->text()) ||
-               (edit == edSharingOut_ && chosen == edExportWork_->text())) {
-      (void)comunits::MessageDlgLang(vrstrExchDirSameWorkDir, comunits::mtError, comunits::kMbOK, 0, this);
-    } else {
-      edit->setText(chosen);
-    }
-    raise();
-    activateWindow();
-  });
+QLineEdit* TfmConfig::OtherWorkFolder(QLineEdit* edit) const {
+  return edit == edExportWork_ ? edSharingOut_ : edit == edSharingOut_ ? edExportWork_ : nullptr;
 }
 
 // ---- services ----
