@@ -16,15 +16,12 @@
 
 class QButtonGroup;
 class QCheckBox;
-class QComboBox;
 class QGroupBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class QTableWidget;
-class QToolButton;
 
 namespace jvr::comunits {
 class RadioGroupBox;
