@@ -12,6 +12,7 @@
 #include "ComUnits/dialogs/MessageDlgLang.h"
 #include "ComUnits/dialogs/ModalRun.h"
 #include "ComUnits/dialogs/QtText.h"
+#include "admin/common/AdminSide.h"
 #include "admin/common/config/FolderCheck.h"
 #include "admin/common/config/SideBarPages.h"
 
@@ -120,6 +121,28 @@ void ExchangeSettingsForm::BrowseFolder(QLineEdit* edit, const std::string& serv
     raise();
     activateWindow();
   });
+}
+
+void ExchangeSettingsForm::WriteConnectionFile(const AdminSide& side, const ConnectionIniTexts& texts,
+                                               comunits::TSvcControler* in, comunits::TSvcControler* out,
+                                               const std::function<ServiceConnectionSettings()>& read,
+                                               const std::function<void()>& store, const std::string& passPhrase) {
+  ConnectionIniRequest request;
+  request.mode = mode_;
+  request.in = in;
+  request.out = out;
+  request.schema = edSchema_->text();
+  request.read = [&] {
+    ServiceConnectionSettings settings = read();
+    settings.login = connection_.defaultUser.empty() ? std::string(side.servicesLogin) : connection_.defaultUser;
+    return settings;
+  };
+  request.store = store;
+  request.setPassword = [this, &side](const std::string& login, const std::string& password) {
+    SetServicePassword(*session_, side, login, password);
+  };
+  request.passPhrase = passPhrase;
+  WriteConnectionIni(*this, side, texts, request);
 }
 
 void ExchangeSettingsForm::DefaultFolder(QLineEdit* edit, const std::string& service, const std::string& subfolder) {

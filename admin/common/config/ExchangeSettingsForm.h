@@ -2,10 +2,12 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "ComUnits/forms/JvrBaseForm.h"
+#include "admin/common/config/ConnectionIniAction.h"
 #include "admin/common/config/ProgramConnection.h"
 
 class QComboBox;
@@ -13,6 +15,10 @@ class QFormLayout;
 class QLineEdit;
 class QToolButton;
 class QVBoxLayout;
+
+namespace jvr::comunits {
+class TSvcControler;
+}
 
 namespace jvr::db {
 class Session;
@@ -72,6 +78,12 @@ class ExchangeSettingsForm : public comunits::TJvrBaseForm {
   // A browse button: the folder dialog at the current folder (a relative one lies in the service's
   // home); a chosen folder must take a file and may not be the other work folder.
   void BrowseFolder(QLineEdit* edit, const std::string& service);
+  // "Write Connection.ini" for the dialog's mode: `read` reads the controls into the settings (the
+  // login is the program's default_user, else the side's services' login), `store` stores the
+  // parameters read; the password is set on the dialog's session.
+  void WriteConnectionFile(const AdminSide& side, const ConnectionIniTexts& texts, comunits::TSvcControler* in,
+                           comunits::TSvcControler* out, const std::function<ServiceConnectionSettings()>& read,
+                           const std::function<void()>& store, const std::string& passPhrase);
   // A default button: the service's home and the subfolder, made when missing.
   void DefaultFolder(QLineEdit* edit, const std::string& service, const std::string& subfolder);
 

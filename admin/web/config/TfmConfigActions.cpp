@@ -266,34 +266,23 @@ void TfmConfig::OfferConnectionFile(bool offered) {
 
 void TfmConfig::GenerateConnectionFile() {
   if (!connectionFile_) return;
-  TExchConfigParams params;
-  admincommon::ConnectionIniRequest request;
-  request.mode = mode_;
-  request.in = scWebIn;
-  request.out = scWebOut;
-  request.schema = edSchema_->text();
-  request.read = [&] {
-    GetParams(params);
-    admincommon::ServiceConnectionSettings settings;
-    settings.oraHome = params.OraHomeWeb;
-    settings.server = params.ServerNameWeb;
-    settings.schema = params.ShemaWeb;
-    settings.login = connection_.defaultUser.empty() ? std::string(kWebSide.servicesLogin) : connection_.defaultUser;
-    settings.logInPath = params.FolderWebInSrvc;
-    settings.logOutPath = params.FolderOutWeb;
-    settings.extendedLog = params.WebExtendedLogs;
-    return settings;
-  };
-  request.store = [&] {
-    if (OnSave) OnSave(params);
-  };
-  request.setPassword = [this](const std::string& login, const std::string& password) {
-    admincommon::SetServicePassword(*session_, kWebSide, login, password);
-  };
-  request.passPhrase = site::SiteSettings().PassPhraseWeb();
-  admincommon::WriteConnectionIni(
-      *this, kWebSide, {vrstrGenerateConfigFileWarning, vrstrConnectionSchemeEmpty, vrstrDBConnectionFileGenerated},
-      request);
+  TExchConfigParams p;
+  WriteConnectionFile(
+      kWebSide, {vrstrGenerateConfigFileWarning, vrstrConnectionSchemeEmpty, vrstrDBConnectionFileGenerated}, scWebIn,
+      scWebOut,
+      [&] {
+        GetParams(p);
+        return admincommon::ServiceConnectionSettings{.oraHome = p.OraHomeWeb,
+                                                      .server = p.ServerNameWeb,
+                                                      .schema = p.ShemaWeb,
+                                                      .logInPath = p.FolderWebInSrvc,
+                                                      .logOutPath = p.FolderOutWeb,
+                                                      .extendedLog = p.WebExtendedLogs};
+      },
+      [&] {
+        if (OnSave) OnSave(p);
+      },
+      site::SiteSettings().PassPhraseWeb());
 }
 
 // ---- closing ----

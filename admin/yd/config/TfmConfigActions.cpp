@@ -368,34 +368,23 @@ void TfmConfig::SaveBeforeServiceStart() {
 }
 
 void TfmConfig::GenerateConnectionFile() {
-  TExchConfigParams params;
-  admincommon::ConnectionIniRequest request;
-  request.mode = mode_;
-  request.in = scYdIn;
-  request.out = scYdOut;
-  request.schema = edSchema_->text();
-  request.read = [&] {
-    GetParams(params);
-    admincommon::ServiceConnectionSettings settings;
-    settings.oraHome = params.OraHome;
-    settings.server = params.ServerName;
-    settings.schema = params.Shema;
-    settings.login = connection_.defaultUser.empty() ? std::string(kYdSide.servicesLogin) : connection_.defaultUser;
-    settings.logInPath = params.FolderYDInSrvc;
-    settings.logOutPath = params.FolderOut;
-    settings.extendedLog = params.YDExtendedLogs;
-    return settings;
-  };
-  request.store = [&] {
-    if (OnSave) OnSave(params);
-  };
-  request.setPassword = [this](const std::string& login, const std::string& password) {
-    admincommon::SetServicePassword(*session_, kYdSide, login, password);
-  };
-  request.passPhrase = site::SiteSettings().PassPhraseYD();
-  admincommon::WriteConnectionIni(
-      *this, kYdSide, {vrstrGenerateConfigFileWarning, vrstrConnectionSchemeEmpty, vrstrDBConnectionFileGenerated},
-      request);
+  TExchConfigParams p;
+  WriteConnectionFile(
+      kYdSide, {vrstrGenerateConfigFileWarning, vrstrConnectionSchemeEmpty, vrstrDBConnectionFileGenerated}, scYdIn,
+      scYdOut,
+      [&] {
+        GetParams(p);
+        return admincommon::ServiceConnectionSettings{.oraHome = p.OraHome,
+                                                      .server = p.ServerName,
+                                                      .schema = p.Shema,
+                                                      .logInPath = p.FolderYDInSrvc,
+                                                      .logOutPath = p.FolderOut,
+                                                      .extendedLog = p.YDExtendedLogs};
+      },
+      [&] {
+        if (OnSave) OnSave(p);
+      },
+      site::SiteSettings().PassPhraseYD());
 }
 
 // ---- keys ----
