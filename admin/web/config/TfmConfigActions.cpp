@@ -40,8 +40,6 @@
 namespace jvr::webadmin {
 namespace {
 
-namespace fs = std::filesystem;
-
 using comunits::Q;
 std::string S(const QString& text) { return text.toStdString(); }
 

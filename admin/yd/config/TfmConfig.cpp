@@ -48,8 +48,6 @@
 namespace jvr::ydadmin {
 namespace {
 
-namespace fs = std::filesystem;
-
 using comunits::Q;
 
 // The price lists: caption and the position of their digit in TYPE_PRICE_SCHEMES (1-based).

@@ -48,8 +48,6 @@
 namespace jvr::ydadmin {
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr const char* kReplaceKeyQuestion =
     "Ключ импорта уже создан. Новый ключ заменит его: пакеты WEB, зашифрованные прежним ключом, "
     "не удастся расшифровать. Сгенерировать новый ключ?";
