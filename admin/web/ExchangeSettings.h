@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "admin/common/config/ProgramConnection.h"
+
 namespace jvr::db {
 class Session;
 }
@@ -59,15 +61,9 @@ struct TExchConfigParams {
   bool SAVE_TO_BACKUP = false;
 };
 
-// The program's own connection (its ini file's [CONNECTION] values and its active schema): the
-// three connection fields of the record come from here, never from the database.
-struct ProgramConnection {
-  int oraHome = 0;
-  std::string server;
-  std::string schema;
-  // The login Connection.ini names; empty: the services' fixed login.
-  std::string defaultUser;
-};
+// The three connection fields of the record come from the program's own connection, never from
+// the database.
+using ProgramConnection = admincommon::ProgramConnection;
 
 // The record from the database: every parameter with its default when the stored text is missing
 // or empty. A stored integer that is not a whole number (or out of its range) and a scrambled

@@ -36,8 +36,9 @@ const AddStop exchangeSettings("exchangeSettings", [](Shooter& s) {
   comunits::SetSvcBackendFactory([units] { return std::make_unique<svcctl::ProcessBackend>(units); });
   {
     ydadmin::TdmMain dm(root + "/JVRYDAdmin.ini");
-    dm.SourceEditable = true;
-    auto form = comunits::MakeForm<ydadmin::TfmConfig>(nullptr, dm);
+    // Started with "/source": the data source and client types can be changed.
+    auto form = comunits::MakeForm<ydadmin::TfmConfig>(
+        nullptr, "KELMARIX5", nullptr, admincommon::ProgramConnection{dm.GetOraHome()}, dm.Params(), true);
     ydadmin::TExchConfigParams p;
     p.ServerName = "127.0.0.1:5432/jvr_yd";
     p.Shema = "KELMARIX5";

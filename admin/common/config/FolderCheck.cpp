@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <stdexcept>
 #include <string>
 
 #include "exchange/common/settings/TParamsStorage.h"
@@ -28,6 +29,16 @@ bool CheckFolderWritable(std::string_view setting, const std::filesystem::path& 
   if (fd < 0) return false;
   ::close(fd);
   return ::unlink(probe.c_str()) == 0;
+}
+
+std::filesystem::path MakeDefaultFolder(const std::string& home, std::string_view service, std::string_view subfolder) {
+  if (home.empty()) throw std::runtime_error("Служба не установлена: " + std::string(service));
+  const std::filesystem::path folder =
+      subfolder.empty() ? std::filesystem::path(home) : std::filesystem::path(home) / subfolder;
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) throw std::runtime_error("Не удалось создать каталог " + folder.string() + ": " + ec.message());
+  return folder;
 }
 
 }  // namespace jvr::admincommon

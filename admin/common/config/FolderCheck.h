@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace jvr::admincommon {
@@ -15,5 +16,10 @@ namespace jvr::admincommon {
 // closed and removed. Nothing else is made or removed (a missing folder is not created, a user's
 // file of any name is never touched).
 [[nodiscard]] bool CheckFolderWritable(std::string_view setting, const std::filesystem::path& home);
+
+// The folder a default button gives: the service's home (empty: the service is not installed) and
+// the subfolder (may be empty), made when missing. Throws std::runtime_error with the message.
+[[nodiscard]] std::filesystem::path MakeDefaultFolder(const std::string& home, std::string_view service,
+                                                      std::string_view subfolder);
 
 }  // namespace jvr::admincommon

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "admin/common/AdminSide.h"
+#include "admin/common/config/FolderCheck.h"
 #include "exchange/common/crypto/EnDeCrypt.h"
 #include "exchange/common/crypto/RandomString.h"
 #include "platform/db/Session.h"
@@ -20,6 +21,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kConnectionIni = "Connection.ini";
+constexpr std::string_view kServiceNotInstalled = "Служба не установлена: ";
+constexpr std::string_view kHomeNotWritable =
+    "Каталог службы недоступен для записи: %s. Параметры, пароль и файлы подключения не изменены.";
 // The file holds the services' password: readable by the group the services share, nobody else,
 // whatever the desktop session's umask.
 constexpr mode_t kConnectionIniMode = 0640;
@@ -115,6 +119,31 @@ std::vector<fs::path> WriteConnectionFiles(const AdminSide& side, const std::vec
                                true);
   }
   return written;
+}
+
+std::vector<fs::path> StoreAndWriteConnectionFiles(const AdminSide& side, int mode, const ServiceHomes& homes,
+                                                   const ServiceConnectionSettings& settings,
+                                                   const std::function<void()>& store, const SetPasswordFn& setPassword,
+                                                   const std::string& passPhrase) {
+  if ((mode == 1 || mode == 3) && homes.in.empty()) {
+    throw std::runtime_error(std::string(kServiceNotInstalled) + std::string(side.inServiceName));
+  }
+  if ((mode == 2 || mode == 3) && homes.out.empty()) {
+    throw std::runtime_error(std::string(kServiceNotInstalled) + std::string(side.outServiceName));
+  }
+  // The two services share one file when they are installed in one folder.
+  const auto files = PlanConnectionFiles(mode, homes.in, homes.out);
+  // Nothing is stored or written while a file could not be written.
+  for (const auto& file : files) {
+    const std::string folder = file.path.parent_path().string();
+    if (!CheckFolderWritable(folder, folder)) {
+      std::string message(kHomeNotWritable);
+      message.replace(message.find("%s"), 2, folder);
+      throw std::runtime_error(message);
+    }
+  }
+  if (store) store();
+  return WriteConnectionFiles(side, files, settings, setPassword, passPhrase);
 }
 
 void SetServicePassword(db::Session& session, const AdminSide& side, const std::string& login,

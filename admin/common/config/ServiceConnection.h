@@ -70,6 +70,21 @@ std::vector<std::filesystem::path> WriteConnectionFiles(const AdminSide& side, c
                                                         const SetPasswordFn& setPassword,
                                                         const std::string& passPhrase);
 
+// The homes of the side's two services as the service manager records them; an empty home is a
+// service that is not installed.
+struct ServiceHomes {
+  std::filesystem::path in;
+  std::filesystem::path out;
+};
+
+// "Write Connection.ini" of the exchange-settings dialogs, in this order: every service of the mode
+// must be installed and every home must take a new file, else std::runtime_error with the message
+// and nothing is stored, no password changed and no file written; then `store` (the dialog's
+// parameters); then the files and the password (WriteConnectionFiles). The files written, in order.
+std::vector<std::filesystem::path> StoreAndWriteConnectionFiles(
+    const AdminSide& side, int mode, const ServiceHomes& homes, const ServiceConnectionSettings& settings,
+    const std::function<void()>& store, const SetPasswordFn& setPassword, const std::string& passPhrase);
+
 // The database side of a password change: the SCRAM verifier made by libpq, passed to the side's
 // password routine in a unit of work of its own, committed.
 void SetServicePassword(db::Session& session, const AdminSide& side, const std::string& login,

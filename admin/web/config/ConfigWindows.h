@@ -7,12 +7,11 @@
 class QString;
 
 namespace jvr::admincommon {
+struct ProgramConnection;
 struct SideParams;
-}
+}  // namespace jvr::admincommon
 
 namespace jvr::webadmin {
-
-struct ProgramConnection;
 
 // The exchange settings of the web services on this computer, opened on the stored parameters for
 // the service mode (1 the import service only, 2 the export service only, 3 both); `params` are
@@ -22,8 +21,8 @@ struct ProgramConnection;
 // services. `connectionFile`: the dialog offers to write the services' Connection.ini (and set their
 // password). True when saved.
 bool ShowExchangeSettings(QWidget* owner, const QString& schema, db::Session* session,
-                          const admincommon::SideParams& params, const ProgramConnection& connection, int serviceMode,
-                          bool connectionFile);
+                          const admincommon::SideParams& params, const admincommon::ProgramConnection& connection,
+                          int serviceMode, bool connectionFile);
 
 // The same on the data module's session, schema, named parameters and [CONNECTION] settings.
 bool ShowExchangeSettings(QWidget* owner, TdmMain& dm, int serviceMode, bool connectionFile);

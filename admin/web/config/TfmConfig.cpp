@@ -26,6 +26,10 @@
 #include "ComUnits/svc/TSvcActionSet.h"
 #include "ComUnits/svc/TSvcControler.h"
 #include "ComUnits/widgets/RadioGroupBox.h"
+#include "admin/common/config/MailPage.h"
+#include "admin/common/config/PageParts.h"
+#include "admin/common/config/ServicesPage.h"
+#include "admin/common/config/SideBarPages.h"
 #include "admin/common/main/DialogButtons.h"
 #include "admin/web/WebAdminTexts.h"
 
@@ -34,80 +38,53 @@ namespace {
 
 using comunits::Q;
 
+// Labels right-aligned to one right edge; the TLS checks say "SSL/TLS".
+constexpr admincommon::PageLook kLook{true, "SSL/TLS", 100};
+
 QSpinBox* Spin(int min, int max, QWidget* parent, const char* name) {
-  auto* spin = new QSpinBox(parent);
-  spin->setObjectName(name);
-  spin->setRange(min, max);
-  spin->setButtonSymbols(QAbstractSpinBox::NoButtons);
-  return spin;
+  return admincommon::MakeSpin(min, max, parent, name);
 }
-
-QLineEdit* Edit(QWidget* parent, const char* name) {
-  auto* edit = new QLineEdit(parent);
-  edit->setObjectName(name);
-  return edit;
-}
-
-QFormLayout* Form(QWidget* parent) {
-  auto* form = new QFormLayout(parent);
-  // Labels right-aligned to one right edge.
-  form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  return form;
-}
+QLineEdit* Edit(QWidget* parent, const char* name) { return admincommon::MakeEdit(parent, name); }
+QFormLayout* Form(QWidget* parent) { return admincommon::MakeForm(parent, kLook); }
 
 }  // namespace
 
 TfmConfig::TfmConfig(QWidget* owner, QString schema, db::Session* session, ProgramConnection connection)
-    : comunits::TJvrBaseForm(owner), schema_(std::move(schema)), session_(session), connection_(std::move(connection)) {
-  setObjectName("fmConfig");
-  auto* root = new QVBoxLayout(this);
-  auto* body = new QHBoxLayout;
-  root->addLayout(body, 1);
-  sideBar_ = new QListWidget(this);
-  sideBar_->setObjectName("lvSideBar");
-  sideBar_->setFixedWidth(170);
-  sideBar_->setSpacing(2);
-  body->addWidget(sideBar_);
-  pages_ = new QStackedWidget(this);
-  body->addWidget(pages_, 1);
+    : admincommon::ExchangeSettingsForm(
+          owner, std::move(schema), session, std::move(connection),
+          {vrstrDirSelection, rstrSelectDirIsReadOnly, vrstrExchDirCannotBeSameAsWorkDir}) {
   page_[kCommon] = MakeCommonPage();
   page_[kImport] = MakeImportPage();
   page_[kExport] = MakeExportPage();
-  page_[kMail] = MakeMailPage();
-  page_[kServices] = MakeServicesPage();
+  mail_ = new admincommon::MailPage(
+      {vrstrSMTPExport, vrstrOutgoingServer, vrstrPort1, vrstrUseAuthentication, rstrUser, vrstrPassword,
+       vrstrSenderAddress, vrstrPOP3Import, vrstrReceiverAddress, vrstrServerIncoming},
+      kLook);
+  connect(mail_->chSmtpAuth, &QCheckBox::toggled, this, [this] { ApplyRules(); });
+  page_[kMail] = mail_;
+  services_ = new admincommon::ServicesPage(
+      {vrstrReceivingDataFromYD, vrstrTransferDataToYD, vrstrRun, vrstrStop, vrstrRunService, vrstrStopService}, kLook,
+      "actWeb");
+  page_[kServices] = services_;
   page_[kSecurity] = MakeSecurityPage();
-  for (QWidget* page : page_) pages_->addWidget(page);
-  root->addLayout(
+  for (QWidget* page : page_) pages_->AddPage(page);
+  root_->addLayout(
       admincommon::OkCancelRow(*this, vrstrSave, comunits::DialogTexts().canceling, btnOK_, btnCancel_, false));
 
-  connect(sideBar_, &QListWidget::currentRowChanged, this, [this](int row) {
-    if (row < 0) return;
-    pages_->setCurrentIndex(sideBar_->item(row)->data(Qt::UserRole).toInt());
-  });
   resize(780, 560);
 }
 
 TfmConfig::~TfmConfig() = default;
 
-void TfmConfig::RunCreateHooks() { FormCreate(); }
-
 void TfmConfig::FormCreate() {
-  comunits::TJvrBaseForm::FormCreate();
+  admincommon::ExchangeSettingsForm::FormCreate();
   scWebOut = new comunits::TSvcControler(this);
   scWebOut->setObjectName("scWebOut");
   scWebIn = new comunits::TSvcControler(this);
   scWebIn->setObjectName("scWebIn");
-  const auto bind = [this](comunits::TSvcControler* controler, comunits::TSvcActionSet* actions, QLabel* label,
-                           const char* name) {
-    controler->SetLabelSet(svcctl::slsEnglish);
-    controler->SetServiceLabel(label);
-    controler->SetActions(actions);
-    controler->SetServiceName(name);
-    // The service starts on the parameters shown.
-    controler->OnBeforeSvcStart = [this](QObject*) { SaveFromControls(); };
-  };
-  bind(scWebOut, asWebOut_, lbServiceOut_, kWebOutService);
-  bind(scWebIn, asWebIn_, lbServiceIn_, kWebInService);
+  // The service starts on the parameters shown.
+  services_->Bind(false, *scWebOut, kWebOutService, [this] { SaveFromControls(); });
+  services_->Bind(true, *scWebIn, kWebInService, [this] { SaveFromControls(); });
 }
 
 template <class W>
@@ -126,50 +103,25 @@ QGroupBox* TfmConfig::Group(const std::string& key, QWidget* parent) {
 
 QWidget* TfmConfig::FolderRow(QLineEdit*& edit, const char* name, const std::string& service,
                               const std::string& subfolder) {
-  auto* row = new QWidget;
-  auto* layout = new QHBoxLayout(row);
-  layout->setContentsMargins(0, 0, 0, 0);
-  edit = Edit(row, name);
+  const auto folder = MakeFolderRow(service, subfolder);
+  edit = folder.edit;
+  edit->setObjectName(name);
   // Only the buttons change a folder.
   edit->setReadOnly(true);
-  layout->addWidget(edit, 1);
-  auto* choose = new QToolButton(row);
-  choose->setText("...");
-  choose->setObjectName(QStringLiteral("bbtn") + name);
-  layout->addWidget(choose);
-  auto* reset = new QToolButton(row);
-  reset->setText("↺");
-  reset->setObjectName(QStringLiteral("bdef") + name);
-  layout->addWidget(reset);
-  texts_.emplace_back(choose, &vrstrDirSelection);
-  texts_.emplace_back(reset, &vrstrSetDefaultDir);
-  QLineEdit* target = edit;
-  connect(choose, &QToolButton::clicked, this, [this, target, service] { BrowseFolder(target, service); });
-  connect(reset, &QToolButton::clicked, this,
-          [this, target, service, subfolder] { DefaultFolder(target, service, subfolder); });
-  return row;
+  folder.browse->setObjectName(QStringLiteral("bbtn") + name);
+  folder.byDefault->setObjectName(QStringLiteral("bdef") + name);
+  texts_.emplace_back(folder.browse, &vrstrDirSelection);
+  texts_.emplace_back(folder.byDefault, &vrstrSetDefaultDir);
+  return folder.row;
 }
 
 QWidget* TfmConfig::MakeCommonPage() {
-  auto* page = new QWidget;
-  page->setObjectName("tsCommon");
-  auto* layout = new QVBoxLayout(page);
+  QVBoxLayout* layout = nullptr;
+  auto* page = MakePage("tsCommon", layout);
   auto* db = Group(vrstrDBConnectionParams, page);
   auto* form = Form(db);
-  cbServer_ = new QComboBox(db);
-  cbServer_->setObjectName("cbServer");
-  cbServer_->setEditable(true);
-  cbServer_->setEnabled(false);
-  form->addRow(Texted(new QLabel(db), vrstrDBServer), cbServer_);
-  edSchema_ = Edit(db, "edSchema");
-  edSchema_->setEnabled(false);
-  form->addRow(Texted(new QLabel(db), vrstrConnectionScheme), edSchema_);
-  cbOraHome_ = new QComboBox(db);
-  cbOraHome_->setObjectName("cbOraHome");
-  cbOraHome_->addItem("Default");
-  for (int i = 0; i <= 5; ++i) cbOraHome_->addItem(QString("Home%1").arg(i));
-  cbOraHome_->setEnabled(false);
-  form->addRow(new QLabel("Oracle Home", db), cbOraHome_);
+  AddConnectionRows(*form, Texted(new QLabel(db), vrstrDBServer), Texted(new QLabel(db), vrstrConnectionScheme),
+                    new QLabel("Oracle Home", db));
   layout->addWidget(db);
 
   auto* logs = Group(vrstrJournalsDirs, page);
@@ -194,9 +146,8 @@ QWidget* TfmConfig::MakeCommonPage() {
 }
 
 QWidget* TfmConfig::MakeImportPage() {
-  auto* page = new QWidget;
-  page->setObjectName("tsImport");
-  auto* layout = new QVBoxLayout(page);
+  QVBoxLayout* layout = nullptr;
+  auto* page = MakePage("tsImport", layout);
   auto* form = Form(nullptr);
   form->addRow(Texted(new QLabel(page), vrstrWorkDir),
                FolderRow(edFolderImport_, "edFolderImport", kWebInService, "Import"));
@@ -235,9 +186,8 @@ QWidget* TfmConfig::MakeImportPage() {
 }
 
 QWidget* TfmConfig::MakeExportPage() {
-  auto* page = new QWidget;
-  page->setObjectName("tsExport");
-  auto* layout = new QVBoxLayout(page);
+  QVBoxLayout* layout = nullptr;
+  auto* page = MakePage("tsExport", layout);
   auto* form = Form(nullptr);
   form->addRow(Texted(new QLabel(page), vrstrWorkDir),
                FolderRow(edFolderExport_, "edFolderExport", kWebOutService, ""));
@@ -287,104 +237,9 @@ QWidget* TfmConfig::MakeExportPage() {
   return page;
 }
 
-QWidget* TfmConfig::MakeMailPage() {
-  auto* page = new QWidget;
-  page->setObjectName("tsMail");
-  auto* layout = new QVBoxLayout(page);
-  gbSmtp_ = Group(vrstrSMTPExport, page);
-  gbSmtp_->setObjectName("gbSmtp");
-  auto* smtp = Form(gbSmtp_);
-  edSMTPServer_ = Edit(gbSmtp_, "edSMTPServer");
-  smtp->addRow(Texted(new QLabel(gbSmtp_), vrstrOutgoingServer), edSMTPServer_);
-  edSMTPPort_ = Spin(0, 65535, gbSmtp_, "edSMTPPort");
-  smtp->addRow(Texted(new QLabel(gbSmtp_), vrstrPort1), edSMTPPort_);
-  chbUseAuthentication_ = Texted(new QCheckBox(gbSmtp_), vrstrUseAuthentication);
-  chbUseAuthentication_->setObjectName("chbUseAuthentication");
-  connect(chbUseAuthentication_, &QCheckBox::toggled, this, [this] { ApplyRules(); });
-  smtp->addRow(chbUseAuthentication_);
-  edSMTPLogin_ = Edit(gbSmtp_, "edSMTPLogin");
-  smtp->addRow(Texted(new QLabel(gbSmtp_), rstrUser), edSMTPLogin_);
-  edSMTPPass_ = Edit(gbSmtp_, "edSMTPPass");
-  edSMTPPass_->setEchoMode(QLineEdit::Password);
-  smtp->addRow(Texted(new QLabel(gbSmtp_), vrstrPassword), edSMTPPass_);
-  edSMTPSender_ = Edit(gbSmtp_, "edSMTPSender");
-  smtp->addRow(Texted(new QLabel(gbSmtp_), vrstrSenderAddress), edSMTPSender_);
-  chkSMTPSsl_ = new QCheckBox("SSL/TLS", gbSmtp_);
-  chkSMTPSsl_->setObjectName("chkSMTPSsl");
-  smtp->addRow(chkSMTPSsl_);
-  layout->addWidget(gbSmtp_);
-
-  gbPop3_ = Group(vrstrPOP3Import, page);
-  gbPop3_->setObjectName("gbPop3");
-  auto* pop3 = Form(gbPop3_);
-  edPOP3Get_ = Edit(gbPop3_, "edPOP3Get");
-  pop3->addRow(Texted(new QLabel(gbPop3_), vrstrReceiverAddress), edPOP3Get_);
-  edPOP3Server_ = Edit(gbPop3_, "edPOP3Server");
-  pop3->addRow(Texted(new QLabel(gbPop3_), vrstrServerIncoming), edPOP3Server_);
-  edPOP3Port_ = Spin(0, 65535, gbPop3_, "edPOP3Port");
-  pop3->addRow(Texted(new QLabel(gbPop3_), vrstrPort1), edPOP3Port_);
-  edPOP3Login_ = Edit(gbPop3_, "edPOP3Login");
-  pop3->addRow(Texted(new QLabel(gbPop3_), rstrUser), edPOP3Login_);
-  edPOP3Pass_ = Edit(gbPop3_, "edPOP3Pass");
-  edPOP3Pass_->setEchoMode(QLineEdit::Password);
-  pop3->addRow(Texted(new QLabel(gbPop3_), vrstrPassword), edPOP3Pass_);
-  chkPop3Ssl_ = new QCheckBox("SSL/TLS", gbPop3_);
-  chkPop3Ssl_->setObjectName("chkPop3Ssl");
-  pop3->addRow(chkPop3Ssl_);
-  layout->addWidget(gbPop3_);
-  // The retry settings pass through the dialog without being shown.
-  zfkedTimeOutInterval_ = Spin(0, 9999999, page, "zfkedTimeOutInterval");
-  zfkedTimeOutInterval_->setVisible(false);
-  zfkedTimeOutCount_ = Spin(0, 10, page, "zfkedTimeOutCount");
-  zfkedTimeOutCount_->setVisible(false);
-  layout->addStretch(1);
-  return page;
-}
-
-QWidget* TfmConfig::MakeServicesPage() {
-  auto* page = new QWidget;
-  page->setObjectName("tsServices");
-  auto* layout = new QVBoxLayout(page);
-  const auto row = [this, page](const std::string& caption, QLabel*& state, comunits::TSvcActionSet*& actions,
-                                QWidget*& holder, const char* startName, const char* stopName) {
-    holder = new QWidget(page);
-    auto* grid = new QGridLayout(holder);
-    grid->addWidget(Texted(new QLabel(holder), caption), 0, 0, 1, 3);
-    state = new QLabel(holder);
-    state->setMinimumWidth(180);
-    grid->addWidget(state, 1, 0);
-    actions = new comunits::TSvcActionSet(this);
-    auto* start = new QAction(this);
-    start->setObjectName(startName);
-    auto* stop = new QAction(this);
-    stop->setObjectName(stopName);
-    serviceActions_.push_back(start);
-    serviceActions_.push_back(stop);
-    actions->SetAction(comunits::TSvcActionSet::kStart, start);
-    actions->SetAction(comunits::TSvcActionSet::kStop, stop);
-    for (QAction* action : {start, stop}) {
-      auto* button = new QToolButton(holder);
-      button->setDefaultAction(action);
-      button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-      button->setMinimumWidth(100);
-      grid->addWidget(button, 1, action == start ? 1 : 2);
-    }
-    grid->setColumnStretch(3, 1);
-  };
-  row(vrstrReceivingDataFromYD, lbServiceIn_, asWebIn_, rowServiceIn_, "actWebInStart", "actWebInStop");
-  lbServiceIn_->setObjectName("lbServiceIn");
-  row(vrstrTransferDataToYD, lbServiceOut_, asWebOut_, rowServiceOut_, "actWebOutStart", "actWebOutStop");
-  lbServiceOut_->setObjectName("lbServiceOut");
-  layout->addWidget(rowServiceIn_);
-  layout->addWidget(rowServiceOut_);
-  layout->addStretch(1);
-  return page;
-}
-
 QWidget* TfmConfig::MakeSecurityPage() {
-  auto* page = new QWidget;
-  page->setObjectName("tsSecurity");
-  auto* layout = new QVBoxLayout(page);
+  QVBoxLayout* layout = nullptr;
+  auto* page = MakePage("tsSecurity", layout);
   auto* group = Group(vrstrEmitentSecurExchangeSettings, page);
   auto* inner = new QVBoxLayout(group);
   actEditEmitentKeys = new QAction(this);

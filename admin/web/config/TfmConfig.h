@@ -4,11 +4,12 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "ComUnits/forms/JvrBaseForm.h"
+#include "admin/common/config/ExchangeSettingsForm.h"
 #include "admin/common/main/LocalServices.h"
 #include "admin/web/ExchangeSettings.h"
 #include "admin/web/WebAdminSide.h"
@@ -16,16 +17,11 @@
 
 class QAction;
 class QCheckBox;
-class QComboBox;
 class QGroupBox;
 class QLabel;
-class QLineEdit;
-class QListWidget;
 class QPushButton;
 class QSpinBox;
-class QStackedWidget;
 class QTableWidget;
-class QToolButton;
 
 namespace jvr::db {
 class Session;
@@ -33,7 +29,6 @@ class Session;
 
 namespace jvr::comunits {
 class RadioGroupBox;
-class TSvcActionSet;
 class TSvcControler;
 }  // namespace jvr::comunits
 
@@ -47,7 +42,7 @@ inline constexpr const char* kWebOutService = kWebSide.outServiceName.data();
 // their Connection.ini with the services' database password (offered to the administration login
 // alone), starting and stopping them, and the emitents' encryption settings. The pages shown follow
 // the service mode: 1 the import service only, 2 the export service only, 3 both.
-class TfmConfig : public comunits::TJvrBaseForm {
+class TfmConfig : public admincommon::ExchangeSettingsForm {
   Q_OBJECT
  public:
   // Page numbers (each side-bar item carries its page).
@@ -56,13 +51,11 @@ class TfmConfig : public comunits::TJvrBaseForm {
   TfmConfig(QWidget* owner, QString schema, db::Session* session, ProgramConnection connection);
   ~TfmConfig() override;
 
-  void RunCreateHooks() override;
   void FormCreate() override;
 
   void SetParams(const TExchConfigParams& params);
   void GetParams(TExchConfigParams& params);
   void SetServiceMode(int mode);
-  [[nodiscard]] int ServiceMode() const noexcept { return mode_; }
   void ApplyTexts();
 
   // Stores the dialog's parameters (the main window's save, in one unit of work): called before a
@@ -84,10 +77,6 @@ class TfmConfig : public comunits::TJvrBaseForm {
   void RefreshEmitents();
   [[nodiscard]] const std::vector<EmitentCryptRow>& Emitents() const noexcept { return emitents_; }
 
-  // Side bar and pages, for the tour and the tests.
-  void ShowPage(int page);
-  [[nodiscard]] QStringList SideBarCaptions() const;
-
   comunits::TSvcControler* scWebIn = nullptr;
   comunits::TSvcControler* scWebOut = nullptr;
   QAction* actEditEmitentKeys = nullptr;
@@ -96,27 +85,18 @@ class TfmConfig : public comunits::TJvrBaseForm {
   void showEvent(QShowEvent* event) override;
 
  private:
-  QString schema_;
-  db::Session* session_;
-  ProgramConnection connection_;
   TExchConfigParams params_;
-  int mode_ = 0;
   bool connectionFile_ = false;
   std::vector<EmitentCryptRow> emitents_;
   // Widgets whose text is a vocabulary key, set again by ApplyTexts.
   std::vector<std::pair<QWidget*, const std::string*>> texts_;
   std::vector<std::pair<QGroupBox*, const std::string*>> groups_;
 
-  QListWidget* sideBar_ = nullptr;
-  QStackedWidget* pages_ = nullptr;
   std::array<QWidget*, 6> page_{};
   QPushButton* btnOK_ = nullptr;
   QPushButton* btnCancel_ = nullptr;
 
   // Common.
-  QComboBox* cbServer_ = nullptr;
-  QLineEdit* edSchema_ = nullptr;
-  QComboBox* cbOraHome_ = nullptr;
   QWidget* rowInSrvcLog_ = nullptr;
   QWidget* rowFolderOut_ = nullptr;
   QLineEdit* edFolderInSrvcLog_ = nullptr;
@@ -141,32 +121,6 @@ class TfmConfig : public comunits::TJvrBaseForm {
   comunits::RadioGroupBox* rgParamsOfGenerationFirm_ = nullptr;
   QCheckBox* chkCheckTrnExists_ = nullptr;
   QCheckBox* chkSaveToBackup_ = nullptr;
-  // Mail.
-  QGroupBox* gbSmtp_ = nullptr;
-  QLineEdit* edSMTPServer_ = nullptr;
-  QSpinBox* edSMTPPort_ = nullptr;
-  QCheckBox* chbUseAuthentication_ = nullptr;
-  QLineEdit* edSMTPLogin_ = nullptr;
-  QLineEdit* edSMTPPass_ = nullptr;
-  QLineEdit* edSMTPSender_ = nullptr;
-  QCheckBox* chkSMTPSsl_ = nullptr;
-  QGroupBox* gbPop3_ = nullptr;
-  QLineEdit* edPOP3Get_ = nullptr;
-  QLineEdit* edPOP3Server_ = nullptr;
-  QSpinBox* edPOP3Port_ = nullptr;
-  QLineEdit* edPOP3Login_ = nullptr;
-  QLineEdit* edPOP3Pass_ = nullptr;
-  QCheckBox* chkPop3Ssl_ = nullptr;
-  QSpinBox* zfkedTimeOutInterval_ = nullptr;
-  QSpinBox* zfkedTimeOutCount_ = nullptr;
-  // Services.
-  QWidget* rowServiceIn_ = nullptr;
-  QWidget* rowServiceOut_ = nullptr;
-  QLabel* lbServiceIn_ = nullptr;
-  QLabel* lbServiceOut_ = nullptr;
-  comunits::TSvcActionSet* asWebIn_ = nullptr;
-  comunits::TSvcActionSet* asWebOut_ = nullptr;
-  std::vector<QAction*> serviceActions_;
   // Security.
   QTableWidget* grdEmitents_ = nullptr;
   QToolButton* tbEditKeys_ = nullptr;
@@ -177,18 +131,14 @@ class TfmConfig : public comunits::TJvrBaseForm {
   QWidget* MakeCommonPage();
   QWidget* MakeImportPage();
   QWidget* MakeExportPage();
-  QWidget* MakeMailPage();
-  QWidget* MakeServicesPage();
   QWidget* MakeSecurityPage();
   QWidget* FolderRow(QLineEdit*& edit, const char* name, const std::string& service, const std::string& subfolder);
 
   void ApplyRules();
   void AlignLabels();
-  void BrowseFolder(QLineEdit* edit, const std::string& service);
-  void DefaultFolder(QLineEdit* edit, const std::string& service, const std::string& subfolder);
-  [[nodiscard]] std::string ServiceHome(const std::string& service) const;
+  [[nodiscard]] QLineEdit* OtherWorkFolder(QLineEdit* edit) const override;
+  [[nodiscard]] std::string ServiceHome(const std::string& service) const override;
   void SaveFromControls();
-  [[nodiscard]] bool ServiceActive(comunits::TSvcControler* controler) const;
 };
 
 }  // namespace jvr::webadmin

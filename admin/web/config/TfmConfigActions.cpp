@@ -26,8 +26,12 @@
 #include "ComUnits/svc/TSvcActionSet.h"
 #include "ComUnits/svc/TSvcControler.h"
 #include "ComUnits/widgets/RadioGroupBox.h"
+#include "admin/common/config/ConnectionIniAction.h"
 #include "admin/common/config/FolderCheck.h"
+#include "admin/common/config/MailPage.h"
 #include "admin/common/config/ServiceConnection.h"
+#include "admin/common/config/ServicesPage.h"
+#include "admin/common/config/SideBarPages.h"
 #include "admin/web/WebAdminTexts.h"
 #include "admin/web/config/ConfigWindows.h"
 #include "admin/web/config/TfmConfig.h"
@@ -36,23 +40,8 @@
 namespace jvr::webadmin {
 namespace {
 
-namespace fs = std::filesystem;
-
-constexpr const char* kServiceNotInstalled = "Служба не установлена: ";
-constexpr const char* kFolderNotMade = "Не удалось создать каталог ";
-constexpr const char* kHomeNotWritable =
-    "Каталог службы недоступен для записи: %s. Параметры, пароль и файлы подключения не изменены.";
-
 using comunits::Q;
 using comunits::S;
-
-class BusyCursor {
- public:
-  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-  BusyCursor(const BusyCursor&) = delete;
-  BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 // An editable field is white, a disabled one shows the button face.
 void SetEditable(QLineEdit* edit, bool on) {
@@ -85,11 +74,7 @@ void SetTextOf(QWidget* widget, const QString& text) {
 
 void TfmConfig::SetParams(const TExchConfigParams& params) {
   params_ = params;
-  cbServer_->setEditText(Q(params.ServerNameWeb));
-  edSchema_->setText(Q(params.ShemaWeb).trimmed());
-  // The home where the program itself is connected.
-  const int home = connection_.oraHome;
-  cbOraHome_->setCurrentIndex(home >= 0 && home < cbOraHome_->count() ? home : 0);
+  ShowConnection(params.ServerNameWeb, params.ShemaWeb);
   edFolderInSrvcLog_->setText(Q(params.FolderWebInSrvc));
   edFolderOut_->setText(Q(params.FolderOutWeb));
   chbExtendedLogs_->setChecked(params.WebExtendedLogs);
@@ -110,21 +95,9 @@ void TfmConfig::SetParams(const TExchConfigParams& params) {
   chkCheckTrnExists_->setChecked(params.CheckTrnExists == 1);
   chkSaveToBackup_->setChecked(params.SAVE_TO_BACKUP);
 
-  edSMTPServer_->setText(Q(params.SMTPServer));
-  edSMTPPort_->setValue(params.SMTPPort);
-  chbUseAuthentication_->setChecked(params.SMTPUseAuthentication == 1);
-  edSMTPLogin_->setText(Q(params.SMTPLogin));
-  edSMTPPass_->setText(Q(params.SMTPPass));
-  edSMTPSender_->setText(Q(params.SMTPSender));
-  chkSMTPSsl_->setChecked(params.SMTPSsl);
-  edPOP3Get_->setText(Q(params.POP3Get));
-  edPOP3Server_->setText(Q(params.POP3Server));
-  edPOP3Port_->setValue(params.POP3Port);
-  edPOP3Login_->setText(Q(params.POP3Login));
-  edPOP3Pass_->setText(Q(params.POP3Pass));
-  chkPop3Ssl_->setChecked(params.POP3Ssl);
-  zfkedTimeOutInterval_->setValue(params.TimeOutIntervalWeb);
-  zfkedTimeOutCount_->setValue(params.TimeOutCountWeb);
+  mail_->Fill(params);
+  mail_->seTimeOutInterval->setValue(params.TimeOutIntervalWeb);
+  mail_->seTimeOutCount->setValue(params.TimeOutCountWeb);
   ApplyRules();
 }
 
@@ -153,21 +126,9 @@ void TfmConfig::GetParams(TExchConfigParams& params) {
   p.CheckTrnExists = chkCheckTrnExists_->isChecked() ? 1 : 0;
   p.SAVE_TO_BACKUP = chkSaveToBackup_->isChecked();
 
-  p.SMTPServer = S(edSMTPServer_->text());
-  p.SMTPPort = edSMTPPort_->value();
-  p.SMTPUseAuthentication = chbUseAuthentication_->isChecked() ? 1 : 0;
-  p.SMTPLogin = S(edSMTPLogin_->text());
-  p.SMTPPass = S(edSMTPPass_->text());
-  p.SMTPSender = S(edSMTPSender_->text());
-  p.SMTPSsl = chkSMTPSsl_->isChecked();
-  p.POP3Get = S(edPOP3Get_->text());
-  p.POP3Server = S(edPOP3Server_->text());
-  p.POP3Port = edPOP3Port_->value();
-  p.POP3Login = S(edPOP3Login_->text());
-  p.POP3Pass = S(edPOP3Pass_->text());
-  p.POP3Ssl = chkPop3Ssl_->isChecked();
-  p.TimeOutIntervalWeb = zfkedTimeOutInterval_->value();
-  p.TimeOutCountWeb = zfkedTimeOutCount_->value();
+  mail_->Read(p);
+  p.TimeOutIntervalWeb = mail_->seTimeOutInterval->value();
+  p.TimeOutCountWeb = mail_->seTimeOutCount->value();
   params = p;
 }
 
@@ -179,24 +140,14 @@ void TfmConfig::SetServiceMode(int mode) {
     form->setRowVisible(rowInSrvcLog_, in);
     form->setRowVisible(rowFolderOut_, out);
   }
-  rowServiceIn_->setVisible(in);
-  gbPop3_->setVisible(in);
-  rowServiceOut_->setVisible(out);
-  gbSmtp_->setVisible(out);
+  services_->ShowSides(in, out);
+  mail_->ShowSides(in, out);
 
-  sideBar_->clear();
-  const std::pair<const std::string*, int> items[] = {{&vrstrCommonSettings, kCommon}, {&vrstrImport, kImport},
-                                                      {&vrstrExport, kExport},         {&rstrEMail, kMail},
-                                                      {&vrstrServices, kServices},     {&vrstrSecurity, kSecurity}};
-  for (const auto& [caption, page] : items) {
-    if (page == kImport && !in) continue;
-    if (page == kExport && !out) continue;
-    auto* item = new QListWidgetItem(Q(*caption), sideBar_);
-    item->setData(Qt::UserRole, page);
-    item->setData(Qt::UserRole + 1, QVariant::fromValue(static_cast<const void*>(caption)));
-    item->setSizeHint(QSize(0, 34));
-  }
-  sideBar_->setCurrentRow(0);
+  std::vector<admincommon::SideBarPages::Item> items{{&vrstrCommonSettings, kCommon}};
+  if (in) items.push_back({&vrstrImport, kImport});
+  if (out) items.push_back({&vrstrExport, kExport});
+  items.insert(items.end(), {{&rstrEMail, kMail}, {&vrstrServices, kServices}, {&vrstrSecurity, kSecurity}});
+  pages_->SetItems(items);
 }
 
 void TfmConfig::ApplyTexts() {
@@ -205,19 +156,13 @@ void TfmConfig::ApplyTexts() {
   for (const auto& [widget, key] : texts_) SetTextOf(widget, Q(*key));
   // Group captions are framed by two blanks on each side.
   for (const auto& [group, key] : groups_) group->setTitle("  " + Q(*key) + "  ");
-  for (int row = 0; row < sideBar_->count(); ++row) {
-    QListWidgetItem* item = sideBar_->item(row);
-    item->setText(Q(*static_cast<const std::string*>(item->data(Qt::UserRole + 1).value<const void*>())));
-  }
+  pages_->ApplyTexts();
+  mail_->ApplyTexts();
+  services_->ApplyTexts();
   rgParamsOfGeneration_->SetTexts(QString(), {Q(vrstrOnClientsEmail), Q(vrstrOnCardGrafNum)});
   rgParamsOfGenerationFirm_->SetTexts(QString(), {Q(vrstrOnClientsEmail), Q(vrstrOnCardGrafNum)});
   btnOK_->setText(Q(vrstrSave));
   btnCancel_->setText(Q(comunits::DialogTexts().canceling));
-  for (std::size_t i = 0; i < serviceActions_.size(); ++i) {
-    const bool start = i % 2 == 0;
-    serviceActions_[i]->setText(Q(start ? vrstrRun : vrstrStop));
-    serviceActions_[i]->setToolTip(Q(start ? vrstrRunService : vrstrStopService));
-  }
   actEditEmitentKeys->setText(Q(vrstrEditEmitentSecurity));
   actEditEmitentKeys->setToolTip(Q(vrstrEditEmitentSecurity));
   grdEmitents_->setHorizontalHeaderLabels({Q(rstrEmitent)});
@@ -243,21 +188,6 @@ void TfmConfig::AlignLabels() {
   }
 }
 
-void TfmConfig::ShowPage(int page) {
-  for (int row = 0; row < sideBar_->count(); ++row) {
-    if (sideBar_->item(row)->data(Qt::UserRole).toInt() == page) {
-      sideBar_->setCurrentRow(row);
-      return;
-    }
-  }
-}
-
-QStringList TfmConfig::SideBarCaptions() const {
-  QStringList captions;
-  for (int row = 0; row < sideBar_->count(); ++row) captions << sideBar_->item(row)->text();
-  return captions;
-}
-
 void TfmConfig::showEvent(QShowEvent* event) {
   ApplyTexts();
   ApplyRules();
@@ -278,9 +208,9 @@ void TfmConfig::ApplyRules() {
   zfkedIntervalWebInSrvc_->setEnabled(mail);
   lbInterval_->setEnabled(mail);
   lbSeconds_->setEnabled(mail);
-  const bool auth = chbUseAuthentication_->isChecked();
-  SetEditable(edSMTPLogin_, auth);
-  SetEditable(edSMTPPass_, auth);
+  const bool auth = mail_->chSmtpAuth->isChecked();
+  SetEditable(mail_->edSmtpLogin, auth);
+  SetEditable(mail_->edSmtpPass, auth);
   actEditEmitentKeys->setEnabled(grdEmitents_->rowCount() > 0);
 }
 
@@ -312,61 +242,14 @@ void TfmConfig::EditEmitentKeys() {
 // ---- folders ----
 
 std::string TfmConfig::ServiceHome(const std::string& service) const {
-  comunits::TSvcControler* controler = service == kWebInService ? scWebIn : scWebOut;
-  if (controler->ExePath().empty()) controler->UpdateStatus();
-  const std::string exe = controler->ExePath();
-  if (exe.empty()) return {};
-  return fs::path(exe).parent_path().string();
+  return admincommon::ServiceHome(*(service == kWebInService ? scWebIn : scWebOut));
 }
 
-void TfmConfig::BrowseFolder(QLineEdit* edit, const std::string& service) {
-  comunits::Guard(this, [&] {
-    // A relative folder lies in the service's home.
-    const std::string home = ServiceHome(service);
-    const fs::path base = home.empty() ? fs::current_path() : fs::path(home);
-    const auto current = admincommon::ServiceFolder(S(edit->text()), base);
-    const QString chosen =
-        comunits::GetExistingDirectoryJ(this, Q(vrstrDirSelection), current ? Q(current->string()) : QString());
-    if (chosen.isEmpty()) return;
-    QLineEdit* other = edit == edFolderImport_    ? edSharingFolder_
-                       : edit == edSharingFolder_ ? edFolderImport_
-                                                  : nullptr;
-    const auto same = [&] {
-      if (other == nullptr) return false;
-      const auto otherFolder = admincommon::ServiceFolder(S(other->text()), base);
-      return otherFolder && otherFolder->lexically_normal() == fs::path(S(chosen)).lexically_normal();
-    };
-    if (!admincommon::CheckFolderWritable(S(chosen), base)) {
-      comunits::ShowErrorBox(this, rstrSelectDirIsReadOnly);
-    } else if (same()) {
-      comunits::ShowErrorBox(this, vrstrExchDirCannotBeSameAsWorkDir);
-    } else {
-      edit->setText(chosen);
-    }
-    raise();
-    activateWindow();
-  });
-}
-
-void TfmConfig::DefaultFolder(QLineEdit* edit, const std::string& service, const std::string& subfolder) {
-  comunits::Guard(this, [&] {
-    const std::string home = ServiceHome(service);
-    if (home.empty()) throw std::runtime_error(kServiceNotInstalled + service);
-    const fs::path folder = subfolder.empty() ? fs::path(home) : fs::path(home) / subfolder;
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec) throw std::runtime_error(kFolderNotMade + folder.string() + ": " + ec.message());
-    edit->setText(Q(folder.string()));
-  });
+QLineEdit* TfmConfig::OtherWorkFolder(QLineEdit* edit) const {
+  return edit == edFolderImport_ ? edSharingFolder_ : edit == edSharingFolder_ ? edFolderImport_ : nullptr;
 }
 
 // ---- services ----
-
-bool TfmConfig::ServiceActive(comunits::TSvcControler* controler) const {
-  controler->UpdateStatus();
-  const auto s = controler->Status();
-  return s == svcctl::svsStartPending || (s >= svcctl::svsStarted && s <= svcctl::svsPaused);
-}
 
 void TfmConfig::SaveFromControls() {
   TExchConfigParams params;
@@ -381,61 +264,23 @@ void TfmConfig::OfferConnectionFile(bool offered) {
 
 void TfmConfig::GenerateConnectionFile() {
   if (!connectionFile_) return;
-  const bool outActive = ServiceActive(scWebOut);
-  const bool inActive = ServiceActive(scWebIn);
-  if ((outActive || inActive) &&
-      comunits::MessageDlgCaption(vrstrGenerateConfigFileWarning, comunits::DialogTexts().warning, comunits::mtWarning,
-                                  comunits::kMbYesNo, this) != comunits::mrYes) {
-    return;
-  }
-  if (edSchema_->text().trimmed().isEmpty()) {
-    comunits::ShowErrorBox(this, vrstrConnectionSchemeEmpty);
-    return;
-  }
-  TExchConfigParams params;
-  GetParams(params);
-  // The two services share one file when they are installed in one folder.
-  const std::string inHome = ServiceHome(kWebInService);
-  const std::string outHome = ServiceHome(kWebOutService);
-  if ((mode_ == 1 || mode_ == 3) && inHome.empty()) {
-    throw std::runtime_error(kServiceNotInstalled + std::string(kWebInService));
-  }
-  if ((mode_ == 2 || mode_ == 3) && outHome.empty()) {
-    throw std::runtime_error(kServiceNotInstalled + std::string(kWebOutService));
-  }
-  const auto files = admincommon::PlanConnectionFiles(mode_, inHome, outHome);
-  // Nothing is stored or written while a file could not be written.
-  for (const auto& file : files) {
-    const std::string folder = file.path.parent_path().string();
-    if (!admincommon::CheckFolderWritable(folder, folder)) {
-      std::string message = kHomeNotWritable;
-      message.replace(message.find("%s"), 2, folder);
-      throw std::runtime_error(message);
-    }
-  }
-  BusyCursor busy;
-  if (OnSave) OnSave(params);
-
-  admincommon::ServiceConnectionSettings settings;
-  settings.oraHome = params.OraHomeWeb;
-  settings.server = params.ServerNameWeb;
-  settings.schema = params.ShemaWeb;
-  settings.login = connection_.defaultUser.empty() ? std::string(kWebSide.servicesLogin) : connection_.defaultUser;
-  settings.logInPath = params.FolderWebInSrvc;
-  settings.logOutPath = params.FolderOutWeb;
-  settings.extendedLog = params.WebExtendedLogs;
-  const auto written = admincommon::WriteConnectionFiles(
-      kWebSide, files, settings,
-      [this](const std::string& login, const std::string& password) {
-        admincommon::SetServicePassword(*session_, kWebSide, login, password);
+  TExchConfigParams p;
+  WriteConnectionFile(
+      kWebSide, {vrstrGenerateConfigFileWarning, vrstrConnectionSchemeEmpty, vrstrDBConnectionFileGenerated}, scWebIn,
+      scWebOut,
+      [&] {
+        GetParams(p);
+        return admincommon::ServiceConnectionSettings{.oraHome = p.OraHomeWeb,
+                                                      .server = p.ServerNameWeb,
+                                                      .schema = p.ShemaWeb,
+                                                      .logInPath = p.FolderWebInSrvc,
+                                                      .logOutPath = p.FolderOutWeb,
+                                                      .extendedLog = p.WebExtendedLogs};
+      },
+      [&] {
+        if (OnSave) OnSave(p);
       },
       site::SiteSettings().PassPhraseWeb());
-  // Restarts go on while the dialog stays open; a failure is reported by the controller.
-  if (outActive) scWebOut->Restart();
-  if (inActive) scWebIn->Restart();
-  std::string message = vrstrDBConnectionFileGenerated;
-  for (const auto& file : written) message += "\n" + file.string();
-  (void)comunits::MessageDlgLang(message, comunits::mtInformation, comunits::kMbOK, 0, this);
 }
 
 // ---- closing ----
@@ -444,8 +289,8 @@ void TfmConfig::accept() {
   comunits::Guard(this, [&] {
     // The parameters are stored (one unit of work) before a running service restarts on them.
     SaveFromControls();
-    const bool outActive = ServiceActive(scWebOut);
-    const bool inActive = ServiceActive(scWebIn);
+    const bool outActive = admincommon::ServiceActive(*scWebOut);
+    const bool inActive = admincommon::ServiceActive(*scWebIn);
     // The restarts go on after the dialog has closed: their controllers leave it.
     for (auto [controler, active] : {std::pair{scWebOut, outActive}, std::pair{scWebIn, inActive}}) {
       if (!active) continue;

@@ -35,8 +35,11 @@
 #include "ComUnits/svc/TSvcActionSet.h"
 #include "ComUnits/svc/TSvcControler.h"
 #include "ComUnits/widgets/RadioGroupBox.h"
+#include "admin/common/config/MailPage.h"
+#include "admin/common/config/PageParts.h"
 #include "admin/common/config/ServiceKeys.h"
-#include "admin/yd/DmMain.h"
+#include "admin/common/config/ServicesPage.h"
+#include "admin/common/config/SideBarPages.h"
 #include "admin/yd/YDAdminTexts.h"
 #include "admin/yd/config/ScheduleTimes.h"
 #include "exchange/common/crypto/EnDeCrypt.h"
@@ -44,8 +47,6 @@
 
 namespace jvr::ydadmin {
 namespace {
-
-namespace fs = std::filesystem;
 
 using comunits::Q;
 
@@ -60,37 +61,41 @@ const std::array<PriceScheme, 7>& PriceSchemes() {
   return schemes;
 }
 
+// Labels where the style puts them; the TLS checks say "TLS".
+constexpr admincommon::PageLook kLook{false, "TLS", 90};
+
+// The hints of the services' buttons.
+const std::string kStartHint = "Запуск службы";
+const std::string kStopHint = "Остановка службы";
+
 QGroupBox* Group(const std::string& caption, QWidget* parent) { return new QGroupBox(Q(caption), parent); }
 
-QSpinBox* Spin(int min, int max, QWidget* parent) {
-  auto* spin = new QSpinBox(parent);
-  spin->setRange(min, max);
-  spin->setButtonSymbols(QAbstractSpinBox::NoButtons);
-  return spin;
-}
+QSpinBox* Spin(int min, int max, QWidget* parent) { return admincommon::MakeSpin(min, max, parent, ""); }
 
 }  // namespace
 
-TfmConfig::TfmConfig(QWidget* owner, TdmMain& dm) : comunits::TJvrBaseForm(owner), dm_(dm) {
-  setObjectName("fmConfig");
-  auto* root = new QVBoxLayout(this);
-  auto* body = new QHBoxLayout;
-  root->addLayout(body, 1);
-  sideBar_ = new QListWidget(this);
-  sideBar_->setObjectName("lvSideBar");
-  sideBar_->setFixedWidth(170);
-  sideBar_->setSpacing(2);
-  body->addWidget(sideBar_);
-  pages_ = new QStackedWidget(this);
-  body->addWidget(pages_, 1);
+TfmConfig::TfmConfig(QWidget* owner, QString schema, db::Session* session, admincommon::ProgramConnection connection,
+                     admincommon::SideParams params, bool sourceEditable)
+    : admincommon::ExchangeSettingsForm(owner, std::move(schema), session, std::move(connection),
+                                        {rstrDirSelect, rstrSelectDirIsReadOnly, vrstrExchDirSameWorkDir}),
+      sideParams_(std::move(params)),
+      sourceEditable_(sourceEditable) {
+  mode_ = 3;
   page_[kCommon] = MakeCommonPage();
   page_[kExport] = MakeExportPage();
   page_[kImport] = MakeImportPage();
-  page_[kMail] = MakeMailPage();
-  page_[kServices] = MakeServicesPage();
+  mail_ = new admincommon::MailPage({rstrSMTP, rstrServerOutgoingMail, rstrPort, rstrUseAuthentication, rstrUser,
+                                     rstrPassword, rstrSenderAdress, rstrPOP3, rstrReceiverAdress, rstrMailInServer},
+                                    kLook);
+  connect(mail_->chSmtpAuth, &QCheckBox::toggled, this, [this] { ApplyRules(); });
+  page_[kMail] = mail_;
+  services_ = new admincommon::ServicesPage(
+      {rstrDataReceiveJVRYDInService, rstrJVRDataComsrvJVRExport_Out, rstrStart, rstrStop, kStartHint, kStopHint},
+      kLook, "actYd");
+  page_[kServices] = services_;
   page_[kSchedule] = MakeSchedulePage();
   page_[kSecurity] = MakeSecurityPage();
-  for (QWidget* page : page_) pages_->addWidget(page);
+  for (QWidget* page : page_) pages_->AddPage(page);
 
   auto* buttons = new QDialogButtonBox(this);
   auto* save = buttons->addButton(Q(rstrSave), QDialogButtonBox::AcceptRole);
@@ -100,22 +105,16 @@ TfmConfig::TfmConfig(QWidget* owner, TdmMain& dm) : comunits::TJvrBaseForm(owner
   cancel->setObjectName("btCancel");
   connect(buttons, &QDialogButtonBox::accepted, this, &TfmConfig::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &TfmConfig::reject);
-  root->addWidget(buttons);
+  root_->addWidget(buttons);
 
-  connect(sideBar_, &QListWidget::currentRowChanged, this, [this](int row) {
-    if (row < 0) return;
-    pages_->setCurrentIndex(sideBar_->item(row)->data(Qt::UserRole).toInt());
-    ApplyScheduleRules();
-  });
+  pages_->onPageShown = [this] { ApplyScheduleRules(); };
   resize(760, 560);
 }
 
 TfmConfig::~TfmConfig() = default;
 
-void TfmConfig::RunCreateHooks() { FormCreate(); }
-
 void TfmConfig::FormCreate() {
-  comunits::TJvrBaseForm::FormCreate();
+  admincommon::ExchangeSettingsForm::FormCreate();
   for (QComboBox* combo : cbPrices_) {
     combo->clear();
     combo->addItems({Q(rstrByTerminal), Q(rstrByConverting)});
@@ -124,16 +123,8 @@ void TfmConfig::FormCreate() {
   scYdOut->setObjectName("scYdOut");
   scYdIn = new comunits::TSvcControler(this);
   scYdIn->setObjectName("scYdIn");
-  const auto bind = [this](comunits::TSvcControler* controler, comunits::TSvcActionSet* actions, QLabel* label,
-                           const char* name) {
-    controler->SetLabelSet(svcctl::slsEnglish);
-    controler->SetServiceLabel(label);
-    controler->SetActions(actions);
-    controler->SetServiceName(name);
-    controler->OnBeforeSvcStart = [this](QObject*) { SaveBeforeServiceStart(); };
-  };
-  bind(scYdOut, asYdOut_, lbServiceOut_, kYdOutService);
-  bind(scYdIn, asYdIn_, lbServiceIn_, kYdInService);
+  services_->Bind(false, *scYdOut, kYdOutService, [this] { SaveBeforeServiceStart(); });
+  services_->Bind(true, *scYdIn, kYdInService, [this] { SaveBeforeServiceStart(); });
   crypto::TEnDeCrypt crypt;
   hasImportKey_ = admincommon::HasExchangeKey(crypt, admincommon::KeyContainerName(kYdSide));
 }
@@ -142,52 +133,28 @@ void TfmConfig::FormCreate() {
 
 QWidget* TfmConfig::FolderRow(QLineEdit*& edit, const std::string& service, const std::string& subfolder, int maxLength,
                               QToolButton** browse, QToolButton** byDefault) {
-  auto* row = new QWidget;
-  auto* layout = new QHBoxLayout(row);
-  layout->setContentsMargins(0, 0, 0, 0);
-  edit = new QLineEdit(row);
+  const auto folder = MakeFolderRow(service, subfolder);
+  edit = folder.edit;
   if (maxLength > 0) edit->setMaxLength(maxLength);
-  layout->addWidget(edit, 1);
-  auto* choose = new QToolButton(row);
-  choose->setText("...");
-  choose->setToolTip(Q(rstrDirSelect));
-  layout->addWidget(choose);
-  auto* reset = new QToolButton(row);
-  reset->setText("↺");
-  reset->setToolTip(Q(rstrDefaultDir));
-  layout->addWidget(reset);
-  QLineEdit* target = edit;
-  connect(choose, &QToolButton::clicked, this, [this, target, service] { BrowseFolder(target, service); });
-  connect(reset, &QToolButton::clicked, this,
-          [this, target, service, subfolder] { DefaultFolder(target, service, subfolder); });
-  if (browse) *browse = choose;
-  if (byDefault) *byDefault = reset;
-  return row;
+  folder.browse->setToolTip(Q(rstrDirSelect));
+  folder.byDefault->setToolTip(Q(rstrDefaultDir));
+  if (browse) *browse = folder.browse;
+  if (byDefault) *byDefault = folder.byDefault;
+  return folder.row;
 }
 
 QWidget* TfmConfig::MakeCommonPage() {
-  auto* page = new QWidget;
-  page->setObjectName("tsCommon");
-  auto* layout = new QVBoxLayout(page);
+  QVBoxLayout* layout = nullptr;
+  auto* page = MakePage("tsCommon", layout);
   auto* db = Group(rstrParamConnectDB, page);
   auto* form = new QFormLayout(db);
-  cbServer_ = new QComboBox(db);
-  cbServer_->setEditable(true);
-  cbServer_->setEnabled(false);
-  form->addRow(Q(rstrServerDB), cbServer_);
-  edSchema_ = new QLineEdit(db);
+  AddConnectionRows(*form, new QLabel(Q(rstrServerDB), db), new QLabel(Q(rstrShema), db),
+                    new QLabel(Q(rstrOraHome), db));
   edSchema_->setMaxLength(30);
-  edSchema_->setEnabled(false);
   connect(edSchema_, &QLineEdit::textEdited, this, [this](const QString& text) {
     const QString trimmed = text.trimmed();
     if (trimmed != text) edSchema_->setText(trimmed);
   });
-  form->addRow(Q(rstrShema), edSchema_);
-  cbOraHome_ = new QComboBox(db);
-  cbOraHome_->addItem("Default");
-  for (int i = 0; i <= 5; ++i) cbOraHome_->addItem(QString("Home%1").arg(i));
-  cbOraHome_->setEnabled(false);
-  form->addRow(Q(rstrOraHome), cbOraHome_);
   layout->addWidget(db);
 
   auto* logs = Group(rstrJournalDirs, page);
@@ -209,9 +176,8 @@ QWidget* TfmConfig::MakeCommonPage() {
 }
 
 QWidget* TfmConfig::MakeImportPage() {
-  auto* page = new QWidget;
-  page->setObjectName("tsImport");
-  auto* layout = new QVBoxLayout(page);
+  QVBoxLayout* layout = nullptr;
+  auto* page = MakePage("tsImport", layout);
   auto* form = new QFormLayout;
   form->addRow(Q(rstrExchangeDir), FolderRow(edSharingIn_, kYdInService, "Sharing", 0));
   form->addRow(Q(rstrFileExportDir), FolderRow(edImportWork_, kYdInService, "Import", 0));
@@ -241,9 +207,8 @@ QWidget* TfmConfig::MakeImportPage() {
 }
 
 QWidget* TfmConfig::MakeExportPage() {
-  auto* page = new QWidget;
-  page->setObjectName("tsExport");
-  auto* layout = new QVBoxLayout(page);
+  QVBoxLayout* layout = nullptr;
+  auto* page = MakePage("tsExport", layout);
   auto* form = new QFormLayout;
   form->addRow(Q(rstrFileExportDir), FolderRow(edExportWork_, kYdOutService, "", 0));
   auto* change = Group(rstrChacngeMethod, page);
@@ -317,9 +282,8 @@ QWidget* TfmConfig::MakeExportPage() {
 }
 
 QWidget* TfmConfig::MakeSchedulePage() {
-  auto* page = new QWidget;
-  page->setObjectName("tsSchedule");
-  auto* layout = new QVBoxLayout(page);
+  QVBoxLayout* layout = nullptr;
+  auto* page = MakePage("tsSchedule", layout);
   auto* group = Group(rstrExportSchedule, page);
   auto* grid = new QGridLayout(group);
   rbPlanned_ = new QRadioButton(Q(vrstrPlanned), group);
@@ -364,100 +328,9 @@ QWidget* TfmConfig::MakeSchedulePage() {
   return page;
 }
 
-QWidget* TfmConfig::MakeMailPage() {
-  auto* page = new QWidget;
-  page->setObjectName("tsMail");
-  auto* layout = new QVBoxLayout(page);
-  gbSmtp_ = Group(rstrSMTP, page);
-  auto* smtp = new QFormLayout(gbSmtp_);
-  edSmtpServer_ = new QLineEdit(gbSmtp_);
-  smtp->addRow(Q(rstrServerOutgoingMail), edSmtpServer_);
-  seSmtpPort_ = Spin(0, 65535, gbSmtp_);
-  smtp->addRow(Q(rstrPort), seSmtpPort_);
-  chSmtpAuth_ = new QCheckBox(Q(rstrUseAuthentication), gbSmtp_);
-  connect(chSmtpAuth_, &QCheckBox::toggled, this, [this] { ApplyRules(); });
-  smtp->addRow(chSmtpAuth_);
-  edSmtpLogin_ = new QLineEdit(gbSmtp_);
-  smtp->addRow(Q(rstrUser), edSmtpLogin_);
-  edSmtpPass_ = new QLineEdit(gbSmtp_);
-  edSmtpPass_->setEchoMode(QLineEdit::Password);
-  smtp->addRow(Q(rstrPassword), edSmtpPass_);
-  edSmtpSender_ = new QLineEdit(gbSmtp_);
-  smtp->addRow(Q(rstrSenderAdress), edSmtpSender_);
-  chSmtpSsl_ = new QCheckBox("TLS", gbSmtp_);
-  smtp->addRow(chSmtpSsl_);
-  layout->addWidget(gbSmtp_);
-
-  gbPop3_ = Group(rstrPOP3, page);
-  auto* pop3 = new QFormLayout(gbPop3_);
-  edPop3Get_ = new QLineEdit(gbPop3_);
-  pop3->addRow(Q(rstrReceiverAdress), edPop3Get_);
-  edPop3Server_ = new QLineEdit(gbPop3_);
-  pop3->addRow(Q(rstrMailInServer), edPop3Server_);
-  sePop3Port_ = Spin(0, 65535, gbPop3_);
-  pop3->addRow(Q(rstrPort), sePop3Port_);
-  edPop3Login_ = new QLineEdit(gbPop3_);
-  pop3->addRow(Q(rstrUser), edPop3Login_);
-  edPop3Pass_ = new QLineEdit(gbPop3_);
-  edPop3Pass_->setEchoMode(QLineEdit::Password);
-  pop3->addRow(Q(rstrPassword), edPop3Pass_);
-  chPop3Ssl_ = new QCheckBox("TLS", gbPop3_);
-  pop3->addRow(chPop3Ssl_);
-  layout->addWidget(gbPop3_);
-  // Retry settings: kept through the dialog, not shown.
-  seTimeOutInterval_ = Spin(0, 9999999, page);
-  seTimeOutInterval_->setVisible(false);
-  seTimeOutCount_ = Spin(0, 10, page);
-  seTimeOutCount_->setVisible(false);
-  layout->addStretch(1);
-  return page;
-}
-
-QWidget* TfmConfig::MakeServicesPage() {
-  auto* page = new QWidget;
-  page->setObjectName("tsServices");
-  auto* layout = new QVBoxLayout(page);
-  const auto row = [this, page](const std::string& caption, QLabel*& state, comunits::TSvcActionSet*& actions,
-                                QWidget*& holder) {
-    holder = new QWidget(page);
-    auto* grid = new QGridLayout(holder);
-    grid->addWidget(new QLabel(Q(caption), holder), 0, 0, 1, 3);
-    state = new QLabel(holder);
-    state->setMinimumWidth(180);
-    grid->addWidget(state, 1, 0);
-    actions = new comunits::TSvcActionSet(this);
-    auto* start = new QAction(Q(rstrStart), this);
-    start->setToolTip("Запуск службы");
-    auto* stop = new QAction(Q(rstrStop), this);
-    stop->setToolTip("Остановка службы");
-    actions->SetAction(comunits::TSvcActionSet::kStart, start);
-    actions->SetAction(comunits::TSvcActionSet::kStop, stop);
-    auto* startButton = new QToolButton(holder);
-    startButton->setDefaultAction(start);
-    startButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    startButton->setMinimumWidth(90);
-    auto* stopButton = new QToolButton(holder);
-    stopButton->setDefaultAction(stop);
-    stopButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    stopButton->setMinimumWidth(90);
-    grid->addWidget(startButton, 1, 1);
-    grid->addWidget(stopButton, 1, 2);
-    grid->setColumnStretch(3, 1);
-  };
-  row(rstrDataReceiveJVRYDInService, lbServiceIn_, asYdIn_, rowServiceIn_);
-  lbServiceIn_->setObjectName("lbServiceIn");
-  row(rstrJVRDataComsrvJVRExport_Out, lbServiceOut_, asYdOut_, rowServiceOut_);
-  lbServiceOut_->setObjectName("lbServiceOut");
-  layout->addWidget(rowServiceIn_);
-  layout->addWidget(rowServiceOut_);
-  layout->addStretch(1);
-  return page;
-}
-
 QWidget* TfmConfig::MakeSecurityPage() {
-  auto* page = new QWidget;
-  page->setObjectName("tsSecurity");
-  auto* layout = new QVBoxLayout(page);
+  QVBoxLayout* layout = nullptr;
+  auto* page = MakePage("tsSecurity", layout);
   gbExportSecurity_ = Group(vrstrExportData, page);
   auto* exportLayout = new QVBoxLayout(gbExportSecurity_);
   chExportEncrypt_ = new QCheckBox(Q(vrstrUseEncryption), gbExportSecurity_);

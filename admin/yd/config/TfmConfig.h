@@ -1,38 +1,38 @@
 #pragma once
 
+#include <QString>
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
-#include "ComUnits/forms/JvrBaseForm.h"
+#include "admin/common/config/ExchangeSettingsForm.h"
+#include "admin/common/config/ProgramConnection.h"
+#include "admin/common/main/LocalServices.h"
 #include "admin/yd/ExchangeSettings.h"
 #include "admin/yd/YDAdminSide.h"
 
 class QButtonGroup;
 class QCheckBox;
-class QComboBox;
 class QGroupBox;
 class QLabel;
-class QLineEdit;
-class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
-class QStackedWidget;
 class QTableWidget;
-class QToolButton;
 
 namespace jvr::comunits {
 class RadioGroupBox;
-class TSvcActionSet;
 class TSvcControler;
 }  // namespace jvr::comunits
 
-namespace jvr::ydadmin {
+namespace jvr::db {
+class Session;
+}
 
-class TdmMain;
+namespace jvr::ydadmin {
 
 // The two YD services as the service manager names them.
 inline constexpr const char* kYdInService = kYdSide.inServiceName.data();
@@ -42,22 +42,23 @@ inline constexpr const char* kYdOutService = kYdSide.outServiceName.data();
 // their Connection.ini with the services' database password, starting and stopping them, the
 // import key pair and the web side's public key. The pages shown follow the service mode: 1 the
 // import service only, 2 the export service only, 3 both.
-class TfmConfig : public comunits::TJvrBaseForm {
+class TfmConfig : public admincommon::ExchangeSettingsForm {
   Q_OBJECT
  public:
   // Page numbers (each side-bar item carries its page).
   enum Page { kCommon = 0, kExport = 1, kImport = 2, kMail = 3, kServices = 4, kSchedule = 5, kSecurity = 6 };
 
-  TfmConfig(QWidget* owner, TdmMain& dm);
+  // `connection`: the program's own home and default_user; `params`: the exchange parameters (the
+  // key import writes one); `sourceEditable`: the program was started with "/source".
+  TfmConfig(QWidget* owner, QString schema, db::Session* session, admincommon::ProgramConnection connection,
+            admincommon::SideParams params, bool sourceEditable);
   ~TfmConfig() override;
 
-  void RunCreateHooks() override;
   void FormCreate() override;
 
   void SetParams(const TExchConfigParams& params);
   void GetParams(TExchConfigParams& params);
   void SetServiceMode(int mode);
-  [[nodiscard]] int ServiceMode() const noexcept { return mode_; }
 
   // Called with the dialog's parameters before a service is started from it and before
   // Connection.ini is written (the main window's save).
@@ -79,9 +80,7 @@ class TfmConfig : public comunits::TJvrBaseForm {
   void ImportKey();
   void accept() override;
 
-  // Side bar and pages, for the tour and the tests.
-  void ShowPage(int page);
-  [[nodiscard]] QStringList SideBarCaptions() const;
+  // For the tour and the tests.
   [[nodiscard]] QString KeyStatus() const;
   [[nodiscard]] bool HasImportKey() const noexcept { return hasImportKey_; }
 
@@ -93,19 +92,14 @@ class TfmConfig : public comunits::TJvrBaseForm {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  TdmMain& dm_;
+  admincommon::SideParams sideParams_;
+  bool sourceEditable_;
   TExchConfigParams params_;
-  int mode_ = 3;
   bool hasImportKey_ = false;
 
-  QListWidget* sideBar_ = nullptr;
-  QStackedWidget* pages_ = nullptr;
   std::array<QWidget*, 7> page_{};
 
   // Common.
-  QComboBox* cbServer_ = nullptr;
-  QLineEdit* edSchema_ = nullptr;
-  QComboBox* cbOraHome_ = nullptr;
   QWidget* rowImportLog_ = nullptr;
   QWidget* rowExportLog_ = nullptr;
   QLineEdit* edImportLog_ = nullptr;
@@ -146,31 +140,6 @@ class TfmConfig : public comunits::TJvrBaseForm {
   QSpinBox* seRepeat_ = nullptr;
   QComboBox* cbRepeatUnit_ = nullptr;
   QCheckBox* chAutoStart_ = nullptr;
-  // Mail.
-  QGroupBox* gbSmtp_ = nullptr;
-  QLineEdit* edSmtpServer_ = nullptr;
-  QSpinBox* seSmtpPort_ = nullptr;
-  QCheckBox* chSmtpAuth_ = nullptr;
-  QLineEdit* edSmtpLogin_ = nullptr;
-  QLineEdit* edSmtpPass_ = nullptr;
-  QLineEdit* edSmtpSender_ = nullptr;
-  QCheckBox* chSmtpSsl_ = nullptr;
-  QGroupBox* gbPop3_ = nullptr;
-  QLineEdit* edPop3Get_ = nullptr;
-  QLineEdit* edPop3Server_ = nullptr;
-  QSpinBox* sePop3Port_ = nullptr;
-  QLineEdit* edPop3Login_ = nullptr;
-  QLineEdit* edPop3Pass_ = nullptr;
-  QCheckBox* chPop3Ssl_ = nullptr;
-  QSpinBox* seTimeOutInterval_ = nullptr;
-  QSpinBox* seTimeOutCount_ = nullptr;
-  // Services.
-  QWidget* rowServiceIn_ = nullptr;
-  QWidget* rowServiceOut_ = nullptr;
-  QLabel* lbServiceIn_ = nullptr;
-  QLabel* lbServiceOut_ = nullptr;
-  comunits::TSvcActionSet* asYdIn_ = nullptr;
-  comunits::TSvcActionSet* asYdOut_ = nullptr;
   // Security.
   QGroupBox* gbExportSecurity_ = nullptr;
   QCheckBox* chExportEncrypt_ = nullptr;
@@ -185,8 +154,6 @@ class TfmConfig : public comunits::TJvrBaseForm {
   QWidget* MakeImportPage();
   QWidget* MakeExportPage();
   QWidget* MakeSchedulePage();
-  QWidget* MakeMailPage();
-  QWidget* MakeServicesPage();
   QWidget* MakeSecurityPage();
   QWidget* FolderRow(QLineEdit*& edit, const std::string& service, const std::string& subfolder, int maxLength,
                      QToolButton** browse = nullptr, QToolButton** byDefault = nullptr);
@@ -196,9 +163,8 @@ class TfmConfig : public comunits::TJvrBaseForm {
   void RenumberTimes();
   void DeleteScheduleTime();
   void UnitChanged();
-  void BrowseFolder(QLineEdit* edit, const std::string& service);
-  void DefaultFolder(QLineEdit* edit, const std::string& service, const std::string& subfolder);
-  [[nodiscard]] std::string ServiceHome(const std::string& service) const;
+  [[nodiscard]] QLineEdit* OtherWorkFolder(QLineEdit* edit) const override;
+  [[nodiscard]] std::string ServiceHome(const std::string& service) const override;
   void SaveBeforeServiceStart();
   void SetKeyStatus();
 };

@@ -29,9 +29,13 @@
 #include "ComUnits/svc/TSvcActionSet.h"
 #include "ComUnits/svc/TSvcControler.h"
 #include "ComUnits/widgets/RadioGroupBox.h"
+#include "admin/common/config/ConnectionIniAction.h"
 #include "admin/common/config/FolderCheck.h"
+#include "admin/common/config/MailPage.h"
 #include "admin/common/config/ServiceConnection.h"
 #include "admin/common/config/ServiceKeys.h"
+#include "admin/common/config/ServicesPage.h"
+#include "admin/common/config/SideBarPages.h"
 #include "admin/yd/DmMain.h"
 #include "admin/yd/YDAdminTexts.h"
 #include "admin/yd/config/ConfigWindows.h"
@@ -44,26 +48,14 @@
 namespace jvr::ydadmin {
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr const char* kReplaceKeyQuestion =
     "Ключ импорта уже создан. Новый ключ заменит его: пакеты WEB, зашифрованные прежним ключом, "
     "не удастся расшифровать. Сгенерировать новый ключ?";
-constexpr const char* kServiceNotInstalled = "Служба не установлена: ";
-constexpr const char* kFolderNotMade = "Не удалось создать каталог ";
 
 using comunits::Q;
 using comunits::S;
 
 int RepeatLimit(int unit) { return unit == 2 ? 24 : unit == 1 ? 1440 : 86400; }
-
-class BusyCursor {
- public:
-  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-  BusyCursor(const BusyCursor&) = delete;
-  BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 void Check(QRadioButton* radio) { radio->setChecked(true); }
 
@@ -89,10 +81,7 @@ void SetEditable(QLineEdit* edit, bool on) {
 
 void TfmConfig::SetParams(const TExchConfigParams& params) {
   params_ = params;
-  cbServer_->setEditText(Q(params.ServerName));
-  edSchema_->setText(Q(params.Shema).trimmed());
-  const int home = dm_.GetOraHome();
-  cbOraHome_->setCurrentIndex(home >= 0 && home < cbOraHome_->count() ? home : 0);
+  ShowConnection(params.ServerName, params.Shema);
   edImportLog_->setText(Q(params.FolderYDInSrvc));
   edExportLog_->setText(Q(params.FolderOut));
   chExtendedLogs_->setChecked(params.YDExtendedLogs);
@@ -130,21 +119,9 @@ void TfmConfig::SetParams(const TExchConfigParams& params) {
   seRepeat_->setValue(params.Schedule.Interval);
   chAutoStart_->setChecked(params.Schedule.IsAutoStart);
 
-  edSmtpServer_->setText(Q(params.SMTPServer));
-  seSmtpPort_->setValue(params.SMTPPort);
-  chSmtpAuth_->setChecked(params.SMTPUseAuthentication == 1);
-  edSmtpLogin_->setText(Q(params.SMTPLogin));
-  edSmtpPass_->setText(Q(params.SMTPPass));
-  edSmtpSender_->setText(Q(params.SMTPSender));
-  chSmtpSsl_->setChecked(params.SMTPSsl);
-  edPop3Get_->setText(Q(params.POP3Get));
-  edPop3Server_->setText(Q(params.POP3Server));
-  sePop3Port_->setValue(params.POP3Port);
-  edPop3Login_->setText(Q(params.POP3Login));
-  edPop3Pass_->setText(Q(params.POP3Pass));
-  chPop3Ssl_->setChecked(params.POP3Ssl);
-  seTimeOutInterval_->setValue(params.TimeOutInterval);
-  seTimeOutCount_->setValue(params.TimeOutCount);
+  mail_->Fill(params);
+  mail_->seTimeOutInterval->setValue(params.TimeOutInterval);
+  mail_->seTimeOutCount->setValue(params.TimeOutCount);
 
   chExportEncrypt_->setChecked(params.EnableExportEncrypt);
   chImportEncrypt_->setChecked(params.EnableImportEncrypt);
@@ -190,21 +167,9 @@ void TfmConfig::GetParams(TExchConfigParams& params) {
   p.Schedule.RepeatEveryTimeHMS = cbRepeatUnit_->currentIndex();
   p.Schedule.IsAutoStart = chAutoStart_->isChecked();
 
-  p.SMTPServer = S(edSmtpServer_->text());
-  p.SMTPPort = seSmtpPort_->value();
-  p.SMTPUseAuthentication = chSmtpAuth_->isChecked() ? 1 : 0;
-  p.SMTPLogin = S(edSmtpLogin_->text());
-  p.SMTPPass = S(edSmtpPass_->text());
-  p.SMTPSender = S(edSmtpSender_->text());
-  p.SMTPSsl = chSmtpSsl_->isChecked();
-  p.POP3Get = S(edPop3Get_->text());
-  p.POP3Server = S(edPop3Server_->text());
-  p.POP3Port = sePop3Port_->value();
-  p.POP3Login = S(edPop3Login_->text());
-  p.POP3Pass = S(edPop3Pass_->text());
-  p.POP3Ssl = chPop3Ssl_->isChecked();
-  p.TimeOutInterval = seTimeOutInterval_->value();
-  p.TimeOutCount = seTimeOutCount_->value();
+  mail_->Read(p);
+  p.TimeOutInterval = mail_->seTimeOutInterval->value();
+  p.TimeOutCount = mail_->seTimeOutCount->value();
 
   p.EnableExportEncrypt = chExportEncrypt_->isChecked();
   p.EnableImportEncrypt = chImportEncrypt_->isChecked();
@@ -220,41 +185,16 @@ void TfmConfig::SetServiceMode(int mode) {
     form->setRowVisible(rowImportLog_, in);
     form->setRowVisible(rowExportLog_, out);
   }
-  rowServiceIn_->setVisible(in);
-  gbPop3_->setVisible(in);
+  services_->ShowSides(in, out);
+  mail_->ShowSides(in, out);
   gbImportSecurity_->setVisible(in);
-  rowServiceOut_->setVisible(out);
-  gbSmtp_->setVisible(out);
   gbExportSecurity_->setVisible(out);
 
-  sideBar_->clear();
-  const std::pair<const std::string*, int> items[] = {
-      {&vrstrCommonSettings, kCommon}, {&rstrImport, kImport}, {&rstrExport, kExport},
-      {&rstrSchedule, kSchedule},      {&rstrEMail, kMail},    {&rstrServices, kServices},
-      {&vrstrSecurity, kSecurity}};
-  for (const auto& [caption, page] : items) {
-    if (page == kImport && !in) continue;
-    if ((page == kExport || page == kSchedule) && !out) continue;
-    auto* item = new QListWidgetItem(Q(*caption), sideBar_);
-    item->setData(Qt::UserRole, page);
-    item->setSizeHint(QSize(0, 34));
-  }
-  sideBar_->setCurrentRow(0);
-}
-
-void TfmConfig::ShowPage(int page) {
-  for (int row = 0; row < sideBar_->count(); ++row) {
-    if (sideBar_->item(row)->data(Qt::UserRole).toInt() == page) {
-      sideBar_->setCurrentRow(row);
-      return;
-    }
-  }
-}
-
-QStringList TfmConfig::SideBarCaptions() const {
-  QStringList captions;
-  for (int row = 0; row < sideBar_->count(); ++row) captions << sideBar_->item(row)->text();
-  return captions;
+  std::vector<admincommon::SideBarPages::Item> items{{&vrstrCommonSettings, kCommon}};
+  if (in) items.push_back({&rstrImport, kImport});
+  if (out) items.insert(items.end(), {{&rstrExport, kExport}, {&rstrSchedule, kSchedule}});
+  items.insert(items.end(), {{&rstrEMail, kMail}, {&rstrServices, kServices}, {&vrstrSecurity, kSecurity}});
+  pages_->SetItems(items);
 }
 
 QString TfmConfig::KeyStatus() const { return lbKeyStatus_->text(); }
@@ -272,15 +212,15 @@ void TfmConfig::showEvent(QShowEvent* event) {
 // ---- enabling rules ----
 
 void TfmConfig::ApplyRules() {
-  gbSource_->setEnabled(dm_.SourceEditable);
-  gbClientTypes_->setEnabled(dm_.SourceEditable);
+  gbSource_->setEnabled(sourceEditable_);
+  gbClientTypes_->setEnabled(sourceEditable_);
   const bool byFolder = rgTypeChange_->checkedId() != 1;
   btSharingOut_->setEnabled(byFolder);
   btSharingOutDefault_->setEnabled(byFolder);
   SetEditable(edSmtpGet_, !byFolder);
-  const bool auth = chSmtpAuth_->isChecked();
-  edSmtpLogin_->setEnabled(auth);
-  edSmtpPass_->setEnabled(auth);
+  const bool auth = mail_->chSmtpAuth->isChecked();
+  mail_->edSmtpLogin->setEnabled(auth);
+  mail_->edSmtpPass->setEnabled(auth);
   const bool mail = chPop3Enable_->isChecked();
   const bool dqv = chExportDQV_->isChecked();
   lbInterval_->setEnabled(mail);
@@ -303,7 +243,7 @@ void TfmConfig::ApplyRules() {
 void TfmConfig::ApplyScheduleRules() {
   if (rbPlanned_ == nullptr) return;
   const bool planned = rbPlanned_->isChecked();
-  const bool active = pages_->currentIndex() == kSchedule;
+  const bool active = pages_->CurrentPage() == kSchedule;
   tbTimes_->setEnabled(planned);
   seRepeat_->setEnabled(!planned);
   cbRepeatUnit_->setEnabled(!planned);
@@ -410,44 +350,11 @@ bool TfmConfig::eventFilter(QObject* watched, QEvent* event) {
 // ---- folders ----
 
 std::string TfmConfig::ServiceHome(const std::string& service) const {
-  comunits::TSvcControler* controler = service == kYdInService ? scYdIn : scYdOut;
-  if (controler->ExePath().empty()) controler->UpdateStatus();
-  const std::string exe = controler->ExePath();
-  if (exe.empty()) return {};
-  return fs::path(exe).parent_path().string();
+  return admincommon::ServiceHome(*(service == kYdInService ? scYdIn : scYdOut));
 }
 
-void TfmConfig::BrowseFolder(QLineEdit* edit, const std::string& service) {
-  comunits::Guard(this, [&] {
-    const std::string home = ServiceHome(service);
-    const auto current =
-        admincommon::ServiceFolder(S(edit->text()), home.empty() ? fs::current_path() : fs::path(home));
-    const QString chosen =
-        comunits::GetExistingDirectoryJ(this, Q(rstrDirSelect), current ? Q(current->string()) : QString());
-    if (chosen.isEmpty()) return;
-    if (!admincommon::CheckFolderWritable(S(chosen), home)) {
-      comunits::ShowErrorBox(this, rstrSelectDirIsReadOnly);
-    } else if ((edit == edExportWork_ && chosen == edSharingOut_->text()) ||
-               (edit == edSharingOut_ && chosen == edExportWork_->text())) {
-      comunits::ShowErrorBox(this, vrstrExchDirSameWorkDir);
-    } else {
-      edit->setText(chosen);
-    }
-    raise();
-    activateWindow();
-  });
-}
-
-void TfmConfig::DefaultFolder(QLineEdit* edit, const std::string& service, const std::string& subfolder) {
-  comunits::Guard(this, [&] {
-    const std::string home = ServiceHome(service);
-    if (home.empty()) throw std::runtime_error(kServiceNotInstalled + service);
-    const fs::path folder = subfolder.empty() ? fs::path(home) : fs::path(home) / subfolder;
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec) throw std::runtime_error(kFolderNotMade + folder.string() + ": " + ec.message());
-    edit->setText(Q(folder.string()));
-  });
+QLineEdit* TfmConfig::OtherWorkFolder(QLineEdit* edit) const {
+  return edit == edExportWork_ ? edSharingOut_ : edit == edSharingOut_ ? edExportWork_ : nullptr;
 }
 
 // ---- services ----
@@ -459,58 +366,23 @@ void TfmConfig::SaveBeforeServiceStart() {
 }
 
 void TfmConfig::GenerateConnectionFile() {
-  const auto running = [](comunits::TSvcControler* c) {
-    c->UpdateStatus();
-    const auto s = c->Status();
-    return s == svcctl::svsStartPending || (s >= svcctl::svsStarted && s <= svcctl::svsPaused);
-  };
-  const bool outRunning = running(scYdOut);
-  const bool inRunning = running(scYdIn);
-  if ((outRunning || inRunning) &&
-      comunits::MessageDlgCaption(vrstrGenerateConfigFileWarning, comunits::DialogTexts().warning, comunits::mtWarning,
-                                  comunits::kMbYesNo, this) != comunits::mrYes) {
-    return;
-  }
-  const std::string defaultUser = dm_.GetDefaultUser();
-  if (edSchema_->text().trimmed().isEmpty()) {
-    comunits::ShowErrorBox(this, vrstrConnectionSchemeEmpty);
-    return;
-  }
-  TExchConfigParams params;
-  GetParams(params);
-  BusyCursor busy;
-  if (OnSave) OnSave(params);
-  // The two services share one file when they are installed in one folder.
-  const std::string inHome = ServiceHome(kYdInService);
-  const std::string outHome = ServiceHome(kYdOutService);
-  if ((mode_ == 1 || mode_ == 3) && inHome.empty()) {
-    throw std::runtime_error(kServiceNotInstalled + std::string(kYdInService));
-  }
-  if ((mode_ == 2 || mode_ == 3) && outHome.empty()) {
-    throw std::runtime_error(kServiceNotInstalled + std::string(kYdOutService));
-  }
-
-  admincommon::ServiceConnectionSettings settings;
-  settings.oraHome = params.OraHome;
-  settings.server = params.ServerName;
-  settings.schema = params.Shema;
-  settings.login = defaultUser.empty() ? std::string(kYdSide.servicesLogin) : defaultUser;
-  settings.logInPath = params.FolderYDInSrvc;
-  settings.logOutPath = params.FolderOut;
-  settings.extendedLog = params.YDExtendedLogs;
-  const auto files = admincommon::PlanConnectionFiles(mode_, inHome, outHome);
-  const auto written = admincommon::WriteConnectionFiles(
-      kYdSide, files, settings,
-      [this](const std::string& login, const std::string& password) {
-        admincommon::SetServicePassword(dm_.Session(), kYdSide, login, password);
+  TExchConfigParams p;
+  WriteConnectionFile(
+      kYdSide, {vrstrGenerateConfigFileWarning, vrstrConnectionSchemeEmpty, vrstrDBConnectionFileGenerated}, scYdIn,
+      scYdOut,
+      [&] {
+        GetParams(p);
+        return admincommon::ServiceConnectionSettings{.oraHome = p.OraHome,
+                                                      .server = p.ServerName,
+                                                      .schema = p.Shema,
+                                                      .logInPath = p.FolderYDInSrvc,
+                                                      .logOutPath = p.FolderOut,
+                                                      .extendedLog = p.YDExtendedLogs};
+      },
+      [&] {
+        if (OnSave) OnSave(p);
       },
       site::SiteSettings().PassPhraseYD());
-  // Restarts go on while the dialog stays open; a failure is reported by the controller.
-  if (outRunning) scYdOut->Restart();
-  if (inRunning) scYdIn->Restart();
-  std::string message = vrstrDBConnectionFileGenerated;
-  for (const auto& file : written) message += "\n" + file.string();
-  (void)comunits::MessageDlgLang(message, comunits::mtInformation, comunits::kMbOK, 0, this);
 }
 
 // ---- keys ----
@@ -521,7 +393,7 @@ void TfmConfig::GenerateNewKey() {
     return;
   std::string blob;
   {
-    BusyCursor busy;
+    admincommon::BusyCursor busy;
     crypto::TEnDeCrypt crypt;
     blob = admincommon::GenerateExchangeKey(crypt, admincommon::KeyContainerName(kYdSide));
   }
@@ -543,8 +415,8 @@ void TfmConfig::ImportKey() {
   if (file.isEmpty()) return;
   const std::string hex = admincommon::ReadPublicKeyFileHex(S(file));
   // Stored at once, in a unit of work of its own.
-  db::UnitOfWork work(dm_.Session());
-  dm_.SetParam("ExportPublicKey", hex);
+  db::UnitOfWork work(*session_);
+  sideParams_.set("ExportPublicKey", hex);
   work.Commit();
   params_.ExportPublicKey = hex;
   SetKeyStatus();
@@ -568,7 +440,10 @@ void TfmConfig::accept() {
 
 bool ShowExchangeSettings(QWidget* parent, TdmMain& dm, int serviceMode) {
   std::vector<std::string> warnings;
-  auto form = comunits::MakeForm<TfmConfig>(parent, dm);
+  const admincommon::ProgramConnection connection{dm.GetOraHome(), dm.GetServerName(), dm.ActiveScheme,
+                                                  dm.GetDefaultUser()};
+  auto form = comunits::MakeForm<TfmConfig>(parent, QString::fromStdString(dm.ActiveScheme), &dm.Session(), connection,
+                                            dm.Params(), dm.SourceEditable);
   form->SetParams(LoadExchangeSettings(dm, &warnings));
   if (!warnings.empty()) {
     std::string text;

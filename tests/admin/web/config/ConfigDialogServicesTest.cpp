@@ -288,6 +288,68 @@ TEST_F(WebConfigDialogServices, AHomeThatCannotBeWrittenChangesNothing) {
   EXPECT_TRUE(Connects("Before-1"));
 }
 
+// "Write Connection.ini" checks every service of the mode and every home before it stores anything:
+// a service that is not installed and a home that cannot take a file (here a file stands where the
+// folder was, which stops root too) leave the stored parameters, the services' password and every
+// existing Connection.ini as they were.
+TEST_F(WebConfigDialogServices, AMissingServiceOrAnUnwritableHomeChangesNothing) {
+  struct Case {
+    const char* name;  // also the folder of the case
+    bool inInstalled;
+    bool outInstalled;
+    bool outHomeIsAFile;
+    std::string message;
+  };
+  const std::string notWritable = "Каталог службы недоступен для записи: " + (dir / "home-is-a-file" / "out").string() +
+                                  ". Параметры, пароль и файлы подключения не изменены.";
+  const Case cases[] = {
+      {"home-is-a-file", true, true, true, notWritable},
+      {"export-not-installed", true, false, false, "Служба не установлена: " + std::string(kWebOutService)},
+      {"import-not-installed", false, true, false, "Служба не установлена: " + std::string(kWebInService)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path base = dir / c.name;
+    for (const auto& unit : fs::directory_iterator(units)) fs::remove(unit.path());
+    if (c.inInstalled) Install(kIn, base / "in");
+    if (c.outInstalled) Install(kOut, base / "out");
+    fs::create_directories(base / "in");
+    fs::create_directories(base / "out");
+    jvr::test::WriteFile(base / "in" / "Connection.ini", "old in");
+    if (c.outHomeIsAFile) {
+      fs::remove_all(base / "out");
+      jvr::test::WriteFile(base / "out", "a file, not a folder");
+    } else {
+      jvr::test::WriteFile(base / "out" / "Connection.ini", "old out");
+    }
+    admincommon::SetServicePassword(admin, kWebSide, "jvr_web_exch", "Before-1");
+    ConfigParams(admin).set("IntervalWeb", "5");
+
+    auto form = comunits::MakeForm<TfmConfig>(nullptr, QString::fromStdString(target.schema), &admin, Connection());
+    int saves = 0;
+    form->OnSave = [&](const TExchConfigParams& params) {
+      ++saves;
+      SaveExchangeSettings(admin, ConfigParams(admin), params);
+    };
+    TExchConfigParams shown = Shown(base / "logs");
+    shown.IntervalWeb = 30;
+    form->SetParams(shown);
+    form->SetServiceMode(3);
+    form->OfferConnectionFile(true);
+    ModalScript script;
+    script.otherwise = [](QDialog&) { return 1; };
+    form->findChild<QPushButton*>("btnGenerateConnectionFile")->click();
+    EXPECT_EQ(script.Read(), std::vector<std::string>{c.message});
+    EXPECT_EQ(saves, 0);
+    EXPECT_EQ(ConfigParams(admin).get("IntervalWeb"), "5");
+    EXPECT_TRUE(Connects("Before-1"));
+    EXPECT_EQ(jvr::test::ReadFile(base / "in" / "Connection.ini"), "old in");
+    EXPECT_EQ(jvr::test::ReadFile(c.outHomeIsAFile ? base / "out" : base / "out" / "Connection.ini"),
+              c.outHomeIsAFile ? "a file, not a folder" : "old out");
+    installed.clear();
+  }
+}
+
 TEST_F(WebConfigDialogServices, TheServerLogOfEveryStatementHoldsNoClearPassword) {
   const std::string logFile = Env("JVR_PG_DIR") + "/server.log";
   ASSERT_TRUE(fs::exists(logFile)) << logFile;

@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <cstdlib>
+#include <set>
 
 #include "ComUnits/forms/FormFactory.h"
 #include "ComUnits/svc/SvcBackendFactory.h"
@@ -130,7 +131,10 @@ TEST(ConfigDialogServices, TheConnectionFileRestartsTheRunningServicesOnTheNewPa
   dm.ActiveScheme = target.schema;
   dm.Connect(db::ConnectParams::ForHost(target.host, target.port, target.dbname, Env("JVR_YD_ADMIN_USER"),
                                         Env("JVR_YD_ADMIN_PASSWORD"), target.schema));
-  auto form = comunits::MakeForm<TfmConfig>(nullptr, dm);
+  auto form = comunits::MakeForm<TfmConfig>(
+      nullptr, QString::fromStdString(target.schema), &dm.Session(),
+      admincommon::ProgramConnection{dm.GetOraHome(), dm.GetServerName(), target.schema, dm.GetDefaultUser()},
+      dm.Params(), dm.SourceEditable);
   TExchConfigParams p = LoadExchangeSettings(dm);
   p.ServerName = jvr::test::ServerOf(target);
   p.Shema = target.schema;
@@ -184,6 +188,112 @@ TEST(ConfigDialogServices, TheConnectionFileRestartsTheRunningServicesOnTheNewPa
   db::Session fresh(
       db::ConnectParams::ForHost(target.host, target.port, target.dbname, kLogin, *passwords.begin(), target.schema));
   EXPECT_NO_THROW(fresh.Connect());
+}
+
+// "Сформировать файл подключения" checks every service of the mode and every home before it stores
+// anything: a service that is not installed and a home that cannot take a file (here a file stands
+// where the folder was, which stops root too) leave the stored parameters, the services' password
+// and every existing Connection.ini as they were.
+TEST(ConfigDialogServices, AMissingServiceOrAnUnwritableHomeChangesNothing) {
+  TempDir dir{"jvr-fmconfig-nothing"};
+  const fs::path units = dir / "units";
+  fs::create_directories(units);
+  jvr::test::WriteFile(dir / "jvr.ini", "[KEYS]\nKeyStore=" + (dir / "keys").string() + "\n");
+  ::setenv("JVR_SETTINGS", (dir / "jvr.ini").c_str(), 1);
+  const auto target = jvr::test::TestDatabase(jvr::test::Side::YD);
+  auto owner = jvr::ydout::test::ConnectYd();
+  owner->ExecuteScript(std::string("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = '") + kLogin +
+                       "') THEN CREATE ROLE " + kLogin + " LOGIN; END IF; END $$; GRANT " + target.user + " TO " +
+                       kLogin + "; INSERT INTO jvr_service_logins (login_name) VALUES ('" + kLogin +
+                       "') ON CONFLICT DO NOTHING;");
+  comunits::SetSvcBackendFactory([units] { return std::make_unique<ProcessBackend>(units); });
+  struct Reset {
+    ~Reset() {
+      comunits::SetSvcBackendFactory({});
+      ::unsetenv("JVR_SETTINGS");
+    }
+  } reset;
+  const auto install = [&](const char* stem, const char* exe, const fs::path& home) {
+    jvr::test::WriteFile(units / (std::string(stem) + ".service"), "[Unit]\nDescription=" + std::string(stem) +
+                                                                       "\n\n[Service]\nType=notify\nExecStart=" + exe +
+                                                                       " --home " + home.string() + "\n");
+  };
+  const auto connects = [&](const std::string& password) {
+    db::Session session(
+        db::ConnectParams::ForHost(target.host, target.port, target.dbname, kLogin, password, target.schema));
+    try {
+      session.Connect();
+      return true;
+    } catch (const db::DbError& e) {
+      EXPECT_EQ(e.oraCode(), 1017) << e.what();
+      return false;
+    }
+  };
+
+  TdmMain dm(dir / "JVRYDAdmin.ini");
+  dm.Ini().WriteString("CONNECTION", "default_user", kLogin);
+  dm.ActiveScheme = target.schema;
+  dm.Connect(db::ConnectParams::ForHost(target.host, target.port, target.dbname, Env("JVR_YD_ADMIN_USER"),
+                                        Env("JVR_YD_ADMIN_PASSWORD"), target.schema));
+
+  struct Case {
+    const char* name;  // also the folder of the case
+    bool inInstalled;
+    bool outInstalled;
+    bool outHomeIsAFile;
+    std::string message;
+  };
+  const std::string notWritable = "Каталог службы недоступен для записи: " + (dir / "home-is-a-file" / "out").string() +
+                                  ". Параметры, пароль и файлы подключения не изменены.";
+  const Case cases[] = {
+      {"home-is-a-file", true, true, true, notWritable},
+      {"export-not-installed", true, false, false, "Служба не установлена: " + std::string(kYdOutService)},
+      {"import-not-installed", false, true, false, "Служба не установлена: " + std::string(kYdInService)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path base = dir / c.name;
+    for (const auto& unit : fs::directory_iterator(units)) fs::remove(unit.path());
+    if (c.inInstalled) install("JVRYDInSrvc", JVR_YDIN_EXE, base / "in");
+    if (c.outInstalled) install("JVRYDOutSrvc", JVR_YDOUT_EXE, base / "out");
+    fs::create_directories(base / "in");
+    fs::create_directories(base / "out");
+    jvr::test::WriteFile(base / "in" / "Connection.ini", "old in");
+    if (c.outHomeIsAFile) {
+      fs::remove_all(base / "out");
+      jvr::test::WriteFile(base / "out", "a file, not a folder");
+    } else {
+      jvr::test::WriteFile(base / "out" / "Connection.ini", "old out");
+    }
+    admincommon::SetServicePassword(dm.Session(), kYdSide, kLogin, "Before-1");
+    dm.SetParam("CIntervalYDInSrvc", "300");
+
+    auto form = comunits::MakeForm<TfmConfig>(
+        nullptr, QString::fromStdString(target.schema), &dm.Session(),
+        admincommon::ProgramConnection{dm.GetOraHome(), dm.GetServerName(), target.schema, dm.GetDefaultUser()},
+        dm.Params(), dm.SourceEditable);
+    int saves = 0;
+    form->OnSave = [&](const TExchConfigParams& params) {
+      ++saves;
+      SaveExchangeSettings(dm, params);
+    };
+    TExchConfigParams p = LoadExchangeSettings(dm);
+    p.ServerName = jvr::test::ServerOf(target);
+    p.Shema = target.schema;
+    p.CIntervalYDInSrvc = 77;
+    form->SetParams(p);
+    form->SetServiceMode(3);
+    ModalScript script;
+    script.otherwise = [](QDialog&) { return 1; };
+    form->findChild<QPushButton*>("btGenerateConnectionFile")->click();
+    EXPECT_EQ(script.Read(), std::vector<std::string>{c.message});
+    EXPECT_EQ(saves, 0);
+    EXPECT_EQ(dm.GetParam("CIntervalYDInSrvc"), "300");
+    EXPECT_TRUE(connects("Before-1"));
+    EXPECT_EQ(jvr::test::ReadFile(base / "in" / "Connection.ini"), "old in");
+    EXPECT_EQ(jvr::test::ReadFile(c.outHomeIsAFile ? base / "out" : base / "out" / "Connection.ini"),
+              c.outHomeIsAFile ? "a file, not a folder" : "old out");
+  }
 }
 
 }  // namespace

@@ -50,7 +50,10 @@ class ConfigDialogTest : public ::testing::Test {
     dm->Connect(db::ConnectParams::ForHost(t.host, t.port, t.dbname, Env("JVR_YD_ADMIN_USER"),
                                            Env("JVR_YD_ADMIN_PASSWORD"), t.schema));
     dm->SetParam("ExportPublicKey", "");
-    form = comunits::MakeForm<TfmConfig>(nullptr, *dm);
+    form =
+        comunits::MakeForm<TfmConfig>(nullptr, QString::fromStdString(t.schema), &dm->Session(),
+                                      admincommon::ProgramConnection{dm->GetOraHome(), dm->GetServerName(), t.schema},
+                                      dm->Params(), dm->SourceEditable);
   }
   void TearDown() override {
     form.reset();

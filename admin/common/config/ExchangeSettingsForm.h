@@ -1,0 +1,105 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "ComUnits/forms/JvrBaseForm.h"
+#include "admin/common/config/ConnectionIniAction.h"
+#include "admin/common/config/ProgramConnection.h"
+
+class QComboBox;
+class QFormLayout;
+class QLineEdit;
+class QToolButton;
+class QVBoxLayout;
+
+namespace jvr::comunits {
+class TSvcControler;
+}
+
+namespace jvr::db {
+class Session;
+}
+
+namespace jvr::admincommon {
+
+// The program's words of the folder buttons.
+struct FolderTexts {
+  const std::string& caption;      // the folder dialog's caption
+  const std::string& notWritable;  // a chosen folder that cannot take a file
+  const std::string& sameAsOther;  // the chosen folder is the other work folder
+};
+
+class MailPage;
+class ServicesPage;
+class SideBarPages;
+
+// What the exchange-settings dialogs of both programs share: the side bar and its pages, the
+// program's connection, the service mode and the default buttons of the folders. Each program's
+// dialog adds its pages, its button row and its rules.
+class ExchangeSettingsForm : public comunits::TJvrBaseForm {
+ public:
+  ~ExchangeSettingsForm() override;
+
+  void RunCreateHooks() override;
+  [[nodiscard]] int ServiceMode() const noexcept { return mode_; }
+
+  // Side bar and pages, for the tour and the tests.
+  void ShowPage(int page);
+  [[nodiscard]] QStringList SideBarCaptions() const;
+
+ protected:
+  ExchangeSettingsForm(QWidget* owner, QString schema, db::Session* session, ProgramConnection connection,
+                       const FolderTexts& folderTexts);
+
+  // A folder field with its browse ("...") and default ("↺") buttons for the service's folder.
+  struct FolderRow {
+    QWidget* row;
+    QLineEdit* edit;
+    QToolButton* browse;
+    QToolButton* byDefault;
+  };
+  FolderRow MakeFolderRow(const std::string& service, const std::string& subfolder);
+  // The folder edit that may not hold the same folder as `edit`; none when there is no such pair.
+  [[nodiscard]] virtual QLineEdit* OtherWorkFolder(QLineEdit* edit) const = 0;
+
+  // A page of the stack and its layout.
+  static QWidget* MakePage(const char* name, QVBoxLayout*& layout);
+  // The folder of the service's program; empty when it is not installed.
+  [[nodiscard]] virtual std::string ServiceHome(const std::string& service) const = 0;
+  // Where the program itself is connected, which Connection.ini receives: the server, the schema
+  // and the Oracle home ("Default", "Home0" … "Home5"), disabled rows of `form` under the labels.
+  void AddConnectionRows(QFormLayout& form, QWidget* serverLabel, QWidget* schemaLabel, QWidget* homeLabel);
+  // Shows the server and the schema (trimmed); the home is the program's own.
+  void ShowConnection(const std::string& server, const std::string& schema);
+  // A browse button: the folder dialog at the current folder (a relative one lies in the service's
+  // home); a chosen folder must take a file and may not be the other work folder.
+  void BrowseFolder(QLineEdit* edit, const std::string& service);
+  // "Write Connection.ini" for the dialog's mode: `read` reads the controls into the settings (the
+  // login is the program's default_user, else the side's services' login), `store` stores the
+  // parameters read; the password is set on the dialog's session.
+  void WriteConnectionFile(const AdminSide& side, const ConnectionIniTexts& texts, comunits::TSvcControler* in,
+                           comunits::TSvcControler* out, const std::function<ServiceConnectionSettings()>& read,
+                           const std::function<void()>& store, const std::string& passPhrase);
+  // A default button: the service's home and the subfolder, made when missing.
+  void DefaultFolder(QLineEdit* edit, const std::string& service, const std::string& subfolder);
+
+  QString schema_;
+  db::Session* session_;
+  ProgramConnection connection_;
+  int mode_ = 0;
+  FolderTexts folderTexts_;
+  // The side bar and the pages above the button row.
+  QVBoxLayout* root_ = nullptr;
+  std::unique_ptr<SideBarPages> pages_;
+  QComboBox* cbServer_ = nullptr;
+  QLineEdit* edSchema_ = nullptr;
+  QComboBox* cbOraHome_ = nullptr;
+  MailPage* mail_ = nullptr;
+  ServicesPage* services_ = nullptr;
+};
+
+}  // namespace jvr::admincommon
