@@ -43,9 +43,10 @@ comunits::ShemaFormTexts YDSchemeChooserTexts() {
 }
 
 StartArguments ParseStartArguments(const std::vector<std::string>& args) {
-  return {.Scheme = admincommon::StartSwitch(args, "/scheme"),
-          .Register = admincommon::StartSwitch(args, "/register"),
-          .Source = admincommon::StartSwitch(args, "/source")};
+  StartArguments start;
+  static_cast<admincommon::StartSwitches&>(start) = admincommon::ParseStartSwitches(args);
+  start.Source = admincommon::StartSwitch(args, "/source");
+  return start;
 }
 
 void SetMainWindowRunner(MainWindowRunner runner) { admincommon::MainWindowRunnerOf<TdmMain>() = std::move(runner); }

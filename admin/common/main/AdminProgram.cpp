@@ -16,6 +16,10 @@ bool StartSwitch(const std::vector<std::string>& args, std::string_view name) {
   return !args.empty() && text::AsciiLower(args.front()).find(name) != std::string::npos;
 }
 
+StartSwitches ParseStartSwitches(const std::vector<std::string>& args) {
+  return {.Scheme = StartSwitch(args, "/scheme"), .Register = StartSwitch(args, "/register")};
+}
+
 ProgramApplication::ProgramApplication(int& argc, char** argv, const std::string& title) {
   if (!QCoreApplication::instance()) app_.emplace(argc, argv);
   QCoreApplication::setApplicationName(QString::fromStdString(title));

@@ -9,6 +9,7 @@
 
 #include "ComUnits/forms/JvrApplication.h"
 #include "admin/common/main/AdminModule.h"
+#include "admin/common/main/StartArguments.h"
 
 namespace jvr::comunits {
 class TTranslator;
@@ -35,10 +36,6 @@ struct ProgramOptions {
 // The program's arguments after its own path.
 [[nodiscard]] std::vector<std::string> ProgramArguments(int argc, char** argv);
 
-// Whether the first argument holds `name` ("/scheme"), in any letter case; later arguments are not
-// looked at.
-[[nodiscard]] bool StartSwitch(const std::vector<std::string>& args, std::string_view name);
-
 // The application object of the program, named; a caller that runs one already (a test) keeps its
 // own.
 class ProgramApplication {
@@ -57,8 +54,8 @@ int RunAdminProgram(const ProgramOptions& options, bool schemeOnly, AdminModule&
 
 // Where a program keeps the main window runner the program's main sets.
 template <class Dm>
-std::function<int(Dm&)>& MainWindowRunnerOf() {
-  static std::function<int(Dm&)> runner;
+MainWindowRunnerFor<Dm>& MainWindowRunnerOf() {
+  static MainWindowRunnerFor<Dm> runner;
   return runner;
 }
 
@@ -75,7 +72,7 @@ int AdminProgramMain(int argc, char** argv, const std::string& iniFileName, cons
   Dm dm(iniFileName.empty() ? Dm::DefaultIniFileName() : std::filesystem::path(iniFileName));
   if (!start.Scheme) apply(dm, start);
   ModuleOf<Dm> module(dm);
-  const std::function<int(Dm&)>& runner = MainWindowRunnerOf<Dm>();
+  const MainWindowRunnerFor<Dm>& runner = MainWindowRunnerOf<Dm>();
   return RunAdminProgram(options, start.Scheme, module,
                          runner ? std::function<int()>([&] { return runner(dm); }) : std::function<int()>());
 }

@@ -40,7 +40,7 @@ comunits::ShemaFormTexts WebSchemeChooserTexts() {
 }
 
 StartArguments ParseStartArguments(const std::vector<std::string>& args) {
-  return {.Scheme = admincommon::StartSwitch(args, "/scheme"), .Register = admincommon::StartSwitch(args, "/register")};
+  return admincommon::ParseStartSwitches(args);
 }
 
 void SetMainWindowRunner(MainWindowRunner runner) { admincommon::MainWindowRunnerOf<TdmMain>() = std::move(runner); }
