@@ -141,6 +141,13 @@ void TAdminMainWindow::RegisterServicesHere(const AdminSide& side, int installed
   (void)comunits::MessageDlgLang(registeredText + " " + computer, comunits::mtInformation, comunits::kMbOK, 0, this);
 }
 
+bool TAdminMainWindow::EndSession(const std::string& error) {
+  module_->Disconnect();
+  (void)comunits::MessageDlgLang(error, comunits::mtError, comunits::kMbOK, 0, this);
+  Terminate(1);
+  return false;
+}
+
 void TAdminMainWindow::ShowAbout(const AboutTexts& texts) {
   QDialog about(this);
   about.setObjectName("frmAbout");

@@ -88,6 +88,9 @@ class TAdminMainWindow : public comunits::TfmMainJVR {
   // leaves the register mode and tells `registeredText` + " " + the computer.
   void RegisterServicesHere(const AdminSide& side, int installed, const std::string& registeredText);
   void ShowAbout(const AboutTexts& texts);
+  // A connection the window cannot work with ends the program: the session closed, `error` shown,
+  // Terminate(1); false.
+  bool EndSession(const std::string& error);
 
   // The window's own steps.
   virtual void SelectLanguage(int languageId) = 0;

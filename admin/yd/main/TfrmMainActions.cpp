@@ -20,6 +20,7 @@
 #include "ComUnits/grid/DBNavigator.h"
 #include "ComUnits/helpers/OraFunctions.h"
 #include "ComUnits/widgets/RadioGroupBox.h"
+#include "admin/common/ConnectErrors.h"
 #include "admin/yd/DmMain.h"
 #include "admin/yd/YDAdminProgram.h"
 #include "admin/yd/YDAdminSide.h"
@@ -68,12 +69,7 @@ bool TfrmMain::ConnectAndShowStatus() {
     }
     // Nothing below reads or writes before the database's version is known to be ours.
     version_ = dm_.GetDBVersion();
-    if (version_.substr(0, 7) != "2.9.2.0") {
-      dm_.DisconnectSession();
-      (void)comunits::MessageDlgLang(vrstrCheckVersion, comunits::mtError, comunits::kMbOK, 0, this);
-      Terminate(1);
-      return false;
-    }
+    if (!admincommon::VersionAccepted(version_)) return EndSession(vrstrCheckVersion);
     for (data::DataSet* query : queries_) {
       query->SetSession(&dm_.Session());
       comunits::fSetShemaComponent(query, Q(dm_.ActiveScheme));
@@ -92,11 +88,8 @@ bool TfrmMain::ConnectAndShowStatus() {
     }
     return true;
   } catch (const std::exception& e) {
-    for (data::DataSet* query : queries_) query->Close();
-    dm_.DisconnectSession();
-    (void)comunits::MessageDlgLang(rstrDBConnectError + e.what(), comunits::mtError, comunits::kMbOK, 0, this);
-    Terminate(1);
-    return false;
+    CloseLists();
+    return EndSession(rstrDBConnectError + e.what());
   }
 }
 
