@@ -6,6 +6,10 @@
 
 namespace jvr::admincommon {
 
+bool VersionAccepted(const std::string& version) {
+  return version.substr(0, kDatabaseVersion.size()) == kDatabaseVersion;
+}
+
 std::optional<std::string> SessionErrorText(int oraCode, const ConnectErrorTexts& texts) {
   switch (oraCode) {
     case db::ora::kNoSuchTable:
@@ -70,8 +74,7 @@ std::unique_ptr<db::Session> OpenAdminSession(db::ConnectParams params, const Ad
     throw LocalizedDbError(e, texts);
   }
   if (owner) throw ConnectRefused(texts.ownerRefused);
-  if (version.substr(0, kDatabaseVersion.size()) != kDatabaseVersion)
-    throw VersionMismatch(texts.versionMismatch, version);
+  if (!VersionAccepted(version)) throw VersionMismatch(texts.versionMismatch, version);
   return session;
 }
 

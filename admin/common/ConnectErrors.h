@@ -51,6 +51,9 @@ class VersionMismatch : public std::runtime_error {
 
 // What the first seven characters of the database version must be.
 inline constexpr std::string_view kDatabaseVersion = "2.9.2.0";
+// Whether the programs work with a database of this version: its first seven characters are
+// kDatabaseVersion.
+[[nodiscard]] bool VersionAccepted(const std::string& version);
 
 // The program's text for an Oracle error number of its session (942, 1005, 1017, 4043, 12154,
 // 12545, 12560, 28000); nothing for other numbers.

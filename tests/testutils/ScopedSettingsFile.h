@@ -1,7 +1,8 @@
 #pragma once
 
 #include <filesystem>
-#include <string>
+
+#include "tests/testutils/ScopedEnv.h"
 
 namespace jvr::test {
 
@@ -9,14 +10,10 @@ namespace jvr::test {
 // earlier value.
 class ScopedSettingsFile {
  public:
-  explicit ScopedSettingsFile(const std::filesystem::path& file);
-  ~ScopedSettingsFile();
-  ScopedSettingsFile(const ScopedSettingsFile&) = delete;
-  ScopedSettingsFile& operator=(const ScopedSettingsFile&) = delete;
+  explicit ScopedSettingsFile(const std::filesystem::path& file) : env_("JVR_SETTINGS", file.string()) {}
 
  private:
-  bool hadValue_ = false;
-  std::string oldValue_;
+  ScopedEnv env_;
 };
 
 }  // namespace jvr::test

@@ -1,6 +1,5 @@
 #include "admin/web/main/MainPanels.h"
 
-#include "admin/common/ConnectErrors.h"
 #include "admin/web/WebAdminTexts.h"
 
 namespace jvr::webadmin {
@@ -16,10 +15,6 @@ std::optional<int> WebLanguageOfTag(int tag) noexcept {
   const int language = tag / 256;
   if (language == 0) return std::nullopt;
   return language;
-}
-
-bool VersionAccepted(const std::string& version) {
-  return version.substr(0, admincommon::kDatabaseVersion.size()) == admincommon::kDatabaseVersion;
 }
 
 }  // namespace jvr::webadmin

@@ -22,7 +22,4 @@ struct StatusValues {
 [[nodiscard]] int WebLanguageTag(int languageId) noexcept;
 [[nodiscard]] std::optional<int> WebLanguageOfTag(int tag) noexcept;
 
-// The database version the program works with: its first 7 characters are "2.9.2.0".
-[[nodiscard]] bool VersionAccepted(const std::string& version);
-
 }  // namespace jvr::webadmin

@@ -35,9 +35,7 @@ constexpr std::array<int, 5> kPanelWidths{260, 200, 200, 140, 110};
 }  // namespace
 
 TfrmMain::TfrmMain(QWidget* owner, TdmMain& dm, Connector connector)
-    : comunits::TfmMainJVR(owner), dm_(dm), connector_(std::move(connector)) {
-  setObjectName("frmMain");
-  setWindowFlags(Qt::Window);
+    : admincommon::TAdminMainWindow(owner, dm), dm_(dm), connector_(std::move(connector)) {
   // The program connects before it makes the window; a reconnection shows the login window again.
   if (!connector_) connector_ = [](TdmMain& d, QWidget* p) { return d.Connected() || d.ConnectToDB(p); };
   qryClients_ = new data::DataSet(this);
@@ -61,12 +59,7 @@ TfrmMain::TfrmMain(QWidget* owner, TdmMain& dm, Connector connector)
   body->addWidget(splDetail, 1);
   pnlDetail->setVisible(false);
 
-  for (std::size_t i = 0; i < stPanels.size(); ++i) {
-    stPanels[i] = new QLabel(sbMain);
-    stPanels[i]->setObjectName(QString("stPanel%1").arg(i));
-    stPanels[i]->setMinimumWidth(kPanelWidths[i]);
-    sbMain->addWidget(stPanels[i]);
-  }
+  MakeStatusPanels(kPanelWidths, false);
 
   resize(1180, 720);
 }
@@ -142,16 +135,10 @@ void TfrmMain::MakeMenus() {
   miTrnReport->addActions({acTrnTypes, acTrnTypeGroup, acSchemesForWeb});
   miSettings->addAction(acTermsForWeb);
   miSettings->addSeparator();
-  miLanguageSelect = menu(miSettings, nullptr, "miLanguageSelect");
-  miLang_RU = miLanguageSelect->addAction(QString());
-  miLang_RU->setObjectName("miLang_RU");
-  miLang_RU->setCheckable(true);
-  miLang_RU->setData(25);
+  MakeLanguageMenu(miSettings);
   miWebLanguage = menu(miSettings, nullptr, "miWebLanguage");
   miSettings->addSeparator();
   miSettings->addAction(actRegisterServices);
-  comunits::ConnectGuarded(miLanguageSelect, &QMenu::triggered, this,
-                           [this](QAction* entry) { SelectLanguage(entry->data().toInt()); });
   comunits::ConnectGuarded(miWebLanguage, &QMenu::triggered, this,
                            [this](QAction* entry) { SelectWebLanguage(entry->data().toInt()); });
 
@@ -273,52 +260,6 @@ void TfrmMain::FormCreate() {
   ApplyUserRights();
 }
 
-void TfrmMain::showEvent(QShowEvent* event) {
-  comunits::TfmMainJVR::showEvent(event);
-  if (!shown_ && !terminated_) {
-    shown_ = true;
-    comunits::Guard(this, [this] { (void)StartupRefresh(); });
-  }
-}
-
-void TfrmMain::closeEvent(QCloseEvent* event) {
-  // Closing is never refused: a settings file that cannot be written is told once.
-  comunits::GuardedSteps save(this);
-  save.Run([this] { dm_.SaveLanguageId(); });
-  if (dm_.Connected()) SaveSortOrders(save);
-  save.Finish();
-  event->accept();
-  comunits::TfmMainJVR::closeEvent(event);
-}
-
-void TfrmMain::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) {
-    event->accept();
-    return;
-  }
-  comunits::TfmMainJVR::keyPressEvent(event);
-}
-
-void TfrmMain::Terminate(int exitCode) {
-  terminated_ = true;
-  exitCode_ = exitCode;
-  close();
-}
-
-QStringList TfrmMain::StatusTexts() const {
-  QStringList texts;
-  for (const QLabel* panel : stPanels) texts << panel->text();
-  return texts;
-}
-
-int RunWebMainWindow(TdmMain& dm) {
-  auto window = comunits::MakeForm<TfrmMain>(nullptr, dm);
-  if (window->Terminated()) return window->ExitCode();
-  window->show();
-  if (window->Terminated()) return window->ExitCode();
-  QApplication::setQuitOnLastWindowClosed(true);
-  (void)QApplication::exec();
-  return window->ExitCode();
-}
+int RunWebMainWindow(TdmMain& dm) { return admincommon::RunMainWindow<TfrmMain>(dm); }
 
 }  // namespace jvr::webadmin

@@ -7,7 +7,7 @@
 #include <QStringList>
 
 #include "ComUnits/dialogs/Guard.h"
-#include "ComUnits/forms/MainJvr.h"
+#include "admin/common/main/AdminMainWindow.h"
 #include "admin/web/main/ClientFilter.h"
 #include "admin/web/main/InvitationEntries.h"
 
@@ -34,8 +34,9 @@ class TdmMain;
 // Made by MakeForm<TfrmMain>(owner, dm): the creation connects (Connector), applies the user's
 // rights and, at the first showing, the start-up refresh (emitent, clients, services of this
 // computer, version check). When the connection or the refresh fails the window is Terminated and
-// the program ends with ExitCode.
-class TfrmMain : public comunits::TfmMainJVR {
+// the program ends with ExitCode. The session actions, the closing and the run loop are the
+// administration programs' own (TAdminMainWindow).
+class TfrmMain : public admincommon::TAdminMainWindow {
   Q_OBJECT
  public:
   // How the window connects while the data module is not connected (a reconnection disconnects
@@ -63,6 +64,8 @@ class TfrmMain : public comunits::TfmMainJVR {
   void DetectServices();
   // false: the program ends (the reason was shown unless the login was cancelled).
   bool Reconnect();
+  bool ConnectSession() override { return Reconnect(); }
+  void WorkOutServices() override { DetectServices(); }
   void FillStatusBar();
 
   // --- The client list and its details (TfrmMainLists.cpp) ---------------------------------------
@@ -73,12 +76,12 @@ class TfrmMain : public comunits::TfmMainJVR {
   void ToggleCurrentSelection();
   void ShowDetail(int detail);  // 0 none, 1 logins, 2 journal, 3 subscriptions
   void RefreshDetail();
-  void UpdateActions();
+  void UpdateActions() override;
 
   // --- Texts and languages (TfrmMainTexts.cpp) ---------------------------------------------------
   void ApplyTexts();
   void BuildLanguageMenu();
-  void SelectLanguage(int languageId);
+  void SelectLanguage(int languageId) override;
   void BuildWebLanguageMenu();
   // The portal's language: change_current_lang in one transaction; a tag naming no language does
   // nothing. The menu checks the new language once the database has taken it, and shows the one
@@ -94,16 +97,10 @@ class TfrmMain : public comunits::TfmMainJVR {
   // The invitation list of the checked clients under the filter (see InvitationEntries).
   void acSendInvitationsExecute();
 
-  // Ends the program: the window closes and the runner answers ExitCode.
-  void Terminate(int exitCode);
-  [[nodiscard]] bool Terminated() const noexcept { return terminated_; }
-  [[nodiscard]] int ExitCode() const noexcept { return exitCode_; }
-
   [[nodiscard]] data::DataSet& Clients() const noexcept { return *qryClients_; }
   [[nodiscard]] data::DataSet* DetailDataSet() const noexcept { return detail_; }
   [[nodiscard]] ClientFilterChoice FilterChoice() const;
   void SetFilterChoice(const ClientFilterChoice& choice);
-  [[nodiscard]] QStringList StatusTexts() const;
 
   int CurrentEmitentId = -1;
   bool AllEmitents = true;
@@ -112,7 +109,6 @@ class TfrmMain : public comunits::TfmMainJVR {
   bool StartupDone = false;
   int SelectedCount = 0;
   bool BonusRangesPresent = false;
-  std::string PreviousScheme;
   std::string Version;
 
   QPushButton* btnSelectEmitent;
@@ -126,12 +122,10 @@ class TfrmMain : public comunits::TfmMainJVR {
   QWidget* pnlDetail;
   QToolBar* tbDetail;
   comunits::DBGrid* grDetail;
-  std::array<QLabel*, 5> stPanels{};
 
   QMenu* miConnection;
   QMenu* miSettings;
   QMenu* miTrnReport;
-  QMenu* miLanguageSelect;
   QMenu* miWebLanguage;
   QMenu* miObjects;
   QMenu* miBonusRanges;
@@ -139,7 +133,6 @@ class TfrmMain : public comunits::TfmMainJVR {
   QMenu* miHelp;
   QMenu* pmClients;
   QMenu* pmDetail;
-  QAction* miLang_RU;
 
   QAction* actReconnect;
   QAction* actChangeScheme;
@@ -185,10 +178,10 @@ class TfrmMain : public comunits::TfmMainJVR {
   QAction* actDelDescribe;
 
  protected:
-  void showEvent(QShowEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-  // Escape does not close the main window.
-  void keyPressEvent(QKeyEvent* event) override;
+  void CloseLists() override;
+  void FirstShow() override { (void)StartupRefresh(); }
+  // Each list's sort order, each a step of the closing's `save`.
+  void SaveSortOrders(comunits::GuardedSteps& save) override;
 
  private:
   TdmMain& dm_;
@@ -200,11 +193,8 @@ class TfrmMain : public comunits::TfmMainJVR {
   QVariant detailClient_;
   bool changingMarks_ = false;
   bool describesShown_ = false;
-  bool shown_ = false;
-  bool terminated_ = false;
   // The tag of the portal's language as the database last said; 0 when it named none.
   int webLanguageTag_ = 0;
-  int exitCode_ = 0;
 
   void MakeActions();
   void MakeMenus();
@@ -217,8 +207,6 @@ class TfrmMain : public comunits::TfmMainJVR {
   void ReopenClients(bool onlyForNewTexts = false);
   // The client list shows the firms' report names when the portal's SHOW_REPORT_NAME says so.
   void BindReportNames();
-  // Each list's sort order, each a step of the closing's `save`.
-  void SaveSortOrders(comunits::GuardedSteps& save);
 
   // The windows of the other window groups (TfrmMainWindows.cpp).
   void OnExchangeSettings();

@@ -1,35 +1,17 @@
 // The main window's own actions: the emitent choice, registration of the services here, schema
 // change, reconnection, the about box and the invitation list.
 #include <QAction>
-#include <QDialog>
-#include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
-#include <algorithm>
 
 #include "ComUnits/data/DataSet.h"
-#include "ComUnits/dialogs/DialogTexts.h"
-#include "ComUnits/dialogs/MessageDlgLang.h"
-#include "ComUnits/dialogs/ModalRun.h"
-#include "ComUnits/dialogs/QtText.h"
 #include "ComUnits/forms/ShemaForm.h"
-#include "admin/common/main/LocalServices.h"
 #include "admin/web/DmMain.h"
-#include "admin/web/WebAdminProgram.h"
 #include "admin/web/WebAdminSide.h"
 #include "admin/web/WebAdminTexts.h"
 #include "admin/web/main/EmitentSelect.h"
 #include "admin/web/main/TfrmMain.h"
-#include "platform/db/Session.h"
-#include "platform/text/IniFile.h"
+#include "admin/web/start/WebAdminProgram.h"
 
 namespace jvr::webadmin {
-
-namespace {
-
-using comunits::Q;
-
-}  // namespace
 
 void TfrmMain::acEmitentPickExecute() {
   const std::optional<int> chosen = ShowSelectEmitent(dm_, AllEmitents, CurrentEmitentId, this);
@@ -41,67 +23,24 @@ void TfrmMain::acEmitentPickExecute() {
   ApplyFilters();
 }
 
-void TfrmMain::actRegisterServicesExecute() {
-  const std::string computer = admincommon::RegisterLocalServices(kWebSide, InstalledServices, dm_.Params());
-  DetectServices();
-  dm_.RegisterMode = false;
-  UpdateActions();
-  (void)comunits::MessageDlgLang(vrstrCompRegistered + " " + computer, comunits::mtInformation, comunits::kMbOK, 0,
-                                 this);
-}
+void TfrmMain::actRegisterServicesExecute() { RegisterServicesHere(kWebSide, InstalledServices, vrstrCompRegistered); }
 
 void TfrmMain::actChangeSchemeExecute() {
-  PreviousScheme = dm_.ActiveScheme;
+  // The exit button takes the caption of the window's exit action.
   comunits::ShemaFormTexts texts = WebSchemeChooserTexts();
   texts.ExitCaption = actExit->text().toStdString();
-  const std::string chosen = comunits::ShowShemaForm(dm_.IniFileName().string(), texts, this);
-  // The chooser wrote the file itself: read it again, so that no schema it added or removed is
-  // written over.
-  dm_.Ini().Reload();
-  if (chosen.empty() || chosen == PreviousScheme) return;
-  dm_.SetActiveScheme(chosen);
-  qryClients_->Close();
-  dm_.DisconnectSession();
-  if (!Reconnect()) {
-    // The schema that worked stays the active one.
-    dm_.SetActiveScheme(PreviousScheme);
-    return;
-  }
-  PreviousScheme = chosen;
+  ChangeScheme(texts);
 }
 
-void TfrmMain::actReconnectExecute() {
-  if (comunits::MessageDlgLang(rstrDoRelogin, comunits::mtConfirmation, comunits::kMbOKCancel, 0, this) !=
-      comunits::mrOk)
-    return;
-  qryClients_->Close();
-  dm_.DisconnectSession();
-  (void)Reconnect();
-}
+void TfrmMain::actReconnectExecute() { AskAndReconnect(rstrDoRelogin); }
+
+void TfrmMain::CloseLists() { qryClients_->Close(); }
 
 void TfrmMain::actAboutExecute() {
-  QDialog about(this);
-  about.setObjectName("frmAbout");
-  std::string title = rstrAbout;
-  std::erase(title, '&');
-  about.setWindowTitle(Q(title));
-  auto* layout = new QVBoxLayout(&about);
-  auto* name = new QLabel(Q(rstrMainCaption), &about);
-  QFont bold = name->font();
-  bold.setBold(true);
-  bold.setPointSize(bold.pointSize() + 2);
-  name->setFont(bold);
-  layout->addWidget(name);
-  layout->addWidget(new QLabel("JVR Web Admin", &about));
-  if (!Version.empty()) layout->addWidget(new QLabel(Q(vrstrVersion + " " + Version), &about));
-  layout->addWidget(new QLabel(QString("Qt %1").arg(qVersion()), &about));
-  auto* ok = new QPushButton(Q(comunits::DialogTexts().ok), &about);
-  ok->setObjectName("btnOK");
-  ok->setDefault(true);
-  layout->addWidget(ok, 0, Qt::AlignHCenter);
-  connect(ok, &QPushButton::clicked, &about, &QDialog::accept);
-  about.setMinimumWidth(320);
-  (void)comunits::ExecModal(about);
+  ShowAbout({.title = rstrAbout,
+             .caption = rstrMainCaption,
+             .program = "JVR Web Admin",
+             .version = Version.empty() ? std::string() : vrstrVersion + " " + Version});
 }
 
 void TfrmMain::acSendInvitationsExecute() {

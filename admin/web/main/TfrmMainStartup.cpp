@@ -10,6 +10,7 @@
 #include "ComUnits/dialogs/QtText.h"
 #include "ComUnits/helpers/OraFunctions.h"
 #include "ComUnits/widgets/RadioGroupBox.h"
+#include "admin/common/ConnectErrors.h"
 #include "admin/common/main/LocalServices.h"
 #include "admin/web/DmMain.h"
 #include "admin/web/WebAdminSide.h"
@@ -33,8 +34,7 @@ bool TfrmMain::Connect() {
     if (connector_(dm_, this) && dm_.Connected()) return true;
     // Cancelled or refused: the login window has said why.
   } catch (const std::exception& e) {
-    dm_.DisconnectSession();
-    comunits::ShowErrorBox(this, rstrErrorConnect + e.what());
+    return EndSession(rstrErrorConnect + e.what());
   }
   Terminate(1);
   return false;
@@ -45,12 +45,7 @@ bool TfrmMain::StartupRefresh() {
   try {
     // Nothing below reads or writes before the database's version is known to be ours.
     Version = dm_.GetDBVersion();
-    if (!VersionAccepted(Version)) {
-      dm_.DisconnectSession();
-      comunits::ShowErrorBox(this, vrstrCheckVersion);
-      Terminate(1);
-      return false;
-    }
+    if (!admincommon::VersionAccepted(Version)) return EndSession(vrstrCheckVersion);
     dm_.BindDataSets();
     for (data::DataSet* own : {qryClients_, qryLanguages_}) {
       own->SetSession(&dm_.Session());

@@ -26,11 +26,6 @@ namespace {
 
 using comunits::Q;
 
-void SetCaption(QAction* action, const std::string& caption, const std::string& hint = {}) {
-  action->setText(Q(caption));
-  action->setToolTip(Q(hint.empty() ? caption : hint));
-}
-
 }  // namespace
 
 void TfrmMain::ApplyTexts() {
@@ -98,35 +93,21 @@ void TfrmMain::ApplyTexts() {
   rgSrc->SetTexts(Q(rstrSrc), {Q(rstrYD), Q(rstrLC), Q(rstrYDandLC)});
   rgClientsType->SetTexts(Q(rstrClientsType), {Q(rstrFirms), Q(rstrPrivate), Q(comunits::DialogTexts().all)});
   SetNavigatorHints(*dbnClients);
-  for (QAction* entry : miLanguageSelect->actions()) entry->setChecked(entry->data().toInt() == dm_.LanguageId);
+  (void)CheckLanguage(dm_.LanguageId);
   ReopenClients(true);
   ApplyColumns();
   if (StartupDone && dm_.Connected()) FillStatusBar();
 }
 
 void TfrmMain::BuildLanguageMenu() {
-  for (QAction* entry : miLanguageSelect->actions()) {
-    if (entry != miLang_RU) {
-      miLanguageSelect->removeAction(entry);
-      entry->deleteLater();
-    }
-  }
-  for (const comunits::TLangRecord& language : comunits::Translator().Languages) {
-    if (language.LangId == miLang_RU->data().toInt()) continue;
-    QAction* entry = miLanguageSelect->addAction(Q(language.LangName));
-    entry->setCheckable(true);
-    entry->setData(language.LangId);
-  }
-  for (QAction* entry : miLanguageSelect->actions()) entry->setChecked(entry->data().toInt() == dm_.LanguageId);
+  RefillLanguageMenu();
+  (void)CheckLanguage(dm_.LanguageId);
 }
 
 void TfrmMain::SelectLanguage(int languageId) {
-  if (languageId == dm_.LanguageId) {
-    for (QAction* entry : miLanguageSelect->actions()) entry->setChecked(entry->data().toInt() == dm_.LanguageId);
-    return;
-  }
+  (void)CheckLanguage(languageId);
+  if (languageId == dm_.LanguageId) return;
   dm_.LanguageId = languageId;
-  for (QAction* entry : miLanguageSelect->actions()) entry->setChecked(entry->data().toInt() == languageId);
   bool known = false;
   for (const comunits::TLangRecord& language : comunits::Translator().Languages) {
     known = known || language.LangId == languageId;

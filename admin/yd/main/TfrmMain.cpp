@@ -46,9 +46,7 @@ constexpr std::array<int, 5> kPanelWidths{300, 200, 200, 120, 100};
 }  // namespace
 
 TfrmMain::TfrmMain(QWidget* owner, TdmMain& dm, Connector connector)
-    : comunits::TfmMainJVR(owner), dm_(dm), connector_(std::move(connector)) {
-  setObjectName("frmMain");
-  setWindowFlags(Qt::Window);
+    : admincommon::TAdminMainWindow(owner, dm), dm_(dm), connector_(std::move(connector)) {
   if (!connector_) connector_ = [](TdmMain& d, QWidget* p) { return d.ConnectToDB(p); };
   for (ClientList list : {ClientList::NoTQN, ClientList::IsTQN, ClientList::BonusClub}) {
     auto* query = new data::DataSet(this);
@@ -80,12 +78,7 @@ TfrmMain::TfrmMain(QWidget* owner, TdmMain& dm, Connector connector)
   tbMain->addWidget(dbnClients);
   tbMain->addSeparator();
 
-  for (std::size_t i = 0; i < stPanels.size(); ++i) {
-    stPanels[i] = new QLabel(sbMain);
-    stPanels[i]->setObjectName(QString("stPanel%1").arg(i));
-    stPanels[i]->setFixedWidth(kPanelWidths[i]);
-    sbMain->addWidget(stPanels[i]);
-  }
+  MakeStatusPanels(kPanelWidths, true);
   MakeMenus();
   tbMain->addAction(acExportClientList);
   if (auto* button = qobject_cast<QToolButton*>(tbMain->widgetForAction(acExportClientList)))
@@ -141,12 +134,7 @@ void TfrmMain::MakeMenus() {
   miSettings->setObjectName("miSettings");
   miSettings->addAction(acReloadTRN);
   miSettings->addAction(actExchangeSettings);
-  miLanguageSelect = miSettings->addMenu(QString());
-  miLanguageSelect->setObjectName("miLanguageSelect");
-  miLang_RU = miLanguageSelect->addAction(QString());
-  miLang_RU->setObjectName("miLang_RU");
-  miLang_RU->setCheckable(true);
-  miLang_RU->setData(25);
+  MakeLanguageMenu(miSettings);
   miSettings->addAction(actRegisterServices);
   miRequests = MainMenu->addMenu(QString());
   miRequests->setObjectName("miRequests");
@@ -154,8 +142,6 @@ void TfrmMain::MakeMenus() {
   miHelp = MainMenu->addMenu(QString());
   miHelp->setObjectName("miHelp");
   miHelp->addAction(actAbout);
-  comunits::ConnectGuarded(miLanguageSelect, &QMenu::triggered, this,
-                           [this](QAction* entry) { SelectLanguage(entry->data().toInt()); });
 
   pmClients = new QMenu(this);
   pmClients->setObjectName("pmClients");
@@ -261,14 +247,6 @@ void TfrmMain::InstallPainter() {
   });
 }
 
-void TfrmMain::showEvent(QShowEvent* event) {
-  comunits::TfmMainJVR::showEvent(event);
-  if (!shown_ && !terminated_) {
-    shown_ = true;
-    comunits::Guard(this, [this] { FormShow(); });
-  }
-}
-
 void TfrmMain::FormShow() {
   for (data::DataSet* query : queries_) {
     dm_.ApplySavedSort(*query, [this](const std::string& message) { comunits::ShowGuardError(this, message); });
@@ -284,24 +262,8 @@ void TfrmMain::FormShow() {
   grClients->viewport()->update();
 }
 
-void TfrmMain::closeEvent(QCloseEvent* event) {
-  // Closing is never refused: a settings file that cannot be written is told once.
-  comunits::GuardedSteps save(this);
-  save.Run([this] { dm_.SaveLanguageId(); });
-  if (dm_.Connected()) {
-    for (data::DataSet* query : queries_) save.Run([this, query] { dm_.SaveQuerySort(*query); });
-  }
-  save.Finish();
-  event->accept();
-  comunits::TfmMainJVR::closeEvent(event);
-}
-
-void TfrmMain::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) {
-    event->accept();
-    return;
-  }
-  comunits::TfmMainJVR::keyPressEvent(event);
+void TfrmMain::SaveSortOrders(comunits::GuardedSteps& save) {
+  for (data::DataSet* query : queries_) save.Run([this, query] { dm_.SaveQuerySort(*query); });
 }
 
 void TfrmMain::ToggleCheck() {
@@ -311,12 +273,6 @@ void TfrmMain::ToggleCheck() {
   q->Edit();
   q->SetFieldValue(check, q->FieldValue(check).toInt() == 1 ? 0 : 1);
   q->Post();
-}
-
-void TfrmMain::Terminate(int exitCode) {
-  terminated_ = true;
-  exitCode_ = exitCode;
-  close();
 }
 
 void TfrmMain::UpdateActions() {
@@ -346,20 +302,6 @@ void TfrmMain::FillStatusBar() {
   }
 }
 
-QStringList TfrmMain::StatusTexts() const {
-  QStringList texts;
-  for (const QLabel* panel : stPanels) texts << panel->text();
-  return texts;
-}
-
-int RunYDMainWindow(TdmMain& dm) {
-  auto window = comunits::MakeForm<TfrmMain>(nullptr, dm);
-  if (window->Terminated()) return window->ExitCode();
-  window->show();
-  if (window->Terminated()) return window->ExitCode();
-  QApplication::setQuitOnLastWindowClosed(true);
-  (void)QApplication::exec();
-  return window->ExitCode();
-}
+int RunYDMainWindow(TdmMain& dm) { return admincommon::RunMainWindow<TfrmMain>(dm); }
 
 }  // namespace jvr::ydadmin

@@ -6,7 +6,7 @@
 
 #include <QStringList>
 
-#include "ComUnits/forms/MainJvr.h"
+#include "admin/common/main/AdminMainWindow.h"
 #include "admin/common/main/LocalServices.h"
 #include "admin/yd/main/ClientList.h"
 
@@ -32,8 +32,9 @@ class TdmMain;
 //
 // Made by MakeForm<TfrmMain>(owner, dm): the creation connects (ConnectAndShowStatus) and works out the
 // services of this computer; when the connection fails the window is Terminated and the program
-// ends with ExitCode.
-class TfrmMain : public comunits::TfmMainJVR {
+// ends with ExitCode. The session actions, the closing and the run loop are the administration
+// programs' own (TAdminMainWindow).
+class TfrmMain : public admincommon::TAdminMainWindow {
   Q_OBJECT
  public:
   // How the window connects; by default TdmMain::ConnectToDB with the login window.
@@ -56,7 +57,7 @@ class TfrmMain : public comunits::TfmMainJVR {
   // Captions, hints, radio items, column titles, the lists' bound texts.
   void ApplyTexts();
   void BuildLanguageMenu();
-  void SelectLanguage(int languageId);
+  void SelectLanguage(int languageId) override;
   void FillStatusBar();
 
   // Actions.
@@ -72,11 +73,6 @@ class TfrmMain : public comunits::TfmMainJVR {
   // Check marks: 1 all, 0 none, 2 invert; back on the client that was current.
   void SetAllChecks(int mode);
 
-  // Ends the program: the window closes and the runner answers ExitCode.
-  void Terminate(int exitCode);
-  [[nodiscard]] bool Terminated() const noexcept { return terminated_; }
-  [[nodiscard]] int ExitCode() const noexcept { return exitCode_; }
-
   [[nodiscard]] data::DataSet* ClientsQuery() const noexcept { return clientsQuery_; }
   [[nodiscard]] data::DataSet& Query(ClientList list) const;
   [[nodiscard]] ClientList CurrentList() const noexcept { return currentList_; }
@@ -87,7 +83,6 @@ class TfrmMain : public comunits::TfmMainJVR {
   void SetFilterChoice(const ClientFilterChoice& choice);
   // Whether a row of the list's view is painted as out of the exchange.
   [[nodiscard]] bool RowOutOfExchange(int row) const;
-  [[nodiscard]] QStringList StatusTexts() const;
 
   comunits::DBGrid* grClients;
   comunits::DBNavigator* dbnClients;
@@ -98,15 +93,12 @@ class TfrmMain : public comunits::TfmMainJVR {
   comunits::RadioGroupBox* gbChecks;
   QGroupBox* gbLegend;
   QLabel* lbLegend;
-  std::array<QLabel*, 5> stPanels{};
 
   QMenu* miConnection;
   QMenu* miSettings;
-  QMenu* miLanguageSelect;
   QMenu* miRequests;
   QMenu* miHelp;
   QMenu* pmClients;
-  QAction* miLang_RU;
 
   QAction* actExchangeSettings;
   QAction* actRegisterServices;
@@ -127,10 +119,13 @@ class TfrmMain : public comunits::TfmMainJVR {
   QAction* actExportClientList;
 
  protected:
-  void showEvent(QShowEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-  // Escape does not close the main window.
-  void keyPressEvent(QKeyEvent* event) override;
+  void CloseLists() override;
+  // Connects and works out the services of this computer.
+  bool ConnectSession() override;
+  void WorkOutServices() override { DetectLocalServices(); }
+  void UpdateActions() override;
+  void FirstShow() override { FormShow(); }
+  void SaveSortOrders(comunits::GuardedSteps& save) override;
 
  private:
   TdmMain& dm_;
@@ -140,16 +135,11 @@ class TfrmMain : public comunits::TfmMainJVR {
   ClientList currentList_ = ClientList::NoTQN;
   bool bonusClub_ = false;
   admincommon::LocalServices services_;
-  std::string previousScheme_;
   std::string version_;
-  bool shown_ = false;
-  bool terminated_ = false;
-  int exitCode_ = 0;
 
   void MakeMenus();
   QWidget* MakeFilterPanel();
   void InstallPainter();
-  void UpdateActions();
   void ShowDescription();
   void ToggleCheck();
 };

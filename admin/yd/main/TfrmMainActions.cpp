@@ -3,17 +3,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
-#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ComUnits/Languages.h"
 #include "ComUnits/data/DataSet.h"
-#include "ComUnits/dialogs/DialogTexts.h"
 #include "ComUnits/dialogs/MessageDlgLang.h"
 #include "ComUnits/dialogs/ModalRun.h"
 #include "ComUnits/dialogs/QtText.h"
@@ -23,6 +22,7 @@
 #include "ComUnits/grid/DBNavigator.h"
 #include "ComUnits/helpers/OraFunctions.h"
 #include "ComUnits/widgets/RadioGroupBox.h"
+#include "admin/common/ConnectErrors.h"
 #include "admin/yd/DmMain.h"
 #include "admin/yd/YDAdminProgram.h"
 #include "admin/yd/YDAdminSide.h"
@@ -60,11 +60,6 @@ comunits::ColumnTable ClientColumns() {
           {.field = "EXPORT_TO_JVR", .hidden = true}};
 }
 
-void SetCaption(QAction* action, const std::string& caption, const std::string& hint = {}) {
-  action->setText(Q(caption));
-  action->setToolTip(Q(hint.empty() ? caption : hint));
-}
-
 }  // namespace
 
 bool TfrmMain::ConnectAndShowStatus() {
@@ -77,12 +72,7 @@ bool TfrmMain::ConnectAndShowStatus() {
     }
     // Nothing below reads or writes before the database's version is known to be ours.
     version_ = dm_.GetDBVersion();
-    if (version_.substr(0, 7) != "2.9.2.0") {
-      dm_.DisconnectSession();
-      comunits::ShowErrorBox(this, vrstrCheckVersion);
-      Terminate(1);
-      return false;
-    }
+    if (!admincommon::VersionAccepted(version_)) return EndSession(vrstrCheckVersion);
     for (data::DataSet* query : queries_) {
       query->SetSession(&dm_.Session());
       comunits::fSetShemaComponent(query, Q(dm_.ActiveScheme));
@@ -94,18 +84,15 @@ bool TfrmMain::ConnectAndShowStatus() {
       clientsQuery_->First();
     }
     FillStatusBar();
-    if (shown_) {
+    if (WasShown()) {
       dm_.ExportNewClient = dm_.GetParamDefault("EXPORT_NEW_CLIENT", "1") == "1";
       ApplyTexts();
       ApplyFilters();
     }
     return true;
   } catch (const std::exception& e) {
-    for (data::DataSet* query : queries_) query->Close();
-    dm_.DisconnectSession();
-    comunits::ShowErrorBox(this, rstrDBConnectError + e.what());
-    Terminate(1);
-    return false;
+    CloseLists();
+    return EndSession(rstrDBConnectError + e.what());
   }
 }
 
@@ -189,25 +176,12 @@ void TfrmMain::ApplyTexts() {
     comunits::ApplyColumnTable(*query, ClientColumns());
   }
   SetNavigatorHints(*dbnClients);
-  for (QAction* entry : miLanguageSelect->actions()) entry->setChecked(entry->data().toInt() == dm_.LanguageId);
+  (void)CheckLanguage(dm_.LanguageId);
 }
 
 void TfrmMain::BuildLanguageMenu() {
-  for (QAction* entry : miLanguageSelect->actions()) {
-    if (entry != miLang_RU) {
-      miLanguageSelect->removeAction(entry);
-      entry->deleteLater();
-    }
-  }
-  for (const comunits::TLangRecord& language : comunits::Translator().Languages) {
-    if (language.LangId == miLang_RU->data().toInt()) continue;
-    QAction* entry = miLanguageSelect->addAction(Q(language.LangName));
-    entry->setCheckable(true);
-    entry->setData(language.LangId);
-  }
-  bool found = false;
-  for (QAction* entry : miLanguageSelect->actions()) found = found || entry->data().toInt() == dm_.LanguageId;
-  if (!found) dm_.LanguageId = miLang_RU->data().toInt();
+  RefillLanguageMenu();
+  if (!CheckLanguage(dm_.LanguageId)) dm_.LanguageId = miLang_RU->data().toInt();
   ApplyTexts();
 }
 
@@ -240,14 +214,7 @@ void TfrmMain::actExchangeSettingsExecute() {
   grClients->viewport()->update();
 }
 
-void TfrmMain::actRegisterServicesExecute() {
-  const std::string computer = admincommon::RegisterLocalServices(kYdSide, services_.Installed, dm_.Params());
-  DetectLocalServices();
-  dm_.RegisterMode = false;
-  UpdateActions();
-  (void)comunits::MessageDlgLang(vrstrCompRegistered + " " + computer, comunits::mtInformation, comunits::kMbOK, 0,
-                                 this);
-}
+void TfrmMain::actRegisterServicesExecute() { RegisterServicesHere(kYdSide, services_.Installed, vrstrCompRegistered); }
 
 void TfrmMain::acDRRequestExecute() { (void)ShowDRRequests(this, dm_); }
 
@@ -280,57 +247,25 @@ void TfrmMain::acReloadTRNExecute() {
                                  comunits::kMbOK, 0, this);
 }
 
-void TfrmMain::actChangeSchemeExecute() {
-  previousScheme_ = dm_.ActiveScheme;
-  const std::string chosen = comunits::ShowShemaForm(dm_.IniFileName().string(), YDSchemeChooserTexts(), this);
-  // The chooser wrote the file itself: read it again, so that no schema it added or removed is
-  // written over.
-  dm_.Ini().Reload();
-  if (chosen.empty() || chosen == dm_.ActiveScheme) return;
-  dm_.SetActiveScheme(chosen);
+void TfrmMain::actChangeSchemeExecute() { ChangeScheme(YDSchemeChooserTexts()); }
+
+void TfrmMain::actReconnectExecute() { AskAndReconnect(rstrOverRegistQ); }
+
+void TfrmMain::CloseLists() {
   for (data::DataSet* query : queries_) query->Close();
-  dm_.DisconnectSession();
-  if (!ConnectAndShowStatus()) {
-    // The schema that worked stays the active one.
-    dm_.SetActiveScheme(previousScheme_);
-    return;
-  }
-  previousScheme_ = chosen;
-  DetectLocalServices();
 }
 
-void TfrmMain::actReconnectExecute() {
-  if (comunits::MessageDlgLang(rstrOverRegistQ, comunits::mtConfirmation, comunits::kMbOKCancel, 0, this) !=
-      comunits::mrOk)
-    return;
-  for (data::DataSet* query : queries_) query->Close();
-  dm_.DisconnectSession();
-  if (ConnectAndShowStatus()) DetectLocalServices();
+bool TfrmMain::ConnectSession() {
+  if (!ConnectAndShowStatus()) return false;
+  DetectLocalServices();
+  return true;
 }
 
 void TfrmMain::actAboutExecute() {
-  QDialog about(this);
-  about.setObjectName("frmAbout");
-  std::string title = rstractAboutC;
-  std::erase(title, '&');
-  about.setWindowTitle(Q(title));
-  auto* layout = new QVBoxLayout(&about);
-  auto* name = new QLabel(Q(rstrMainCaption), &about);
-  QFont bold = name->font();
-  bold.setBold(true);
-  bold.setPointSize(bold.pointSize() + 2);
-  name->setFont(bold);
-  layout->addWidget(name);
-  layout->addWidget(new QLabel("JVR YD Admin", &about));
-  if (!version_.empty()) layout->addWidget(new QLabel(Q(rstrVersion + ": " + version_), &about));
-  layout->addWidget(new QLabel(QString("Qt %1").arg(qVersion()), &about));
-  auto* ok = new QPushButton(Q(comunits::DialogTexts().ok), &about);
-  ok->setObjectName("btnOK");
-  ok->setDefault(true);
-  layout->addWidget(ok, 0, Qt::AlignHCenter);
-  connect(ok, &QPushButton::clicked, &about, &QDialog::accept);
-  about.setMinimumWidth(320);
-  (void)comunits::ExecModal(about);
+  ShowAbout({.title = rstractAboutC,
+             .caption = rstrMainCaption,
+             .program = "JVR YD Admin",
+             .version = version_.empty() ? std::string() : rstrVersion + ": " + version_});
 }
 
 void TfrmMain::SetAllChecks(int mode) {

@@ -6,6 +6,7 @@
 
 #include "admin/web/WebAdminTexts.h"
 
+#include "admin/common/ConnectErrors.h"
 #include "admin/web/main/ClientFilter.h"
 #include "admin/web/main/MainPanels.h"
 #include "admin/web/main/UserRights.h"
@@ -102,7 +103,7 @@ TEST(MainPanelsTest, OnlyVersionsBeginningWith2920AreAccepted) {
     bool accepted;
   };
   const Case cases[] = {{"2.9.2.0", true}, {"2.9.2.0.5", true}, {"2.9.2.1", false}, {"2.9.2", false}, {"", false}};
-  for (const Case& c : cases) EXPECT_EQ(VersionAccepted(c.version), c.accepted) << c.version;
+  for (const Case& c : cases) EXPECT_EQ(admincommon::VersionAccepted(c.version), c.accepted) << c.version;
 }
 
 }  // namespace

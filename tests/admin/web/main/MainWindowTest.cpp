@@ -21,6 +21,7 @@
 #include "platform/db/DbError.h"
 #include "platform/svcctl/ProcessBackend.h"
 #include "platform/text/Utf8.h"
+#include "tests/admin/common/ClosingOverUnwritableSettings.h"
 #include "tests/admin/web/PortalTestData.h"
 #include "tests/admin/web/main/MainWindowFixture.h"
 #include "tests/testutils/TestDatabase.h"
@@ -396,28 +397,14 @@ TEST_F(WebMainWindowTest, TheDetailGridFollowsTheCurrentClient) {
   OwnerExecute("delete from jvr_web_login where wbl_id between 979101 and 979103");
 }
 
-// The settings folder turns into a file while the window is open (root writes into any folder, but
-// not under a file): closing tells the first failure once, and the window closes all the same.
 TEST_F(WebMainWindowTest, ClosingOverASettingsFolderThatCannotBeWrittenTellsItOnceAndCloses) {
-  const std::filesystem::path folder = dir_ / "settings";
-  std::filesystem::create_directories(folder);
-  setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
-  dm_ = std::make_unique<TdmMain>(folder / "JVRAdmin.ini");
-  dm_->SetActiveScheme(jvr::test::TestDatabase(jvr::test::Side::Web).schema);
-  dm_->SetLastSelectedEmitent(kEmitent);
-  auto window = OpenWindow();
-  ASSERT_FALSE(window->Terminated());
-  ASSERT_TRUE(window->isVisible());
-  std::filesystem::remove_all(folder);
-  jvr::test::WriteFile(folder, "");
-  script_.Forget();
-  EXPECT_TRUE(window->close());
-  EXPECT_FALSE(window->isVisible());
-  EXPECT_EQ(script_.Read(),
-            (std::vector<std::string>{"Cannot write " + (folder / "JVRAdmin.ini").string() + ": Not a directory"}));
-  // The data module's last save, at the program's end, tells nobody and ends normally.
-  dm_.reset();
-  EXPECT_EQ(script_.Read().size(), 1u);
+  jvr::test::ExpectClosingOverAnUnwritableFolderTellsOnce<TdmMain, TfrmMain>(
+      dir_ / "settings", "JVRAdmin.ini", dm_,
+      [](TdmMain& dm) {
+        dm.SetActiveScheme(jvr::test::TestDatabase(jvr::test::Side::Web).schema);
+        dm.SetLastSelectedEmitent(kEmitent);
+      },
+      [this] { return OpenWindow(); }, script_);
 }
 
 // The detail toggles stand once, in the detail tool bar below the client list, which stays shown

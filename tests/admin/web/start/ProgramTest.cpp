@@ -7,8 +7,8 @@
 
 #include "ComUnits/dialogs/MessageDlgLang.h"
 #include "admin/web/DmMain.h"
-#include "admin/web/WebAdminProgram.h"
 #include "admin/web/login/TfmNormalConnect.h"
+#include "admin/web/start/WebAdminProgram.h"
 #include "platform/text/IniFile.h"
 #include "tests/admin/web/WebAdminFixture.h"
 #include "tests/testutils/ModalScript.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "admin/web/WebAdminProgram.h"
+#include "admin/web/start/WebAdminProgram.h"
 
 namespace jvr::webadmin {
 namespace {

@@ -13,6 +13,7 @@
 #include "ComUnits/grid/DBGrid.h"
 #include "ComUnits/svc/SvcBackendFactory.h"
 #include "platform/svcctl/ProcessBackend.h"
+#include "tests/admin/common/ClosingOverUnwritableSettings.h"
 #include "tests/admin/yd/main/MainWindowFixture.h"
 #include "tests/testutils/TestDatabase.h"
 
@@ -275,34 +276,11 @@ TEST_F(MainWindowTest, ADatabaseOfAnotherVersionEndsTheWindowBeforeAnyWrite) {
   EXPECT_EQ(OwnerValue("select jvr_export_out_pack__get_jvr_param('PC_SRV_NAME_YD_OUT')"), "");
 }
 
-// The settings folder turns into a file while the window is open (root writes into any folder, but
-// not under a file): closing tells the first failure once, and the window closes all the same.
 TEST_F(MainWindowTest, ClosingOverASettingsFolderThatCannotBeWrittenTellsItOnceAndCloses) {
-  const std::filesystem::path folder = dir_ / "settings";
-  std::filesystem::create_directories(folder);
-  const char* before = std::getenv("XDG_CONFIG_HOME");
-  const std::string configHome = before ? before : "";
-  setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
-  dm_ = std::make_unique<TdmMain>(folder / "JVRYDAdmin.ini");
-  dm_->SetActiveScheme(jvr::test::TestDatabase(jvr::test::Side::YD).schema);
-  auto window = OpenWindow();
-  ASSERT_FALSE(window->Terminated());
-  ASSERT_TRUE(window->isVisible());
-  std::filesystem::remove_all(folder);
-  jvr::test::WriteFile(folder, "");
-  script_.Forget();
-  EXPECT_TRUE(window->close());
-  EXPECT_FALSE(window->isVisible());
-  EXPECT_EQ(script_.Read(),
-            (std::vector<std::string>{"Cannot write " + (folder / "JVRYDAdmin.ini").string() + ": Not a directory"}));
-  // The data module's last save, at the program's end, tells nobody and ends normally.
-  dm_.reset();
-  EXPECT_EQ(script_.Read().size(), 1u);
-  if (configHome.empty()) {
-    unsetenv("XDG_CONFIG_HOME");
-  } else {
-    setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
-  }
+  jvr::test::ExpectClosingOverAnUnwritableFolderTellsOnce<TdmMain, TfrmMain>(
+      dir_ / "settings", "JVRYDAdmin.ini", dm_,
+      [](TdmMain& dm) { dm.SetActiveScheme(jvr::test::TestDatabase(jvr::test::Side::YD).schema); },
+      [this] { return OpenWindow(); }, script_);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
+
+#include "admin/common/main/StartArguments.h"
 
 namespace jvr::comunits {
 struct ShemaFormTexts;
@@ -15,16 +16,11 @@ class TdmMain;
 // The schema chooser's captions from the vocabulary ("/scheme" and the main window's schema change).
 [[nodiscard]] comunits::ShemaFormTexts WebSchemeChooserTexts();
 
-// What the first command-line argument asks for (case-insensitive substrings; later arguments are
-// not looked at).
-struct StartArguments {
-  bool Scheme = false;    // "/scheme": only the schema chooser
-  bool Register = false;  // "/register": the main window offers to register the services here
-};
+// What the first command-line argument asks for: "/scheme" and "/register".
+using StartArguments = admincommon::StartSwitches;
 [[nodiscard]] StartArguments ParseStartArguments(const std::vector<std::string>& args);
 
-// Runs the main window over the connected data module until it closes; answers the exit code.
-using MainWindowRunner = std::function<int(TdmMain& dm)>;
+using MainWindowRunner = admincommon::MainWindowRunnerFor<TdmMain>;
 void SetMainWindowRunner(MainWindowRunner runner);
 
 // The program: application title "JVR Web Admin", the data module over the settings file and the

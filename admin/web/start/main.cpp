@@ -1,5 +1,5 @@
-#include "admin/web/WebAdminProgram.h"
 #include "admin/web/main/TfrmMain.h"
+#include "admin/web/start/WebAdminProgram.h"
 
 int main(int argc, char** argv) {
   jvr::webadmin::SetMainWindowRunner(&jvr::webadmin::RunWebMainWindow);

@@ -1,0 +1,50 @@
+#include "admin/common/main/AdminProgram.h"
+
+#include <cstdio>
+
+#include "ComUnits/Languages.h"
+#include "ComUnits/forms/ShemaForm.h"
+#include "platform/text/Utf8.h"
+
+namespace jvr::admincommon {
+
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+  return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+}
+
+bool StartSwitch(const std::vector<std::string>& args, std::string_view name) {
+  return !args.empty() && text::AsciiLower(args.front()).find(name) != std::string::npos;
+}
+
+StartSwitches ParseStartSwitches(const std::vector<std::string>& args) {
+  return {.Scheme = StartSwitch(args, "/scheme"), .Register = StartSwitch(args, "/register")};
+}
+
+ProgramApplication::ProgramApplication(int& argc, char** argv, const std::string& title) {
+  if (!QCoreApplication::instance()) app_.emplace(argc, argv);
+  QCoreApplication::setApplicationName(QString::fromStdString(title));
+}
+
+int RunAdminProgram(const ProgramOptions& options, bool schemeOnly, AdminModule& module,
+                    const std::function<int()>& mainWindow) {
+  comunits::TTranslator& translator = comunits::Translator();
+  options.vocabulary(translator);
+  translator.LoadLanguages(options.name);
+  translator.SelectLanguage(module.Language());
+
+  if (schemeOnly) {
+    const std::string chosen = comunits::ShowShemaForm(module.SettingsFile().string(), options.chooserTexts());
+    // The chooser wrote the file itself; the data module reads it again before it writes.
+    module.ReloadSettings();
+    if (chosen != module.ActiveSchema()) module.ChangeActiveSchema(chosen);
+    return 0;
+  }
+  if (options.connectAtStart && !module.Connect(nullptr)) return 0;
+  if (!mainWindow) {
+    std::fprintf(stderr, "%s: this build has no main window\n", options.name.c_str());
+    return 1;
+  }
+  return mainWindow();
+}
+
+}  // namespace jvr::admincommon

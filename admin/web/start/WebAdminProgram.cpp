@@ -1,0 +1,58 @@
+#include "admin/web/start/WebAdminProgram.h"
+
+#include "ComUnits/dialogs/DialogTexts.h"
+#include "ComUnits/forms/ShemaForm.h"
+#include "admin/common/main/AdminProgram.h"
+#include "admin/web/DmMain.h"
+#include "admin/web/WebAdminTexts.h"
+#include "admin/web/login/LoginWindows.h"
+#include "platform/text/IniFile.h"
+
+namespace jvr::webadmin {
+
+namespace {
+
+// What the start sets up on the data module before the login: its login windows and the register mode.
+void PrepareModule(TdmMain& dm, const StartArguments& start) {
+  RegisterWebLoginWindows(dm);
+  dm.RegisterMode = start.Register;
+}
+
+const admincommon::ProgramOptions& WebProgram() {
+  static const admincommon::ProgramOptions options{.title = "JVR Web Admin",
+                                                   .name = "JVRAdmin",
+                                                   .vocabulary = &InstallWebAdminVocabulary,
+                                                   .chooserTexts = &WebSchemeChooserTexts,
+                                                   .connectAtStart = true};
+  return options;
+}
+
+}  // namespace
+
+comunits::ShemaFormTexts WebSchemeChooserTexts() {
+  comunits::ShemaFormTexts texts;
+  texts.FormCaption = vrstrShemesDB;
+  texts.NewCaption = vrstrNewSheme;
+  texts.DeleteCaption = rstrDelete;
+  texts.ActivateCaption = vrstr_to_Activate;
+  texts.ExitCaption = rstrExitShort;
+  texts.ActiveLabel = vrstrActiveSheme;
+  texts.RootText = vrstrEnableShemes;
+  texts.NameLabel = rstrName;
+  texts.OkCaption = comunits::DialogTexts().apply;
+  texts.CancelCaption = comunits::DialogTexts().cancel;
+  return texts;
+}
+
+StartArguments ParseStartArguments(const std::vector<std::string>& args) {
+  return admincommon::ParseStartSwitches(args);
+}
+
+void SetMainWindowRunner(MainWindowRunner runner) { admincommon::MainWindowRunnerOf<TdmMain>() = std::move(runner); }
+
+int WebAdminProgramMain(int argc, char** argv, const std::string& iniFileName) {
+  return admincommon::AdminProgramMain<TdmMain>(argc, argv, iniFileName, WebProgram(), &ParseStartArguments,
+                                                &PrepareModule);
+}
+
+}  // namespace jvr::webadmin
