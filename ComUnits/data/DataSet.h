@@ -238,6 +238,9 @@ class DataSet : public QObject {
   [[nodiscard]] QString Filter() const;
   void SetFiltered(bool filtered);
   [[nodiscard]] bool Filtered() const noexcept { return filtered_; }
+  // Filters the view by `text` alone: the filter in force goes first; an empty text leaves the
+  // view unfiltered.
+  void ApplyFilter(const QString& text);
 
   // The server filter of the filter dialog; takes effect at the next open. FilterSql() is its
   // condition text: "" when none was ever set, kNoServerFilter when it was cleared.

@@ -29,6 +29,12 @@ void DataSet::SetFilter(const QString& text) {
 
 QString DataSet::Filter() const { return filter_ ? filter_->Text() : QString(); }
 
+void DataSet::ApplyFilter(const QString& text) {
+  SetFiltered(false);
+  SetFilter(text);
+  SetFiltered(!text.isEmpty());
+}
+
 void DataSet::SetFiltered(bool filtered) {
   if (filtered == filtered_) return;
   if (IsEditing()) Post();

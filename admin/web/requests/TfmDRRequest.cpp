@@ -174,11 +174,6 @@ void TfmDRRequest::SetFilterChoices(const DRRequestFilter& filter) {
   rgState->SetSelected(filter.states);
 }
 
-void TfmDRRequest::ApplyFilter() {
-  OraQuery1->SetFiltered(false);
-  const QString text = DRRequestFilterText(FilterChoices());
-  OraQuery1->SetFilter(text);
-  OraQuery1->SetFiltered(!text.isEmpty());
-}
+void TfmDRRequest::ApplyFilter() { OraQuery1->ApplyFilter(DRRequestFilterText(FilterChoices())); }
 
 }  // namespace jvr::webadmin

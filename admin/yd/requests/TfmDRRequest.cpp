@@ -225,10 +225,7 @@ void TfmDRRequest::SetFilterChoices(const DRRequestFilter& filter) {
 }
 
 void TfmDRRequest::ApplyFilter() {
-  OraQuery1->SetFiltered(false);
-  const QString text = DRRequestFilterText(FilterChoices());
-  OraQuery1->SetFilter(text);
-  OraQuery1->SetFiltered(!text.isEmpty());
+  OraQuery1->ApplyFilter(DRRequestFilterText(FilterChoices()));
   UpdateActions();
 }
 
