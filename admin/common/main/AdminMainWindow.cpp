@@ -20,6 +20,7 @@
 #include "ComUnits/dialogs/QtText.h"
 #include "ComUnits/forms/ShemaForm.h"
 #include "admin/common/main/LocalServices.h"
+#include "platform/text/IniFile.h"
 
 namespace jvr::admincommon {
 
@@ -32,8 +33,8 @@ constexpr int kRussian = 25;
 
 }  // namespace
 
-TAdminMainWindow::TAdminMainWindow(QWidget* owner, std::unique_ptr<AdminModule> module)
-    : comunits::TfmMainJVR(owner), module_(std::move(module)) {
+TAdminMainWindow::TAdminMainWindow(QWidget* owner, AdminDataModule& module)
+    : comunits::TfmMainJVR(owner), module_(module) {
   setObjectName("frmMain");
   setWindowFlags(Qt::Window);
 }
@@ -106,16 +107,16 @@ bool TAdminMainWindow::CheckLanguage(int languageId) {
 }
 
 void TAdminMainWindow::ChangeScheme(const comunits::ShemaFormTexts& texts) {
-  PreviousScheme = module_->ActiveSchema();
-  const std::string chosen = comunits::ShowShemaForm(module_->SettingsFile().string(), texts, this);
+  PreviousScheme = module_.ActiveScheme;
+  const std::string chosen = comunits::ShowShemaForm(module_.IniFileName().string(), texts, this);
   // The chooser wrote the file itself: read it again, so that no schema it added or removed is
   // written over.
-  module_->ReloadSettings();
+  module_.Ini().Reload();
   if (chosen.empty() || chosen == PreviousScheme) return;
-  module_->ChangeActiveSchema(chosen);
+  module_.SetActiveScheme(chosen);
   if (!ConnectAgain()) {
     // The schema that worked stays the active one.
-    module_->ChangeActiveSchema(PreviousScheme);
+    module_.SetActiveScheme(PreviousScheme);
     return;
   }
   PreviousScheme = chosen;
@@ -129,20 +130,20 @@ void TAdminMainWindow::AskAndReconnect(const std::string& question) {
 
 bool TAdminMainWindow::ConnectAgain() {
   CloseLists();
-  module_->Disconnect();
+  module_.DisconnectSession();
   return ConnectSession();
 }
 
 void TAdminMainWindow::RegisterServicesHere(const AdminSide& side, int installed, const std::string& registeredText) {
-  const std::string computer = RegisterLocalServices(side, installed, module_->Parameters());
+  const std::string computer = RegisterLocalServices(side, installed, module_.Params());
   WorkOutServices();
-  module_->SetRegisterMode(false);
+  module_.RegisterMode = false;
   UpdateActions();
   (void)comunits::MessageDlgLang(registeredText + " " + computer, comunits::mtInformation, comunits::kMbOK, 0, this);
 }
 
 bool TAdminMainWindow::EndSession(const std::string& error) {
-  module_->Disconnect();
+  module_.DisconnectSession();
   comunits::ShowErrorBox(this, error);
   Terminate(1);
   return false;
@@ -184,8 +185,8 @@ void TAdminMainWindow::showEvent(QShowEvent* event) {
 void TAdminMainWindow::closeEvent(QCloseEvent* event) {
   // Closing is never refused: a settings file that cannot be written is told once.
   comunits::GuardedSteps save(this);
-  save.Run([this] { module_->SaveLanguage(); });
-  if (module_->Connected()) SaveSortOrders(save);
+  save.Run([this] { module_.SaveLanguageId(); });
+  if (module_.Connected()) SaveSortOrders(save);
   save.Finish();
   event->accept();
   comunits::TfmMainJVR::closeEvent(event);

@@ -9,7 +9,7 @@
 
 #include "ComUnits/forms/FormFactory.h"
 #include "ComUnits/forms/MainJvr.h"
-#include "admin/common/main/AdminModule.h"
+#include "admin/common/AdminDataModule.h"
 
 class QLabel;
 class QMenu;
@@ -58,10 +58,8 @@ class TAdminMainWindow : public comunits::TfmMainJVR {
   QAction* miLang_RU = nullptr;
 
  protected:
-  TAdminMainWindow(QWidget* owner, std::unique_ptr<AdminModule> module);
   // Over the program's own data module.
-  template <class Dm>
-  TAdminMainWindow(QWidget* owner, Dm& dm) : TAdminMainWindow(owner, std::make_unique<ModuleOf<Dm>>(dm)) {}
+  TAdminMainWindow(QWidget* owner, AdminDataModule& module);
 
   // An action's caption, and its hint (the caption when none is given).
   static void SetCaption(QAction* action, const std::string& caption, const std::string& hint = {});
@@ -110,7 +108,7 @@ class TAdminMainWindow : public comunits::TfmMainJVR {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  std::unique_ptr<AdminModule> module_;
+  AdminDataModule& module_;
   bool shown_ = false;
   bool terminated_ = false;
   int exitCode_ = 0;

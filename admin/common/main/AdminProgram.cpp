@@ -4,6 +4,7 @@
 
 #include "ComUnits/Languages.h"
 #include "ComUnits/forms/ShemaForm.h"
+#include "platform/text/IniFile.h"
 #include "platform/text/Utf8.h"
 
 namespace jvr::admincommon {
@@ -25,21 +26,21 @@ ProgramApplication::ProgramApplication(int& argc, char** argv, const std::string
   QCoreApplication::setApplicationName(QString::fromStdString(title));
 }
 
-int RunAdminProgram(const ProgramOptions& options, bool schemeOnly, AdminModule& module,
+int RunAdminProgram(const ProgramOptions& options, bool schemeOnly, AdminDataModule& module,
                     const std::function<int()>& mainWindow) {
   comunits::TTranslator& translator = comunits::Translator();
   options.vocabulary(translator);
   translator.LoadLanguages(options.name);
-  translator.SelectLanguage(module.Language());
+  translator.SelectLanguage(module.LanguageId);
 
   if (schemeOnly) {
-    const std::string chosen = comunits::ShowShemaForm(module.SettingsFile().string(), options.chooserTexts());
+    const std::string chosen = comunits::ShowShemaForm(module.IniFileName().string(), options.chooserTexts());
     // The chooser wrote the file itself; the data module reads it again before it writes.
-    module.ReloadSettings();
-    if (chosen != module.ActiveSchema()) module.ChangeActiveSchema(chosen);
+    module.Ini().Reload();
+    if (chosen != module.ActiveScheme) module.SetActiveScheme(chosen);
     return 0;
   }
-  if (options.connectAtStart && !module.Connect(nullptr)) return 0;
+  if (options.connectAtStart && !module.ConnectToDB(nullptr)) return 0;
   if (!mainWindow) {
     std::fprintf(stderr, "%s: this build has no main window\n", options.name.c_str());
     return 1;

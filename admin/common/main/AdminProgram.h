@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ComUnits/forms/JvrApplication.h"
-#include "admin/common/main/AdminModule.h"
+#include "admin/common/AdminDataModule.h"
 #include "admin/common/main/StartArguments.h"
 
 namespace jvr::comunits {
@@ -49,7 +49,7 @@ class ProgramApplication {
 // The program over its data module: the vocabulary and the language the settings file names, then
 // the schema chooser only (`schemeOnly`, no connection) or, connected at start where the program
 // does so, the main window. No main window to run: a line on stderr, 1.
-int RunAdminProgram(const ProgramOptions& options, bool schemeOnly, AdminModule& module,
+int RunAdminProgram(const ProgramOptions& options, bool schemeOnly, AdminDataModule& module,
                     const std::function<int()>& mainWindow);
 
 // Where a program keeps the main window runner the program's main sets.
@@ -71,9 +71,8 @@ int AdminProgramMain(int argc, char** argv, const std::string& iniFileName, cons
   const Start start = parse(ProgramArguments(argc, argv));
   Dm dm(iniFileName.empty() ? Dm::DefaultIniFileName() : std::filesystem::path(iniFileName));
   if (!start.Scheme) apply(dm, start);
-  ModuleOf<Dm> module(dm);
   const MainWindowRunnerFor<Dm>& runner = MainWindowRunnerOf<Dm>();
-  return RunAdminProgram(options, start.Scheme, module,
+  return RunAdminProgram(options, start.Scheme, dm,
                          runner ? std::function<int()>([&] { return runner(dm); }) : std::function<int()>());
 }
 
