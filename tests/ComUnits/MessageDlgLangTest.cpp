@@ -10,6 +10,7 @@
 #include "ComUnits/dialogs/DialogTexts.h"
 #include "ComUnits/dialogs/MessageDlgLang.h"
 #include "ComUnits/dialogs/MessageText.h"
+#include "ComUnits/dialogs/QtText.h"
 #include "tests/testutils/ModalScript.h"
 #include "tests/testutils/TempDir.h"
 
@@ -107,7 +108,7 @@ TEST(MessageDlgLang, TextsComeFromEitherProgramsVocabulary) {
   }
 }
 
-std::string S(const QString& text) { return text.toStdString(); }
+using jvr::comunits::S;
 
 // The lines a label shows its text in, at its width.
 QStringList ShownLines(const QLabel& label) {

@@ -38,7 +38,7 @@ namespace {
 using comunits::RadioGroupBox;
 using comunits::RadioItem;
 
-std::string S(const QString& text) { return text.toStdString(); }
+using jvr::comunits::S;
 
 // An edit over a column of 12 characters: what is typed or pasted is cut where it goes in, once its
 // escaped form (six characters for one outside Windows-1251, twelve beyond the basic plane) would

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "ComUnits/data/DataSet.h"
+#include "ComUnits/dialogs/QtText.h"
 #include "ComUnits/forms/FormFactory.h"
 #include "admin/web/clients/ClientsWindows.h"
 #include "admin/web/clients/TfrmClientEdit.h"
@@ -17,7 +18,7 @@
 namespace jvr::webadmin::test {
 namespace {
 
-std::string S(const QString& text) { return text.toStdString(); }
+using jvr::comunits::S;
 
 class ClientCardTest : public ClientWindowsDb {
  protected:

@@ -10,6 +10,7 @@
 
 #include "ComUnits/data/DataSet.h"
 #include "ComUnits/dialogs/MessageDlgLang.h"
+#include "ComUnits/dialogs/QtText.h"
 #include "ComUnits/forms/FormFactory.h"
 #include "ComUnits/widgets/RadioGroupBox.h"
 #include "admin/web/WebAdminTexts.h"
@@ -25,7 +26,7 @@ namespace {
 
 using jvr::test::ModalScript;
 
-std::string S(const QString& text) { return text.toStdString(); }
+using jvr::comunits::S;
 
 // Types each character as a key press carrying it (Cyrillic letters too).
 void Type(QWidget* widget, const QString& text) {

@@ -22,6 +22,7 @@
 #include "platform/settings/SiteSettings.h"
 #include "platform/svcctl/ProcessBackend.h"
 #include "platform/svcctl/SvcManager.h"
+#include "tests/admin/common/ServiceHomeCases.h"
 #include "tests/admin/web/WebAdminTestDb.h"
 #include "tests/admin/web/WebConfigParams.h"
 #include "tests/admin/web/config/ConfigTestData.h"
@@ -293,35 +294,12 @@ TEST_F(WebConfigDialogServices, AHomeThatCannotBeWrittenChangesNothing) {
 // folder was, which stops root too) leave the stored parameters, the services' password and every
 // existing Connection.ini as they were.
 TEST_F(WebConfigDialogServices, AMissingServiceOrAnUnwritableHomeChangesNothing) {
-  struct Case {
-    const char* name;  // also the folder of the case
-    bool inInstalled;
-    bool outInstalled;
-    bool outHomeIsAFile;
-    std::string message;
-  };
-  const std::string notWritable = "Каталог службы недоступен для записи: " + (dir / "home-is-a-file" / "out").string() +
-                                  ". Параметры, пароль и файлы подключения не изменены.";
-  const Case cases[] = {
-      {"home-is-a-file", true, true, true, notWritable},
-      {"export-not-installed", true, false, false, "Служба не установлена: " + std::string(kWebOutService)},
-      {"import-not-installed", false, true, false, "Служба не установлена: " + std::string(kWebInService)},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : jvr::test::ServiceHomeCases(dir.path(), kWebInService, kWebOutService)) {
     SCOPED_TRACE(c.name);
     const fs::path base = dir / c.name;
     for (const auto& unit : fs::directory_iterator(units)) fs::remove(unit.path());
-    if (c.inInstalled) Install(kIn, base / "in");
-    if (c.outInstalled) Install(kOut, base / "out");
-    fs::create_directories(base / "in");
-    fs::create_directories(base / "out");
-    jvr::test::WriteFile(base / "in" / "Connection.ini", "old in");
-    if (c.outHomeIsAFile) {
-      fs::remove_all(base / "out");
-      jvr::test::WriteFile(base / "out", "a file, not a folder");
-    } else {
-      jvr::test::WriteFile(base / "out" / "Connection.ini", "old out");
-    }
+    jvr::test::PrepareServiceHomes(c, base,
+                                   [&](bool isImport, const fs::path& home) { Install(isImport ? kIn : kOut, home); });
     admincommon::SetServicePassword(admin, kWebSide, "jvr_web_exch", "Before-1");
     ConfigParams(admin).set("IntervalWeb", "5");
 
@@ -343,9 +321,7 @@ TEST_F(WebConfigDialogServices, AMissingServiceOrAnUnwritableHomeChangesNothing)
     EXPECT_EQ(saves, 0);
     EXPECT_EQ(ConfigParams(admin).get("IntervalWeb"), "5");
     EXPECT_TRUE(Connects("Before-1"));
-    EXPECT_EQ(jvr::test::ReadFile(base / "in" / "Connection.ini"), "old in");
-    EXPECT_EQ(jvr::test::ReadFile(c.outHomeIsAFile ? base / "out" : base / "out" / "Connection.ini"),
-              c.outHomeIsAFile ? "a file, not a folder" : "old out");
+    jvr::test::ExpectServiceHomesUntouched(c, base);
     installed.clear();
   }
 }

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "ComUnits/dialogs/MessageDlgLang.h"
+#include "ComUnits/dialogs/QtText.h"
 #include "admin/common/config/IniSecret.h"
 #include "admin/web/WebAdminTexts.h"
 #include "admin/web/login/TfmNormalConnect.h"
@@ -23,7 +24,7 @@ namespace {
 
 using jvr::test::ModalScript;
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+using jvr::comunits::Q;
 
 // Message boxes are read and closed with OK.
 void AnswerBoxes(ModalScript& script) { script.otherwise = ModalScript::Answer(comunits::mrOk); }

@@ -23,6 +23,7 @@
 #include "platform/svcctl/ProcessBackend.h"
 #include "platform/svcctl/SvcManager.h"
 #include "platform/text/IniFile.h"
+#include "tests/admin/common/ServiceHomeCases.h"
 #include "tests/exchange/ydout/YdTestDatabase.h"
 #include "tests/testutils/ModalScript.h"
 #include "tests/testutils/ServiceTestSupport.h"
@@ -236,35 +237,16 @@ TEST(ConfigDialogServices, AMissingServiceOrAnUnwritableHomeChangesNothing) {
   dm.Connect(db::ConnectParams::ForHost(target.host, target.port, target.dbname, Env("JVR_YD_ADMIN_USER"),
                                         Env("JVR_YD_ADMIN_PASSWORD"), target.schema));
 
-  struct Case {
-    const char* name;  // also the folder of the case
-    bool inInstalled;
-    bool outInstalled;
-    bool outHomeIsAFile;
-    std::string message;
-  };
-  const std::string notWritable = "Каталог службы недоступен для записи: " + (dir / "home-is-a-file" / "out").string() +
-                                  ". Параметры, пароль и файлы подключения не изменены.";
-  const Case cases[] = {
-      {"home-is-a-file", true, true, true, notWritable},
-      {"export-not-installed", true, false, false, "Служба не установлена: " + std::string(kYdOutService)},
-      {"import-not-installed", false, true, false, "Служба не установлена: " + std::string(kYdInService)},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : jvr::test::ServiceHomeCases(dir.path(), kYdInService, kYdOutService)) {
     SCOPED_TRACE(c.name);
     const fs::path base = dir / c.name;
     for (const auto& unit : fs::directory_iterator(units)) fs::remove(unit.path());
-    if (c.inInstalled) install("JVRYDInSrvc", JVR_YDIN_EXE, base / "in");
-    if (c.outInstalled) install("JVRYDOutSrvc", JVR_YDOUT_EXE, base / "out");
-    fs::create_directories(base / "in");
-    fs::create_directories(base / "out");
-    jvr::test::WriteFile(base / "in" / "Connection.ini", "old in");
-    if (c.outHomeIsAFile) {
-      fs::remove_all(base / "out");
-      jvr::test::WriteFile(base / "out", "a file, not a folder");
-    } else {
-      jvr::test::WriteFile(base / "out" / "Connection.ini", "old out");
-    }
+    jvr::test::PrepareServiceHomes(c, base, [&](bool isImport, const fs::path& home) {
+      if (isImport)
+        install("JVRYDInSrvc", JVR_YDIN_EXE, home);
+      else
+        install("JVRYDOutSrvc", JVR_YDOUT_EXE, home);
+    });
     admincommon::SetServicePassword(dm.Session(), kYdSide, kLogin, "Before-1");
     dm.SetParam("CIntervalYDInSrvc", "300");
 
@@ -290,9 +272,7 @@ TEST(ConfigDialogServices, AMissingServiceOrAnUnwritableHomeChangesNothing) {
     EXPECT_EQ(saves, 0);
     EXPECT_EQ(dm.GetParam("CIntervalYDInSrvc"), "300");
     EXPECT_TRUE(connects("Before-1"));
-    EXPECT_EQ(jvr::test::ReadFile(base / "in" / "Connection.ini"), "old in");
-    EXPECT_EQ(jvr::test::ReadFile(c.outHomeIsAFile ? base / "out" : base / "out" / "Connection.ini"),
-              c.outHomeIsAFile ? "a file, not a folder" : "old out");
+    jvr::test::ExpectServiceHomesUntouched(c, base);
   }
 }
 

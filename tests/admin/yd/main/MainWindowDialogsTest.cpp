@@ -12,6 +12,7 @@
 
 #include "ComUnits/Languages.h"
 #include "ComUnits/data/DataSet.h"
+#include "ComUnits/dialogs/QtText.h"
 #include "ComUnits/forms/SchemeIni.h"
 #include "ComUnits/forms/ShemaForm.h"
 #include "ComUnits/grid/DBGrid.h"
@@ -27,7 +28,7 @@
 namespace jvr::ydadmin::test {
 namespace {
 
-std::string S(const QString& text) { return text.toStdString(); }
+using jvr::comunits::S;
 
 TEST_F(MainWindowTest, TheClientCardShowsTheRowAndChangesNothing) {
   auto window = OpenWindow();

@@ -9,6 +9,7 @@
 
 #include "ComUnits/Languages.h"
 #include "ComUnits/data/DataSet.h"
+#include "ComUnits/dialogs/QtText.h"
 #include "ComUnits/grid/DBGrid.h"
 #include "ComUnits/griddialogs/Gridmesk.h"
 #include "ComUnits/texts/UILanguage.h"
@@ -19,7 +20,7 @@
 namespace jvr::ydadmin::test {
 namespace {
 
-std::string S(const QString& text) { return text.toStdString(); }
+using jvr::comunits::S;
 
 // The translator as the program sets it up over `folder`; the built-in texts again afterwards.
 class Languages {
