@@ -21,13 +21,7 @@ constexpr std::size_t kParamNameLength = 20;
 
 void TdmMain::RunInTransaction(const std::function<void(db::Session&)>& work) const {
   db::Session& session = Session();
-  if (session.InTransaction()) {
-    work(session);
-    return;
-  }
-  db::UnitOfWork unit(session);
-  work(session);
-  unit.Commit();
+  db::InUnitOfWork(session, [&] { work(session); });
 }
 
 std::string TdmMain::GetConfigParam(const std::string& name) {

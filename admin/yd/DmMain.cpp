@@ -45,13 +45,7 @@ void TdmMain::ChangeDataSource(int sourceValue, int clientTypeValue) const {
   db::Session& session = Session();
   const db::Params args{{"P_SOURCE_VALUE", std::int64_t{sourceValue}},
                         {"P_CL_TYPE_VALUE", std::int64_t{clientTypeValue}}};
-  if (session.InTransaction()) {
-    (void)session.Call("JVR_EXPORT_OUT_PACK.CHANGE_DATA_SOURCE", args);
-    return;
-  }
-  db::UnitOfWork work(session);
-  (void)session.Call("JVR_EXPORT_OUT_PACK.CHANGE_DATA_SOURCE", args);
-  work.Commit();
+  db::InUnitOfWork(session, [&] { (void)session.Call("JVR_EXPORT_OUT_PACK.CHANGE_DATA_SOURCE", args); });
 }
 
 admincommon::SideParams TdmMain::Params() {
