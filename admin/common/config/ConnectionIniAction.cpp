@@ -1,12 +1,12 @@
 #include "admin/common/config/ConnectionIniAction.h"
 
-#include <QApplication>
 #include <filesystem>
 
 #include "ComUnits/dialogs/DialogTexts.h"
 #include "ComUnits/dialogs/MessageDlgLang.h"
 #include "ComUnits/svc/TSvcActionSet.h"
 #include "ComUnits/svc/TSvcControler.h"
+#include "ComUnits/widgets/BusyCursor.h"
 #include "admin/common/AdminSide.h"
 
 namespace jvr::admincommon {
@@ -23,9 +23,6 @@ bool ServiceActive(comunits::TSvcControler& controler) {
   const auto s = controler.Status();
   return s == svcctl::svsStartPending || (s >= svcctl::svsStarted && s <= svcctl::svsPaused);
 }
-
-BusyCursor::BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-BusyCursor::~BusyCursor() { QApplication::restoreOverrideCursor(); }
 
 void WriteConnectionIni(QWidget& dialog, const AdminSide& side, const ConnectionIniTexts& texts,
                         const ConnectionIniRequest& request) {
@@ -44,7 +41,7 @@ void WriteConnectionIni(QWidget& dialog, const AdminSide& side, const Connection
   const ServiceHomes homes{ServiceHome(*request.in), ServiceHome(*request.out)};
   std::vector<std::filesystem::path> written;
   {
-    BusyCursor busy;
+    comunits::BusyCursor busy;
     written = StoreAndWriteConnectionFiles(side, request.mode, homes, settings, request.store, request.setPassword,
                                            request.passPhrase);
   }

@@ -24,15 +24,6 @@ struct AdminSide;
 // pause-pending or paused (asked anew).
 [[nodiscard]] bool ServiceActive(comunits::TSvcControler& controler);
 
-// The wait cursor while it lives.
-class BusyCursor {
- public:
-  BusyCursor();
-  ~BusyCursor();
-  BusyCursor(const BusyCursor&) = delete;
-  BusyCursor& operator=(const BusyCursor&) = delete;
-};
-
 // The program's words the action shows.
 struct ConnectionIniTexts {
   const std::string& restartQuestion;  // asked when a service runs

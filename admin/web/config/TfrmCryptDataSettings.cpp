@@ -1,6 +1,5 @@
 #include "admin/web/config/TfrmCryptDataSettings.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -16,6 +15,7 @@
 #include "ComUnits/dialogs/ModalRun.h"
 #include "ComUnits/dialogs/QtText.h"
 #include "ComUnits/forms/FormFactory.h"
+#include "ComUnits/widgets/BusyCursor.h"
 #include "admin/common/config/ServiceKeys.h"
 #include "admin/common/main/DialogButtons.h"
 #include "admin/web/WebAdminSide.h"
@@ -169,16 +169,10 @@ void TfrmCryptDataSettings::GenerateNewKey() {
   }
   std::string blob;
   {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const comunits::BusyCursor busy;
     crypto::TEnDeCrypt crypt;
-    try {
-      // A failure is shown and leaves the earlier key and every file as they were.
-      blob = admincommon::GenerateExchangeKey(crypt, Container());
-    } catch (...) {
-      QApplication::restoreOverrideCursor();
-      throw;
-    }
-    QApplication::restoreOverrideCursor();
+    // A failure is shown and leaves the earlier key and every file as they were.
+    blob = admincommon::GenerateExchangeKey(crypt, Container());
   }
   keyExists_ = true;
   ApplyRules();

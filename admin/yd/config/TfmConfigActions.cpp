@@ -28,6 +28,7 @@
 #include "ComUnits/forms/FormFactory.h"
 #include "ComUnits/svc/TSvcActionSet.h"
 #include "ComUnits/svc/TSvcControler.h"
+#include "ComUnits/widgets/BusyCursor.h"
 #include "ComUnits/widgets/RadioGroupBox.h"
 #include "admin/common/config/ConnectionIniAction.h"
 #include "admin/common/config/FolderCheck.h"
@@ -393,7 +394,7 @@ void TfmConfig::GenerateNewKey() {
     return;
   std::string blob;
   {
-    admincommon::BusyCursor busy;
+    comunits::BusyCursor busy;
     crypto::TEnDeCrypt crypt;
     blob = admincommon::GenerateExchangeKey(crypt, admincommon::KeyContainerName(kYdSide));
   }

@@ -1,7 +1,6 @@
 // The main window's connection, texts, language menu and actions.
 #include <QAbstractButton>
 #include <QAction>
-#include <QApplication>
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QLabel>
@@ -21,6 +20,7 @@
 #include "ComUnits/grid/DBGrid.h"
 #include "ComUnits/grid/DBNavigator.h"
 #include "ComUnits/helpers/OraFunctions.h"
+#include "ComUnits/widgets/BusyCursor.h"
 #include "ComUnits/widgets/RadioGroupBox.h"
 #include "admin/common/ConnectErrors.h"
 #include "admin/yd/DmMain.h"
@@ -234,15 +234,11 @@ void TfrmMain::acReloadTRNExecute() {
   if (!clientsQuery_ || !clientsQuery_->IsActive() || clientsQuery_->IsEmpty()) return;
   TfrmReloadTRNDialog dialog(this, QDate::currentDate());
   if (comunits::ExecModal(dialog) != QDialog::Accepted) return;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
   int total = 0;
-  try {
+  {
+    const comunits::BusyCursor busy;
     total = ReloadTransactions(dm_.Session(), *clientsQuery_, dialog.Begin(), dialog.End());
-  } catch (...) {
-    QApplication::restoreOverrideCursor();
-    throw;
   }
-  QApplication::restoreOverrideCursor();
   (void)comunits::MessageDlgLang(vrstrCountOfRefreshTRN + ": " + std::to_string(total), comunits::mtInformation,
                                  comunits::kMbOK, 0, this);
 }
