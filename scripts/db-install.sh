@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Creates (or brings up to date) the two databases of this checkout's private cluster:
 # roles, databases in Windows-1251, the exchange schema, orafce, then every schema file of
-# db/web/ and db/yd/ in name order, each in one transaction. Safe to run again.
+# db/web/ and db/yd/ in name order, each in one transaction; then, as the superuser, the services'
+# password routine and who may connect. Safe to run again, also over a database of an earlier
+# version, which it brings to the same rights.
 set -euo pipefail
 . "$(dirname "$0")/env.sh"
 jvr_load_credentials
@@ -25,13 +27,14 @@ CREATE EXTENSION IF NOT EXISTS pgcrypto;
 CREATE SCHEMA IF NOT EXISTS :"schema" AUTHORIZATION :"role";
 GRANT USAGE ON SCHEMA oracle TO :"role";
 SQL
-  jvr_psql_super -d postgres -c "ALTER DATABASE $db SET search_path = $JVR_SCHEMA, oracle, public"
+  # Every path searches temporary objects last, so that none stands in for one of the schema's.
+  jvr_psql_super -d postgres -c "ALTER DATABASE $db SET search_path = $JVR_SCHEMA, oracle, public, pg_temp"
   local f
   for f in "$JVR_ROOT/$dir"/*.sql; do
     [ -e "$f" ] || continue
     PGPASSWORD=$password "$JVR_PG_BIN/psql" -X -q -v ON_ERROR_STOP=1 -1 \
       -h "$JVR_PG_HOST" -p "$JVR_PG_PORT" -U "$role" -d "$db" \
-      -c "SET client_min_messages = warning" -c "SET search_path = $JVR_SCHEMA, oracle, public" \
+      -c "SET client_min_messages = warning" -c "SET search_path = $JVR_SCHEMA, oracle, public, pg_temp" \
       -f "$f" >/dev/null || { echo "db-install: $f failed" >&2; exit 1; }
   done
   echo "db-install: $db ready (schema $JVR_SCHEMA, role $role)"
@@ -56,25 +59,58 @@ create_login "$JVR_WEB_MANAGER_USER" "$JVR_WEB_MANAGER_PASSWORD"
 create_login "$JVR_WEB_EXCH_USER" "$JVR_WEB_EXCH_PASSWORD"
 create_login "$JVR_WEB_PORTAL_USER" "$JVR_WEB_PORTAL_PASSWORD"
 
-# The web owner hashes the managers' passwords (pgcrypto), reads its sessions' start times to
-# bind a manager's proof to one session (pg_read_all_stats), and sets the password of the web
-# services' login (CREATEROLE, jvr_utils__set_service_password).
-jvr_psql_super -d postgres -v role="$JVR_WEB_USER" <<'SQL'
+# The owners hold no CREATEROLE (in PostgreSQL 15 it is close to superuser): the services' password
+# is set by a routine of jvr_service_passwords, a role that cannot log in and does nothing else
+# (db/common/service_password.sql). An owner that held CREATEROLE before loses it here.
+jvr_psql_super -d postgres <<'SQL'
+SELECT 'CREATE ROLE jvr_service_passwords NOLOGIN'
+ WHERE NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'jvr_service_passwords') \gexec
+ALTER ROLE jvr_service_passwords NOLOGIN NOINHERIT CREATEROLE;
+SELECT format('REVOKE jvr_service_passwords FROM %I', pg_get_userbyid(m.member))
+  FROM pg_auth_members m WHERE m.roleid = 'jvr_service_passwords'::regrole \gexec
+SQL
+
+# The web owner hashes the managers' passwords (pgcrypto) and reads its sessions' start times to
+# bind a manager's proof to one session (pg_read_all_stats).
+jvr_psql_super -d postgres -v role="$JVR_WEB_USER" -v yd="$JVR_YD_USER" <<'SQL'
 SELECT format('CREATE ROLE %I LOGIN', :'role')
  WHERE NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = :'role') \gexec
-ALTER ROLE :"role" CREATEROLE;
 GRANT pg_read_all_stats TO :"role";
+SELECT format('ALTER ROLE %I NOCREATEROLE', r.rolname) FROM pg_roles r
+ WHERE r.rolname IN (:'role', :'yd') \gexec
 SQL
+
+# The services' password routine of a side, and who may connect to its database: PUBLIC neither
+# connects nor makes temporary objects; each login connects to the databases it works in, and only
+# the services, whose set-based import stages rows in temporary tables, make any. The owner keeps
+# both as the database's owner. Usage: finish_side DB FUNCTION SERVICE_LOGIN LOGIN...
+finish_side() {
+  local db=$1 function=$2 exch=$3
+  shift 3
+  jvr_psql_super -d "$db" -v schema="$JVR_SCHEMA" -v function="$function" -v login="$exch" \
+    -v admin="$JVR_YD_ADMIN_USER" -f "$JVR_ROOT/db/common/service_password.sql" >/dev/null
+  local logins others connect
+  logins=$(printf "'%s'," "$JVR_YD_ADMIN_USER" "$JVR_YD_EXCH_USER" "$JVR_WEB_OPERATOR_USER" "$JVR_WEB_MANAGER_USER" \
+    "$JVR_WEB_EXCH_USER" "$JVR_WEB_PORTAL_USER" "$JVR_WEB_USER" "$JVR_YD_USER")
+  # Every known login that exists, but the database's owner.
+  others=$(jvr_psql_super -d postgres -tAc "SELECT string_agg(quote_ident(r.rolname), ', ') FROM pg_roles r
+    WHERE r.rolname IN (${logins%,}) AND r.oid <> (SELECT datdba FROM pg_database WHERE datname = '$db')")
+  connect=$(IFS=,; echo "$*")
+  jvr_psql_super -d postgres -c "REVOKE ALL ON DATABASE $db FROM PUBLIC, $others" \
+    -c "GRANT CONNECT ON DATABASE $db TO $connect" -c "GRANT TEMPORARY ON DATABASE $db TO $exch" >/dev/null
+}
+
 create_side "$JVR_WEB_DB" "$JVR_WEB_USER" "$JVR_WEB_PASSWORD" db/web
 jvr_psql_super -d "$JVR_WEB_DB" -v admin="$JVR_YD_ADMIN_USER" -v operator="$JVR_WEB_OPERATOR_USER" \
   -v manager="$JVR_WEB_MANAGER_USER" -v exch="$JVR_WEB_EXCH_USER" -v portal="$JVR_WEB_PORTAL_USER" <<'SQL'
 GRANT USAGE ON SCHEMA oracle TO :"admin", :"operator", :"manager", :"exch", :"portal";
 SQL
+finish_side "$JVR_WEB_DB" jvr_utils__set_service_password "$JVR_WEB_EXCH_USER" "$JVR_YD_ADMIN_USER" \
+  "$JVR_WEB_OPERATOR_USER" "$JVR_WEB_MANAGER_USER" "$JVR_WEB_EXCH_USER" "$JVR_WEB_PORTAL_USER"
+
 create_side "$JVR_YD_DB" "$JVR_YD_USER" "$JVR_YD_PASSWORD" db/yd
 jvr_psql_super -d "$JVR_YD_DB" -v admin="$JVR_YD_ADMIN_USER" -v exch="$JVR_YD_EXCH_USER" <<'SQL'
 GRANT USAGE ON SCHEMA oracle TO :"admin", :"exch";
 SQL
-# The YD owner sets the password of the YD services' login (jvr_export_out_pack__set_service_password).
-jvr_psql_super -d postgres -v role="$JVR_YD_USER" <<'SQL'
-ALTER ROLE :"role" CREATEROLE;
-SQL
+finish_side "$JVR_YD_DB" jvr_export_out_pack__set_service_password "$JVR_YD_EXCH_USER" "$JVR_YD_ADMIN_USER" \
+  "$JVR_YD_EXCH_USER"

@@ -1,48 +1,59 @@
--- The logins of a side's exchange services whose password the administration program may set
--- (when it writes the services' Connection.ini), and the maker of the routine that sets it. Only
--- the schema owner changes the list: a login that could add names to it could have the owner's
--- password changed.
-CREATE TABLE IF NOT EXISTS jvr_service_logins (
+-- The routine that sets the password of a side's exchange services' login, run by the cluster's
+-- superuser from scripts/db-install.sh (variables: schema, function, login, admin). The administration
+-- program calls it when it writes the services' Connection.ini.
+--
+-- Changing another role's password takes CREATEROLE, which in PostgreSQL 15 is close to superuser
+-- (it grants itself any predefined role). So neither schema owner holds it: the routine belongs to
+-- jvr_service_passwords, a role that cannot log in, of which nobody is a member and that owns
+-- nothing else but its list of service logins, in a schema of its own that no schema owner can
+-- write or drop. Only the administration login jvr_user may call it (a login that sets the
+-- services' password can sign in as the services); the login must be on the list and may be
+-- neither a superuser nor a role that creates roles. The caller sends the SCRAM-SHA-256 verifier
+-- that libpq made (PQencryptPasswordConn), never the password. The routine resolves every name in
+-- pg_catalog first and in nothing its caller or the schema's owner can write.
+
+CREATE SCHEMA IF NOT EXISTS jvr_service_passwords AUTHORIZATION jvr_service_passwords;
+REVOKE ALL ON SCHEMA jvr_service_passwords FROM PUBLIC;
+
+CREATE TABLE IF NOT EXISTS jvr_service_passwords.service_login (
   login_name  varchar(63) COLLATE "C" NOT NULL PRIMARY KEY
 );
+ALTER TABLE jvr_service_passwords.service_login OWNER TO jvr_service_passwords;
+REVOKE ALL ON jvr_service_passwords.service_login FROM PUBLIC;
+INSERT INTO jvr_service_passwords.service_login (login_name) VALUES (:'login') ON CONFLICT DO NOTHING;
 
--- Makes `p_function(p_login varchar, p_verifier varchar)`, which sets the password of a service
--- login. Only the administration login (jvr_user) and the schema's owner may call it: a login that
--- sets the services' password can sign in as the services and reach all they reach, so any other
--- caller is refused (42501) even where it was granted the routine. The caller sends the
--- SCRAM-SHA-256 verifier that libpq made (PQencryptPasswordConn), never the password; the login
--- must be on the list above and must not be a superuser. It runs with the owner's rights (the
--- owner, with CREATEROLE, may change other roles' passwords); the statement is built with quoted
--- identifier and literal only. Its search path ends with pg_temp, so that a temporary table of a
--- caller never stands in for the list. Nobody but the owner may call it until granted.
-CREATE OR REPLACE FUNCTION jvr_make_service_password(p_function text) RETURNS void
-LANGUAGE plpgsql AS $make$
-BEGIN
-  EXECUTE format($f$
-CREATE OR REPLACE FUNCTION %I(p_login varchar, p_verifier varchar)
+-- The list the schema's owner kept before; he could have added any login to it.
+DROP TABLE IF EXISTS :"schema".jvr_service_logins;
+
+CREATE OR REPLACE FUNCTION :"schema".:"function"(p_login varchar, p_verifier varchar)
 RETURNS void
-LANGUAGE plpgsql SECURITY DEFINER SET search_path = %I, pg_catalog, pg_temp AS $$
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 BEGIN
-  -- With the owner's rights current_user is the owner.
-  IF session_user::text <> 'jvr_user' AND session_user <> current_user THEN
-    RAISE EXCEPTION 'The login "%%" may not set the password of a service login', session_user
+  IF session_user::text <> 'jvr_user' THEN
+    RAISE EXCEPTION 'The login "%" may not set the password of a service login', session_user
       USING ERRCODE = '42501';
   END IF;
-  IF p_login IS NULL OR NOT EXISTS (SELECT 1 FROM jvr_service_logins WHERE login_name = p_login) THEN
-    RAISE EXCEPTION 'The login "%%" is not a login of the exchange services', coalesce(p_login, '')
+  IF p_login IS NULL
+     OR NOT EXISTS (SELECT 1 FROM jvr_service_passwords.service_login l WHERE l.login_name = p_login) THEN
+    RAISE EXCEPTION 'The login "%" is not a login of the exchange services', coalesce(p_login, '')
       USING ERRCODE = '42501';
   END IF;
-  IF NOT EXISTS (SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = p_login AND rolcanlogin AND NOT rolsuper) THEN
-    RAISE EXCEPTION 'The login "%%" does not exist', p_login USING ERRCODE = '42704';
+  IF NOT EXISTS (SELECT 1 FROM pg_catalog.pg_roles r
+                  WHERE r.rolname = p_login AND r.rolcanlogin AND NOT r.rolsuper AND NOT r.rolcreaterole) THEN
+    RAISE EXCEPTION 'The login "%" does not exist', p_login USING ERRCODE = '42704';
   END IF;
   IF p_verifier IS NULL
      OR p_verifier !~ '^SCRAM-SHA-256\$[0-9]+:[A-Za-z0-9+/=]+\$[A-Za-z0-9+/=]+:[A-Za-z0-9+/=]+$' THEN
     RAISE EXCEPTION 'The password must be given as a SCRAM-SHA-256 verifier' USING ERRCODE = '22023';
   END IF;
-  EXECUTE format('ALTER ROLE %%I PASSWORD %%L', p_login, p_verifier);
+  EXECUTE format('ALTER ROLE %I PASSWORD %L', p_login, p_verifier);
 END
-$$$f$, p_function, current_schema());
-  EXECUTE format('REVOKE ALL ON FUNCTION %I(varchar, varchar) FROM PUBLIC', p_function);
-END
-$make$;
-REVOKE ALL ON FUNCTION jvr_make_service_password(text) FROM PUBLIC;
+$$;
+ALTER FUNCTION :"schema".:"function"(varchar, varchar) OWNER TO jvr_service_passwords;
+REVOKE ALL ON FUNCTION :"schema".:"function"(varchar, varchar) FROM PUBLIC;
+-- Taken back from every other login that held it once.
+SELECT format('REVOKE ALL ON FUNCTION %s FROM %I', p.oid::regprocedure, pg_catalog.pg_get_userbyid(a.grantee))
+  FROM pg_catalog.pg_proc p, pg_catalog.aclexplode(p.proacl) a
+ WHERE p.oid = format('%I.%I(varchar, varchar)', :'schema', :'function')::regprocedure
+   AND a.grantee NOT IN (0, p.proowner) AND pg_catalog.pg_get_userbyid(a.grantee) <> :'admin' \gexec
+GRANT EXECUTE ON FUNCTION :"schema".:"function"(varchar, varchar) TO :"admin";

@@ -8,12 +8,14 @@ LANGUAGE sql IMMUTABLE AS $$
   SELECT upper(substr(p_param_name, 1, 20)) IN ('FB_SMTP_PASSWORD', 'PR_SMTP_PASSWORD', 'HTTP_PROXY_PSWD')
 $$;
 
+-- It decides on names its caller cannot hand it: its path is fixed and searches temporary objects
+-- last, and the owner is the schema's, not that of whatever a caller's path finds first.
 CREATE OR REPLACE FUNCTION jvr_utils__reads_secrets() RETURNS boolean
-LANGUAGE plpgsql STABLE AS $$
+LANGUAGE plpgsql STABLE SET search_path FROM CURRENT AS $$
 BEGIN
   RETURN session_user::text IN ('jvr_user', 'jvr_portal')
-      OR session_user::text = (SELECT r.rolname FROM pg_catalog.pg_class c JOIN pg_catalog.pg_roles r ON r.oid = c.relowner
-                                WHERE c.oid = 'jvr_exchange_params'::regclass);
+      OR session_user::text = (SELECT pg_catalog.pg_get_userbyid(n.nspowner) FROM pg_catalog.pg_namespace n
+                                WHERE n.nspname = pg_catalog.current_schema());
 END
 $$;
 
@@ -129,6 +131,12 @@ BEGIN
   IF NOT jvr_utils__config_writable(session_user, p_param_name) THEN
     RAISE EXCEPTION 'The login "%" may not change the parameter "%"', session_user, substr(p_param_name, 1, 20)
       USING ERRCODE = '42501';
+  END IF;
+  -- The regional login changes nothing before a manager signs in: the services' mail servers and
+  -- folders carry every region's invitation letters.
+  IF session_user::text = 'wge_sfehxqn' AND jvr_utils__current_manager_id() IS NULL THEN
+    RAISE EXCEPTION 'The login "%" may not change the parameter "%" before a manager signs in', session_user,
+      substr(p_param_name, 1, 20) USING ERRCODE = '42501';
   END IF;
   PERFORM jvr_utils__check_config_value(p_param_name, p_param_val);
   INSERT INTO jvr_exchange_params (param_name, param_val)

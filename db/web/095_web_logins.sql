@@ -11,10 +11,12 @@
 --                 services' password;
 --   jvr_web_exch  the web services (JVRWebInSrvc, JVRWebOutSrvc, JVRMD): read the exchange's
 --                 tables, write them, and call the exchange's routines; never the parameters, the
---                 managers, what only the portal or the administrator writes, or the
---                 administrator's routines.
--- Nobody else may call a routine: EXECUTE is revoked from PUBLIC on every routine of the schema.
+--                 managers, the emitents' proxy password, what only the portal or the
+--                 administrator writes, or the administrator's routines.
+-- Nobody else may call a routine (900_routine_rights.sql). The services' password routine is not
+-- the owner's (scripts/db-install.sh): the loops below leave it alone.
 SELECT set_config('search_path', format('%I, oracle, public, pg_temp', current_schema()), true);
+\ir ../common/routine_grants_reset.sql
 
 -- The routines of the mail daemon that the administration program calls (invitations) run with the
 -- owner's rights too, since the administration logins hold no rights on the logins' tables. A
@@ -47,7 +49,7 @@ DECLARE
   -- Called by all three administration logins.
   admin_routines text[] := ARRAY[
     'jvr_utils__get_jvr_configs', 'jvr_utils__get_jvr_web_db_version', 'jvr_utils__set_jvr_configs',
-    'jvr_utils__calc_md5', 'jvr_utils__get_describe_date_end', 'jvr_utils__generate_new_password',
+    'jvr_utils__calc_md5', 'jvr_utils__generate_new_password',
     'jvr_utils__update_pass_login', 'jvr_utils__upd_status', 'jvr_utils__upd_error_mail',
     'jvr_utils__current_manager_id', 'jvr_utils__get_selected_emitent', 'jvr_utils__get_first_emitent', 'jvr_utils__check_wge_sfehxqn_emitent',
     'jvr_utils__get_ad_presence', 'jvr_utils__trans_text', 'jvr_utils__get_web_visit_journal_comment',
@@ -56,9 +58,6 @@ DECLARE
     'jvr_utils__create_describe', 'jvr_utils__change_describe', 'jvr_utils__delete_describe',
     'jvr_utils__dup_login', 'jvr_utils__update_login', 'jvr_utils__client_login_exists',
     'jvr_utils__createlogin', 'jvr_utils__upd_emitent_param_crypt', 'jvr_utils__upd_emitent_export_key'];
-  -- The administration login's alone: the services' password (the routine refuses any other caller
-  -- too). Taken back from the logins that held it once.
-  admin_login_only text[] := ARRAY['jvr_utils__set_service_password'];
   -- What the operator's main window hides.
   not_operator text[] := ARRAY[
     'jvr_utils__change_current_lang', 'jvr_utils__set_pos_visible', 'jvr_utils__set_emitent_hide_discont',
@@ -69,8 +68,7 @@ DECLARE
   definer_routines text[] := ARRAY['jvr_utils__update_pass_login', 'jvr_utils__upd_status',
                                    'jvr_utils__upd_error_mail'];
   -- Never the services'.
-  not_exchange text[] := admin_routines || not_operator || manager_routines || admin_login_only || ARRAY[
-    'jvr_make_service_password', 'jvr_export_out_pack__set_service_password'];
+  not_exchange text[] := admin_routines || not_operator || manager_routines;
   exchange_shared text[] := ARRAY[
     'jvr_utils__get_jvr_configs', 'jvr_utils__get_jvr_web_db_version', 'jvr_utils__calc_md5',
     'jvr_utils__get_describe_date_end', 'jvr_utils__generate_new_password', 'jvr_utils__update_pass_login',
@@ -91,11 +89,8 @@ DECLARE
   r record;
   v text;
 BEGIN
-  EXECUTE format('REVOKE EXECUTE ON ALL FUNCTIONS IN SCHEMA %I FROM PUBLIC', schema_name);
-  ALTER DEFAULT PRIVILEGES REVOKE EXECUTE ON FUNCTIONS FROM PUBLIC;
-
   FOR r IN SELECT p.oid::regprocedure AS sig FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
-            WHERE n.nspname = schema_name AND p.proname = ANY (definer_routines) LOOP
+            WHERE n.nspname = schema_name AND p.proowner = n.nspowner AND p.proname = ANY (definer_routines) LOOP
     EXECUTE format('ALTER FUNCTION %s SECURITY DEFINER SET search_path = %I, oracle, public, pg_temp',
                    r.sig, schema_name);
   END LOOP;
@@ -103,7 +98,7 @@ BEGIN
   IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'jvr_user') THEN
     EXECUTE format('GRANT USAGE ON SCHEMA %I TO jvr_user', schema_name);
     FOR r IN SELECT p.oid::regprocedure AS sig FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
-              WHERE n.nspname = schema_name AND p.proname = ANY (admin_routines || not_operator || admin_login_only) LOOP
+              WHERE n.nspname = schema_name AND p.proowner = n.nspowner AND p.proname = ANY (admin_routines || not_operator) LOOP
       EXECUTE format('GRANT EXECUTE ON ROUTINE %s TO jvr_user', r.sig);
     END LOOP;
     FOREACH v IN ARRAY admin_views || ARRAY['v_wge_sfehxqn'] LOOP
@@ -114,12 +109,8 @@ BEGIN
   IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'jvr_operator') THEN
     EXECUTE format('GRANT USAGE ON SCHEMA %I TO jvr_operator', schema_name);
     FOR r IN SELECT p.oid::regprocedure AS sig FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
-              WHERE n.nspname = schema_name AND p.proname = ANY (admin_routines) LOOP
+              WHERE n.nspname = schema_name AND p.proowner = n.nspowner AND p.proname = ANY (admin_routines) LOOP
       EXECUTE format('GRANT EXECUTE ON ROUTINE %s TO jvr_operator', r.sig);
-    END LOOP;
-    FOR r IN SELECT p.oid::regprocedure AS sig FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
-              WHERE n.nspname = schema_name AND p.proname = ANY (admin_login_only) LOOP
-      EXECUTE format('REVOKE ALL ON ROUTINE %s FROM jvr_operator', r.sig);
     END LOOP;
     FOREACH v IN ARRAY admin_views LOOP
       EXECUTE format('GRANT SELECT ON %I TO jvr_operator', v);
@@ -129,12 +120,8 @@ BEGIN
   IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'wge_sfehxqn') THEN
     EXECUTE format('GRANT USAGE ON SCHEMA %I TO wge_sfehxqn', schema_name);
     FOR r IN SELECT p.oid::regprocedure AS sig FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
-              WHERE n.nspname = schema_name AND p.proname = ANY (admin_routines || manager_routines) LOOP
+              WHERE n.nspname = schema_name AND p.proowner = n.nspowner AND p.proname = ANY (admin_routines || manager_routines) LOOP
       EXECUTE format('GRANT EXECUTE ON ROUTINE %s TO wge_sfehxqn', r.sig);
-    END LOOP;
-    FOR r IN SELECT p.oid::regprocedure AS sig FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
-              WHERE n.nspname = schema_name AND p.proname = ANY (admin_login_only) LOOP
-      EXECUTE format('REVOKE ALL ON ROUTINE %s FROM wge_sfehxqn', r.sig);
     END LOOP;
     FOREACH v IN ARRAY admin_views || ARRAY['v_wge_sfehxqn'] LOOP
       EXECUTE format('GRANT SELECT ON %I TO wge_sfehxqn', v);
@@ -144,7 +131,7 @@ BEGIN
   IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'jvr_web_exch') THEN
     EXECUTE format('GRANT USAGE ON SCHEMA %I TO jvr_web_exch', schema_name);
     FOR r IN SELECT p.oid::regprocedure AS sig FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
-              WHERE n.nspname = schema_name
+              WHERE n.nspname = schema_name AND p.proowner = n.nspowner
                 AND (p.proname = ANY (exchange_shared) OR NOT p.proname = ANY (not_exchange)) LOOP
       EXECUTE format('GRANT EXECUTE ON ROUTINE %s TO jvr_web_exch', r.sig);
     END LOOP;
@@ -162,6 +149,13 @@ BEGIN
         EXECUTE format('REVOKE INSERT, UPDATE, DELETE ON %I FROM jvr_web_exch', r.relname);
       END IF;
     END LOOP;
+    -- The emitents' proxy password is the portal's: the services read every other column.
+    EXECUTE 'REVOKE SELECT ON jvr_emitent FROM jvr_web_exch';
+    EXECUTE (SELECT format('GRANT SELECT (%s) ON jvr_emitent TO jvr_web_exch',
+                           string_agg(quote_ident(a.attname), ', ' ORDER BY a.attnum))
+               FROM pg_attribute a
+              WHERE a.attrelid = 'jvr_emitent'::regclass AND a.attnum > 0 AND NOT a.attisdropped
+                AND a.attname <> 'http_proxy_pswd');
   END IF;
 END
 $$;

@@ -1,10 +1,12 @@
 -- Rights of the two logins on the exchange schema (db-install creates the roles, cluster-wide):
 --   jvr_user     the administration program: reads its views and parameters, writes the
 --                parameters, and changes everything else only through its definer routines;
---   jvr_yd_exch  the YD exchange services: read everything, write the exchange's tables, never
---                the parameters and never the administrator's routines.
+--   jvr_yd_exch  the YD exchange services: read everything, write the exchange's tables, call the
+--                exchange's routines; never the parameters and never the administrator's routines.
 -- The definer routines run as the schema's owner, so nobody but the administration login may call
--- them.
+-- them. Nobody else may call a routine (900_routine_rights.sql); the services' password routine is
+-- not the owner's (scripts/db-install.sh) and is granted there.
+\ir ../common/routine_grants_reset.sql
 DO $$
 DECLARE
   schema_name text := current_schema();
@@ -23,20 +25,19 @@ DECLARE
     'jvr_export_out_pack__set_dr_params(varchar,double precision)'];
   shared_routines text[] := ARRAY[
     'jvr_export_out_pack__check_tqn()', 'jvr_export_out_pack__gv_emitent()',
-    'jvr_export_out_pack__gv_filial()'];
+    'jvr_export_out_pack__gv_filial()', 'jvr_export_out_pack__get_jvr_param(varchar)',
+    'jvr_export_out_pack__get_jvr_yd_db_version()'];
+  -- The administration program's alone besides the definer routines above.
+  admin_only_routines text[] := ARRAY['jvr_export_out_pack__set_jvr_param(varchar,varchar)'];
   admin_views text[] := ARRAY[
     'v_jvr_clients', 'v_jvr_tqn_clients', 'v_jvr_is_bonus', 'v_jvr_yd_version_db', 'v_jvr_yd_dr_request',
     'v_jvr_yd_dd_request', 'v_jvr_yd_oil_request', 'v_jvr_yd_ilo_card_request', 'v_jvr_yd_dr_params',
     'jvr_db_version'];
   r text;
 BEGIN
-  FOREACH r IN ARRAY admin_routines || shared_routines LOOP
-    EXECUTE format('REVOKE ALL ON FUNCTION %s FROM PUBLIC', r);
-  END LOOP;
-
   IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'jvr_user') THEN
     EXECUTE format('GRANT USAGE ON SCHEMA %I TO jvr_user', schema_name);
-    FOREACH r IN ARRAY admin_routines || shared_routines LOOP
+    FOREACH r IN ARRAY admin_routines || shared_routines || admin_only_routines LOOP
       EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO jvr_user', r);
     END LOOP;
     FOREACH r IN ARRAY admin_views LOOP
@@ -54,8 +55,13 @@ BEGIN
                 AND c.relname NOT IN ('jvr_exchange_params', 'jvr_yd_dr_params', 'jvr_db_version') LOOP
       EXECUTE format('GRANT INSERT, UPDATE, DELETE ON %I TO jvr_yd_exch', r);
     END LOOP;
-    FOREACH r IN ARRAY shared_routines LOOP
+    FOR r IN SELECT p.oid::regprocedure::text FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
+              WHERE n.nspname = schema_name AND p.proowner = n.nspowner
+                AND NOT p.oid = ANY ((SELECT array_agg(a::regprocedure) FROM unnest(admin_routines || admin_only_routines) a)::oid[]) LOOP
       EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO jvr_yd_exch', r);
+    END LOOP;
+    FOREACH r IN ARRAY admin_routines || admin_only_routines LOOP
+      EXECUTE format('REVOKE ALL ON FUNCTION %s FROM jvr_yd_exch', r);
     END LOOP;
   END IF;
 END
