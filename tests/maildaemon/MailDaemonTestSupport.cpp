@@ -107,7 +107,7 @@ std::optional<std::string> LoginFixture::PasswordDigest(int loginId) {
   return rows.First("WBL_PASSWORD_MD5").AsString();
 }
 
-OutageLogin::OutageLogin() : owner_(WebSession()) {
+OutageLogin::OutageLogin() : owner_(OpenSuperuserSession(Side::Web)) {
   const auto t = TestDatabase(Side::Web);
   owner_->Execute(std::string("DROP ROLE IF EXISTS ") + kName);
   owner_->Execute(std::string("CREATE ROLE ") + kName + " LOGIN PASSWORD '" + kPassword + "' IN ROLE " + t.user);

@@ -64,8 +64,8 @@ class OutageLogin {
   void Restore();
 
  private:
-  std::unique_ptr<db::Session> owner_;
-  std::unique_ptr<db::Session> own_;  // the login's session that ends the others
+  std::unique_ptr<db::Session> owner_;  // the superuser: roles are not the schema owner's to make
+  std::unique_ptr<db::Session> own_;    // the login's session that ends the others
 };
 
 }  // namespace jvr::test

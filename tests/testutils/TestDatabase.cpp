@@ -60,8 +60,23 @@ db::ConnectParams TestConnectParams(WebLogin login) {
   return db::ConnectParams::ForHost(t.host, t.port, t.dbname, Env(user), Env(password), t.schema);
 }
 
+db::ConnectParams TestConnectParams(YdLogin login) {
+  const DatabaseTarget t = TestDatabase(Side::YD);
+  const bool admin = login == YdLogin::Admin;
+  return db::ConnectParams::ForHost(t.host, t.port, t.dbname, Env(admin ? "JVR_YD_ADMIN_USER" : "JVR_YD_EXCH_USER"),
+                                    Env(admin ? "JVR_YD_ADMIN_PASSWORD" : "JVR_YD_EXCH_PASSWORD"), t.schema);
+}
+
 std::unique_ptr<db::Session> OpenTestSession(Side side) {
   auto session = std::make_unique<db::Session>(TestConnectParams(side));
+  session->Connect();
+  return session;
+}
+
+std::unique_ptr<db::Session> OpenSuperuserSession(Side side) {
+  const DatabaseTarget t = TestDatabase(side);
+  auto session = std::make_unique<db::Session>(
+      db::ConnectParams::ForHost(t.host, t.port, t.dbname, "postgres", Env("JVR_PG_SUPERPASSWORD"), t.schema));
   session->Connect();
   return session;
 }

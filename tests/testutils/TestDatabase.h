@@ -28,11 +28,20 @@ enum class Side { Web, YD };
 // the web services' login.
 enum class WebLogin { Admin, Operator, Manager, Exchange, Portal };
 
+// The logins of the YD side besides its owner: the administration login (jvr_user) and the YD
+// services' login.
+enum class YdLogin { Admin, Exchange };
+
 // Connection parameters of one side's test database, its exchange schema as search path.
 [[nodiscard]] db::ConnectParams TestConnectParams(Side side);
 // The same on the web side's database as one of its other logins.
 [[nodiscard]] db::ConnectParams TestConnectParams(WebLogin login);
+[[nodiscard]] db::ConnectParams TestConnectParams(YdLogin login);
 // A connected session on one side's test database: the one way the tests open one.
 [[nodiscard]] std::unique_ptr<db::Session> OpenTestSession(Side side);
+
+// A session of the cluster's superuser on one side's test database, for what no login of the
+// project may do: making and dropping roles, the list of the services' logins.
+[[nodiscard]] std::unique_ptr<db::Session> OpenSuperuserSession(Side side);
 
 }  // namespace jvr::test

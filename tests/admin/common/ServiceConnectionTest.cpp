@@ -48,11 +48,11 @@ class ServiceConnectionTest : public ::testing::Test {
   std::vector<std::pair<Program, fs::path>> installed;
 
   void SetUp() override {
-    owner->ExecuteScript(std::string("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = '") + kLogin +
-                         "') THEN CREATE ROLE " + kLogin + " LOGIN; END IF; END $$;");
-    owner->ExecuteScript(std::string("GRANT ") + target.user + " TO " + kLogin + ";");
-    owner->ExecuteScript(std::string("INSERT INTO jvr_service_logins (login_name) VALUES ('") + kLogin +
-                         "') ON CONFLICT DO NOTHING;");
+    jvr::test::OpenSuperuserSession(jvr::test::Side::YD)
+        ->ExecuteScript(std::string("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = '") + kLogin +
+                        "') THEN CREATE ROLE " + kLogin + " LOGIN; END IF; END $$; GRANT " + target.user + " TO " +
+                        kLogin + "; INSERT INTO jvr_service_passwords.service_login (login_name) VALUES ('" + kLogin +
+                        "') ON CONFLICT DO NOTHING;");
     fs::create_directories(units);
     std::map<std::string, std::string> params = jvr::test::ValidParams(ServiceKind::YDOut, dir / "work");
     params.merge(jvr::test::ValidParams(ServiceKind::YDIn, dir / "work"));
@@ -101,7 +101,9 @@ class ServiceConnectionTest : public ::testing::Test {
 
   SetPasswordFn SetPassword() {
     return [this](const std::string& login, const std::string& password) {
-      SetServicePassword(*owner, test::kYdSide, login, password);
+      db::Session admin(jvr::test::TestConnectParams(jvr::test::YdLogin::Admin));
+      admin.Connect();
+      SetServicePassword(admin, test::kYdSide, login, password);
     };
   }
 
@@ -275,7 +277,8 @@ TEST_F(ServiceConnectionTest, AFileThatCannotTakeItsNameAfterThePasswordChangedI
 }
 
 TEST(ServicePassword, OnlyAListedLoginTakesOnlyAVerifier) {
-  auto session = jvr::ydout::test::ConnectYd();
+  auto session = std::make_unique<db::Session>(jvr::test::TestConnectParams(jvr::test::YdLogin::Admin));
+  session->Connect();
   struct Case {
     const char* login;
     const char* verifier;
@@ -290,10 +293,11 @@ TEST(ServicePassword, OnlyAListedLoginTakesOnlyAVerifier) {
       {"jvr_yd_cfgtest", "SCRAM-SHA-256$4096:c2FsdA==$c3RvcmVk:c2VydmVy' SUPERUSER",
        "The password must be given as a SCRAM-SHA-256 verifier"},
   };
-  session->ExecuteScript(
-      "DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'jvr_yd_cfgtest') THEN CREATE ROLE "
-      "jvr_yd_cfgtest LOGIN; END IF; END $$; INSERT INTO jvr_service_logins (login_name) VALUES ('jvr_yd_cfgtest') "
-      "ON CONFLICT DO NOTHING;");
+  jvr::test::OpenSuperuserSession(jvr::test::Side::YD)
+      ->ExecuteScript(
+          "DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'jvr_yd_cfgtest') THEN CREATE ROLE "
+          "jvr_yd_cfgtest LOGIN; END IF; END $$; INSERT INTO jvr_service_passwords.service_login (login_name) "
+          "VALUES ('jvr_yd_cfgtest') ON CONFLICT DO NOTHING;");
   for (const auto& c : cases) {
     try {
       session->Call(test::kYdSide.setPasswordRoutine,

@@ -59,13 +59,19 @@ TEST_F(ManagerProof, TheRightPasswordClearsTheCountAndProvesOnlyItsOwnSession) {
 }
 
 TEST_F(ManagerProof, ATemporaryTableCannotForgeAProof) {
-  auto session = Open(WebLogin::Manager);
-  (void)session->Execute(
+  const char* const forge =
       "create temporary table jvr_web_manager_session as "
-      "select pg_backend_pid() as backend_pid, backend_start, 'wge_sfehxqn'::text as login_name, 9802 as manager_id, "
-      "localtimestamp(0) as signed_in from pg_stat_activity where pid = pg_backend_pid()");
+      "select pg_backend_pid() as backend_pid, backend_start, session_user::text as login_name, 9802 as manager_id, "
+      "localtimestamp(0) as signed_in from pg_stat_activity where pid = pg_backend_pid()";
+  // The regional login makes no temporary object at all.
+  auto session = Open(WebLogin::Manager);
+  EXPECT_EQ(FailureState(*session, forge), "42501");
   EXPECT_EQ(FirstValue(*session, "select count(*) from v_jvr_web_clients"), "0");
   EXPECT_EQ(FirstValue(*session, "select jvr_utils__get_first_emitent()"), "-1");
+  // The services, whose import stages rows in temporary tables, get no manager from one.
+  auto services = Open(WebLogin::Exchange);
+  (void)services->Execute(forge);
+  EXPECT_EQ(FirstValue(*services, "select coalesce(jvr_utils__current_manager_id(), -1)"), "-1");
 }
 
 TEST_F(ManagerProof, PasswordsAreStoredAsBcryptDigests) {

@@ -190,14 +190,13 @@ TEST_F(WebLoginRights, NoLoginButTheAdministratorSetsTheServicesPassword) {
   const auto exchange = jvr::test::TestConnectParams(WebLogin::Exchange);
   const std::string schema = jvr::test::TestDatabase(jvr::test::Side::Web).schema;
   const char* const noRoutine = "SQLSTATE 42501: permission denied for function jvr_utils__set_service_password";
-  const std::string noSchema = "SQLSTATE 42501: permission denied for schema " + schema;
   const ServicePasswordCaller callers[] = {
       {"operator", [] { return Open(WebLogin::Operator); }, noRoutine},
       {"regional administrators, nobody signed in", [] { return Open(WebLogin::Manager); }, noRoutine},
       {"regional administrators, manager A signed in", [] { return OpenManager(kManagerA, kPasswordA); }, noRoutine},
       {"web services", [] { return Open(WebLogin::Exchange); }, noRoutine},
       {"portal", [] { return Open(WebLogin::Portal); }, noRoutine},
-      {"YD services", [] { return OpenYdExchange(); }, noSchema.c_str()},
+      {"the schema's owner", [] { return jvr::test::OpenTestSession(jvr::test::Side::Web); }, noRoutine},
   };
   for (const auto& c : callers) {
     auto session = c.open();
@@ -215,14 +214,15 @@ TEST_F(WebLoginRights, NoLoginButTheAdministratorSetsTheServicesPassword) {
 }
 
 // A grant given by mistake is not enough: the routine itself refuses every caller but the
-// administration login and the owner.
+// administration login.
 TEST_F(WebLoginRights, TheServicesPasswordRoutineRefusesAGrantedLoginOtherThanTheAdministrator) {
   const auto exchange = jvr::test::TestConnectParams(WebLogin::Exchange);
+  auto superuser = jvr::test::OpenSuperuserSession(jvr::test::Side::Web);
   const std::string grant = "grant execute on function jvr_utils__set_service_password(varchar, varchar) to ";
   const std::string revoke = "revoke execute on function jvr_utils__set_service_password(varchar, varchar) from ";
   for (const char* login : {"jvr_operator", "wge_sfehxqn"}) {
-    const Afterwards keep{[this, login, revoke] { OwnerExecute(revoke + login); }};
-    OwnerExecute(grant + login);
+    const Afterwards keep{[&superuser, login, revoke] { superuser->ExecuteScript(revoke + login); }};
+    superuser->ExecuteScript(grant + login);
     auto session = std::string(login) == "jvr_operator" ? Open(WebLogin::Operator) : OpenManager(kManagerA, kPasswordA);
     const std::string verifier = session->EncryptPassword("Taken-over-1", exchange.user);
     std::string message;
@@ -241,8 +241,9 @@ TEST_F(WebLoginRights, TheServicesPasswordRoutineRefusesAGrantedLoginOtherThanTh
 TEST_F(WebLoginRights, TheAdministratorSetsTheServicesPassword) {
   auto admin = Open(WebLogin::Admin);
   const auto exchange = jvr::test::TestConnectParams(WebLogin::Exchange);
-  const Afterwards putBack{[this, verifier = admin->EncryptPassword(exchange.password, exchange.user)] {
-    OwnerExecute("select jvr_utils__set_service_password('jvr_web_exch', :v)", db::Params{{"v", verifier}});
+  const Afterwards putBack{[&admin, verifier = admin->EncryptPassword(exchange.password, exchange.user)] {
+    (void)admin->Call("JVR_UTILS.SET_SERVICE_PASSWORD",
+                      db::Params{{"P_LOGIN", "jvr_web_exch"}, {"P_VERIFIER", verifier}});
   }};
   (void)admin->Call("JVR_UTILS.SET_SERVICE_PASSWORD",
                     db::Params{{"P_LOGIN", exchange.user},
@@ -255,9 +256,10 @@ TEST_F(WebLoginRights, TheAdministratorSetsTheServicesPassword) {
   EXPECT_THROW(withOld.Connect(), db::DbError);
 }
 
-// The services' password is set through a verifier, only for the services' login; a temporary table
-// of the caller never widens the list.
-TEST_F(WebLoginRights, OnlyTheServicesLoginsPasswordIsSetAndATemporaryListCannotWidenIt) {
+// The services' password is set through a verifier, only for the services' login. Nobody widens the
+// list: the administration login makes no temporary table to stand in for it, and the schema's owner
+// can neither write it nor make one of his own that the routine would read.
+TEST_F(WebLoginRights, OnlyTheServicesLoginsPasswordIsSetAndNobodyCanWidenTheList) {
   auto admin = Open(WebLogin::Admin);
   const auto exchange = jvr::test::TestConnectParams(WebLogin::Exchange);
   // The same password again: the services keep connecting.
@@ -266,9 +268,14 @@ TEST_F(WebLoginRights, OnlyTheServicesLoginsPasswordIsSetAndATemporaryListCannot
   db::Session services(exchange);
   EXPECT_NO_THROW(services.Connect());
 
+  EXPECT_EQ(FailureState(*admin, "create temporary table jvr_service_logins (login_name varchar(63))"), "42501");
+  auto owner = jvr::test::OpenTestSession(jvr::test::Side::Web);
+  EXPECT_EQ(FailureState(*owner, "insert into jvr_service_passwords.service_login values ('jvr_user')"), "42501");
+  const Afterwards dropOwn{[this] { OwnerExecute("drop table if exists jvr_service_logins"); }};
+  OwnerExecute(
+      "create table jvr_service_logins (login_name varchar(63)); insert into jvr_service_logins "
+      "values ('jvr_user'); grant select on jvr_service_logins to public");
   std::string message;
-  (void)admin->Execute("create temporary table jvr_service_logins (login_name varchar(63))");
-  (void)admin->Execute("insert into jvr_service_logins values ('jvr_user')");
   EXPECT_EQ(FailureState(
                 *admin,
                 "select jvr_utils__set_service_password('jvr_user', '" + admin->EncryptPassword("x", "jvr_user") + "')",

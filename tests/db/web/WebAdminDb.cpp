@@ -82,18 +82,6 @@ std::unique_ptr<db::Session> WebAdminDb::Open(WebLogin login) {
   return session;
 }
 
-std::unique_ptr<db::Session> WebAdminDb::OpenYdExchange() {
-  db::ConnectParams params = jvr::test::TestConnectParams(WebLogin::Exchange);
-  const char* user = std::getenv("JVR_YD_EXCH_USER");
-  const char* password = std::getenv("JVR_YD_EXCH_PASSWORD");
-  if (!user || !password) throw std::runtime_error("JVR_YD_EXCH_USER is not set: run through scripts/run-tests.sh");
-  params.user = user;
-  params.password = password;
-  auto session = std::make_unique<db::Session>(params);
-  session->Connect();
-  return session;
-}
-
 std::unique_ptr<db::Session> WebAdminDb::OpenManager(int manager, const char* password) {
   auto session = Open(WebLogin::Manager);
   const auto answer = session->Call("JVR_UTILS.AUTHENTICATION_MANAGER",

@@ -44,8 +44,6 @@ class WebAdminDb : public ::testing::Test {
   [[nodiscard]] static std::unique_ptr<db::Session> Open(WebLogin login);
   // A session of the regional administrators' login, proven for `manager`.
   [[nodiscard]] static std::unique_ptr<db::Session> OpenManager(int manager, const char* password);
-  // A session on the web database as the YD services' login, which has no rights there.
-  [[nodiscard]] static std::unique_ptr<db::Session> OpenYdExchange();
 
  private:
   void Remove();

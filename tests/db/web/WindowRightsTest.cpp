@@ -141,7 +141,6 @@ TEST_F(WindowRights, TheTransactionGroupsAndTranslationsAreRefusedToTheOtherLogi
       {"regional administrators, nobody signed in", Open(WebLogin::Manager)},
       {"web services", Open(WebLogin::Exchange)},
       {"portal", Open(WebLogin::Portal)},
-      {"YD services", OpenYdExchange()},
   };
   for (const auto& [name, session] : logins) {
     for (const std::string& statement : statements) {

@@ -11,7 +11,33 @@ drop() {
 trap drop EXIT
 drop
 "$root/scripts/db-install.sh" >/dev/null
+# The rights an earlier version left: owners with CREATEROLE, routines and databases open to PUBLIC,
+# a definer on a path without pg_temp, the services' password routine and its list the owner's, a
+# web database the YD services connect to. The second install takes them all back.
+jvr_psql_super -d postgres -c "ALTER ROLE $JVR_WEB_USER CREATEROLE" -c "ALTER ROLE $JVR_YD_USER CREATEROLE" \
+  -c "GRANT CONNECT, TEMPORARY ON DATABASE $JVR_WEB_DB TO PUBLIC, $JVR_YD_EXCH_USER" >/dev/null
+jvr_psql_super -d "$JVR_WEB_DB" >/dev/null <<SQL
+GRANT EXECUTE ON FUNCTION $JVR_SCHEMA.jvr_utils__add_columns(regclass, text) TO PUBLIC, $JVR_WEB_EXCH_USER;
+GRANT EXECUTE ON FUNCTION $JVR_SCHEMA.jvr_utils__get_describe_date_end(integer) TO $JVR_WEB_OPERATOR_USER;
+ALTER FUNCTION $JVR_SCHEMA.jvr_utils__request_package(integer, bigint) SET search_path = $JVR_SCHEMA, oracle, public;
+ALTER FUNCTION $JVR_SCHEMA.jvr_utils__set_service_password(varchar, varchar) OWNER TO $JVR_WEB_USER;
+CREATE TABLE $JVR_SCHEMA.jvr_service_logins (login_name varchar(63) PRIMARY KEY);
+ALTER TABLE $JVR_SCHEMA.jvr_service_logins OWNER TO $JVR_WEB_USER;
+SQL
+jvr_psql_super -d "$JVR_YD_DB" -c "GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA $JVR_SCHEMA TO PUBLIC" >/dev/null
 "$root/scripts/db-install.sh" >/dev/null
+for db in "$JVR_WEB_DB" "$JVR_YD_DB"; do
+  broken=$(jvr_psql_super -d "$db" -tA -F ': ' -f "$root/tests/db/rights/catalog_rules.sql")
+  [ -z "$broken" ] || { printf '%s after the second install:\n%s\n' "$db" "$broken" >&2; exit 1; }
+done
+left=$(jvr_psql_super -d "$JVR_WEB_DB" -tAc "SELECT concat_ws(' ',
+  (SELECT 'password routine of ' || pg_get_userbyid(proowner) FROM pg_proc
+    WHERE proname = 'jvr_utils__set_service_password' AND pg_get_userbyid(proowner) <> 'jvr_service_passwords'),
+  (SELECT 'old list' FROM pg_class WHERE oid = to_regclass('$JVR_SCHEMA.jvr_service_logins')),
+  (SELECT 'YD services connect' WHERE has_database_privilege('$JVR_YD_EXCH_USER', current_database(), 'CONNECT')),
+  (SELECT 'operator reads subscriptions' WHERE has_function_privilege('$JVR_WEB_OPERATOR_USER',
+    '$JVR_SCHEMA.jvr_utils__get_describe_date_end(integer)', 'EXECUTE')))")
+[ -z "$left" ] || { echo "$JVR_WEB_DB after the second install: $left" >&2; exit 1; }
 for db in "$JVR_WEB_DB" "$JVR_YD_DB"; do
   enc=$(jvr_psql_super -d "$db" -tAc "SELECT pg_encoding_to_char(encoding) || ' ' || datctype FROM pg_database WHERE datname = current_database()")
   [ "$enc" = "WIN1251 ru_RU.CP1251" ] || { echo "$db: $enc" >&2; exit 1; }
@@ -19,4 +45,4 @@ done
 web=$(jvr_psql_super -d "$JVR_WEB_DB" -tAc "SELECT version FROM $JVR_SCHEMA.v_jvr_version_db")
 yd=$(jvr_psql_super -d "$JVR_YD_DB" -tAc "SELECT version FROM $JVR_SCHEMA.v_jvr_yd_version_db")
 [[ $web == 2.9.2.0* && $yd == 2.9.2.0* ]] || { echo "versions: web '$web', yd '$yd'" >&2; exit 1; }
-echo "schema install: both databases built twice, versions $web / $yd"
+echo "schema install: both databases built twice, versions $web / $yd, an earlier version's rights taken back"

@@ -6,6 +6,7 @@
 #include "admin/web/ExchangeSettings.h"
 #include "exchange/common/crypto/XorScramble.h"
 #include "platform/db/DbError.h"
+#include "tests/admin/web/WebAdminFixture.h"
 #include "tests/admin/web/WebAdminTestDb.h"
 #include "tests/admin/web/WebConfigParams.h"
 #include "tests/admin/web/config/ConfigTestData.h"
@@ -191,9 +192,18 @@ TEST_F(WebExchangeSettings, ASaveThatFailsHalfwayLeavesEveryParameterAsItWas) {
 }
 
 TEST_F(WebExchangeSettings, TheOperatorAndTheRegionalLoginsSaveTheSettingsToo) {
+  const TestManagers managers;
   for (const auto login : {WebLogin::Operator, WebLogin::Manager}) {
     db::Session session(LoginParams(login));
     session.Connect();
+    if (login == WebLogin::Manager) {
+      ASSERT_EQ(session
+                    .Call("JVR_UTILS.AUTHENTICATION_MANAGER", {{"P_MANAGER_ID", std::int64_t{TestManagers::kManagerA}},
+                                                               {"P_PASSWORD", TestManagers::kPasswordA}})
+                    .Result()
+                    .AsInt(1),
+                0);
+    }
     const auto params = ConfigParams(session);
     TExchConfigParams record = LoadExchangeSettings(params, kConnection);
     record.IntervalWeb = login == WebLogin::Operator ? 11 : 12;

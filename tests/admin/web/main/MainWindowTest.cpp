@@ -238,11 +238,22 @@ TEST_F(WebMainWindowTest, TheDatabaseRefusesWhatTheWindowHides) {
       EXPECT_EQ(e.sqlState(), "42501") << e.what();
     }
   }
-  // What the windows they see write is allowed: the computers of the services.
+  // What the windows they see write is allowed: the computers of the services; the regional login
+  // only once a manager has signed in.
+  const char* const computer = "select jvr_utils__set_jvr_configs('PC_SRV_NAME_WEB_IN', 'SOME-PC')";
   for (WebLogin login : {WebLogin::Operator, WebLogin::Manager}) {
     db::Session session(LoginParams(login));
     session.Connect();
-    EXPECT_NO_THROW((void)session.Query("select jvr_utils__set_jvr_configs('PC_SRV_NAME_WEB_IN', 'SOME-PC')"));
+    if (login == WebLogin::Manager) {
+      EXPECT_THROW((void)session.Query(computer), db::DbError) << "no manager signed in";
+      ASSERT_EQ(session
+                    .Call("JVR_UTILS.AUTHENTICATION_MANAGER",
+                          {{"P_MANAGER_ID", std::int64_t{kManager}}, {"P_PASSWORD", "Test-2026"}})
+                    .Result()
+                    .AsInt(1),
+                0);
+    }
+    EXPECT_NO_THROW((void)session.Query(computer));
   }
 }
 

@@ -69,10 +69,11 @@ struct FailureCase {
 struct NoLoginRole {
   static constexpr const char* kName = "jvr_test_nologin";
   NoLoginRole() {
-    OwnerExecute(fmt::format("DROP ROLE IF EXISTS {}", kName));
-    OwnerExecute(fmt::format("CREATE ROLE {} NOLOGIN PASSWORD 'NoLogin-1'", kName));
+    superuser->ExecuteScript(fmt::format("DROP ROLE IF EXISTS {}", kName));
+    superuser->ExecuteScript(fmt::format("CREATE ROLE {} NOLOGIN PASSWORD 'NoLogin-1'", kName));
   }
-  ~NoLoginRole() { OwnerExecute(fmt::format("DROP ROLE IF EXISTS {}", kName)); }
+  ~NoLoginRole() { superuser->ExecuteScript(fmt::format("DROP ROLE IF EXISTS {}", kName)); }
+  std::unique_ptr<db::Session> superuser = jvr::test::OpenSuperuserSession(jvr::test::Side::Web);
 };
 
 TEST_F(ConnectTest, RealConnectFailuresReachTheUserInTheProgramsWordsWithTheirNumbers) {

@@ -94,22 +94,29 @@ struct RightsCase {
   WebLogin login;
   const char* name;
   bool allowed;
+  bool managerSignedIn = true;
 };
 
 // The operator and the regional administrators write only the services' computers and the
-// exchange settings; the administrator writes every parameter.
+// exchange settings, the regional login only once a manager has signed in; the administrator
+// writes every parameter.
 TEST_F(ParametersTest, EachLoginWritesOnlyTheParametersItsWindowsShow) {
+  const TestManagers managers;
   const std::string pcIn = OwnerValue("select jvr_utils__get_jvr_configs('PC_SRV_NAME_WEB_IN')");
   const RightsCase cases[] = {
       {WebLogin::Admin, "WEBSTART_PORTAL", true},      {WebLogin::Operator, "WEBSTART_PORTAL", false},
       {WebLogin::Manager, "WEBSTART_PORTAL", false},   {WebLogin::Operator, "PC_SRV_NAME_WEB_IN", true},
-      {WebLogin::Manager, "PC_SRV_NAME_WEB_IN", true}, {WebLogin::Operator, "SHOW_REPORT_NAME", false},
+      {WebLogin::Manager, "PC_SRV_NAME_WEB_IN", true}, {WebLogin::Manager, "PC_SRV_NAME_WEB_IN", false, false},
+      {WebLogin::Manager, "SMTPServer", false, false}, {WebLogin::Operator, "SHOW_REPORT_NAME", false},
       {WebLogin::Operator, "FolderSharing", true},
   };
   for (const auto& c : cases) {
     TdmMain dm(dir_ / "rights.ini");
     dm.ActiveScheme = TestSchema();
     dm.Connect(LoginParams(c.login));
+    if (c.login == WebLogin::Manager && c.managerSignedIn) {
+      ASSERT_EQ(dm.AuthenticateManager(TestManagers::kManagerA, TestManagers::kPasswordA), ManagerCheck::Accepted);
+    }
     const std::string before = dm.GetConfigParam(c.name);
     try {
       dm.SetConfigParam(c.name, before + "x");

@@ -57,10 +57,11 @@ TEST(ConfigDialogServices, TheConnectionFileRestartsTheRunningServicesOnTheNewPa
   ::setenv("JVR_SETTINGS", (dir / "jvr.ini").c_str(), 1);
   const auto target = jvr::test::TestDatabase(jvr::test::Side::YD);
   auto owner = jvr::ydout::test::ConnectYd();
-  owner->ExecuteScript(std::string("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = '") + kLogin +
-                       "') THEN CREATE ROLE " + kLogin + " LOGIN; END IF; END $$; GRANT " + target.user + " TO " +
-                       kLogin + "; INSERT INTO jvr_service_logins (login_name) VALUES ('" + kLogin +
-                       "') ON CONFLICT DO NOTHING;");
+  jvr::test::OpenSuperuserSession(jvr::test::Side::YD)
+      ->ExecuteScript(std::string("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = '") + kLogin +
+                      "') THEN CREATE ROLE " + kLogin + " LOGIN; END IF; END $$; GRANT " + target.user + " TO " +
+                      kLogin + "; INSERT INTO jvr_service_passwords.service_login (login_name) VALUES ('" + kLogin +
+                      "') ON CONFLICT DO NOTHING;");
   std::map<std::string, std::string> params = jvr::test::ValidParams(ServiceKind::YDOut, dir / "work");
   params.merge(jvr::test::ValidParams(ServiceKind::YDIn, dir / "work"));
   jvr::test::SetParams(jvr::test::Side::YD, params);
@@ -114,7 +115,9 @@ TEST(ConfigDialogServices, TheConnectionFileRestartsTheRunningServicesOnTheNewPa
   (void)admincommon::WriteConnectionFiles(
       kYdSide, admincommon::PlanConnectionFiles(3, services[0].home, services[1].home), first,
       [&](const std::string& login, const std::string& password) {
-        admincommon::SetServicePassword(*owner, kYdSide, login, password);
+        db::Session admin(jvr::test::TestConnectParams(jvr::test::YdLogin::Admin));
+        admin.Connect();
+        admincommon::SetServicePassword(admin, kYdSide, login, password);
       },
       site::SiteSettings().PassPhraseYD());
   for (const auto& s : services) {
@@ -203,10 +206,11 @@ TEST(ConfigDialogServices, AMissingServiceOrAnUnwritableHomeChangesNothing) {
   ::setenv("JVR_SETTINGS", (dir / "jvr.ini").c_str(), 1);
   const auto target = jvr::test::TestDatabase(jvr::test::Side::YD);
   auto owner = jvr::ydout::test::ConnectYd();
-  owner->ExecuteScript(std::string("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = '") + kLogin +
-                       "') THEN CREATE ROLE " + kLogin + " LOGIN; END IF; END $$; GRANT " + target.user + " TO " +
-                       kLogin + "; INSERT INTO jvr_service_logins (login_name) VALUES ('" + kLogin +
-                       "') ON CONFLICT DO NOTHING;");
+  jvr::test::OpenSuperuserSession(jvr::test::Side::YD)
+      ->ExecuteScript(std::string("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = '") + kLogin +
+                      "') THEN CREATE ROLE " + kLogin + " LOGIN; END IF; END $$; GRANT " + target.user + " TO " +
+                      kLogin + "; INSERT INTO jvr_service_passwords.service_login (login_name) VALUES ('" + kLogin +
+                      "') ON CONFLICT DO NOTHING;");
   comunits::SetSvcBackendFactory([units] { return std::make_unique<ProcessBackend>(units); });
   struct Reset {
     ~Reset() {

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/db/DbError.h"
+#include "tests/db/rights/RightsTestKit.h"
+#include "tests/db/web/WebAdminDb.h"
+
+namespace jvr::dbrights::test {
+namespace {
+
+using jvr::test::Side;
+using webdb::test::FailureState;
+
+const char* SideName(Side side) { return side == Side::Web ? "web" : "YD"; }
+
+// Every routine of both schemas, and both databases, keep the rules of rights (catalog_rules.sql):
+// owner's rights only on a fixed path that searches temporary objects last, nothing PUBLIC's, the
+// text-building makers the owner's alone, no login with CREATEROLE, no CONNECT or TEMP for PUBLIC.
+TEST(CatalogRules, BothDatabasesKeepTheRulesOfRights) {
+  for (Side side : {Side::Web, Side::YD}) {
+    auto owner = jvr::test::OpenTestSession(side);
+    EXPECT_EQ(BrokenRules(*owner), std::vector<std::string>{}) << SideName(side);
+  }
+}
+
+// A routine added without the rules is found: an owner's-rights routine made on a path without
+// pg_temp and given to PUBLIC, and a maker given to the services.
+TEST(CatalogRules, ANewRoutineThatBreaksTheRulesIsFound) {
+  auto owner = jvr::test::OpenTestSession(Side::YD);
+  owner->StartTransaction();
+  owner->ExecuteScript(
+      "SET LOCAL search_path = jvr_exch, oracle, public;"
+      "CREATE FUNCTION zz_rules_probe() RETURNS int LANGUAGE sql SECURITY DEFINER SET search_path FROM CURRENT "
+      "AS 'SELECT 1';"
+      "GRANT EXECUTE ON FUNCTION zz_rules_probe() TO PUBLIC;"
+      "CREATE FUNCTION zz_rules_maker(p text) RETURNS void LANGUAGE plpgsql AS "
+      "$$ BEGIN EXECUTE format('CREATE VIEW %I AS SELECT 1', p); END $$;"
+      "GRANT EXECUTE ON FUNCTION zz_rules_maker(text) TO jvr_yd_exch;");
+  EXPECT_EQ(BrokenRules(*owner), (std::vector<std::string>{
+                                     "builds SQL from text and may be run by jvr_yd_exch: zz_rules_maker(text)",
+                                     "may be run by PUBLIC: zz_rules_probe()",
+                                     "runs with its owner's rights on a path that does not end in pg_temp: "
+                                     "zz_rules_probe()",
+                                 }));
+  owner->Rollback();
+}
+
+struct ConnectCase {
+  Login login;
+  Side database;
+  bool allowed;
+};
+
+// Each login connects only to the databases it works in; the owner of one side not to the other.
+TEST(CatalogRules, EachLoginConnectsOnlyToTheDatabasesItWorksIn) {
+  std::vector<ConnectCase> cases;
+  for (const Login& login : WebLogins()) cases.push_back({login, Side::Web, true});
+  for (const Login& login : YdLogins()) cases.push_back({login, Side::YD, true});
+  for (const Login& login : WebLogins()) cases.push_back({login, Side::YD, login.name == std::string("jvr_user")});
+  for (const Login& login : YdLogins()) cases.push_back({login, Side::Web, login.name == std::string("jvr_user")});
+  cases.push_back({{"jvr_web", Side::Web, jvr::test::TestConnectParams(Side::Web)}, Side::YD, false});
+  cases.push_back({{"jvr_yd", Side::YD, jvr::test::TestConnectParams(Side::YD)}, Side::Web, false});
+  for (const ConnectCase& c : cases) {
+    const auto target = jvr::test::TestDatabase(c.database);
+    db::Session session(db::ConnectParams::ForHost(target.host, target.port, target.dbname, c.login.params.user,
+                                                   c.login.params.password, target.schema));
+    try {
+      session.Connect();
+      EXPECT_TRUE(c.allowed) << c.login.name << " connects to the " << SideName(c.database) << " database";
+    } catch (const db::DbError& e) {
+      EXPECT_FALSE(c.allowed) << c.login.name << ", " << SideName(c.database) << ": " << e.what();
+      EXPECT_NE(std::string(e.what()).find("permission denied for database"), std::string::npos) << e.what();
+    }
+  }
+}
+
+// Only the services, whose set-based import stages rows in temporary tables, make temporary objects;
+// the administration logins and the portal make none.
+TEST(CatalogRules, OnlyTheServicesMakeTemporaryObjects) {
+  std::vector<Login> logins = WebLogins();
+  for (Login& login : YdLogins()) logins.push_back(std::move(login));
+  for (const Login& login : logins) {
+    const bool services = login.name == std::string("jvr_web_exch") || login.name == std::string("jvr_yd_exch");
+    auto session = Open(login.params);
+    EXPECT_EQ(FailureState(*session, "create temporary table zz_probe (x int)"), services ? "" : "42501")
+        << login.name << ", " << SideName(login.side);
+  }
+}
+
+}  // namespace
+}  // namespace jvr::dbrights::test

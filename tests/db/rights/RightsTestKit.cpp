@@ -1,0 +1,74 @@
+#include "tests/db/rights/RightsTestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/db/DbError.h"
+
+namespace jvr::dbrights::test {
+
+using jvr::test::Side;
+using jvr::test::TestConnectParams;
+using jvr::test::WebLogin;
+using jvr::test::YdLogin;
+
+std::vector<Login> WebLogins() {
+  return {
+      {"jvr_user", Side::Web, TestConnectParams(WebLogin::Admin)},
+      {"jvr_operator", Side::Web, TestConnectParams(WebLogin::Operator)},
+      {"wge_sfehxqn", Side::Web, TestConnectParams(WebLogin::Manager)},
+      {"jvr_web_exch", Side::Web, TestConnectParams(WebLogin::Exchange)},
+      {"jvr_portal", Side::Web, TestConnectParams(WebLogin::Portal)},
+  };
+}
+
+std::vector<Login> YdLogins() {
+  return {
+      {"jvr_user", Side::YD, TestConnectParams(YdLogin::Admin)},
+      {"jvr_yd_exch", Side::YD, TestConnectParams(YdLogin::Exchange)},
+  };
+}
+
+std::unique_ptr<db::Session> Open(const db::ConnectParams& params) {
+  auto session = std::make_unique<db::Session>(params);
+  session->Connect();
+  return session;
+}
+
+std::string StateWithin(db::Session& session, const std::string& sql, std::string* message) {
+  (void)session.Execute("savepoint zz_state_within");
+  try {
+    (void)session.Execute(sql);
+    return "";
+  } catch (const db::DbError& e) {
+    (void)session.Execute("rollback to savepoint zz_state_within");
+    if (message) *message = e.what();
+    return e.sqlState();
+  }
+}
+
+std::vector<std::string> BrokenRules(db::Session& session) {
+  std::ifstream file(JVR_CATALOG_RULES);
+  std::stringstream sql;
+  sql << file.rdbuf();
+  std::vector<std::string> broken;
+  for (const db::Row row : session.Query(sql.str())) {
+    broken.push_back(row["RULE"].AsString() + ": " + row["OBJECT"].AsString());
+  }
+  return broken;
+}
+
+void ExpectEveryLoginStillSignsIn() {
+  std::vector<Login> logins = WebLogins();
+  for (Login& login : YdLogins()) logins.push_back(std::move(login));
+  logins.push_back({"jvr_web", Side::Web, TestConnectParams(Side::Web)});
+  logins.push_back({"jvr_yd", Side::YD, TestConnectParams(Side::YD)});
+  for (const Login& login : logins) {
+    db::Session session(login.params);
+    EXPECT_NO_THROW(session.Connect()) << login.name;
+  }
+}
+
+}  // namespace jvr::dbrights::test
