@@ -3,7 +3,6 @@
 #include <QStringList>
 
 #include "ComUnits/data/DataSet.h"
-#include "admin/yd/YDAdminTexts.h"
 
 namespace jvr::ydadmin {
 
@@ -46,13 +45,13 @@ QString LoyaltyClients() {
       .arg(who, WhoText(who), StateText("lc.jvr_state"));
 }
 
-QString Inner(ExportListQuery query) {
-  switch (query) {
-    case ExportListQuery::NoTQN:
+QString Inner(ClientList list) {
+  switch (list) {
+    case ClientList::NoTQN:
       return CentreClients(":yd");
-    case ExportListQuery::IsTQN:
+    case ClientList::IsTQN:
       return CentreClients(":yd") + " UNION ALL " + LoyaltyClients();
-    case ExportListQuery::BonusClub:
+    case ClientList::BonusClub:
       return CentreClients(":bk");
   }
   return {};
@@ -60,38 +59,22 @@ QString Inner(ExportListQuery query) {
 
 }  // namespace
 
-ExportListQuery ChooseExportListQuery(bool isTqn, bool bonusClub) noexcept {
-  if (bonusClub) return ExportListQuery::BonusClub;
-  return isTqn ? ExportListQuery::IsTQN : ExportListQuery::NoTQN;
+QString ExportListSql(ClientList list) {
+  return "SELECT * FROM (" + Inner(list) + ") c WHERE c.jvr_state_id = 1 &ORDER &field";
 }
 
-QString ExportListSql(ExportListQuery query) {
-  return "SELECT * FROM (" + Inner(query) + ") c WHERE c.jvr_state_id = 1 &ORDER &field";
-}
-
-QString ExportListRowSql(ExportListQuery query) {
-  return "SELECT * FROM (" + Inner(query) +
+QString ExportListRowSql(ClientList list) {
+  return "SELECT * FROM (" + Inner(list) +
          ") c WHERE c.jvr_state_id = 1 AND (client_id = :client_id) AND (client_who = :client_who) AND "
          "(client_tqn = :client_tqn)";
 }
 
-void SetupExportListQuery(data::DataSet& dataSet, ExportListQuery query) {
-  dataSet.SetSql(ExportListSql(query));
+void SetupExportListQuery(data::DataSet& dataSet, ClientList list) {
+  dataSet.SetSql(ExportListSql(list));
   dataSet.SetMacro("ORDER", "ORDER BY");
   dataSet.SetMacro("field", "client_id");
   dataSet.SetKeyFields("CLIENT_ID;CLIENT_WHO;CLIENT_TQN");
-  const std::pair<const char*, const std::string*> texts[] = {{"firm", &rstrQFirm},
-                                                              {"men", &rstrQMen},
-                                                              {"yd", &rstrQYD},
-                                                              {"tqn", &rstrQTQN},
-                                                              {"bk", &rstrBK},
-                                                              {"noweb", &rstrQNoWeb},
-                                                              {"gotoweb", &rstrQGoToWeb},
-                                                              {"sendinvite", &rstrQSendInvite},
-                                                              {"nosubscribe", &rstrQNoSubscribe},
-                                                              {"withsubscribe", &rstrQWithSubscribe},
-                                                              {"blocked", &rstrQBlocked}};
-  for (const auto& [name, text] : texts) dataSet.SetParam(name, db::Value(*text));
+  BindClientTexts(dataSet);
 }
 
 QString ExportListFilterText(const ExportListFilter& filter, bool bonusClub) {

@@ -2,30 +2,23 @@
 
 #include <QString>
 
-namespace jvr::data {
-class DataSet;
-}
+#include "admin/yd/ClientLists.h"
 
 namespace jvr::ydadmin {
 
-// The three client lists of the export list window: the clients whose web state is 1 ("отправлен
-// в Web"), RCHECK being their stored export flag.
-enum class ExportListQuery { NoTQN, IsTQN, BonusClub };
-
-// oqBonusClub for a bonus-club database, else oqIsTQN when the loyalty module's clients belong to
-// it, else oqNoTQN.
-[[nodiscard]] ExportListQuery ChooseExportListQuery(bool isTqn, bool bonusClub) noexcept;
+// The export list window shows of each client list (ClientLists.h) the clients whose web state is 1
+// ("отправлен в Web"), RCHECK being their stored export flag.
 
 // The query's text: "&shema" names the views' schema, "&ORDER &field" the sort order (by default
 // "ORDER BY" client_id); the texts of the type, source and state columns are bound parameters.
-[[nodiscard]] QString ExportListSql(ExportListQuery query);
+[[nodiscard]] QString ExportListSql(ClientList list);
 
 // Gives a list query its text, the default sort order, the texts of the vocabulary's current
 // language as parameters and the key that finds a row again (CLIENT_ID;CLIENT_WHO;CLIENT_TQN).
-void SetupExportListQuery(data::DataSet& dataSet, ExportListQuery query);
+void SetupExportListQuery(data::DataSet& dataSet, ClientList list);
 
 // The same text narrowed to one client: what re-reads a row after its mark was written.
-[[nodiscard]] QString ExportListRowSql(ExportListQuery query);
+[[nodiscard]] QString ExportListRowSql(ClientList list);
 
 // Items of the radio groups, by index.
 enum ClientsType { ctFirms = 0, ctPersons = 1, ctAllTypes = 2 };

@@ -32,10 +32,10 @@ constexpr const char* kCheckField = "RCHECK";
 
 using comunits::Q;
 
-data::DataSet* MakeQuery(QObject* owner, const char* name, ExportListQuery kind) {
+data::DataSet* MakeQuery(QObject* owner, ClientList list) {
   auto* query = new data::DataSet(owner);
-  query->setObjectName(name);
-  SetupExportListQuery(*query, kind);
+  query->setObjectName(ClientListName(list));
+  SetupExportListQuery(*query, list);
   return query;
 }
 
@@ -57,9 +57,9 @@ TfrmExportClientList::TfrmExportClientList(QWidget* owner, const QString& schema
   setWindowTitle(Q(rstrClientListExport));
   setMinimumSize(640, 420);
 
-  oqNoTQN = MakeQuery(this, "oqNoTQN", ExportListQuery::NoTQN);
-  oqIsTQN = MakeQuery(this, "oqIsTQN", ExportListQuery::IsTQN);
-  oqBonusClub = MakeQuery(this, "oqBonusClub", ExportListQuery::BonusClub);
+  oqNoTQN = MakeQuery(this, ClientList::NoTQN);
+  oqIsTQN = MakeQuery(this, ClientList::IsTQN);
+  oqBonusClub = MakeQuery(this, ClientList::BonusClub);
   for (data::DataSet* query : {oqNoTQN, oqIsTQN, oqBonusClub}) {
     query->SetSession(&session_);
     comunits::fSetShemaComponent(query, Q(schema_));  // throws for anything but a plain identifier
@@ -164,15 +164,15 @@ void TfrmExportClientList::FormCreate() {
 }
 
 void TfrmExportClientList::OpenClientList(bool isTqn) {
-  queryKind_ = ChooseExportListQuery(isTqn, bonusClub_);
+  queryKind_ = ChooseClientList(bonusClub_, isTqn);
   switch (queryKind_) {
-    case ExportListQuery::NoTQN:
+    case ClientList::NoTQN:
       clientsQuery_ = oqNoTQN;
       break;
-    case ExportListQuery::IsTQN:
+    case ClientList::IsTQN:
       clientsQuery_ = oqIsTQN;
       break;
-    case ExportListQuery::BonusClub:
+    case ClientList::BonusClub:
       clientsQuery_ = oqBonusClub;
       break;
   }

@@ -78,7 +78,7 @@ class TfrmExportClientList : public comunits::TfmMainJVR {
   db::Session& session_;
   std::string schema_;
   bool bonusClub_;
-  ExportListQuery queryKind_ = ExportListQuery::NoTQN;
+  ClientList queryKind_ = ClientList::NoTQN;
   data::DataSet* clientsQuery_ = nullptr;
   bool shown_ = false;
 

@@ -2,29 +2,16 @@
 
 #include <QString>
 
-namespace jvr::data {
-class DataSet;
-}
+#include "admin/yd/ClientLists.h"
 
 namespace jvr::ydadmin {
 
-// The three client lists of the main window. Each ends in "&ORDER &FIELD" (saved sort orders) and
+// The main window's text of each client list. Each ends in "&ORDER &FIELD" (saved sort orders) and
 // reads its views through the "&shema" macro; the type, source and web-state texts are bound
-// parameters (firm, men, yd, tqn, bk, noweb ... blocked), filled from the vocabulary by
-// BindClientTexts, never spliced into the text.
-enum class ClientList { NoTQN, IsTQN, BonusClub };
-
+// parameters (BindClientTexts).
 [[nodiscard]] QString ClientListSql(ClientList list);
-// The object name of the list's query ("oqNoTQN", "oqIsTQN", "oqBonusClub").
-[[nodiscard]] QString ClientListName(ClientList list);
 // Sets the SQL, the macros ORDER/FIELD ("ORDER BY" / "client_id") and the bound texts.
 void SetUpClientQuery(data::DataSet& query, ClientList list);
-// The bound texts from the current vocabulary (after a change of language).
-void BindClientTexts(data::DataSet& query);
-
-// Which list a database shows: a bonus-club database the bonus-club list, else the list with the
-// loyalty module's clients when CHECK_TQN says they belong to it, else the centre's own.
-[[nodiscard]] ClientList ChooseClientList(bool bonusClub, bool checkTqn) noexcept;
 
 // The filter panel's choices, as radio-button indexes.
 struct ClientFilterChoice {
