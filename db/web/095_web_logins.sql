@@ -73,6 +73,14 @@ DECLARE
     'jvr_utils__get_jvr_configs', 'jvr_utils__get_jvr_web_db_version', 'jvr_utils__calc_md5',
     'jvr_utils__get_describe_date_end', 'jvr_utils__generate_new_password', 'jvr_utils__update_pass_login',
     'jvr_utils__upd_status', 'jvr_utils__upd_error_mail', 'jvr_utils__current_manager_id'];
+  -- The services call the schema's routines with their own rights, which reach no further than
+  -- theirs; of those with the owner's rights only these, so that a window's new routine is never
+  -- theirs by omission.
+  exchange_definers text[] := ARRAY[
+    'jvr_utils__get_jvr_configs', 'jvr_utils__get_jvr_web_db_version', 'jvr_utils__current_manager_id',
+    'jvr_utils__update_pass_login', 'jvr_utils__upd_status', 'jvr_utils__upd_error_mail',
+    'jvr_utils__check_client', 'jvr_utils__check_describe', 'jvr_utils__check_emitent',
+    'jvr_utils__check_emitent_exists', 'jvr_utils__check_login', 'jvr_utils__stamp_claim_no'];
   admin_views text[] := ARRAY[
     'v_jvr_configs', 'v_jvr_version_db', 'v_jvr_emitent', 'v_jvr_emitent_params', 'v_jvr_web_clients',
     'v_jvr_card_holder', 'v_jvr_web_client_logins', 'v_jvr_web_describes', 'v_jvr_web_visit_journals',
@@ -132,7 +140,8 @@ BEGIN
     EXECUTE format('GRANT USAGE ON SCHEMA %I TO jvr_web_exch', schema_name);
     FOR r IN SELECT p.oid::regprocedure AS sig FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
               WHERE n.nspname = schema_name AND p.proowner = n.nspowner
-                AND (p.proname = ANY (exchange_shared) OR NOT p.proname = ANY (not_exchange)) LOOP
+                AND (p.proname = ANY (exchange_shared) OR NOT p.proname = ANY (not_exchange))
+                AND (NOT p.prosecdef OR p.proname = ANY (exchange_definers)) LOOP
       EXECUTE format('GRANT EXECUTE ON ROUTINE %s TO jvr_web_exch', r.sig);
     END LOOP;
     EXECUTE format('GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA %I TO jvr_web_exch', schema_name);

@@ -57,7 +57,11 @@ BEGIN
     END LOOP;
     FOR r IN SELECT p.oid::regprocedure::text FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
               WHERE n.nspname = schema_name AND p.proowner = n.nspowner
-                AND NOT p.oid = ANY ((SELECT array_agg(a::regprocedure) FROM unnest(admin_routines || admin_only_routines) a)::oid[]) LOOP
+                AND NOT p.oid = ANY ((SELECT array_agg(a::regprocedure) FROM unnest(admin_routines || admin_only_routines) a)::oid[])
+                -- Of the routines with the owner's rights only the shared ones: a new one of the
+                -- administration program is never the services' by omission.
+                AND (NOT p.prosecdef
+                     OR p.oid = ANY ((SELECT array_agg(a::regprocedure) FROM unnest(shared_routines) a)::oid[])) LOOP
       EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO jvr_yd_exch', r);
     END LOOP;
     FOREACH r IN ARRAY admin_routines || admin_only_routines LOOP
