@@ -4,6 +4,9 @@
 
 namespace jvr::webadmin {
 
+// The group has no EmitentsWindows.cpp: each entry is defined at the foot of its window's file
+// (TfrmEmitentSelect.cpp, TfrmSelectEmitentPos.cpp, TfrmOrderUnload.cpp, TfrmOrderDownload.cpp).
+
 // The emitent settings over the data module's emitent list (opened by the main window): the
 // exchange channel, the export mark, the visibility of new service points, the discount, the
 // billing, and from there the unload and download order and the greatest limits. Modal.

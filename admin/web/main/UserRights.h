@@ -6,8 +6,8 @@
 namespace jvr::webadmin {
 
 // What the main window offers the database user it is connected as. The database refuses the same
-// logins what the window hides (db/web/095_web_logins.sql); the window only keeps the user from
-// trying.
+// logins what the window hides (db/web/095_web_logins.sql, and for the routines and views of the
+// other windows db/web/190_webadmin_windows_logins.sql); the window only keeps the user from trying.
 struct UserRights {
   // Object names of the actions hidden and disabled.
   std::vector<std::string> hiddenActions;
