@@ -44,13 +44,11 @@ DELETE FROM jvr_emitent WHERE emitent_id_web IN (9811, 9812);
 }
 
 int TestManagers::WrongPasswords(int manager) {
-  return std::stoi(OwnerValue("select wrong_pass_count from jvr_web_manager where manager_id = :id",
-                              {{"id", std::int64_t{manager}}}));
+  return std::stoi(OwnerValue("select jvr_utils__manager_wrong_passwords(:id)", {{"id", std::int64_t{manager}}}));
 }
 
 bool TestManagers::Locked(int manager) {
-  return OwnerValue("select is_locked from jvr_web_manager where manager_id = :id", {{"id", std::int64_t{manager}}}) ==
-         "1";
+  return OwnerValue("select jvr_utils__manager_locked(:id)", {{"id", std::int64_t{manager}}}) == "t";
 }
 
 }  // namespace jvr::webadmin::test
