@@ -60,6 +60,11 @@ db::ConnectParams TestConnectParams(WebLogin login) {
   return db::ConnectParams::ForHost(t.host, t.port, t.dbname, Env(user), Env(password), t.schema);
 }
 
+db::ConnectParams TestSuperuserParams(Side side) {
+  const DatabaseTarget t = TestDatabase(side);
+  return db::ConnectParams::ForHost(t.host, t.port, t.dbname, "postgres", Env("JVR_PG_SUPERPASSWORD"), t.schema);
+}
+
 std::unique_ptr<db::Session> OpenTestSession(Side side) {
   auto session = std::make_unique<db::Session>(TestConnectParams(side));
   session->Connect();

@@ -32,6 +32,9 @@ enum class WebLogin { Admin, Operator, Manager, Exchange, Portal };
 [[nodiscard]] db::ConnectParams TestConnectParams(Side side);
 // The same on the web side's database as one of its other logins.
 [[nodiscard]] db::ConnectParams TestConnectParams(WebLogin login);
+// The same as the cluster's superuser, which scripts/pg-cluster.sh makes: a database
+// administrator's session, none of the side's logins.
+[[nodiscard]] db::ConnectParams TestSuperuserParams(Side side);
 // A connected session on one side's test database: the one way the tests open one.
 [[nodiscard]] std::unique_ptr<db::Session> OpenTestSession(Side side);
 
