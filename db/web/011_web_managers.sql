@@ -229,7 +229,8 @@ BEGIN
 END
 $$;
 
--- Sets a manager's password and lifts his lock.
+-- Sets a manager's password and lifts his lock (at once: a counter is never rolled back, so a
+-- rollback of the caller gives back the old password but not the lock).
 CREATE OR REPLACE FUNCTION jvr_utils__set_manager_password(p_manager_id integer, p_password varchar)
 RETURNS void
 LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path FROM CURRENT AS $$

@@ -160,6 +160,44 @@ TEST_F(ManagerLockOut, NoLoginReachesTheCountersButThroughThePasswordCheck) {
             "0");
 }
 
+struct CheckLogin {
+  const char* name;
+  std::function<std::unique_ptr<db::Session>()> open;
+  bool checks;  // the regional administrators' login checks a password
+  bool sets;    // the administrator sets one
+};
+
+// Only the regional administrators' login checks a manager's password and only the administrator
+// sets one; every other call is refused with 42501. Each call is rolled back: a wrong password
+// still counts, a new password goes back with the transaction.
+TEST_F(ManagerLockOut, OnlyTheRegionalLoginChecksAPasswordAndOnlyTheAdministratorSetsOne) {
+  const std::string schema = jvr::test::TestDatabase(jvr::test::Side::Web).schema + ".";
+  const CheckLogin logins[] = {
+      {"administrator", [] { return Open(WebLogin::Admin); }, false, true},
+      {"operator", [] { return Open(WebLogin::Operator); }, false, false},
+      {"regional administrators, manager A signed in", [] { return OpenManager(kManagerA, kPasswordA); }, true, false},
+      {"regional administrators, nobody signed in", [] { return Open(WebLogin::Manager); }, true, false},
+      {"web services", [] { return Open(WebLogin::Exchange); }, false, false},
+      {"portal", [] { return Open(WebLogin::Portal); }, false, false},
+      {"YD services", [] { return OpenYdExchange(); }, false, false},
+  };
+  for (const auto& login : logins) {
+    auto session = login.open();
+    std::string message;
+    EXPECT_EQ(FailureState(*session, "select " + schema + "jvr_utils__authentication_manager(9802, 'wrong')", &message),
+              login.checks ? "" : "42501")
+        << login.name << ": " << message;
+    EXPECT_EQ(
+        FailureState(*session, "select " + schema + "jvr_utils__set_manager_password(9802, 'Changed-pass9')", &message),
+        login.sets ? "" : "42501")
+        << login.name << ": " << message;
+  }
+  EXPECT_EQ(WrongCount(kManagerB), "2");
+  EXPECT_EQ(OwnerValue("select crypt('Bravo-pass2', password_hash) = password_hash from jvr_web_manager "
+                       "where manager_id = 9802"),
+            "t");
+}
+
 // A session's temporary objects named as the managers' table or a counter are never taken for them:
 // a forged digest is not accepted, and a forged count neither locks nor clears.
 TEST_F(ManagerLockOut, TemporaryObjectsCannotForgeAPasswordOrACount) {
