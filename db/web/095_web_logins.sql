@@ -67,8 +67,14 @@ DECLARE
   -- Run with the owner's rights for the administration logins; the services call them too.
   definer_routines text[] := ARRAY['jvr_utils__update_pass_login', 'jvr_utils__upd_status',
                                    'jvr_utils__upd_error_mail'];
+  -- The managers' passwords and counters of wrong passwords (011_web_managers.sql): the owner's
+  -- alone, used inside the routines above.
+  manager_inner text[] := ARRAY[
+    'jvr_utils__manager_password_hash', 'jvr_utils__manager_counter', 'jvr_utils__make_manager_counter',
+    'jvr_utils__drop_manager_counter', 'jvr_utils__clear_manager_counter', 'jvr_utils__manager_wrong_passwords',
+    'jvr_utils__manager_locked', 'jvr_utils__manager_counter_follows'];
   -- Never the services'.
-  not_exchange text[] := admin_routines || not_operator || manager_routines;
+  not_exchange text[] := admin_routines || not_operator || manager_routines || manager_inner;
   exchange_shared text[] := ARRAY[
     'jvr_utils__get_jvr_configs', 'jvr_utils__get_jvr_web_db_version', 'jvr_utils__calc_md5',
     'jvr_utils__get_describe_date_end', 'jvr_utils__generate_new_password', 'jvr_utils__update_pass_login',
@@ -145,6 +151,12 @@ BEGIN
       EXECUTE format('GRANT EXECUTE ON ROUTINE %s TO jvr_web_exch', r.sig);
     END LOOP;
     EXECUTE format('GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA %I TO jvr_web_exch', schema_name);
+    -- But not the managers' counters of wrong passwords: their USAGE would let the services lock a
+    -- manager out.
+    FOR r IN SELECT to_regclass(jvr_utils__manager_counter(m.manager_id)) AS counter FROM jvr_web_manager m LOOP
+      CONTINUE WHEN r.counter IS NULL;
+      EXECUTE format('REVOKE ALL ON SEQUENCE %s FROM jvr_web_exch', r.counter);
+    END LOOP;
     FOREACH v IN ARRAY not_exchange_read LOOP
       EXECUTE format('REVOKE ALL ON %I FROM jvr_web_exch', v);
     END LOOP;

@@ -42,7 +42,7 @@ BEGIN
   END IF;
   PERFORM jvr_utils__check_manager_password(p_password);
   INSERT INTO jvr_web_manager (manager_name, password_hash)
-  VALUES (btrim(p_manager_name), crypt(p_password, gen_salt('bf', 10)))
+  VALUES (btrim(p_manager_name), jvr_utils__manager_password_hash(p_password))
   RETURNING manager_id INTO p_new_manager_id;
 END
 $$;
@@ -55,7 +55,7 @@ BEGIN
 END
 $$;
 
--- Deletes a manager with his assignments and his sessions' proofs.
+-- Deletes a manager with his assignments, his sessions' proofs and his counter of wrong passwords.
 CREATE OR REPLACE FUNCTION jvr_utils__delete_manager(p_manager_id integer) RETURNS void
 LANGUAGE plpgsql SECURITY DEFINER SET search_path FROM CURRENT AS $$
 BEGIN

@@ -23,13 +23,21 @@ CREATE OR REPLACE VIEW v_archive_data AS
 CREATE OR REPLACE FUNCTION jvr_utils__archive_batch_size() RETURNS integer
 LANGUAGE sql IMMUTABLE AS $$ SELECT 1000 $$;
 
--- The key of the archive's advisory lock.
-CREATE OR REPLACE FUNCTION jvr_utils__archive_lock_key() RETURNS bigint
-LANGUAGE sql IMMUTABLE AS $$ SELECT 1247169034::bigint $$;
+-- The archive's lock: a lease held by one server session, its process and start time (a later
+-- session that gets the same process id is another session). Only the routines below write it,
+-- and only the run takes it; a holder whose session is gone holds it no longer.
+CREATE TABLE IF NOT EXISTS jvr_web_coupon_archive_lease (
+  only_one       boolean      PRIMARY KEY DEFAULT true CHECK (only_one),
+  backend_pid    integer      NOT NULL,
+  backend_start  timestamptz  NOT NULL,
+  taken          timestamp(0) NOT NULL DEFAULT localtimestamp(0)
+);
+-- The advisory lock that runs took before the lease: any login could take its key and hold it.
+DROP FUNCTION IF EXISTS jvr_utils__archive_lock_key();
 
--- The other sessions on this database that archiving waits for: those of the services, the
--- portal, the administration logins and the schema's owner, but not the caller's own and not the
--- administration programs' (by their application name).
+-- The other sessions on this database that archiving waits for: those of the logins that change
+-- coupons (the services, the portal and the schema's owner), whatever program they name
+-- themselves; the administration logins' sessions and the caller's own do not count.
 CREATE OR REPLACE FUNCTION jvr_utils__archive_blocking_sessions()
 RETURNS TABLE (pid integer, usename text, application_name text)
 LANGUAGE sql STABLE SECURITY DEFINER SET search_path FROM CURRENT AS $$
@@ -37,10 +45,9 @@ LANGUAGE sql STABLE SECURITY DEFINER SET search_path FROM CURRENT AS $$
     FROM pg_catalog.pg_stat_activity a
    WHERE a.datname = current_database() AND a.pid <> pg_catalog.pg_backend_pid()
      AND a.backend_type = 'client backend'
-     AND a.usename::text IN ('jvr_web_exch', 'jvr_portal', 'jvr_user', 'jvr_operator', 'wge_sfehxqn',
+     AND a.usename::text IN ('jvr_web_exch', 'jvr_portal',
                              (SELECT r.rolname FROM pg_catalog.pg_namespace n JOIN pg_catalog.pg_roles r ON r.oid = n.nspowner
                                WHERE n.nspname = current_schema()))
-     AND coalesce(a.application_name, '') NOT IN ('JVRAdmin', 'JVRYDAdmin')
    ORDER BY a.pid
 $$;
 
@@ -63,11 +70,36 @@ $$;
 
 -- Whether this server session holds the archive's lock.
 CREATE OR REPLACE FUNCTION jvr_utils__archive_lock_held() RETURNS boolean
-LANGUAGE sql STABLE AS $$
-  SELECT EXISTS (SELECT 1 FROM pg_catalog.pg_locks l
-                  WHERE l.locktype = 'advisory' AND l.pid = pg_catalog.pg_backend_pid() AND l.granted
-                    AND l.database = (SELECT d.oid FROM pg_catalog.pg_database d WHERE d.datname = current_database())
-                    AND l.classid = 0 AND l.objid = jvr_utils__archive_lock_key() AND l.objsubid = 1)
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path FROM CURRENT AS $$
+  SELECT EXISTS (SELECT 1 FROM jvr_web_coupon_archive_lease l
+                  WHERE l.backend_pid = pg_catalog.pg_backend_pid() AND l.backend_start = jvr_utils__session_start())
+$$;
+
+-- Takes the archive's lock for this server session, unless another live session holds it (or is
+-- taking or giving it back right now): true when this session holds it. It never waits.
+CREATE OR REPLACE FUNCTION jvr_utils__archive_take_lock() RETURNS boolean
+LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path FROM CURRENT AS $$
+BEGIN
+  BEGIN
+    LOCK TABLE jvr_web_coupon_archive_lease IN SHARE ROW EXCLUSIVE MODE NOWAIT;
+  EXCEPTION WHEN lock_not_available THEN
+    RETURN false;
+  END;
+  DELETE FROM jvr_web_coupon_archive_lease l
+   WHERE NOT EXISTS (SELECT 1 FROM pg_catalog.pg_stat_activity a
+                      WHERE a.pid = l.backend_pid AND a.backend_start = l.backend_start);
+  INSERT INTO jvr_web_coupon_archive_lease (backend_pid, backend_start)
+  VALUES (pg_catalog.pg_backend_pid(), jvr_utils__session_start())
+  ON CONFLICT (only_one) DO NOTHING;
+  RETURN jvr_utils__archive_lock_held();
+END
+$$;
+
+-- Gives back the archive's lock if this server session holds it.
+CREATE OR REPLACE FUNCTION jvr_utils__archive_release_lock() RETURNS void
+LANGUAGE sql VOLATILE SECURITY DEFINER SET search_path FROM CURRENT AS $$
+  DELETE FROM jvr_web_coupon_archive_lease
+   WHERE backend_pid = pg_catalog.pg_backend_pid() AND backend_start = jvr_utils__session_start()
 $$;
 
 -- The steps of a run are taken only by the server session that holds the archive's lock and, past
@@ -165,21 +197,14 @@ BEGIN
 END
 $$;
 
--- Unlocks what an earlier run of this server session left locked (it failed under the lock).
-CREATE OR REPLACE FUNCTION jvr_utils__archive_release_lock() RETURNS void
-LANGUAGE plpgsql AS $$
-BEGIN
-  WHILE jvr_utils__archive_lock_held() LOOP
-    PERFORM pg_catalog.pg_advisory_unlock(jvr_utils__archive_lock_key());
-  END LOOP;
-END
-$$;
-
 -- The run, by CALL outside a unit of work (it commits). A procedure that commits runs with its
--- caller's rights, so it calls the routines above by their schema's name. The lock is taken first
--- and given back whenever a step fails: it is a session's lock, which no rollback releases, and
--- left behind it would tell every other administrator that a run goes on. Each step runs in a
--- block of its own, since a block that catches errors cannot commit.
+-- caller's rights, so it calls the routines above by their schema's name. Its first step takes the
+-- lock and records the session to run, committed together: from then on other sessions see the
+-- lock, and a first step that fails leaves neither. Each later step runs in a block of its own (a
+-- block that catches errors cannot commit) that only keeps the error: the lock is given back and
+-- committed outside it (given back inside, the rollback of the error raised again would undo
+-- that), and then the error is raised again with its SQLSTATE and message. A session that dies
+-- leaves its lock to the next run.
 DO $do$
 BEGIN
   EXECUTE format($p$
@@ -188,28 +213,31 @@ LANGUAGE plpgsql AS $$
 DECLARE
   v_id integer;
   v_moved integer := -1;
+  v_state text;
+  v_message text;
 BEGIN
-  PERFORM %1$I.jvr_utils__archive_release_lock();
-  IF NOT pg_catalog.pg_try_advisory_lock(%1$I.jvr_utils__archive_lock_key()) THEN
+  IF NOT %1$I.jvr_utils__archive_take_lock() THEN
     RAISE EXCEPTION 'Coupons are being archived by another session' USING ERRCODE = '55P03';
   END IF;
+  v_id := %1$I.jvr_utils__archive_begin(p_date, p_cur_archive_id);
+  COMMIT;
   WHILE v_moved <> 0 LOOP
     BEGIN
-      IF v_id IS NULL THEN
-        v_id := %1$I.jvr_utils__archive_begin(p_date, p_cur_archive_id);
-      ELSE
-        v_moved := %1$I.jvr_utils__archive_batch(v_id);
-        IF v_moved = 0 THEN
-          PERFORM %1$I.jvr_utils__archive_end(v_id);
-        END IF;
+      v_moved := %1$I.jvr_utils__archive_batch(v_id);
+      IF v_moved = 0 THEN
+        PERFORM %1$I.jvr_utils__archive_end(v_id);
       END IF;
     EXCEPTION WHEN OTHERS OR query_canceled THEN
-      PERFORM pg_catalog.pg_advisory_unlock(%1$I.jvr_utils__archive_lock_key());
-      RAISE;
+      GET STACKED DIAGNOSTICS v_state = RETURNED_SQLSTATE, v_message = MESSAGE_TEXT;
     END;
+    IF v_state IS NOT NULL THEN
+      PERFORM %1$I.jvr_utils__archive_release_lock();
+      COMMIT;
+      RAISE EXCEPTION USING ERRCODE = v_state, MESSAGE = v_message;
+    END IF;
     COMMIT;
   END LOOP;
-  PERFORM pg_catalog.pg_advisory_unlock(%1$I.jvr_utils__archive_lock_key());
+  PERFORM %1$I.jvr_utils__archive_release_lock();
 END
 $$ $p$, current_schema());
 END

@@ -67,6 +67,11 @@ db::ConnectParams TestConnectParams(YdLogin login) {
                                     Env(admin ? "JVR_YD_ADMIN_PASSWORD" : "JVR_YD_EXCH_PASSWORD"), t.schema);
 }
 
+db::ConnectParams TestSuperuserParams(Side side) {
+  const DatabaseTarget t = TestDatabase(side);
+  return db::ConnectParams::ForHost(t.host, t.port, t.dbname, "postgres", Env("JVR_PG_SUPERPASSWORD"), t.schema);
+}
+
 std::unique_ptr<db::Session> OpenTestSession(Side side) {
   auto session = std::make_unique<db::Session>(TestConnectParams(side));
   session->Connect();
@@ -74,9 +79,7 @@ std::unique_ptr<db::Session> OpenTestSession(Side side) {
 }
 
 std::unique_ptr<db::Session> OpenSuperuserSession(Side side) {
-  const DatabaseTarget t = TestDatabase(side);
-  auto session = std::make_unique<db::Session>(
-      db::ConnectParams::ForHost(t.host, t.port, t.dbname, "postgres", Env("JVR_PG_SUPERPASSWORD"), t.schema));
+  auto session = std::make_unique<db::Session>(TestSuperuserParams(side));
   session->Connect();
   return session;
 }

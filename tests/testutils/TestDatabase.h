@@ -37,6 +37,9 @@ enum class YdLogin { Admin, Exchange };
 // The same on the web side's database as one of its other logins.
 [[nodiscard]] db::ConnectParams TestConnectParams(WebLogin login);
 [[nodiscard]] db::ConnectParams TestConnectParams(YdLogin login);
+// The same as the cluster's superuser, which scripts/pg-cluster.sh makes: a database
+// administrator's session, none of the side's logins.
+[[nodiscard]] db::ConnectParams TestSuperuserParams(Side side);
 // A connected session on one side's test database: the one way the tests open one.
 [[nodiscard]] std::unique_ptr<db::Session> OpenTestSession(Side side);
 

@@ -102,9 +102,10 @@ SELECT v.l, date_trunc('minute', localtimestamp(0)) - v.ago, v.t, v.n, v.card, v
  WHERE NOT EXISTS (SELECT 1 FROM jvr_web_visit_journal j WHERE j.wbl_id = v.l);
 
 INSERT INTO jvr_web_manager (manager_id, manager_name, password_hash) VALUES
-  (9701, 'Северный регион', crypt('North-2026', gen_salt('bf', 8))),
-  (9702, 'Южный регион', crypt('South-2026', gen_salt('bf', 8)))
-ON CONFLICT DO NOTHING;
+  (9701, 'Северный регион', jvr_utils__manager_password_hash('North-2026')),
+  (9702, 'Южный регион', jvr_utils__manager_password_hash('South-2026'))
+ON CONFLICT (manager_id) DO UPDATE SET password_hash = EXCLUDED.password_hash
+  WHERE jvr_web_manager.password_hash LIKE '$2a$08$%';  -- digests an earlier seed made at cost 8
 INSERT INTO jvr_web_manager_emitent (manager_id, emitent_id_web) VALUES (9701, 9701), (9702, 9702), (9702, 9703)
 ON CONFLICT DO NOTHING;
 

@@ -28,8 +28,8 @@ INSERT INTO jvr_emitent (emitent_id_web, emitent_number, filial_number, emitent_
                          emitent_name) VALUES
   (9811, 9811, 0, 9811, 0, 'Test emitent A'), (9812, 9812, 0, 9812, 0, 'Test emitent B');
 INSERT INTO jvr_web_manager (manager_id, manager_name, password_hash) VALUES
-  (9811, 'Test manager A', crypt('Alpha-pass1', gen_salt('bf', 4))),
-  (9812, 'Test manager B', crypt('Bravo-pass2', gen_salt('bf', 4)));
+  (9811, 'Test manager A', jvr_utils__manager_password_hash('Alpha-pass1')),
+  (9812, 'Test manager B', jvr_utils__manager_password_hash('Bravo-pass2'));
 INSERT INTO jvr_web_manager_emitent (manager_id, emitent_id_web) VALUES (9811, 9811), (9812, 9812);
 )");
 }
@@ -44,13 +44,11 @@ DELETE FROM jvr_emitent WHERE emitent_id_web IN (9811, 9812);
 }
 
 int TestManagers::WrongPasswords(int manager) {
-  return std::stoi(OwnerValue("select wrong_pass_count from jvr_web_manager where manager_id = :id",
-                              {{"id", std::int64_t{manager}}}));
+  return std::stoi(OwnerValue("select jvr_utils__manager_wrong_passwords(:id)", {{"id", std::int64_t{manager}}}));
 }
 
 bool TestManagers::Locked(int manager) {
-  return OwnerValue("select is_locked from jvr_web_manager where manager_id = :id", {{"id", std::int64_t{manager}}}) ==
-         "1";
+  return OwnerValue("select jvr_utils__manager_locked(:id)", {{"id", std::int64_t{manager}}}) == "t";
 }
 
 }  // namespace jvr::webadmin::test

@@ -1,4 +1,5 @@
 #include <chrono>
+#include <functional>
 #include <set>
 #include <string>
 #include <thread>
@@ -13,25 +14,25 @@ using jvr::test::Side;
 
 constexpr const char* kAdminProgram = "JVRAdmin";
 
-// Sessions named by their program, as the archive's session check sees them. The test's own
-// sessions carry the administration program's name unless a case says otherwise, so that only the
-// sessions a case opens count. The fixture's coupons (TESTVC-0001 to TESTVC-1500) were created on
-// 1 January 2020; the sessions it starts are removed after it.
+// Sessions named by their program, as the archive's session check sees them (which judges them by
+// their login only). The fixture's own session is the cluster's superuser's, which archiving never
+// waits for, so that only the sessions a case opens count. The fixture's coupons (TESTVC-0001 to
+// TESTVC-1500) were created on 1 January 2020; the sessions it starts are removed after it.
 class CouponArchive : public ::testing::Test {
  protected:
   void SetUp() override {
-    owner_ = OpenOwner(kAdminProgram);
-    owner_->ExecuteScript(R"(
+    dba_ = OpenDba();
+    dba_->ExecuteScript(R"(
 DELETE FROM jvr_web_coupon WHERE vc_guid LIKE 'TESTVC-%';
 DELETE FROM jvr_web_coupon_archive WHERE vc_guid LIKE 'TESTVC-%';
 INSERT INTO jvr_web_coupon (vc_guid, group_coupons_id, vc_state_id, vc_number, date_create, price)
 SELECT 'TESTVC-' || lpad(n::text, 4, '0'), 'TESTORDER-' || (n / 100), 1, n::text, '2020-01-01 10:00:00', 10
   FROM generate_series(1, 1500) n;)");
-    firstSession_ = FirstValue(*owner_, "select coalesce(max(id), 0) + 1 from jvr_web_coupon_archive_session");
+    firstSession_ = FirstValue(*dba_, "select coalesce(max(id), 0) + 1 from jvr_web_coupon_archive_session");
     WaitUntilAlone();
   }
   void TearDown() override {
-    owner_->ExecuteScript(
+    dba_->ExecuteScript(
         "DELETE FROM jvr_web_coupon WHERE vc_guid LIKE 'TESTVC-%'; "
         "DELETE FROM jvr_web_coupon_archive WHERE vc_guid LIKE 'TESTVC-%'; "
         "DELETE FROM jvr_web_coupon_archive_session WHERE id >= " +
@@ -50,16 +51,27 @@ SELECT 'TESTVC-' || lpad(n::text, 4, '0'), 'TESTORDER-' || (n / 100), 1, n::text
   static std::unique_ptr<db::Session> OpenOwner(const std::string& program) {
     return Connect(jvr::test::TestConnectParams(Side::Web), program);
   }
+  static std::unique_ptr<db::Session> OpenDba() { return Connect(jvr::test::TestSuperuserParams(Side::Web), "psql"); }
   static int Pid(db::Session& session) { return std::stoi(FirstValue(session, "select pg_backend_pid()")); }
 
   // Sessions of an earlier case, closed a moment ago, may still be listed by the server until their
   // backend has gone.
   void WaitUntilAlone() {
     for (int i = 0; i < 3000; ++i) {
-      if (FirstValue(*owner_, "select jvr_utils__has_active_sessions()") == "0") return;
+      if (FirstValue(*dba_, "select jvr_utils__has_active_sessions()") == "0") return;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     FAIL() << "other sessions stay connected";
+  }
+
+  // Waits until the backend of a closed or killed session has gone.
+  void WaitUntilGone(int pid) {
+    for (int i = 0; i < 3000; ++i) {
+      if (FirstValue(*dba_, "select count(*) from pg_stat_activity where pid = :p", {{"p", std::int64_t{pid}}}) == "0")
+        return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    FAIL() << "the backend " << pid << " stays";
   }
 
   // Waits until the session's backend waits for a lock (a coupon another session holds).
@@ -73,11 +85,11 @@ SELECT 'TESTVC-' || lpad(n::text, 4, '0'), 'TESTORDER-' || (n / 100), 1, n::text
     return false;
   }
 
-  // Starts a run on `archiver` whose second batch waits for a coupon another session holds, stops
-  // it there with `stop` (pg_terminate_backend or pg_cancel_backend) from `observer`, and returns
-  // the run's error.
+  // Starts a run on `archiver` whose second batch waits for a coupon another session (the
+  // superuser's) holds, stops it there with `stop` (pg_terminate_backend or pg_cancel_backend) from
+  // `observer`, and returns the run's error.
   static std::string StopARunInItsSecondBatch(db::Session& archiver, db::Session& observer, const std::string& stop) {
-    auto locker = OpenOwner(kAdminProgram);
+    auto locker = OpenDba();
     const int archiverPid = Pid(archiver);
     locker->StartTransaction();
     (void)locker->Query("select vc_guid from jvr_web_coupon where vc_guid = 'TESTVC-1200' for update");
@@ -101,18 +113,23 @@ SELECT 'TESTVC-' || lpad(n::text, 4, '0'), 'TESTORDER-' || (n / 100), 1, n::text
   }
 
   [[nodiscard]] std::string Counts() {
-    return FirstValue(*owner_,
+    return FirstValue(*dba_,
                       "select (select count(*) from jvr_web_coupon where vc_guid like 'TESTVC-%') || '/' || "
                       "(select count(*) from jvr_web_coupon_archive where vc_guid like 'TESTVC-%')");
   }
 
-  std::unique_ptr<db::Session> owner_;
+  // The process id of the archive's lock's holder, "" when nobody holds it.
+  [[nodiscard]] std::string LeaseHolder() {
+    return FirstValue(*dba_, "select string_agg(backend_pid::text, ',') from jvr_web_coupon_archive_lease");
+  }
+
+  std::unique_ptr<db::Session> dba_;
   std::string firstSession_;
 };
 
-// The check counts the other sessions on this database of the services, the portal, the
-// administration logins and the schema's owner; the caller's own, the administration programs'
-// and those on another database do not count.
+// The check counts the other sessions on this database of the services, the portal and the
+// schema's owner; the caller's own, the administration programs' and those on another database do
+// not count.
 TEST_F(CouponArchive, TheSessionCheckCountsOtherProgramsOfTheWebLoginsOnThisDatabaseOnly) {
   auto caller = OpenAs(WebLogin::Admin, "JVRAdmin");
   auto otherAdmin = OpenAs(WebLogin::Admin, "JVRAdmin");
@@ -151,14 +168,61 @@ TEST_F(CouponArchive, TheSessionCheckCountsOtherProgramsOfTheWebLoginsOnThisData
   EXPECT_EQ(Counts(), "1500/0");
 }
 
+struct JudgedSession {
+  const char* name;
+  db::ConnectParams params;
+  const char* program;
+  bool counts;
+};
+
+// The check judges a session by its login, never by the program name its client gives: a service,
+// the portal or the owner naming itself an administration program still holds archiving off; an
+// administration login naming itself anything else does not.
+TEST_F(CouponArchive, TheSessionCheckJudgesTheLoginNotTheProgramNameItGives) {
+  const JudgedSession sessions[] = {
+      {"services named JVRAdmin", jvr::test::TestConnectParams(WebLogin::Exchange), "JVRAdmin", true},
+      {"portal named JVRYDAdmin", jvr::test::TestConnectParams(WebLogin::Portal), "JVRYDAdmin", true},
+      {"owner named JVRAdmin", jvr::test::TestConnectParams(Side::Web), "JVRAdmin", true},
+      {"administrator named JVRWebInSrvc", jvr::test::TestConnectParams(WebLogin::Admin), "JVRWebInSrvc", false},
+      {"operator named portal", jvr::test::TestConnectParams(WebLogin::Operator), "portal", false},
+      {"regional administrators named psql", jvr::test::TestConnectParams(WebLogin::Manager), "psql", false},
+  };
+  auto caller = OpenAs(WebLogin::Admin, kAdminProgram);
+  for (const auto& judged : sessions) {
+    int pid = 0;
+    {
+      auto session = Connect(judged.params, judged.program);
+      pid = Pid(*session);
+      EXPECT_EQ(FirstValue(*caller, "select count(*) from jvr_utils__archive_blocking_sessions() where pid = :p",
+                           {{"p", std::int64_t{pid}}}),
+                judged.counts ? "1" : "0")
+          << judged.name;
+      EXPECT_EQ(FirstValue(*caller, "select jvr_utils__has_active_sessions()"), judged.counts ? "1" : "0")
+          << judged.name;
+      if (judged.counts) {
+        std::string message;
+        EXPECT_EQ(FailureState(*caller, "call jvr_utils__archive_coupons('2020-01-02', 0)", &message), "55006")
+            << judged.name;
+        EXPECT_EQ(message,
+                  "SQLSTATE 55006: Coupons are not archived while 1 other session(s) are connected to the database")
+            << judged.name;
+      }
+    }
+    WaitUntilGone(pid);
+  }
+  EXPECT_EQ(Counts(), "1500/0");
+}
+
 // A run records its session before the first batch and commits each batch: killed in its second
 // batch it leaves its session unfinished with the first batch archived; a new session is refused
 // until that one, found by a query, is continued by its id, which archives the rest.
 TEST_F(CouponArchive, ARunKilledHalfwayIsResumedByItsId) {
   auto archiver = OpenAs(WebLogin::Admin, kAdminProgram);
   auto observer = OpenAs(WebLogin::Admin, kAdminProgram);
-  auto locker = OpenOwner(kAdminProgram);
+  auto locker = OpenAs(WebLogin::Admin, kAdminProgram);
+  const int archiverPid = Pid(*archiver);
   EXPECT_FALSE(StopARunInItsSecondBatch(*archiver, *observer, "pg_terminate_backend").empty());
+  WaitUntilGone(archiverPid);
 
   EXPECT_EQ(Counts(), "500/1000");
   const std::string unfinished =
@@ -192,7 +256,7 @@ TEST_F(CouponArchive, ARunKilledHalfwayIsResumedByItsId) {
   }
 
   // While another session holds the archive's lock, the continued run stops before moving anything.
-  (void)locker->Query("select pg_advisory_lock(jvr_utils__archive_lock_key())");
+  EXPECT_EQ(FirstValue(*locker, "select jvr_utils__archive_take_lock()"), "t");
   try {
     (void)observer->CallProcedure("JVR_UTILS.ARCHIVE_COUPONS",
                                   db::Params{{"P_DATE", "2020-01-02 00:00:00"}, {"P_CUR_ARCHIVE_ID", std::stoll(id)}});
@@ -200,7 +264,7 @@ TEST_F(CouponArchive, ARunKilledHalfwayIsResumedByItsId) {
   } catch (const db::DbError& e) {
     EXPECT_EQ(std::string(e.what()), "ORA-00054: Coupons are being archived by another session");
   }
-  (void)locker->Query("select pg_advisory_unlock(jvr_utils__archive_lock_key())");
+  (void)locker->Query("select jvr_utils__archive_release_lock()");
   EXPECT_EQ(Counts(), "500/1000");
   EXPECT_EQ(FirstValue(*observer, unfinished), id);
 
@@ -235,10 +299,10 @@ TEST_F(CouponArchive, ARunThatFailsGivesTheLockBackForAnotherSessionToContinueIt
 TEST_F(CouponArchive, TheStepsOfARunRefuseEveryoneButTheRunItself) {
   auto caller = OpenAs(WebLogin::Admin, kAdminProgram);
   auto runner = OpenAs(WebLogin::Admin, kAdminProgram);
-  (void)runner->Query("select pg_advisory_lock(jvr_utils__archive_lock_key())");
+  EXPECT_EQ(FirstValue(*runner, "select jvr_utils__archive_take_lock()"), "t");
   const std::string id = FirstValue(*runner, "select jvr_utils__archive_begin('2020-01-02', 0)");
   ASSERT_FALSE(id.empty());
-  (void)runner->Query("select pg_advisory_unlock(jvr_utils__archive_lock_key())");
+  (void)runner->Query("select jvr_utils__archive_release_lock()");
 
   const std::string noLock = "SQLSTATE 42501: Coupons are archived only by a run that holds the archive's lock";
   const std::string notOwn = "SQLSTATE 42501: The archive session " + id + " is not this run's own";
@@ -257,22 +321,92 @@ TEST_F(CouponArchive, TheStepsOfARunRefuseEveryoneButTheRunItself) {
       {"another run's end", true, "select jvr_utils__archive_end(" + id + ")", "42501", notOwn},
   };
   for (const auto& r : refusals) {
-    if (r.holdsLock) (void)caller->Query("select pg_advisory_lock(jvr_utils__archive_lock_key())");
+    if (r.holdsLock) {
+      EXPECT_EQ(FirstValue(*caller, "select jvr_utils__archive_take_lock()"), "t") << r.name;
+    }
     std::string message;
     EXPECT_EQ(FailureState(*caller, r.call, &message), r.state) << r.name;
     EXPECT_EQ(message, r.message) << r.name;
-    if (r.holdsLock) (void)caller->Query("select pg_advisory_unlock(jvr_utils__archive_lock_key())");
+    if (r.holdsLock) (void)caller->Query("select jvr_utils__archive_release_lock()");
   }
   EXPECT_EQ(Counts(), "1500/0");
   EXPECT_EQ(FirstValue(*caller, "select state || '/' || moved_count from v_archive_data where id = " + id), "1/0");
 
   // The run's own session, under the lock, may not call its run complete while coupons are left.
-  (void)runner->Query("select pg_advisory_lock(jvr_utils__archive_lock_key())");
+  EXPECT_EQ(FirstValue(*runner, "select jvr_utils__archive_take_lock()"), "t");
   std::string message;
   EXPECT_EQ(FailureState(*runner, "select jvr_utils__archive_end(" + id + ")", &message), "55000");
   EXPECT_EQ(message, "SQLSTATE 55000: The archive session " + id + " still has coupons to move");
-  (void)runner->Query("select pg_advisory_unlock(jvr_utils__archive_lock_key())");
+  (void)runner->Query("select jvr_utils__archive_release_lock()");
   EXPECT_EQ(FirstValue(*caller, "select state from v_archive_data where id = " + id), "1");
+}
+
+// A run whose session died leaves the archive's lock with a holder that is gone: the next run takes
+// it, continues the unfinished session and gives the lock back when it ends.
+TEST_F(CouponArchive, ALockLeftByARunWhoseSessionDiedIsTakenByTheNextRun) {
+  auto archiver = OpenAs(WebLogin::Admin, kAdminProgram);
+  auto next = OpenAs(WebLogin::Admin, kAdminProgram);
+  const int archiverPid = Pid(*archiver);
+  EXPECT_FALSE(StopARunInItsSecondBatch(*archiver, *next, "pg_terminate_backend").empty());
+  WaitUntilGone(archiverPid);
+  EXPECT_EQ(LeaseHolder(), std::to_string(archiverPid));
+  EXPECT_EQ(Counts(), "500/1000");
+
+  const std::string id = FirstValue(*next, "select id from v_archive_data where state <> 3");
+  ASSERT_FALSE(id.empty());
+  (void)next->CallProcedure("JVR_UTILS.ARCHIVE_COUPONS",
+                            db::Params{{"P_DATE", "2020-01-02 00:00:00"}, {"P_CUR_ARCHIVE_ID", std::stoll(id)}});
+  EXPECT_EQ(Counts(), "0/1500");
+  EXPECT_EQ(LeaseHolder(), "");
+}
+
+struct FailedRun {
+  const char* name;
+  // Runs the archive on the first session (the second observes) and returns its error.
+  std::function<std::string(db::Session&, db::Session&)> run;
+  std::string error;
+};
+
+// A run that fails, in its first step or in a later one, leaves no lock behind.
+TEST_F(CouponArchive, ARunThatFailsLeavesNoLock) {
+  auto call = [](db::Session& archiver, const db::Params& params) {
+    try {
+      (void)archiver.CallProcedure("JVR_UTILS.ARCHIVE_COUPONS", params);
+    } catch (const db::DbError& e) {
+      return std::string(e.what());
+    }
+    return std::string();
+  };
+  const FailedRun runs[] = {
+      {"a date after today",
+       [&call](db::Session& archiver, db::Session&) {
+         return call(archiver, {{"P_DATE", "2999-01-01 00:00:00"}, {"P_CUR_ARCHIVE_ID", std::int64_t{0}}});
+       },
+       "SQLSTATE 22023: The archive date 2999-01-01 lies after today"},
+      {"a service connected",
+       [&call, this](db::Session& archiver, db::Session&) {
+         auto services = OpenAs(WebLogin::Exchange, "JVRWebInSrvc");
+         const int pid = Pid(*services);
+         std::string error = call(archiver, {{"P_DATE", "2020-01-02 00:00:00"}, {"P_CUR_ARCHIVE_ID", std::int64_t{0}}});
+         services.reset();
+         WaitUntilGone(pid);
+         return error;
+       },
+       "SQLSTATE 55006: Coupons are not archived while 1 other session(s) are connected to the database"},
+      {"cancelled in its second batch",
+       [](db::Session& archiver, db::Session& observer) {
+         return StopARunInItsSecondBatch(archiver, observer, "pg_cancel_backend");
+       },
+       "ORA-01013: canceling statement due to user request"},
+  };
+  auto archiver = OpenAs(WebLogin::Admin, kAdminProgram);
+  auto observer = OpenAs(WebLogin::Admin, kAdminProgram);
+  for (const auto& r : runs) {
+    EXPECT_EQ(r.run(*archiver, *observer), r.error) << r.name;
+    EXPECT_EQ(LeaseHolder(), "") << r.name;
+    EXPECT_EQ(FirstValue(*archiver, "select jvr_utils__archive_lock_held()"), "f") << r.name;
+  }
+  EXPECT_EQ(Counts(), "500/1000");
 }
 
 }  // namespace

@@ -18,8 +18,7 @@ class ManagerProof : public WebAdminDb {
         .AsString();
   }
   std::string WrongCount(int manager) {
-    return OwnerValue("select wrong_pass_count from jvr_web_manager where manager_id = :m",
-                      db::Params{{"m", std::int64_t{manager}}});
+    return OwnerValue("select jvr_utils__manager_wrong_passwords(:m)", db::Params{{"m", std::int64_t{manager}}});
   }
 };
 

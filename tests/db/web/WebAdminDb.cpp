@@ -15,8 +15,8 @@ INSERT INTO jvr_emitent (emitent_id_web, emitent_number, filial_number, emitent_
                          emitent_name) VALUES
   (9801, 9801, 0, 9801, 0, 'Test emitent A'), (9802, 9802, 0, 9802, 0, 'Test emitent B');
 INSERT INTO jvr_web_manager (manager_id, manager_name, password_hash) VALUES
-  (9801, 'Test manager A', crypt('Alpha-pass1', gen_salt('bf', 4))),
-  (9802, 'Test manager B', crypt('Bravo-pass2', gen_salt('bf', 4)));
+  (9801, 'Test manager A', jvr_utils__manager_password_hash('Alpha-pass1')),
+  (9802, 'Test manager B', jvr_utils__manager_password_hash('Bravo-pass2'));
 INSERT INTO jvr_web_manager_emitent (manager_id, emitent_id_web) VALUES (9801, 9801), (9802, 9802);
 INSERT INTO jvr_web_pos (emitent_web_id_owner, emitent_petrol_id, filial_petrol_id, pos_number, pos_name) VALUES
   (9801, 9801, 0, 1, 'Point A'), (9802, 9802, 0, 1, 'Point B');

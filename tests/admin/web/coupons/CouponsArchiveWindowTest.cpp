@@ -19,6 +19,7 @@
 #include "platform/db/Session.h"
 #include "tests/admin/web/WebAdminFixture.h"
 #include "tests/testutils/ModalScript.h"
+#include "tests/testutils/TestDatabase.h"
 
 namespace jvr::webadmin::test {
 namespace {
@@ -36,6 +37,8 @@ std::unique_ptr<db::Session> Open(db::ConnectParams params, const std::string& p
   return session;
 }
 
+db::ConnectParams DbaParams() { return jvr::test::TestSuperuserParams(jvr::test::Side::Web); }
+
 std::string Value(db::Session& session, const std::string& sql, const db::Params& params = {}) {
   const db::RowSet rows = session.Query(sql, params);
   return rows.Empty() ? std::string() : rows[0][0].AsString();
@@ -43,15 +46,15 @@ std::string Value(db::Session& session, const std::string& sql, const db::Params
 
 // The window over the test database as the administrator (this test's program, whose session is
 // the caller of the session check). The fixture's coupons (TESTVC-0001 to TESTVC-1500) were created
-// on 1 January 2020; its own other sessions carry the administration program's name, so that only
-// the sessions a test opens count; the archive sessions a test starts are removed after it, and the
-// database's other coupons that a run archived go back where they were.
+// on 1 January 2020; its own other sessions are the cluster's superuser's, which archiving never
+// waits for, so that only the sessions a test opens count; the archive sessions a test starts are
+// removed after it, and the database's other coupons that a run archived go back where they were.
 class CouponsArchiveWindow : public ConnectedAdmin {
  protected:
   void SetUp() override {
     ConnectedAdmin::SetUp();
-    owner_ = Open(OwnerParams(), kAdminProgram);
-    owner_->ExecuteScript(R"(
+    dba_ = Open(DbaParams(), "psql");
+    dba_->ExecuteScript(R"(
 DELETE FROM jvr_web_coupon WHERE vc_guid LIKE 'TESTVC-%';
 DELETE FROM jvr_web_coupon_archive WHERE vc_guid LIKE 'TESTVC-%';
 UPDATE jvr_web_coupon_archive_session SET state = 3 WHERE state <> 3;
@@ -59,11 +62,11 @@ INSERT INTO jvr_web_coupon (vc_guid, group_coupons_id, vc_state_id, vc_number, d
 SELECT 'TESTVC-' || lpad(n::text, 4, '0'), 'TESTORDER-' || (n / 100), 1, n::text, '2020-01-01 10:00:00', 10
   FROM generate_series(1, 1500) n;
 CREATE TEMP TABLE other_coupons AS SELECT * FROM jvr_web_coupon WHERE vc_guid NOT LIKE 'TESTVC-%';)");
-    firstSession_ = Value(*owner_, "select coalesce(max(id), 0) + 1 from jvr_web_coupon_archive_session");
+    firstSession_ = Value(*dba_, "select coalesce(max(id), 0) + 1 from jvr_web_coupon_archive_session");
     WaitUntilAlone();
   }
   void TearDown() override {
-    owner_->ExecuteScript(
+    dba_->ExecuteScript(
         "DELETE FROM jvr_web_coupon WHERE vc_guid LIKE 'TESTVC-%'; "
         "DELETE FROM jvr_web_coupon_archive WHERE vc_guid LIKE 'TESTVC-%'; "
         "DELETE FROM jvr_web_coupon_archive a USING other_coupons o WHERE a.vc_guid = o.vc_guid "
@@ -90,18 +93,18 @@ CREATE TEMP TABLE other_coupons AS SELECT * FROM jvr_web_coupon WHERE vc_guid NO
   }
 
   [[nodiscard]] std::string Counts() {
-    return Value(*owner_,
+    return Value(*dba_,
                  "select (select count(*) from jvr_web_coupon where vc_guid like 'TESTVC-%') || '/' || "
                  "(select count(*) from jvr_web_coupon_archive where vc_guid like 'TESTVC-%')");
   }
   [[nodiscard]] std::string Sessions() {
-    return Value(*owner_,
+    return Value(*dba_,
                  "select string_agg(state || ':' || moved_count, ';' order by id) from jvr_web_coupon_archive_session "
                  "where id >= " +
                      firstSession_);
   }
 
-  std::unique_ptr<db::Session> owner_;
+  std::unique_ptr<db::Session> dba_;
   std::string firstSession_;
 };
 
@@ -165,8 +168,8 @@ TEST_F(CouponsArchiveWindow, ADateAfterTodayIsRefusedAndTodayIsTaken) {
   EXPECT_EQ(script.Read(), std::vector<std::string>{kComplete});
   EXPECT_EQ(Counts(), "0/1500");
   // Other coupons of the database created before today went too (the fixture puts them back).
-  EXPECT_EQ(Value(*owner_, "select count(*) from jvr_web_coupon where date_create < current_date"), "0");
-  EXPECT_EQ(Value(*owner_,
+  EXPECT_EQ(Value(*dba_, "select count(*) from jvr_web_coupon where date_create < current_date"), "0");
+  EXPECT_EQ(Value(*dba_,
                   "select string_agg(state || '/' || archive_date::date, ';') "
                   "from jvr_web_coupon_archive_session where id >= " +
                       firstSession_),
@@ -180,7 +183,7 @@ TEST_F(CouponsArchiveWindow, ADateAfterTodayIsRefusedAndTodayIsTaken) {
 TEST_F(CouponsArchiveWindow, ARunFailingHalfwayIsContinuedByItsIdOnceTheUserAgrees) {
   auto form = Window();
   auto observer = Open(LoginParams(WebLogin::Admin), kAdminProgram);
-  auto locker = Open(OwnerParams(), kAdminProgram);
+  auto locker = Open(DbaParams(), "psql");
   const std::int64_t runner = std::stoll(Value(dm_->Session(), "select pg_backend_pid()"));
 
   // The second batch waits for a coupon another session holds; the run is then cancelled.
@@ -209,7 +212,7 @@ TEST_F(CouponsArchiveWindow, ARunFailingHalfwayIsContinuedByItsIdOnceTheUserAgre
   EXPECT_FALSE(form->pbArchive->isVisibleTo(form.get()));
   EXPECT_TRUE(form->btnArchiveCoupons->isEnabled());
   EXPECT_EQ(Counts(), "500/1000");
-  const std::optional<std::int64_t> unfinished = UnfinishedArchiveId(*owner_, TestSchema());
+  const std::optional<std::int64_t> unfinished = UnfinishedArchiveId(*dba_, TestSchema());
   ASSERT_TRUE(unfinished);
   EXPECT_EQ(Sessions(), "1:1000");
   // The list shows the unfinished session.
@@ -217,7 +220,7 @@ TEST_F(CouponsArchiveWindow, ARunFailingHalfwayIsContinuedByItsIdOnceTheUserAgre
   EXPECT_EQ(form->oqArchiveData->FieldValue("STATE_TEXT").toString().toStdString(), "Ошибка при архивировании");
 
   // A finished session run later is the list's last row; the unfinished one is still found.
-  owner_->Execute(
+  dba_->Execute(
       "insert into jvr_web_coupon_archive_session (date_of, archive_date, state) "
       "values (localtimestamp(0) + interval '1 hour', '2019-01-01', 3)");
   form->oqArchiveData->Refresh();
@@ -238,7 +241,7 @@ TEST_F(CouponsArchiveWindow, ARunFailingHalfwayIsContinuedByItsIdOnceTheUserAgre
   EXPECT_EQ(script.Read(), (std::vector<std::string>{kContinue, kComplete}));
   EXPECT_EQ(Counts(), "0/1500");
   EXPECT_EQ(Sessions(), "3:1500;3:0");
-  EXPECT_EQ(UnfinishedArchiveId(*owner_, TestSchema()), std::nullopt);
+  EXPECT_EQ(UnfinishedArchiveId(*dba_, TestSchema()), std::nullopt);
   ASSERT_TRUE(form->oqArchiveData->Locate("ID", {QVariant::fromValue(*unfinished)}));
   EXPECT_EQ(form->oqArchiveData->FieldValue("STATE_TEXT").toString().toStdString(), "Завершено");
 }
@@ -253,7 +256,7 @@ TEST_F(CouponsArchiveWindow, ClosingAsksWhileASessionIsUnfinished) {
   EXPECT_TRUE(script.seen.empty());
   EXPECT_EQ(results, std::vector<int>{QDialog::Rejected});
 
-  owner_->Execute("insert into jvr_web_coupon_archive_session (archive_date, state) values ('2020-01-02', 1)");
+  dba_->Execute("insert into jvr_web_coupon_archive_session (archive_date, state) values ('2020-01-02', 1)");
   results.clear();
   const std::string question =
       "Последний сеанс переноса талонов в архив не был завершен. БД может содержать некорректные данные. Вы уверены, "

@@ -23,7 +23,7 @@ InvitationFixture::InvitationFixture() : mail_(jvr::test::TestMailServers()) {
       {{"e", std::int64_t{kEmitent}}});
   owner_->Execute(
       "INSERT INTO jvr_web_manager (manager_id, manager_name, password_hash) "
-      "VALUES (:m, 'Invitation manager', crypt(:p, gen_salt('bf', 4)))",
+      "VALUES (:m, 'Invitation manager', jvr_utils__manager_password_hash(:p))",
       {{"m", std::int64_t{kManager}}, {"p", std::string(kManagerPassword)}});
   owner_->Execute("INSERT INTO jvr_web_manager_emitent (manager_id, emitent_id_web) VALUES (:m, :e)",
                   {{"m", std::int64_t{kManager}}, {"e", std::int64_t{kEmitent}}});

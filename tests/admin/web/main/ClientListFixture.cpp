@@ -36,7 +36,7 @@ void InsertTestClients() {
   // A regional administrator of the first two emitents.
   OwnerExecute(
       "insert into jvr_web_manager (manager_id, manager_name, password_hash) "
-      "values (979101, 'Тест-регион', crypt('Test-2026', gen_salt('bf', 4)))");
+      "values (979101, 'Тест-регион', jvr_utils__manager_password_hash('Test-2026'))");
   OwnerExecute(
       "insert into jvr_web_manager_emitent (manager_id, emitent_id_web) values (979101, 9791), (979101, 9792)");
 }

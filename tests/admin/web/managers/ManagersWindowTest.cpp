@@ -60,10 +60,10 @@ class ManagersWindow : public webdb::test::WebAdminDb {
 
   // A manager of this test (his name sorts after every other), with his emitents; his id.
   int Manager(const std::string& name, const std::vector<int>& emitents = {}) {
-    const int id = std::stoi(OwnerValue(
-        "INSERT INTO jvr_web_manager (manager_name, password_hash) VALUES (:n, crypt('Old-pass1', gen_salt('bf', 4))) "
-        "RETURNING manager_id",
-        {{"n", name}}));
+    const int id =
+        std::stoi(OwnerValue("INSERT INTO jvr_web_manager (manager_name, password_hash) "
+                             "VALUES (:n, jvr_utils__manager_password_hash('Old-pass1')) RETURNING manager_id",
+                             {{"n", name}}));
     for (const int emitent : emitents) {
       OwnerExecute("INSERT INTO jvr_web_manager_emitent (manager_id, emitent_id_web) VALUES (:m, :e)",
                    {{"m", std::int64_t{id}}, {"e", std::int64_t{emitent}}});

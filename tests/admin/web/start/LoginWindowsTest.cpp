@@ -197,8 +197,11 @@ TEST_F(RegionLoginTest, AManagerSignsInAfterAWrongPasswordThatIsCountedAndChange
 }
 
 TEST_F(RegionLoginTest, ALockedManagerIsToldSoAndNotLetIn) {
-  OwnerExecute("update jvr_web_manager set is_locked = 1 where manager_id = :id",
-               {{"id", std::int64_t{TestManagers::kManagerB}}});
+  OwnerExecute(
+      "select jvr_utils__authentication_manager(:id, 'wrong') "
+      "from generate_series(1, jvr_utils__manager_max_wrong_passwords())",
+      {{"id", std::int64_t{TestManagers::kManagerB}}});
+  ASSERT_TRUE(TestManagers::Locked(TestManagers::kManagerB));
   EXPECT_FALSE(Run([&](TfmRegionConnect& w) {
     Connect(w);
     Choose(w, TestManagers::kManagerB);
@@ -285,7 +288,8 @@ TEST_F(RegionLoginTest, ThePasswordIsSavedOnlyAfterASuccessfulConnection) {
 TEST_F(RegionLoginTest, TheManagerChoiceShowsNamesDecoded) {
   OwnerExecute(
       "insert into jvr_web_manager (manager_id, manager_name, password_hash) values "
-      "(9813, '\\u041C\\u0435\\u043D\\u0435\\u0434\\u0436\\u0435\\u0440 \\u20AC', crypt('x', gen_salt('bf', 4)))");
+      "(9813, '\\u041C\\u0435\\u043D\\u0435\\u0434\\u0436\\u0435\\u0440 \\u20AC', "
+      "jvr_utils__manager_password_hash('x'))");
   QString shown;
   EXPECT_FALSE(Run([&](TfmRegionConnect& w) {
     Connect(w);
