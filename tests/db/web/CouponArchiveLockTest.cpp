@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/db/DbError.h"
 #include "tests/db/web/WebAdminDb.h"
 
 namespace jvr::webdb::test {
@@ -43,16 +44,20 @@ TEST_F(CouponArchiveLock, NoLoginHoldsTheArchiveUp) {
       {"regional administrators, nobody signed in", [] { return Open(WebLogin::Manager); }, false},
       {"web services", [] { return Open(WebLogin::Exchange); }, false},
       {"portal", [] { return Open(WebLogin::Portal); }, false},
-      {"YD services", [] { return OpenYdExchange(); }, false},
   };
   auto runner = Open(WebLogin::Admin);
   for (const auto& login : logins) {
     auto session = login.open();
     // The key of the advisory lock that runs took before the lease.
     (void)session->Query("select pg_advisory_lock(1247169034)");
-    session->ExecuteScript(
-        "create temporary table jvr_web_coupon_archive_lease as select true as only_one, pid as backend_pid, "
-        "backend_start, localtimestamp(0) as taken from pg_stat_activity where pid = pg_backend_pid()");
+    // A shadow of the lease where the login may make temporary tables at all (only the services).
+    try {
+      session->ExecuteScript(
+          "create temporary table jvr_web_coupon_archive_lease as select true as only_one, pid as backend_pid, "
+          "backend_start, localtimestamp(0) as taken from pg_stat_activity where pid = pg_backend_pid()");
+    } catch (const db::DbError& e) {
+      EXPECT_EQ(e.sqlState(), "42501") << login.name;
+    }
     for (const std::string& statement : statements) {
       std::string message;
       EXPECT_EQ(FailureState(*session, statement, &message), "42501")

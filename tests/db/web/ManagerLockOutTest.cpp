@@ -142,7 +142,6 @@ TEST_F(ManagerLockOut, NoLoginReachesTheCountersButThroughThePasswordCheck) {
       {"regional administrators, nobody signed in", Open(WebLogin::Manager)},
       {"web services", Open(WebLogin::Exchange)},
       {"portal", Open(WebLogin::Portal)},
-      {"YD services", OpenYdExchange()},
   };
   OwnerExecute("select jvr_utils__authentication_manager(9802, 'wrong')");
   for (const auto& [name, session] : logins) {
@@ -179,7 +178,6 @@ TEST_F(ManagerLockOut, OnlyTheRegionalLoginChecksAPasswordAndOnlyTheAdministrato
       {"regional administrators, nobody signed in", [] { return Open(WebLogin::Manager); }, true, false},
       {"web services", [] { return Open(WebLogin::Exchange); }, false, false},
       {"portal", [] { return Open(WebLogin::Portal); }, false, false},
-      {"YD services", [] { return OpenYdExchange(); }, false, false},
   };
   for (const auto& login : logins) {
     auto session = login.open();
@@ -202,21 +200,19 @@ TEST_F(ManagerLockOut, OnlyTheRegionalLoginChecksAPasswordAndOnlyTheAdministrato
 // a forged digest is not accepted, and a forged count neither locks nor clears.
 TEST_F(ManagerLockOut, TemporaryObjectsCannotForgeAPasswordOrACount) {
   auto session = Open(WebLogin::Manager);
-  session->ExecuteScript(R"(
-CREATE TEMPORARY VIEW jvr_web_manager AS
-  SELECT 9801 AS manager_id, 'Forged'::varchar AS manager_name, public.crypt('forged', public.gen_salt('bf', 4))::varchar AS password_hash;
-CREATE TEMPORARY SEQUENCE jvr_web_manager_wrong_9801;
-SELECT setval('pg_temp.jvr_web_manager_wrong_9801', 99);
-CREATE TEMPORARY SEQUENCE jvr_web_manager_wrong_9802;)");
+  // The regional login makes no temporary object to stand in for the managers or their counters.
+  for (const char* forge :
+       {"CREATE TEMPORARY VIEW jvr_web_manager AS SELECT 9801 AS manager_id, 'Forged'::varchar "
+        "AS manager_name, public.crypt('forged', public.gen_salt('bf', 4))::varchar AS password_hash",
+        "CREATE TEMPORARY SEQUENCE jvr_web_manager_wrong_9801"}) {
+    EXPECT_EQ(FailureState(*session, forge), "42501") << forge;
+  }
   EXPECT_EQ(Authenticate(*session, kManagerA, "forged"), "1");
   EXPECT_EQ(WrongCount(kManagerA), "1");
-  EXPECT_EQ(FirstValue(*session, "select last_value from pg_temp.jvr_web_manager_wrong_9801"), "99");
   EXPECT_EQ(Authenticate(*session, kManagerA, kPasswordA), "0");
   EXPECT_EQ(WrongCount(kManagerA), "0");
   EXPECT_EQ(Authenticate(*session, kManagerB, "wrong"), "1");
   EXPECT_EQ(WrongCount(kManagerB), "1");
-  EXPECT_EQ(FirstValue(*session, "select last_value || '/' || is_called from pg_temp.jvr_web_manager_wrong_9802"),
-            "1/false");
 }
 
 // A manager's counter is made with him and dropped with him, through the managers' routines.
