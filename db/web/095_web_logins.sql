@@ -12,7 +12,7 @@
 --   jvr_web_exch  the web services (JVRWebInSrvc, JVRWebOutSrvc, JVRMD): read the exchange's
 --                 tables, write them, and call the exchange's routines; never the parameters, the
 --                 managers, what only the portal or the administrator writes, or the
---                 administrator's routines.
+--                 administrator's routines. They alone may lock the export lock.
 -- Nobody else may call a routine: EXECUTE is revoked from PUBLIC on every routine of the schema.
 SELECT set_config('search_path', format('%I, oracle, public, pg_temp', current_schema()), true);
 
@@ -88,10 +88,14 @@ DECLARE
     'jvr_exchange_params', 'jvr_db_version', 'jvr_service_logins', 'jvr_web_client_portal',
     'jvr_web_test_clients', 'jvr_web_describe_created', 'jvr_web_login_lock', 'jvr_web_lang',
     'jvr_web_translation', 'jvr_web_visit_journal'];
+  -- The export lock (071_webout_packages.sql): the services lock it and do nothing else with it;
+  -- no other login holds any right on it, so none can take it or hold the export off.
+  export_lock text[] := ARRAY['jvr_exporter_lock'];
   r record;
   v text;
 BEGIN
   EXECUTE format('REVOKE EXECUTE ON ALL FUNCTIONS IN SCHEMA %I FROM PUBLIC', schema_name);
+  EXECUTE 'REVOKE ALL ON jvr_exporter_lock FROM PUBLIC';
   ALTER DEFAULT PRIVILEGES REVOKE EXECUTE ON FUNCTIONS FROM PUBLIC;
 
   FOR r IN SELECT p.oid::regprocedure AS sig FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
@@ -154,7 +158,7 @@ BEGIN
     END LOOP;
     FOR r IN SELECT c.relname, c.relkind FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
               WHERE n.nspname = schema_name AND c.relkind IN ('r', 'p', 'v')
-                AND NOT c.relname = ANY (not_exchange_read) LOOP
+                AND NOT c.relname = ANY (not_exchange_read || export_lock) LOOP
       EXECUTE format('GRANT SELECT ON %I TO jvr_web_exch', r.relname);
       IF r.relkind <> 'v' AND NOT r.relname = ANY (not_exchange_write) THEN
         EXECUTE format('GRANT INSERT, UPDATE, DELETE ON %I TO jvr_web_exch', r.relname);
@@ -162,6 +166,9 @@ BEGIN
         EXECUTE format('REVOKE INSERT, UPDATE, DELETE ON %I FROM jvr_web_exch', r.relname);
       END IF;
     END LOOP;
+    -- LOCK TABLE in any mode needs UPDATE (or DELETE, TRUNCATE); the view has no row to change.
+    EXECUTE 'REVOKE ALL ON jvr_exporter_lock FROM jvr_web_exch';
+    EXECUTE 'GRANT UPDATE ON jvr_exporter_lock TO jvr_web_exch';
   END IF;
 END
 $$;

@@ -2,7 +2,7 @@
 --   jvr_user     the administration program: reads its views and parameters, writes the
 --                parameters, and changes everything else only through its definer routines;
 --   jvr_yd_exch  the YD exchange services: read everything, write the exchange's tables, never
---                the parameters and never the administrator's routines.
+--                the parameters and never the administrator's routines; lock the export lock.
 -- The definer routines run as the schema's owner, so nobody but the administration login may call
 -- them.
 DO $$
@@ -33,6 +33,8 @@ BEGIN
   FOREACH r IN ARRAY admin_routines || shared_routines LOOP
     EXECUTE format('REVOKE ALL ON FUNCTION %s FROM PUBLIC', r);
   END LOOP;
+  -- No other login holds any right on the export lock, so none can take it or hold the export off.
+  EXECUTE 'REVOKE ALL ON jvr_exporter_lock FROM PUBLIC';
 
   IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'jvr_user') THEN
     EXECUTE format('GRANT USAGE ON SCHEMA %I TO jvr_user', schema_name);
@@ -57,6 +59,10 @@ BEGIN
     FOREACH r IN ARRAY shared_routines LOOP
       EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO jvr_yd_exch', r);
     END LOOP;
+    -- The export lock (025_jvr_out_packages.sql): the services lock it (any mode needs UPDATE, or
+    -- DELETE, TRUNCATE) and do nothing else with it, not even read it.
+    EXECUTE 'REVOKE ALL ON jvr_exporter_lock FROM jvr_yd_exch';
+    EXECUTE 'GRANT UPDATE ON jvr_exporter_lock TO jvr_yd_exch';
   END IF;
 END
 $$;
