@@ -91,11 +91,17 @@ DECLARE
   -- The export lock (071_webout_packages.sql): the services lock it and do nothing else with it;
   -- no other login holds any right on it, so none can take it or hold the export off.
   export_lock text[] := ARRAY['jvr_exporter_lock'];
+  holder oid;
   r record;
   v text;
 BEGIN
   EXECUTE format('REVOKE EXECUTE ON ALL FUNCTIONS IN SCHEMA %I FROM PUBLIC', schema_name);
-  EXECUTE 'REVOKE ALL ON jvr_exporter_lock FROM PUBLIC';
+  -- Nobody but the services (below) holds a right on the export lock, whoever was given one before.
+  FOR holder IN SELECT DISTINCT a.grantee FROM pg_class c CROSS JOIN LATERAL aclexplode(c.relacl) a
+            WHERE c.oid = 'jvr_exporter_lock'::regclass AND a.grantee <> c.relowner LOOP
+    EXECUTE format('REVOKE ALL ON jvr_exporter_lock FROM %s',
+                   CASE WHEN holder = 0 THEN 'PUBLIC' ELSE quote_ident(pg_get_userbyid(holder)) END);
+  END LOOP;
   ALTER DEFAULT PRIVILEGES REVOKE EXECUTE ON FUNCTIONS FROM PUBLIC;
 
   FOR r IN SELECT p.oid::regprocedure AS sig FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
@@ -166,8 +172,8 @@ BEGIN
         EXECUTE format('REVOKE INSERT, UPDATE, DELETE ON %I FROM jvr_web_exch', r.relname);
       END IF;
     END LOOP;
-    -- LOCK TABLE in any mode needs UPDATE (or DELETE, TRUNCATE); the view has no row to change.
-    EXECUTE 'REVOKE ALL ON jvr_exporter_lock FROM jvr_web_exch';
+    -- LOCK TABLE in any mode but ACCESS SHARE needs UPDATE (or DELETE, TRUNCATE); the view has no
+    -- row to change.
     EXECUTE 'GRANT UPDATE ON jvr_exporter_lock TO jvr_web_exch';
   END IF;
 END
