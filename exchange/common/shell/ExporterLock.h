@@ -29,12 +29,12 @@ class ExporterLockHeld : public std::runtime_error {
 // One exporter per database: JVRWebOutSrvc and JVRYDOutSrvc hold the view
 // <schema>.jvr_exporter_lock of their database locked in EXCLUSIVE mode, on a connection of their
 // own (the lock session), in a transaction left open for as long as the service runs. Only the
-// side's services' login may lock the view in any mode (db/web/095_web_logins.sql,
-// db/yd/095_yd_logins.sql), so no other login can take or hold it, and two exporters of one database
-// exclude each other. The transaction takes no transaction id and keeps no snapshot (it runs
-// nothing but the lock), and a view has no storage that anything vacuums or freezes: the lock holds
-// nothing back. The server frees it when the service releases it, or when its process or connection
-// dies (the lock session asks the server to notice a dead client within about a minute).
+// side's services' login may lock the view (db/web/095_web_logins.sql, db/yd/095_yd_logins.sql), so
+// no other login can take it or hold it off, and two exporters of one database exclude each other.
+// The transaction takes no transaction id and keeps no snapshot (it runs nothing but the lock), and
+// a view has no storage that anything vacuums or freezes: the lock holds nothing back. The server
+// frees it when the service releases it, or when its process or connection dies (the lock session
+// asks the server to notice a dead client within about a minute).
 class ExporterLock {
  public:
   // `params` gives the connection data (Connection.ini); `applicationName` is what the server shows
