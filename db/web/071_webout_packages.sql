@@ -24,6 +24,9 @@ CREATE INDEX IF NOT EXISTS jvr_web_out_package_unsent_ix ON jvr_web_out_package 
 CREATE INDEX IF NOT EXISTS jvr_web_out_package_sent_ix ON jvr_web_out_package (send_date);
 CREATE INDEX IF NOT EXISTS jvr_web_out_package_claim_ix ON jvr_web_out_package (emitent_id_web, claim_to);
 
+-- The lock the running JVRWebOutSrvc holds: one exporter per database.
+\ir ../common/exporter_lock.sql
+
 -- How far the packages of an emitent have claimed: its rows numbered above claimed_to are in no
 -- package yet. The registrations of one emitent take turns on its row.
 CREATE TABLE IF NOT EXISTS jvr_web_out_claim (

@@ -25,6 +25,9 @@ ALTER TABLE jvr_out_package ADD COLUMN IF NOT EXISTS repeats_stopped_at timestam
 CREATE INDEX IF NOT EXISTS jvr_out_package_unsent ON jvr_out_package (reg_no)
   WHERE date_send IS NULL AND superseded_by IS NULL;
 
+-- The lock the running JVRYDOutSrvc holds: one exporter per database.
+\ir ../common/exporter_lock.sql
+
 -- An integer exchange parameter; the default when it is not set or is no whole number.
 CREATE OR REPLACE FUNCTION jvr_out_int_param(p_name varchar, p_default integer) RETURNS integer
 LANGUAGE sql STABLE AS $$

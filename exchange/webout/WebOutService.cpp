@@ -17,6 +17,7 @@ const shell::ServiceDefinition& WebOutService() {
       {{"Folder export = ", "FolderWebExport"}},
       {{"TManagerThread", {}}, {"TConfirmThread", {}}},
       "WEB_OUT_DEBUG",
+      true,  // one exporter per database
   };
   return service;
 }

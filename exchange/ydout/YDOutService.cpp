@@ -17,6 +17,7 @@ const shell::ServiceDefinition& YDOutService() {
       {{"Folder export = ", "FolderExport"}, {"Folder sharing = ", "FolderSharing"}},
       {{"TManagerThread", {}}},
       "JVR_YD_OUT_DEBUG",
+      true,  // one exporter per database
   };
   return service;
 }

@@ -177,4 +177,16 @@ int Connections(const std::filesystem::path& logFolder) {
   return count;
 }
 
+std::string ExportLockHolder(db::Session& session, Side side, const std::string& applicationName) {
+  const db::RowSet rows = session.Query(
+      "SELECT pid, to_char(backend_start, 'YYYY-MM-DD HH24:MI:SS') AS since FROM pg_stat_activity "
+      "WHERE application_name = :app",
+      db::Params{{"app", applicationName}});
+  if (rows.RowCount() != 1) return "no single session named " + applicationName;
+  const DatabaseTarget t = TestDatabase(side);
+  return "Another exporter of database \"" + t.dbname + "\" (schema " + t.schema + ") holds its export lock (" +
+         applicationName + " from " + t.host + ", server process " + std::to_string(rows.First("PID").AsInt()) +
+         ", since " + rows.First("SINCE").AsString() + ")";
+}
+
 }  // namespace jvr::test

@@ -70,4 +70,10 @@ int Connections(const std::filesystem::path& logFolder);
 
 [[nodiscard]] Side SideOf(settings::ServiceKind kind);
 
+// What an exporter refused by the export lock is told of the session of `applicationName` that holds
+// it, as `session` (of a login that sees that session whole) reads pg_stat_activity: "Another
+// exporter of database "<db>" (schema <schema>) holds its export lock (<name> from <host>, server
+// process <pid>, since <start>)".
+[[nodiscard]] std::string ExportLockHolder(db::Session& session, Side side, const std::string& applicationName);
+
 }  // namespace jvr::test

@@ -1,5 +1,6 @@
 #include "exchange/common/shell/ExchangeService.h"
 
+#include "exchange/common/shell/ExporterLock.h"
 #include "platform/service/ExitCodes.h"
 #include "platform/service/MainLoop.h"
 #include "platform/service/SystemNotify.h"
@@ -120,6 +121,7 @@ void ExchangeService::StarterTerminate() {
   starter_->WaitFor();
   const StartVerdict verdict = starter_->verdict();
   if (verdict.mayStart) {
+    exporterLock_ = starter_->exporterLock();
     StartWorkers();
     return;
   }
@@ -132,6 +134,9 @@ void ExchangeService::StarterTerminate() {
       Refuse("Error! Cannot start service. Service version \"" + std::string(kServiceVersion) + "\" and DB version \"" +
                  params_.dbVersion + "\" are different",
              verdict.exitCode);
+      break;
+    case StartVerdict::kExportLocked:
+      Refuse("Error! Cannot start service. " + verdict.error, verdict.exitCode);
       break;
     case StartVerdict::kNone:
       // The starter already wrote "Error: " + its message.
@@ -156,7 +161,8 @@ void ExchangeService::StartWorkers() {
                         journal_.Callback(),
                         debug_,
                         [this](std::string reason, int code) { EndService(std::move(reason), code); },
-                        [this](std::function<void()> task) { loop_.Post(std::move(task)); }};
+                        [this](std::function<void()> task) { loop_.Post(std::move(task)); },
+                        exporterLock_};
   std::vector<std::pair<std::string, std::unique_ptr<ServiceWorker>>> made;
   std::string missing;
   for (const auto& slot : service_.workers) {
@@ -194,6 +200,8 @@ void ExchangeService::Stop(int exitCode) {
       worker->Terminate();
       worker->WaitFor();
     }
+    // No worker exports any more: another exporter may start.
+    if (exporterLock_) exporterLock_->Release();
     journal_.Write(service_.stopMessage);
   } catch (const std::exception& e) {
     journal_.Write(std::string("Error: ") + e.what());

@@ -59,6 +59,7 @@ class ExchangeService {
   Journal journal_;
   settings::TParamsStorage params_;
   std::unique_ptr<TStarterThread> starter_;
+  std::shared_ptr<ExporterLock> exporterLock_;  // an exporter's, from the starter's verdict to the stop
   std::vector<std::pair<std::string, std::unique_ptr<ServiceWorker>>> workers_;
   bool stopping_ = false;
 

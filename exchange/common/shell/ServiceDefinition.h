@@ -45,6 +45,10 @@ struct ServiceDefinition {
   std::vector<std::pair<std::string, std::string>> folderLines;  // label, parameter
   std::vector<WorkerSlot> workers;                               // in start order, which is also the stop order
   std::string debugPrefix;                                       // the journal's stem in debug mode
+  // An exporter: one per database and schema. The starter takes the export lock (ExporterLock.h)
+  // once the service may start, before the start-up step; when another exporter holds it, the start
+  // is refused (service::kExitAlreadyRunning). The shell keeps it until every worker ended.
+  bool exporter = false;
   // Settles what an earlier run left unfinished; run by the starter once the service may start,
   // before any worker. A failure is journalled and the service starts all the same. Empty: none.
   std::function<void(const StartUpContext&)> startUp;

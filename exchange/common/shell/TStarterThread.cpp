@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "exchange/common/settings/TParamsStorage.h"
+#include "exchange/common/shell/ExporterLock.h"
 #include "exchange/common/shell/ServiceDefinition.h"
 #include "platform/service/ExitCodes.h"
 #include "platform/service/SystemNotify.h"
@@ -106,6 +107,8 @@ void TStarterThread::TakeVerdict() {
     log_.Log("Service file = " + ProgramFile());
     log_.Log("Computer name = " + registered);
     for (const auto& [label, param] : service_.folderLines) log_.Log(label + params_.Text(param));
+    // The export lock before the start-up step, which clears what an earlier run left.
+    if (v.mayStart && service_.exporter) v.mayStart = TakeExporterLock(v);
     if (v.mayStart && service_.startUp) {
       try {
         service_.startUp(StartUpContext{params_, home_, connection_, log_.logCallback()});
@@ -115,11 +118,27 @@ void TStarterThread::TakeVerdict() {
     }
     verdict_ = std::move(v);
   } catch (const std::exception& e) {
+    exporterLock_.reset();
     log_.LogError(e.what());
     verdict_ = StartVerdict{};
     verdict_.error = e.what();
     verdict_.exitCode = dynamic_cast<const settings::SettingsError*>(&e) ? service::kExitConfig : service::kExitFailure;
   }
+}
+
+bool TStarterThread::TakeExporterLock(StartVerdict& v) {
+  exporterLock_ = std::make_shared<ExporterLock>(params_, service_.displayName + " export lock", log_.logCallback());
+  try {
+    exporterLock_->Take();
+  } catch (const ExporterLockHeld& e) {
+    exporterLock_.reset();
+    v.reason = StartVerdict::kExportLocked;
+    v.exitCode = service::kExitAlreadyRunning;
+    v.error = e.what();
+    return false;
+  }
+  log_.Log("Export lock taken: " + exporterLock_->Guarded());
+  return true;
 }
 
 }  // namespace jvr::shell

@@ -17,6 +17,7 @@ class TdmConnection;
 namespace jvr::shell {
 
 struct ServiceDefinition;
+class ExporterLock;
 
 // One worker of a service as the shell sees it: started once, asked to end, waited for. The
 // shell stops the workers one by one in the service's order and destroys them only after
@@ -44,6 +45,10 @@ struct WorkerContext {
   std::function<void(std::string reason, int exitCode)> endService;
   // Runs a task on the main thread (the daemon's main loop).
   std::function<void(std::function<void()>)> postToMainThread;
+  // The export lock of an exporting service (ServiceDefinition::exporter), held by the shell from
+  // before the start-up step until every worker ended; a worker asks MayExport before each export
+  // pass (ExporterLock.h). Null for the other services.
+  std::shared_ptr<ExporterLock> exporterLock;
 };
 
 // Makes the worker named by a slot of the service; nullptr when this build has none for it.

@@ -6,6 +6,7 @@
 #include "exchange/common/delivery/SenderConfig.h"
 #include "exchange/common/mail/SignedSubject.h"
 #include "exchange/common/settings/TParamsStorage.h"
+#include "exchange/common/shell/ExporterLock.h"
 #include "exchange/webout/export/StartUp.h"
 
 namespace jvr::webout {
@@ -103,8 +104,11 @@ void TManagerThread::Execute() {
   while (!Terminated()) {
     try {
       if (!Connect()) break;
-      CollectNewData();
-      if (!jobs_.empty()) RunExports();
+      // Only while the service holds its database's export lock.
+      if (shell::MayExport(context_)) {
+        CollectNewData();
+        if (!jobs_.empty()) RunExports();
+      }
     } catch (const std::exception& e) {
       LogError(std::string("new data  ") + e.what());
     }
@@ -148,18 +152,21 @@ void TConfirmThread::Execute() {
   }
   while (!Terminated()) {
     if (!Connect()) break;
-    try {
-      auto jobs = GetRepeatedPackages(JobContext());
-      RunRepeatedExports(jobs);
-    } catch (const std::exception& e) {
-      LogError(std::string("Repeated data ") + e.what());
-    }
-    if (Terminated()) break;
-    try {
-      auto jobs = GetConfirmPackages(JobContext());
-      RunConfirmExports(jobs);
-    } catch (const std::exception& e) {
-      LogError(std::string("Confirm data ") + e.what());
+    // Only while the service holds its database's export lock.
+    if (shell::MayExport(context_)) {
+      try {
+        auto jobs = GetRepeatedPackages(JobContext());
+        RunRepeatedExports(jobs);
+      } catch (const std::exception& e) {
+        LogError(std::string("Repeated data ") + e.what());
+      }
+      if (Terminated()) break;
+      try {
+        auto jobs = GetConfirmPackages(JobContext());
+        RunConfirmExports(jobs);
+      } catch (const std::exception& e) {
+        LogError(std::string("Confirm data ") + e.what());
+      }
     }
     if (!Sleep(kConfirmPause)) break;
   }

@@ -4,6 +4,7 @@
 
 #include "exchange/common/delivery/EarlierRun.h"
 #include "exchange/common/settings/TParamsStorage.h"
+#include "exchange/common/shell/ExporterLock.h"
 #include "exchange/common/shell/ServiceDefinition.h"
 #include "exchange/ydout/export/ExportCycle.h"
 #include "platform/db/Session.h"
@@ -130,6 +131,8 @@ void TManagerThread::Execute() {
       if (!runFirst && !WaitNextRun()) throw StopRequested();
       if (Terminated()) throw StopRequested();
       runFirst = false;
+      // No cycle without the database's export lock: the next run asks again.
+      if (!shell::MayExport(context_)) continue;
       RunCycle();
     } catch (const StopRequested& e) {
       Log(e.what());

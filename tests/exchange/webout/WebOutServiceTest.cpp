@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/service/ExitCodes.h"
 #include "tests/exchange/webout/WebOutFixture.h"
 #include "tests/testutils/ServiceTestSupport.h"
 
@@ -38,16 +39,19 @@ class WebOutServiceTest : public WebOutFixture {
     WebOutFixture::TearDown();
   }
 
-  std::unique_ptr<ChildProcess> Start() {
-    return std::make_unique<ChildProcess>(JVR_WEBOUT_PROGRAM, std::vector<std::string>{"--home", home.string()},
-                                          dir / "service.out");
+  std::unique_ptr<ChildProcess> Start() { return Start(home, dir / "service.out"); }
+  // The service on another home folder of the test's.
+  static std::unique_ptr<ChildProcess> Start(const fs::path& serviceHome, const fs::path& output) {
+    return std::make_unique<ChildProcess>(JVR_WEBOUT_PROGRAM, std::vector<std::string>{"--home", serviceHome.string()},
+                                          output);
   }
 
-  std::string ServiceOutput() const {
+  std::string ServiceOutput() const { return OutputOf(home, dir / "service.out"); }
+  static std::string OutputOf(const fs::path& serviceHome, const fs::path& output) {
     std::string all;
     std::error_code ec;
-    if (fs::exists(dir / "service.out", ec)) all = jvr::test::ReadFile(dir / "service.out");
-    for (const auto& e : fs::recursive_directory_iterator(home, ec)) {
+    if (fs::exists(output, ec)) all = jvr::test::ReadFile(output);
+    for (const auto& e : fs::recursive_directory_iterator(serviceHome, ec)) {
       if (e.path().extension() == ".log") all += jvr::test::ReadFile(e.path());
     }
     return all;
@@ -152,6 +156,58 @@ TEST_F(WebOutServiceTest, TheStartAfterAKillClearsWhatTheKilledRunLeftAndSendsIt
   EXPECT_NE(out.find("Packages an earlier run left unfinished, sent again now: {WO-KILLED}"), std::string::npos) << out;
   // The package itself reached the sharing folder, beside the file that was there already.
   EXPECT_EQ(FilesIn(sharingFolder).size(), 2U);
+}
+
+// A second service of the same database (another home folder with a copy of Connection.ini) refuses
+// to start while the first one runs, naming the first one's lock session, and leaves the first one's
+// work alone: its files in the work folder and the outbox, and the package it is making (registered,
+// neither sent nor failed). Once the first stopped, the second starts and settles them as an earlier
+// run's.
+TEST_F(WebOutServiceTest, ASecondServiceOfTheDatabaseRefusesToStartWhileTheFirstRuns) {
+  const fs::path secondHome = dir / "second-home";
+  fs::create_directories(secondHome);
+  const auto web = jvr::test::TestDatabase(jvr::test::Side::Web);
+  jvr::test::WriteConnectionIni(secondHome, settings::ServiceKind::WebOut, jvr::test::ServerOf(web), web);
+
+  auto first = Start();
+  // The starter's connection and the manager thread's: the start-up step is over.
+  ASSERT_TRUE(WaitUntil([&] { return jvr::test::Connections(home / "logs") >= 2; }, 30s)) << ServiceOutput();
+  const fs::path outbox = workFolder / "Outbox";
+  fs::create_directories(outbox);
+  const std::vector<fs::path> working{workFolder / "JVRWebExport_9300101_20261214120000123.zip.part",
+                                      workFolder / "JVRWebExport_9300101_20261214120000124.zip",
+                                      workFolder / "JVRWebExport_9300101_20261214120000125.dat.4711-0.tmp",
+                                      outbox / "JVRWebExport_9300101_20261214120000126.zip"};
+  for (const auto& file : working) jvr::test::WriteFile(file, "PK being written by the running service");
+  connection.session().Execute(fmt::format(
+      "INSERT INTO jvr_web_out_package (package_id, emitent_id_web) VALUES ('{{WO-RUNNING}}', {})", kEmitentA));
+  const std::string beingMade =
+      "SELECT count(*) FROM jvr_web_out_package WHERE package_id = '{WO-RUNNING}' AND send_date IS NULL AND "
+      "delivery_failed = 0";
+  const std::string refusal =
+      "Error! Cannot start service. " +
+      jvr::test::ExportLockHolder(connection.session(), jvr::test::Side::Web, "JVRWebOutSrvc export lock");
+
+  EXPECT_EQ(Start(secondHome, dir / "second.out")->Wait(60s), service::kExitAlreadyRunning);
+  const std::string refused = OutputOf(secondHome, dir / "second.out");
+  EXPECT_NE(refused.find("] " + refusal + "\r\n"), std::string::npos) << refusal << "\n" << refused;
+  for (const auto& file : working) EXPECT_TRUE(fs::exists(file)) << file;
+  EXPECT_EQ(Count(beingMade), 1);
+
+  first->Signal(SIGTERM);
+  EXPECT_EQ(first->Wait(60s), 0) << ServiceOutput();
+
+  auto restarted = Start(secondHome, dir / "restarted.out");
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        return OutputOf(secondHome, dir / "restarted.out")
+                   .find("Packages an earlier run left unfinished, sent again now: {WO-RUNNING}") != std::string::npos;
+      },
+      30s))
+      << OutputOf(secondHome, dir / "restarted.out");
+  restarted->Signal(SIGTERM);
+  EXPECT_EQ(restarted->Wait(60s), 0);
+  for (const auto& file : working) EXPECT_FALSE(fs::exists(file)) << file;
 }
 
 // The confirmation thread sends what the web side imported, and marks it only after delivery.

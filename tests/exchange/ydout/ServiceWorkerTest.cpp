@@ -52,15 +52,20 @@ class YDOutServiceTest : public ::testing::Test {
     auto values = params_;
     for (const auto& [k, v] : changes) values[k] = v;
     jvr::test::SetParams(jvr::test::Side::YD, values);
-    return std::make_unique<ChildProcess>(JVR_YDOUT_EXE, std::vector<std::string>{"--home", home_.path().string()},
-                                          home_ / "output.txt");
+    return StartOn(home_.path());
+  }
+  // The service on a home folder (the test's, or another one), with the parameters set before.
+  std::unique_ptr<ChildProcess> StartOn(const fs::path& home) const {
+    return std::make_unique<ChildProcess>(JVR_YDOUT_EXE, std::vector<std::string>{"--home", home.string()},
+                                          home / "output.txt");
   }
 
   // The journal's lines without their time stamps.
-  std::vector<std::string> Journal() const {
+  std::vector<std::string> Journal() const { return JournalOf(home_.path()); }
+  static std::vector<std::string> JournalOf(const fs::path& home) {
     std::vector<std::string> lines;
-    if (!fs::is_directory(home_ / "logs")) return lines;
-    for (const auto& e : fs::directory_iterator(home_ / "logs")) {
+    if (!fs::is_directory(home / "logs")) return lines;
+    for (const auto& e : fs::directory_iterator(home / "logs")) {
       if (!e.path().filename().string().starts_with("JVRYDOutSrvc_")) continue;
       std::istringstream in(ReadFile(e.path()));
       for (std::string line; std::getline(in, line);) {
@@ -147,6 +152,50 @@ TEST_F(YDOutServiceTest, TheStartAfterAKillClearsWhatTheKilledRunLeftInItsExport
                          " removed: JVRYDExport_1234501_20261214120000123.zip"));
   EXPECT_TRUE(JournalHas("Files an earlier run left unfinished in " + (exportFolder / "Outbox").string() +
                          " removed: JVRYDExport_1234501_20261214120000124.zip.part"));
+}
+
+// A second service of the same database (another home folder with a copy of Connection.ini) refuses
+// to start while the first one runs, naming the first one's lock session, and leaves the first one's
+// files in the export folder and its outbox alone. The server frees the lock when the first one's
+// process dies; the second then starts and clears them as an earlier run's.
+TEST_F(YDOutServiceTest, ASecondServiceOfTheDatabaseRefusesToStartWhileTheFirstRuns) {
+  jvr::test::TempDir secondHome("ydout-second");
+  const auto target = jvr::test::TestDatabase(jvr::test::Side::YD);
+  jvr::test::WriteConnectionIni(secondHome.path(), settings::ServiceKind::YDOut, jvr::test::ServerOf(target), target);
+  auto first = Start({{"IsAutoStart", "0"}});
+  ASSERT_TRUE(WaitUntil([&] { return JournalHas("-----------------------"); })) << ReadFile(home_ / "output.txt");
+  const fs::path exportFolder = home_ / "export";
+  const std::vector<fs::path> working{exportFolder / "JVRYDExport_1234501_20261214120000123.zip.part",
+                                      exportFolder / "Outbox" / "JVRYDExport_1234501_20261214120000124.zip"};
+  for (const auto& file : working) {
+    fs::create_directories(file.parent_path());
+    jvr::test::WriteFile(file, "being written by the running service");
+  }
+  const std::string refusal = "Error! Cannot start service. " +
+                              jvr::test::ExportLockHolder(*session_, jvr::test::Side::YD, "JVRYDOutSrvc export lock");
+
+  EXPECT_EQ(StartOn(secondHome.path())->Wait(), service::kExitAlreadyRunning);
+  const auto refused = JournalOf(secondHome.path());
+  EXPECT_NE(std::find(refused.begin(), refused.end(), refusal), refused.end()) << refusal;
+  for (const auto& file : working) EXPECT_TRUE(fs::exists(file)) << file;
+
+  first->Signal(SIGKILL);
+  EXPECT_EQ(first->Wait(), 128 + SIGKILL);
+  ASSERT_TRUE(WaitUntil([&] {
+    return session_
+               ->Query("select count(*) n from pg_locks where relation = to_regclass(:lock)",
+                       db::Params{{"lock", target.schema + ".jvr_exporter_lock"}})
+               .First("N")
+               .AsInt() == 0;
+  }));
+  auto second = StartOn(secondHome.path());
+  ASSERT_TRUE(WaitUntil([&] {
+    const auto lines = JournalOf(secondHome.path());
+    return std::find(lines.begin(), lines.end(), "-----------------------") != lines.end();
+  })) << ReadFile(secondHome / "output.txt");
+  second->Signal(SIGTERM);
+  EXPECT_EQ(second->Wait(), service::kExitOk);
+  for (const auto& file : working) EXPECT_FALSE(fs::exists(file)) << file;
 }
 
 struct Refusal {
