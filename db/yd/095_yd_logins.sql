@@ -2,7 +2,8 @@
 --   jvr_user     the administration program: reads its views and parameters, writes the
 --                parameters, and changes everything else only through its definer routines;
 --   jvr_yd_exch  the YD exchange services: read everything, write the exchange's tables, call the
---                exchange's routines; never the parameters and never the administrator's routines; lock the export lock.
+--                exchange's routines, lock the export lock; never the parameters and never the
+--                administrator's routines.
 -- The definer routines run as the schema's owner, so nobody but the administration login may call
 -- them. Nobody else may call a routine (900_routine_rights.sql); the services' password routine is
 -- not the owner's (scripts/db-install.sh) and is granted there.
