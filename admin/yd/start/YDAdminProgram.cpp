@@ -1,4 +1,4 @@
-#include "admin/yd/YDAdminProgram.h"
+#include "admin/yd/start/YDAdminProgram.h"
 
 #include "admin/common/main/AdminProgram.h"
 #include "admin/yd/DmMain.h"
