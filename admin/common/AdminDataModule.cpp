@@ -9,7 +9,7 @@
 #include "ComUnits/sortorders/ComFormGFG.h"
 #include "admin/common/AdminIni.h"
 #include "admin/common/AdminSide.h"
-#include "admin/common/main/LoginChecks.h"
+#include "admin/common/LoginChecks.h"
 #include "platform/db/Session.h"
 #include "platform/text/IniFile.h"
 

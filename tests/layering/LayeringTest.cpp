@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -24,26 +26,43 @@ bool IsSource(const fs::path& p) {
   return ext == ".h" || ext == ".cpp";
 }
 
+// The targets of a source's `#include "..."` lines, in order.
+std::vector<std::string> QuotedIncludes(const fs::path& file) {
+  std::vector<std::string> targets;
+  std::ifstream in(file);
+  std::string line;
+  while (std::getline(in, line)) {
+    const auto start = line.find_first_not_of(" \t");
+    if (start == std::string::npos || line.compare(start, 8, "#include") != 0) continue;
+    const auto open = line.find('"', start);
+    if (open == std::string::npos) continue;
+    const auto close = line.find('"', open + 1);
+    targets.push_back(line.substr(open + 1, close - open - 1));
+  }
+  return targets;
+}
+
+// The sources of a folder of the tree with their paths from the tree's root, in sorted order.
+std::vector<std::string> Sources(const std::string& folder) {
+  std::vector<std::string> sources;
+  const fs::path root = fs::path(JVR_SOURCE_ROOT) / folder;
+  if (!fs::exists(root)) return sources;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (entry.is_regular_file() && IsSource(entry.path())) {
+      sources.push_back(fs::relative(entry.path(), JVR_SOURCE_ROOT).generic_string());
+    }
+  }
+  std::sort(sources.begin(), sources.end());
+  return sources;
+}
+
 // Every `#include "..."` of the folder's sources that names a forbidden folder, as "file: include".
 std::vector<std::string> ForbiddenIncludes(const LayerRule& rule) {
   std::vector<std::string> found;
-  const fs::path root = fs::path(JVR_SOURCE_ROOT) / rule.folder;
-  if (!fs::exists(root)) return found;
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    if (!entry.is_regular_file() || !IsSource(entry.path())) continue;
-    std::ifstream in(entry.path());
-    std::string line;
-    while (std::getline(in, line)) {
-      const auto start = line.find_first_not_of(" \t");
-      if (start == std::string::npos || line.compare(start, 8, "#include") != 0) continue;
-      const auto open = line.find('"', start);
-      if (open == std::string::npos) continue;
-      const auto close = line.find('"', open + 1);
-      const std::string target = line.substr(open + 1, close - open - 1);
+  for (const auto& source : Sources(rule.folder)) {
+    for (const auto& target : QuotedIncludes(fs::path(JVR_SOURCE_ROOT) / source)) {
       for (const auto& prefix : rule.forbidden) {
-        if (target.rfind(prefix, 0) == 0) {
-          found.push_back(fs::relative(entry.path(), JVR_SOURCE_ROOT).string() + ": " + target);
-        }
+        if (target.rfind(prefix, 0) == 0) found.push_back(source + ": " + target);
       }
     }
   }
@@ -90,6 +109,76 @@ INSTANTIATE_TEST_SUITE_P(
         LayerRule{"ComUnits/grid", {"ComUnits/forms/", "ComUnits/griddialogs/", "ComUnits/counts/", "ComUnits/svc/"}},
         LayerRule{"ComUnits/griddialogs", {"ComUnits/forms/", "ComUnits/svc/"}},
         LayerRule{"ComUnits/svc", {"ComUnits/forms/", "ComUnits/grid/", "ComUnits/griddialogs/"}}));
+
+// The folder directly under `folder` that `path` lies in ("main" of "admin/web/main/TfrmMain.h" under
+// "admin/web"); empty for a file of the folder's root or a path outside the folder.
+std::string PartOf(const std::string& folder, const std::string& path) {
+  const std::string prefix = folder + "/";
+  if (path.rfind(prefix, 0) != 0) return {};
+  const auto slash = path.find('/', prefix.size());
+  return slash == std::string::npos ? std::string() : path.substr(prefix.size(), slash - prefix.size());
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// Whether `target` is the door of its window group under `folder`: `<group>/<Group>Windows.h`, the
+// group's name in any letter case ("exportlist/ExportListWindows.h").
+bool IsDoor(const std::string& folder, const std::string& target) {
+  const std::string group = PartOf(folder, target);
+  return !group.empty() && Lower(target) == Lower(folder + "/" + group + "/" + group + "Windows.h");
+}
+
+// Every include of a file at the folder's root that names one of its subfolders, as "file: include".
+std::vector<std::string> RootIncludesOfParts(const std::string& folder) {
+  std::vector<std::string> found;
+  for (const auto& source : Sources(folder)) {
+    if (!PartOf(folder, source).empty()) continue;
+    for (const auto& target : QuotedIncludes(fs::path(JVR_SOURCE_ROOT) / source)) {
+      if (!PartOf(folder, target).empty()) found.push_back(source + ": " + target);
+    }
+  }
+  return found;
+}
+
+// Every include of a window group's file that names a file of another group other than its door,
+// as "file: include".
+std::vector<std::string> IncludesPastTheDoors(const std::string& folder) {
+  std::vector<std::string> found;
+  for (const auto& source : Sources(folder)) {
+    const std::string group = PartOf(folder, source);
+    if (group.empty()) continue;
+    for (const auto& target : QuotedIncludes(fs::path(JVR_SOURCE_ROOT) / source)) {
+      const std::string other = PartOf(folder, target);
+      if (!other.empty() && other != group && !IsDoor(folder, target)) found.push_back(source + ": " + target);
+    }
+  }
+  return found;
+}
+
+// A folder whose own files stand below its subfolders: they include none of them.
+class RootLayeringTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(RootLayeringTest, FilesAtTheRootIncludeNothingFromTheSubfolders) {
+  EXPECT_EQ(RootIncludesOfParts(GetParam()), std::vector<std::string>{});
+}
+
+// admin/common's base (data module, connection errors, ini file, vocabulary) below its config, main and
+// requests pieces; a program's data module, vocabulary and what its doors name below its window
+// groups, the start among them.
+INSTANTIATE_TEST_SUITE_P(Admin, RootLayeringTest, ::testing::Values("admin/common", "admin/web", "admin/yd"));
+
+// A program whose subfolders are its window groups: a group includes another group only through
+// that group's door.
+class DoorLayeringTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(DoorLayeringTest, AGroupIncludesAnotherGroupOnlyThroughItsDoor) {
+  EXPECT_EQ(IncludesPastTheDoors(GetParam()), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Admin, DoorLayeringTest, ::testing::Values("admin/web", "admin/yd"));
 
 std::vector<std::string> SplitPrograms(const std::string& list) {
   std::vector<std::string> programs;

@@ -10,6 +10,10 @@ namespace jvr::webadmin {
 // The emitent settings over the data module's emitent list (opened by the main window): the
 // exchange channel, the export mark, the visibility of new service points, the discount, the
 // billing, and from there the unload and download order and the greatest limits. Modal.
+// The window works on the data module's emitent list (oqEmitentSelect), whose current row is the
+// main window's emitent: it opens the list when closed, moves through it, reads it again after each
+// change and leaves its current row where the user left it, so a caller that keeps its place on the
+// list locates it again afterwards.
 void ShowEmitentSettings(QWidget* owner, TdmMain& dm);
 
 // The automatic visibility of new service points for the emitents whose points lie in the point

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "admin/web/help/HelpRules.h"
+#include "admin/web/help/PhraseType.h"
 
 namespace jvr::db {
 class Session;

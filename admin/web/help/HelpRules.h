@@ -19,9 +19,6 @@ inline constexpr int kTermNameLength = 255;
 // Scheme numbers a phrase id can tell apart (the id is type x 100 + number).
 inline constexpr int kLastSchemeNumber = 99;
 
-// Phrase types of v_jvr_phrases.
-enum class PhraseType { Term = 1, Scheme = 2, TransactionGroup = 3, FeedbackType = 4 };
-
 // The modules of a help item, in the order of its flags: YD, TQN, the bonus club.
 using HelpModules = std::array<bool, 3>;
 

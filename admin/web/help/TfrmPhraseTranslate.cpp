@@ -18,6 +18,7 @@
 #include "ComUnits/widgets/FormAction.h"
 #include "admin/web/WebAdminTexts.h"
 #include "admin/web/help/HelpCalls.h"
+#include "admin/web/help/HelpRules.h"
 #include "admin/web/help/ListActions.h"
 #include "platform/text/UnicodeEscapes.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "admin/web/help/HelpRules.h"
+#include "admin/web/help/PhraseType.h"
 #include "admin/web/help/TfmWebList.h"
 
 class QToolBar;

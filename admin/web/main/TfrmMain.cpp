@@ -25,6 +25,7 @@
 #include "admin/web/DmMain.h"
 #include "admin/web/main/ClientList.h"
 #include "admin/web/main/ClientSelection.h"
+#include "admin/web/main/MainWindows.h"
 
 namespace jvr::webadmin {
 

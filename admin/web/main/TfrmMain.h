@@ -254,7 +254,4 @@ class TfrmMain : public admincommon::TAdminMainWindow {
   void OnArchiveCoupons();
 };
 
-// Runs the main window over the data module until it closes; the program's exit code.
-int RunWebMainWindow(TdmMain& dm);
-
 }  // namespace jvr::webadmin

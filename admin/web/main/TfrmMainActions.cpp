@@ -5,11 +5,11 @@
 #include "ComUnits/data/DataSet.h"
 #include "ComUnits/forms/ShemaForm.h"
 #include "admin/web/DmMain.h"
+#include "admin/web/SchemeChooserTexts.h"
 #include "admin/web/WebAdminSide.h"
 #include "admin/web/WebAdminTexts.h"
 #include "admin/web/main/EmitentSelect.h"
 #include "admin/web/main/TfrmMain.h"
-#include "admin/web/start/WebAdminProgram.h"
 
 namespace jvr::webadmin {
 

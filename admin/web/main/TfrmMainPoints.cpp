@@ -2,7 +2,6 @@
 #include <string>
 
 #include "admin/web/DmMain.h"
-#include "admin/web/help/HelpRules.h"
 #include "admin/web/help/HelpWindows.h"
 #include "admin/web/main/TfrmMain.h"
 #include "admin/web/points/PointsWindows.h"

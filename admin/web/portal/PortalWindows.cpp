@@ -6,7 +6,6 @@
 #include "ComUnits/forms/FormFactory.h"
 #include "admin/common/main/LocalServices.h"
 #include "admin/web/DmMain.h"
-#include "admin/web/help/HelpRules.h"
 #include "admin/web/help/HelpWindows.h"
 #include "admin/web/portal/TfmSettings.h"
 

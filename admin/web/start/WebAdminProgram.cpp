@@ -1,9 +1,8 @@
 #include "admin/web/start/WebAdminProgram.h"
 
-#include "ComUnits/dialogs/DialogTexts.h"
-#include "ComUnits/forms/ShemaForm.h"
 #include "admin/common/main/AdminProgram.h"
 #include "admin/web/DmMain.h"
+#include "admin/web/SchemeChooserTexts.h"
 #include "admin/web/WebAdminTexts.h"
 #include "admin/web/login/LoginWindows.h"
 #include "platform/text/IniFile.h"
@@ -28,21 +27,6 @@ const admincommon::ProgramOptions& WebProgram() {
 }
 
 }  // namespace
-
-comunits::ShemaFormTexts WebSchemeChooserTexts() {
-  comunits::ShemaFormTexts texts;
-  texts.FormCaption = vrstrShemesDB;
-  texts.NewCaption = vrstrNewSheme;
-  texts.DeleteCaption = rstrDelete;
-  texts.ActivateCaption = vrstr_to_Activate;
-  texts.ExitCaption = rstrExitShort;
-  texts.ActiveLabel = vrstrActiveSheme;
-  texts.RootText = vrstrEnableShemes;
-  texts.NameLabel = rstrName;
-  texts.OkCaption = comunits::DialogTexts().apply;
-  texts.CancelCaption = comunits::DialogTexts().cancel;
-  return texts;
-}
 
 StartArguments ParseStartArguments(const std::vector<std::string>& args) {
   return admincommon::ParseStartSwitches(args);

@@ -5,16 +5,9 @@
 
 #include "admin/common/main/StartArguments.h"
 
-namespace jvr::comunits {
-struct ShemaFormTexts;
-}  // namespace jvr::comunits
-
 namespace jvr::webadmin {
 
 class TdmMain;
-
-// The schema chooser's captions from the vocabulary ("/scheme" and the main window's schema change).
-[[nodiscard]] comunits::ShemaFormTexts WebSchemeChooserTexts();
 
 // What the first command-line argument asks for: "/scheme" and "/register".
 using StartArguments = admincommon::StartSwitches;

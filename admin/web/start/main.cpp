@@ -1,4 +1,4 @@
-#include "admin/web/main/TfrmMain.h"
+#include "admin/web/main/MainWindows.h"
 #include "admin/web/start/WebAdminProgram.h"
 
 int main(int argc, char** argv) {

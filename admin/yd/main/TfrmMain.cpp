@@ -31,6 +31,7 @@
 #include "ComUnits/widgets/RadioGroupBox.h"
 #include "admin/yd/DmMain.h"
 #include "admin/yd/YDAdminTexts.h"
+#include "admin/yd/main/MainWindows.h"
 
 namespace jvr::ydadmin {
 

@@ -144,7 +144,4 @@ class TfrmMain : public admincommon::TAdminMainWindow {
   void ToggleCheck();
 };
 
-// Runs the main window over the data module until it closes; the program's exit code.
-int RunYDMainWindow(TdmMain& dm);
-
 }  // namespace jvr::ydadmin

@@ -24,7 +24,7 @@
 #include "ComUnits/widgets/RadioGroupBox.h"
 #include "admin/common/ConnectErrors.h"
 #include "admin/yd/DmMain.h"
-#include "admin/yd/YDAdminProgram.h"
+#include "admin/yd/SchemeChooserTexts.h"
 #include "admin/yd/YDAdminSide.h"
 #include "admin/yd/YDAdminTexts.h"
 #include "admin/yd/config/ConfigWindows.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "admin/yd/YDAdminProgram.h"
+#include "admin/yd/start/YDAdminProgram.h"
 
 namespace jvr::ydadmin {
 namespace {

@@ -5,16 +5,9 @@
 
 #include "admin/common/main/StartArguments.h"
 
-namespace jvr::comunits {
-struct ShemaFormTexts;
-}  // namespace jvr::comunits
-
 namespace jvr::ydadmin {
 
 class TdmMain;
-
-// The schema chooser's captions from the vocabulary ("/scheme" and the main window's schema change).
-[[nodiscard]] comunits::ShemaFormTexts YDSchemeChooserTexts();
 
 // What the first command-line argument asks for: "/scheme", "/register" and "/source" (the export's
 // data source and client type may be changed).

@@ -1,9 +1,8 @@
-#include "admin/yd/YDAdminProgram.h"
+#include "admin/yd/start/YDAdminProgram.h"
 
-#include "ComUnits/dialogs/DialogTexts.h"
-#include "ComUnits/forms/ShemaForm.h"
 #include "admin/common/main/AdminProgram.h"
 #include "admin/yd/DmMain.h"
+#include "admin/yd/SchemeChooserTexts.h"
 #include "admin/yd/YDAdminTexts.h"
 #include "platform/text/IniFile.h"
 
@@ -26,21 +25,6 @@ const admincommon::ProgramOptions& YDProgram() {
 }
 
 }  // namespace
-
-comunits::ShemaFormTexts YDSchemeChooserTexts() {
-  comunits::ShemaFormTexts texts;
-  texts.FormCaption = vrstrShemesDB;
-  texts.NewCaption = vrstrNewSheme;
-  texts.CancelCaption = comunits::DialogTexts().cancel;
-  texts.OkCaption = comunits::DialogTexts().apply;
-  texts.NameLabel = rstrfmEditLabel1;
-  texts.RootText = vrstrEnableShemes;
-  texts.ActiveLabel = vrstrActiveSheme;
-  texts.ExitCaption = rstrExitShort;
-  texts.ActivateCaption = vrstr_to_Activate;
-  texts.DeleteCaption = vrstrDelete;
-  return texts;
-}
 
 StartArguments ParseStartArguments(const std::vector<std::string>& args) {
   StartArguments start;

@@ -1,5 +1,5 @@
-#include "admin/yd/YDAdminProgram.h"
-#include "admin/yd/main/TfrmMain.h"
+#include "admin/yd/main/MainWindows.h"
+#include "admin/yd/start/YDAdminProgram.h"
 
 int main(int argc, char** argv) {
   jvr::ydadmin::SetMainWindowRunner(&jvr::ydadmin::RunYDMainWindow);

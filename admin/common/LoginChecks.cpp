@@ -1,4 +1,4 @@
-#include "admin/common/main/LoginChecks.h"
+#include "admin/common/LoginChecks.h"
 
 #include "ComUnits/dialogs/MessageDlgLang.h"
 #include "ComUnits/forms/ConnectDialog.h"
