@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "admin/common/config/ExchangeParam.h"
+#include "admin/common/config/MailParams.h"
 #include "admin/common/main/LocalServices.h"
 #include "platform/db/Session.h"
 #include "platform/db/UnitOfWork.h"
@@ -11,60 +11,48 @@ namespace jvr::webadmin {
 
 namespace {
 
-using admincommon::ParamField;
 using admincommon::ParamKind;
 using ParamDef = admincommon::ExchangeParamDef<TExchConfigParams>;
 
-#define JVR_MEMBER(m) [](TExchConfigParams& p) -> ParamField { return &p.m; }
-
-// In the order of the record; the three connection fields come from the program's own connection.
-const ParamDef kParams[] = {
-    {"IntervalWeb", "5", ParamKind::Integer, JVR_MEMBER(IntervalWeb)},
-    {"IntervalWebInSrvc", "300", ParamKind::Integer, JVR_MEMBER(IntervalWebInSrvc)},
-    {"SMTPUseAuthentication", "0", ParamKind::Integer, JVR_MEMBER(SMTPUseAuthentication)},
-    {"SMTPPort", "25", ParamKind::Integer, JVR_MEMBER(SMTPPort)},
-    {"POP3Port", "110", ParamKind::Integer, JVR_MEMBER(POP3Port)},
-    {"TimeOutIntervalWeb", "90", ParamKind::Integer, JVR_MEMBER(TimeOutIntervalWeb)},
-    {"TimeOutCountWeb", "3", ParamKind::Integer, JVR_MEMBER(TimeOutCountWeb)},
-    {"GenerateLogin", "1", ParamKind::Integer, JVR_MEMBER(GenerateLogin)},
-    {"CardGrNumToLogin", "0", ParamKind::Integer, JVR_MEMBER(CardGrNumToLogin)},
-    {"TypeChange", "0", ParamKind::Integer, JVR_MEMBER(TypeChange)},
-    {"GenerateLoginForFirm", "1", ParamKind::Integer, JVR_MEMBER(GenerateLoginForFirm)},
-    {"CardGrNumToLoginFirm", "0", ParamKind::Integer, JVR_MEMBER(CardGrNumToLoginFirm)},
-    {"CheckTrnExists", "0", ParamKind::Integer, JVR_MEMBER(CheckTrnExists)},
-    {"Pop3Enable", "0", ParamKind::Integer, JVR_MEMBER(Pop3Enable)},
-    {"FolderOutWeb", "", ParamKind::Text, JVR_MEMBER(FolderOutWeb)},
-    {"FolderWebExport", "Export", ParamKind::Text, JVR_MEMBER(FolderWebExport)},
-    {"SMTPSsl", "0", ParamKind::Flag, JVR_MEMBER(SMTPSsl)},
-    {"SMTPServer", "", ParamKind::Text, JVR_MEMBER(SMTPServer)},
-    {"SMTPLogin", "", ParamKind::Scrambled, JVR_MEMBER(SMTPLogin)},
-    {"SMTPPass", "", ParamKind::Scrambled, JVR_MEMBER(SMTPPass)},
-    {"SMTPSender", "", ParamKind::Text, JVR_MEMBER(SMTPSender)},
-    {"SMTPGet", "", ParamKind::Text, JVR_MEMBER(SMTPGet)},
-    {"POP3Ssl", "0", ParamKind::Flag, JVR_MEMBER(POP3Ssl)},
-    {"POP3Get", "", ParamKind::Text, JVR_MEMBER(POP3Get)},
-    {"POP3Server", "", ParamKind::Text, JVR_MEMBER(POP3Server)},
-    {"POP3Login", "", ParamKind::Scrambled, JVR_MEMBER(POP3Login)},
-    {"POP3Pass", "", ParamKind::Scrambled, JVR_MEMBER(POP3Pass)},
-    {"FolderWebImport", "Import", ParamKind::Text, JVR_MEMBER(FolderWebImport)},
-    {"FolderWebInSrvc", "", ParamKind::Text, JVR_MEMBER(FolderWebInSrvc)},
-    {"FolderSharing", "Sharing", ParamKind::Text, JVR_MEMBER(FolderSharing)},
-    {"WebExtendedLogs", "0", ParamKind::Flag, JVR_MEMBER(WebExtendedLogs)},
-    {"PasswordIsLogin", "0", ParamKind::Integer, JVR_MEMBER(PasswordIsLogin)},
-    {"UrgentRepeatTime", "60", ParamKind::Integer, JVR_MEMBER(UrgentRepeatTime)},
-    {"UrgentRepeatTimeHMS", "0", ParamKind::Byte, JVR_MEMBER(UrgentRepeatTimeHMS)},
-    {"CheckEmailThreadSeparate", "1", ParamKind::Flag, JVR_MEMBER(CheckEmailThreadSeparate)},
-    {"SAVE_TO_BACKUP", "0", ParamKind::Flag, JVR_MEMBER(SAVE_TO_BACKUP)},
-    // Written only: the record's connection fields.
-    {"ServerNameWeb", "", ParamKind::Text, JVR_MEMBER(ServerNameWeb)},
-    {"ShemaWeb", "", ParamKind::Text, JVR_MEMBER(ShemaWeb)},
-    {"OraHomeWeb", "0", ParamKind::Integer, JVR_MEMBER(OraHomeWeb)},
+// The web services' own parameters in the order of the record, then the mail parameters both sides
+// store; the three connection fields come from the program's own connection.
+const ParamDef kOwn[] = {
+    {"IntervalWeb", "5", ParamKind::Integer, JVR_PARAM_MEMBER(IntervalWeb)},
+    {"IntervalWebInSrvc", "300", ParamKind::Integer, JVR_PARAM_MEMBER(IntervalWebInSrvc)},
+    {"TimeOutIntervalWeb", "90", ParamKind::Integer, JVR_PARAM_MEMBER(TimeOutIntervalWeb)},
+    {"TimeOutCountWeb", "3", ParamKind::Integer, JVR_PARAM_MEMBER(TimeOutCountWeb)},
+    {"GenerateLogin", "1", ParamKind::Integer, JVR_PARAM_MEMBER(GenerateLogin)},
+    {"CardGrNumToLogin", "0", ParamKind::Integer, JVR_PARAM_MEMBER(CardGrNumToLogin)},
+    {"TypeChange", "0", ParamKind::Integer, JVR_PARAM_MEMBER(TypeChange)},
+    {"GenerateLoginForFirm", "1", ParamKind::Integer, JVR_PARAM_MEMBER(GenerateLoginForFirm)},
+    {"CardGrNumToLoginFirm", "0", ParamKind::Integer, JVR_PARAM_MEMBER(CardGrNumToLoginFirm)},
+    {"CheckTrnExists", "0", ParamKind::Integer, JVR_PARAM_MEMBER(CheckTrnExists)},
+    {"Pop3Enable", "0", ParamKind::Integer, JVR_PARAM_MEMBER(Pop3Enable)},
+    {"FolderOutWeb", "", ParamKind::Text, JVR_PARAM_MEMBER(FolderOutWeb)},
+    {"FolderWebExport", "Export", ParamKind::Text, JVR_PARAM_MEMBER(FolderWebExport)},
+    {"FolderWebImport", "Import", ParamKind::Text, JVR_PARAM_MEMBER(FolderWebImport)},
+    {"FolderWebInSrvc", "", ParamKind::Text, JVR_PARAM_MEMBER(FolderWebInSrvc)},
+    {"FolderSharing", "Sharing", ParamKind::Text, JVR_PARAM_MEMBER(FolderSharing)},
+    {"WebExtendedLogs", "0", ParamKind::Flag, JVR_PARAM_MEMBER(WebExtendedLogs)},
+    {"PasswordIsLogin", "0", ParamKind::Integer, JVR_PARAM_MEMBER(PasswordIsLogin)},
+    {"UrgentRepeatTime", "60", ParamKind::Integer, JVR_PARAM_MEMBER(UrgentRepeatTime)},
+    {"UrgentRepeatTimeHMS", "0", ParamKind::Byte, JVR_PARAM_MEMBER(UrgentRepeatTimeHMS)},
+    {"CheckEmailThreadSeparate", "1", ParamKind::Flag, JVR_PARAM_MEMBER(CheckEmailThreadSeparate)},
+    {"SAVE_TO_BACKUP", "0", ParamKind::Flag, JVR_PARAM_MEMBER(SAVE_TO_BACKUP)},
+};
+// Written only: the record's connection fields, taken from the program's own connection and never
+// read from the database.
+const ParamDef kConnection[] = {
+    {"ServerNameWeb", "", ParamKind::Text, JVR_PARAM_MEMBER(ServerNameWeb)},
+    {"ShemaWeb", "", ParamKind::Text, JVR_PARAM_MEMBER(ShemaWeb)},
+    {"OraHomeWeb", "0", ParamKind::Integer, JVR_PARAM_MEMBER(OraHomeWeb)},
 };
 
-#undef JVR_MEMBER
-
-// The connection fields: taken from the program's own connection, never read from the database.
-constexpr std::string_view kConnectionKeys[] = {"ServerNameWeb", "ShemaWeb", "OraHomeWeb"};
+const std::vector<ParamDef>& Params() {
+  static const std::vector<ParamDef> params = admincommon::JoinedParams<TExchConfigParams>(
+      {kOwn, admincommon::kMailExchangeParams<TExchConfigParams>, kConnection});
+  return params;
+}
 
 // The order of the writes; SMTPGet is never stored.
 constexpr std::string_view kSaveOrder[] = {
@@ -109,19 +97,16 @@ constexpr std::string_view kSaveOrder[] = {
 };
 
 bool IsConnectionKey(std::string_view key) {
-  return std::find(std::begin(kConnectionKeys), std::end(kConnectionKeys), key) != std::end(kConnectionKeys);
-}
-
-const ParamDef& Param(std::string_view key) {
-  const auto found = std::find_if(std::begin(kParams), std::end(kParams), [&](const auto& p) { return p.key == key; });
-  return *found;  // every key of kSaveOrder is in kParams (a test holds them together)
+  return std::any_of(std::begin(kConnection), std::end(kConnection), [&](const auto& def) { return def.key == key; });
 }
 
 }  // namespace
 
+std::span<const admincommon::ExchangeParamDef<TExchConfigParams>> ExchangeParams() { return Params(); }
+
 std::vector<std::string_view> ExchangeLoadOrder() {
   std::vector<std::string_view> keys;
-  for (const auto& p : kParams) {
+  for (const auto& p : Params()) {
     if (!IsConnectionKey(p.key)) keys.push_back(p.key);
   }
   return keys;
@@ -135,7 +120,7 @@ TExchConfigParams LoadExchangeSettings(const admincommon::SideParams& params, co
   record.ServerNameWeb = connection.server;
   record.ShemaWeb = connection.schema;
   record.OraHomeWeb = connection.oraHome;
-  for (const auto& def : kParams) {
+  for (const auto& def : Params()) {
     if (IsConnectionKey(def.key)) continue;
     std::string stored = params.get(std::string(def.key));
     if (stored.empty()) stored = def.def;
@@ -149,7 +134,7 @@ void SaveExchangeSettings(db::Session& session, const admincommon::SideParams& p
   TExchConfigParams mutableRecord = record;  // the fields are reached through non-const pointers
   db::UnitOfWork work(session);
   for (const auto key : kSaveOrder) {
-    const ParamDef& def = Param(key);
+    const ParamDef& def = admincommon::FindExchangeParam(ExchangeParams(), key);
     params.set(std::string(def.key), admincommon::ExchangeParamText(def.kind, def.field(mutableRecord)));
   }
   work.Commit();

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "admin/common/config/ExchangeParam.h"
 #include "admin/common/config/ProgramConnection.h"
 
 namespace jvr::db {
@@ -77,6 +79,10 @@ using ProgramConnection = admincommon::ProgramConnection;
 // session the parameters are written through. On failure nothing of it stays and the error is
 // thrown again.
 void SaveExchangeSettings(db::Session& session, const admincommon::SideParams& params, const TExchConfigParams& record);
+
+// Every parameter of the record: key, default, kind and member (the settings dialog copies its
+// fields in and out by it).
+[[nodiscard]] std::span<const admincommon::ExchangeParamDef<TExchConfigParams>> ExchangeParams();
 
 // The keys in the order they are loaded (36: the connection fields are not read) and saved (38).
 [[nodiscard]] std::vector<std::string_view> ExchangeLoadOrder();

@@ -1,10 +1,8 @@
 #include "admin/yd/ExchangeSettings.h"
 
-#include <algorithm>
-
 #include <fmt/format.h>
 
-#include "admin/common/config/ExchangeParam.h"
+#include "admin/common/config/MailParams.h"
 #include "admin/yd/DmMain.h"
 #include "platform/db/Session.h"
 #include "platform/db/UnitOfWork.h"
@@ -13,62 +11,52 @@ namespace jvr::ydadmin {
 
 namespace {
 
-using admincommon::ParamField;
 using admincommon::ParamKind;
 using ParamDef = admincommon::ExchangeParamDef<TExchConfigParams>;
 
 // TYPE_PRICE_SCHEMES is text to the shared reading and writing; its digits are put in shape here.
 constexpr std::string_view kPriceSchemesKey = "TYPE_PRICE_SCHEMES";
 
-#define JVR_MEMBER(m) [](TExchConfigParams& p) -> ParamField { return &p.m; }
-
-// In the order the parameters are loaded.
-const ParamDef kParams[] = {
-    {"TypeChange", "0", ParamKind::Integer, JVR_MEMBER(TypeChange)},
-    {"FolderYDInSrvc", "", ParamKind::Text, JVR_MEMBER(FolderYDInSrvc)},
-    {"FolderOut", "", ParamKind::Text, JVR_MEMBER(FolderOut)},
-    {"FolderExport", "", ParamKind::Text, JVR_MEMBER(FolderExport)},
-    {"FolderSharingYDIn", "Sharing", ParamKind::Text, JVR_MEMBER(FolderSharingYDIn)},
-    {"CFolderYDImport", "Import", ParamKind::Text, JVR_MEMBER(CFolderYDImport)},
-    {"CIntervalYDInSrvc", "300", ParamKind::Integer, JVR_MEMBER(CIntervalYDInSrvc)},
-    {"Pop3EnableYDIn", "0", ParamKind::Integer, JVR_MEMBER(Pop3EnableYDIn)},
-    {"FolderSharing", "Sharing", ParamKind::Text, JVR_MEMBER(FolderSharing)},
-    {"YDExtendedLogs", "0", ParamKind::Flag, JVR_MEMBER(YDExtendedLogs)},
-    {"TimeOutInterval", "90", ParamKind::Integer, JVR_MEMBER(TimeOutInterval)},
-    {"TimeOutCount", "3", ParamKind::Integer, JVR_MEMBER(TimeOutCount)},
-    {"HTTPYDServerPort", "8085", ParamKind::Integer, JVR_MEMBER(HTTPYDServerPort)},
-    {"SMTPUseAuthentication", "0", ParamKind::Integer, JVR_MEMBER(SMTPUseAuthentication)},
-    {"SMTPPort", "25", ParamKind::Integer, JVR_MEMBER(SMTPPort)},
-    {"SMTPServer", "", ParamKind::Text, JVR_MEMBER(SMTPServer)},
-    {"SMTPLogin", "", ParamKind::Scrambled, JVR_MEMBER(SMTPLogin)},
-    {"SMTPPass", "", ParamKind::Scrambled, JVR_MEMBER(SMTPPass)},
-    {"SMTPSender", "", ParamKind::Text, JVR_MEMBER(SMTPSender)},
-    {"SMTPGet", "", ParamKind::Text, JVR_MEMBER(SMTPGet)},
-    {"POP3Port", "110", ParamKind::Integer, JVR_MEMBER(POP3Port)},
-    {"POP3Server", "", ParamKind::Text, JVR_MEMBER(POP3Server)},
-    {"POP3Login", "", ParamKind::Scrambled, JVR_MEMBER(POP3Login)},
-    {"POP3Pass", "", ParamKind::Scrambled, JVR_MEMBER(POP3Pass)},
-    {"POP3Get", "", ParamKind::Text, JVR_MEMBER(POP3Get)},
-    {"SOURCE_DATA", "1", ParamKind::Integer, JVR_MEMBER(SOURCE_DATA)},
-    {"CLIENT_TYPE_EXPORT", "0", ParamKind::Integer, JVR_MEMBER(CLIENT_TYPE_EXPORT)},
-    {"TYPE_PRICE_SCHEMES", "11110111", ParamKind::Text, JVR_MEMBER(TYPE_PRICE_SCHEMES)},
-    {"EXPORT_PERIOD", "1", ParamKind::Integer, JVR_MEMBER(EXPORT_PERIOD)},
-    {"EXPORT_NEW_CLIENT", "1", ParamKind::Flag, JVR_MEMBER(EXPORT_NEW_CLIENT)},
-    {"EnableImportEncrypt", "0", ParamKind::Flag, JVR_MEMBER(EnableImportEncrypt)},
-    {"EnableExportEncrypt", "0", ParamKind::Flag, JVR_MEMBER(EnableExportEncrypt)},
-    {"ExportPublicKey", "", ParamKind::Text, JVR_MEMBER(ExportPublicKey)},
-    {"ExportDQV", "0", ParamKind::Integer, JVR_MEMBER(ExportDQV)},
-    {"SAVE_TO_BACKUP", "0", ParamKind::Flag, JVR_MEMBER(SAVE_TO_BACKUP)},
-    {"SMTPSsl", "0", ParamKind::Flag, JVR_MEMBER(SMTPSsl)},
-    {"POP3Ssl", "0", ParamKind::Flag, JVR_MEMBER(POP3Ssl)},
-    {"IsAutoStart", "0", ParamKind::Flag, JVR_MEMBER(Schedule.IsAutoStart)},
-    {"ScheduleType", "0", ParamKind::Integer, JVR_MEMBER(Schedule.ScheduleType)},
-    {"TimeList", "", ParamKind::Text, JVR_MEMBER(Schedule.TimeList)},
-    {"Interval", "86400", ParamKind::Integer, JVR_MEMBER(Schedule.Interval)},
-    {"RepeatEveryTimeHMS", "0", ParamKind::Integer, JVR_MEMBER(Schedule.RepeatEveryTimeHMS)},
+// In the order of the record: the YD services' folders and intervals, the mail parameters both
+// sides store, then the export's choices, the security and the schedule.
+const ParamDef kFolders[] = {
+    {"TypeChange", "0", ParamKind::Integer, JVR_PARAM_MEMBER(TypeChange)},
+    {"FolderYDInSrvc", "", ParamKind::Text, JVR_PARAM_MEMBER(FolderYDInSrvc)},
+    {"FolderOut", "", ParamKind::Text, JVR_PARAM_MEMBER(FolderOut)},
+    {"FolderExport", "", ParamKind::Text, JVR_PARAM_MEMBER(FolderExport)},
+    {"FolderSharingYDIn", "Sharing", ParamKind::Text, JVR_PARAM_MEMBER(FolderSharingYDIn)},
+    {"CFolderYDImport", "Import", ParamKind::Text, JVR_PARAM_MEMBER(CFolderYDImport)},
+    {"CIntervalYDInSrvc", "300", ParamKind::Integer, JVR_PARAM_MEMBER(CIntervalYDInSrvc)},
+    {"Pop3EnableYDIn", "0", ParamKind::Integer, JVR_PARAM_MEMBER(Pop3EnableYDIn)},
+    {"FolderSharing", "Sharing", ParamKind::Text, JVR_PARAM_MEMBER(FolderSharing)},
+    {"YDExtendedLogs", "0", ParamKind::Flag, JVR_PARAM_MEMBER(YDExtendedLogs)},
+    {"TimeOutInterval", "90", ParamKind::Integer, JVR_PARAM_MEMBER(TimeOutInterval)},
+    {"TimeOutCount", "3", ParamKind::Integer, JVR_PARAM_MEMBER(TimeOutCount)},
+    {"HTTPYDServerPort", "8085", ParamKind::Integer, JVR_PARAM_MEMBER(HTTPYDServerPort)},
+};
+const ParamDef kExport[] = {
+    {"SOURCE_DATA", "1", ParamKind::Integer, JVR_PARAM_MEMBER(SOURCE_DATA)},
+    {"CLIENT_TYPE_EXPORT", "0", ParamKind::Integer, JVR_PARAM_MEMBER(CLIENT_TYPE_EXPORT)},
+    {"TYPE_PRICE_SCHEMES", "11110111", ParamKind::Text, JVR_PARAM_MEMBER(TYPE_PRICE_SCHEMES)},
+    {"EXPORT_PERIOD", "1", ParamKind::Integer, JVR_PARAM_MEMBER(EXPORT_PERIOD)},
+    {"EXPORT_NEW_CLIENT", "1", ParamKind::Flag, JVR_PARAM_MEMBER(EXPORT_NEW_CLIENT)},
+    {"EnableImportEncrypt", "0", ParamKind::Flag, JVR_PARAM_MEMBER(EnableImportEncrypt)},
+    {"EnableExportEncrypt", "0", ParamKind::Flag, JVR_PARAM_MEMBER(EnableExportEncrypt)},
+    {"ExportPublicKey", "", ParamKind::Text, JVR_PARAM_MEMBER(ExportPublicKey)},
+    {"ExportDQV", "0", ParamKind::Integer, JVR_PARAM_MEMBER(ExportDQV)},
+    {"SAVE_TO_BACKUP", "0", ParamKind::Flag, JVR_PARAM_MEMBER(SAVE_TO_BACKUP)},
+    {"IsAutoStart", "0", ParamKind::Flag, JVR_PARAM_MEMBER(Schedule.IsAutoStart)},
+    {"ScheduleType", "0", ParamKind::Integer, JVR_PARAM_MEMBER(Schedule.ScheduleType)},
+    {"TimeList", "", ParamKind::Text, JVR_PARAM_MEMBER(Schedule.TimeList)},
+    {"Interval", "86400", ParamKind::Integer, JVR_PARAM_MEMBER(Schedule.Interval)},
+    {"RepeatEveryTimeHMS", "0", ParamKind::Integer, JVR_PARAM_MEMBER(Schedule.RepeatEveryTimeHMS)},
 };
 
-#undef JVR_MEMBER
+const std::vector<ParamDef>& Params() {
+  static const std::vector<ParamDef> params = admincommon::JoinedParams<TExchConfigParams>(
+      {kFolders, admincommon::kMailExchangeParams<TExchConfigParams>, kExport});
+  return params;
+}
 
 // The order of the writes; ExportPublicKey has its own writer (the key import).
 constexpr std::string_view kSaveOrder[] = {
@@ -117,11 +105,6 @@ constexpr std::string_view kSaveOrder[] = {
 
 constexpr std::string_view kDefaultPriceSchemes = "11110111";
 
-const ParamDef& Param(std::string_view key) {
-  const auto found = std::find_if(std::begin(kParams), std::end(kParams), [&](const auto& p) { return p.key == key; });
-  return *found;  // every key of kSaveOrder is in kParams (a test holds them together)
-}
-
 void LoadOne(const ParamDef& def, const std::string& stored, TExchConfigParams& params,
              std::vector<std::string>* warnings) {
   if (def.key == kPriceSchemesKey) {
@@ -142,9 +125,11 @@ std::string StoredText(const ParamDef& def, TExchConfigParams params) {
 
 }  // namespace
 
+std::span<const admincommon::ExchangeParamDef<TExchConfigParams>> ExchangeParams() { return Params(); }
+
 std::vector<std::string_view> ExchangeLoadOrder() {
   std::vector<std::string_view> keys;
-  for (const auto& p : kParams) keys.push_back(p.key);
+  for (const auto& p : Params()) keys.push_back(p.key);
   return keys;
 }
 
@@ -164,7 +149,7 @@ TExchConfigParams LoadExchangeSettings(TdmMain& dm, std::vector<std::string>* wa
   params.OraHome = dm.GetOraHome();
   params.ServerName = dm.GetServerName();
   params.Shema = dm.GetActiveScheme();
-  for (const auto& def : kParams) {
+  for (const auto& def : Params()) {
     LoadOne(def, dm.GetParamDefault(std::string(def.key), std::string(def.def)), params, warnings);
   }
   return params;
@@ -183,7 +168,7 @@ void SaveExchangeSettings(TdmMain& dm, const TExchConfigParams& params) {
     }
   }
   for (const auto key : kSaveOrder) {
-    const ParamDef& def = Param(key);
+    const ParamDef& def = admincommon::FindExchangeParam(ExchangeParams(), key);
     dm.SetParam(std::string(def.key), StoredText(def, params));
   }
   work.Commit();

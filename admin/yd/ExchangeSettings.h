@@ -1,8 +1,11 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "admin/common/config/ExchangeParam.h"
 
 namespace jvr::ydadmin {
 
@@ -77,6 +80,10 @@ struct TExchConfigParams {
 // inside the same unit of work. On failure nothing of it stays and the error is thrown again;
 // after the commit dm.ExportNewClient follows EXPORT_NEW_CLIENT.
 void SaveExchangeSettings(TdmMain& dm, const TExchConfigParams& params);
+
+// Every parameter of the record: key, default, kind and member (the settings dialog copies its
+// fields in and out by it).
+[[nodiscard]] std::span<const admincommon::ExchangeParamDef<TExchConfigParams>> ExchangeParams();
 
 // The keys in the order they are loaded (42) and saved (41).
 [[nodiscard]] std::vector<std::string_view> ExchangeLoadOrder();

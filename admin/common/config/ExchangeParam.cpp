@@ -82,4 +82,20 @@ std::string ExchangeParamText(ParamKind kind, ParamField field) {
   return {};
 }
 
+std::string ExchangeParamShown(ParamField field) {
+  if (const auto* number = std::get_if<int*>(&field)) return std::to_string(**number);
+  if (const auto* flag = std::get_if<bool*>(&field)) return **flag ? "1" : "0";
+  return *std::get<std::string*>(field);
+}
+
+void ReadShownExchangeParam(std::string_view shown, std::string_view def, ParamField field) {
+  if (auto* number = std::get_if<int*>(&field)) {
+    **number = StrictInteger(shown).value_or(StrictInteger(def).value_or(0));
+  } else if (auto* flag = std::get_if<bool*>(&field)) {
+    **flag = shown == "1";
+  } else {
+    *std::get<std::string*>(field) = std::string(shown);
+  }
+}
+
 }  // namespace jvr::admincommon

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <initializer_list>
 #include <optional>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -25,6 +28,29 @@ struct ExchangeParamDef {
   ParamField (*field)(Record&);
 };
 
+// The member of a parameter table's record that a row fills ("Schedule.Interval" for a member of a
+// member): a lambda without captures, which becomes the row's function for the table's record.
+#define JVR_PARAM_MEMBER(member) [](auto& record) -> ::jvr::admincommon::ParamField { return &record.member; }
+
+// The row of `key`; a key without a row is a mistake of the program and throws std::out_of_range.
+template <class Record>
+[[nodiscard]] const ExchangeParamDef<Record>& FindExchangeParam(std::span<const ExchangeParamDef<Record>> params,
+                                                                std::string_view key) {
+  for (const auto& def : params) {
+    if (def.key == key) return def;
+  }
+  throw std::out_of_range("no exchange parameter " + std::string(key));
+}
+
+// A table made of parts, in their order.
+template <class Record>
+[[nodiscard]] std::vector<ExchangeParamDef<Record>> JoinedParams(
+    std::initializer_list<std::span<const ExchangeParamDef<Record>>> parts) {
+  std::vector<ExchangeParamDef<Record>> params;
+  for (const auto part : parts) params.insert(params.end(), part.begin(), part.end());
+  return params;
+}
+
 // A whole number, nothing else (an optional sign, no blanks), within [min, max].
 [[nodiscard]] std::optional<int> StrictInteger(std::string_view text, int min, int max);
 [[nodiscard]] std::optional<int> StrictInteger(std::string_view text);
@@ -37,5 +63,12 @@ void ReadExchangeParam(std::string_view key, std::string_view def, ParamKind kin
 
 // The text `field` is stored as (a Byte is held within 0..255).
 [[nodiscard]] std::string ExchangeParamText(ParamKind kind, ParamField field);
+
+// How a settings dialog shows `field`: a number as decimal text, a flag as "1" or "0", a text (a
+// scrambled one too: the dialog holds it plain) as it is.
+[[nodiscard]] std::string ExchangeParamShown(ParamField field);
+// Fills `field` from what a dialog shows: a number that cannot be read takes `def`, a flag is on
+// for "1" alone.
+void ReadShownExchangeParam(std::string_view shown, std::string_view def, ParamField field);
 
 }  // namespace jvr::admincommon

@@ -4,10 +4,15 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QStackedWidget>
 #include <QToolButton>
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
+#include "ComUnits/dialogs/DialogTexts.h"
 #include "ComUnits/dialogs/Guard.h"
 #include "ComUnits/dialogs/MessageDlgLang.h"
 #include "ComUnits/dialogs/ModalRun.h"
@@ -15,6 +20,7 @@
 #include "admin/common/AdminSide.h"
 #include "admin/common/config/FolderCheck.h"
 #include "admin/common/config/SideBarPages.h"
+#include "admin/common/main/DialogButtons.h"
 
 namespace jvr::admincommon {
 
@@ -30,6 +36,7 @@ ExchangeSettingsForm::ExchangeSettingsForm(QWidget* owner, QString schema, db::S
   auto* body = new QHBoxLayout;
   root_->addLayout(body, 1);
   pages_ = std::make_unique<SideBarPages>(*this, *body);
+  resize(780, 560);
 }
 
 ExchangeSettingsForm::~ExchangeSettingsForm() = default;
@@ -72,6 +79,41 @@ void ExchangeSettingsForm::ShowConnection(const std::string& server, const std::
   edSchema_->setText(comunits::Q(schema).trimmed());
   const int home = connection_.oraHome;
   cbOraHome_->setCurrentIndex(home >= 0 && home < cbOraHome_->count() ? home : 0);
+}
+
+ProgramConnection ExchangeSettingsForm::ShownConnection() const {
+  ProgramConnection shown = connection_;
+  shown.oraHome = cbOraHome_->currentIndex();
+  shown.server = comunits::S(cbServer_->currentText());
+  shown.schema = comunits::S(edSchema_->text().trimmed());
+  return shown;
+}
+
+void ExchangeSettingsForm::AddButtonRow(const std::string& save) {
+  root_->addLayout(OkCancelRow(*this, save, comunits::DialogTexts().canceling, btnOK_, btnCancel_, false));
+}
+
+void ExchangeSettingsForm::AlignLabels() {
+  for (int i = 0; i < pages_->pages->count(); ++i) {
+    std::vector<QWidget*> labels;
+    int width = 0;
+    for (auto* form : pages_->pages->widget(i)->findChildren<QFormLayout*>()) {
+      for (int row = 0; row < form->rowCount(); ++row) {
+        QLayoutItem* item = form->itemAt(row, QFormLayout::LabelRole);
+        if (item == nullptr || item->widget() == nullptr) continue;
+        item->widget()->setMinimumWidth(0);
+        if (auto* label = qobject_cast<QLabel*>(item->widget())) label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        labels.push_back(item->widget());
+        width = std::max(width, item->widget()->sizeHint().width());
+      }
+    }
+    for (QWidget* label : labels) label->setMinimumWidth(width);
+  }
+}
+
+void ExchangeSettingsForm::showEvent(QShowEvent* event) {
+  AlignLabels();
+  comunits::TJvrBaseForm::showEvent(event);
 }
 
 ExchangeSettingsForm::FolderRow ExchangeSettingsForm::MakeFolderRow(const std::string& service,

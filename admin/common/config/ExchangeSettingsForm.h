@@ -8,11 +8,14 @@
 
 #include "ComUnits/forms/JvrBaseForm.h"
 #include "admin/common/config/ConnectionIniAction.h"
+#include "admin/common/config/ParamControls.h"
 #include "admin/common/config/ProgramConnection.h"
 
 class QComboBox;
 class QFormLayout;
 class QLineEdit;
+class QPushButton;
+class QShowEvent;
 class QToolButton;
 class QVBoxLayout;
 
@@ -38,8 +41,9 @@ class ServicesPage;
 class SideBarPages;
 
 // What the exchange-settings dialogs of both programs share: the side bar and its pages, the
-// program's connection, the service mode and the default buttons of the folders. Each program's
-// dialog adds its pages, its button row and its rules.
+// program's connection, the service mode, the default buttons of the folders, the fields of the
+// parameters (filled and read by the program's parameter table), the look of the pages and the
+// button row. Each program's dialog adds its pages and its rules.
 class ExchangeSettingsForm : public comunits::TJvrBaseForm {
  public:
   ~ExchangeSettingsForm() override;
@@ -66,6 +70,12 @@ class ExchangeSettingsForm : public comunits::TJvrBaseForm {
   // The folder edit that may not hold the same folder as `edit`; none when there is no such pair.
   [[nodiscard]] virtual QLineEdit* OtherWorkFolder(QLineEdit* edit) const = 0;
 
+  // `control` as the field of the parameter `key` (filled and read in the order of binding).
+  template <class W>
+  W* Bound(W* control, const char* key) {
+    controls_.Add(key, control);
+    return control;
+  }
   // A page of the stack and its layout.
   static QWidget* MakePage(const char* name, QVBoxLayout*& layout);
   // The folder of the service's program; empty when it is not installed.
@@ -75,6 +85,13 @@ class ExchangeSettingsForm : public comunits::TJvrBaseForm {
   void AddConnectionRows(QFormLayout& form, QWidget* serverLabel, QWidget* schemaLabel, QWidget* homeLabel);
   // Shows the server and the schema (trimmed); the home is the program's own.
   void ShowConnection(const std::string& server, const std::string& schema);
+  // The connection as the rows show it: the home's item, the server and the schema (trimmed).
+  [[nodiscard]] ProgramConnection ShownConnection() const;
+  // The Save and Cancel row under the pages; Save runs the dialog's accept.
+  void AddButtonRow(const std::string& save);
+  // The labels of every form on a page end at one right edge, as wide as the widest of them.
+  void AlignLabels();
+  void showEvent(QShowEvent* event) override;
   // A browse button: the folder dialog at the current folder (a relative one lies in the service's
   // home); a chosen folder must take a file and may not be the other work folder.
   void BrowseFolder(QLineEdit* edit, const std::string& service);
@@ -100,6 +117,10 @@ class ExchangeSettingsForm : public comunits::TJvrBaseForm {
   QComboBox* cbOraHome_ = nullptr;
   MailPage* mail_ = nullptr;
   ServicesPage* services_ = nullptr;
+  QPushButton* btnOK_ = nullptr;
+  QPushButton* btnCancel_ = nullptr;
+  // The field of each parameter the dialog shows, in the order they are filled.
+  ParamControls controls_;
 };
 
 }  // namespace jvr::admincommon

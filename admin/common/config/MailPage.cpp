@@ -9,17 +9,27 @@
 #include <QVBoxLayout>
 
 #include "ComUnits/dialogs/QtText.h"
+#include "admin/common/config/PageParts.h"
+#include "admin/common/config/ParamControls.h"
 
 namespace jvr::admincommon {
 
 using comunits::Q;
 
-MailPage::MailPage(const MailPageTexts& texts, const PageLook& look, QWidget* parent) : QWidget(parent), texts_(texts) {
+namespace {
+
+// The caption of the TLS checks: the mail servers are reached over implicit TLS, which mail
+// settings commonly call SSL/TLS.
+constexpr const char* kTlsCaption = "SSL/TLS";
+
+}  // namespace
+
+MailPage::MailPage(const MailPageTexts& texts, QWidget* parent) : QWidget(parent), texts_(texts) {
   setObjectName("tsMail");
   auto* layout = new QVBoxLayout(this);
   gbSmtp = new QGroupBox(this);
   gbSmtp->setObjectName("gbSmtp");
-  auto* smtp = MakeForm(gbSmtp, look);
+  auto* smtp = MakeForm(gbSmtp);
   edSmtpServer = MakeEdit(gbSmtp, "edSMTPServer");
   smtp->addRow(Label(gbSmtp, texts_.outgoingServer), edSmtpServer);
   seSmtpPort = MakeSpin(0, 65535, gbSmtp, "edSMTPPort");
@@ -35,14 +45,14 @@ MailPage::MailPage(const MailPageTexts& texts, const PageLook& look, QWidget* pa
   smtp->addRow(Label(gbSmtp, texts_.password), edSmtpPass);
   edSmtpSender = MakeEdit(gbSmtp, "edSMTPSender");
   smtp->addRow(Label(gbSmtp, texts_.senderAddress), edSmtpSender);
-  chSmtpSsl = new QCheckBox(look.tls, gbSmtp);
+  chSmtpSsl = new QCheckBox(kTlsCaption, gbSmtp);
   chSmtpSsl->setObjectName("chkSMTPSsl");
   smtp->addRow(chSmtpSsl);
   layout->addWidget(gbSmtp);
 
   gbPop3 = new QGroupBox(this);
   gbPop3->setObjectName("gbPop3");
-  auto* pop3 = MakeForm(gbPop3, look);
+  auto* pop3 = MakeForm(gbPop3);
   edPop3Get = MakeEdit(gbPop3, "edPOP3Get");
   pop3->addRow(Label(gbPop3, texts_.receiverAddress), edPop3Get);
   edPop3Server = MakeEdit(gbPop3, "edPOP3Server");
@@ -54,7 +64,7 @@ MailPage::MailPage(const MailPageTexts& texts, const PageLook& look, QWidget* pa
   edPop3Pass = MakeEdit(gbPop3, "edPOP3Pass");
   edPop3Pass->setEchoMode(QLineEdit::Password);
   pop3->addRow(Label(gbPop3, texts_.password), edPop3Pass);
-  chPop3Ssl = new QCheckBox(look.tls, gbPop3);
+  chPop3Ssl = new QCheckBox(kTlsCaption, gbPop3);
   chPop3Ssl->setObjectName("chkPop3Ssl");
   pop3->addRow(chPop3Ssl);
   layout->addWidget(gbPop3);
@@ -90,27 +100,20 @@ void MailPage::ShowSides(bool in, bool out) {
   gbSmtp->setVisible(out);
 }
 
-void MailPage::SetFields(const std::string& server, int port, bool auth, const std::string& login,
-                         const std::string& pass, const std::string& sender, bool ssl, const std::string& pop3Get,
-                         const std::string& pop3Server, int pop3Port, const std::string& pop3Login,
-                         const std::string& pop3Pass, bool pop3Ssl) {
-  edSmtpServer->setText(Q(server));
-  seSmtpPort->setValue(port);
-  chSmtpAuth->setChecked(auth);
-  edSmtpLogin->setText(Q(login));
-  edSmtpPass->setText(Q(pass));
-  edSmtpSender->setText(Q(sender));
-  chSmtpSsl->setChecked(ssl);
-  edPop3Get->setText(Q(pop3Get));
-  edPop3Server->setText(Q(pop3Server));
-  sePop3Port->setValue(pop3Port);
-  edPop3Login->setText(Q(pop3Login));
-  edPop3Pass->setText(Q(pop3Pass));
-  chPop3Ssl->setChecked(pop3Ssl);
+void MailPage::BindTo(ParamControls& controls) const {
+  controls.Add("SMTPServer", edSmtpServer);
+  controls.Add("SMTPPort", seSmtpPort);
+  controls.Add("SMTPUseAuthentication", chSmtpAuth);
+  controls.Add("SMTPLogin", edSmtpLogin);
+  controls.Add("SMTPPass", edSmtpPass);
+  controls.Add("SMTPSender", edSmtpSender);
+  controls.Add("SMTPSsl", chSmtpSsl);
+  controls.Add("POP3Get", edPop3Get);
+  controls.Add("POP3Server", edPop3Server);
+  controls.Add("POP3Port", sePop3Port);
+  controls.Add("POP3Login", edPop3Login);
+  controls.Add("POP3Pass", edPop3Pass);
+  controls.Add("POP3Ssl", chPop3Ssl);
 }
-
-std::string MailPage::Text(const QLineEdit* edit) const { return edit->text().toStdString(); }
-int MailPage::Number(const QSpinBox* spin) const { return spin->value(); }
-bool MailPage::Checked(const QCheckBox* check) const { return check->isChecked(); }
 
 }  // namespace jvr::admincommon

@@ -5,14 +5,14 @@
 #include <utility>
 #include <vector>
 
-#include "admin/common/config/PageParts.h"
-
 class QCheckBox;
 class QGroupBox;
 class QLineEdit;
 class QSpinBox;
 
 namespace jvr::admincommon {
+
+class ParamControls;
 
 // The program's words on the mail page.
 struct MailPageTexts {
@@ -32,18 +32,16 @@ struct MailPageTexts {
 // service's POP3 group and the retry settings, which pass through without being shown.
 class MailPage : public QWidget {
  public:
-  MailPage(const MailPageTexts& texts, const PageLook& look, QWidget* parent = nullptr);
+  explicit MailPage(const MailPageTexts& texts, QWidget* parent = nullptr);
 
   // The captions again from the program's words.
   void ApplyTexts();
   // The POP3 group for the import service, the SMTP group for the export service.
   void ShowSides(bool in, bool out);
 
-  // The mail fields both records name alike.
-  template <class Record>
-  void Fill(const Record& r);
-  template <class Record>
-  void Read(Record& r) const;
+  // Adds the fields of the mail parameters both sides store (the retry settings' keys are the
+  // side's own).
+  void BindTo(ParamControls& controls) const;
 
   QGroupBox* gbSmtp = nullptr;
   QLineEdit* edSmtpServer = nullptr;
@@ -68,35 +66,6 @@ class MailPage : public QWidget {
   std::vector<std::pair<QWidget*, const std::string*>> labels_;
 
   QWidget* Label(QWidget* parent, const std::string& text);
-  void SetFields(const std::string& server, int port, bool auth, const std::string& login, const std::string& pass,
-                 const std::string& sender, bool ssl, const std::string& pop3Get, const std::string& pop3Server,
-                 int pop3Port, const std::string& pop3Login, const std::string& pop3Pass, bool pop3Ssl);
-  [[nodiscard]] std::string Text(const QLineEdit* edit) const;
-  [[nodiscard]] int Number(const QSpinBox* spin) const;
-  [[nodiscard]] bool Checked(const QCheckBox* check) const;
 };
-
-template <class Record>
-void MailPage::Fill(const Record& r) {
-  SetFields(r.SMTPServer, r.SMTPPort, r.SMTPUseAuthentication == 1, r.SMTPLogin, r.SMTPPass, r.SMTPSender, r.SMTPSsl,
-            r.POP3Get, r.POP3Server, r.POP3Port, r.POP3Login, r.POP3Pass, r.POP3Ssl);
-}
-
-template <class Record>
-void MailPage::Read(Record& r) const {
-  r.SMTPServer = Text(edSmtpServer);
-  r.SMTPPort = Number(seSmtpPort);
-  r.SMTPUseAuthentication = Checked(chSmtpAuth) ? 1 : 0;
-  r.SMTPLogin = Text(edSmtpLogin);
-  r.SMTPPass = Text(edSmtpPass);
-  r.SMTPSender = Text(edSmtpSender);
-  r.SMTPSsl = Checked(chSmtpSsl);
-  r.POP3Get = Text(edPop3Get);
-  r.POP3Server = Text(edPop3Server);
-  r.POP3Port = Number(sePop3Port);
-  r.POP3Login = Text(edPop3Login);
-  r.POP3Pass = Text(edPop3Pass);
-  r.POP3Ssl = Checked(chPop3Ssl);
-}
 
 }  // namespace jvr::admincommon

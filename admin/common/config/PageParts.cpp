@@ -1,12 +1,21 @@
 #include "admin/common/config/PageParts.h"
 
 #include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QSpinBox>
 
 #include "ComUnits/dialogs/QtText.h"
 
 namespace jvr::admincommon {
+
+namespace {
+
+// How far a dependent row stands in: under the text of the check box above it.
+constexpr int kIndent = 20;
+
+}  // namespace
 
 QSpinBox* MakeSpin(int min, int max, QWidget* parent, const char* name) {
   auto* spin = new QSpinBox(parent);
@@ -22,12 +31,22 @@ QLineEdit* MakeEdit(QWidget* parent, const char* name) {
   return edit;
 }
 
-QFormLayout* MakeForm(QWidget* parent, const PageLook& look) {
+QFormLayout* MakeForm(QWidget* parent) {
   auto* form = new QFormLayout(parent);
-  if (look.labelsRight) form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
   return form;
 }
 
 QString FramedCaption(const std::string& text) { return "  " + comunits::Q(text).trimmed() + "  "; }
+
+QGroupBox* MakeGroup(const std::string& caption, QWidget* parent) {
+  return new QGroupBox(FramedCaption(caption), parent);
+}
+
+QHBoxLayout* IndentedRow() {
+  auto* row = new QHBoxLayout;
+  row->addSpacing(kIndent);
+  return row;
+}
 
 }  // namespace jvr::admincommon

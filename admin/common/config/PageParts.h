@@ -4,28 +4,28 @@
 #include <string>
 
 class QFormLayout;
+class QGroupBox;
+class QHBoxLayout;
 class QLineEdit;
 class QSpinBox;
 class QWidget;
 
 namespace jvr::admincommon {
 
-// How the pages of a program's exchange-settings dialog look.
-struct PageLook {
-  // Labels of a form end at one right edge (JVRAdmin) or stand where the style puts them.
-  bool labelsRight = false;
-  // The caption of the TLS checks of the mail page.
-  const char* tls = "TLS";
-  // The least width of the start and stop buttons of the services page.
-  int serviceButtonWidth = 90;
-};
+// The parts the pages of both programs' exchange-settings dialogs are made of, so that both look
+// alike.
 
 // A whole-number field without arrows.
 QSpinBox* MakeSpin(int min, int max, QWidget* parent, const char* name);
 QLineEdit* MakeEdit(QWidget* parent, const char* name);
-// A form of label and field rows, its labels placed as the look says.
-QFormLayout* MakeForm(QWidget* parent, const PageLook& look);
+// A form of label and field rows, its labels right-aligned (the dialog puts the labels of a page
+// to one right edge).
+QFormLayout* MakeForm(QWidget* parent);
 // A group caption: the text framed by two blanks on each side.
 QString FramedCaption(const std::string& text);
+// A group box under its framed caption.
+QGroupBox* MakeGroup(const std::string& caption, QWidget* parent);
+// A row set in under the check box above it, whose choice it depends on.
+QHBoxLayout* IndentedRow();
 
 }  // namespace jvr::admincommon

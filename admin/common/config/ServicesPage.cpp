@@ -9,19 +9,19 @@
 #include "ComUnits/dialogs/QtText.h"
 #include "ComUnits/svc/TSvcActionSet.h"
 #include "ComUnits/svc/TSvcControler.h"
+#include "ComUnits/widgets/ButtonRow.h"
 
 namespace jvr::admincommon {
 
 using comunits::Q;
 
-ServicesPage::ServicesPage(const ServicesPageTexts& texts, const PageLook& look, std::string_view actionPrefix,
-                           QWidget* parent)
+ServicesPage::ServicesPage(const ServicesPageTexts& texts, std::string_view actionPrefix, QWidget* parent)
     : QWidget(parent), texts_(texts) {
   setObjectName("tsServices");
   auto* layout = new QVBoxLayout(this);
-  in = MakeRow(look, std::string(actionPrefix) + "In");
+  in = MakeRow(std::string(actionPrefix) + "In");
   in.state->setObjectName("lbServiceIn");
-  out = MakeRow(look, std::string(actionPrefix) + "Out");
+  out = MakeRow(std::string(actionPrefix) + "Out");
   out.state->setObjectName("lbServiceOut");
   layout->addWidget(in.holder);
   layout->addWidget(out.holder);
@@ -29,7 +29,7 @@ ServicesPage::ServicesPage(const ServicesPageTexts& texts, const PageLook& look,
   ApplyTexts();
 }
 
-ServicesPage::Row ServicesPage::MakeRow(const PageLook& look, const std::string& namePrefix) {
+ServicesPage::Row ServicesPage::MakeRow(const std::string& namePrefix) {
   Row row;
   row.holder = new QWidget(this);
   auto* grid = new QGridLayout(row.holder);
@@ -50,7 +50,8 @@ ServicesPage::Row ServicesPage::MakeRow(const PageLook& look, const std::string&
     auto* button = new QToolButton(row.holder);
     button->setDefaultAction(action);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    button->setMinimumWidth(look.serviceButtonWidth);
+    // As wide as the dialog's own buttons at least.
+    button->setMinimumWidth(comunits::ButtonRow::kButtonWidth);
     grid->addWidget(button, 1, column++);
   }
   grid->setColumnStretch(3, 1);

@@ -5,8 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "admin/common/config/PageParts.h"
-
 class QAction;
 class QLabel;
 
@@ -32,8 +30,7 @@ struct ServicesPageTexts {
 class ServicesPage : public QWidget {
  public:
   // `actionPrefix` names the actions: prefix + "InStart", "InStop", "OutStart", "OutStop".
-  ServicesPage(const ServicesPageTexts& texts, const PageLook& look, std::string_view actionPrefix,
-               QWidget* parent = nullptr);
+  ServicesPage(const ServicesPageTexts& texts, std::string_view actionPrefix, QWidget* parent = nullptr);
 
   void ApplyTexts();
   void ShowSides(bool in, bool out);
@@ -58,7 +55,7 @@ class ServicesPage : public QWidget {
  private:
   ServicesPageTexts texts_;
 
-  Row MakeRow(const PageLook& look, const std::string& namePrefix);
+  Row MakeRow(const std::string& namePrefix);
 };
 
 }  // namespace jvr::admincommon

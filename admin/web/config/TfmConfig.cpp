@@ -21,7 +21,6 @@
 #include <QVBoxLayout>
 
 #include "ComUnits/dialogs/ConnectGuarded.h"
-#include "ComUnits/dialogs/DialogTexts.h"
 #include "ComUnits/dialogs/QtText.h"
 #include "ComUnits/svc/TSvcActionSet.h"
 #include "ComUnits/svc/TSvcControler.h"
@@ -30,7 +29,6 @@
 #include "admin/common/config/PageParts.h"
 #include "admin/common/config/ServicesPage.h"
 #include "admin/common/config/SideBarPages.h"
-#include "admin/common/main/DialogButtons.h"
 #include "admin/web/WebAdminTexts.h"
 
 namespace jvr::webadmin {
@@ -38,14 +36,10 @@ namespace {
 
 using comunits::Q;
 
-// Labels right-aligned to one right edge; the TLS checks say "SSL/TLS".
-constexpr admincommon::PageLook kLook{true, "SSL/TLS", 100};
-
 QSpinBox* Spin(int min, int max, QWidget* parent, const char* name) {
   return admincommon::MakeSpin(min, max, parent, name);
 }
-QLineEdit* Edit(QWidget* parent, const char* name) { return admincommon::MakeEdit(parent, name); }
-QFormLayout* Form(QWidget* parent) { return admincommon::MakeForm(parent, kLook); }
+QFormLayout* Form(QWidget* parent) { return admincommon::MakeForm(parent); }
 
 }  // namespace
 
@@ -56,22 +50,22 @@ TfmConfig::TfmConfig(QWidget* owner, QString schema, db::Session* session, Progr
   page_[kCommon] = MakeCommonPage();
   page_[kImport] = MakeImportPage();
   page_[kExport] = MakeExportPage();
-  mail_ = new admincommon::MailPage(
-      {vrstrSMTPExport, vrstrOutgoingServer, vrstrPort1, vrstrUseAuthentication, rstrUser, vrstrPassword,
-       vrstrSenderAddress, vrstrPOP3Import, vrstrReceiverAddress, vrstrServerIncoming},
-      kLook);
+  mail_ = new admincommon::MailPage({vrstrSMTPExport, vrstrOutgoingServer, vrstrPort1, vrstrUseAuthentication, rstrUser,
+                                     vrstrPassword, vrstrSenderAddress, vrstrPOP3Import, vrstrReceiverAddress,
+                                     vrstrServerIncoming});
   connect(mail_->chSmtpAuth, &QCheckBox::toggled, this, [this] { ApplyRules(); });
+  mail_->BindTo(controls_);
+  // The retry settings pass through the dialog.
+  Bound(mail_->seTimeOutInterval, "TimeOutIntervalWeb");
+  Bound(mail_->seTimeOutCount, "TimeOutCountWeb");
   page_[kMail] = mail_;
   services_ = new admincommon::ServicesPage(
-      {vrstrReceivingDataFromYD, vrstrTransferDataToYD, vrstrRun, vrstrStop, vrstrRunService, vrstrStopService}, kLook,
+      {vrstrReceivingDataFromYD, vrstrTransferDataToYD, vrstrRun, vrstrStop, vrstrRunService, vrstrStopService},
       "actWeb");
   page_[kServices] = services_;
   page_[kSecurity] = MakeSecurityPage();
   for (QWidget* page : page_) pages_->AddPage(page);
-  root_->addLayout(
-      admincommon::OkCancelRow(*this, vrstrSave, comunits::DialogTexts().canceling, btnOK_, btnCancel_, false));
-
-  resize(780, 560);
+  AddButtonRow(vrstrSave);
 }
 
 TfmConfig::~TfmConfig() = default;
@@ -94,7 +88,7 @@ W* TfmConfig::Texted(W* widget, const std::string& key) {
 }
 
 QGroupBox* TfmConfig::Group(const std::string& key, QWidget* parent) {
-  auto* group = new QGroupBox(parent);
+  auto* group = admincommon::MakeGroup(key, parent);
   groups_.emplace_back(group, &key);
   return group;
 }
@@ -127,10 +121,12 @@ QWidget* TfmConfig::MakeCommonPage() {
   auto* logs = Group(vrstrJournalsDirs, page);
   auto* logForm = Form(logs);
   rowInSrvcLog_ = FolderRow(edFolderInSrvcLog_, "edFolderInSrvcLog", kWebInService, "");
+  Bound(edFolderInSrvcLog_, "FolderWebInSrvc");
   logForm->addRow(Texted(new QLabel(logs), vrstrImportJournal), rowInSrvcLog_);
   rowFolderOut_ = FolderRow(edFolderOut_, "edFolderOut", kWebOutService, "");
+  Bound(edFolderOut_, "FolderOutWeb");
   logForm->addRow(Texted(new QLabel(logs), vrstrExportJourmal), rowFolderOut_);
-  chbExtendedLogs_ = Texted(new QCheckBox(logs), vrstrExtendedJoutnals);
+  chbExtendedLogs_ = Bound(Texted(new QCheckBox(logs), vrstrExtendedJoutnals), "WebExtendedLogs");
   chbExtendedLogs_->setObjectName("chbExtendedLogs");
   logForm->addRow(chbExtendedLogs_);
   layout->addWidget(logs);
@@ -151,30 +147,31 @@ QWidget* TfmConfig::MakeImportPage() {
   auto* form = Form(nullptr);
   form->addRow(Texted(new QLabel(page), vrstrWorkDir),
                FolderRow(edFolderImport_, "edFolderImport", kWebInService, "Import"));
+  Bound(edFolderImport_, "FolderWebImport");
   form->addRow(Texted(new QLabel(page), vrstrExchDir),
                FolderRow(edSharingFolder_, "edSharingFolder", kWebInService, "Sharing"));
+  Bound(edSharingFolder_, "FolderSharing");
   layout->addLayout(form);
   auto* remark = Texted(new QLabel(page), vrstrExchDirRemark);
   remark->setWordWrap(true);
   layout->addWidget(remark);
-  chkPop3Enable_ = Texted(new QCheckBox(page), vrstrReceivePacketsWithEmail);
+  chkPop3Enable_ = Bound(Texted(new QCheckBox(page), vrstrReceivePacketsWithEmail), "Pop3Enable");
   chkPop3Enable_->setObjectName("chkPop3Enable");
   layout->addWidget(chkPop3Enable_);
-  auto* interval = new QHBoxLayout;
+  auto* interval = admincommon::IndentedRow();
   lbInterval_ = Texted(new QLabel(page), vrstrEmailCheckInterval);
-  zfkedIntervalWebInSrvc_ = Spin(0, 9999999, page, "zfkedIntervalWebInSrvc");
+  zfkedIntervalWebInSrvc_ = Bound(Spin(0, 9999999, page, "zfkedIntervalWebInSrvc"), "IntervalWebInSrvc");
   lbInterval_->setBuddy(zfkedIntervalWebInSrvc_);
   lbSeconds_ = Texted(new QLabel(page), vrstrSeconds);
-  interval->addSpacing(20);
   interval->addWidget(lbInterval_);
   interval->addWidget(zfkedIntervalWebInSrvc_);
   interval->addWidget(lbSeconds_);
   interval->addStretch(1);
   layout->addLayout(interval);
-  chkCheckEmailThreadSeparate_ = Texted(new QCheckBox(page), vrstrCheckEmailThreadSeparate);
+  chkCheckEmailThreadSeparate_ =
+      Bound(Texted(new QCheckBox(page), vrstrCheckEmailThreadSeparate), "CheckEmailThreadSeparate");
   chkCheckEmailThreadSeparate_->setObjectName("chkCheckEmailThreadSeparate");
-  auto* separate = new QHBoxLayout;
-  separate->addSpacing(20);
+  auto* separate = admincommon::IndentedRow();
   separate->addWidget(chkCheckEmailThreadSeparate_);
   layout->addLayout(separate);
   connect(chkPop3Enable_, &QCheckBox::toggled, this, [this](bool on) {
@@ -191,8 +188,9 @@ QWidget* TfmConfig::MakeExportPage() {
   auto* form = Form(nullptr);
   form->addRow(Texted(new QLabel(page), vrstrWorkDir),
                FolderRow(edFolderExport_, "edFolderExport", kWebOutService, ""));
+  Bound(edFolderExport_, "FolderWebExport");
   auto* interval = new QHBoxLayout;
-  edtIntervalWeb_ = Spin(0, 9999999, page, "edtIntervalWeb");
+  edtIntervalWeb_ = Bound(Spin(0, 9999999, page, "edtIntervalWeb"), "IntervalWeb");
   interval->addWidget(edtIntervalWeb_);
   interval->addWidget(Texted(new QLabel(page), vrstrSeconds));
   interval->addStretch(1);
@@ -201,15 +199,15 @@ QWidget* TfmConfig::MakeExportPage() {
 
   const auto generation = [this, page, layout](QCheckBox*& check, const std::string& caption,
                                                comunits::RadioGroupBox*& radios, const char* checkName,
-                                               const char* radiosName) {
-    check = Texted(new QCheckBox(page), caption);
+                                               const char* radiosName, const char* checkKey, const char* radiosKey) {
+    check = Bound(Texted(new QCheckBox(page), caption), checkKey);
     check->setObjectName(checkName);
     layout->addWidget(check);
     // Item ids are the stored values: 0 the client's e-mail address, 1 the card's graphic number.
-    radios = new comunits::RadioGroupBox(page, radiosName, QString(),
-                                         std::vector<comunits::RadioItem>{{0, QString()}, {1, QString()}});
-    auto* indent = new QHBoxLayout;
-    indent->addSpacing(20);
+    radios = Bound(new comunits::RadioGroupBox(page, radiosName, QString(),
+                                               std::vector<comunits::RadioItem>{{0, QString()}, {1, QString()}}),
+                   radiosKey);
+    auto* indent = admincommon::IndentedRow();
     indent->addWidget(radios, 1);
     layout->addLayout(indent);
     connect(check, &QCheckBox::toggled, this, [this] { ApplyRules(); });
@@ -218,19 +216,18 @@ QWidget* TfmConfig::MakeExportPage() {
     });
   };
   generation(chkGenerateLogin_, vrstrGeneratePSLoginOn, rgParamsOfGeneration_, "chkGenerateLogin",
-             "rgParamsOfGeneration");
-  chkPasswordIsLogin_ = Texted(new QCheckBox(page), vrstrPasswordIsLogin);
+             "rgParamsOfGeneration", "GenerateLogin", "CardGrNumToLogin");
+  chkPasswordIsLogin_ = Bound(Texted(new QCheckBox(page), vrstrPasswordIsLogin), "PasswordIsLogin");
   chkPasswordIsLogin_->setObjectName("chkPasswordIsLogin");
-  auto* indent = new QHBoxLayout;
-  indent->addSpacing(20);
+  auto* indent = admincommon::IndentedRow();
   indent->addWidget(chkPasswordIsLogin_);
   layout->addLayout(indent);
   generation(chkGenerateLoginForFirm_, vrstrGenerateFrmLoginOn, rgParamsOfGenerationFirm_, "chkGenerateLoginForFirm",
-             "rgParamsOfGenerationFirm");
-  chkCheckTrnExists_ = Texted(new QCheckBox(page), vrstrDoNotGenerateLogin);
+             "rgParamsOfGenerationFirm", "GenerateLoginForFirm", "CardGrNumToLoginFirm");
+  chkCheckTrnExists_ = Bound(Texted(new QCheckBox(page), vrstrDoNotGenerateLogin), "CheckTrnExists");
   chkCheckTrnExists_->setObjectName("chkCheckTrnExists");
   layout->addWidget(chkCheckTrnExists_);
-  chkSaveToBackup_ = Texted(new QCheckBox(page), vrstrSaveToBackup);
+  chkSaveToBackup_ = Bound(Texted(new QCheckBox(page), vrstrSaveToBackup), "SAVE_TO_BACKUP");
   chkSaveToBackup_->setObjectName("chkSaveToBackup");
   layout->addWidget(chkSaveToBackup_);
   layout->addStretch(1);

@@ -93,8 +93,6 @@ class TfmConfig : public admincommon::ExchangeSettingsForm {
   std::vector<std::pair<QGroupBox*, const std::string*>> groups_;
 
   std::array<QWidget*, 6> page_{};
-  QPushButton* btnOK_ = nullptr;
-  QPushButton* btnCancel_ = nullptr;
 
   // Common.
   QWidget* rowInSrvcLog_ = nullptr;
@@ -135,7 +133,6 @@ class TfmConfig : public admincommon::ExchangeSettingsForm {
   QWidget* FolderRow(QLineEdit*& edit, const char* name, const std::string& service, const std::string& subfolder);
 
   void ApplyRules();
-  void AlignLabels();
   [[nodiscard]] QLineEdit* OtherWorkFolder(QLineEdit* edit) const override;
   [[nodiscard]] std::string ServiceHome(const std::string& service) const override;
   void SaveFromControls();

@@ -29,6 +29,7 @@
 #include "admin/common/config/ConnectionIniAction.h"
 #include "admin/common/config/FolderCheck.h"
 #include "admin/common/config/MailPage.h"
+#include "admin/common/config/PageParts.h"
 #include "admin/common/config/ServiceConnection.h"
 #include "admin/common/config/ServicesPage.h"
 #include "admin/common/config/SideBarPages.h"
@@ -52,9 +53,6 @@ void SetEditable(QLineEdit* edit, bool on) {
   edit->setPalette(palette);
 }
 
-// The item of a radio group for a stored value; anything but 1 is the first item.
-void SelectGeneration(comunits::RadioGroupBox* group, int value) { group->SetSelected(value == 1 ? 1 : 0); }
-
 void SetTextOf(QWidget* widget, const QString& text) {
   if (auto* label = qobject_cast<QLabel*>(widget)) {
     label->setText(text);
@@ -75,61 +73,18 @@ void SetTextOf(QWidget* widget, const QString& text) {
 void TfmConfig::SetParams(const TExchConfigParams& params) {
   params_ = params;
   ShowConnection(params.ServerNameWeb, params.ShemaWeb);
-  edFolderInSrvcLog_->setText(Q(params.FolderWebInSrvc));
-  edFolderOut_->setText(Q(params.FolderOutWeb));
-  chbExtendedLogs_->setChecked(params.WebExtendedLogs);
-
-  edFolderImport_->setText(Q(params.FolderWebImport));
-  edSharingFolder_->setText(Q(params.FolderSharing));
-  chkPop3Enable_->setChecked(params.Pop3Enable == 1);
-  zfkedIntervalWebInSrvc_->setValue(params.IntervalWebInSrvc);
-  chkCheckEmailThreadSeparate_->setChecked(params.CheckEmailThreadSeparate);
-
-  edFolderExport_->setText(Q(params.FolderWebExport));
-  edtIntervalWeb_->setValue(params.IntervalWeb);
-  chkGenerateLogin_->setChecked(params.GenerateLogin == 1);
-  SelectGeneration(rgParamsOfGeneration_, params.CardGrNumToLogin);
-  chkPasswordIsLogin_->setChecked(params.PasswordIsLogin == 1);
-  chkGenerateLoginForFirm_->setChecked(params.GenerateLoginForFirm == 1);
-  SelectGeneration(rgParamsOfGenerationFirm_, params.CardGrNumToLoginFirm);
-  chkCheckTrnExists_->setChecked(params.CheckTrnExists == 1);
-  chkSaveToBackup_->setChecked(params.SAVE_TO_BACKUP);
-
-  mail_->Fill(params);
-  mail_->seTimeOutInterval->setValue(params.TimeOutIntervalWeb);
-  mail_->seTimeOutCount->setValue(params.TimeOutCountWeb);
+  controls_.ShowRecord(ExchangeParams(), params_);
   ApplyRules();
 }
 
 void TfmConfig::GetParams(TExchConfigParams& params) {
-  TExchConfigParams& p = params_;
-  p.OraHomeWeb = cbOraHome_->currentIndex();
-  p.ServerNameWeb = S(cbServer_->currentText());
-  p.ShemaWeb = S(edSchema_->text().trimmed());
-  p.FolderWebInSrvc = S(edFolderInSrvcLog_->text());
-  p.FolderOutWeb = S(edFolderOut_->text());
-  p.WebExtendedLogs = chbExtendedLogs_->isChecked();
-
-  p.FolderWebImport = S(edFolderImport_->text());
-  p.FolderSharing = S(edSharingFolder_->text());
-  p.Pop3Enable = chkPop3Enable_->isChecked() ? 1 : 0;
-  p.IntervalWebInSrvc = zfkedIntervalWebInSrvc_->value();
-  p.CheckEmailThreadSeparate = chkCheckEmailThreadSeparate_->isChecked();
-
-  p.FolderWebExport = S(edFolderExport_->text());
-  p.IntervalWeb = edtIntervalWeb_->value();
-  p.GenerateLogin = chkGenerateLogin_->isChecked() ? 1 : 0;
-  p.CardGrNumToLogin = rgParamsOfGeneration_->Selected() == 1 ? 1 : 0;
-  p.PasswordIsLogin = chkPasswordIsLogin_->isChecked() ? 1 : 0;
-  p.GenerateLoginForFirm = chkGenerateLoginForFirm_->isChecked() ? 1 : 0;
-  p.CardGrNumToLoginFirm = rgParamsOfGenerationFirm_->Selected() == 1 ? 1 : 0;
-  p.CheckTrnExists = chkCheckTrnExists_->isChecked() ? 1 : 0;
-  p.SAVE_TO_BACKUP = chkSaveToBackup_->isChecked();
-
-  mail_->Read(p);
-  p.TimeOutIntervalWeb = mail_->seTimeOutInterval->value();
-  p.TimeOutCountWeb = mail_->seTimeOutCount->value();
-  params = p;
+  // Fields without a control keep what SetParams received.
+  const ProgramConnection shown = ShownConnection();
+  params_.OraHomeWeb = shown.oraHome;
+  params_.ServerNameWeb = shown.server;
+  params_.ShemaWeb = shown.schema;
+  controls_.ReadRecord(ExchangeParams(), params_);
+  params = params_;
 }
 
 void TfmConfig::SetServiceMode(int mode) {
@@ -154,8 +109,7 @@ void TfmConfig::ApplyTexts() {
   // The caption is the menu item's text without its accelerator mark.
   setWindowTitle(Q(vrstrExchangeSettings).remove('&'));
   for (const auto& [widget, key] : texts_) SetTextOf(widget, Q(*key));
-  // Group captions are framed by two blanks on each side.
-  for (const auto& [group, key] : groups_) group->setTitle("  " + Q(*key) + "  ");
+  for (const auto& [group, key] : groups_) group->setTitle(admincommon::FramedCaption(*key));
   pages_->ApplyTexts();
   mail_->ApplyTexts();
   services_->ApplyTexts();
@@ -169,29 +123,10 @@ void TfmConfig::ApplyTexts() {
   AlignLabels();
 }
 
-void TfmConfig::AlignLabels() {
-  // The labels of every form on a page end at one right edge.
-  for (QWidget* page : page_) {
-    std::vector<QWidget*> labels;
-    int width = 0;
-    for (auto* form : page->findChildren<QFormLayout*>()) {
-      for (int row = 0; row < form->rowCount(); ++row) {
-        QLayoutItem* item = form->itemAt(row, QFormLayout::LabelRole);
-        if (item == nullptr || item->widget() == nullptr) continue;
-        item->widget()->setMinimumWidth(0);
-        if (auto* label = qobject_cast<QLabel*>(item->widget())) label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        labels.push_back(item->widget());
-        width = std::max(width, item->widget()->sizeHint().width());
-      }
-    }
-    for (QWidget* label : labels) label->setMinimumWidth(width);
-  }
-}
-
 void TfmConfig::showEvent(QShowEvent* event) {
   ApplyTexts();
   ApplyRules();
-  comunits::TJvrBaseForm::showEvent(event);
+  admincommon::ExchangeSettingsForm::showEvent(event);
 }
 
 // ---- enabling rules ----

@@ -123,14 +123,14 @@ QLineEdit* TfmSettings::TextEdit(QWidget* parent, const char* name, const char* 
     edit->setMaxLength(kPortalTextLength);
   }
   if (def.kind == PortalParamKind::Secret) edit->setEchoMode(QLineEdit::Password);
-  controls_[param] = edit;
+  controls_.Add(param, edit);
   return edit;
 }
 
 QCheckBox* TfmSettings::Check(QWidget* parent, const char* name, const char* param, const std::string& key) {
   auto* box = Texted(new QCheckBox(parent), key);
   box->setObjectName(name);
-  if (param != nullptr) controls_[param] = box;
+  if (param != nullptr) controls_.Add(param, box);
   return box;
 }
 
@@ -140,7 +140,7 @@ QSpinBox* TfmSettings::Spin(QWidget* parent, const char* name, const char* param
   const PortalParamDef& def = PortalParam(param);
   spin->setRange(def.min, def.max);
   spin->setMaximumWidth(90);
-  controls_[param] = spin;
+  controls_.Add(param, spin);
   return spin;
 }
 
@@ -150,7 +150,7 @@ QComboBox* TfmSettings::Decimals(QWidget* parent, const char* name, const char* 
   for (const std::string_view count : PortalParam(param).list)
     combo->addItem(QString::fromUtf8(count.data(), static_cast<int>(count.size())));
   combo->setMaximumWidth(90);
-  controls_[param] = combo;
+  controls_.Add(param, combo);
   return combo;
 }
 
@@ -198,7 +198,7 @@ QWidget* TfmSettings::MakeGeneralPage() {
   form->addRow(Label(page, rstrWEBOwner), TextEdit(page, "edWEBOwner", "EMT_NAME"));
   auto* contacts = Memo(page, "memWEBContacts", kPortalTextLength);
   contacts->setFixedHeight(64);
-  controls_["EMT_CONTACTS"] = contacts;
+  controls_.Add("EMT_CONTACTS", contacts);
   form->addRow(Label(page, rstrWEBContacts), contacts);
   form->addRow(Label(page, rstrWEBHeader), TextEdit(page, "edWEBHeader", "APP_TITLE"));
   left->addLayout(form);

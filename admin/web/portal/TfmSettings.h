@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ComUnits/forms/DesignForm.h"
+#include "admin/common/config/ParamControls.h"
 #include "admin/web/portal/PortalCalls.h"
 #include "admin/web/portal/PortalSettings.h"
 
@@ -106,7 +107,7 @@ class TfmSettings : public comunits::TDesignForm {
   bool loadingTemplates_ = false;
 
   // Parameter controls by parameter name (edits, memos, check boxes, spin edits, combos).
-  std::map<std::string, QWidget*, std::less<>> controls_;
+  admincommon::ParamControls controls_;
   // Label of a mandatory field, by parameter name.
   std::map<std::string, QLabel*, std::less<>> labels_;
   // Widgets whose text is a vocabulary key.

@@ -47,18 +47,7 @@ constexpr int kFeedbackTypeLength = 255;
 void TfmSettings::SetValues(const PortalValues& values) {
   for (const auto& [key, control] : controls_) {
     const auto it = values.find(key);
-    const QString value = it == values.end() ? QString() : Q(it->second);
-    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
-      edit->setText(value);
-    } else if (auto* memo = qobject_cast<QPlainTextEdit*>(control)) {
-      memo->setPlainText(value);
-    } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
-      box->setChecked(value == "1");
-    } else if (auto* spin = qobject_cast<QSpinBox*>(control)) {
-      spin->setValue(value.toInt());
-    } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
-      combo->setCurrentIndex(combo->findText(value));
-    }
+    (void)admincommon::ParamControls::Show(control, it == values.end() ? QString() : Q(it->second));
   }
   const int block = Int(values, "TYPE_BLOCK_DESCRIBE");
   chbUseDateDescribe->setChecked(block >= 0);
@@ -81,21 +70,7 @@ void TfmSettings::SetValues(const PortalValues& values) {
 
 PortalValues TfmSettings::Values() const {
   PortalValues values;
-  for (const auto& [key, control] : controls_) {
-    std::string value;
-    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
-      value = S(edit->text());
-    } else if (auto* memo = qobject_cast<QPlainTextEdit*>(control)) {
-      value = S(memo->toPlainText());
-    } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
-      value = box->isChecked() ? "1" : "0";
-    } else if (auto* spin = qobject_cast<QSpinBox*>(control)) {
-      value = std::to_string(spin->value());
-    } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
-      value = S(combo->currentText());
-    }
-    values.emplace(key, std::move(value));
-  }
+  for (const auto& [key, control] : controls_) values.emplace(key, S(admincommon::ParamControls::Shown(control)));
   values["TYPE_BLOCK_DESCRIBE"] =
       std::to_string(chbUseDateDescribe->isChecked() ? std::max(rgDescribes->Selected(), -1) : -1);
   int send = 0;
@@ -112,7 +87,7 @@ void TfmSettings::SetSecretsReadable(bool readable) {
   secretsReadable_ = readable;
   if (readable) return;
   for (const char* key : {"FB_SMTP_PASSWORD", "PR_SMTP_PASSWORD"}) {
-    auto* edit = qobject_cast<QLineEdit*>(controls_.at(key));
+    auto* edit = qobject_cast<QLineEdit*>(controls_.At(key));
     edit->clear();
     edit->setPlaceholderText("********");
   }
@@ -161,7 +136,7 @@ void TfmSettings::ShowPage(int page) { pcSettings->setCurrentIndex(page); }
 // ---- OK ----
 
 bool TfmSettings::Missing(const std::string& param, int page) {
-  auto* edit = qobject_cast<QLineEdit*>(controls_.at(param));
+  auto* edit = qobject_cast<QLineEdit*>(controls_.At(param));
   if (!edit->text().trimmed().isEmpty()) return false;
   const QLabel* label = labels_.at(param);
   comunits::ShowErrorBox(this, vrstrMandatoryFieldNotFilled + " " + S(label->text()));

@@ -5,7 +5,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -27,7 +26,6 @@
 #include <filesystem>
 
 #include "ComUnits/dialogs/ConnectGuarded.h"
-#include "ComUnits/dialogs/DialogTexts.h"
 #include "ComUnits/dialogs/MessageDlgLang.h"
 #include "ComUnits/dialogs/ModalRun.h"
 #include "ComUnits/dialogs/QtText.h"
@@ -61,14 +59,9 @@ const std::array<PriceScheme, 7>& PriceSchemes() {
   return schemes;
 }
 
-// Labels where the style puts them; the TLS checks say "TLS".
-constexpr admincommon::PageLook kLook{false, "TLS", 90};
-
 // The hints of the services' buttons.
 const std::string kStartHint = "Запуск службы";
 const std::string kStopHint = "Остановка службы";
-
-QGroupBox* Group(const std::string& caption, QWidget* parent) { return new QGroupBox(Q(caption), parent); }
 
 QSpinBox* Spin(int min, int max, QWidget* parent) { return admincommon::MakeSpin(min, max, parent, ""); }
 
@@ -85,30 +78,23 @@ TfmConfig::TfmConfig(QWidget* owner, QString schema, db::Session* session, admin
   page_[kExport] = MakeExportPage();
   page_[kImport] = MakeImportPage();
   mail_ = new admincommon::MailPage({rstrSMTP, rstrServerOutgoingMail, rstrPort, rstrUseAuthentication, rstrUser,
-                                     rstrPassword, rstrSenderAdress, rstrPOP3, rstrReceiverAdress, rstrMailInServer},
-                                    kLook);
+                                     rstrPassword, rstrSenderAdress, rstrPOP3, rstrReceiverAdress, rstrMailInServer});
   connect(mail_->chSmtpAuth, &QCheckBox::toggled, this, [this] { ApplyRules(); });
+  mail_->BindTo(controls_);
+  // The retry settings pass through the dialog.
+  Bound(mail_->seTimeOutInterval, "TimeOutInterval");
+  Bound(mail_->seTimeOutCount, "TimeOutCount");
   page_[kMail] = mail_;
   services_ = new admincommon::ServicesPage(
       {rstrDataReceiveJVRYDInService, rstrJVRDataComsrvJVRExport_Out, rstrStart, rstrStop, kStartHint, kStopHint},
-      kLook, "actYd");
+      "actYd");
   page_[kServices] = services_;
   page_[kSchedule] = MakeSchedulePage();
   page_[kSecurity] = MakeSecurityPage();
   for (QWidget* page : page_) pages_->AddPage(page);
-
-  auto* buttons = new QDialogButtonBox(this);
-  auto* save = buttons->addButton(Q(rstrSave), QDialogButtonBox::AcceptRole);
-  save->setObjectName("btOk");
-  save->setDefault(true);
-  auto* cancel = buttons->addButton(Q(comunits::DialogTexts().canceling), QDialogButtonBox::RejectRole);
-  cancel->setObjectName("btCancel");
-  connect(buttons, &QDialogButtonBox::accepted, this, &TfmConfig::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &TfmConfig::reject);
-  root_->addWidget(buttons);
+  AddButtonRow(rstrSave);
 
   pages_->onPageShown = [this] { ApplyScheduleRules(); };
-  resize(760, 560);
 }
 
 TfmConfig::~TfmConfig() = default;
@@ -146,8 +132,8 @@ QWidget* TfmConfig::FolderRow(QLineEdit*& edit, const std::string& service, cons
 QWidget* TfmConfig::MakeCommonPage() {
   QVBoxLayout* layout = nullptr;
   auto* page = MakePage("tsCommon", layout);
-  auto* db = Group(rstrParamConnectDB, page);
-  auto* form = new QFormLayout(db);
+  auto* db = admincommon::MakeGroup(rstrParamConnectDB, page);
+  auto* form = admincommon::MakeForm(db);
   AddConnectionRows(*form, new QLabel(Q(rstrServerDB), db), new QLabel(Q(rstrShema), db),
                     new QLabel(Q(rstrOraHome), db));
   edSchema_->setMaxLength(30);
@@ -157,13 +143,15 @@ QWidget* TfmConfig::MakeCommonPage() {
   });
   layout->addWidget(db);
 
-  auto* logs = Group(rstrJournalDirs, page);
-  auto* logForm = new QFormLayout(logs);
+  auto* logs = admincommon::MakeGroup(rstrJournalDirs, page);
+  auto* logForm = admincommon::MakeForm(logs);
   rowImportLog_ = FolderRow(edImportLog_, kYdInService, "", 0);
+  Bound(edImportLog_, "FolderYDInSrvc");
   logForm->addRow(Q(rstrImportDir), rowImportLog_);
   rowExportLog_ = FolderRow(edExportLog_, kYdOutService, "", 0);
+  Bound(edExportLog_, "FolderOut");
   logForm->addRow(Q(rstrExportJournal), rowExportLog_);
-  chExtendedLogs_ = new QCheckBox(Q(rstrExtendedJournals), logs);
+  chExtendedLogs_ = Bound(new QCheckBox(Q(rstrExtendedJournals), logs), "YDExtendedLogs");
   logForm->addRow(chExtendedLogs_);
   layout->addWidget(logs);
 
@@ -178,15 +166,17 @@ QWidget* TfmConfig::MakeCommonPage() {
 QWidget* TfmConfig::MakeImportPage() {
   QVBoxLayout* layout = nullptr;
   auto* page = MakePage("tsImport", layout);
-  auto* form = new QFormLayout;
+  auto* form = admincommon::MakeForm(nullptr);
   form->addRow(Q(rstrExchangeDir), FolderRow(edSharingIn_, kYdInService, "Sharing", 0));
+  Bound(edSharingIn_, "FolderSharingYDIn");
   form->addRow(Q(rstrFileExportDir), FolderRow(edImportWork_, kYdInService, "Import", 0));
+  Bound(edImportWork_, "CFolderYDImport");
   layout->addLayout(form);
-  chPop3Enable_ = new QCheckBox(Q(rstrPop3Enable), page);
+  chPop3Enable_ = Bound(new QCheckBox(Q(rstrPop3Enable), page), "Pop3EnableYDIn");
   layout->addWidget(chPop3Enable_);
-  auto* interval = new QHBoxLayout;
+  auto* interval = admincommon::IndentedRow();
   lbInterval_ = new QLabel(Q(rstrInterval), page);
-  seMailInterval_ = Spin(0, 9999999, page);
+  seMailInterval_ = Bound(Spin(0, 9999999, page), "CIntervalYDInSrvc");
   lbInterval_->setBuddy(seMailInterval_);
   lbSeconds_ = new QLabel(Q(rstrSeconds), page);
   interval->addWidget(lbInterval_);
@@ -196,9 +186,9 @@ QWidget* TfmConfig::MakeImportPage() {
   layout->addLayout(interval);
   connect(chPop3Enable_, &QCheckBox::toggled, this, [this] { ApplyRules(); });
   // Kept through the dialog; no program of the system receives packages over HTTP.
-  gbHttp_ = Group(rstrgbHttpServer, page);
-  auto* http = new QFormLayout(gbHttp_);
-  seHttpPort_ = Spin(0, 65535, gbHttp_);
+  gbHttp_ = admincommon::MakeGroup(rstrgbHttpServer, page);
+  auto* http = admincommon::MakeForm(gbHttp_);
+  seHttpPort_ = Bound(Spin(0, 65535, gbHttp_), "HTTPYDServerPort");
   http->addRow(Q(rstrlblHttpPort), seHttpPort_);
   gbHttp_->setVisible(false);
   layout->addWidget(gbHttp_);
@@ -209,11 +199,13 @@ QWidget* TfmConfig::MakeImportPage() {
 QWidget* TfmConfig::MakeExportPage() {
   QVBoxLayout* layout = nullptr;
   auto* page = MakePage("tsExport", layout);
-  auto* form = new QFormLayout;
+  auto* form = admincommon::MakeForm(nullptr);
   form->addRow(Q(rstrFileExportDir), FolderRow(edExportWork_, kYdOutService, "", 0));
-  auto* change = Group(rstrChacngeMethod, page);
+  Bound(edExportWork_, "FolderExport");
+  auto* change = admincommon::MakeGroup(rstrChacngeMethod, page);
   auto* changeLayout = new QGridLayout(change);
-  rgTypeChange_ = new QButtonGroup(change);
+  // Button ids are the stored values: 0 through the exchange folder, 1 by mail.
+  rgTypeChange_ = Bound(new QButtonGroup(change), "TypeChange");
   auto* byFolder = new QRadioButton(Q(rstrExchangeDir), change);
   auto* byMail = new QRadioButton(Q(rstrOnEMail), change);
   rgTypeChange_->addButton(byFolder, 0);
@@ -221,8 +213,9 @@ QWidget* TfmConfig::MakeExportPage() {
   changeLayout->addWidget(byFolder, 0, 0);
   changeLayout->addWidget(
       FolderRow(edSharingOut_, kYdOutService, "Sharing", 255, &btSharingOut_, &btSharingOutDefault_), 0, 1);
+  Bound(edSharingOut_, "FolderSharing");
   changeLayout->addWidget(byMail, 1, 0);
-  edSmtpGet_ = new QLineEdit(change);
+  edSmtpGet_ = Bound(new QLineEdit(change), "SMTPGet");
   changeLayout->addWidget(edSmtpGet_, 1, 1);
   connect(rgTypeChange_, &QButtonGroup::idToggled, this, [this](int, bool on) {
     if (on) ApplyRules();
@@ -231,7 +224,7 @@ QWidget* TfmConfig::MakeExportPage() {
   layout->addWidget(change);
 
   auto* middle = new QHBoxLayout;
-  auto* prices = Group(rstrPRicesYD, page);
+  auto* prices = admincommon::MakeGroup(rstrPRicesYD, page);
   auto* priceGrid = new QGridLayout(prices);
   priceGrid->addWidget(new QLabel("<b>" + Q(rstrServicingSheme) + "</b>", prices), 0, 0);
   priceGrid->addWidget(new QLabel("<b>" + Q(rstrOnPrice) + "</b>", prices), 0, 1);
@@ -246,24 +239,26 @@ QWidget* TfmConfig::MakeExportPage() {
   middle->addWidget(prices);
   auto* radios = new QVBoxLayout;
   // Item ids are the stored values: client types 1 firms, 2 private persons, 0 all; sources 1, 2, 0.
-  gbClientTypes_ = new comunits::RadioGroupBox(
-      page, "gbClientTypes", Q(rstrrgClientsType),
-      std::vector<comunits::RadioItem>{
-          {1, Q(rstrrgClientsType0)}, {2, Q(rstrrgClientsType1)}, {0, Q(rstrrgClientsType2)}});
+  gbClientTypes_ = Bound(new comunits::RadioGroupBox(
+                             page, "gbClientTypes", admincommon::FramedCaption(rstrrgClientsType),
+                             std::vector<comunits::RadioItem>{
+                                 {1, Q(rstrrgClientsType0)}, {2, Q(rstrrgClientsType1)}, {0, Q(rstrrgClientsType2)}}),
+                         "CLIENT_TYPE_EXPORT");
   radios->addWidget(gbClientTypes_);
-  gbSource_ = new comunits::RadioGroupBox(
-      page, "gbSource", Q(rstrrgSrc),
-      std::vector<comunits::RadioItem>{{1, Q(rstrrgSrc0)}, {2, Q(rstrrgSrc1)}, {0, Q(rstrrgSrc2)}});
+  gbSource_ = Bound(new comunits::RadioGroupBox(
+                        page, "gbSource", admincommon::FramedCaption(rstrrgSrc),
+                        std::vector<comunits::RadioItem>{{1, Q(rstrrgSrc0)}, {2, Q(rstrrgSrc1)}, {0, Q(rstrrgSrc2)}}),
+                    "SOURCE_DATA");
   radios->addWidget(gbSource_);
   radios->addStretch(1);
   middle->addLayout(radios);
   layout->addLayout(middle);
 
-  chNotExportNew_ = new QCheckBox(Q(rstrNotToExportClientsInWeb), page);
+  chNotExportNew_ = Bound(new QCheckBox(Q(rstrNotToExportClientsInWeb), page), "EXPORT_NEW_CLIENT");
   layout->addWidget(chNotExportNew_);
   auto* period = new QHBoxLayout;
   lbPeriod_ = new QLabel(Q(rstrUnloadTRN), page);
-  cbPeriod_ = new QComboBox(page);
+  cbPeriod_ = Bound(new QComboBox(page), "EXPORT_PERIOD");
   cbPeriod_->addItems({"1", "2", "3", "6"});
   lbPeriod_->setBuddy(cbPeriod_);
   lbMonths_ = new QLabel(Q(rstrMon), page);
@@ -272,10 +267,10 @@ QWidget* TfmConfig::MakeExportPage() {
   period->addWidget(lbMonths_);
   period->addStretch(1);
   layout->addLayout(period);
-  chExportDQV_ = new QCheckBox(Q(vrstrExportDQV), page);
+  chExportDQV_ = Bound(new QCheckBox(Q(vrstrExportDQV), page), "ExportDQV");
   connect(chExportDQV_, &QCheckBox::toggled, this, [this] { ApplyRules(); });
   layout->addWidget(chExportDQV_);
-  chSaveToBackup_ = new QCheckBox(Q(vrstrSaveToBackup), page);
+  chSaveToBackup_ = Bound(new QCheckBox(Q(vrstrSaveToBackup), page), "SAVE_TO_BACKUP");
   layout->addWidget(chSaveToBackup_);
   layout->addStretch(1);
   return page;
@@ -284,10 +279,14 @@ QWidget* TfmConfig::MakeExportPage() {
 QWidget* TfmConfig::MakeSchedulePage() {
   QVBoxLayout* layout = nullptr;
   auto* page = MakePage("tsSchedule", layout);
-  auto* group = Group(rstrExportSchedule, page);
+  auto* group = admincommon::MakeGroup(rstrExportSchedule, page);
   auto* grid = new QGridLayout(group);
   rbPlanned_ = new QRadioButton(Q(vrstrPlanned), group);
   rbRepeat_ = new QRadioButton(Q(vrstrEvery), group);
+  // Button ids are the stored values: 1 at the times of the list, 0 repeated.
+  rgScheduleType_ = Bound(new QButtonGroup(group), "ScheduleType");
+  rgScheduleType_->addButton(rbPlanned_, 1);
+  rgScheduleType_->addButton(rbRepeat_, 0);
   grid->addWidget(rbPlanned_, 0, 0, 1, 2);
   tbTimes_ = new QTableWidget(0, 2, group);
   tbTimes_->setObjectName("tbTimes");
@@ -314,7 +313,13 @@ QWidget* TfmConfig::MakeSchedulePage() {
   seRepeat_ = Spin(1, 86400, group);
   every->setBuddy(seRepeat_);
   cbRepeatUnit_ = new QComboBox(group);
-  cbRepeatUnit_->addItems({Q(vrstrSecond), Q(vrstrMinute), Q(vrstrHour)});
+  // Item data are the stored values: 0 seconds, 1 minutes, 2 hours. The unit bounds the count, so
+  // it is filled in first.
+  cbRepeatUnit_->addItem(Q(vrstrSecond), QStringLiteral("0"));
+  cbRepeatUnit_->addItem(Q(vrstrMinute), QStringLiteral("1"));
+  cbRepeatUnit_->addItem(Q(vrstrHour), QStringLiteral("2"));
+  Bound(cbRepeatUnit_, "RepeatEveryTimeHMS");
+  Bound(seRepeat_, "Interval");
   connect(cbRepeatUnit_, &QComboBox::currentIndexChanged, this, [this] { UnitChanged(); });
   repeat->addWidget(every);
   repeat->addWidget(seRepeat_);
@@ -323,7 +328,7 @@ QWidget* TfmConfig::MakeSchedulePage() {
   grid->addLayout(repeat, 4, 0, 1, 2);
   connect(rbPlanned_, &QRadioButton::toggled, this, [this] { ApplyScheduleRules(); });
   layout->addWidget(group, 1);
-  chAutoStart_ = new QCheckBox(Q(vrstrAutoStart), page);
+  chAutoStart_ = Bound(new QCheckBox(Q(vrstrAutoStart), page), "IsAutoStart");
   layout->addWidget(chAutoStart_);
   return page;
 }
@@ -331,9 +336,9 @@ QWidget* TfmConfig::MakeSchedulePage() {
 QWidget* TfmConfig::MakeSecurityPage() {
   QVBoxLayout* layout = nullptr;
   auto* page = MakePage("tsSecurity", layout);
-  gbExportSecurity_ = Group(vrstrExportData, page);
+  gbExportSecurity_ = admincommon::MakeGroup(vrstrExportData, page);
   auto* exportLayout = new QVBoxLayout(gbExportSecurity_);
-  chExportEncrypt_ = new QCheckBox(Q(vrstrUseEncryption), gbExportSecurity_);
+  chExportEncrypt_ = Bound(new QCheckBox(Q(vrstrUseEncryption), gbExportSecurity_), "EnableExportEncrypt");
   connect(chExportEncrypt_, &QCheckBox::toggled, this, [this] { ApplyRules(); });
   exportLayout->addWidget(chExportEncrypt_);
   lbKeyStatus_ = new QLabel(gbExportSecurity_);
@@ -348,9 +353,9 @@ QWidget* TfmConfig::MakeSecurityPage() {
   exportLayout->addWidget(btImportKey_, 0, Qt::AlignLeft);
   layout->addWidget(gbExportSecurity_);
 
-  gbImportSecurity_ = Group(vrstrImportData, page);
+  gbImportSecurity_ = admincommon::MakeGroup(vrstrImportData, page);
   auto* importLayout = new QVBoxLayout(gbImportSecurity_);
-  chImportEncrypt_ = new QCheckBox(Q(vrstrUseEncryption), gbImportSecurity_);
+  chImportEncrypt_ = Bound(new QCheckBox(Q(vrstrUseEncryption), gbImportSecurity_), "EnableImportEncrypt");
   connect(chImportEncrypt_, &QCheckBox::toggled, this, [this] { ApplyRules(); });
   importLayout->addWidget(chImportEncrypt_);
   auto* keyButtons = new QHBoxLayout;

@@ -132,6 +132,7 @@ class TfmConfig : public admincommon::ExchangeSettingsForm {
   QCheckBox* chExportDQV_ = nullptr;
   QCheckBox* chSaveToBackup_ = nullptr;
   // Schedule.
+  QButtonGroup* rgScheduleType_ = nullptr;
   QRadioButton* rbPlanned_ = nullptr;
   QRadioButton* rbRepeat_ = nullptr;
   QTableWidget* tbTimes_ = nullptr;
@@ -157,6 +158,9 @@ class TfmConfig : public admincommon::ExchangeSettingsForm {
   QWidget* MakeSecurityPage();
   QWidget* FolderRow(QLineEdit*& edit, const std::string& service, const std::string& subfolder, int maxLength,
                      QToolButton** browse = nullptr, QToolButton** byDefault = nullptr);
+  // The price lists share TYPE_PRICE_SCHEMES, a digit each.
+  void ShowPriceSchemes(const std::string& schemes);
+  [[nodiscard]] std::string ShownPriceSchemes() const;
 
   void ApplyRules();
   void ApplyScheduleRules();

@@ -58,15 +58,6 @@ using comunits::S;
 
 int RepeatLimit(int unit) { return unit == 2 ? 24 : unit == 1 ? 1440 : 86400; }
 
-void Check(QRadioButton* radio) { radio->setChecked(true); }
-
-// The button of a group with this id, or the one of `fallback`.
-void CheckId(QButtonGroup* group, int id, int fallback) {
-  QAbstractButton* button = group->button(id);
-  if (button == nullptr) button = group->button(fallback);
-  button->setChecked(true);
-}
-
 // Read-only fields show the button face; editable ones are white (the palette's base).
 void SetEditable(QLineEdit* edit, bool on) {
   edit->setReadOnly(!on);
@@ -83,98 +74,40 @@ void SetEditable(QLineEdit* edit, bool on) {
 void TfmConfig::SetParams(const TExchConfigParams& params) {
   params_ = params;
   ShowConnection(params.ServerName, params.Shema);
-  edImportLog_->setText(Q(params.FolderYDInSrvc));
-  edExportLog_->setText(Q(params.FolderOut));
-  chExtendedLogs_->setChecked(params.YDExtendedLogs);
-
-  edSharingIn_->setText(Q(params.FolderSharingYDIn));
-  edImportWork_->setText(Q(params.CFolderYDImport));
-  chPop3Enable_->setChecked(params.Pop3EnableYDIn == 1);
-  seMailInterval_->setValue(params.CIntervalYDInSrvc);
-  seHttpPort_->setValue(params.HTTPYDServerPort);
-
-  edExportWork_->setText(Q(params.FolderExport));
-  CheckId(rgTypeChange_, params.TypeChange == 1 ? 1 : 0, 0);
-  edSharingOut_->setText(Q(params.FolderSharing));
-  edSmtpGet_->setText(Q(params.SMTPGet));
-  const std::string schemes = NormalizePriceSchemes(params.TYPE_PRICE_SCHEMES, false);
-  for (QComboBox* combo : cbPrices_) {
-    const int position = combo->property("tag").toInt();
-    combo->setCurrentIndex(schemes[static_cast<std::size_t>(position - 1)] == '1' ? 1 : 0);
-  }
-  CheckId(gbClientTypes_->Buttons(), params.CLIENT_TYPE_EXPORT, 0);
-  CheckId(gbSource_->Buttons(), params.SOURCE_DATA, 1);
-  chNotExportNew_->setChecked(params.EXPORT_NEW_CLIENT);
-  const int period = cbPeriod_->findText(QString::number(params.EXPORT_PERIOD));
-  cbPeriod_->setCurrentIndex(period >= 0 ? period : 0);
-  chExportDQV_->setChecked(params.ExportDQV == 1);
-  chSaveToBackup_->setChecked(params.SAVE_TO_BACKUP);
-
-  Check(params.Schedule.ScheduleType == 1 ? rbPlanned_ : rbRepeat_);
+  controls_.ShowRecord(ExchangeParams(), params_);
+  ShowPriceSchemes(params.TYPE_PRICE_SCHEMES);
   SetTimeList(params.Schedule.TimeList);
-  const int unit = params.Schedule.RepeatEveryTimeHMS >= 0 && params.Schedule.RepeatEveryTimeHMS <= 2
-                       ? params.Schedule.RepeatEveryTimeHMS
-                       : 0;
-  cbRepeatUnit_->setCurrentIndex(unit);
-  seRepeat_->setMaximum(RepeatLimit(unit));
-  seRepeat_->setValue(params.Schedule.Interval);
-  chAutoStart_->setChecked(params.Schedule.IsAutoStart);
-
-  mail_->Fill(params);
-  mail_->seTimeOutInterval->setValue(params.TimeOutInterval);
-  mail_->seTimeOutCount->setValue(params.TimeOutCount);
-
-  chExportEncrypt_->setChecked(params.EnableExportEncrypt);
-  chImportEncrypt_->setChecked(params.EnableImportEncrypt);
   SetKeyStatus();
   ApplyRules();
 }
 
 void TfmConfig::GetParams(TExchConfigParams& params) {
-  TExchConfigParams& p = params_;
-  p.OraHome = cbOraHome_->currentIndex();
-  p.ServerName = S(cbServer_->currentText());
-  p.Shema = S(edSchema_->text().trimmed());
-  p.FolderYDInSrvc = S(edImportLog_->text());
-  p.FolderOut = S(edExportLog_->text());
-  p.YDExtendedLogs = chExtendedLogs_->isChecked();
+  // Fields without a control keep what SetParams received.
+  const admincommon::ProgramConnection shown = ShownConnection();
+  params_.OraHome = shown.oraHome;
+  params_.ServerName = shown.server;
+  params_.Shema = shown.schema;
+  controls_.ReadRecord(ExchangeParams(), params_);
+  params_.TYPE_PRICE_SCHEMES = ShownPriceSchemes();
+  params_.Schedule.TimeList = GetTimeList();
+  params = params_;
+}
 
-  p.FolderSharingYDIn = S(edSharingIn_->text());
-  p.CFolderYDImport = S(edImportWork_->text());
-  p.Pop3EnableYDIn = chPop3Enable_->isChecked() ? 1 : 0;
-  p.CIntervalYDInSrvc = seMailInterval_->value();
-  p.HTTPYDServerPort = seHttpPort_->value();
-
-  p.FolderExport = S(edExportWork_->text());
-  p.TypeChange = rgTypeChange_->checkedId() == 1 ? 1 : 0;
-  p.FolderSharing = S(edSharingOut_->text());
-  p.SMTPGet = S(edSmtpGet_->text());
-  std::string schemes = "00000000";
+void TfmConfig::ShowPriceSchemes(const std::string& schemes) {
+  const std::string digits = NormalizePriceSchemes(schemes, false);
   for (QComboBox* combo : cbPrices_) {
     const int position = combo->property("tag").toInt();
-    schemes[static_cast<std::size_t>(position - 1)] = combo->currentIndex() == 1 ? '1' : '0';
+    combo->setCurrentIndex(digits[static_cast<std::size_t>(position - 1)] == '1' ? 1 : 0);
   }
-  p.TYPE_PRICE_SCHEMES = schemes;
-  p.CLIENT_TYPE_EXPORT = gbClientTypes_->Selected() < 0 ? 0 : gbClientTypes_->Selected();
-  p.SOURCE_DATA = gbSource_->Selected() < 0 ? 1 : gbSource_->Selected();
-  p.EXPORT_NEW_CLIENT = chNotExportNew_->isChecked();
-  p.EXPORT_PERIOD = cbPeriod_->currentText().toInt();
-  p.ExportDQV = chExportDQV_->isChecked() ? 1 : 0;
-  p.SAVE_TO_BACKUP = chSaveToBackup_->isChecked();
+}
 
-  p.Schedule.ScheduleType = rbPlanned_->isChecked() ? 1 : 0;
-  p.Schedule.TimeList = GetTimeList();
-  p.Schedule.Interval = seRepeat_->value();
-  p.Schedule.RepeatEveryTimeHMS = cbRepeatUnit_->currentIndex();
-  p.Schedule.IsAutoStart = chAutoStart_->isChecked();
-
-  mail_->Read(p);
-  p.TimeOutInterval = mail_->seTimeOutInterval->value();
-  p.TimeOutCount = mail_->seTimeOutCount->value();
-
-  p.EnableExportEncrypt = chExportEncrypt_->isChecked();
-  p.EnableImportEncrypt = chImportEncrypt_->isChecked();
-  params = p;
+std::string TfmConfig::ShownPriceSchemes() const {
+  std::string digits = "00000000";
+  for (const QComboBox* combo : cbPrices_) {
+    const int position = combo->property("tag").toInt();
+    digits[static_cast<std::size_t>(position - 1)] = combo->currentIndex() == 1 ? '1' : '0';
+  }
+  return digits;
 }
 
 void TfmConfig::SetServiceMode(int mode) {
@@ -207,7 +140,7 @@ void TfmConfig::SetKeyStatus() {
 void TfmConfig::showEvent(QShowEvent* event) {
   // The caption is the menu item's text without its accelerator mark.
   setWindowTitle(Q(vrstrExchangeSettings).remove('&'));
-  comunits::TJvrBaseForm::showEvent(event);
+  admincommon::ExchangeSettingsForm::showEvent(event);
 }
 
 // ---- enabling rules ----

@@ -88,5 +88,31 @@ TEST(ExchangeParam, AByteIsStoredWithinItsRange) {
   EXPECT_EQ(ExchangeParamText(ParamKind::Integer, &values.number), "-4");
 }
 
+TEST(ExchangeParam, ADialogShowsAMemberByItsTypeAndReadsItBack) {
+  struct Case {
+    ParamKind kind;  // the member: a number, a flag or a text
+    std::string shown;
+    std::string def;
+    std::string read;  // the member after reading, as the dialog shows it
+  };
+  const Case cases[] = {
+      {ParamKind::Integer, "42", "5", "42"},
+      {ParamKind::Integer, "-3", "5", "-3"},
+      {ParamKind::Integer, "", "5", "5"},
+      {ParamKind::Integer, "x", "1", "1"},
+      {ParamKind::Flag, "1", "0", "1"},
+      {ParamKind::Flag, "0", "1", "0"},
+      {ParamKind::Flag, "", "1", "0"},
+      {ParamKind::Text, "/srv/jvr/Обмен", "Sharing", "/srv/jvr/Обмен"},
+      {ParamKind::Scrambled, "пароль", "", "пароль"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    Values values;
+    ReadShownExchangeParam(c.shown, c.def, FieldOf(c.kind, values));
+    EXPECT_EQ(ExchangeParamShown(FieldOf(c.kind, values)), c.read);
+  }
+}
+
 }  // namespace
 }  // namespace jvr::admincommon
