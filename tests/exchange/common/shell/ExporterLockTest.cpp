@@ -110,15 +110,16 @@ class ExporterLockTest : public webdb::test::WebAdminDb {
     std::function<std::unique_ptr<db::Session>()> open;
   };
 
-  // Every login of the cluster but the owners, on each database: the other side's services' login
-  // and the web logins on the YD database have no business there either.
+  // Every login of the cluster but the owners, on each database it may connect to (the other side's
+  // services and the web logins reach no other database at all).
   static std::vector<Caller> Callers() {
     std::vector<Caller> callers;
-    for (const Side side : {Side::Web, Side::YD}) {
-      for (const Login* login : {&kAdmin, &kOperator, &kManager, &kPortal, &kWebExchange, &kYdExchange}) {
-        callers.push_back(
-            {std::string(login->name) + " on " + SideName(side), side, [side, login] { return OpenAs(side, *login); }});
-      }
+    for (const Login* login : {&kAdmin, &kOperator, &kManager, &kPortal, &kWebExchange}) {
+      callers.push_back(
+          {std::string(login->name) + " on web", Side::Web, [login] { return OpenAs(Side::Web, *login); }});
+    }
+    for (const Login* login : {&kAdmin, &kYdExchange}) {
+      callers.push_back({std::string(login->name) + " on YD", Side::YD, [login] { return OpenAs(Side::YD, *login); }});
     }
     callers.push_back({"wge_sfehxqn signed in as a manager on web", Side::Web,
                        [] { return OpenManager(webdb::test::kManagerA, webdb::test::kPasswordA); }});
@@ -162,10 +163,16 @@ TEST_F(ExporterLockTest, ATemporaryObjectOfTheLocksNameHoldsNoExporterOff) {
     for (const char* kind : {"TABLE", "VIEW"}) {
       SCOPED_TRACE(caller.name + ", temporary " + kind);
       auto session = caller.open();
-      session->ExecuteScript(fmt::format(
-          "CREATE TEMP {} jvr_exporter_lock AS SELECT 1 AS x; BEGIN; LOCK TABLE jvr_exporter_lock IN ACCESS "
-          "EXCLUSIVE MODE NOWAIT",
-          kind));
+      // Only the services make temporary objects; every other login is refused the shadow itself.
+      try {
+        session->ExecuteScript(fmt::format(
+            "CREATE TEMP {} jvr_exporter_lock AS SELECT 1 AS x; BEGIN; LOCK TABLE jvr_exporter_lock IN ACCESS "
+            "EXCLUSIVE MODE NOWAIT",
+            kind));
+      } catch (const db::DbError& e) {
+        EXPECT_EQ(e.sqlState(), "42501") << e.what();
+        continue;
+      }
       auto lock = ServiceLock(caller.side, "ExporterLockTest shadowed");
       EXPECT_NO_THROW(lock->Take());
       lock->Release();
