@@ -49,9 +49,8 @@ const std::vector<TfrmMain::WindowAction>& TfrmMain::WindowActions() {
       {"acEmitentSelect", &TfrmMain::acEmitentSelect,
        [](TfrmMain& w) {
          data::DataSet& emitents = *w.dm_.oqEmitentSelect;
-         const int current = emitents.IsActive() && !emitents.IsEmpty()
-                                 ? emitents.FieldValue("EMITENT_ID_WEB").toInt()
-                                 : w.CurrentEmitentId;
+         const int current = emitents.IsActive() && !emitents.IsEmpty() ? emitents.FieldValue("EMITENT_ID_WEB").toInt()
+                                                                        : w.CurrentEmitentId;
          w.LoadEmitentList(current);
          ShowEmitentSettings(&w, w.dm_);
          if (emitents.IsActive()) (void)emitents.Locate("EMITENT_ID_WEB", {w.CurrentEmitentId});
@@ -80,13 +79,10 @@ const std::vector<TfrmMain::WindowAction>& TfrmMain::WindowActions() {
        }},
       {"actReports", &TfrmMain::actReports, [](TfrmMain& w) { (void)ShowWebReports(&w, w.dm_); }},
       // The requests of the emitent chosen in the main window.
-      {"acDRRequest", &TfrmMain::acDRRequest,
-       [](TfrmMain& w) { (void)ShowDRRequests(&w, w.dm_, w.CurrentEmitentId); }},
+      {"acDRRequest", &TfrmMain::acDRRequest, [](TfrmMain& w) { (void)ShowDRRequests(&w, w.dm_, w.CurrentEmitentId); }},
       {"acADBonusRangePrMes", &TfrmMain::acADBonusRangePrMes, [](TfrmMain& w) { ShowBonusRanges(&w, w.dm_, 1); }},
-      {"acADBonusRangePopravka", &TfrmMain::acADBonusRangePopravka,
-       [](TfrmMain& w) { ShowBonusRanges(&w, w.dm_, 2); }},
-      {"acFeedbackMessages", &TfrmMain::acFeedbackMessages,
-       [](TfrmMain& w) { (void)ShowFeedbackMessages(&w, w.dm_); }},
+      {"acADBonusRangePopravka", &TfrmMain::acADBonusRangePopravka, [](TfrmMain& w) { ShowBonusRanges(&w, w.dm_, 2); }},
+      {"acFeedbackMessages", &TfrmMain::acFeedbackMessages, [](TfrmMain& w) { (void)ShowFeedbackMessages(&w, w.dm_); }},
       {"acEventsJournal", &TfrmMain::acEventsJournal, [](TfrmMain& w) { (void)ShowEventsJournal(&w, w.dm_); }},
       {"actManager", &TfrmMain::actManager, [](TfrmMain& w) { ShowManagers(&w, w.dm_); }},
       {"actShowNews", &TfrmMain::actShowNews, [](TfrmMain& w) { ShowNews(&w, w.dm_); }},
