@@ -1,7 +1,6 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -165,7 +164,6 @@ class TdmMain : public admincommon::AdminDataModule {
   bool configsReadInTransaction_ = false;
 
   void MakeDataSets();
-  void RunInTransaction(const std::function<void(db::Session&)>& work) const;
 };
 
 }  // namespace jvr::webadmin
