@@ -50,15 +50,13 @@ enum class ManagerCheck {
 // - the invitations' logins, new passwords and mail results: invitation/InvitationDb.h.
 class TdmMain : public admincommon::AdminDataModule {
  public:
-  // Opens (creating, mode 0600) the settings file; [LANG_REFERENCE] CurrentLanguageId gets 25 when
-  // the section is missing; ActiveScheme is read ([SCHEMES] JVR=1 written when none is active).
+  // Opens (creating, mode 0600) the settings file, by default (an empty name)
+  // "$XDG_CONFIG_HOME/jvr/JVRAdmin.ini" (~/.config when the variable is unset, the folder created
+  // mode 0700 when missing); [LANG_REFERENCE] CurrentLanguageId gets 25 when the section is
+  // missing; ActiveScheme is read ([SCHEMES] JVR=1 written when none is active).
   explicit TdmMain(std::filesystem::path iniFileName);
   // Closes the datasets and the session.
   ~TdmMain() override;
-
-  // "$XDG_CONFIG_HOME/jvr/JVRAdmin.ini" (~/.config when the variable is unset); the folder is
-  // created mode 0700 when missing.
-  [[nodiscard]] static std::filesystem::path DefaultIniFileName();
 
   // Upper-cased user of the last successful connection.
   std::string ConnectedUser;
