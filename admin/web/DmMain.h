@@ -39,13 +39,13 @@ enum class ManagerCheck {
 // - the login windows (TfmNormalConnect, TfmRegionConnect): login/, registered with the data module
 //   by login/LoginWindows.h;
 // - the emitents' exchange channel, billing, unload mark, point visibility, discount mark and their
-//   unload and download orders: emitents/EmitentCalls.h;
+//   unload and download orders: emitents/EmitentsCalls.h;
 // - the greatest limits of an emitent and of a client: limits/MaxLimitCalls.h;
 // - the emitents' encryption settings and keys: config/EmitentCrypt.h;
 // - the services' database password (through the side's routine) and Connection.ini:
 //   admin/common/config/ServiceConnection.h, called by config/TfmConfigActions.cpp;
 // - the computers of the web services: admin/common/main/LocalServices.h over Params();
-// - the clients' and logins' calls (unlock, subscriptions): clients/ClientCalls.h,
+// - the clients' and logins' calls (unlock, subscriptions): clients/ClientsCalls.h,
 //   clients/LoginCalls.h, clients/DescribeCalls.h;
 // - the invitations' logins, new passwords and mail results: invitation/InvitationDb.h.
 class TdmMain : public admincommon::AdminDataModule {
