@@ -23,14 +23,10 @@ constexpr int kRussian = 25;
 
 }  // namespace
 
-std::filesystem::path AdminDataModule::DefaultIniFileName(const AdminSide& side) {
-  return AdminIniFileName(side.iniFileName);
-}
-
 AdminDataModule::AdminDataModule(const AdminSide& side, Texts texts, std::filesystem::path iniFileName)
     : side_(side),
       texts_(texts),
-      iniFileName_(std::move(iniFileName)),
+      iniFileName_(iniFileName.empty() ? AdminIniFileName(side.iniFileName) : std::move(iniFileName)),
       iniFile_(std::make_unique<text::IniFile>(iniFileName_, 0600)) {
   if (!iniFile_->SectionExists(kLang)) iniFile_->WriteInteger(kLang, "CurrentLanguageId", kRussian);
   LanguageId = iniFile_->ReadInteger(kLang, "CurrentLanguageId", kRussian);

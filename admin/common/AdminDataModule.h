@@ -40,16 +40,14 @@ class AdminDataModule {
   // The program's words as its vocabulary stands.
   using Texts = DataModuleTexts (*)();
 
-  // Opens (creating, mode 0600) the ini file; [LANG_REFERENCE] CurrentLanguageId gets 25 when the
-  // section is missing.
+  // Opens (creating, mode 0600) the ini file, by default (an empty name) the side's file in the
+  // user's configuration folder (AdminIniFileName); [LANG_REFERENCE] CurrentLanguageId gets 25 when
+  // the section is missing.
   AdminDataModule(const AdminSide& side, Texts texts, std::filesystem::path iniFileName);
   // Saves the language id.
   virtual ~AdminDataModule();
   AdminDataModule(const AdminDataModule&) = delete;
   AdminDataModule& operator=(const AdminDataModule&) = delete;
-
-  // The side's ini file in the user's configuration folder (AdminIniFileName).
-  [[nodiscard]] static std::filesystem::path DefaultIniFileName(const AdminSide& side);
 
   [[nodiscard]] const std::filesystem::path& IniFileName() const noexcept { return iniFileName_; }
   [[nodiscard]] text::IniFile& Ini() noexcept { return *iniFile_; }

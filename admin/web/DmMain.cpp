@@ -21,8 +21,6 @@ admincommon::DataModuleTexts ProgramTexts() { return {WebConnectErrorTexts(), vr
 
 }  // namespace
 
-std::filesystem::path TdmMain::DefaultIniFileName() { return AdminDataModule::DefaultIniFileName(kWebSide); }
-
 TdmMain::TdmMain(std::filesystem::path iniFileName)
     : AdminDataModule(kWebSide, &ProgramTexts, std::move(iniFileName)), dataSets_(std::make_unique<QObject>()) {
   // Schema errors reach the caller as exceptions; the windows show them where they are caught.

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,26 +39,24 @@ enum class ManagerCheck {
 // - the login windows (TfmNormalConnect, TfmRegionConnect): login/, registered with the data module
 //   by login/LoginWindows.h;
 // - the emitents' exchange channel, billing, unload mark, point visibility, discount mark and their
-//   unload and download orders: emitents/EmitentCalls.h;
+//   unload and download orders: emitents/EmitentsCalls.h;
 // - the greatest limits of an emitent and of a client: limits/MaxLimitCalls.h;
 // - the emitents' encryption settings and keys: config/EmitentCrypt.h;
 // - the services' database password (through the side's routine) and Connection.ini:
 //   admin/common/config/ServiceConnection.h, called by config/TfmConfigActions.cpp;
 // - the computers of the web services: admin/common/main/LocalServices.h over Params();
-// - the clients' and logins' calls (unlock, subscriptions): clients/ClientCalls.h,
+// - the clients' and logins' calls (unlock, subscriptions): clients/ClientsCalls.h,
 //   clients/LoginCalls.h, clients/DescribeCalls.h;
 // - the invitations' logins, new passwords and mail results: invitation/InvitationDb.h.
 class TdmMain : public admincommon::AdminDataModule {
  public:
-  // Opens (creating, mode 0600) the settings file; [LANG_REFERENCE] CurrentLanguageId gets 25 when
-  // the section is missing; ActiveScheme is read ([SCHEMES] JVR=1 written when none is active).
+  // Opens (creating, mode 0600) the settings file, by default (an empty name)
+  // "$XDG_CONFIG_HOME/jvr/JVRAdmin.ini" (~/.config when the variable is unset, the folder created
+  // mode 0700 when missing); [LANG_REFERENCE] CurrentLanguageId gets 25 when the section is
+  // missing; ActiveScheme is read ([SCHEMES] JVR=1 written when none is active).
   explicit TdmMain(std::filesystem::path iniFileName);
   // Closes the datasets and the session.
   ~TdmMain() override;
-
-  // "$XDG_CONFIG_HOME/jvr/JVRAdmin.ini" (~/.config when the variable is unset); the folder is
-  // created mode 0700 when missing.
-  [[nodiscard]] static std::filesystem::path DefaultIniFileName();
 
   // Upper-cased user of the last successful connection.
   std::string ConnectedUser;
@@ -165,7 +162,6 @@ class TdmMain : public admincommon::AdminDataModule {
   bool configsReadInTransaction_ = false;
 
   void MakeDataSets();
-  void RunInTransaction(const std::function<void(db::Session&)>& work) const;
 };
 
 }  // namespace jvr::webadmin

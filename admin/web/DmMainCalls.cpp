@@ -19,11 +19,6 @@ constexpr std::size_t kParamNameLength = 20;
 
 }  // namespace
 
-void TdmMain::RunInTransaction(const std::function<void(db::Session&)>& work) const {
-  db::Session& session = Session();
-  db::InUnitOfWork(session, [&] { work(session); });
-}
-
 std::string TdmMain::GetConfigParam(const std::string& name) {
   if (!oqJVRConfigs_) {
     oqJVRConfigs_ = std::make_unique<data::DataSet>();
@@ -56,7 +51,8 @@ std::optional<int> TdmMain::GetConfigInt(const std::string& name) {
 }
 
 void TdmMain::SetConfigParam(const std::string& name, const std::string& value) {
-  RunInTransaction([&](db::Session& session) {
+  db::Session& session = Session();
+  db::InUnitOfWork(session, [&] {
     (void)session.Call("JVR_UTILS.SET_JVR_CONFIGS", {{"P_PARAM_NAME", name}, {"P_PARAM_VAL", value}});
   });
   if (oqJVRConfigs_ && oqJVRConfigs_->IsActive()) {
@@ -86,7 +82,8 @@ std::string TdmMain::CheckPasswordSecurity(const std::string& password) const {
 }
 
 void TdmMain::UpdateLoginPassword(int loginId, const std::string& password, bool temporary) const {
-  RunInTransaction([&](db::Session& session) {
+  db::Session& session = Session();
+  db::InUnitOfWork(session, [&] {
     (void)session.Call("JVR_UTILS.UPDATE_PASS_LOGIN", {{"P_JVR_ID", std::int64_t{loginId}},
                                                        {"P_JVR_PASSWORD", password},
                                                        {"P_IS_TEMP_PASSWORD", std::int64_t{temporary ? 1 : 0}}});

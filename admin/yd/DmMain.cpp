@@ -15,8 +15,6 @@ admincommon::DataModuleTexts ProgramTexts() { return {YDConnectErrorTexts(), vrs
 
 }  // namespace
 
-std::filesystem::path TdmMain::DefaultIniFileName() { return AdminDataModule::DefaultIniFileName(kYdSide); }
-
 TdmMain::TdmMain(std::filesystem::path iniFileName) : AdminDataModule(kYdSide, &ProgramTexts, std::move(iniFileName)) {}
 
 void TdmMain::PrepareLogin(comunits::LoginDialog&) {

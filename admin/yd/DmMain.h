@@ -13,12 +13,9 @@ namespace jvr::ydadmin {
 // main window makes. ActiveScheme stays empty until the first connection.
 class TdmMain : public admincommon::AdminDataModule {
  public:
-  // "$XDG_CONFIG_HOME/jvr/JVRYDAdmin.ini" (~/.config when the variable is unset); the folder is
-  // created mode 0700 when missing.
-  [[nodiscard]] static std::filesystem::path DefaultIniFileName();
-
-  // Opens (creating, mode 0600) the settings file; [LANG_REFERENCE] CurrentLanguageId gets 25 when
-  // the section is missing.
+  // Opens (creating, mode 0600) the settings file, by default (an empty name)
+  // "$XDG_CONFIG_HOME/jvr/JVRYDAdmin.ini" (~/.config when the variable is unset, the folder created
+  // mode 0700 when missing); [LANG_REFERENCE] CurrentLanguageId gets 25 when the section is missing.
   explicit TdmMain(std::filesystem::path iniFileName);
 
   bool IsTQN = false;

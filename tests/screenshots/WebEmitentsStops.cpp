@@ -7,7 +7,7 @@
 #include "ComUnits/data/DataSet.h"
 #include "ComUnits/forms/FormFactory.h"
 #include "admin/web/DmMain.h"
-#include "admin/web/emitents/EmitentCalls.h"
+#include "admin/web/emitents/EmitentsCalls.h"
 #include "admin/web/emitents/EmitentsWindows.h"
 #include "admin/web/emitents/TfrmEmitentSelect.h"
 #include "admin/web/emitents/TfrmOrderDownload.h"

@@ -17,10 +17,10 @@
 #include "ComUnits/dialogs/MessageDlgLang.h"
 #include "ComUnits/dialogs/ModalRun.h"
 #include "ComUnits/dialogs/QtText.h"
+#include "ComUnits/widgets/ButtonRow.h"
 #include "admin/common/AdminSide.h"
 #include "admin/common/config/FolderCheck.h"
 #include "admin/common/config/SideBarPages.h"
-#include "admin/common/main/DialogButtons.h"
 
 namespace jvr::admincommon {
 
@@ -90,7 +90,7 @@ ProgramConnection ExchangeSettingsForm::ShownConnection() const {
 }
 
 void ExchangeSettingsForm::AddButtonRow(const std::string& save) {
-  root_->addLayout(OkCancelRow(*this, save, comunits::DialogTexts().canceling, btnOK_, btnCancel_, false));
+  root_->addLayout(comunits::OkCancelRow(*this, save, comunits::DialogTexts().canceling, btnOK_, btnCancel_, false));
 }
 
 void ExchangeSettingsForm::AlignLabels() {

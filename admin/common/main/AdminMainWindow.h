@@ -38,6 +38,29 @@ struct AboutTexts {
 // registration of the services here and the about box. The window gives its own steps: how it
 // closes its lists, connects again and shows the new session, works out the services of this
 // computer, updates its actions, does its first showing and saves its sort orders.
+//
+// Where each piece lives in the two programs (JVRAdmin: admin/web/main, JVRYDAdmin: admin/yd/main):
+//
+//   base                  called by / overridden as     JVRAdmin                          JVRYDAdmin
+//   ChangeScheme          actChangeSchemeExecute        TfrmMainActions.cpp               TfrmMainActions.cpp
+//   AskAndReconnect       actReconnectExecute           TfrmMainActions.cpp               TfrmMainActions.cpp
+//   RegisterServicesHere  actRegisterServicesExecute    TfrmMainActions.cpp               TfrmMainActions.cpp
+//   ShowAbout             actAboutExecute               TfrmMainActions.cpp               TfrmMainActions.cpp
+//   CloseLists            (override)                    TfrmMainActions.cpp               TfrmMainActions.cpp
+//   ConnectSession        (override)                    Reconnect, TfrmMainStartup.cpp    ConnectAndShowStatus and
+//                                                                                         DetectLocalServices,
+//                                                                                         TfrmMainActions.cpp
+//   WorkOutServices       (override)                    DetectServices,                   DetectLocalServices,
+//                                                       TfrmMainStartup.cpp               TfrmMainActions.cpp
+//   UpdateActions         (override)                    TfrmMainLists.cpp                 TfrmMain.cpp
+//   SelectLanguage        (override)                    TfrmMainTexts.cpp                 TfrmMainActions.cpp
+//   FirstShow             (override)                    StartupRefresh,                   FormShow, TfrmMain.cpp
+//                                                       TfrmMainStartup.cpp
+//   SaveSortOrders        (override)                    TfrmMainLists.cpp                 TfrmMain.cpp
+//
+// A reconnection runs AskAndReconnect -> ConnectAgain -> CloseLists, then ConnectSession; a schema
+// change ChangeScheme -> ConnectAgain; a registration RegisterServicesHere -> WorkOutServices,
+// UpdateActions.
 class TAdminMainWindow : public comunits::TfmMainJVR {
   Q_OBJECT
  public:

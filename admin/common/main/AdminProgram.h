@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ComUnits/forms/JvrApplication.h"
@@ -52,6 +53,11 @@ class ProgramApplication {
 int RunAdminProgram(const ProgramOptions& options, bool schemeOnly, AdminDataModule& module,
                     const std::function<int()>& mainWindow);
 
+// Runs a program's main window over its connected data module until it closes; answers the exit
+// code.
+template <class Dm>
+using MainWindowRunnerFor = std::function<int(Dm& dm)>;
+
 // Where a program keeps the main window runner the program's main sets.
 template <class Dm>
 MainWindowRunnerFor<Dm>& MainWindowRunnerOf() {
@@ -59,17 +65,23 @@ MainWindowRunnerFor<Dm>& MainWindowRunnerOf() {
   return runner;
 }
 
+// Sets the main window runner of the program whose data module is Dm (its main does, before
+// AdminProgramMain; a test sets one of its own and an empty one at its end).
+template <class Dm>
+void SetMainWindowRunner(MainWindowRunnerFor<Dm> runner) {
+  MainWindowRunnerOf<Dm>() = std::move(runner);
+}
+
 // The whole start of a program whose data module is Dm and whose start arguments are Start (with
 // at least `Scheme`): the application, the arguments, the data module over `iniFileName` (empty:
-// the program's default place), what the arguments set on it (`apply`, not at "/scheme"), then
-// RunAdminProgram with the runner set by the program's main. The data module saves the language
-// id as it ends.
+// the program's default place, as the data module takes it), what the arguments set on it (`apply`, not at "/scheme"),
+// then RunAdminProgram with the runner set by the program's main. The data module saves the language id as it ends.
 template <class Dm, class Start>
 int AdminProgramMain(int argc, char** argv, const std::string& iniFileName, const ProgramOptions& options,
                      Start (*parse)(const std::vector<std::string>&), void (*apply)(Dm&, const Start&)) {
   const ProgramApplication app(argc, argv, options.title);
   const Start start = parse(ProgramArguments(argc, argv));
-  Dm dm(iniFileName.empty() ? Dm::DefaultIniFileName() : std::filesystem::path(iniFileName));
+  Dm dm{std::filesystem::path(iniFileName)};
   if (!start.Scheme) apply(dm, start);
   const MainWindowRunnerFor<Dm>& runner = MainWindowRunnerOf<Dm>();
   return RunAdminProgram(options, start.Scheme, dm,

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,10 +17,5 @@ struct StartSwitches {
   bool Register = false;  // "/register": the main window offers to register the services here
 };
 [[nodiscard]] StartSwitches ParseStartSwitches(const std::vector<std::string>& args);
-
-// Runs a program's main window over its connected data module until it closes; answers the exit
-// code.
-template <class Dm>
-using MainWindowRunnerFor = std::function<int(Dm& dm)>;
 
 }  // namespace jvr::admincommon

@@ -12,7 +12,7 @@
 #include "ComUnits/dialogs/DialogTexts.h"
 #include "ComUnits/dialogs/MessageDlgLang.h"
 #include "ComUnits/dialogs/QtText.h"
-#include "admin/common/main/DialogButtons.h"
+#include "ComUnits/widgets/ButtonRow.h"
 #include "admin/web/WebAdminTexts.h"
 #include "admin/web/bonus/BonusRules.h"
 
@@ -71,8 +71,8 @@ TfmADRangesModify::TfmADRangesModify(QWidget* parent) : QDialog(parent) {
   percents->addStretch(1);
   layout->addWidget(gbPercents);
 
-  layout->addLayout(admincommon::OkCancelRow(*this, comunits::DialogTexts().apply, comunits::DialogTexts().canceling,
-                                             btnOK, btnCancel, true));
+  layout->addLayout(comunits::OkCancelRow(*this, comunits::DialogTexts().apply, comunits::DialogTexts().canceling,
+                                          btnOK, btnCancel, true));
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   layout->setSizeConstraint(QLayout::SetFixedSize);
   numedLeft->setFocus();

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "admin/web/WindowDoor.h"
-#include "admin/web/clients/ClientCalls.h"
+#include "admin/web/clients/ClientsCalls.h"
 #include "admin/web/clients/LoginCalls.h"
 
 // The windows of the clients, their subscriptions and their web logins. The main window opens them

@@ -11,7 +11,7 @@
 #include "ComUnits/dialogs/DialogTexts.h"
 #include "ComUnits/dialogs/MessageDlgLang.h"
 #include "ComUnits/dialogs/QtText.h"
-#include "admin/common/main/DialogButtons.h"
+#include "ComUnits/widgets/ButtonRow.h"
 #include "admin/web/WebAdminTexts.h"
 #include "admin/web/clients/ClientForms.h"
 
@@ -76,8 +76,8 @@ TfmEditClientGroup::TfmEditClientGroup(QWidget* owner) : comunits::TfmMainJVR(ow
   root->addWidget(chkUpdateEmail);
   root->addWidget(chkTestClient);
   root->addStretch(1);
-  root->addLayout(admincommon::OkCancelRow(*this, comunits::DialogTexts().ok, comunits::DialogTexts().cancel, btnOK,
-                                           btnCancel, false));
+  root->addLayout(comunits::OkCancelRow(*this, comunits::DialogTexts().ok, comunits::DialogTexts().cancel, btnOK,
+                                        btnCancel, false));
   SetTexts();
 }
 

@@ -14,9 +14,9 @@
 #include "ComUnits/dialogs/MessageDlgLang.h"
 #include "ComUnits/dialogs/QtText.h"
 #include "ComUnits/helpers/OraFunctions.h"
+#include "ComUnits/widgets/ButtonRow.h"
 #include "ComUnits/widgets/RadioGroupBox.h"
 #include "ComUnits/widgets/StoredLength.h"
-#include "admin/common/main/DialogButtons.h"
 #include "admin/web/WebAdminTexts.h"
 #include "admin/web/clients/ClientForms.h"
 #include "admin/web/clients/TfrmLoginEdit.h"
@@ -99,8 +99,8 @@ TfmLoginAdd::TfmLoginAdd(QWidget* owner, const QString& schema, db::Session* ses
   lblEmailNote = new QLabel(this);
   lblEmailNote->setObjectName("lblEmailNote");
   form->addRow(QString(), lblEmailNote);
-  root->addLayout(admincommon::OkCancelRow(*this, comunits::DialogTexts().ok, comunits::DialogTexts().cancel, btnOK,
-                                           btnCancel, false));
+  root->addLayout(comunits::OkCancelRow(*this, comunits::DialogTexts().ok, comunits::DialogTexts().cancel, btnOK,
+                                        btnCancel, false));
   btnOK->setEnabled(false);
   for (QLineEdit* edit : {edLogin, edPassword, edConfirm}) {
     connect(edit, &QLineEdit::textChanged, this, [this] { UpdateOk(); });

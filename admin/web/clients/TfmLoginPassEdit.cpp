@@ -9,7 +9,7 @@
 #include "ComUnits/dialogs/DialogTexts.h"
 #include "ComUnits/dialogs/MessageDlgLang.h"
 #include "ComUnits/dialogs/QtText.h"
-#include "admin/common/main/DialogButtons.h"
+#include "ComUnits/widgets/ButtonRow.h"
 #include "admin/web/WebAdminTexts.h"
 #include "admin/web/clients/ClientRules.h"
 
@@ -49,8 +49,8 @@ TfmLoginPassEdit::TfmLoginPassEdit(QWidget* owner, std::int64_t loginId, const Q
   form->addRow(labels_[0], edLogin);
   form->addRow(labels_[1], edPassword);
   form->addRow(labels_[2], edConfirm);
-  root->addLayout(admincommon::OkCancelRow(*this, comunits::DialogTexts().ok, comunits::DialogTexts().cancel, btnOK,
-                                           btnCancel, false));
+  root->addLayout(comunits::OkCancelRow(*this, comunits::DialogTexts().ok, comunits::DialogTexts().cancel, btnOK,
+                                        btnCancel, false));
   btnOK->setEnabled(false);
   for (QLineEdit* edit : {edPassword, edConfirm}) {
     connect(edit, &QLineEdit::textChanged, this, [this] {

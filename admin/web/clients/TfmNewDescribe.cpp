@@ -10,7 +10,7 @@
 
 #include "ComUnits/dialogs/DialogTexts.h"
 #include "ComUnits/dialogs/QtText.h"
-#include "admin/common/main/DialogButtons.h"
+#include "ComUnits/widgets/ButtonRow.h"
 #include "admin/web/WebAdminTexts.h"
 #include "admin/web/clients/ClientForms.h"
 
@@ -35,8 +35,8 @@ TfmNewDescribe::TfmNewDescribe(QWidget* owner, const QDateTime& now) : comunits:
   for (auto*& label : labels_) label = new QLabel(pnlClient);
   form->addRow(labels_[0], dtsLockDate);
   form->addRow(labels_[1], mComment);
-  root->addLayout(admincommon::OkCancelRow(*this, comunits::DialogTexts().ok, comunits::DialogTexts().cancel, btnOK,
-                                           btnCancel, false));
+  root->addLayout(comunits::OkCancelRow(*this, comunits::DialogTexts().ok, comunits::DialogTexts().cancel, btnOK,
+                                        btnCancel, false));
   SetTexts();
 }
 

@@ -14,7 +14,7 @@
 #include "ComUnits/dialogs/DialogTexts.h"
 #include "ComUnits/dialogs/MessageDlgLang.h"
 #include "ComUnits/dialogs/QtText.h"
-#include "admin/common/main/DialogButtons.h"
+#include "ComUnits/widgets/ButtonRow.h"
 #include "admin/web/WebAdminTexts.h"
 #include "admin/web/clients/ClientForms.h"
 #include "platform/text/UnicodeEscapes.h"
@@ -73,8 +73,8 @@ TfrmClientEdit::TfrmClientEdit(QWidget* owner, const QString& schema, db::Sessio
   root->addWidget(chkUpdateEmail);
   root->addWidget(chbTestClient);
   root->addStretch(1);
-  root->addLayout(admincommon::OkCancelRow(*this, comunits::DialogTexts().ok, comunits::DialogTexts().cancel, btnOK,
-                                           btnCancel, false));
+  root->addLayout(comunits::OkCancelRow(*this, comunits::DialogTexts().ok, comunits::DialogTexts().cancel, btnOK,
+                                        btnCancel, false));
   connect(edEMail, &QLineEdit::textChanged, this, [this] { EmailChanged(); });
   SetTexts();
 }

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "ComUnits/forms/MainJvr.h"
-#include "admin/web/clients/ClientCalls.h"
+#include "admin/web/clients/ClientsCalls.h"
 
 class QCheckBox;
 class QComboBox;

@@ -12,8 +12,8 @@
 #include "ComUnits/dialogs/DialogTexts.h"
 #include "ComUnits/dialogs/MessageDlgLang.h"
 #include "ComUnits/dialogs/QtText.h"
+#include "ComUnits/widgets/ButtonRow.h"
 #include "ComUnits/widgets/StoredLength.h"
-#include "admin/common/main/DialogButtons.h"
 #include "admin/web/WebAdminTexts.h"
 #include "admin/web/clients/ClientForms.h"
 #include "admin/web/clients/ClientRules.h"
@@ -63,8 +63,8 @@ TfrmLoginEdit::TfrmLoginEdit(QWidget* owner, const QString& schema, db::Session*
   lblEmailNote = new QLabel(this);
   lblEmailNote->setObjectName("lblEmailNote");
   form->addRow(QString(), lblEmailNote);
-  root->addLayout(admincommon::OkCancelRow(*this, comunits::DialogTexts().ok, comunits::DialogTexts().cancel, btnOK,
-                                           btnCancel, false));
+  root->addLayout(comunits::OkCancelRow(*this, comunits::DialogTexts().ok, comunits::DialogTexts().cancel, btnOK,
+                                        btnCancel, false));
   btnOK->setEnabled(false);
   connect(edLogin, &QLineEdit::textChanged, this, [this] { btnOK->setEnabled(!edLogin->text().trimmed().isEmpty()); });
   SetTexts();

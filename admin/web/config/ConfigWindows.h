@@ -4,27 +4,14 @@
 
 #include "admin/web/WindowDoor.h"
 
-class QString;
-
-namespace jvr::admincommon {
-struct ProgramConnection;
-struct SideParams;
-}  // namespace jvr::admincommon
-
 namespace jvr::webadmin {
 
-// The exchange settings of the web services on this computer, opened on the stored parameters for
-// the service mode (1 the import service only, 2 the export service only, 3 both); `params` are
-// the web database's named parameters (the data module's Params()), written on `session`;
-// `connection` is the program's own [CONNECTION] home, server and default_user (the schema is
-// `schema`). Save stores the parameters (one unit of work) before it restarts the running
-// services. `connectionFile`: the dialog offers to write the services' Connection.ini (and set their
-// password). True when saved.
-bool ShowExchangeSettings(QWidget* owner, const QString& schema, db::Session* session,
-                          const admincommon::SideParams& params, const admincommon::ProgramConnection& connection,
-                          int serviceMode, bool connectionFile);
-
-// The same on the data module's session, schema, named parameters and [CONNECTION] settings.
+// The exchange settings of the web services on this computer over the data module: its session,
+// schema, named parameters (Params()) and [CONNECTION] home, server and default_user, opened on the
+// stored parameters for the service mode (1 the import service only, 2 the export service only, 3
+// both); a stored value that cannot be read is told in a warning first. Save stores the
+// parameters (one unit of work) before it restarts the running services. `connectionFile`: the
+// dialog offers to write the services' Connection.ini (and set their password). True when saved.
 bool ShowExchangeSettings(QWidget* owner, TdmMain& dm, int serviceMode, bool connectionFile);
 
 // The encryption settings of one emitent's package exchange (its flags, its import key pair in the

@@ -242,25 +242,4 @@ void TfmConfig::accept() {
   });
 }
 
-bool ShowExchangeSettings(QWidget* owner, const QString& schema, db::Session* session,
-                          const admincommon::SideParams& params, const ProgramConnection& connection, int serviceMode,
-                          bool connectionFile) {
-  std::vector<std::string> warnings;
-  auto form = comunits::MakeForm<TfmConfig>(owner, schema, session, connection);
-  ProgramConnection shown = connection;
-  shown.schema = S(schema);
-  form->SetParams(LoadExchangeSettings(params, shown, &warnings));
-  if (!warnings.empty()) {
-    std::string text;
-    for (const auto& w : warnings) text += (text.empty() ? "" : "\n") + w;
-    (void)comunits::MessageDlgLang(text, comunits::mtWarning, comunits::kMbOK, 0, owner);
-  }
-  form->OnSave = [session, params](const TExchConfigParams& record) { SaveExchangeSettings(*session, params, record); };
-  form->SetServiceMode(serviceMode);
-  form->OfferConnectionFile(connectionFile);
-  form->RefreshEmitents();
-  // Save has stored the parameters already.
-  return comunits::ExecModal(*form) == QDialog::Accepted;
-}
-
 }  // namespace jvr::webadmin

@@ -16,8 +16,8 @@
 #include "ComUnits/dialogs/QtText.h"
 #include "ComUnits/forms/FormFactory.h"
 #include "ComUnits/widgets/BusyCursor.h"
+#include "ComUnits/widgets/ButtonRow.h"
 #include "admin/common/config/ServiceKeys.h"
-#include "admin/common/main/DialogButtons.h"
 #include "admin/web/WebAdminSide.h"
 #include "admin/web/WebAdminTexts.h"
 #include "admin/web/config/ConfigWindows.h"
@@ -100,8 +100,7 @@ TfrmCryptDataSettings::TfrmCryptDataSettings(QWidget* owner, db::Session* sessio
   txtExportSecurityInfo_ = Note(gbExportSecurity_, "txtExportSecurityInfo");
   exportLayout->addWidget(txtExportSecurityInfo_);
   root->addWidget(gbExportSecurity_);
-  root->addLayout(
-      admincommon::OkCancelRow(*this, vrstrSave, comunits::DialogTexts().cancel, btnSave_, btnCancel_, false));
+  root->addLayout(comunits::OkCancelRow(*this, vrstrSave, comunits::DialogTexts().cancel, btnSave_, btnCancel_, false));
 
   comunits::ConnectGuarded(btnGenerateNewKey_, &QPushButton::clicked, this, [this] { GenerateNewKey(); });
   comunits::ConnectGuarded(btnExportKey_, &QPushButton::clicked, this, [this] { ExportKeyAgain(); });

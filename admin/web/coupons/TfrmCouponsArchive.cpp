@@ -24,8 +24,8 @@
 #include "ComUnits/grid/DBNavigator.h"
 #include "ComUnits/helpers/OraFunctions.h"
 #include "admin/web/WebAdminTexts.h"
-#include "admin/web/coupons/CouponCalls.h"
 #include "admin/web/coupons/CouponRules.h"
+#include "admin/web/coupons/CouponsCalls.h"
 #include "platform/db/Session.h"
 
 namespace jvr::webadmin {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "admin/web/emitents/EmitentCalls.h"
+#include "admin/web/emitents/EmitentsCalls.h"
 
 namespace jvr::data {
 class DataSet;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "admin/web/emitents/EmitentCalls.h"
+#include "admin/web/emitents/EmitentsCalls.h"
 
 namespace jvr::webadmin {
 

@@ -13,8 +13,8 @@
 #include "ComUnits/dialogs/ModalRun.h"
 #include "ComUnits/dialogs/QtText.h"
 #include "ComUnits/forms/FormFactory.h"
+#include "ComUnits/widgets/ButtonRow.h"
 #include "ComUnits/widgets/StoredLength.h"
-#include "admin/common/main/DialogButtons.h"
 #include "admin/web/DmMain.h"
 #include "admin/web/WebAdminTexts.h"
 #include "admin/web/emitents/BillingInput.h"
@@ -66,8 +66,8 @@ TfrmEditBillingSettings::TfrmEditBillingSettings(QWidget* owner, const EmitentRo
   form->addRow(lbVAT, edVAT);
   root->addLayout(form);
   root->addStretch(1);
-  root->addLayout(admincommon::OkCancelRow(*this, comunits::DialogTexts().apply, comunits::DialogTexts().cancel, btnOK,
-                                           btnCancel, true));
+  root->addLayout(comunits::OkCancelRow(*this, comunits::DialogTexts().apply, comunits::DialogTexts().cancel, btnOK,
+                                        btnCancel, true));
   connect(chkUseBilling, &QCheckBox::toggled, this, [this] { ApplyUseRules(); });
   ApplyTexts();
   ApplyUseRules();

@@ -13,9 +13,9 @@
 #include "ComUnits/dialogs/ModalRun.h"
 #include "ComUnits/dialogs/QtText.h"
 #include "ComUnits/forms/FormFactory.h"
+#include "ComUnits/widgets/ButtonRow.h"
 #include "ComUnits/widgets/RadioGroupBox.h"
 #include "ComUnits/widgets/StoredLength.h"
-#include "admin/common/main/DialogButtons.h"
 #include "admin/web/DmMain.h"
 #include "admin/web/WebAdminTexts.h"
 #include "admin/web/emitents/EditColours.h"
@@ -72,8 +72,8 @@ TfrmEditEmitChangeParams::TfrmEditEmitChangeParams(QWidget* owner, const Emitent
   grid->setColumnStretch(1, 1);
   root->addLayout(grid);
   root->addStretch(1);
-  root->addLayout(admincommon::OkCancelRow(*this, comunits::DialogTexts().apply, comunits::DialogTexts().cancel, btnOK,
-                                           btnCancel, true));
+  root->addLayout(comunits::OkCancelRow(*this, comunits::DialogTexts().apply, comunits::DialogTexts().cancel, btnOK,
+                                        btnCancel, true));
 
   rgrTypeChange->OnSelected(this, [this](int) { ApplyTypeRules(); });
   comunits::ConnectGuarded(btnFolder, &QPushButton::clicked, this, [this] { BrowseFolder(); });

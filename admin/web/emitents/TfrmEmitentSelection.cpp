@@ -12,8 +12,8 @@
 #include "ComUnits/dialogs/QtText.h"
 #include "ComUnits/forms/FormFactory.h"
 #include "ComUnits/forms/MainJvr.h"
+#include "ComUnits/widgets/ButtonRow.h"
 #include "ComUnits/widgets/FormAction.h"
-#include "admin/common/main/DialogButtons.h"
 #include "admin/web/WebAdminTexts.h"
 #include "admin/web/emitents/MemoryTable.h"
 
@@ -47,8 +47,8 @@ TfrmEmitentSelection::TfrmEmitentSelection(QWidget* owner, std::vector<GroupedEm
   root->addWidget(tbMain);
   grEmitents = MakeMemoryTable(this, "grEmitents");
   root->addWidget(grEmitents, 1);
-  root->addLayout(admincommon::OkCancelRow(*this, comunits::DialogTexts().ok, comunits::DialogTexts().canceling, btnOK,
-                                           btnCancel, true));
+  root->addLayout(comunits::OkCancelRow(*this, comunits::DialogTexts().ok, comunits::DialogTexts().canceling, btnOK,
+                                        btnCancel, true));
   grEmitents->installEventFilter(this);
   connect(grEmitents, &QTableWidget::cellClicked, this, [this](int row, int column) {
     if (column == kCheckColumn) Toggle(row);

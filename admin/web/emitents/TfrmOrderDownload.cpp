@@ -16,10 +16,10 @@
 #include "ComUnits/dialogs/ModalRun.h"
 #include "ComUnits/dialogs/QtText.h"
 #include "ComUnits/forms/FormFactory.h"
-#include "admin/common/main/DialogButtons.h"
+#include "ComUnits/widgets/ButtonRow.h"
 #include "admin/web/DmMain.h"
 #include "admin/web/WebAdminTexts.h"
-#include "admin/web/emitents/EmitentCalls.h"
+#include "admin/web/emitents/EmitentsCalls.h"
 #include "admin/web/emitents/EmitentsWindows.h"
 #include "admin/web/emitents/MemoryTable.h"
 #include "admin/web/emitents/TfrmEmitentSelection.h"
@@ -75,8 +75,8 @@ TfrmOrderDownload::TfrmOrderDownload(QWidget* owner, db::Session& session, Downl
   emitents->addLayout(emitentButtons);
   body->addLayout(emitents, 3);
   root->addLayout(body, 1);
-  root->addLayout(admincommon::OkCancelRow(*this, comunits::DialogTexts().apply, comunits::DialogTexts().cancel, btnOK,
-                                           btnCancel, true));
+  root->addLayout(comunits::OkCancelRow(*this, comunits::DialogTexts().apply, comunits::DialogTexts().cancel, btnOK,
+                                        btnCancel, true));
 
   comunits::ConnectGuarded(btnAddPriority, &QPushButton::clicked, this, [this] { AddPriority(); });
   comunits::ConnectGuarded(btnDelPriority, &QPushButton::clicked, this, [this] { DeletePriority(); });

@@ -13,11 +13,11 @@
 #include "ComUnits/dialogs/ModalRun.h"
 #include "ComUnits/dialogs/QtText.h"
 #include "ComUnits/forms/FormFactory.h"
+#include "ComUnits/widgets/ButtonRow.h"
 #include "ComUnits/widgets/FormAction.h"
-#include "admin/common/main/DialogButtons.h"
 #include "admin/web/DmMain.h"
 #include "admin/web/WebAdminTexts.h"
-#include "admin/web/emitents/EmitentCalls.h"
+#include "admin/web/emitents/EmitentsCalls.h"
 #include "admin/web/emitents/EmitentsWindows.h"
 #include "admin/web/emitents/MemoryTable.h"
 
@@ -48,8 +48,8 @@ TfrmOrderUnload::TfrmOrderUnload(QWidget* owner, db::Session& session, UnloadOrd
   side->addStretch(1);
   body->addLayout(side);
   root->addLayout(body, 1);
-  root->addLayout(admincommon::OkCancelRow(*this, comunits::DialogTexts().apply, comunits::DialogTexts().cancel, btnOK,
-                                           btnCancel, true));
+  root->addLayout(comunits::OkCancelRow(*this, comunits::DialogTexts().apply, comunits::DialogTexts().cancel, btnOK,
+                                        btnCancel, true));
   QAction* up = comunits::MakeFormAction(this, "acUp", {}, QKeySequence(Qt::CTRL | Qt::Key_Up), [this] { MoveUp(); });
   QAction* down =
       comunits::MakeFormAction(this, "acDown", {}, QKeySequence(Qt::CTRL | Qt::Key_Down), [this] { MoveDown(); });

@@ -20,7 +20,7 @@
 #include "ComUnits/widgets/FormAction.h"
 #include "admin/web/DmMain.h"
 #include "admin/web/WebAdminTexts.h"
-#include "admin/web/emitents/EmitentCalls.h"
+#include "admin/web/emitents/EmitentsCalls.h"
 #include "admin/web/emitents/EmitentsWindows.h"
 #include "admin/web/emitents/PosVisibility.h"
 

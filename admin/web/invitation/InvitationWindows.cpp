@@ -10,12 +10,6 @@
 
 namespace jvr::webadmin {
 
-void ShowInvitationMail(QWidget* owner, const QString& schema, db::Session* session, text::IniFile& ini,
-                        const InvitationEmitent& emitent, const std::vector<InvitationClient>& clients) {
-  auto form = comunits::MakeForm<TfmMailEdit>(owner, schema, session, ini, emitent, clients);
-  comunits::ExecModal(*form);
-}
-
 void ShowInvitationMail(QWidget* owner, TdmMain& dm, const std::vector<InvitationClient>& clients) {
   InvitationEmitent emitent;
   const data::DataSet& emitents = *dm.oqEmitentSelect;
@@ -23,7 +17,9 @@ void ShowInvitationMail(QWidget* owner, TdmMain& dm, const std::vector<Invitatio
     emitent.number = emitents.FieldValue("EMITENT_NUMBER").toString().toStdString();
     emitent.filial = emitents.FieldValue("FILIAL_NUMBER").toString().toStdString();
   }
-  ShowInvitationMail(owner, QString::fromStdString(dm.ActiveScheme), &dm.Session(), dm.Ini(), emitent, clients);
+  auto form = comunits::MakeForm<TfmMailEdit>(owner, QString::fromStdString(dm.ActiveScheme), &dm.Session(), dm.Ini(),
+                                              emitent, clients);
+  comunits::ExecModal(*form);
 }
 
 }  // namespace jvr::webadmin

@@ -5,12 +5,6 @@
 
 #include "admin/web/WindowDoor.h"
 
-class QString;
-
-namespace jvr::text {
-class IniFile;
-}
-
 namespace jvr::webadmin {
 
 // One checked client of the main window's list, as the invitation window takes it.
@@ -28,15 +22,11 @@ struct InvitationEmitent {
   std::string filial;
 };
 
-// The window "Рассылка приглашений" over the clients, modal, freed afterwards. `ini` is JVRAdmin.ini:
-// its [Mail] and [Content] sections hold the window's settings, and its folder the letter templates
-// and saved send logs. A template that cannot be read keeps the window shut and raises
-// "Error proccessing <file>. <reason>".
-void ShowInvitationMail(QWidget* owner, const QString& schema, db::Session* session, text::IniFile& ini,
-                        const InvitationEmitent& emitent, const std::vector<InvitationClient>& clients);
-
-// The same on the data module's session, schema and ini file, for the current emitent of its
-// emitent list (none when the list is empty).
+// The window "Рассылка приглашений" over the clients, modal, freed afterwards, on the data module's
+// session and schema, for the current emitent of its emitent list (none when the list is empty).
+// The data module's JVRAdmin.ini holds the window's settings in its [Mail] and [Content] sections,
+// and its folder the letter templates and saved send logs. A template that cannot be read keeps the
+// window shut and raises "Error proccessing <file>. <reason>".
 void ShowInvitationMail(QWidget* owner, TdmMain& dm, const std::vector<InvitationClient>& clients);
 
 }  // namespace jvr::webadmin

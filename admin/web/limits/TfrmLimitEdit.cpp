@@ -8,7 +8,7 @@
 
 #include "ComUnits/dialogs/DialogTexts.h"
 #include "ComUnits/dialogs/QtText.h"
-#include "admin/common/main/DialogButtons.h"
+#include "ComUnits/widgets/ButtonRow.h"
 #include "admin/web/WebAdminTexts.h"
 #include "admin/web/limits/MaxLimitRules.h"
 
@@ -64,8 +64,8 @@ TfrmLimitEdit::TfrmLimitEdit(QWidget* owner, int decimals, const std::string& se
   grid->setColumnStretch(1, 1);
   root->addLayout(grid);
   root->addStretch();
-  root->addLayout(admincommon::OkCancelRow(*this, comunits::DialogTexts().ok, comunits::DialogTexts().cancel, btnOK,
-                                           btnCancel, true));
+  root->addLayout(
+      comunits::OkCancelRow(*this, comunits::DialogTexts().ok, comunits::DialogTexts().cancel, btnOK, btnCancel, true));
   SetTexts();
   setMinimumWidth(360);
   adjustSize();

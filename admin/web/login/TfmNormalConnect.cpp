@@ -14,7 +14,7 @@
 #include "ComUnits/dialogs/QtText.h"
 #include "admin/web/DmMain.h"
 #include "admin/web/WebAdminTexts.h"
-#include "admin/web/login/LoginDecisions.h"
+#include "admin/web/login/LoginRules.h"
 #include "platform/db/DbError.h"
 
 namespace jvr::webadmin {

@@ -74,31 +74,12 @@ void TfrmMain::MakeActions() {
   actReconnect = action("actReconnect", [this] { actReconnectExecute(); });
   actChangeScheme = action("actChangeScheme", [this] { actChangeSchemeExecute(); });
   actExit = action("actExit", [this] { close(); });
-  acSettings = action("acSettings", [this] { OnSettings(); });
-  actExchangeSettings = action("actExchangeSettings", [this] { OnExchangeSettings(); });
-  acEmitentSelect = action("acEmitentSelect", [this] { OnEmitentSettings(); });
-  acTrnTypes = action("acTrnTypes", [this] { OnTrnTypes(); });
-  acTrnTypeGroup = action("acTrnTypeGroup", [this] { OnTrnTypeGroups(); });
-  acSchemesForWeb = action("acSchemesForWeb", [this] { OnSchemesForWeb(); });
-  acTermsForWeb = action("acTermsForWeb", [this] { OnTermsForWeb(); });
   actRegisterServices = action("actRegisterServices", [this] { actRegisterServicesExecute(); });
-  acPOSes = action("acPOSes", [this] { OnPOSes(); });
-  acHelp = action("acHelp", [this] { OnHelp(); });
-  actReports = action("actReports", [this] { OnReports(); });
-  acDRRequest = action("acDRRequest", [this] { OnDRRequests(); });
-  acADBonusRangePrMes = action("acADBonusRangePrMes", [this] { OnBonusRanges(1); });
-  acADBonusRangePopravka = action("acADBonusRangePopravka", [this] { OnBonusRanges(2); });
-  acFeedbackMessages = action("acFeedbackMessages", [this] { OnFeedbackMessages(); });
-  acEventsJournal = action("acEventsJournal", [this] { OnEventsJournal(); });
-  actManager = action("actManager", [this] { OnManagers(); });
-  actShowNews = action("actShowNews", [this] { OnNews(); });
-  actShowEditGroupForNews = action("actShowEditGroupForNews", [this] { OnNewsGroups(); });
-  acArchiveCoupons = action("acArchiveCoupons", [this] { OnArchiveCoupons(); });
   actAbout = action("actAbout", [this] { actAboutExecute(); });
-  actEditClient = action("actEditClient", [this] { OnEditClient(); });
-  acEditClientKind = action("acEditClientKind", [this] { OnEditClientGroup(); });
   acSendInvitations = action("acSendInvitations", [this] { acSendInvitationsExecute(); });
-  actEditMaxLimits = action("actEditMaxLimits", [this] { OnEditMaxLimits(); });
+  for (const WindowAction& entry : WindowActions()) {
+    this->*entry.action = action(entry.name, [this, open = entry.open] { open(*this); });
+  }
   acSelectAll = action("acSelectAll", [this] { ChangeSelection(0); });
   acSelectNone = action("acSelectNone", [this] { ChangeSelection(1); });
   acInvertSelection = action("acInvertSelection", [this] { ChangeSelection(2); });
@@ -110,13 +91,6 @@ void TfrmMain::MakeActions() {
   actShowDescribes = action("actShowDescribes", [this] { ShowDetail(actShowDescribes->isChecked() ? 3 : 0); });
   for (QAction* toggle : {actShowLogins, actShowJournal, actShowDescribes}) toggle->setCheckable(true);
   actHideDetail = action("actHideDetail", [this] { ShowDetail(0); });
-  acAddLogin = action("acAddLogin", [this] { OnAddLogin(); });
-  actEditLogin = action("actEditLogin", [this] { OnEditLogin(); });
-  actEditPassLogin = action("actEditPassLogin", [this] { OnEditLoginPassword(); });
-  actResetLock = action("actResetLock", [this] { OnUnlockLogin(); });
-  actAddDescribe = action("actAddDescribe", [this] { OnAddDescribe(); });
-  actEditDescribe = action("actEditDescribe", [this] { OnEditDescribe(); });
-  actDelDescribe = action("actDelDescribe", [this] { OnDeleteDescribe(); });
 }
 
 void TfrmMain::MakeMenus() {

@@ -3,13 +3,13 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <QStringList>
 
 #include "ComUnits/dialogs/Guard.h"
 #include "admin/common/main/AdminMainWindow.h"
 #include "admin/web/main/ClientFilter.h"
-#include "admin/web/main/InvitationEntries.h"
 
 class QLabel;
 class QMenu;
@@ -208,50 +208,17 @@ class TfrmMain : public admincommon::TAdminMainWindow {
   // The client list shows the firms' report names when the portal's SHOW_REPORT_NAME says so.
   void BindReportNames();
 
-  // The windows of the other window groups (TfrmMainWindows.cpp).
-  void OnExchangeSettings();
-  void OnReports();
-  void OnEditClient();
-  void OnEditClientGroup();
-  void OnAddLogin();
-  void OnEditLogin();
-  void OnEditLoginPassword();
-  void OnUnlockLogin();
-  void OnAddDescribe();
-  void OnEditDescribe();
-  void OnDeleteDescribe();
-  void OnInvitations(const std::vector<InvitationClient>& entries);
+  // An action that opens a window of another window group: its object name (by which the user's
+  // rights hide it), the member that holds it and its door call. The table is in
+  // TfrmMainWindows.cpp, in the order of the menus and tool bars.
+  struct WindowAction {
+    const char* name;
+    QAction* TfrmMain::*action;
+    void (*open)(TfrmMain& window);
+  };
+  static const std::vector<WindowAction>& WindowActions();
   // Reads the logins again and returns to the login `id`.
   void RefreshLoginsAt(const QVariant& id);
-  // The windows of the other window groups, one file each (TfrmMain<Group>.cpp).
-  // The emitent settings.
-  void OnEmitentSettings();
-  // The greatest limits of the current client.
-  void OnEditMaxLimits();
-  // The service points and transaction types.
-  void OnPOSes();
-  void OnTrnTypes();
-  void OnTrnTypeGroups();
-  // The portal settings.
-  void OnSettings();
-  // The managers.
-  void OnManagers();
-  // The help texts and the web names.
-  void OnHelp();
-  void OnSchemesForWeb();
-  void OnTermsForWeb();
-  // The news and subscriber groups.
-  void OnNews();
-  void OnNewsGroups();
-  // The requests viewer.
-  void OnDRRequests();
-  // The events journal and feedback.
-  void OnEventsJournal();
-  void OnFeedbackMessages();
-  // The bonus ranges.
-  void OnBonusRanges(int bonusType);
-  // The coupon archiving.
-  void OnArchiveCoupons();
 };
 
 }  // namespace jvr::webadmin

@@ -9,6 +9,7 @@
 #include "admin/web/WebAdminSide.h"
 #include "admin/web/WebAdminTexts.h"
 #include "admin/web/main/EmitentSelect.h"
+#include "admin/web/main/InvitationEntries.h"
 #include "admin/web/main/TfrmMain.h"
 
 namespace jvr::webadmin {
@@ -47,7 +48,7 @@ void TfrmMain::acSendInvitationsExecute() {
   if (SelectedCount == 0) return;
   const std::vector<InvitationClient> entries = InvitationEntries(*qryClients_);
   const QVariant current = qryClients_->FieldValue("WBC_ID");
-  OnInvitations(entries);
+  ShowInvitationMail(this, dm_, entries);
   // The invitations change the clients' states: read again, no client checked.
   SelectedCount = 0;
   qryClients_->RefreshAt("WBC_ID", {current});

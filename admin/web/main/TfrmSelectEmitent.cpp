@@ -12,7 +12,7 @@
 #include "ComUnits/grid/ColumnTable.h"
 #include "ComUnits/grid/DBGrid.h"
 #include "ComUnits/helpers/OraFunctions.h"
-#include "admin/common/main/DialogButtons.h"
+#include "ComUnits/widgets/ButtonRow.h"
 #include "admin/web/DmMain.h"
 #include "admin/web/WebAdminTexts.h"
 #include "admin/web/main/EmitentSelect.h"
@@ -47,8 +47,7 @@ TfrmSelectEmitent::TfrmSelectEmitent(QWidget* parent, data::DataSet& emitents)
   layout->addWidget(grEmitents, 1);
   tbMain->addActions({acFind, acSort, acFilter, acReport});
   tbMain->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  layout->addLayout(
-      admincommon::OkCancelRow(*this, vrstrSelect, comunits::DialogTexts().cancel, btnOK, btnCancel, false));
+  layout->addLayout(comunits::OkCancelRow(*this, vrstrSelect, comunits::DialogTexts().cancel, btnOK, btnCancel, false));
   connect(grEmitents, &QTableView::doubleClicked, this, &QDialog::accept);
   resize(520, 420);
 }

@@ -7,7 +7,7 @@
 #include "ComUnits/dialogs/QtText.h"
 #include "ComUnits/forms/FormFactory.h"
 #include "admin/web/DmMain.h"
-#include "admin/web/managers/ManagerCalls.h"
+#include "admin/web/managers/ManagersCalls.h"
 #include "admin/web/managers/TfmManager.h"
 #include "admin/web/managers/TfmSelectEmForManager.h"
 

@@ -18,7 +18,7 @@
 #include "ComUnits/grid/DBNavigator.h"
 #include "ComUnits/widgets/FormAction.h"
 #include "admin/web/WebAdminTexts.h"
-#include "admin/web/managers/ManagerCalls.h"
+#include "admin/web/managers/ManagersCalls.h"
 #include "admin/web/managers/ManagersWindows.h"
 #include "admin/web/managers/TfmManagerEdit.h"
 #include "platform/db/Session.h"

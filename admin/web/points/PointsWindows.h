@@ -4,7 +4,7 @@
 #include <string>
 
 #include "admin/web/WindowDoor.h"
-#include "admin/web/points/PointCalls.h"
+#include "admin/web/points/PointsCalls.h"
 
 namespace jvr::webadmin {
 

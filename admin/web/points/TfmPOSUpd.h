@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ComUnits/forms/DlgBaseForm.h"
-#include "admin/web/points/PointCalls.h"
+#include "admin/web/points/PointsCalls.h"
 
 class QCheckBox;
 class QLabel;

@@ -20,7 +20,7 @@
 #include "ComUnits/grid/DBGrid.h"
 #include "ComUnits/widgets/FormAction.h"
 #include "admin/web/WebAdminTexts.h"
-#include "admin/web/points/PointCalls.h"
+#include "admin/web/points/PointsCalls.h"
 #include "admin/web/points/PointsWindows.h"
 #include "platform/text/UnicodeEscapes.h"
 

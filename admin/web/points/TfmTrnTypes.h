@@ -3,7 +3,7 @@
 #include <QString>
 
 #include "ComUnits/forms/MainJvr.h"
-#include "admin/web/points/PointCalls.h"
+#include "admin/web/points/PointsCalls.h"
 
 class QPushButton;
 

@@ -14,7 +14,7 @@
 #include "ComUnits/grid/DBGrid.h"
 #include "ComUnits/widgets/FormAction.h"
 #include "admin/web/WebAdminTexts.h"
-#include "admin/web/points/PointCalls.h"
+#include "admin/web/points/PointsCalls.h"
 
 namespace jvr::webadmin {
 

@@ -24,9 +24,9 @@
 #include "ComUnits/dialogs/QtText.h"
 #include "ComUnits/forms/FormFactory.h"
 #include "ComUnits/period/ScrollDateTime.h"
+#include "ComUnits/widgets/ButtonRow.h"
 #include "ComUnits/widgets/FormAction.h"
 #include "ComUnits/widgets/RadioGroupBox.h"
-#include "admin/common/main/DialogButtons.h"
 #include "admin/web/WebAdminTexts.h"
 #include "admin/web/reports/EXLJVRReports.h"
 #include "admin/web/reports/ReportTexts.h"
@@ -117,7 +117,7 @@ TfmJVRWebReports::TfmJVRWebReports(QWidget* owner, const QString& schema, db::Se
   body->addLayout(right, 1);
 
   // The framework's row of buttons; they run the window's actions instead of closing it with a result.
-  root->addLayout(admincommon::OkCancelRow(*this, rstrViewReport, rstrClose, btnShowReport, btnClose, false));
+  root->addLayout(comunits::OkCancelRow(*this, rstrViewReport, rstrClose, btnShowReport, btnClose, false));
   btnShowReport->setObjectName("btnShowReport");
   btnClose->setObjectName("btnClose");
   disconnect(btnShowReport, &QPushButton::clicked, this, &QDialog::accept);

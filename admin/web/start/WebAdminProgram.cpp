@@ -12,7 +12,7 @@ namespace jvr::webadmin {
 namespace {
 
 // What the start sets up on the data module before the login: its login windows and the register mode.
-void PrepareModule(TdmMain& dm, const StartArguments& start) {
+void PrepareModule(TdmMain& dm, const admincommon::StartSwitches& start) {
   RegisterWebLoginWindows(dm);
   dm.RegisterMode = start.Register;
 }
@@ -28,14 +28,8 @@ const admincommon::ProgramOptions& WebProgram() {
 
 }  // namespace
 
-StartArguments ParseStartArguments(const std::vector<std::string>& args) {
-  return admincommon::ParseStartSwitches(args);
-}
-
-void SetMainWindowRunner(MainWindowRunner runner) { admincommon::MainWindowRunnerOf<TdmMain>() = std::move(runner); }
-
 int WebAdminProgramMain(int argc, char** argv, const std::string& iniFileName) {
-  return admincommon::AdminProgramMain<TdmMain>(argc, argv, iniFileName, WebProgram(), &ParseStartArguments,
+  return admincommon::AdminProgramMain<TdmMain>(argc, argv, iniFileName, WebProgram(), &admincommon::ParseStartSwitches,
                                                 &PrepareModule);
 }
 

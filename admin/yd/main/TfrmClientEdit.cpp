@@ -9,7 +9,7 @@
 #include "ComUnits/data/DataSet.h"
 #include "ComUnits/dialogs/ModalRun.h"
 #include "ComUnits/dialogs/QtText.h"
-#include "admin/common/main/DialogButtons.h"
+#include "ComUnits/widgets/ButtonRow.h"
 #include "admin/yd/YDAdminTexts.h"
 
 namespace jvr::ydadmin {
@@ -55,7 +55,7 @@ TfrmClientEdit::TfrmClientEdit(QWidget* parent) : QDialog(parent) {
   form->addRow(Q(rstrfmEditLabel4), edDogovor);
   form->addRow(Q(rstrfmEditLabel5), edDescr);
   form->addRow(Q(rstrfmEditLabel2), cbState);
-  root->addLayout(admincommon::OkCancelRow(*this, rstrfmEditbtnOK, rstrfmEditbtnCancel, btnOK, btnCancel, true));
+  root->addLayout(comunits::OkCancelRow(*this, rstrfmEditbtnOK, rstrfmEditbtnCancel, btnOK, btnCancel, true));
   btnOK->setFocus();
 }
 

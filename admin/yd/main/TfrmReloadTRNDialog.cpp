@@ -6,7 +6,7 @@
 #include "ComUnits/dialogs/MessageDlgLang.h"
 #include "ComUnits/dialogs/QtText.h"
 #include "ComUnits/period/ScrollDateTime.h"
-#include "admin/common/main/DialogButtons.h"
+#include "ComUnits/widgets/ButtonRow.h"
 #include "admin/yd/YDAdminTexts.h"
 #include "admin/yd/main/ReloadTransactions.h"
 
@@ -32,8 +32,8 @@ TfrmReloadTRNDialog::TfrmReloadTRNDialog(QWidget* owner, const QDate& today) : Q
   const ReloadPeriod period = PreviousMonth(today);
   sdtPeriod->SetPeriod(period.Begin, period.End);
   root->addWidget(sdtPeriod);
-  root->addLayout(admincommon::OkCancelRow(*this, rstrfrmReloadTRNDialogbtnOK, rstrfrmReloadTRNDialogbtnCancel, btnOK,
-                                           btnCancel, false));
+  root->addLayout(comunits::OkCancelRow(*this, rstrfrmReloadTRNDialogbtnOK, rstrfrmReloadTRNDialogbtnCancel, btnOK,
+                                        btnCancel, false));
 }
 
 QDateTime TfrmReloadTRNDialog::Begin() const { return sdtPeriod->Begin(); }

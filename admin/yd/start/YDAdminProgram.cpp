@@ -33,8 +33,6 @@ StartArguments ParseStartArguments(const std::vector<std::string>& args) {
   return start;
 }
 
-void SetMainWindowRunner(MainWindowRunner runner) { admincommon::MainWindowRunnerOf<TdmMain>() = std::move(runner); }
-
 int YDAdminProgramMain(int argc, char** argv, const std::string& iniFileName) {
   return admincommon::AdminProgramMain<TdmMain>(argc, argv, iniFileName, YDProgram(), &ParseStartArguments,
                                                 &ApplySwitches);

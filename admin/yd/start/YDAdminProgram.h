@@ -7,17 +7,12 @@
 
 namespace jvr::ydadmin {
 
-class TdmMain;
-
 // What the first command-line argument asks for: "/scheme", "/register" and "/source" (the export's
 // data source and client type may be changed).
 struct StartArguments : admincommon::StartSwitches {
   bool Source = false;
 };
 [[nodiscard]] StartArguments ParseStartArguments(const std::vector<std::string>& args);
-
-using MainWindowRunner = admincommon::MainWindowRunnerFor<TdmMain>;
-void SetMainWindowRunner(MainWindowRunner runner);
 
 // The program: application title "JVR YD Admin", the data module over the settings file, then the
 // schema chooser ("/scheme") or the connection and the main window. `iniFileName` empty: the

@@ -1,7 +1,8 @@
+#include "admin/common/main/AdminProgram.h"
 #include "admin/yd/main/MainWindows.h"
 #include "admin/yd/start/YDAdminProgram.h"
 
 int main(int argc, char** argv) {
-  jvr::ydadmin::SetMainWindowRunner(&jvr::ydadmin::RunYDMainWindow);
+  jvr::admincommon::SetMainWindowRunner<jvr::ydadmin::TdmMain>(&jvr::ydadmin::RunYDMainWindow);
   return jvr::ydadmin::YDAdminProgramMain(argc, argv);
 }

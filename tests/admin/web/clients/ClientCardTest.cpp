@@ -13,18 +13,18 @@
 #include "ComUnits/forms/FormFactory.h"
 #include "admin/web/clients/ClientsWindows.h"
 #include "admin/web/clients/TfrmClientEdit.h"
-#include "tests/admin/web/clients/ClientWindowsDb.h"
+#include "tests/admin/web/clients/ClientsWindowsDb.h"
 
 namespace jvr::webadmin::test {
 namespace {
 
 using jvr::comunits::S;
 
-class ClientCardTest : public ClientWindowsDb {
+class ClientCardTest : public ClientsWindowsDb {
  protected:
   void TearDown() override {
     OwnerExecute("ALTER TABLE jvr_web_test_clients DROP CONSTRAINT IF EXISTS jvr_test_refused_mark");
-    ClientWindowsDb::TearDown();
+    ClientsWindowsDb::TearDown();
   }
   // Opens the card over `clients` and lets `person` work in it before OK (or Cancel).
   bool Edit(db::Session& session, data::DataSet& clients, const std::function<void(TfrmClientEdit&)>& person,

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "admin/web/clients/ClientCalls.h"
 #include "admin/web/clients/ClientRules.h"
+#include "admin/web/clients/ClientsCalls.h"
 
 namespace jvr::webadmin::test {
 namespace {

@@ -9,14 +9,14 @@
 #include "ComUnits/forms/FormFactory.h"
 #include "admin/web/clients/ClientsWindows.h"
 #include "admin/web/clients/TfmNewDescribe.h"
-#include "tests/admin/web/clients/ClientWindowsDb.h"
+#include "tests/admin/web/clients/ClientsWindowsDb.h"
 
 namespace jvr::webadmin::test {
 namespace {
 
 const QDateTime kEnd(QDate(2031, 5, 1), QTime(10, 20, 30));
 
-class DescribeTest : public ClientWindowsDb {
+class DescribeTest : public ClientsWindowsDb {
  protected:
   std::unique_ptr<data::DataSet> Describes() {
     auto describes = std::make_unique<data::DataSet>();

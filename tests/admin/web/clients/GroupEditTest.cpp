@@ -9,12 +9,12 @@
 #include "admin/web/WebAdminTexts.h"
 #include "admin/web/clients/ClientsWindows.h"
 #include "admin/web/clients/TfmEditClientGroup.h"
-#include "tests/admin/web/clients/ClientWindowsDb.h"
+#include "tests/admin/web/clients/ClientsWindowsDb.h"
 
 namespace jvr::webadmin::test {
 namespace {
 
-class GroupEditTest : public ClientWindowsDb {
+class GroupEditTest : public ClientsWindowsDb {
  protected:
   // Opens the group edit for `clients`, lets `person` set its boxes and presses OK.
   bool EditGroup(db::Session& session, const std::vector<GroupClient>& clients,

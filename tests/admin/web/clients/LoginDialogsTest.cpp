@@ -19,7 +19,7 @@
 #include "admin/web/clients/TfmLoginPassEdit.h"
 #include "admin/web/clients/TfrmLoginEdit.h"
 #include "platform/db/DbError.h"
-#include "tests/admin/web/clients/ClientWindowsDb.h"
+#include "tests/admin/web/clients/ClientsWindowsDb.h"
 
 namespace jvr::webadmin::test {
 namespace {
@@ -38,7 +38,7 @@ void Type(QWidget* widget, const QString& text) {
   }
 }
 
-class LoginDialogsTest : public ClientWindowsDb {
+class LoginDialogsTest : public ClientsWindowsDb {
  protected:
   // The logins of a client as the main window lists them.
   std::unique_ptr<data::DataSet> Logins(db::Session& session, int client) {

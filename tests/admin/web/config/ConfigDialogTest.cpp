@@ -16,11 +16,13 @@
 #include "ComUnits/forms/FormFactory.h"
 #include "ComUnits/svc/SvcBackendFactory.h"
 #include "ComUnits/widgets/RadioGroupBox.h"
+#include "admin/web/DmMain.h"
 #include "admin/web/WebAdminTexts.h"
 #include "admin/web/config/ConfigWindows.h"
 #include "admin/web/config/TfmConfig.h"
 #include "admin/web/config/TfrmCryptDataSettings.h"
 #include "platform/svcctl/ProcessBackend.h"
+#include "tests/admin/web/WebAdminFixture.h"
 #include "tests/admin/web/WebAdminTestDb.h"
 #include "tests/admin/web/WebConfigParams.h"
 #include "tests/admin/web/config/ConfigTestData.h"
@@ -311,12 +313,17 @@ TEST_F(WebConfigDialog, TheEntryWarnsOfBadStoredValuesAndSaveStoresWhatTheDialog
     d.accept();
     return d.result();
   });
-  EXPECT_TRUE(ShowExchangeSettings(nullptr, "JVR", &session, ConfigParams(session), kConnection, 3, true));
+  // The door over a data module connected as the administration login: the dialog shows its
+  // schema and its [CONNECTION] home.
+  TdmMain dm(dir / "JVRAdmin.ini");
+  dm.ActiveScheme = TestSchema();
+  dm.Connect(LoginParams(WebLogin::Admin));
+  EXPECT_TRUE(ShowExchangeSettings(nullptr, dm, 3, true));
   EXPECT_EQ(script.Read(),
             (std::vector<std::string>{"Parameter IntervalWeb holds \"5 min\", which is not a whole number: 5 is used",
                                       "fmConfig"}));
   EXPECT_EQ(ConfigParams(session).get("IntervalWeb"), "15");
-  EXPECT_EQ(ConfigParams(session).get("ShemaWeb"), "JVR");
+  EXPECT_EQ(ConfigParams(session).get("ShemaWeb"), TestSchema());
   EXPECT_EQ(ConfigParams(session).get("OraHomeWeb"), "1");
 }
 

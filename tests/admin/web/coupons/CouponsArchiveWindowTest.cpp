@@ -12,7 +12,7 @@
 #include "ComUnits/data/DataSet.h"
 #include "ComUnits/dialogs/MessageDlgLang.h"
 #include "ComUnits/forms/FormFactory.h"
-#include "admin/web/coupons/CouponCalls.h"
+#include "admin/web/coupons/CouponsCalls.h"
 #include "admin/web/coupons/CouponsWindows.h"
 #include "admin/web/coupons/TfrmCouponsArchive.h"
 #include "platform/db/DbError.h"

@@ -12,7 +12,7 @@
 #include "admin/web/emitents/TfrmEditEmitChangeParams.h"
 #include "admin/web/emitents/TfrmEmitentSelect.h"
 #include "admin/web/emitents/VatEdit.h"
-#include "tests/admin/web/emitents/EmitentWindowsDb.h"
+#include "tests/admin/web/emitents/EmitentsWindowsDb.h"
 
 namespace jvr::webadmin::test {
 namespace {
@@ -73,7 +73,7 @@ TEST(BillingInputs, TheVatEditTypesTheSeparatorDropsLettersAndSetsZeroWhenLeft) 
   EXPECT_FALSE(edit.isReadOnly());
 }
 
-class BillingDialog : public EmitentWindowsDb {};
+class BillingDialog : public EmitentsWindowsDb {};
 
 // The billing dialog refuses a prefix with a slash and stays open; letters, digits and a hyphen are
 // stored with the service name escaped and the VAT as a number.

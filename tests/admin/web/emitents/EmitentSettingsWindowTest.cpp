@@ -12,7 +12,7 @@
 #include "admin/web/emitents/TfrmEditEmitChangeParams.h"
 #include "admin/web/emitents/TfrmEmitentSelect.h"
 #include "admin/web/emitents/TfrmSelectEmitentPos.h"
-#include "tests/admin/web/emitents/EmitentWindowsDb.h"
+#include "tests/admin/web/emitents/EmitentsWindowsDb.h"
 
 namespace jvr::webadmin::test {
 namespace {
@@ -21,7 +21,7 @@ using Script = jvr::test::ModalScript;
 
 constexpr const char* kRefusedA = "SQLSTATE 22023: the test refuses emitent 9801";
 
-class EmitentSettingsWindow : public EmitentWindowsDb {
+class EmitentSettingsWindow : public EmitentsWindowsDb {
  protected:
   std::unique_ptr<TfrmEmitentSelect> Window() { return comunits::MakeForm<TfrmEmitentSelect>(nullptr, *dm_); }
   [[nodiscard]] int ListId() const { return dm_->oqEmitentSelect->FieldValue("EMITENT_ID_WEB").toInt(); }

@@ -5,22 +5,22 @@
 #include "ComUnits/dialogs/MessageDlgLang.h"
 #include "ComUnits/forms/FormFactory.h"
 #include "admin/web/WebAdminTexts.h"
-#include "admin/web/emitents/EmitentCalls.h"
+#include "admin/web/emitents/EmitentsCalls.h"
 #include "admin/web/emitents/EmitentsWindows.h"
 #include "admin/web/emitents/TfrmEmitentSelection.h"
 #include "admin/web/emitents/TfrmOrderDownload.h"
 #include "admin/web/emitents/TfrmOrderUnload.h"
-#include "tests/admin/web/emitents/EmitentWindowsDb.h"
+#include "tests/admin/web/emitents/EmitentsWindowsDb.h"
 
 namespace jvr::webadmin::test {
 namespace {
 
 using Script = jvr::test::ModalScript;
 
-class OrderWindows : public EmitentWindowsDb {
+class OrderWindows : public EmitentsWindowsDb {
  protected:
   void SetUp() override {
-    EmitentWindowsDb::SetUp();
+    EmitentsWindowsDb::SetUp();
     ConnectAs(WebLogin::Admin);
   }
   [[nodiscard]] int RowOf(const UnloadOrder& order, int emitent) const {

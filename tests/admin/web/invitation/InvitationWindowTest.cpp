@@ -13,12 +13,14 @@
 #include <QTableWidget>
 
 #include "ComUnits/dialogs/MessageDlgLang.h"
+#include "admin/web/DmMain.h"
 #include "admin/web/WebAdminTexts.h"
 #include "admin/web/invitation/InvitationDb.h"
 #include "admin/web/invitation/InvitationSettings.h"
 #include "admin/web/invitation/TfmPassEdit.h"
 #include "admin/web/invitation/TfrmPreviewMessage.h"
 #include "platform/settings/SiteSettings.h"
+#include "tests/admin/web/WebAdminFixture.h"
 #include "tests/admin/web/invitation/InvitationFixture.h"
 #include "tests/testutils/ModalScript.h"
 #include "tests/testutils/ReceivedLetters.h"
@@ -345,10 +347,13 @@ TEST(InvitationWindow, DoesNotOpenOverATemplateItCannotRead) {
   f.AddClient("Клиент А", f.mail().pop3Address);
   const auto body = f.ini().fileName().parent_path() / "JVRAdminMailBody.txt";
   std::filesystem::create_directory(body);
+  // The door over a data module on the same JVRAdmin.ini, connected as the administration login.
+  TdmMain dm(f.ini().fileName());
+  dm.ActiveScheme = TestSchema();
+  dm.Connect(LoginParams(WebLogin::Admin));
   ModalScript dialogs;
   try {
-    ShowInvitationMail(nullptr, QString::fromStdString(f.admin().params().schema), &f.admin(), f.ini(),
-                       InvitationEmitent{"7", "1"}, f.Clients());
+    ShowInvitationMail(nullptr, dm, f.Clients());
     FAIL() << "the window opened";
   } catch (const std::exception& e) {
     EXPECT_EQ(std::string(e.what()), "Error proccessing " + body.string() + ". Is a directory");

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "admin/web/points/PointCalls.h"
+#include "admin/web/points/PointsCalls.h"
 #include "tests/admin/web/points/PointsWindowsDb.h"
 #include "tests/db/web/WebAdminDb.h"
 

@@ -2,7 +2,7 @@
 
 #include "ComUnits/data/DataSet.h"
 #include "admin/web/config/EmitentCrypt.h"
-#include "admin/web/emitents/EmitentCalls.h"
+#include "admin/web/emitents/EmitentsCalls.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Session.h"
 #include "tests/admin/web/WebAdminFixture.h"

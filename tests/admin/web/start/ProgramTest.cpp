@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "ComUnits/dialogs/MessageDlgLang.h"
+#include "admin/common/main/AdminProgram.h"
 #include "admin/web/DmMain.h"
 #include "admin/web/login/TfmNormalConnect.h"
 #include "admin/web/start/WebAdminProgram.h"
@@ -32,7 +33,7 @@ class ProgramTest : public ::testing::Test {
 
   void SetUp() override {
     jvr::test::WriteFile(ini_, "[SCHEMES]\n" + TestSchema() + "=1\n");
-    SetMainWindowRunner([this](TdmMain& dm) {
+    admincommon::SetMainWindowRunner<TdmMain>([this](TdmMain& dm) {
       ++runs_;
       connected_ = dm.Connected();
       registerMode_ = dm.RegisterMode;
@@ -40,7 +41,7 @@ class ProgramTest : public ::testing::Test {
       return 7;
     });
   }
-  void TearDown() override { SetMainWindowRunner({}); }
+  void TearDown() override { admincommon::SetMainWindowRunner<TdmMain>({}); }
 
   int Run(std::vector<std::string> args) {
     args.insert(args.begin(), "JVRAdmin");

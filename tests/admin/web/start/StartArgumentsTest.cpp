@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "admin/web/start/WebAdminProgram.h"
+#include "admin/common/main/StartArguments.h"
 
 namespace jvr::webadmin {
 namespace {
@@ -11,6 +11,7 @@ struct ArgumentsCase {
   bool registerMode;
 };
 
+// JVRAdmin's command line is the switches both programs share.
 TEST(StartArgumentsTest, OnlyTheFirstArgumentCountsInAnyLetterCaseAndAnywhereInside) {
   const ArgumentsCase cases[] = {
       {{}, false, false},
@@ -24,7 +25,7 @@ TEST(StartArgumentsTest, OnlyTheFirstArgumentCountsInAnyLetterCaseAndAnywhereIns
       {{"/other", "/scheme"}, false, false},
   };
   for (const auto& c : cases) {
-    const StartArguments start = ParseStartArguments(c.args);
+    const admincommon::StartSwitches start = admincommon::ParseStartSwitches(c.args);
     const std::string shown = c.args.empty() ? "(none)" : c.args.front();
     EXPECT_EQ(start.Scheme, c.scheme) << shown;
     EXPECT_EQ(start.Register, c.registerMode) << shown;

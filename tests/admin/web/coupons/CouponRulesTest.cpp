@@ -10,7 +10,7 @@ namespace {
 using namespace std::chrono;
 
 // Other programs first, then the date (today allowed), then the unfinished session.
-TEST(ArchiveDecision, SessionsThenTheDateThenAnUnfinishedSessionDecide) {
+TEST(CouponRules, SessionsThenTheDateThenAnUnfinishedSessionDecide) {
   const sys_days today = 2026y / December / 14;
   struct Case {
     const char* name;
@@ -31,7 +31,7 @@ TEST(ArchiveDecision, SessionsThenTheDateThenAnUnfinishedSessionDecide) {
   for (const Case& c : cases) EXPECT_EQ(DecideArchive(c.sessions, c.chosen, today, c.unfinished), c.step) << c.name;
 }
 
-TEST(ArchiveDecision, ClosingAsksOnlyWhileASessionIsUnfinished) {
+TEST(CouponRules, ClosingAsksOnlyWhileASessionIsUnfinished) {
   EXPECT_FALSE(AskBeforeClose(std::nullopt));
   EXPECT_TRUE(AskBeforeClose(std::int64_t{3}));
 }
@@ -39,7 +39,7 @@ TEST(ArchiveDecision, ClosingAsksOnlyWhileASessionIsUnfinished) {
 // The refusals of the database are told apart: other sessions as the warning the window gives
 // itself, an unfinished session and a run holding the archive as archiving errors, anything else
 // as the database said it.
-TEST(ArchiveDecision, EachRefusalOfTheDatabaseIsShownForWhatItIs) {
+TEST(CouponRules, EachRefusalOfTheDatabaseIsShownForWhatItIs) {
   struct Case {
     db::DbError error;
     std::string text;

@@ -1,11 +1,11 @@
-#include "tests/admin/web/emitents/EmitentWindowsDb.h"
+#include "tests/admin/web/emitents/EmitentsWindowsDb.h"
 
 #include "ComUnits/data/DataSet.h"
 #include "tests/admin/web/WebAdminFixture.h"
 
 namespace jvr::webadmin::test {
 
-void EmitentWindowsDb::SetUp() {
+void EmitentsWindowsDb::SetUp() {
   WebAdminDb::SetUp();
   OwnerExecute(R"(
 INSERT INTO jvr_web_pos (emitent_web_id_owner, emitent_petrol_id, filial_petrol_id, pos_number, pos_name) VALUES
@@ -21,7 +21,7 @@ INSERT INTO jvr_web_pos (emitent_web_id_owner, emitent_petrol_id, filial_petrol_
   dm_->ActiveScheme = TestSchema();
 }
 
-void EmitentWindowsDb::TearDown() {
+void EmitentsWindowsDb::TearDown() {
   dm_.reset();
   OwnerExecute(
       "DROP TRIGGER IF EXISTS jvr_test_refuse_emitent ON jvr_emitent; "
@@ -35,7 +35,7 @@ void EmitentWindowsDb::TearDown() {
   WebAdminDb::TearDown();
 }
 
-void EmitentWindowsDb::ConnectAs(WebLogin login, int emitent) {
+void EmitentsWindowsDb::ConnectAs(WebLogin login, int emitent) {
   dm_->Connect(LoginParams(login));
   bool all = true;
   if (login == WebLogin::Manager) {
@@ -49,7 +49,7 @@ void EmitentWindowsDb::ConnectAs(WebLogin login, int emitent) {
   ASSERT_TRUE(list.Locate("EMITENT_ID_WEB", {emitent}));
 }
 
-void EmitentWindowsDb::RefuseChangesOf(int emitent) {
+void EmitentsWindowsDb::RefuseChangesOf(int emitent) {
   OwnerExecute(
       "CREATE OR REPLACE FUNCTION jvr_test_refuse_emitent() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
       "RAISE EXCEPTION 'the test refuses emitent %', OLD.emitent_id_web USING ERRCODE = '22023'; END $$; "
@@ -58,7 +58,7 @@ void EmitentWindowsDb::RefuseChangesOf(int emitent) {
       std::to_string(emitent) + ") EXECUTE FUNCTION jvr_test_refuse_emitent()");
 }
 
-std::string EmitentWindowsDb::Stored(int emitent, const std::string& columns) {
+std::string EmitentsWindowsDb::Stored(int emitent, const std::string& columns) {
   return OwnerValue("select concat_ws('|', " + columns + ") from jvr_emitent where emitent_id_web = :id",
                     {{"id", std::int64_t{emitent}}});
 }

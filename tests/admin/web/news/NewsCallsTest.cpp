@@ -7,7 +7,7 @@
 namespace jvr::webadmin::test {
 namespace {
 
-TEST(NewsDecisions, ATypedTextIsStoredWithoutBlanksAndLineBreaksAtItsEnds) {
+TEST(NewsCalls, ATypedTextIsStoredWithoutBlanksAndLineBreaksAtItsEnds) {
   const struct {
     const char* typed;
     const char* stored;
@@ -20,7 +20,7 @@ TEST(NewsDecisions, ATypedTextIsStoredWithoutBlanksAndLineBreaksAtItsEnds) {
   for (const auto& c : cases) EXPECT_EQ(StoredText(c.typed), c.stored) << c.typed;
 }
 
-TEST(NewsDecisions, TheReportNameParameterIsItsNumberElseZero) {
+TEST(NewsCalls, TheReportNameParameterIsItsNumberElseZero) {
   const struct {
     const char* parameter;
     int flag;
@@ -28,7 +28,7 @@ TEST(NewsDecisions, TheReportNameParameterIsItsNumberElseZero) {
   for (const auto& c : cases) EXPECT_EQ(ReportNameFlag(c.parameter), c.flag) << '"' << c.parameter << '"';
 }
 
-TEST(NewsDecisions, AfterADeleteTheNextRowIsShownElseTheOneBefore) {
+TEST(NewsCalls, AfterADeleteTheNextRowIsShownElseTheOneBefore) {
   const std::vector<std::int64_t> ids = {11, 12, 13};
   EXPECT_EQ(NeighbourId(ids, 0), 12);
   EXPECT_EQ(NeighbourId(ids, 1), 13);

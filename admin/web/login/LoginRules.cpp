@@ -1,4 +1,4 @@
-#include "admin/web/login/LoginDecisions.h"
+#include "admin/web/login/LoginRules.h"
 
 #include "admin/web/WebAdminTexts.h"
 #include "platform/text/Utf8.h"

@@ -19,7 +19,7 @@ using webdb::test::kEmitentB;
 // The web database's two test emitents, the points of B also in A's point list, and a data module
 // connected as one of the logins with the emitent list open on A. The stored order of every
 // emitent is put back after each test, and a refusal a test sets up is taken away.
-class EmitentWindowsDb : public webdb::test::WebAdminDb {
+class EmitentsWindowsDb : public webdb::test::WebAdminDb {
  protected:
   void SetUp() override;
   void TearDown() override;

@@ -1,4 +1,4 @@
-#include "admin/web/points/PointCalls.h"
+#include "admin/web/points/PointsCalls.h"
 
 #include "platform/db/Session.h"
 #include "platform/db/UnitOfWork.h"

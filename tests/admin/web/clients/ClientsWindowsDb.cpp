@@ -1,11 +1,11 @@
-#include "tests/admin/web/clients/ClientWindowsDb.h"
+#include "tests/admin/web/clients/ClientsWindowsDb.h"
 
 #include "admin/web/WebAdminTexts.h"
 #include "platform/db/UnitOfWork.h"
 
 namespace jvr::webadmin::test {
 
-void ClientWindowsDb::SetUp() {
+void ClientsWindowsDb::SetUp() {
   WebAdminDb::SetUp();
   // What a run that was stopped half-way may have left.
   OwnerExecute("DELETE FROM jvr_web_client WHERE client_web_id IN (980011, 980012)");
@@ -20,7 +20,7 @@ void ClientWindowsDb::SetUp() {
   }
 }
 
-void ClientWindowsDb::TearDown() {
+void ClientsWindowsDb::TearDown() {
   admin_.reset();
   for (const auto& [name, value] : saved_) {
     if (value) {
@@ -34,7 +34,7 @@ void ClientWindowsDb::TearDown() {
   WebAdminDb::TearDown();
 }
 
-void ClientWindowsDb::SetParam(const std::string& name, const std::string& value) {
+void ClientsWindowsDb::SetParam(const std::string& name, const std::string& value) {
   if (!saved_.count(name)) {
     const bool present =
         OwnerValue("SELECT count(*) FROM jvr_exchange_params WHERE param_name = :n", db::Params{{"n", name}}) == "1";
@@ -49,7 +49,7 @@ void ClientWindowsDb::SetParam(const std::string& name, const std::string& value
       db::Params{{"n", name}, {"v", value}});
 }
 
-admincommon::SideParams ClientWindowsDb::Params(db::Session& session) {
+admincommon::SideParams ClientsWindowsDb::Params(db::Session& session) {
   admincommon::SideParams params;
   params.get = [&session](const std::string& name) {
     return webdb::test::FirstValue(session, "SELECT param_val FROM v_jvr_configs WHERE param_name = :n",
@@ -62,7 +62,7 @@ admincommon::SideParams ClientWindowsDb::Params(db::Session& session) {
   return params;
 }
 
-LoginPasswords ClientWindowsDb::Passwords(db::Session& session) {
+LoginPasswords ClientsWindowsDb::Passwords(db::Session& session) {
   LoginPasswords passwords;
   passwords.check = [&session](const std::string& password) {
     const std::string result =
@@ -78,7 +78,7 @@ LoginPasswords ClientWindowsDb::Passwords(db::Session& session) {
   return passwords;
 }
 
-std::unique_ptr<data::DataSet> ClientWindowsDb::Clients(db::Session& session, int current, int emitent) {
+std::unique_ptr<data::DataSet> ClientsWindowsDb::Clients(db::Session& session, int current, int emitent) {
   auto clients = std::make_unique<data::DataSet>();
   clients->SetSession(&session);
   clients->SetSql(
@@ -95,7 +95,7 @@ std::unique_ptr<data::DataSet> ClientWindowsDb::Clients(db::Session& session, in
   return clients;
 }
 
-std::string ClientWindowsDb::Client(int id, const std::string& columns) {
+std::string ClientsWindowsDb::Client(int id, const std::string& columns) {
   return webdb::test::FirstValue(
       *admin_, "select concat_ws('|', " + columns + ") from v_jvr_web_clients where wbc_id = " + std::to_string(id));
 }

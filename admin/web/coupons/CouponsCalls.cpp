@@ -1,4 +1,4 @@
-#include "admin/web/coupons/CouponCalls.h"
+#include "admin/web/coupons/CouponsCalls.h"
 
 #include "platform/db/Session.h"
 

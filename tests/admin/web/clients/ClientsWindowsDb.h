@@ -28,7 +28,7 @@ inline constexpr int kClientA3 = 980012;
 // The windows' test data, the administrator's session, the portal's parameters the windows read
 // (through v_jvr_configs, as the data module does) and the client list of emitent A as the main
 // window shows it. Every parameter a test sets is put back after it.
-class ClientWindowsDb : public webdb::test::WebAdminDb {
+class ClientsWindowsDb : public webdb::test::WebAdminDb {
  protected:
   void SetUp() override;
   void TearDown() override;

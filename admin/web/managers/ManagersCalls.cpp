@@ -1,4 +1,4 @@
-#include "admin/web/managers/ManagerCalls.h"
+#include "admin/web/managers/ManagersCalls.h"
 
 #include <QString>
 

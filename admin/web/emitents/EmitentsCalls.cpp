@@ -1,4 +1,4 @@
-#include "admin/web/emitents/EmitentCalls.h"
+#include "admin/web/emitents/EmitentsCalls.h"
 
 #include "platform/db/Session.h"
 #include "platform/db/UnitOfWork.h"

@@ -1,4 +1,4 @@
-#include "admin/web/clients/ClientCalls.h"
+#include "admin/web/clients/ClientsCalls.h"
 
 #include <QString>
 
