@@ -140,7 +140,7 @@ class ServicePCTest : public ConnectedAdmin {
     ConnectedAdmin::SetUp();
     dm_->SetConfigParam("PC_SRV_NAME_WEB_IN", "");
     dm_->SetConfigParam("PC_SRV_NAME_WEB_OUT", "");
-    jvr::test::InstallOnlyTheExportService(dir_, "JVRWebOutSrvc", "JVR Web Out Srvc",
+    jvr::test::InstallOnlyTheExportService(dir_.path(), "JVRWebOutSrvc", "JVR Web Out Srvc",
                                            "/opt/jvr/exchange/web/JVRWebOutSrvc");
   }
   void TearDown() override {
