@@ -46,14 +46,9 @@ void ExpectConnectFailures(Dm& dm, const db::ConnectParams& params, std::span<co
   }
 }
 
-// The owner of the active schema `scheme`, named as `user` (letter case and blanks of its own), is
-// refused before the server is asked: nothing connected, no login written into the settings file.
+// A login as the schema's owner (`params`) is refused and leaves the data module unconnected.
 template <class Dm>
-void ExpectTheSchemaOwnerRefusedByName(Dm& dm, db::ConnectParams params, const std::string& scheme,
-                                       const std::string& user) {
-  dm.ActiveScheme = scheme;
-  params.user = user;
-  params.server = "no-such-host.invalid/none";  // never reached
+void ExpectRefusedAsTheSchemaOwner(Dm& dm, const db::ConnectParams& params) {
   try {
     dm.Connect(params);
     FAIL() << "connected";
@@ -61,19 +56,18 @@ void ExpectTheSchemaOwnerRefusedByName(Dm& dm, db::ConnectParams params, const s
     EXPECT_STREQ(e.what(), "Подключение под владельцем схемы данных запрещено!");
   }
   EXPECT_FALSE(dm.Connected());
-  EXPECT_FALSE(dm.Ini().ValueExists("CONNECTION", "user"));
 }
 
-// The role owning the schema, logging in under its own name (`ownerParams`), is refused.
+// The owner of the active schema `scheme`, named as `user` (letter case and blanks of its own), is
+// refused before the server is asked: no login is written into the settings file.
 template <class Dm>
-void ExpectTheOwningRoleRefused(Dm& dm, const db::ConnectParams& ownerParams) {
-  try {
-    dm.Connect(ownerParams);
-    FAIL() << "connected";
-  } catch (const admincommon::ConnectRefused& e) {
-    EXPECT_STREQ(e.what(), "Подключение под владельцем схемы данных запрещено!");
-  }
-  EXPECT_FALSE(dm.Connected());
+void ExpectTheSchemaOwnerRefusedByName(Dm& dm, db::ConnectParams params, const std::string& scheme,
+                                       const std::string& user) {
+  dm.ActiveScheme = scheme;
+  params.user = user;
+  params.server = "no-such-host.invalid/none";  // never reached
+  ExpectRefusedAsTheSchemaOwner(dm, params);
+  EXPECT_FALSE(dm.Ini().ValueExists("CONNECTION", "user"));
 }
 
 // For its lifetime the database answers a newer version (3.0.0.0) than the programs work with;

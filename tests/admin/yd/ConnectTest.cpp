@@ -57,7 +57,7 @@ TEST_F(ConnectTest, TheSchemaOwnerIsRefusedByNameBeforeTheServerIsAsked) {
 }
 
 TEST_F(ConnectTest, TheRoleOwningTheSchemaIsRefusedUnderItsOwnName) {
-  jvr::test::ExpectTheOwningRoleRefused(dm_, OwnerParams());
+  jvr::test::ExpectRefusedAsTheSchemaOwner(dm_, OwnerParams());
 }
 
 TEST_F(ConnectTest, RealConnectFailuresReachTheUserInTheProgramsWordsWithTheirNumbers) {

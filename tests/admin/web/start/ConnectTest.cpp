@@ -39,7 +39,7 @@ TEST_F(ConnectTest, TheSchemaOwnerIsRefusedByNameBeforeTheServerIsAsked) {
 }
 
 TEST_F(ConnectTest, TheRoleOwningTheSchemaIsRefusedUnderItsOwnName) {
-  jvr::test::ExpectTheOwningRoleRefused(*dm_, OwnerParams());
+  jvr::test::ExpectRefusedAsTheSchemaOwner(*dm_, OwnerParams());
 }
 
 // A role that exists but may not log in, for the time of a test.
