@@ -9,9 +9,11 @@
 //   <p>_select           the list's own query (text, macros, parameters) by Session::QueryEach
 //   <p>_open             the window as the program opens it
 //   <p>_refresh          the list read again (the navigator's Refresh), painted once
-// A program gives a traits class: Dm and Window; Prefix ("web"); OwnerParams and AdminParams;
-// MakeClients and RemoveClients; MakeDataModule over a folder; List (the window's list) and Opened
-// (whether the window came up whole).
+// A program gives a traits class: Dm and Window; Prefix ("web"); Database (its side's, which the
+// bench's clients are made in by the owner and the window logs in to as the administration login);
+// DefaultClients; MakeClients and RemoveClients; MakeDataModule over a folder; List (the window's
+// list) and Opened (whether the window came up whole). Its bench file defines RunProgramMainBench
+// over it, which the one main of these benchmarks (AdminMainBenchMain.cpp) runs.
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,17 +27,27 @@
 
 namespace jvr::bench {
 
+// The administration programs' login (JVR_YD_ADMIN_USER) over a side's database.
+inline db::ConnectParams AdminLoginParams(const BenchDatabase& side) {
+  return db::ConnectParams::ForHost(Env("JVR_PG_HOST"), Env("JVR_PG_PORT"), Env(side.name), Env("JVR_YD_ADMIN_USER"),
+                                    Env("JVR_YD_ADMIN_PASSWORD"), Env("JVR_SCHEMA"));
+}
+
+// The main window bench of the program the executable is built for: MainWindowBench over its
+// traits.
+int RunProgramMainBench(int argc, char** argv);
+
 template <class Program>
 class MainWindowBench {
  public:
   using Dm = typename Program::Dm;
   using Window = typename Program::Window;
 
-  // Registers the four benchmarks and runs them over `JVR_BENCH_CLIENTS` clients (else
-  // `defaultCount`).
-  static int Main(int argc, char** argv, long defaultCount) {
+  // Registers the four benchmarks and runs them over `JVR_BENCH_CLIENTS` clients (else the
+  // program's DefaultClients).
+  static int Main(int argc, char** argv) {
     const char* size = std::getenv("JVR_BENCH_CLIENTS");
-    const long count = size && *size ? std::atol(size) : defaultCount;
+    const long count = size && *size ? std::atol(size) : Program::DefaultClients;
     const std::string p = Program::Prefix;
     WindowRounds(benchmark::RegisterBenchmark((p + "_select").c_str(), Select), 10);
     WindowRounds(benchmark::RegisterBenchmark((p + "_connect_select").c_str(), ConnectSelect), 10);
@@ -59,7 +71,7 @@ class MainWindowBench {
   // The bench's clients for the life of the run.
   class Clients {
    public:
-    explicit Clients(long count) : owner_(Program::OwnerParams()) {
+    explicit Clients(long count) : owner_(DatabaseParams(Program::Database)) {
       owner_.Connect();
       Program::RemoveClients(owner_);
       Program::MakeClients(owner_, count);
@@ -90,7 +102,7 @@ class MainWindowBench {
   static std::unique_ptr<Window> OpenWindow(Dm& dm) {
     auto window = comunits::MakeForm<Window>(nullptr, dm, [](Dm& d, QWidget*) {
       d.ActiveScheme = d.GetActiveScheme();
-      d.Connect(Program::AdminParams());
+      d.Connect(AdminLoginParams(Program::Database));
       return true;
     });
     if (window->Terminated()) throw std::runtime_error("the main window did not connect");
@@ -108,7 +120,7 @@ class MainWindowBench {
 
   static void ConnectSelect(benchmark::State& state) {
     long rows = 0;
-    for (auto _ : state) rows = ConnectAndSelect(Program::AdminParams(), Program::List(*fixture_->window));
+    for (auto _ : state) rows = ConnectAndSelect(AdminLoginParams(Program::Database), Program::List(*fixture_->window));
     state.counters["rows"] = static_cast<double>(rows);
   }
 

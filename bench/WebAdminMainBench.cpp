@@ -19,12 +19,8 @@ struct WebProgram {
   using Window = webadmin::TfrmMain;
   static constexpr const char* Prefix = "web";
 
-  static db::ConnectParams OwnerParams() { return bench::DatabaseParams(bench::kWebDatabase); }
-  static db::ConnectParams AdminParams() {
-    return db::ConnectParams::ForHost(bench::Env("JVR_PG_HOST"), bench::Env("JVR_PG_PORT"), bench::Env("JVR_WEB_DB"),
-                                      bench::Env("JVR_YD_ADMIN_USER"), bench::Env("JVR_YD_ADMIN_PASSWORD"),
-                                      bench::Env("JVR_SCHEMA"));
-  }
+  static constexpr const bench::BenchDatabase& Database = bench::kWebDatabase;
+  static constexpr long DefaultClients = 10000;
 
   static void RemoveClients(db::Session& owner) {
     (void)owner.Execute("DELETE FROM jvr_web_client WHERE emitent_web_id = :e", {{"e", std::int64_t{kEmitent}}});
@@ -71,4 +67,4 @@ struct WebProgram {
 
 }  // namespace
 
-int main(int argc, char** argv) { return jvr::bench::MainWindowBench<WebProgram>::Main(argc, argv, 10000); }
+int jvr::bench::RunProgramMainBench(int argc, char** argv) { return MainWindowBench<WebProgram>::Main(argc, argv); }

@@ -20,12 +20,8 @@ struct YdProgram {
   using Window = ydadmin::TfrmMain;
   static constexpr const char* Prefix = "yd";
 
-  static db::ConnectParams OwnerParams() { return bench::DatabaseParams(bench::kYdDatabase); }
-  static db::ConnectParams AdminParams() {
-    return db::ConnectParams::ForHost(bench::Env("JVR_PG_HOST"), bench::Env("JVR_PG_PORT"), bench::Env("JVR_YD_DB"),
-                                      bench::Env("JVR_YD_ADMIN_USER"), bench::Env("JVR_YD_ADMIN_PASSWORD"),
-                                      bench::Env("JVR_SCHEMA"));
-  }
+  static constexpr const bench::BenchDatabase& Database = bench::kYdDatabase;
+  static constexpr long DefaultClients = 20000;
 
   static void RemoveClients(db::Session& owner) {
     (void)owner.Execute("DELETE FROM yd_client WHERE cln_id BETWEEN :a AND :a + 999999", {{"a", kFirstClient}});
@@ -56,4 +52,4 @@ struct YdProgram {
 
 }  // namespace
 
-int main(int argc, char** argv) { return jvr::bench::MainWindowBench<YdProgram>::Main(argc, argv, 20000); }
+int jvr::bench::RunProgramMainBench(int argc, char** argv) { return MainWindowBench<YdProgram>::Main(argc, argv); }

@@ -3,9 +3,7 @@
 #include <fmt/format.h>
 
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,6 +16,7 @@
 #include "ComUnits/dialogs/MessageDlgLang.h"
 #include "ComUnits/dialogs/ModalRun.h"
 #include "ComUnits/dialogs/QtText.h"
+#include "ComUnits/widgets/ButtonRow.h"
 #include "platform/db/DbError.h"
 #include "platform/text/IniFile.h"
 
@@ -133,24 +132,25 @@ TfmPlainConnect::TfmPlainConnect(QWidget* parent) : LoginWindow(parent) {
   form->addRow(lbPassword, edPassword);
   form->addRow(lbServer, edServer);
   layout->addLayout(form);
-  auto* row = new QHBoxLayout;
-  row->addStretch();
-  btnConnect = new QPushButton(this);
-  btnConnect->setObjectName("btnConnect");
+  auto* row = new ButtonRow;
+  btnConnect = row->AddButton(this, "btnConnect", {});
   btnConnect->setDefault(true);
-  btnCancel = new QPushButton(this);
-  btnCancel->setObjectName("btnCancel");
-  row->addWidget(btnConnect);
-  row->addWidget(btnCancel);
+  btnCancel = row->AddButton(this, "btnCancel", {});
   layout->addLayout(row);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-  ConnectGuarded(btnConnect, &QPushButton::clicked, this, [this] {
-    LoginDialog* d = ConnectDialog();
-    d->Params.user = edUsername->text().toStdString();
-    d->Params.password = edPassword->text().toStdString();
-    d->Params.server = edServer->currentText().trimmed().toStdString();
-    (void)TryConnect();
-  });
+  ConnectGuarded(btnConnect, &QPushButton::clicked, this, [this] { DoConnect(); });
+}
+
+void TfmPlainConnect::TakeEditedParams() {
+  LoginDialog* d = ConnectDialog();
+  d->Params.user = edUsername->text().toStdString();
+  d->Params.password = edPassword->text().toStdString();
+  d->Params.server = edServer->currentText().trimmed().toStdString();
+}
+
+void TfmPlainConnect::DoConnect() {
+  TakeEditedParams();
+  (void)TryConnect();
 }
 
 void TfmPlainConnect::FillConnectControls() {

@@ -72,7 +72,8 @@ class LoginWindow : public QDialog {
 // Each login window class registers itself under its name.
 void RegisterLoginWindow(const std::string& className, LoginWindowFactory factory);
 
-// The plain login: user name, password, server.
+// The plain login: user name, password, server, and the Connect and Cancel row. A program's own
+// plain login derives from it for its words and its connect step.
 class TfmPlainConnect : public LoginWindow {
   Q_OBJECT
  public:
@@ -94,8 +95,13 @@ class TfmPlainConnect : public LoginWindow {
   static inline std::string ConnectText = "Соединить";
   static inline std::string CancelText = "Отмена";
 
+  // What "Соединить" runs: the edits into the dialog's parameters, then TryConnect.
+  virtual void DoConnect();
+
  protected:
   void FillConnectControls() override;
+  // User, password and server as the edits hold them, into the dialog's parameters.
+  void TakeEditedParams();
 };
 
 // The service names of the pg_service.conf files libpq reads (PGSERVICEFILE or

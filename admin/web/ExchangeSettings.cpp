@@ -54,47 +54,28 @@ const std::vector<ParamDef>& Params() {
   return params;
 }
 
-// The order of the writes; SMTPGet is never stored.
-constexpr std::string_view kSaveOrder[] = {
-    "ServerNameWeb",
-    "ShemaWeb",
-    "IntervalWeb",
-    "IntervalWebInSrvc",
-    "FolderOutWeb",
-    "FolderWebExport",
-    "FolderWebImport",
-    "FolderSharing",
-    "FolderWebInSrvc",
-    "TypeChange",
-    "OraHomeWeb",
-    "WebExtendedLogs",
-    "GenerateLogin",
-    "PasswordIsLogin",
-    "CardGrNumToLogin",
-    "GenerateLoginForFirm",
-    "CardGrNumToLoginFirm",
-    "CheckTrnExists",
-    "Pop3Enable",
-    "TimeOutIntervalWeb",
+// The order of the writes, around the mail parameters; SMTPGet is never stored.
+constexpr std::string_view kSaveOrderBeforeMail[] = {
+    "ServerNameWeb",        "ShemaWeb",        "IntervalWeb",      "IntervalWebInSrvc",
+    "FolderOutWeb",         "FolderWebExport", "FolderWebImport",  "FolderSharing",
+    "FolderWebInSrvc",      "TypeChange",      "OraHomeWeb",       "WebExtendedLogs",
+    "GenerateLogin",        "PasswordIsLogin", "CardGrNumToLogin", "GenerateLoginForFirm",
+    "CardGrNumToLoginFirm", "CheckTrnExists",  "Pop3Enable",       "TimeOutIntervalWeb",
     "TimeOutCountWeb",
-    "SMTPUseAuthentication",
-    "SMTPPort",
-    "SMTPServer",
-    "SMTPLogin",
-    "SMTPPass",
-    "SMTPSender",
-    "POP3Port",
-    "POP3Server",
-    "POP3Login",
-    "POP3Pass",
-    "POP3Get",
+};
+constexpr std::string_view kSaveOrderAfterMail[] = {
     "CheckEmailThreadSeparate",
     "UrgentRepeatTime",
     "UrgentRepeatTimeHMS",
     "SAVE_TO_BACKUP",
-    "SMTPSsl",
-    "POP3Ssl",
 };
+
+const std::vector<std::string_view>& SaveOrder() {
+  static const std::vector<std::string_view> order = admincommon::JoinedParts<std::string_view>(
+      {kSaveOrderBeforeMail, admincommon::kSmtpSaveOrder, admincommon::kPop3SaveOrder, kSaveOrderAfterMail,
+       admincommon::kMailTlsSaveOrder});
+  return order;
+}
 
 bool IsConnectionKey(std::string_view key) {
   return std::any_of(std::begin(kConnection), std::end(kConnection), [&](const auto& def) { return def.key == key; });
@@ -112,7 +93,7 @@ std::vector<std::string_view> ExchangeLoadOrder() {
   return keys;
 }
 
-std::vector<std::string_view> ExchangeSaveOrder() { return {std::begin(kSaveOrder), std::end(kSaveOrder)}; }
+std::vector<std::string_view> ExchangeSaveOrder() { return SaveOrder(); }
 
 TExchConfigParams LoadExchangeSettings(const admincommon::SideParams& params, const ProgramConnection& connection,
                                        std::vector<std::string>* warnings) {
@@ -133,7 +114,7 @@ void SaveExchangeSettings(db::Session& session, const admincommon::SideParams& p
                           const TExchConfigParams& record) {
   TExchConfigParams mutableRecord = record;  // the fields are reached through non-const pointers
   db::UnitOfWork work(session);
-  for (const auto key : kSaveOrder) {
+  for (const auto key : SaveOrder()) {
     const ParamDef& def = admincommon::FindExchangeParam(ExchangeParams(), key);
     params.set(std::string(def.key), admincommon::ExchangeParamText(def.kind, def.field(mutableRecord)));
   }

@@ -58,50 +58,26 @@ const std::vector<ParamDef>& Params() {
   return params;
 }
 
-// The order of the writes; ExportPublicKey has its own writer (the key import).
-constexpr std::string_view kSaveOrder[] = {
-    "TypeChange",
-    "FolderYDInSrvc",
-    "FolderOut",
-    "FolderExport",
-    "FolderSharingYDIn",
-    "CFolderYDImport",
-    "CIntervalYDInSrvc",
-    "Pop3EnableYDIn",
-    "FolderSharing",
-    "YDExtendedLogs",
-    "TimeOutInterval",
-    "TimeOutCount",
-    "HTTPYDServerPort",
-    "SMTPUseAuthentication",
-    "SMTPPort",
-    "SMTPServer",
-    "SMTPLogin",
-    "SMTPPass",
-    "SMTPSender",
-    "SMTPGet",
-    "POP3Port",
-    "POP3Server",
-    "POP3Login",
-    "POP3Pass",
-    "POP3Get",
-    "SOURCE_DATA",
-    "CLIENT_TYPE_EXPORT",
-    "TYPE_PRICE_SCHEMES",
-    "EXPORT_PERIOD",
-    "EXPORT_NEW_CLIENT",
-    "IsAutoStart",
-    "ScheduleType",
-    "TimeList",
-    "Interval",
-    "RepeatEveryTimeHMS",
-    "EnableImportEncrypt",
-    "EnableExportEncrypt",
-    "ExportDQV",
-    "SAVE_TO_BACKUP",
-    "SMTPSsl",
-    "POP3Ssl",
+// The order of the writes, around the mail parameters; ExportPublicKey has its own writer (the
+// key import).
+constexpr std::string_view kSaveOrderBeforeMail[] = {
+    "TypeChange",      "FolderYDInSrvc",    "FolderOut",        "FolderExport",  "FolderSharingYDIn",
+    "CFolderYDImport", "CIntervalYDInSrvc", "Pop3EnableYDIn",   "FolderSharing", "YDExtendedLogs",
+    "TimeOutInterval", "TimeOutCount",      "HTTPYDServerPort",
 };
+constexpr std::string_view kSmtpGet[] = {"SMTPGet"};
+constexpr std::string_view kSaveOrderAfterMail[] = {
+    "SOURCE_DATA",         "CLIENT_TYPE_EXPORT",  "TYPE_PRICE_SCHEMES", "EXPORT_PERIOD",  "EXPORT_NEW_CLIENT",
+    "IsAutoStart",         "ScheduleType",        "TimeList",           "Interval",       "RepeatEveryTimeHMS",
+    "EnableImportEncrypt", "EnableExportEncrypt", "ExportDQV",          "SAVE_TO_BACKUP",
+};
+
+const std::vector<std::string_view>& SaveOrder() {
+  static const std::vector<std::string_view> order = admincommon::JoinedParts<std::string_view>(
+      {kSaveOrderBeforeMail, admincommon::kSmtpSaveOrder, kSmtpGet, admincommon::kPop3SaveOrder, kSaveOrderAfterMail,
+       admincommon::kMailTlsSaveOrder});
+  return order;
+}
 
 constexpr std::string_view kDefaultPriceSchemes = "11110111";
 
@@ -133,7 +109,7 @@ std::vector<std::string_view> ExchangeLoadOrder() {
   return keys;
 }
 
-std::vector<std::string_view> ExchangeSaveOrder() { return {std::begin(kSaveOrder), std::end(kSaveOrder)}; }
+std::vector<std::string_view> ExchangeSaveOrder() { return SaveOrder(); }
 
 std::string NormalizePriceSchemes(std::string_view text, bool forSave) {
   std::string digits(kDefaultPriceSchemes);
@@ -167,7 +143,7 @@ void SaveExchangeSettings(TdmMain& dm, const TExchConfigParams& params) {
       dm.ChangeDataSource(params.SOURCE_DATA, params.CLIENT_TYPE_EXPORT);
     }
   }
-  for (const auto key : kSaveOrder) {
+  for (const auto key : SaveOrder()) {
     const ParamDef& def = admincommon::FindExchangeParam(ExchangeParams(), key);
     dm.SetParam(std::string(def.key), StoredText(def, params));
   }

@@ -42,13 +42,19 @@ template <class Record>
   throw std::out_of_range("no exchange parameter " + std::string(key));
 }
 
+// A list made of parts, in their order: a table of parameters, the keys of a save order.
+template <class Item>
+[[nodiscard]] std::vector<Item> JoinedParts(std::initializer_list<std::span<const Item>> parts) {
+  std::vector<Item> items;
+  for (const auto part : parts) items.insert(items.end(), part.begin(), part.end());
+  return items;
+}
+
 // A table made of parts, in their order.
 template <class Record>
 [[nodiscard]] std::vector<ExchangeParamDef<Record>> JoinedParams(
     std::initializer_list<std::span<const ExchangeParamDef<Record>>> parts) {
-  std::vector<ExchangeParamDef<Record>> params;
-  for (const auto part : parts) params.insert(params.end(), part.begin(), part.end());
-  return params;
+  return JoinedParts<ExchangeParamDef<Record>>(parts);
 }
 
 // A whole number, nothing else (an optional sign, no blanks), within [min, max].

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "admin/common/config/ExchangeParam.h"
 
 namespace jvr::admincommon {
@@ -24,5 +26,14 @@ inline constexpr ExchangeParamDef<Record> kMailExchangeParams[] = {
     {"SMTPSsl", "0", ParamKind::Flag, JVR_PARAM_MEMBER(SMTPSsl)},
     {"POP3Ssl", "0", ParamKind::Flag, JVR_PARAM_MEMBER(POP3Ssl)},
 };
+
+// The order in which both sides write the mail parameters: the SMTP server's (SMTPGet, which the
+// web side never stores, comes after them on the YD side), the POP3 mailbox's, and the two TLS
+// switches, the last writes of both sides.
+inline constexpr std::string_view kSmtpSaveOrder[] = {
+    "SMTPUseAuthentication", "SMTPPort", "SMTPServer", "SMTPLogin", "SMTPPass", "SMTPSender",
+};
+inline constexpr std::string_view kPop3SaveOrder[] = {"POP3Port", "POP3Server", "POP3Login", "POP3Pass", "POP3Get"};
+inline constexpr std::string_view kMailTlsSaveOrder[] = {"SMTPSsl", "POP3Ssl"};
 
 }  // namespace jvr::admincommon

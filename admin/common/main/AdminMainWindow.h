@@ -1,8 +1,10 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <QApplication>
 #include <QStringList>
@@ -135,6 +137,21 @@ class TAdminMainWindow : public comunits::TfmMainJVR {
   bool shown_ = false;
   bool terminated_ = false;
   int exitCode_ = 0;
+};
+
+// The main window of a program over its own data module `Dm`: the data module it works on and how
+// it connects (its Connector; the window puts the program's login in when none is given).
+template <class Dm>
+class TAdminMainWindowOf : public TAdminMainWindow {
+ public:
+  using Connector = std::function<bool(Dm& dm, QWidget* parent)>;
+
+ protected:
+  TAdminMainWindowOf(QWidget* owner, Dm& dm, Connector connector)
+      : TAdminMainWindow(owner, dm), dm_(dm), connector_(std::move(connector)) {}
+
+  Dm& dm_;
+  Connector connector_;
 };
 
 // Runs the program's main window over the data module until it closes; the program's exit code.

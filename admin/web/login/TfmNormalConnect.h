@@ -2,34 +2,21 @@
 
 #include "ComUnits/forms/ConnectDialog.h"
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
 namespace jvr::webadmin {
 
 class TdmMain;
 
-// The plain login of JVRAdmin: user, password, server. The regional administrators' login is
-// refused here (it belongs to TfmRegionConnect).
-class TfmNormalConnect : public comunits::LoginWindow {
+// The plain login of JVRAdmin: user, password, server, in the program's words and with the user
+// and server of its settings file. The regional administrators' login is refused here (it belongs
+// to TfmRegionConnect).
+class TfmNormalConnect : public comunits::TfmPlainConnect {
   Q_OBJECT
  public:
   TfmNormalConnect(TdmMain& dm, QWidget* parent = nullptr);
 
-  QLabel* lbUsername;
-  QLabel* lbPassword;
-  QLabel* lbServer;
-  QLineEdit* edUsername;
-  QLineEdit* edPassword;
-  QComboBox* edServer;
-  QPushButton* btnConnect;
-  QPushButton* btnCancel;
-
   // Connects with the texts of the edits; a failure is shown and counted (Cancel when none is
   // left). Throws EManagerError for the regional administrators' login, counting nothing.
-  void DoConnect();
+  void DoConnect() override;
 
  protected:
   void FillConnectControls() override;

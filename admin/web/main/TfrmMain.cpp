@@ -36,7 +36,7 @@ constexpr std::array<int, 5> kPanelWidths{260, 200, 200, 140, 110};
 }  // namespace
 
 TfrmMain::TfrmMain(QWidget* owner, TdmMain& dm, Connector connector)
-    : admincommon::TAdminMainWindow(owner, dm), dm_(dm), connector_(std::move(connector)) {
+    : TAdminMainWindowOf(owner, dm, std::move(connector)) {
   // The program connects before it makes the window; a reconnection shows the login window again.
   if (!connector_) connector_ = [](TdmMain& d, QWidget* p) { return d.Connected() || d.ConnectToDB(p); };
   qryClients_ = new data::DataSet(this);
@@ -64,8 +64,6 @@ TfrmMain::TfrmMain(QWidget* owner, TdmMain& dm, Connector connector)
 
   resize(1180, 720);
 }
-
-TfrmMain::~TfrmMain() = default;
 
 void TfrmMain::MakeActions() {
   const auto action = [this](const char* name, std::function<void()> execute, const QKeySequence& shortcut = {}) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,17 +35,13 @@ class TdmMain;
 // computer, version check). When the connection or the refresh fails the window is Terminated and
 // the program ends with ExitCode. The session actions, the closing and the run loop are the
 // administration programs' own (TAdminMainWindow).
-class TfrmMain : public admincommon::TAdminMainWindow {
+class TfrmMain : public admincommon::TAdminMainWindowOf<TdmMain> {
   Q_OBJECT
  public:
-  // How the window connects while the data module is not connected (a reconnection disconnects
-  // first); by default TdmMain::ConnectToDB with the login window. The program connects before it
-  // makes the window, which then uses that connection.
-  using Connector = std::function<bool(TdmMain& dm, QWidget* parent)>;
+  // `connector`: how the window connects while the data module is not connected (a reconnection
+  // disconnects first); by default TdmMain::ConnectToDB with the login window. The program connects
+  // before it makes the window, which then uses that connection.
   TfrmMain(QWidget* owner, TdmMain& dm, Connector connector = {});
-  ~TfrmMain() override;
-
-  void FormCreate() override;
 
   // --- Start-up and connection (TfrmMainStartup.cpp) ---------------------------------------------
   // Connects through the Connector; false (the window Terminated) when that fails.
@@ -178,14 +173,13 @@ class TfrmMain : public admincommon::TAdminMainWindow {
   QAction* actDelDescribe;
 
  protected:
+  void FormCreate() override;
   void CloseLists() override;
   void FirstShow() override { (void)StartupRefresh(); }
   // Each list's sort order, each a step of the closing's `save`.
   void SaveSortOrders(comunits::GuardedSteps& save) override;
 
  private:
-  TdmMain& dm_;
-  Connector connector_;
   data::DataSet* qryClients_;
   data::DataSet* qryLanguages_;
   data::DataSet* detail_ = nullptr;

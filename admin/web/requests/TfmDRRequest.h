@@ -3,17 +3,8 @@
 #include <vector>
 
 #include "ComUnits/forms/MainBaseForm.h"
+#include "admin/common/requests/RequestWindowParts.h"
 #include "admin/web/requests/DRRequestQuery.h"
-
-class QGroupBox;
-class QToolBar;
-
-namespace jvr::comunits {
-class ColourLegend;
-class DBGrid;
-class DBNavigator;
-class RadioGroupBox;
-}  // namespace jvr::comunits
 
 namespace jvr::webadmin {
 

@@ -47,7 +47,7 @@ constexpr std::array<int, 5> kPanelWidths{300, 200, 200, 120, 100};
 }  // namespace
 
 TfrmMain::TfrmMain(QWidget* owner, TdmMain& dm, Connector connector)
-    : admincommon::TAdminMainWindow(owner, dm), dm_(dm), connector_(std::move(connector)) {
+    : TAdminMainWindowOf(owner, dm, std::move(connector)) {
   if (!connector_) connector_ = [](TdmMain& d, QWidget* p) { return d.ConnectToDB(p); };
   for (ClientList list : {ClientList::NoTQN, ClientList::IsTQN, ClientList::BonusClub}) {
     auto* query = new data::DataSet(this);
@@ -94,8 +94,6 @@ TfrmMain::TfrmMain(QWidget* owner, TdmMain& dm, Connector connector)
           [this](const QPoint& at) { pmClients->popup(grClients->viewport()->mapToGlobal(at)); });
   resize(1100, 640);
 }
-
-TfrmMain::~TfrmMain() = default;
 
 void TfrmMain::MakeMenus() {
   const auto action = [this](const char* name, std::function<void()> execute, const QKeySequence& shortcut = {}) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <string>
 
 #include <QStringList>
@@ -34,15 +33,12 @@ class TdmMain;
 // services of this computer; when the connection fails the window is Terminated and the program
 // ends with ExitCode. The session actions, the closing and the run loop are the administration
 // programs' own (TAdminMainWindow).
-class TfrmMain : public admincommon::TAdminMainWindow {
+class TfrmMain : public admincommon::TAdminMainWindowOf<TdmMain> {
   Q_OBJECT
  public:
-  // How the window connects; by default TdmMain::ConnectToDB with the login window.
-  using Connector = std::function<bool(TdmMain& dm, QWidget* parent)>;
+  // `connector`: how the window connects; by default TdmMain::ConnectToDB with the login window.
   TfrmMain(QWidget* owner, TdmMain& dm, Connector connector = {});
-  ~TfrmMain() override;
 
-  void FormCreate() override;
   // The showing steps: saved sort orders, the painter, the caption with the version, the filters
   // and EXPORT_NEW_CLIENT.
   void FormShow();
@@ -119,6 +115,7 @@ class TfrmMain : public admincommon::TAdminMainWindow {
   QAction* actExportClientList;
 
  protected:
+  void FormCreate() override;
   void CloseLists() override;
   // Connects and works out the services of this computer.
   bool ConnectSession() override;
@@ -128,8 +125,6 @@ class TfrmMain : public admincommon::TAdminMainWindow {
   void SaveSortOrders(comunits::GuardedSteps& save) override;
 
  private:
-  TdmMain& dm_;
-  Connector connector_;
   std::array<data::DataSet*, 3> queries_{};
   data::DataSet* clientsQuery_ = nullptr;
   ClientList currentList_ = ClientList::NoTQN;

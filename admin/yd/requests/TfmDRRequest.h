@@ -3,20 +3,12 @@
 #include <vector>
 
 #include "ComUnits/forms/MainBaseForm.h"
+#include "ComUnits/period/ScrollDateTime.h"
+#include "admin/common/requests/RequestWindowParts.h"
 #include "admin/yd/requests/DRRequestQuery.h"
 #include "admin/yd/requests/RequestRules.h"
 
-class QGroupBox;
 class QPushButton;
-class QToolBar;
-
-namespace jvr::comunits {
-class ColourLegend;
-class DBGrid;
-class DBNavigator;
-class RadioGroupBox;
-class TScrollDateTime;
-}  // namespace jvr::comunits
 
 namespace jvr::ydadmin {
 

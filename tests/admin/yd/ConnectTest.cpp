@@ -7,6 +7,7 @@
 #include "admin/common/ConnectErrors.h"
 #include "admin/yd/YDAdminTexts.h"
 #include "platform/text/IniFile.h"
+#include "tests/admin/common/ConnectCases.h"
 #include "tests/admin/yd/YDAdminTestDb.h"
 #include "tests/testutils/TestDatabase.h"
 
@@ -52,39 +53,15 @@ TEST_F(ConnectTest, TheAdministrationLoginConnectsAndIsRecordedInTheSettingsFile
 }
 
 TEST_F(ConnectTest, TheSchemaOwnerIsRefusedByNameBeforeTheServerIsAsked) {
-  dm_.ActiveScheme = "KELMARIX5";
-  db::ConnectParams params = AdminParams();
-  params.user = "  kelmarix5 ";
-  params.server = "no-such-host.invalid/none";  // never reached
-  try {
-    dm_.Connect(params);
-    FAIL() << "connected";
-  } catch (const admincommon::ConnectRefused& e) {
-    EXPECT_STREQ(e.what(), "Подключение под владельцем схемы данных запрещено!");
-  }
-  EXPECT_FALSE(dm_.Connected());
-  EXPECT_FALSE(dm_.Ini().ValueExists("CONNECTION", "user"));
+  jvr::test::ExpectTheSchemaOwnerRefusedByName(dm_, AdminParams(), "KELMARIX5", "  kelmarix5 ");
 }
 
 TEST_F(ConnectTest, TheRoleOwningTheSchemaIsRefusedUnderItsOwnName) {
-  try {
-    dm_.Connect(OwnerParams());
-    FAIL() << "connected";
-  } catch (const admincommon::ConnectRefused& e) {
-    EXPECT_STREQ(e.what(), "Подключение под владельцем схемы данных запрещено!");
-  }
-  EXPECT_FALSE(dm_.Connected());
+  jvr::test::ExpectRefusedAsTheSchemaOwner(dm_, OwnerParams());
 }
 
-struct FailureCase {
-  const char* name;
-  std::function<void(db::ConnectParams&)> change;
-  int oraCode;
-  const char* text;
-};
-
 TEST_F(ConnectTest, RealConnectFailuresReachTheUserInTheProgramsWordsWithTheirNumbers) {
-  const FailureCase cases[] = {
+  const jvr::test::ConnectFailureCase cases[] = {
       {"wrong password", [](db::ConnectParams& p) { p.password = "wrong-password"; }, 1017, "Неверный пароль/логин"},
       {"no password", [](db::ConnectParams& p) { p.password.clear(); }, 1005, "Не введен пароль"},
       {"unknown database",
@@ -98,42 +75,15 @@ TEST_F(ConnectTest, RealConnectFailuresReachTheUserInTheProgramsWordsWithTheirNu
       {"closed port", [](db::ConnectParams& p) { p.server = "127.0.0.1:1/jvr_yd"; }, 12560,
        "Соединение по сети неустановлено"},
   };
-  for (const auto& c : cases) {
-    db::ConnectParams params = AdminParams();
-    params.connectTimeoutSeconds = 3;
-    c.change(params);
-    try {
-      dm_.Connect(params);
-      ADD_FAILURE() << c.name << ": connected";
-    } catch (const db::DbError& e) {
-      EXPECT_EQ(e.oraCode(), c.oraCode) << c.name;
-      EXPECT_EQ(std::string(e.what()), fmt::format("ORA-{:05}: {}", c.oraCode, c.text)) << c.name;
-    }
-    EXPECT_FALSE(dm_.Connected()) << c.name;
-  }
+  jvr::test::ExpectConnectFailures(dm_, AdminParams(), cases);
 }
 
 // A database of another version is refused right after the connection, before anything is
 // written (not even the login into the settings file).
 TEST_F(ConnectTest, ADatabaseOfAnotherVersionIsRefusedBeforeAnythingIsWritten) {
-  struct NewerVersion {
-    NewerVersion() {
-      OwnerExecute(
-          "insert into jvr_db_version (version, installed) values ('3.0.0.0', localtimestamp(0) + interval '1 day')");
-    }
-    ~NewerVersion() { OwnerExecute("delete from jvr_db_version where version = '3.0.0.0'"); }
-  } newer;
-  const std::string pcBefore = OwnerValue("select jvr_export_out_pack__get_jvr_param('PC_SRV_NAME_YD_OUT')");
-  try {
-    dm_.Connect(AdminParams());
-    FAIL() << "connected";
-  } catch (const admincommon::VersionMismatch& e) {
-    EXPECT_STREQ(e.what(), "Версии рабочей станции и БД не совпадают");
-    EXPECT_EQ(e.version(), "3.0.0.0");
-  }
-  EXPECT_FALSE(dm_.Connected());
-  EXPECT_FALSE(dm_.Ini().ValueExists("CONNECTION", "server"));
-  EXPECT_EQ(OwnerValue("select jvr_export_out_pack__get_jvr_param('PC_SRV_NAME_YD_OUT')"), pcBefore);
+  jvr::test::ExpectANewerVersionRefusedBeforeAnyWrite(
+      dm_, AdminParams(), [](const std::string& sql) { OwnerExecute(sql); },
+      [] { return OwnerValue("select jvr_export_out_pack__get_jvr_param('PC_SRV_NAME_YD_OUT')"); });
 }
 
 TEST_F(ConnectTest, PackageVariablesAndListChoiceComeFromTheDatabase) {

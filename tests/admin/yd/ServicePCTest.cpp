@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "ComUnits/forms/ServiceHelpers.h"
-#include "ComUnits/svc/SvcBackendFactory.h"
 #include "admin/common/main/LocalServices.h"
 #include "admin/yd/YDAdminSide.h"
-#include "platform/svcctl/ProcessBackend.h"
+#include "tests/admin/common/ServiceComputerCases.h"
 #include "tests/admin/yd/YDAdminTestDb.h"
 
 namespace jvr::ydadmin::test {
@@ -20,16 +18,11 @@ class ServicePCTest : public ConnectedAdmin {
     ConnectedAdmin::SetUp();
     dm_->SetParam("PC_SRV_NAME_YD_IN", "");
     dm_->SetParam("PC_SRV_NAME_YD_OUT", "");
-    std::filesystem::create_directories(dir_ / "units");
-    jvr::test::WriteFile(
-        dir_ / "units" / "JVRYDOutSrvc.service",
-        "[Unit]\nDescription=JVR YD Out Srvc\n[Service]\nExecStart=/opt/jvr/exchange/yd/JVRYDOutSrvc --home " +
-            (dir_ / "home").string() + "\n");
-    const auto units = dir_ / "units";
-    comunits::SetSvcBackendFactory([units] { return std::make_unique<svcctl::ProcessBackend>(units); });
+    jvr::test::InstallOnlyTheExportService(dir_.path(), "JVRYDOutSrvc", "JVR YD Out Srvc",
+                                           "/opt/jvr/exchange/yd/JVRYDOutSrvc");
   }
   void TearDown() override {
-    comunits::SetSvcBackendFactory({});
+    jvr::test::ForgetInstalledServices();
     if (dm_ && dm_->Connected()) {
       dm_->SetParam("PC_SRV_NAME_YD_IN", in_);
       dm_->SetParam("PC_SRV_NAME_YD_OUT", out_);
@@ -43,15 +36,12 @@ class ServicePCTest : public ConnectedAdmin {
 };
 
 TEST_F(ServicePCTest, AnInstalledServiceWithoutAComputerIsRegisteredForThisOne) {
-  ASSERT_FALSE(comunits::GetLocalComputerName().empty());
-  EXPECT_EQ(ServicePC(admincommon::SideService::Out), comunits::GetLocalComputerName());
-  EXPECT_EQ(dm_->GetParam("PC_SRV_NAME_YD_OUT"), comunits::GetLocalComputerName());
-  // Not installed here: nothing is stored.
-  EXPECT_EQ(ServicePC(admincommon::SideService::In), "");
-  EXPECT_EQ(dm_->GetParam("PC_SRV_NAME_YD_IN"), "");
-  // Registered for another computer: it stays so.
-  dm_->SetParam("PC_SRV_NAME_YD_OUT", "OTHERPC");
-  EXPECT_EQ(ServicePC(admincommon::SideService::Out), "OTHERPC");
+  jvr::test::ExpectAnInstalledServiceWithoutAComputerIsRegisteredForThisOne(
+      [this](admincommon::SideService service) { return ServicePC(service); },
+      [this](admincommon::SideService service) {
+        return dm_->GetParam(service == admincommon::SideService::In ? "PC_SRV_NAME_YD_IN" : "PC_SRV_NAME_YD_OUT");
+      },
+      [this](const std::string& computer) { dm_->SetParam("PC_SRV_NAME_YD_OUT", computer); });
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "admin/common/ConnectErrors.h"
 #include "platform/db/Session.h"
 #include "platform/text/IniFile.h"
+#include "tests/admin/common/ConnectCases.h"
 #include "tests/admin/web/WebAdminFixture.h"
 #include "tests/testutils/TestDatabase.h"
 
@@ -34,36 +35,12 @@ TEST_F(ConnectTest, TheAdministrationLoginConnectsAndIsRecordedInTheSettingsFile
 }
 
 TEST_F(ConnectTest, TheSchemaOwnerIsRefusedByNameBeforeTheServerIsAsked) {
-  dm_->ActiveScheme = "JVR";
-  db::ConnectParams params = LoginParams(WebLogin::Admin);
-  params.user = " jvr ";
-  params.server = "no-such-host.invalid/none";  // never reached
-  try {
-    dm_->Connect(params);
-    FAIL() << "connected";
-  } catch (const admincommon::ConnectRefused& e) {
-    EXPECT_STREQ(e.what(), "Подключение под владельцем схемы данных запрещено!");
-  }
-  EXPECT_FALSE(dm_->Connected());
-  EXPECT_FALSE(dm_->Ini().ValueExists("CONNECTION", "user"));
+  jvr::test::ExpectTheSchemaOwnerRefusedByName(*dm_, LoginParams(WebLogin::Admin), "JVR", " jvr ");
 }
 
 TEST_F(ConnectTest, TheRoleOwningTheSchemaIsRefusedUnderItsOwnName) {
-  try {
-    dm_->Connect(OwnerParams());
-    FAIL() << "connected";
-  } catch (const admincommon::ConnectRefused& e) {
-    EXPECT_STREQ(e.what(), "Подключение под владельцем схемы данных запрещено!");
-  }
-  EXPECT_FALSE(dm_->Connected());
+  jvr::test::ExpectRefusedAsTheSchemaOwner(*dm_, OwnerParams());
 }
-
-struct FailureCase {
-  const char* name;
-  std::function<void(db::ConnectParams&)> change;
-  int oraCode;
-  const char* text;
-};
 
 // A role that exists but may not log in, for the time of a test.
 struct NoLoginRole {
@@ -79,7 +56,7 @@ struct NoLoginRole {
 TEST_F(ConnectTest, RealConnectFailuresReachTheUserInTheProgramsWordsWithTheirNumbers) {
   const NoLoginRole noLogin;
   const auto web = jvr::test::TestDatabase(jvr::test::Side::Web);
-  const FailureCase cases[] = {
+  const jvr::test::ConnectFailureCase cases[] = {
       {"wrong password", [](db::ConnectParams& p) { p.password = "wrong-password"; }, 1017, "Неверный пароль/логин"},
       {"unknown role",
        [](db::ConnectParams& p) {
@@ -101,44 +78,18 @@ TEST_F(ConnectTest, RealConnectFailuresReachTheUserInTheProgramsWordsWithTheirNu
       {"refused port", [](db::ConnectParams& p) { p.server = "127.0.0.1:1/jvr_web"; }, 12560,
        "Соединение по сети не установлено"},
   };
-  for (const auto& c : cases) {
-    db::ConnectParams params = LoginParams(WebLogin::Admin);
-    params.connectTimeoutSeconds = 3;
-    c.change(params);
-    try {
-      dm_->Connect(params);
-      ADD_FAILURE() << c.name << ": connected";
-    } catch (const db::DbError& e) {
-      EXPECT_EQ(e.oraCode(), c.oraCode) << c.name;
-      EXPECT_EQ(std::string(e.what()), fmt::format("ORA-{:05}: {}", c.oraCode, c.text)) << c.name;
-    }
-    EXPECT_FALSE(dm_->Connected()) << c.name;
+  jvr::test::ExpectConnectFailures(*dm_, LoginParams(WebLogin::Admin), cases, [this](const auto& c) {
     EXPECT_FALSE(dm_->Ini().ValueExists("CONNECTION", "user")) << c.name;
-  }
+  });
 }
 
 // A database of another version is refused right after the connection, before anything is
 // written: neither the settings file nor the services' computers.
 TEST_F(ConnectTest, ADatabaseOfAnotherVersionIsRefusedBeforeAnythingIsWritten) {
-  struct NewerVersion {
-    NewerVersion() {
-      OwnerExecute(
-          "insert into jvr_db_version (version, installed) values ('3.0.0.0', localtimestamp(0) + interval '1 day')");
-    }
-    ~NewerVersion() { OwnerExecute("delete from jvr_db_version where version = '3.0.0.0'"); }
-  } newer;
-  const std::string pcBefore = OwnerValue("select jvr_utils__get_jvr_configs('PC_SRV_NAME_WEB_IN')");
-  try {
-    dm_->Connect(LoginParams(WebLogin::Admin));
-    FAIL() << "connected";
-  } catch (const admincommon::VersionMismatch& e) {
-    EXPECT_STREQ(e.what(), "Версии рабочей станции и БД не совпадают");
-    EXPECT_EQ(e.version(), "3.0.0.0");
-  }
-  EXPECT_FALSE(dm_->Connected());
+  jvr::test::ExpectANewerVersionRefusedBeforeAnyWrite(
+      *dm_, LoginParams(WebLogin::Admin), [](const std::string& sql) { OwnerExecute(sql); },
+      [] { return OwnerValue("select jvr_utils__get_jvr_configs('PC_SRV_NAME_WEB_IN')"); });
   EXPECT_TRUE(dm_->ConnectedUser.empty());
-  EXPECT_FALSE(dm_->Ini().ValueExists("CONNECTION", "server"));
-  EXPECT_EQ(OwnerValue("select jvr_utils__get_jvr_configs('PC_SRV_NAME_WEB_IN')"), pcBefore);
 }
 
 }  // namespace

@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "ComUnits/forms/ServiceHelpers.h"
-#include "ComUnits/svc/SvcBackendFactory.h"
 #include "admin/common/main/LocalServices.h"
 #include "admin/web/WebAdminSide.h"
 #include "admin/web/invitation/InvitationDb.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Session.h"
-#include "platform/svcctl/ProcessBackend.h"
+#include "tests/admin/common/ServiceComputerCases.h"
 #include "tests/admin/web/WebAdminFixture.h"
 
 namespace jvr::webadmin::test {
@@ -142,16 +140,11 @@ class ServicePCTest : public ConnectedAdmin {
     ConnectedAdmin::SetUp();
     dm_->SetConfigParam("PC_SRV_NAME_WEB_IN", "");
     dm_->SetConfigParam("PC_SRV_NAME_WEB_OUT", "");
-    std::filesystem::create_directories(dir_ / "units");
-    jvr::test::WriteFile(
-        dir_ / "units" / "JVRWebOutSrvc.service",
-        "[Unit]\nDescription=JVR Web Out Srvc\n[Service]\nExecStart=/opt/jvr/exchange/web/JVRWebOutSrvc --home " +
-            (dir_ / "home").string() + "\n");
-    const auto units = dir_ / "units";
-    comunits::SetSvcBackendFactory([units] { return std::make_unique<svcctl::ProcessBackend>(units); });
+    jvr::test::InstallOnlyTheExportService(dir_.path(), "JVRWebOutSrvc", "JVR Web Out Srvc",
+                                           "/opt/jvr/exchange/web/JVRWebOutSrvc");
   }
   void TearDown() override {
-    comunits::SetSvcBackendFactory({});
+    jvr::test::ForgetInstalledServices();
     if (dm_ && dm_->Connected()) {
       dm_->SetConfigParam("PC_SRV_NAME_WEB_IN", in_);
       dm_->SetConfigParam("PC_SRV_NAME_WEB_OUT", out_);
@@ -165,15 +158,14 @@ class ServicePCTest : public ConnectedAdmin {
 };
 
 TEST_F(ServicePCTest, AnInstalledServiceWithoutAComputerIsRegisteredForThisOne) {
-  ASSERT_FALSE(comunits::GetLocalComputerName().empty());
-  EXPECT_EQ(ServicePC(admincommon::SideService::Out), comunits::GetLocalComputerName());
-  EXPECT_EQ(OwnerValue("select jvr_utils__get_jvr_configs('PC_SRV_NAME_WEB_OUT')"), comunits::GetLocalComputerName());
-  // Not installed here: nothing is stored.
-  EXPECT_EQ(ServicePC(admincommon::SideService::In), "");
-  EXPECT_EQ(OwnerValue("select jvr_utils__get_jvr_configs('PC_SRV_NAME_WEB_IN')"), "");
-  // Registered for another computer: it stays so.
-  dm_->SetConfigParam("PC_SRV_NAME_WEB_OUT", "OTHERPC");
-  EXPECT_EQ(ServicePC(admincommon::SideService::Out), "OTHERPC");
+  jvr::test::ExpectAnInstalledServiceWithoutAComputerIsRegisteredForThisOne(
+      [this](admincommon::SideService service) { return ServicePC(service); },
+      [](admincommon::SideService service) {
+        return OwnerValue(service == admincommon::SideService::In
+                              ? "select jvr_utils__get_jvr_configs('PC_SRV_NAME_WEB_IN')"
+                              : "select jvr_utils__get_jvr_configs('PC_SRV_NAME_WEB_OUT')");
+      },
+      [this](const std::string& computer) { dm_->SetConfigParam("PC_SRV_NAME_WEB_OUT", computer); });
 }
 
 }  // namespace

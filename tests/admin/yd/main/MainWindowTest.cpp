@@ -14,6 +14,7 @@
 #include "ComUnits/svc/SvcBackendFactory.h"
 #include "platform/svcctl/ProcessBackend.h"
 #include "tests/admin/common/ClosingOverUnwritableSettings.h"
+#include "tests/admin/common/ConnectCases.h"
 #include "tests/admin/yd/main/MainWindowFixture.h"
 #include "tests/testutils/TestDatabase.h"
 
@@ -262,13 +263,7 @@ TEST_F(MainWindowTest, RegisteringStoresThisComputerForEveryInstalledService) {
 TEST_F(MainWindowTest, ADatabaseOfAnotherVersionEndsTheWindowBeforeAnyWrite) {
   UseInstalledServices(dir_ / "units", false, true);
   OwnerExecute("select jvr_export_out_pack__set_jvr_param('PC_SRV_NAME_YD_OUT', '')");
-  struct NewerVersion {
-    NewerVersion() {
-      OwnerExecute(
-          "insert into jvr_db_version (version, installed) values ('3.0.0.0', localtimestamp(0) + interval '1 day')");
-    }
-    ~NewerVersion() { OwnerExecute("delete from jvr_db_version where version = '3.0.0.0'"); }
-  } newer;
+  const jvr::test::NewerDatabaseVersion newer([](const std::string& sql) { OwnerExecute(sql); });
   auto window = OpenWindow();
   EXPECT_TRUE(window->Terminated());
   EXPECT_EQ(window->ExitCode(), 1);
