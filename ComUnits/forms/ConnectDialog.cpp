@@ -18,6 +18,8 @@
 #include "ComUnits/dialogs/MessageDlgLang.h"
 #include "ComUnits/dialogs/ModalRun.h"
 #include "ComUnits/dialogs/QtText.h"
+#include "ComUnits/widgets/ButtonRow.h"
+#include "ComUnits/widgets/WindowMargins.h"
 #include "platform/db/DbError.h"
 #include "platform/text/IniFile.h"
 
@@ -133,15 +135,11 @@ TfmPlainConnect::TfmPlainConnect(QWidget* parent) : LoginWindow(parent) {
   form->addRow(lbPassword, edPassword);
   form->addRow(lbServer, edServer);
   layout->addLayout(form);
-  auto* row = new QHBoxLayout;
-  row->addStretch();
-  btnConnect = new QPushButton(this);
-  btnConnect->setObjectName("btnConnect");
+  layout->addSpacing(ControlSpacing(this));
+  auto* row = new ButtonRow;
+  btnConnect = row->AddButton(this, "btnConnect", {}, ButtonRow::kApplyGlyph);
   btnConnect->setDefault(true);
-  btnCancel = new QPushButton(this);
-  btnCancel->setObjectName("btnCancel");
-  row->addWidget(btnConnect);
-  row->addWidget(btnCancel);
+  btnCancel = row->AddButton(this, "btnCancel", {}, ButtonRow::kCancelGlyph);
   layout->addLayout(row);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   ConnectGuarded(btnConnect, &QPushButton::clicked, this, [this] {

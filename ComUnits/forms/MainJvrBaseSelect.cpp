@@ -15,6 +15,7 @@
 #include "ComUnits/dialogs/Guard.h"
 #include "ComUnits/grid/DBGrid.h"
 #include "ComUnits/grid/DBNavigator.h"
+#include "ComUnits/widgets/ButtonRow.h"
 #include "ComUnits/widgets/FormAction.h"
 #include "platform/db/UnitOfWork.h"
 
@@ -135,18 +136,10 @@ TfrmMainJvrBaseSelect::TfrmMainJvrBaseSelect(QWidget* parent) : TfmMainJVR(paren
 
   pnlButtons = new QWidget(pnlClient);
   pnlButtons->setObjectName("pnlButtons");
-  auto* buttons = new QHBoxLayout(pnlButtons);
-  buttons->setContentsMargins(8, 6, 8, 6);
-  buttons->addStretch(1);
-  btnApply = new QPushButton("Выполнить", pnlButtons);
-  btnApply->setObjectName("btnApply");
+  auto* buttons = new ButtonRow(ButtonRow::Place::Right, pnlButtons);
+  btnApply = buttons->AddButton(pnlButtons, "btnApply", "Выполнить", ButtonRow::kApplyGlyph);
   btnApply->setDefault(true);
-  btnApply->setMinimumSize(100, 30);
-  btnCancel = new QPushButton("Выход", pnlButtons);
-  btnCancel->setObjectName("btnCancel");
-  btnCancel->setMinimumSize(100, 30);
-  buttons->addWidget(btnApply);
-  buttons->addWidget(btnCancel);
+  btnCancel = buttons->AddButton(pnlButtons, "btnCancel", "Выход", ButtonRow::kCloseGlyph);
   client->addWidget(pnlButtons);
   connect(btnApply, &QPushButton::clicked, this, &QDialog::accept);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);  // Esc as well
