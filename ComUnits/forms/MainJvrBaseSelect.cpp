@@ -17,6 +17,7 @@
 #include "ComUnits/grid/DBNavigator.h"
 #include "ComUnits/widgets/ButtonRow.h"
 #include "ComUnits/widgets/FormAction.h"
+#include "ComUnits/widgets/WindowMargins.h"
 #include "platform/db/UnitOfWork.h"
 
 namespace jvr::comunits {
@@ -103,7 +104,9 @@ TfrmMainJvrBaseSelect::TfrmMainJvrBaseSelect(QWidget* parent) : TfmMainJVR(paren
   pnlMain = new QWidget(pnlClient);
   pnlMain->setObjectName("pnlMain");
   auto* main = new QVBoxLayout(pnlMain);
-  main->setContentsMargins(0, 0, 0, 0);
+  // The grid stands the window margin from the edges, as the button row below it does.
+  const int margin = WindowMargin(this);
+  main->setContentsMargins(margin, margin, margin, 0);
   main->setSpacing(0);
   dbgMain = new DBGrid(pnlMain);
   dbgMain->setObjectName("dbgMain");
