@@ -17,6 +17,7 @@
 #include "ComUnits/dialogs/ModalRun.h"
 #include "ComUnits/dialogs/QtText.h"
 #include "ComUnits/widgets/ButtonRow.h"
+#include "ComUnits/widgets/WindowMargins.h"
 #include "platform/db/DbError.h"
 #include "platform/text/IniFile.h"
 
@@ -132,10 +133,11 @@ TfmPlainConnect::TfmPlainConnect(QWidget* parent) : LoginWindow(parent) {
   form->addRow(lbPassword, edPassword);
   form->addRow(lbServer, edServer);
   layout->addLayout(form);
+  layout->addSpacing(ControlSpacing(this));
   auto* row = new ButtonRow;
-  btnConnect = row->AddButton(this, "btnConnect", {});
+  btnConnect = row->AddButton(this, "btnConnect", {}, ButtonRow::kApplyGlyph);
   btnConnect->setDefault(true);
-  btnCancel = row->AddButton(this, "btnCancel", {});
+  btnCancel = row->AddButton(this, "btnCancel", {}, ButtonRow::kCancelGlyph);
   layout->addLayout(row);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   ConnectGuarded(btnConnect, &QPushButton::clicked, this, [this] { DoConnect(); });

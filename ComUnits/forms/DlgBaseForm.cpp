@@ -10,6 +10,7 @@
 #include "ComUnits/forms/ButtonPanel.h"
 #include "ComUnits/glyphs/Glyphs.h"
 #include "ComUnits/texts/ComResources.h"
+#include "ComUnits/widgets/ButtonRow.h"
 
 namespace jvr::comunits {
 
@@ -38,8 +39,8 @@ void TDlgBaseForm::RunCreateHooks() {
 
 void TDlgBaseForm::LoadGlyphs() {
   TBaseForm::LoadGlyphs();
-  if (!OkBtn->property("action").isValid()) OkBtn->setIcon(GlyphIcon(51));
-  if (!CancelBtn->property("action").isValid()) CancelBtn->setIcon(GlyphIcon(52));
+  if (!OkBtn->property("action").isValid()) OkBtn->setIcon(GlyphIcon(ButtonRow::kApplyGlyph));
+  if (!CancelBtn->property("action").isValid()) CancelBtn->setIcon(GlyphIcon(ButtonRow::kCancelGlyph));
 }
 
 void TDlgBaseForm::FormCreate() {
@@ -67,7 +68,7 @@ void TDlgBaseForm::SetMode(std::uint8_t Mode) {
   }
   OkBtn->show();
   OkBtn->setText(comres::kExit);
-  if (!OkBtn->property("action").isValid()) OkBtn->setIcon(GlyphIcon(53));
+  if (!OkBtn->property("action").isValid()) OkBtn->setIcon(GlyphIcon(ButtonRow::kCloseGlyph));
 }
 
 void TDlgBaseForm::FormShow() {

@@ -6,6 +6,7 @@
 #include "ComUnits/forms/ButtonPanel.h"
 #include "ComUnits/glyphs/Glyphs.h"
 #include "ComUnits/texts/ComResources.h"
+#include "ComUnits/widgets/ButtonRow.h"
 
 namespace jvr::comunits {
 
@@ -22,7 +23,7 @@ TMainBaseForm::TMainBaseForm(QWidget* owner, const QString& schema, db::Session*
 
 void TMainBaseForm::LoadGlyphs() {
   TBaseForm::LoadGlyphs();
-  OkBtn->setIcon(GlyphIcon(53));
+  OkBtn->setIcon(GlyphIcon(ButtonRow::kCloseGlyph));
 }
 
 void TMainBaseForm::SetTexts() {

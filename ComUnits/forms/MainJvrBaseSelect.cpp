@@ -15,7 +15,9 @@
 #include "ComUnits/dialogs/Guard.h"
 #include "ComUnits/grid/DBGrid.h"
 #include "ComUnits/grid/DBNavigator.h"
+#include "ComUnits/widgets/ButtonRow.h"
 #include "ComUnits/widgets/FormAction.h"
+#include "ComUnits/widgets/WindowMargins.h"
 #include "platform/db/UnitOfWork.h"
 
 namespace jvr::comunits {
@@ -102,7 +104,9 @@ TfrmMainJvrBaseSelect::TfrmMainJvrBaseSelect(QWidget* parent) : TfmMainJVR(paren
   pnlMain = new QWidget(pnlClient);
   pnlMain->setObjectName("pnlMain");
   auto* main = new QVBoxLayout(pnlMain);
-  main->setContentsMargins(0, 0, 0, 0);
+  // The grid stands the window margin from the edges, as the button row below it does.
+  const int margin = WindowMargin(this);
+  main->setContentsMargins(margin, margin, margin, 0);
   main->setSpacing(0);
   dbgMain = new DBGrid(pnlMain);
   dbgMain->setObjectName("dbgMain");
@@ -135,18 +139,10 @@ TfrmMainJvrBaseSelect::TfrmMainJvrBaseSelect(QWidget* parent) : TfmMainJVR(paren
 
   pnlButtons = new QWidget(pnlClient);
   pnlButtons->setObjectName("pnlButtons");
-  auto* buttons = new QHBoxLayout(pnlButtons);
-  buttons->setContentsMargins(8, 6, 8, 6);
-  buttons->addStretch(1);
-  btnApply = new QPushButton("Выполнить", pnlButtons);
-  btnApply->setObjectName("btnApply");
+  auto* buttons = new ButtonRow(ButtonRow::Place::Right, pnlButtons);
+  btnApply = buttons->AddButton(pnlButtons, "btnApply", "Выполнить", ButtonRow::kApplyGlyph);
   btnApply->setDefault(true);
-  btnApply->setMinimumSize(100, 30);
-  btnCancel = new QPushButton("Выход", pnlButtons);
-  btnCancel->setObjectName("btnCancel");
-  btnCancel->setMinimumSize(100, 30);
-  buttons->addWidget(btnApply);
-  buttons->addWidget(btnCancel);
+  btnCancel = buttons->AddButton(pnlButtons, "btnCancel", "Выход", ButtonRow::kCloseGlyph);
   client->addWidget(pnlButtons);
   connect(btnApply, &QPushButton::clicked, this, &QDialog::accept);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);  // Esc as well

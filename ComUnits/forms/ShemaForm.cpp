@@ -15,7 +15,9 @@
 #include "ComUnits/dialogs/QtText.h"
 #include "ComUnits/forms/FormFactory.h"
 #include "ComUnits/forms/SchemeIni.h"
+#include "ComUnits/glyphs/Glyphs.h"
 #include "ComUnits/texts/UILanguage.h"
+#include "ComUnits/widgets/ButtonRow.h"
 #include "platform/db/ConnectParams.h"
 #include "platform/db/DbError.h"
 #include "platform/text/IniFile.h"
@@ -84,6 +86,7 @@ TfrmShemaForm::TfrmShemaForm(const std::string& iniPath, ShemaFormTexts texts, Q
   btnActivateScheme = button("btnActivateScheme", texts_.ActivateCaption);
   right->addStretch();
   btnExit = button("btnExit", texts_.ExitCaption);
+  btnExit->setIcon(GlyphIcon(ButtonRow::kCloseGlyph));
   btnDelScheme->setEnabled(false);
   btnActivateScheme->setEnabled(false);
   layout->addLayout(right);

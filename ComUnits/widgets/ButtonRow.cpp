@@ -29,12 +29,12 @@ ButtonRow::ButtonRow(Place place, QWidget* panel) : QHBoxLayout(panel), place_(p
 QPushButton* ButtonRow::AddButton(QWidget* parent, const QString& name, const QString& caption, int glyph) {
   auto* button = new QPushButton(caption, parent);
   button->setObjectName(name);
-  if (glyph != 0) button->setIcon(GlyphIcon(glyph));
-  AddExisting(button);
+  AddExisting(button, glyph);
   return button;
 }
 
-void ButtonRow::AddExisting(QPushButton* button) {
+void ButtonRow::AddExisting(QPushButton* button, int glyph) {
+  if (glyph != 0) button->setIcon(GlyphIcon(glyph));
   button->setMinimumSize(kButtonWidth, kButtonHeight);
   if (place_ == Place::Centre) {
     insertWidget(count() - 1, button);
@@ -46,11 +46,18 @@ void ButtonRow::AddExisting(QPushButton* button) {
 ButtonRow* OkCancelRow(QDialog& dialog, const std::string& ok, const std::string& cancel, QPushButton*& okButton,
                        QPushButton*& cancelButton, bool centred, const char* okName, const char* cancelName) {
   auto* row = new ButtonRow(centred ? ButtonRow::Place::Centre : ButtonRow::Place::Right);
-  okButton = row->AddButton(&dialog, okName, QString::fromStdString(ok), 51);
+  okButton = row->AddButton(&dialog, okName, QString::fromStdString(ok), ButtonRow::kApplyGlyph);
   okButton->setDefault(true);
-  cancelButton = row->AddButton(&dialog, cancelName, QString::fromStdString(cancel), 52);
+  cancelButton = row->AddButton(&dialog, cancelName, QString::fromStdString(cancel), ButtonRow::kCancelGlyph);
   QObject::connect(okButton, &QPushButton::clicked, &dialog, &QDialog::accept);
   QObject::connect(cancelButton, &QPushButton::clicked, &dialog, &QDialog::reject);
+  return row;
+}
+
+ButtonRow* ExitRow(QDialog& window, QWidget* parent, QPushButton*& button, const char* name) {
+  auto* row = new ButtonRow(ButtonRow::Place::Right);
+  button = row->AddButton(parent, name, {}, ButtonRow::kCloseGlyph);
+  QObject::connect(button, &QPushButton::clicked, &window, &QDialog::accept);
   return row;
 }
 

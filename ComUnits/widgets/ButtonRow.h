@@ -23,8 +23,14 @@ class ButtonRow : public QHBoxLayout {
   // A button named `name` with its caption and the framework glyph `glyph` (51 apply, 52 cancel,
   // 53 close; 0 none), put after the buttons already in the row.
   QPushButton* AddButton(QWidget* parent, const QString& name, const QString& caption, int glyph = 0);
-  // Puts a button made elsewhere in the row with the row's size rules.
-  void AddExisting(QPushButton* button);
+  // Puts a button made elsewhere in the row with the row's size rules (and the glyph `glyph`, when
+  // not 0).
+  void AddExisting(QPushButton* button, int glyph = 0);
+
+  // The glyph of a button by what it does, one rule for every window of both programs.
+  static constexpr int kApplyGlyph = 51;   // confirms, stores, runs
+  static constexpr int kCancelGlyph = 52;  // gives up what the dialog holds
+  static constexpr int kCloseGlyph = 53;   // closes a window that keeps nothing unsaved ("Выход")
 
   static constexpr int kButtonWidth = 100;
   static constexpr int kButtonHeight = 30;
@@ -40,5 +46,10 @@ class ButtonRow : public QHBoxLayout {
 ButtonRow* OkCancelRow(QDialog& dialog, const std::string& ok, const std::string& cancel, QPushButton*& okButton,
                        QPushButton*& cancelButton, bool centred = false, const char* okName = "btnOK",
                        const char* cancelName = "btnCancel");
+
+// A window's one closing button ("Выход", "Закрыть") alone at the right of its row: named `name`,
+// with the close glyph; it accepts `window`. The caption is the window's to set. Answers the row,
+// for the caller's layout to take.
+ButtonRow* ExitRow(QDialog& window, QWidget* parent, QPushButton*& button, const char* name = "btnExit");
 
 }  // namespace jvr::comunits

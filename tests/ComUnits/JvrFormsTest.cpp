@@ -8,21 +8,27 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QPushButton>
 #include <QStyleOptionViewItem>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "ComUnits/data/DataSet.h"
 #include "ComUnits/forms/FormFactory.h"
+#include "ComUnits/forms/ListJvr.h"
 #include "ComUnits/forms/MainJvr.h"
 #include "ComUnits/forms/MainJvrBaseSelect.h"
+#include "ComUnits/glyphs/Glyphs.h"
 #include "ComUnits/grid/DBGrid.h"
 #include "ComUnits/grid/DBGridIntObj.h"
 #include "ComUnits/grid/DBNavigator.h"
 #include "ComUnits/griddialogs/GridDialogs.h"
 #include "ComUnits/griddialogs/Gridmesk.h"
 #include "ComUnits/helpers/ComFunctions.h"
+#include "ComUnits/widgets/ButtonRow.h"
+#include "ComUnits/widgets/WindowMargins.h"
 #include "tests/ComUnits/FrameworkDb.h"
 #include "tests/testutils/ModalScript.h"
 
@@ -461,6 +467,60 @@ TEST_F(SelectTest, TheWindowHasItsControlsAndCtrlDelRemovesNothing) {
   EXPECT_EQ(clients.RecordCount(), 5);
   window->btnApply->click();
   EXPECT_EQ(window->result(), QDialog::Accepted);
+}
+
+// A list window over the clients that counts how often its texts and actions were put right.
+class ClientList : public comunits::TfmListJVR {
+ public:
+  explicit ClientList(data::DataSet& clients) : TfmListJVR(nullptr, clients, "dbgClients", "dbnClients") {}
+  void SetTexts() override {
+    ++texts;
+    btnExit->setText("Выход");
+  }
+  int texts = 0;
+  int updates = 0;
+
+ protected:
+  void UpdateActions() override { ++updates; }
+};
+
+TEST_F(JvrFormsTest, AListWindowReadsItsListOnOpeningFollowsItsRowsAndClosesItWithItself) {
+  data::DataSet clients;
+  test::SetUpClientQuery(clients, *session);
+  auto window = comunits::MakeForm<ClientList>(clients);
+  auto* grid = window->findChild<comunits::DBGrid*>("dbgClients");
+  auto* navigator = window->findChild<comunits::DBNavigator*>("dbnClients");
+  ASSERT_NE(grid, nullptr);
+  ASSERT_NE(navigator, nullptr);
+  EXPECT_EQ(navigator->parentWidget(), window->tbMain);
+
+  window->OpenList();
+  EXPECT_TRUE(clients.IsActive());
+  EXPECT_EQ(grid->GetDataSet(), &clients);
+  EXPECT_EQ(navigator->GetDataSet(), &clients);
+  EXPECT_EQ(window->texts, 1);
+  const int updates = window->updates;
+  EXPECT_GT(updates, 0);
+  clients.Refresh();
+  EXPECT_GT(window->updates, updates);
+
+  EXPECT_EQ(window->btnExit->objectName().toStdString(), "btnExit");
+  EXPECT_EQ(window->btnExit->text().toStdString(), "Выход");
+  window->btnExit->click();
+  EXPECT_EQ(window->result(), QDialog::Accepted);
+  EXPECT_FALSE(clients.IsActive());
+}
+
+TEST_F(JvrFormsTest, AListWindowKeepsTheWindowMarginAndItsExitButtonHasTheCloseGlyph) {
+  data::DataSet clients;
+  test::SetUpClientQuery(clients, *session);
+  auto window = comunits::MakeForm<ClientList>(clients);
+  const int margin = comunits::WindowMargin(window.get());
+  EXPECT_GE(margin, 9);
+  EXPECT_EQ(window->pnlClient->layout()->contentsMargins(), QMargins(margin, margin, margin, margin));
+  const QIcon close = comunits::GlyphIcon(comunits::ButtonRow::kCloseGlyph);
+  EXPECT_EQ(window->btnExit->icon().pixmap(16).toImage(), close.pixmap(16).toImage());
+  EXPECT_EQ(window->btnExit->minimumSize(), QSize(100, 30));
 }
 
 }  // namespace

@@ -5,14 +5,35 @@
 #include <cstdlib>
 
 #include <QApplication>
+#include <QFile>
 #include <QFont>
+#include <QTemporaryDir>
 
 #include "ComUnits/griddialogs/Gridmesk.h"
 #include "tests/screenshots/Tour.h"
 #include "tests/testutils/ModalScript.h"
 
+namespace {
+
+// The offscreen platform's own screen is 800 by 600, where message boxes wrap as an operator's
+// screen would not: the tour draws on a screen of an office monitor's size.
+constexpr char kScreen[] = R"({"screens": [{"name": "Tour", "x": 0, "y": 0, "width": 1920, "height": 1080,
+                                            "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+
+QString WriteScreenConfig(const QTemporaryDir& dir) {
+  const QString path = dir.filePath("screen.json");
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(kScreen) < 0) return {};
+  return path;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  const QTemporaryDir dir;
+  const QString screen = WriteScreenConfig(dir);
+  const QByteArray platform = screen.isEmpty() ? "offscreen" : "offscreen:configfile=" + screen.toUtf8();
+  ::setenv("QT_QPA_PLATFORM", platform.constData(), 1);
   QApplication app(argc, argv);
   QApplication::setFont(QFont("DejaVu Sans", 9));
   jvr::comunits::RegisterGridDialogs();  // as the programs' application object does

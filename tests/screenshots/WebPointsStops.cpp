@@ -8,6 +8,7 @@
 #include "ComUnits/data/DataSet.h"
 #include "ComUnits/forms/FormFactory.h"
 #include "admin/web/DmMain.h"
+#include "admin/web/help/HelpWindows.h"
 #include "admin/web/points/PointsWindows.h"
 #include "admin/web/points/TfmPOSUpd.h"
 #include "admin/web/points/TfmPOSes.h"
@@ -24,6 +25,14 @@ namespace {
 
 constexpr const char* kProgram = "JVRAdmin";
 constexpr int kDemoEmitent = 9701;
+
+// The phrase translator the main window hands to the transaction groups: the translation window
+// of the program over `dm`.
+webadmin::PhraseTranslator ProgramTranslator(webadmin::TdmMain& dm) {
+  return [&dm](QWidget* owner, int phraseType, int phraseId) {
+    webadmin::ShowPhraseTranslate(owner, dm, static_cast<webadmin::PhraseType>(phraseType), phraseId);
+  };
+}
 
 // The demo data (loading it again adds nothing) and a data module connected as `login`, its lists
 // on the demo emitent.
@@ -80,7 +89,7 @@ const AddStop webPoints("webPoints", [](Shooter& s) {
   }
   {
     auto groups = comunits::MakeForm<webadmin::TfmTransactionGroups>(nullptr, schema, &dm->Session(), dm->LanguageId,
-                                                                     webadmin::PhraseTranslator{});
+                                                                     ProgramTranslator(*dm));
     groups->cbUseTrnGroups->setChecked(true);
     groups->show();
     groups->RefreshGroups(9701);
@@ -96,7 +105,7 @@ const AddStop webPoints("webPoints", [](Shooter& s) {
     QTemporaryDir operatorDir;
     auto operatorDm = DemoDataModule(operatorDir, test::WebLogin::Operator);
     auto groups = comunits::MakeForm<webadmin::TfmTransactionGroups>(
-        nullptr, schema, &operatorDm->Session(), operatorDm->LanguageId, webadmin::PhraseTranslator{});
+        nullptr, schema, &operatorDm->Session(), operatorDm->LanguageId, ProgramTranslator(*operatorDm));
     groups->cbUseTrnGroups->setChecked(true);
     groups->show();
     groups->RefreshGroups(9701);

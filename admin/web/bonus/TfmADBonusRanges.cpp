@@ -10,6 +10,7 @@
 #include "ComUnits/dialogs/QtText.h"
 #include "ComUnits/forms/JvrBaseForm.h"
 #include "ComUnits/glyphs/Glyphs.h"
+#include "ComUnits/grid/ColumnOrder.h"
 #include "ComUnits/grid/ColumnTable.h"
 #include "ComUnits/grid/DBGrid.h"
 #include "ComUnits/grid/DBNavigator.h"
@@ -40,14 +41,16 @@ TfmADBonusRanges::TfmADBonusRanges(TADBonusRanges& ranges, bool canChange, QWidg
   layout->setSpacing(0);
 
   data::DataSet& rows = ranges_.Ranges();
-  comunits::ApplyColumnTable(rows, {{.field = "BONUS_RANGE", .text = Q(rstrRange), .width = 24, .stretch = true},
+  comunits::ApplyColumnTable(rows, {{.field = "RANGE_SHOWN", .text = Q(rstrRange), .width = 24, .stretch = true},
                                     {.field = "PERCENT", .text = Q(rstrPercent), .width = 14},
+                                    {.field = "BONUS_RANGE", .hidden = true},
                                     {.field = "AD_RANGES_ID", .hidden = true},
                                     {.field = "LEFT_RANGE_BORDER", .hidden = true},
                                     {.field = "RIGHT_RANGE_BORDER", .hidden = true}});
   dbgRanges = new comunits::DBGrid(this);
   dbgRanges->setObjectName("dbgRanges");
   dbgRanges->SetDataSet(&rows);
+  comunits::ShowColumnsInOrder(*dbgRanges, {"RANGE_SHOWN", "PERCENT"});
   layout->addWidget(dbgRanges, 1);
 
   tbRanges = new QToolBar(this);

@@ -18,11 +18,14 @@
 #include "ComUnits/dialogs/Guard.h"
 #include "ComUnits/dialogs/MessageDlgLang.h"
 #include "ComUnits/dialogs/QtText.h"
+#include "ComUnits/glyphs/Glyphs.h"
 #include "ComUnits/grid/ColumnTable.h"
 #include "ComUnits/grid/DBGrid.h"
 #include "ComUnits/grid/DBGridIntObj.h"
 #include "ComUnits/grid/DBNavigator.h"
 #include "ComUnits/helpers/OraFunctions.h"
+#include "ComUnits/widgets/ButtonRow.h"
+#include "ComUnits/widgets/WindowMargins.h"
 #include "admin/web/WebAdminTexts.h"
 #include "admin/web/coupons/CouponRules.h"
 #include "admin/web/coupons/CouponsCalls.h"
@@ -74,7 +77,7 @@ TfrmCouponsArchive::TfrmCouponsArchive(QWidget* owner, const QString& schema, db
   tbMain->addWidget(DBNavigator1);
 
   auto* client = new QVBoxLayout(pnlClient);
-  client->setContentsMargins(4, 4, 4, 4);
+  comunits::SetWindowMargins(*client, this);
   dbgArchiveData = new comunits::DBGrid(pnlClient);
   dbgArchiveData->setObjectName("dbgArchiveData");
   dbgArchiveData->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -107,6 +110,7 @@ TfrmCouponsArchive::TfrmCouponsArchive(QWidget* owner, const QString& schema, db
   bottom->addStretch(1);
   btnClose = new QPushButton(Q(rstrClose), pnlClient);
   btnClose->setObjectName("btnClose");
+  btnClose->setIcon(comunits::GlyphIcon(comunits::ButtonRow::kCloseGlyph));
   btnClose->setMinimumWidth(100);
   btnClose->setAutoDefault(false);
   bottom->addWidget(btnClose);

@@ -20,7 +20,9 @@
 #include "ComUnits/grid/ColumnTable.h"
 #include "ComUnits/grid/DBGrid.h"
 #include "ComUnits/grid/DBNavigator.h"
+#include "ComUnits/widgets/ButtonRow.h"
 #include "ComUnits/widgets/FormAction.h"
+#include "ComUnits/widgets/WindowMargins.h"
 #include "admin/web/DmMain.h"
 #include "admin/web/WebAdminTexts.h"
 #include "admin/web/emitents/EmitentDialogs.h"
@@ -83,19 +85,12 @@ TfrmEmitentSelect::TfrmEmitentSelect(QWidget* owner, TdmMain& dm) : comunits::Tf
   sbMain->hide();
 
   auto* layout = new QVBoxLayout(pnlClient);
-  layout->setContentsMargins(4, 4, 4, 4);
+  comunits::SetWindowMargins(*layout, this);
   grEmitents = new comunits::DBGrid(pnlClient);
   grEmitents->setObjectName("grEmitents");
   grEmitents->SetDataSet(list);
   layout->addWidget(grEmitents, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  btnClose = new QPushButton(pnlClient);
-  btnClose->setObjectName("btnClose");
-  btnClose->setMinimumSize(100, 28);
-  buttons->addWidget(btnClose);
-  layout->addLayout(buttons);
-  connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
+  layout->addLayout(comunits::ExitRow(*this, pnlClient, btnClose, "btnClose"));
 
   comunits::ConnectGuarded(grEmitents, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
     // A double click on a mark has already turned it over once.

@@ -17,7 +17,9 @@
 #include "ComUnits/forms/StoreAndReturn.h"
 #include "ComUnits/grid/ColumnTable.h"
 #include "ComUnits/grid/DBGrid.h"
+#include "ComUnits/widgets/ButtonRow.h"
 #include "ComUnits/widgets/FormAction.h"
+#include "ComUnits/widgets/WindowMargins.h"
 #include "admin/web/DmMain.h"
 #include "admin/web/WebAdminTexts.h"
 #include "admin/web/emitents/EmitentsCalls.h"
@@ -47,20 +49,13 @@ TfrmSelectEmitentPos::TfrmSelectEmitentPos(QWidget* owner, TdmMain& dm) : comuni
   sbMain->hide();
 
   auto* layout = new QVBoxLayout(pnlClient);
-  layout->setContentsMargins(4, 4, 4, 4);
+  comunits::SetWindowMargins(*layout, this);
   grEmitents = new comunits::DBGrid(pnlClient);
   grEmitents->setObjectName("grEmitents");
   grEmitents->SetCheckFieldName("ISVISIBLE");
   grEmitents->SetDataSet(dm_.oqEmitentPos);
   layout->addWidget(grEmitents, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  btnClose = new QPushButton(pnlClient);
-  btnClose->setObjectName("btnClose");
-  btnClose->setMinimumSize(100, 28);
-  buttons->addWidget(btnClose);
-  layout->addLayout(buttons);
-  connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
+  layout->addLayout(comunits::ExitRow(*this, pnlClient, btnClose, "btnClose"));
   resize(620, 420);
 }
 

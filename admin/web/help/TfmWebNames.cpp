@@ -19,6 +19,7 @@
 #include "ComUnits/grid/DBGrid.h"
 #include "ComUnits/grid/DBNavigator.h"
 #include "ComUnits/widgets/FormAction.h"
+#include "ComUnits/widgets/WindowMargins.h"
 #include "admin/web/WebAdminTexts.h"
 #include "admin/web/help/ListActions.h"
 #include "admin/web/help/WebLanguages.h"
@@ -36,7 +37,7 @@ TfmWebNames::TfmWebNames(QWidget* owner, const QString& schema, db::Session* ses
   oqLangs = MakeWebLanguagesQuery(this);
 
   auto* layout = new QVBoxLayout(pnlClient);
-  layout->setContentsMargins(4, 4, 4, 4);
+  comunits::SetWindowMargins(*layout, this);
   auto* top = new QHBoxLayout;
   lblWebLangs = new QLabel(pnlClient);
   lblWebLangs->setObjectName("lblWebLangs");

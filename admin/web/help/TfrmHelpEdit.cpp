@@ -23,7 +23,9 @@
 #include "ComUnits/grid/ColumnTable.h"
 #include "ComUnits/grid/DBGrid.h"
 #include "ComUnits/grid/DBGridIntObj.h"
+#include "ComUnits/widgets/ButtonRow.h"
 #include "ComUnits/widgets/FormAction.h"
+#include "ComUnits/widgets/WindowMargins.h"
 #include "admin/web/DmMain.h"
 #include "admin/web/WebAdminTexts.h"
 #include "admin/web/help/HelpCalls.h"
@@ -59,7 +61,7 @@ TfrmHelpEdit::TfrmHelpEdit(QWidget* owner, TdmMain& dm) : comunits::TfmMainJVR(o
   tbMain->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 
   auto* layout = new QVBoxLayout(pnlClient);
-  layout->setContentsMargins(6, 6, 6, 6);
+  comunits::SetWindowMargins(*layout, this);
   auto* top = new QHBoxLayout;
   lblWebLangs = new QLabel(pnlClient);
   lblWebLangs->setObjectName("lblWebLangs");
@@ -80,14 +82,7 @@ TfrmHelpEdit::TfrmHelpEdit(QWidget* owner, TdmMain& dm) : comunits::TfmMainJVR(o
   mmDescription->setReadOnly(true);
   mmDescription->setTabChangesFocus(true);
   layout->addWidget(mmDescription, 1);
-  auto* bottom = new QHBoxLayout;
-  bottom->addStretch(1);
-  btnClose = new QPushButton(pnlClient);
-  btnClose->setObjectName("btnClose");
-  btnClose->setMinimumWidth(100);
-  bottom->addWidget(btnClose);
-  layout->addLayout(bottom);
-  connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
+  layout->addLayout(comunits::ExitRow(*this, pnlClient, btnClose, "btnClose"));
 
   comunits::ConnectGuarded(cbWebLangs, &QComboBox::currentIndexChanged, this,
                            [this](int) { SetWebLanguage(SelectedWebLanguage(*cbWebLangs)); });

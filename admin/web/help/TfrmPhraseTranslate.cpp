@@ -16,6 +16,7 @@
 #include "ComUnits/grid/DBGrid.h"
 #include "ComUnits/grid/DBNavigator.h"
 #include "ComUnits/widgets/FormAction.h"
+#include "ComUnits/widgets/WindowMargins.h"
 #include "admin/web/WebAdminTexts.h"
 #include "admin/web/help/HelpCalls.h"
 #include "admin/web/help/HelpRules.h"
@@ -45,7 +46,7 @@ TfrmPhraseTranslate::TfrmPhraseTranslate(QWidget* owner, const QString& schema, 
   OraQuery1->AddDecodedField("PHRASE");
 
   auto* layout = new QVBoxLayout(pnlClient);
-  layout->setContentsMargins(4, 4, 4, 4);
+  comunits::SetWindowMargins(*layout, this);
   tbTranslations = new QToolBar(pnlClient);
   tbTranslations->setObjectName("tbTranslations");
   tbTranslations->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);

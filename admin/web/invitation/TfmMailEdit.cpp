@@ -16,6 +16,8 @@
 #include "ComUnits/dialogs/ModalRun.h"
 #include "ComUnits/dialogs/QtText.h"
 #include "ComUnits/forms/FormFactory.h"
+#include "ComUnits/glyphs/Glyphs.h"
+#include "ComUnits/widgets/ButtonRow.h"
 #include "admin/web/DmMain.h"
 #include "admin/web/WebAdminTexts.h"
 #include "admin/web/invitation/InvitationDb.h"
@@ -49,10 +51,13 @@ QLabel* Label(QWidget* parent, const char* name, QWidget* buddy) {
   return label;
 }
 
-QPushButton* Button(QWidget* parent, const char* name) {
+// A button of the window's bottom row, as large as a dialog's (with the glyph `glyph`, when not 0).
+QPushButton* Button(QWidget* parent, const char* name, int glyph = 0) {
   auto* button = new QPushButton(parent);
   button->setObjectName(name);
   button->setAutoDefault(false);
+  button->setMinimumSize(comunits::ButtonRow::kButtonWidth, comunits::ButtonRow::kButtonHeight);
+  if (glyph != 0) button->setIcon(comunits::GlyphIcon(glyph));
   return button;
 }
 
@@ -121,7 +126,7 @@ TfmMailEdit::TfmMailEdit(QWidget* owner, const QString& schema, db::Session* ses
   btnPreview = Button(this, "btnPreview");
   btnSend = Button(this, "btnSend");
   btnSaveLog = Button(this, "btnSaveLog");
-  btnExit = Button(this, "btnExit");
+  btnExit = Button(this, "btnExit", comunits::ButtonRow::kCloseGlyph);
   buttons->addWidget(btnSetPassword);
   buttons->addWidget(btnPreview);
   buttons->addStretch();

@@ -9,6 +9,7 @@
 #include "ComUnits/dialogs/DialogTexts.h"
 #include "ComUnits/dialogs/MessageDlgLang.h"
 #include "ComUnits/dialogs/QtText.h"
+#include "ComUnits/widgets/ButtonRow.h"
 #include "admin/web/WebAdminTexts.h"
 
 namespace jvr::webadmin {
@@ -25,14 +26,9 @@ TfmPassEdit::TfmPassEdit(QWidget* owner, std::vector<std::pair<std::string, std:
   grdPasswords->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
   grdPasswords->horizontalHeader()->setStretchLastSection(true);
   layout->addWidget(grdPasswords, 1);
-  auto* buttons = new QHBoxLayout;
-  btnApply = new QPushButton(this);
-  btnApply->setObjectName("btnApply");
-  btnExit = new QPushButton(this);
-  btnExit->setObjectName("btnExit");
-  buttons->addStretch();
-  buttons->addWidget(btnApply);
-  buttons->addWidget(btnExit);
+  auto* buttons = new comunits::ButtonRow;
+  btnApply = buttons->AddButton(this, "btnApply", {}, comunits::ButtonRow::kApplyGlyph);
+  btnExit = buttons->AddButton(this, "btnExit", {}, comunits::ButtonRow::kCloseGlyph);
   layout->addLayout(buttons);
   connect(grdPasswords, &QTableWidget::cellChanged, this, &TfmPassEdit::PasswordEdited);
   connect(btnApply, &QPushButton::clicked, this, &QDialog::accept);

@@ -10,6 +10,8 @@
 
 #include "ComUnits/dialogs/Guard.h"
 #include "ComUnits/dialogs/QtText.h"
+#include "ComUnits/glyphs/Glyphs.h"
+#include "ComUnits/widgets/ButtonRow.h"
 #include "admin/web/WebAdminTexts.h"
 
 namespace jvr::webadmin {
@@ -35,6 +37,7 @@ TfrmPreviewMessage::TfrmPreviewMessage(QWidget* owner, std::vector<InvitationEnt
   btnNext->setObjectName("btnNext");
   btnClose = new QPushButton(this);
   btnClose->setObjectName("btnClose");
+  btnClose->setIcon(comunits::GlyphIcon(comunits::ButtonRow::kCloseGlyph));
   buttons->addWidget(btnPrev);
   buttons->addWidget(btnNext);
   buttons->addStretch();

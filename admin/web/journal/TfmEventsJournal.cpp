@@ -21,6 +21,7 @@
 #include "ComUnits/grid/DBNavigator.h"
 #include "ComUnits/period/ScrollDateTime.h"
 #include "ComUnits/widgets/FormAction.h"
+#include "ComUnits/widgets/WindowMargins.h"
 #include "admin/web/WebAdminTexts.h"
 #include "admin/web/journal/JournalQueries.h"
 
@@ -47,7 +48,7 @@ TfmEventsJournal::TfmEventsJournal(QWidget* owner, const QString& schema, db::Se
     OraQuery1->AddDecodedField(field);
 
   auto* layout = new QVBoxLayout(pnlClient);
-  layout->setContentsMargins(4, 4, 4, 4);
+  comunits::SetWindowMargins(*layout, this);
 
   auto* top = new QHBoxLayout;
   sdtEventsFilter = new comunits::TScrollDateTime(pnlClient);

@@ -23,6 +23,7 @@
 #include "ComUnits/grid/DBNavigator.h"
 #include "ComUnits/period/ScrollDateTime.h"
 #include "ComUnits/widgets/FormAction.h"
+#include "ComUnits/widgets/WindowMargins.h"
 #include "admin/web/WebAdminTexts.h"
 #include "admin/web/journal/JournalQueries.h"
 #include "platform/text/UnicodeEscapes.h"
@@ -56,7 +57,7 @@ TfrmFeedbackMessages::TfrmFeedbackMessages(QWidget* owner, const QString& schema
   oqMessageTypes->SetReadOnly(true);
 
   auto* layout = new QVBoxLayout(pnlClient);
-  layout->setContentsMargins(4, 4, 4, 4);
+  comunits::SetWindowMargins(*layout, this);
 
   auto* top = new QHBoxLayout;
   lblMessageType = new QLabel(pnlClient);

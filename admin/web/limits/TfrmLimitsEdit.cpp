@@ -20,6 +20,7 @@
 #include "ComUnits/grid/DBGridIntObj.h"
 #include "ComUnits/grid/DBNavigator.h"
 #include "ComUnits/helpers/OraFunctions.h"
+#include "ComUnits/widgets/ButtonRow.h"
 #include "ComUnits/widgets/ColourLegend.h"
 #include "ComUnits/widgets/FormAction.h"
 #include "admin/web/DmMain.h"
@@ -105,6 +106,7 @@ TfrmLimitsEdit::TfrmLimitsEdit(QWidget* owner, TdmMain& dm, LimitsMode mode, std
   lbNullValueMeans->setWordWrap(true);
   btnClose = new QPushButton(this);
   btnClose->setObjectName("btnClose");
+  btnClose->setIcon(comunits::GlyphIcon(comunits::ButtonRow::kCloseGlyph));
   bottom->addWidget(lbNullValueMeans, 1);
   bottom->addWidget(btnClose);
   root->addLayout(bottom);

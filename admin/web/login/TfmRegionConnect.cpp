@@ -9,12 +9,16 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <initializer_list>
 
 #include "ComUnits/data/DataSet.h"
 #include "ComUnits/dialogs/ConnectGuarded.h"
 #include "ComUnits/dialogs/DialogTexts.h"
 #include "ComUnits/dialogs/MessageDlgLang.h"
 #include "ComUnits/dialogs/QtText.h"
+#include "ComUnits/widgets/ButtonRow.h"
+#include "ComUnits/widgets/WindowMargins.h"
 #include "admin/web/DmMain.h"
 #include "admin/web/WebAdminTexts.h"
 #include "admin/web/login/LoginRules.h"
@@ -31,6 +35,13 @@ template <class W>
 W* Named(W* widget, const char* name) {
   widget->setObjectName(name);
   return widget;
+}
+
+// The fields of both panels stand in one column: each label takes the width of the widest.
+void AlignFieldColumns(std::initializer_list<QLabel*> labels) {
+  int width = 0;
+  for (QLabel* label : labels) width = std::max(width, label->sizeHint().width());
+  for (QLabel* label : labels) label->setMinimumWidth(width);
 }
 
 }  // namespace
@@ -52,20 +63,18 @@ TfmRegionConnect::TfmRegionConnect(TdmMain& dm, QWidget* parent) : LoginWindow(p
   managerForm->addRow(lblManagerPass, edManagerPass);
   layout->addWidget(pnlManager);
 
-  auto* buttons = new QHBoxLayout;
-  btnEnter = Named(new QPushButton(this), "btnEnter");
+  layout->addSpacing(comunits::ControlSpacing(this));
+  auto* buttons = new comunits::ButtonRow;
+  btnEnter = buttons->AddButton(this, "btnEnter", {}, comunits::ButtonRow::kApplyGlyph);
   btnEnter->setDefault(true);
-  btnSetConnect = Named(new QPushButton(this), "btnSetConnect");
-  btnCancel = Named(new QPushButton(this), "btnCancel");
-  buttons->addStretch();
-  buttons->addWidget(btnEnter);
-  buttons->addWidget(btnSetConnect);
-  buttons->addWidget(btnCancel);
+  btnSetConnect = buttons->AddButton(this, "btnSetConnect", {});
+  btnCancel = buttons->AddButton(this, "btnCancel", {}, comunits::ButtonRow::kCancelGlyph);
   layout->addLayout(buttons);
 
   pnlConnect = Named(new QWidget(this), "pnlConnect");
   auto* connectLayout = new QVBoxLayout(pnlConnect);
-  connectLayout->setContentsMargins(0, 0, 0, 0);
+  // Set apart from the buttons above it as they are from the fields above them.
+  connectLayout->setContentsMargins(0, comunits::ControlSpacing(this), 0, 0);
   auto* connectForm = new QFormLayout;
   lbUsername = Named(new QLabel(pnlConnect), "lbUsername");
   lbPassword = Named(new QLabel(pnlConnect), "lbPassword");
@@ -82,12 +91,10 @@ TfmRegionConnect::TfmRegionConnect(TdmMain& dm, QWidget* parent) : LoginWindow(p
   connectLayout->addLayout(connectForm);
   chkConnect = Named(new QCheckBox(pnlConnect), "chkConnect");
   connectLayout->addWidget(chkConnect);
-  auto* connectButtons = new QHBoxLayout;
-  btnConnect = Named(new QPushButton(pnlConnect), "btnConnect");
-  btnSavePass = Named(new QPushButton(pnlConnect), "btnSavePass");
-  connectButtons->addStretch();
-  connectButtons->addWidget(btnConnect);
-  connectButtons->addWidget(btnSavePass);
+  connectLayout->addSpacing(comunits::ControlSpacing(this));
+  auto* connectButtons = new comunits::ButtonRow;
+  btnConnect = connectButtons->AddButton(pnlConnect, "btnConnect", {});
+  btnSavePass = connectButtons->AddButton(pnlConnect, "btnSavePass", {});
   connectLayout->addLayout(connectButtons);
   layout->addWidget(pnlConnect);
   layout->addStretch();
@@ -131,6 +138,7 @@ void TfmRegionConnect::FillConnectControls() {
   btnCancel->setText(Q(comunits::DialogTexts().cancel));
   lblManagerName->setText(Q(vrstrAdministrator));
   lblManagerPass->setText(Q(rstrPass + ":"));
+  AlignFieldColumns({lblManagerName, lblManagerPass, lbUsername, lbPassword, lbServer});
   btnEnter->setText(Q(vrstrEnter));
   btnSetConnect->setText(Q(vrstrSetupConnect));
   chkConnect->setText(Q(vrstrAutoConnect));

@@ -13,6 +13,7 @@
 #include "ComUnits/grid/DBGrid.h"
 #include "ComUnits/helpers/OraFunctions.h"
 #include "ComUnits/widgets/ButtonRow.h"
+#include "ComUnits/widgets/WindowMargins.h"
 #include "admin/web/DmMain.h"
 #include "admin/web/WebAdminTexts.h"
 #include "admin/web/main/EmitentSelect.h"
@@ -40,7 +41,7 @@ TfrmSelectEmitent::TfrmSelectEmitent(QWidget* parent, data::DataSet& emitents)
     : comunits::TfmMainJVR(parent), emitents_(emitents) {
   setObjectName("frmSelectEmitent");
   auto* layout = new QVBoxLayout(pnlClient);
-  layout->setContentsMargins(4, 4, 4, 4);
+  comunits::SetWindowMargins(*layout, this);
   grEmitents = new comunits::DBGrid(pnlClient);
   grEmitents->setObjectName("grEmitents");
   grEmitents->SetDataSet(&emitents_);

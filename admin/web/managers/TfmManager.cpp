@@ -17,6 +17,7 @@
 #include "ComUnits/grid/DBGrid.h"
 #include "ComUnits/grid/DBNavigator.h"
 #include "ComUnits/widgets/FormAction.h"
+#include "ComUnits/widgets/WindowMargins.h"
 #include "admin/web/WebAdminTexts.h"
 #include "admin/web/managers/ManagersCalls.h"
 #include "admin/web/managers/ManagersWindows.h"
@@ -73,7 +74,7 @@ TfmManager::TfmManager(QWidget* owner, const QString& schema, db::Session* sessi
   qryEmitents->SetMaster(qryManagers, {{"MANAGER_ID", "MANAGER_ID"}});
 
   auto* layout = new QVBoxLayout(pnlClient);
-  layout->setContentsMargins(4, 4, 4, 4);
+  comunits::SetWindowMargins(*layout, this);
   auto* splitter = new QSplitter(Qt::Horizontal, pnlClient);
   splitter->setObjectName("splManagers");
   splitter->setChildrenCollapsible(false);

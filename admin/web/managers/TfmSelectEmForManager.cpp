@@ -6,9 +6,11 @@
 #include "ComUnits/data/DataSet.h"
 #include "ComUnits/dialogs/DialogTexts.h"
 #include "ComUnits/dialogs/QtText.h"
+#include "ComUnits/glyphs/Glyphs.h"
 #include "ComUnits/grid/ColumnTable.h"
 #include "ComUnits/grid/DBGrid.h"
 #include "ComUnits/helpers/OraFunctions.h"
+#include "ComUnits/widgets/ButtonRow.h"
 #include "admin/web/WebAdminTexts.h"
 
 namespace jvr::webadmin {
@@ -47,6 +49,8 @@ void TfmSelectEmForManager::SetTexts() {
   dbgMain->setToolTip(Q(vrstrAddEmitent));
   btnApply->setText(Q(rstrAdd));
   btnCancel->setText(Q(comunits::DialogTexts().cancel));
+  // Here it gives up the choice: the cancel glyph instead of the base's close.
+  btnCancel->setIcon(comunits::GlyphIcon(comunits::ButtonRow::kCancelGlyph));
   const std::pair<QAction*, const std::string*> selection[] = {
       {actSelectAll, &rstrCheckAll}, {actDeselectAll, &rstrUnCheckAll}, {actInvertAll, &rstrInvertCheck}};
   for (const auto& [action, text] : selection) {

@@ -9,6 +9,8 @@
 #include "ComUnits/dialogs/DialogTexts.h"
 #include "ComUnits/dialogs/Guard.h"
 #include "ComUnits/dialogs/QtText.h"
+#include "ComUnits/glyphs/Glyphs.h"
+#include "ComUnits/widgets/ButtonRow.h"
 #include "admin/web/DmMain.h"
 #include "admin/web/WebAdminTexts.h"
 #include "admin/web/news/GroupListForms.h"
@@ -45,6 +47,8 @@ void TfmSelectGroupForNews::SetTexts() {
   setWindowTitle(Q(vrstrSelectGroupCaption));
   btnApply->setText(Q(comunits::DialogTexts().apply));
   btnCancel->setText(Q(comunits::DialogTexts().cancel));
+  // Here it gives up the choice: the cancel glyph instead of the base's close.
+  btnCancel->setIcon(comunits::GlyphIcon(comunits::ButtonRow::kCancelGlyph));
   SetGroupListTexts(*this, true);
 }
 

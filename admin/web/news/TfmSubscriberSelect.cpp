@@ -20,7 +20,9 @@
 #include "ComUnits/grid/DBGrid.h"
 #include "ComUnits/grid/DBGridInterface.h"
 #include "ComUnits/grid/DBNavigator.h"
+#include "ComUnits/widgets/ButtonRow.h"
 #include "ComUnits/widgets/FormAction.h"
+#include "ComUnits/widgets/WindowMargins.h"
 #include "admin/web/DmMain.h"
 #include "admin/web/WebAdminTexts.h"
 #include "admin/web/news/NewsForms.h"
@@ -69,7 +71,7 @@ TfmSubscriberSelect::TfmSubscriberSelect(QWidget* owner, TdmMain& dm, std::int64
   tbMain->addActions({acFind, acSort, acFilter, acReport});
 
   auto* client = new QVBoxLayout(pnlClient);
-  client->setContentsMargins(4, 4, 4, 4);
+  comunits::SetWindowMargins(*client, this);
   pgcMain = new QTabWidget(pnlClient);
   pgcMain->setObjectName("pgcMain");
   client->addWidget(pgcMain, 1);
@@ -103,14 +105,7 @@ TfmSubscriberSelect::TfmSubscriberSelect(QWidget* owner, TdmMain& dm, std::int64
       MakeTab(Clients, SubClnt, btnIncludeClient, btnExcludeClient, "btnIncludeClient", "btnExcludeClient"), 1);
   pgcMain->addTab(clients, QString());
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  btnClose = new QPushButton(pnlClient);
-  btnClose->setObjectName("btnClose");
-  btnClose->setMinimumSize(100, 30);
-  buttons->addWidget(btnClose);
-  client->addLayout(buttons);
-  connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
+  client->addLayout(comunits::ExitRow(*this, pnlClient, btnClose, "btnClose"));
 
   comunits::ConnectGuarded(btnIncludeClient, &QPushButton::clicked, this, [this] { actIncludeClientInGroupExecute(); });
   comunits::ConnectGuarded(btnExcludeClient, &QPushButton::clicked, this,

@@ -19,7 +19,9 @@
 #include "ComUnits/grid/ColumnTable.h"
 #include "ComUnits/grid/DBGrid.h"
 #include "ComUnits/grid/DBNavigator.h"
+#include "ComUnits/widgets/ButtonRow.h"
 #include "ComUnits/widgets/FormAction.h"
+#include "ComUnits/widgets/WindowMargins.h"
 #include "admin/web/DmMain.h"
 #include "admin/web/WebAdminTexts.h"
 #include "admin/web/news/NewsForms.h"
@@ -70,7 +72,7 @@ TfrmNews::TfrmNews(QWidget* owner, TdmMain& dm) : comunits::TfmMainJVR(owner), d
   sbMain->hide();
 
   auto* client = new QVBoxLayout(pnlClient);
-  client->setContentsMargins(4, 4, 4, 4);
+  comunits::SetWindowMargins(*client, this);
   splMain = new QSplitter(Qt::Vertical, pnlClient);
   splMain->setObjectName("splMain");
   dbgNews = new comunits::DBGrid(splMain);
@@ -84,14 +86,7 @@ TfrmNews::TfrmNews(QWidget* owner, TdmMain& dm) : comunits::TfmMainJVR(owner), d
   splMain->setStretchFactor(0, 3);
   splMain->setStretchFactor(1, 1);
   client->addWidget(splMain, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  btnClose = new QPushButton(pnlClient);
-  btnClose->setObjectName("btnClose");
-  btnClose->setMinimumSize(100, 30);
-  buttons->addWidget(btnClose);
-  client->addLayout(buttons);
-  connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
+  client->addLayout(comunits::ExitRow(*this, pnlClient, btnClose, "btnClose"));
   dbnNews->SetDataSet(oqNews);
 
   comunits::ConnectGuarded(dbgNews, &QAbstractItemView::doubleClicked, this,

@@ -1,12 +1,9 @@
 #include "admin/web/points/TfmPOSes.h"
 
 #include <QAction>
-#include <QHBoxLayout>
 #include <QPushButton>
-#include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
-#include <QVBoxLayout>
 #include <stdexcept>
 
 #include "ComUnits/data/DataSet.h"
@@ -43,7 +40,7 @@ data::DataSet& RequireList(data::DataSet* points) {
 
 TfmPOSes::TfmPOSes(QWidget* owner, const QString& schema, db::Session* session, data::DataSet* points,
                    PointsRights rights)
-    : comunits::TfmMainJVR(owner),
+    : comunits::TfmListJVR(owner, RequireList(points), "dbgPOSes", "dbnPOSes"),
       session_(RequireSession(session)),
       schema_(schema),
       points_(&RequireList(points)),
@@ -51,12 +48,8 @@ TfmPOSes::TfmPOSes(QWidget* owner, const QString& schema, db::Session* session, 
   setObjectName("fmPOSes");
   setMinimumSize(640, 400);
 
-  dbnPOSes = new comunits::DBNavigator(tbMain);
-  dbnPOSes->setObjectName("dbnPOSes");
-  dbnPOSes->SetVisibleButtons(comunits::DBNavigator::kBrowseButtons);
-  tbMain->addWidget(dbnPOSes);
-  tbMain->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  tbMain->addSeparator();
+  dbgPOSes = ListGrid();
+  dbnPOSes = ListNavigator();
   const auto action = [this](const char* name, int image, std::function<void()> body) {
     QAction* made =
         comunits::MakeFormAction(this, name, image < 0 ? QIcon() : MainActionImage(image), {}, std::move(body));
@@ -79,21 +72,6 @@ TfmPOSes::TfmPOSes(QWidget* owner, const QString& schema, db::Session* session, 
       if (auto* tool = qobject_cast<QToolButton*>(button)) tool->setToolButtonStyle(Qt::ToolButtonIconOnly);
     }
   }
-  sbMain->hide();
-
-  auto* layout = new QVBoxLayout(pnlClient);
-  layout->setContentsMargins(4, 4, 4, 4);
-  dbgPOSes = new comunits::DBGrid(pnlClient);
-  dbgPOSes->setObjectName("dbgPOSes");
-  layout->addWidget(dbgPOSes, 1);
-  auto* bottom = new QHBoxLayout;
-  bottom->addStretch(1);
-  btnExit = new QPushButton(pnlClient);
-  btnExit->setObjectName("btnExit");
-  btnExit->setMinimumSize(100, 30);
-  bottom->addWidget(btnExit);
-  layout->addLayout(bottom);
-  connect(btnExit, &QPushButton::clicked, this, &QDialog::accept);
 
   comunits::ConnectGuarded(dbgPOSes, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
     // A click on a mark has already turned it over.
@@ -101,16 +79,13 @@ TfmPOSes::TfmPOSes(QWidget* owner, const QString& schema, db::Session* session, 
     if (field == "ISVISIBLE" || field == "ISUPDATE") return;
     if (acUpdPOS->isEnabled()) EditCurrent();
   });
-  for (auto signal : {&data::DataSet::rowsReset, &data::DataSet::afterOpen, &data::DataSet::afterClose}) {
-    connect(points_, signal, this, &TfmPOSes::UpdateActions);
-  }
   SetTexts();
   UpdateActions();
   resize(900, 520);
 }
 
 void TfmPOSes::FormCreate() {
-  comunits::TfmMainJVR::FormCreate();
+  comunits::TfmListJVR::FormCreate();
   if (comunits::IDBGrid* grid = GridInterface(dbgPOSes)) {
     grid->SetOnCellClick([this](comunits::IDBGrid&, comunits::GridField field) {
       if (!field) return;
@@ -160,21 +135,6 @@ void TfmPOSes::SetTexts() {
                               {.field = "ISUPDATE", .text = "Обновлять", .width = 10},
                               {.field = "POS_CAPTION_ANSI", .text = Q(rstrPOSfull), .width = 40},
                               {.field = "POS_ADDRESS_ANSI", .text = Q(rstrAddress), .width = 40, .stretch = true}});
-}
-
-void TfmPOSes::OpenList() {
-  points_->Close();
-  points_->Open();
-  SetTexts();
-  dbgPOSes->SetDataSet(points_);
-  dbnPOSes->SetDataSet(points_);
-  UpdateActions();
-}
-
-void TfmPOSes::done(int result) {
-  // Closing leaves nothing open: the list is read again when the window shows it next time.
-  points_->Close();
-  comunits::TfmMainJVR::done(result);
 }
 
 void TfmPOSes::UpdateActions() {

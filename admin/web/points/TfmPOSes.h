@@ -2,15 +2,8 @@
 
 #include <QString>
 
-#include "ComUnits/forms/MainJvr.h"
+#include "ComUnits/forms/ListJvr.h"
 #include "admin/web/points/PointsCalls.h"
-
-class QPushButton;
-
-namespace jvr::comunits {
-class DBGrid;
-class DBNavigator;
-}  // namespace jvr::comunits
 
 namespace jvr::data {
 class DataSet;
@@ -27,15 +20,13 @@ namespace jvr::webadmin {
 // and address. A click (or Space) on either mark writes the point at once; the select-all buttons
 // write every point in one unit of work. A refusal is shown and the list read again, so it always
 // shows what the database holds.
-class TfmPOSes : public comunits::TfmMainJVR {
+class TfmPOSes : public comunits::TfmListJVR {
   Q_OBJECT
  public:
   TfmPOSes(QWidget* owner, const QString& schema, db::Session* session, data::DataSet* points, PointsRights rights);
 
   void FormCreate() override;
-  void SetTexts();
-  // Reads the list again and puts it on the grid.
-  void OpenList();
+  void SetTexts() override;
 
   // Turns the flag of the current point over and writes the point.
   void ToggleCurrent(PosFlag flag);
@@ -56,10 +47,9 @@ class TfmPOSes : public comunits::TfmMainJVR {
   QAction* acSelectAllUpdate;
   QAction* acUnSelectAllUpdate;
   QAction* acInvertSelectUpdate;
-  QPushButton* btnExit;
 
  protected:
-  void done(int result) override;
+  void UpdateActions() override;
 
  private:
   db::Session& session_;
@@ -68,8 +58,6 @@ class TfmPOSes : public comunits::TfmMainJVR {
   PointsRights rights_;
 
   [[nodiscard]] PosRow RowPoint(int row) const;
-  // Reads the list again and goes to the point `posWebId` (else the row number `recNo`).
-  void UpdateActions();
 };
 
 }  // namespace jvr::webadmin

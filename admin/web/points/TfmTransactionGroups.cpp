@@ -19,6 +19,7 @@
 #include "ComUnits/grid/ColumnTable.h"
 #include "ComUnits/grid/DBGrid.h"
 #include "ComUnits/widgets/FormAction.h"
+#include "ComUnits/widgets/WindowMargins.h"
 #include "admin/web/WebAdminTexts.h"
 #include "admin/web/points/PointsCalls.h"
 #include "admin/web/points/PointsWindows.h"
@@ -69,7 +70,7 @@ TfmTransactionGroups::TfmTransactionGroups(QWidget* owner, const QString& schema
   qryTypes->SetReadOnly(true);
 
   auto* layout = new QVBoxLayout(pnlClient);
-  layout->setContentsMargins(4, 4, 4, 4);
+  comunits::SetWindowMargins(*layout, this);
   cbUseTrnGroups = new QCheckBox(pnlClient);
   cbUseTrnGroups->setObjectName("cbUseTrnGroups");
   layout->addWidget(cbUseTrnGroups);
@@ -148,6 +149,9 @@ void TfmTransactionGroups::SetTexts() {
   acDeleteGroup->setText(Q(rstrDelete));
   acEditTranslation->setText(Q(vrstrEditTranslations));
   acChangeTypes->setText(Q(rstrChange));
+  // The groups' tool bar keeps every action in sight, the translations' too: the column is never
+  // narrower than its bar.
+  tbGroups->setMinimumWidth(tbGroups->sizeHint().width());
   OkBtn->setText(Q(rstrExitShort));
   ApplyColumns();
 }

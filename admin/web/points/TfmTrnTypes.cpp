@@ -1,11 +1,8 @@
 #include "admin/web/points/TfmTrnTypes.h"
 
 #include <QAction>
-#include <QHBoxLayout>
 #include <QPushButton>
-#include <QStatusBar>
 #include <QToolBar>
-#include <QVBoxLayout>
 #include <stdexcept>
 
 #include "ComUnits/data/DataSet.h"
@@ -40,43 +37,24 @@ data::DataSet& RequireList(data::DataSet* types) {
 
 TfmTrnTypes::TfmTrnTypes(QWidget* owner, const QString&, db::Session* session, data::DataSet* types,
                          PointsRights rights)
-    : comunits::TfmMainJVR(owner), session_(RequireSession(session)), types_(&RequireList(types)), rights_(rights) {
+    : comunits::TfmListJVR(owner, RequireList(types), "dbgTrnTypes", "dbnTrnTypes"),
+      session_(RequireSession(session)),
+      types_(&RequireList(types)),
+      rights_(rights) {
   setObjectName("fmTrnTypes");
   setMinimumSize(480, 360);
 
-  dbnTrnTypes = new comunits::DBNavigator(tbMain);
-  dbnTrnTypes->setObjectName("dbnTrnTypes");
-  dbnTrnTypes->SetVisibleButtons(comunits::DBNavigator::kBrowseButtons);
-  tbMain->addWidget(dbnTrnTypes);
-  tbMain->addSeparator();
-  tbMain->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  dbgTrnTypes = ListGrid();
+  dbnTrnTypes = ListNavigator();
   acChangeMark = comunits::MakeFormAction(this, "acChangeMark", comunits::GlyphIcon(51), {}, [this] { ChangeMark(); });
   tbMain->addAction(acChangeMark);
-  sbMain->hide();
-
-  auto* layout = new QVBoxLayout(pnlClient);
-  layout->setContentsMargins(4, 4, 4, 4);
-  dbgTrnTypes = new comunits::DBGrid(pnlClient);
-  dbgTrnTypes->setObjectName("dbgTrnTypes");
-  layout->addWidget(dbgTrnTypes, 1);
-  auto* bottom = new QHBoxLayout;
-  bottom->addStretch(1);
-  btnExit = new QPushButton(pnlClient);
-  btnExit->setObjectName("btnExit");
-  btnExit->setMinimumSize(100, 30);
-  bottom->addWidget(btnExit);
-  layout->addLayout(bottom);
-  connect(btnExit, &QPushButton::clicked, this, &QDialog::accept);
-  for (auto signal : {&data::DataSet::rowsReset, &data::DataSet::afterOpen, &data::DataSet::afterClose}) {
-    connect(types_, signal, this, &TfmTrnTypes::UpdateActions);
-  }
   SetTexts();
   UpdateActions();
   resize(640, 520);
 }
 
 void TfmTrnTypes::FormCreate() {
-  comunits::TfmMainJVR::FormCreate();
+  comunits::TfmListJVR::FormCreate();
   if (comunits::IDBGrid* grid = GridInterface(dbgTrnTypes)) {
     grid->SetOnCellClick([this](comunits::IDBGrid&, comunits::GridField field) {
       if (field && field.dataSet->Field(field.index).name == "ISVISIBLE")
@@ -101,20 +79,6 @@ void TfmTrnTypes::SetTexts() {
                                        {.field = "ISVISIBLE", .text = Q(rstrVisibility), .width = 10},
                                        {.field = "MARK", .text = "Знак", .width = 6},
                                        {.field = "ANSI", .text = Q(rstrName), .width = 40, .stretch = true}});
-}
-
-void TfmTrnTypes::OpenList() {
-  types_->Close();
-  types_->Open();
-  SetTexts();
-  dbgTrnTypes->SetDataSet(types_);
-  dbnTrnTypes->SetDataSet(types_);
-  UpdateActions();
-}
-
-void TfmTrnTypes::done(int result) {
-  types_->Close();
-  comunits::TfmMainJVR::done(result);
 }
 
 void TfmTrnTypes::UpdateActions() {

@@ -13,6 +13,7 @@
 #include "ComUnits/grid/ColumnTable.h"
 #include "ComUnits/grid/DBGrid.h"
 #include "ComUnits/widgets/FormAction.h"
+#include "ComUnits/widgets/WindowMargins.h"
 #include "admin/web/WebAdminTexts.h"
 #include "admin/web/points/PointsCalls.h"
 
@@ -43,7 +44,7 @@ TfmUpdTrnTypeInGroup::TfmUpdTrnTypeInGroup(QWidget* owner, const QString& schema
   OraQuery1->AddDecodedField("TRNTYPE_NAME");
 
   auto* layout = new QVBoxLayout(pnlClient);
-  layout->setContentsMargins(4, 4, 4, 4);
+  comunits::SetWindowMargins(*layout, this);
   tbChecks = new QToolBar(pnlClient);
   tbChecks->setObjectName("tbChecks");
   tbChecks->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);

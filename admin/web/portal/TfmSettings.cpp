@@ -24,6 +24,7 @@
 #include <QTextCursor>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <vector>
 
 #include "ComUnits/dialogs/ConnectGuarded.h"
 #include "ComUnits/dialogs/QtText.h"
@@ -43,6 +44,30 @@ QFormLayout* Form(QWidget* parent) {
   form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
   form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
   return form;
+}
+
+// The fields of a sub-form (a container's rows inside `form`, laid out without margins) stand in
+// the column of the form's own: every label of both takes the widest one's width. The labels are
+// right-aligned, so the sub-form's still read as belonging to the row above. Run after the texts.
+void AlignSubForm(QFormLayout& form, QFormLayout& sub) {
+  std::vector<QWidget*> labels;
+  for (QFormLayout* layout : {&form, &sub}) {
+    for (int row = 0; row < layout->rowCount(); ++row) {
+      QLayoutItem* item = layout->itemAt(row, QFormLayout::LabelRole);
+      if (item != nullptr && item->widget() != nullptr) labels.push_back(item->widget());
+    }
+  }
+  int width = 0;
+  for (QWidget* label : labels) {
+    label->setMinimumWidth(0);
+    width = std::max(width, label->sizeHint().width());
+  }
+  for (QWidget* label : labels) {
+    label->setMinimumWidth(width);
+    // A label as wide as its column puts its text where the form puts its labels.
+    if (auto* text = qobject_cast<QLabel*>(label)) text->setAlignment(form.labelAlignment());
+  }
+  sub.setHorizontalSpacing(form.horizontalSpacing());
 }
 
 // A container whose enabling follows a check box (its controls are disabled with it).
@@ -316,7 +341,7 @@ QWidget* TfmSettings::MakeFeedbackPage() {
   form->addRow(chkUseAuthentication);
   gbFeedbackAuth = Container(gbFeedback, "gbFeedbackAuth");
   auto* auth = Form(gbFeedbackAuth);
-  auth->setContentsMargins(24, 0, 0, 0);
+  auth->setContentsMargins(0, 0, 0, 0);
   auth->addRow(Label(gbFeedbackAuth, rstrUser, "FB_SMTP_LOGIN"),
                TextEdit(gbFeedbackAuth, "edtSMTPLogin", "FB_SMTP_LOGIN"));
   auth->addRow(Label(gbFeedbackAuth, rstrPass), TextEdit(gbFeedbackAuth, "edtSMTPPass", "FB_SMTP_PASSWORD"));
@@ -328,6 +353,7 @@ QWidget* TfmSettings::MakeFeedbackPage() {
   form->addRow(Label(gbFeedback, vrstrAdminAddress, "FB_RECEIVER_EMAIL"),
                TextEdit(gbFeedback, "edtAdminAddress", "FB_RECEIVER_EMAIL"));
   form->addRow(Check(gbFeedback, "chkSendToManager", "FB_SEND_TO_MANAGER", vrstrSendToManager));
+  subForms_.emplace_back(form, auth);
   left->addLayout(form);
   left->addWidget(MakeFeedbackTypes(gbFeedback), 1);
 
@@ -386,7 +412,7 @@ QWidget* TfmSettings::MakeRecoveryPage() {
   form->addRow(chkUseAuth_PR);
   gbRecoveryAuth = Container(gbRecovery, "gbRecoveryAuth");
   auto* auth = Form(gbRecoveryAuth);
-  auth->setContentsMargins(24, 0, 0, 0);
+  auth->setContentsMargins(0, 0, 0, 0);
   auth->addRow(Label(gbRecoveryAuth, rstrUser, "PR_SMTP_LOGIN"),
                TextEdit(gbRecoveryAuth, "edtUser_PR", "PR_SMTP_LOGIN"));
   auth->addRow(Label(gbRecoveryAuth, rstrPass), TextEdit(gbRecoveryAuth, "edtPassword_PR", "PR_SMTP_PASSWORD"));
@@ -399,6 +425,7 @@ QWidget* TfmSettings::MakeRecoveryPage() {
                TextEdit(gbRecovery, "edtSenderOrganization", "PR_ORG_SENDER"));
   form->addRow(Label(gbRecovery, vrstrTempPasswordLength),
                Spin(gbRecovery, "seTempPasswordLength", "PR_PASSWORD_LENGTH"));
+  subForms_.emplace_back(form, auth);
 
   auto* letters = Texted(new QGroupBox(gbRecovery), vrstrLetterTemplate);
   letters->setObjectName("gbLetterTemplate_PR");
@@ -517,6 +544,7 @@ void TfmSettings::SetTexts() {
     for (const std::string* item : radio.items) items << Q(*item);
     radio.box->SetTexts(Q(*radio.caption), items);
   }
+  for (const auto& [form, sub] : subForms_) AlignSubForm(*form, *sub);
   cbBlockLoginHMS->setItemText(0, Q(vrstrS));
   cbBlockLoginHMS->setItemText(1, Q(vrstrM));
   cbBlockLoginHMS->setItemText(2, Q(vrstrH));

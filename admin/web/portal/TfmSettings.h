@@ -15,6 +15,7 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QFormLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -119,6 +120,9 @@ class TfmSettings : public comunits::TDesignForm {
   };
   std::vector<RadioTexts> radios_;
   std::vector<std::pair<QAction*, const std::string*>> actionTexts_;
+  // Forms whose sub-form (the authentication rows) keeps the form's field column, aligned anew
+  // with every language.
+  std::vector<std::pair<QFormLayout*, QFormLayout*>> subForms_;
   // The placeholder lists' second column.
   std::vector<std::pair<QTableWidgetItem*, const std::string*>> placeholderTexts_;
 

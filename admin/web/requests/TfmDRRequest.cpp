@@ -17,6 +17,7 @@
 #include "ComUnits/grid/DBNavigator.h"
 #include "ComUnits/widgets/ColourLegend.h"
 #include "ComUnits/widgets/RadioGroupBox.h"
+#include "ComUnits/widgets/WindowMargins.h"
 #include "admin/common/requests/RequestList.h"
 #include "admin/web/WebAdminTexts.h"
 
@@ -49,7 +50,7 @@ TfmDRRequest::TfmDRRequest(QWidget* owner, const QString& schema, db::Session* s
   BindDRRequestTexts(*OraQuery1);
 
   auto* layout = new QVBoxLayout(pnlClient);
-  layout->setContentsMargins(4, 4, 4, 4);
+  comunits::SetWindowMargins(*layout, this);
 
   tbDRRequest = new QToolBar(pnlClient);
   tbDRRequest->setObjectName("tbDRRequest");

@@ -3,7 +3,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -29,7 +28,9 @@
 #include "ComUnits/svc/TSvcActionSet.h"
 #include "ComUnits/svc/TSvcControler.h"
 #include "ComUnits/widgets/BusyCursor.h"
+#include "ComUnits/widgets/ButtonRow.h"
 #include "ComUnits/widgets/RadioGroupBox.h"
+#include "ComUnits/widgets/WindowMargins.h"
 #include "admin/common/config/ConnectionIniAction.h"
 #include "admin/common/config/FolderCheck.h"
 #include "admin/common/config/MailPage.h"
@@ -244,12 +245,11 @@ std::optional<std::string> TfmConfig::PickScheduleTime(QWidget* parent) {
   picker->setTime(QTime(8, 0));
   form->addRow(Q(vrstrTime), picker);
   layout->addLayout(form);
-  auto* buttons = new QDialogButtonBox(&dialog);
-  buttons->addButton(Q(comunits::DialogTexts().apply), QDialogButtonBox::AcceptRole)->setDefault(true);
-  buttons->addButton(Q(comunits::DialogTexts().cancel), QDialogButtonBox::RejectRole);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-  layout->addWidget(buttons);
+  layout->addSpacing(comunits::ControlSpacing(&dialog));
+  QPushButton* ok = nullptr;
+  QPushButton* cancel = nullptr;
+  layout->addLayout(
+      comunits::OkCancelRow(dialog, comunits::DialogTexts().apply, comunits::DialogTexts().cancel, ok, cancel));
   picker->setFocus();
   // Wide enough for its caption.
   dialog.setMinimumWidth(dialog.fontMetrics().horizontalAdvance(dialog.windowTitle()) + 120);

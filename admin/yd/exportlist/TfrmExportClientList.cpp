@@ -14,13 +14,16 @@
 #include "ComUnits/dialogs/Guard.h"
 #include "ComUnits/dialogs/QtText.h"
 #include "ComUnits/forms/StoreAndReturn.h"
+#include "ComUnits/glyphs/Glyphs.h"
 #include "ComUnits/grid/ColumnTable.h"
 #include "ComUnits/grid/DBGrid.h"
 #include "ComUnits/grid/DBGridIntObj.h"
 #include "ComUnits/grid/DBNavigator.h"
 #include "ComUnits/helpers/OraFunctions.h"
+#include "ComUnits/widgets/ButtonRow.h"
 #include "ComUnits/widgets/FormAction.h"
 #include "ComUnits/widgets/RadioGroupBox.h"
+#include "ComUnits/widgets/WindowMargins.h"
 #include "admin/yd/YDAdminTexts.h"
 #include "platform/db/Session.h"
 
@@ -87,7 +90,7 @@ TfrmExportClientList::TfrmExportClientList(QWidget* owner, const QString& schema
 
   // Client area: the grid, and the filters with the exit button at the right.
   auto* client = new QHBoxLayout(pnlClient);
-  client->setContentsMargins(4, 4, 4, 4);
+  comunits::SetWindowMargins(*client, this);
   dbgClients = new comunits::DBGrid(pnlClient);
   dbgClients->setObjectName("dbgClients");
   dbgClients->setToolTip(Q(rstrClientListExport));
@@ -111,6 +114,7 @@ TfrmExportClientList::TfrmExportClientList(QWidget* owner, const QString& schema
   right->addStretch(1);
   btnExit = new QPushButton(Q(rstrExitShort), pnlRight);
   btnExit->setObjectName("btnExit");
+  btnExit->setIcon(comunits::GlyphIcon(comunits::ButtonRow::kCloseGlyph));
   btnExit->setMinimumSize(100, 30);
   right->addWidget(btnExit, 0, Qt::AlignHCenter);
   client->addWidget(pnlRight);

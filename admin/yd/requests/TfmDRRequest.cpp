@@ -27,6 +27,7 @@
 #include "ComUnits/widgets/ColourLegend.h"
 #include "ComUnits/widgets/FormAction.h"
 #include "ComUnits/widgets/RadioGroupBox.h"
+#include "ComUnits/widgets/WindowMargins.h"
 #include "admin/common/requests/RequestList.h"
 #include "admin/yd/YDAdminTexts.h"
 #include "admin/yd/requests/DRParams.h"
@@ -53,7 +54,7 @@ TfmDRRequest::TfmDRRequest(QWidget* owner, const QString& schema, db::Session* s
   BindDRRequestPeriod(*OraQuery1, QDate::currentDate().addDays(-30), QDate::currentDate());
 
   auto* layout = new QVBoxLayout(pnlClient);
-  layout->setContentsMargins(4, 4, 4, 4);
+  comunits::SetWindowMargins(*layout, this);
 
   auto* top = new QHBoxLayout;
   sdtPeriod = new comunits::TScrollDateTime(pnlClient);

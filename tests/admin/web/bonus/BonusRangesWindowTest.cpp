@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -7,6 +8,7 @@
 
 #include "ComUnits/data/DataSet.h"
 #include "ComUnits/dialogs/MessageDlgLang.h"
+#include "ComUnits/grid/DBGrid.h"
 #include "admin/web/bonus/TADBonusRanges.h"
 #include "admin/web/bonus/TfmADBonusRanges.h"
 #include "admin/web/bonus/TfmADRangesModify.h"
@@ -155,6 +157,14 @@ TEST_F(BonusRangesWindow, TheDialogWritesNumbersAsTheListDoes) {
   ranges.Ranges().First();
   const data::DataSet& rows = ranges.Ranges();
   EXPECT_EQ(rows.DisplayText(0, rows.FieldIndex("PERCENT")).toStdString(), "2,5");
+  EXPECT_EQ(rows.DisplayText(0, rows.FieldIndex("RANGE_SHOWN")), QString("1\u00A0000 - 2\u00A0147\u00A0483\u00A0647"));
+  // The grid shows the range so, first, and the stored text not at all.
+  const QHeaderView& header = *window.dbgRanges->horizontalHeader();
+  const QAbstractItemModel& shown = *window.dbgRanges->model();
+  const int first = header.logicalIndex(0);
+  EXPECT_EQ(shown.headerData(first, Qt::Horizontal).toString().toStdString(), "Диапазон");
+  EXPECT_EQ(shown.index(0, first).data().toString(), QString("1\u00A0000 - 2\u00A0147\u00A0483\u00A0647"));
+  EXPECT_TRUE(header.isSectionHidden(rows.FieldIndex("BONUS_RANGE")));
   ModalScript script;
   script.steps.push_back([](QDialog& dialog) {
     auto& modify = dynamic_cast<TfmADRangesModify&>(dialog);

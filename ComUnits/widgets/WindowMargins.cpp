@@ -1,0 +1,28 @@
+#include "ComUnits/widgets/WindowMargins.h"
+
+#include <QApplication>
+#include <QLayout>
+#include <QStyle>
+#include <QWidget>
+
+namespace jvr::comunits {
+
+int WindowMargin(const QWidget* window) {
+  const QStyle* style = window ? window->style() : QApplication::style();
+  const int margin = style->pixelMetric(QStyle::PM_LayoutLeftMargin);
+  return margin < 0 ? 9 : margin;
+}
+
+void SetWindowMargins(QLayout& layout, const QWidget* window) {
+  const int margin = WindowMargin(window);
+  layout.setContentsMargins(margin, margin, margin, margin);
+}
+
+int ControlSpacing(const QWidget* window) {
+  const QStyle* style = window ? window->style() : QApplication::style();
+  int spacing = style->pixelMetric(QStyle::PM_LayoutVerticalSpacing);
+  if (spacing < 0) spacing = style->layoutSpacing(QSizePolicy::LineEdit, QSizePolicy::PushButton, Qt::Vertical);
+  return spacing < 0 ? 6 : spacing;
+}
+
+}  // namespace jvr::comunits
