@@ -143,6 +143,13 @@ TEST_F(DataSetTest, ClientFilterTextsKeepTheRowsTheyName) {
       {"CREATED IS NOT NULL AND ID <= 2", {1, 2}},
       {"[ID] = 10", {10}},
       {"ID > 100", {}},
+      {"2 < ID", {3, 10, 11}},
+      {"10 = ID OR 1.0 = ID", {1, 10}},
+      {"ID < 2.5 AND ID <> 1", {2}},
+      {"ID >= 1e1", {10, 11}},
+      {"CLIENT_TYPE > -1 AND CLIENT_TYPE != 2", {1, 3, 11}},
+      {"ID = '10'", {10}},
+      {"ID > 1 AND CLIENT_TYPE = 1 AND ISVISIBLE = 0", {11}},
   };
   clients.SetFiltered(true);
   for (const auto& c : cases) {
