@@ -140,11 +140,9 @@ std::string DecodeUnicodeEscapes(std::string_view text) {
     const std::size_t next = text.find('\\', pos + 1);
     const std::size_t end = next == std::string_view::npos ? text.size() : next;
     while (pos < end) {
-      const std::size_t start = pos;
-      char32_t cp;
-      while (pos < end && NextUtf8(text, pos, cp)) {
-      }
-      out.append(text, start, pos - start);
+      const std::size_t valid = ValidUtf8Length(text.substr(pos, end - pos));
+      out.append(text, pos, valid);
+      pos += valid;
       if (pos < end) AppendUtf8(out, Cp1251ToCodePoint(static_cast<unsigned char>(text[pos++])));
     }
   }

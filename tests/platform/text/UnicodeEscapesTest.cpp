@@ -71,7 +71,9 @@ INSTANTIATE_TEST_SUITE_P(
                       DecodeCase{"CutSequenceBeforeBackslashIsRaw", "\xd0\\Ж", "Р\\Ж"},
                       DecodeCase{"HighSurrogateBeforeARun", "\\uD83D«x»", "\ufffd«x»"},
                       DecodeCase{"FourByteCharacterStays", "a\U0001F600b", "a\U0001F600b"},
-                      DecodeCase{"SurrogateBytesAreRaw", "\xed\xa0\x80", "\u043d\u00a0\u0402"}),
+                      DecodeCase{"SurrogateBytesAreRaw", "\xed\xa0\x80", "\u043d\u00a0\u0402"},
+                      DecodeCase{"OverlongFormIsRaw", "x\xc0\xafy\xc1\x81", "x\u0410\u0407y\u0411\u0403"},
+                      DecodeCase{"ThreeByteCharactersStay", "\u20ac \u2116 \u2014", "\u20ac \u2116 \u2014"}),
     [](const auto& info) { return info.param.name; });
 
 // What a column counts of a text: its characters once escaped.
