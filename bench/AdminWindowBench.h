@@ -78,12 +78,14 @@ class MedianReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> medians;
 };
 
-// How each window benchmark runs: a few rounds of a few iterations, medians reported.
+// How each window benchmark runs: five rounds of a few iterations, medians reported. The rounds of
+// the benchmarks are taken in turns (RunWindowBenchmarks), so that a busy moment of the machine
+// falls on all of them rather than on one.
 inline benchmark::internal::Benchmark* WindowRounds(benchmark::internal::Benchmark* b, int iterations) {
   return b->Unit(benchmark::kMillisecond)
       ->UseRealTime()
       ->Iterations(iterations)
-      ->Repetitions(3)
+      ->Repetitions(5)
       ->ReportAggregatesOnly(true);
 }
 
@@ -99,6 +101,12 @@ template <class Setup>
 int RunWindowBenchmarks(int argc, char** argv, Setup setup,
                         const std::vector<std::pair<std::string, std::string>>& ratios) {
   ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // Rounds in turns unless the command line says otherwise (its flags come after this one).
+  std::vector<char*> args(argv, argv + argc);
+  char interleave[] = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + (argc > 0 ? 1 : 0), interleave);
+  argc = static_cast<int>(args.size());
+  argv = args.data();
   benchmark::Initialize(&argc, argv);
   qInstallMessageHandler(QuietOffscreenWarnings);
   QApplication app(argc, argv);

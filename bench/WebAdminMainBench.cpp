@@ -27,8 +27,10 @@ struct WebProgram {
     (void)owner.Execute("DELETE FROM jvr_emitent WHERE emitent_id_web = :e", {{"e", std::int64_t{kEmitent}}});
   }
 
-  // The emitent and its clients: firms and private persons, a fifth of the loyalty module's, names
-  // with "\u" escapes, every state and right, an e-mail and a manager's e-mail each.
+  // The emitent and its clients: firms and private persons, a fifth of the loyalty module's, every
+  // state and right, an e-mail and a manager's e-mail each. The names are as long and as mixed as
+  // real ones, no two alike: Cyrillic with quotes, guillemets and backslashes, and "\u" escapes
+  // of the letters Windows-1251 lacks (an escaped backslash before a "u" among them).
   static void MakeClients(db::Session& owner, long count) {
     const db::Params emitent{{"e", std::int64_t{kEmitent}}, {"n", static_cast<std::int64_t>(count)}};
     (void)owner.Execute(
@@ -39,7 +41,15 @@ struct WebProgram {
         "INSERT INTO jvr_web_client (client_web_id, emitent_web_id, client_petrol_id, client_petrol_type, is_tqn, "
         "client_name, email, manager_email) "
         "SELECT :e * 10000 + g, :e, g, 1 + g % 2, CASE WHEN g % 5 = 0 THEN 1 ELSE 0 END, "
-        "'Клиент ' || g || CASE WHEN g % 3 = 0 THEN ' \\u00ABАльфа\\u00BB' ELSE ' ООО \"Бета-Сервис\"' END, "
+        "CASE g % 4 "
+        "WHEN 0 THEN 'Общество с ограниченной ответственностью «Топливная компания \"Северо-Запад-' || g || "
+        "'\"» филиал № ' || g % 97 || ' г. Великий Новгород' "
+        "WHEN 1 THEN 'ТОО «\\u049Aазм\\u04B1найгаз \\u04E8німдері-' || g || '» \\u00ABАльфа\\u00BB "
+        "(Индивидуальный предприниматель Воскресенская-Щербакова Ярослава Всеволодовна)' "
+        "WHEN 2 THEN 'ЗАО \"Межрегиональная нефтебаза \\ Склад ГСМ ' || g || '\" «Ёлкино-Южное» \\ отд. ' || "
+        "g % 13 || ' (бывш. «Жилищно-эксплуатационная контора»)' "
+        "ELSE 'Муниципальное унитарное предприятие «Пассажирское автотранспортное предприятие № ' || g || "
+        "'» \"ПАТП\" \\u005Cu колонна «Шёлковая»' END, "
         "'client' || g || '@north-way.bench.invalid', 'manager' || g % 40 || '@bench.invalid' "
         "FROM generate_series(1, CAST(:n AS integer)) g",
         emitent);

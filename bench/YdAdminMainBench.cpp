@@ -28,12 +28,22 @@ struct YdProgram {
   }
 
   // Firms and private persons of the centre and of the loyalty module, every web state, in work or
-  // not, a contract and a note each.
+  // not, a contract and a note each. The names are as long as the centre's own and as mixed: Cyrillic
+  // with quotes, guillemets, numbers and backslashes, no two alike.
   static void MakeClients(db::Session& owner, long count) {
     (void)owner.Execute(
         "INSERT INTO yd_client (cln_id, source, cln_type, cln_name, e_mail, contract_num, note, in_work, jvr_state, "
         "export_to_jvr) "
-        "SELECT :a + g, CASE WHEN g % 5 = 0 THEN 2 ELSE 1 END, 1 + g % 2, 'Клиент ' || g || ' ООО \"Бета-Сервис\"', "
+        "SELECT :a + g, CASE WHEN g % 5 = 0 THEN 2 ELSE 1 END, 1 + g % 2, "
+        "CASE g % 4 "
+        "WHEN 0 THEN 'Общество с ограниченной ответственностью «Топливная компания \"Северо-Запад-' || g || "
+        "'\"» филиал № ' || g % 97 || ' г. Великий Новгород' "
+        "WHEN 1 THEN 'Индивидуальный предприниматель Воскресенская-Щербакова Ярослава Всеволодовна (ИНН 78' || "
+        "lpad((g * 7919 % 100000000)::text, 8, '0') || ') «Автотранс»' "
+        "WHEN 2 THEN 'ЗАО \"Межрегиональная нефтебаза \\ Склад ГСМ ' || g || '\" «Ёлкино-Южное» \\ отд. ' || "
+        "g % 13 || ' (бывш. «Жилищно-эксплуатационная контора»)' "
+        "ELSE 'Муниципальное унитарное предприятие «Пассажирское автотранспортное предприятие № ' || g || "
+        "'» \"ПАТП\" \\ колонна «Шёлковая»' END, "
         "'client' || g || '@north-way.bench.invalid', 'Д-' || g, 'Примечание ' || g, "
         "CASE WHEN g % 7 = 0 THEN 0 ELSE 1 END, g % 6, g % 2 FROM generate_series(0, CAST(:n AS integer) - 1) g",
         {{"a", kFirstClient}, {"n", static_cast<std::int64_t>(count)}});

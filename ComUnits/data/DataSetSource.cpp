@@ -28,6 +28,14 @@ int DefaultWidth(TypeOid type) {
   return 20;
 }
 
+// The index of a field by name (any letter case) in `fields`; -1 when missing.
+int FieldIndexIn(const std::vector<FieldDef>& fields, const QString& name) {
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (fields[i].name.compare(name, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
+  }
+  return -1;
+}
+
 }  // namespace
 
 // What a fetch builds before it replaces the dataset's rows: nothing changes when it fails.
@@ -79,10 +87,15 @@ void DataSet::FillCalculated(const std::vector<FieldDef>& fields, const std::vec
     values[i] = std::nullopt;
     std::optional<std::string> text;
     if (f.kind == FieldKind::Calculated && !f.decodes.isEmpty()) {
-      if (const auto source = row.Value(f.decodes); source.isValid()) {
-        text = comunits::DecodeUnicodeEscapes(source.toString().toStdString());
-        if (text->empty()) text.reset();
+      // A text column is decoded as it is stored (the server's and the edits' texts are UTF-8, so
+      // a QString between would change nothing); another column as its value reads.
+      const int source = FieldIndexIn(fields, f.decodes);
+      if (source >= 0 && ClassOf(fields[static_cast<std::size_t>(source)].type) == TypeClass::Text) {
+        if (const auto stored = row.Raw(source)) text = comunits::DecodeUnicodeEscapes(*stored);
+      } else if (const auto value = row.Value(f.decodes); value.isValid()) {
+        text = comunits::DecodeUnicodeEscapes(value.toString().toStdString());
       }
+      if (text && text->empty()) text.reset();
     } else if (f.kind == FieldKind::Calculated) {
       const CalcSlot& slot = calc[i];
       if (slot.calculate && (!slot.bound || slot.context)) text = ToWire(slot.calculate(row), f.type);

@@ -70,7 +70,8 @@ bool DataSet::RowMatches(RowStore::Record record) const {
         const int f = filterFields_[static_cast<std::size_t>(i)];
         return FromWire(store_.Value(record, f), fields_[static_cast<std::size_t>(f)].type);
       },
-      [&](int i) { return fields_[static_cast<std::size_t>(filterFields_[static_cast<std::size_t>(i)])].type; }};
+      [&](int i) { return fields_[static_cast<std::size_t>(filterFields_[static_cast<std::size_t>(i)])].type; },
+      [&](int i) { return store_.Value(record, filterFields_[static_cast<std::size_t>(i)]); }};
   return filter_->Matches(access);
 }
 

@@ -1,5 +1,6 @@
 #include "ComUnits/data/FilterExpression.h"
 
+#include <charconv>
 #include <vector>
 
 #include "ComUnits/data/FieldValue.h"
@@ -230,7 +231,48 @@ QVariant OperandValue(const Node::Operand& o, const FilterExpression::RowAccess&
   return o.field >= 0 ? row.value(o.field) : o.literal;
 }
 
+bool Holds(Node::Op op, int c) {
+  switch (op) {
+    case Node::Op::Eq:
+      return c == 0;
+    case Node::Op::Ne:
+      return c != 0;
+    case Node::Op::Lt:
+      return c < 0;
+    case Node::Op::Gt:
+      return c > 0;
+    case Node::Op::Le:
+      return c <= 0;
+    case Node::Op::Ge:
+      return c >= 0;
+  }
+  return false;
+}
+
+// A whole-number field against a number, read from the field's text: the comparison the general
+// path makes (both sides as doubles; NULL or a text that is no whole number matches nothing)
+// without a QVariant per row. Nothing when the comparison is of another kind.
+std::optional<bool> CompareWholeNumber(const Node& node, const FilterExpression::RowAccess& row) {
+  if (!row.text) return std::nullopt;
+  const bool fieldFirst = node.a.field >= 0 && node.b.field < 0 && node.b.number;
+  const bool fieldSecond = node.b.field >= 0 && node.a.field < 0 && node.a.number;
+  if (!fieldFirst && !fieldSecond) return std::nullopt;
+  const int field = fieldFirst ? node.a.field : node.b.field;
+  if (ClassOf(row.type(field)) != TypeClass::Integer) return std::nullopt;
+  const std::optional<std::string_view> text = row.text(field);
+  if (!text) return false;
+  long long whole = 0;
+  const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), whole);
+  if (error != std::errc() || end != text->data() + text->size()) return false;
+  const double value = static_cast<double>(whole);
+  const double number = (fieldFirst ? node.b : node.a).literal.toDouble();
+  const double left = fieldFirst ? value : number;
+  const double right = fieldFirst ? number : value;
+  return Holds(node.op, left < right ? -1 : (right < left ? 1 : 0));
+}
+
 bool Compare(const Node& node, const FilterExpression::RowAccess& row) {
+  if (const std::optional<bool> whole = CompareWholeNumber(node, row)) return *whole;
   const QVariant a = OperandValue(node.a, row);
   const QVariant b = OperandValue(node.b, row);
   if (a.isNull() || b.isNull()) return false;
@@ -249,22 +291,7 @@ bool Compare(const Node& node, const FilterExpression::RowAccess& row) {
     b.toDouble(&okB);
     if (okA && okB) type = oid::kFloat8;
   }
-  const int c = CompareValues(a, b, type);
-  switch (node.op) {
-    case Node::Op::Eq:
-      return c == 0;
-    case Node::Op::Ne:
-      return c != 0;
-    case Node::Op::Lt:
-      return c < 0;
-    case Node::Op::Gt:
-      return c > 0;
-    case Node::Op::Le:
-      return c <= 0;
-    case Node::Op::Ge:
-      return c >= 0;
-  }
-  return false;
+  return Holds(node.op, CompareValues(a, b, type));
 }
 
 bool Evaluate(const Node& node, const FilterExpression::RowAccess& row) {

@@ -2,8 +2,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include <QString>
 #include <QStringList>
@@ -39,10 +41,13 @@ class FilterExpression {
   // Upper-case names of the fields the expression reads, in order of first appearance.
   [[nodiscard]] const QStringList& FieldNames() const noexcept { return fields_; }
 
-  // A row as the predicate sees it: the value and type of field FieldNames()[i].
+  // A row as the predicate sees it: the value and type of field FieldNames()[i]; where `text` is
+  // given, the field's text as the server sent it (nullopt for NULL), from which a whole-number field
+  // compared with a number is read directly (a list's choices filter every row by such comparisons).
   struct RowAccess {
     std::function<QVariant(int)> value;
     std::function<TypeOid(int)> type;
+    std::function<std::optional<std::string_view>(int)> text;
   };
   [[nodiscard]] bool Matches(const RowAccess& row) const;
 

@@ -18,7 +18,7 @@ char* RowStore::Allocate(std::size_t size) {
   if (size > left_) {
     // A record larger than a block gets a block of its own; the current block stays in use.
     const std::size_t block = size > kBlockSize / 4 ? size : kBlockSize;
-    blocks_.push_back(std::make_unique<char[]>(block));
+    blocks_.push_back(std::make_unique_for_overwrite<char[]>(block));
     reserved_ += block;
     if (block == size) return blocks_.back().get();
     free_ = blocks_.back().get();

@@ -28,6 +28,7 @@ void DBGrid::SetDataSet(data::DataSet* dataSet) {
   if (model_) disconnect(model_, nullptr, this, nullptr);
   if (dataSet_) disconnect(dataSet_, nullptr, this, nullptr);
   dataSet_ = dataSet;
+  measured_.clear();
   model_ = data::DataSetModel::Of(dataSet);
   setModel(model_);
   if (!model_) return;
@@ -98,19 +99,33 @@ int DBGrid::ContentWidth(int column) const {
   ensurePolished();
   QStyleOptionViewItem option;
   initViewItemOption(&option);
-  // Equal texts need equal room: each is laid out once (a check box has no text and one size).
-  QHash<QString, int> measured;
+  // Equal texts need equal room: each is laid out once (a check box has no text and one size), and
+  // not again while the column shows it at the next measuring.
+  if (measured_.size() <= static_cast<std::size_t>(column)) measured_.resize(static_cast<std::size_t>(column) + 1);
+  MeasuredTexts& before = measured_[static_cast<std::size_t>(column)];
+  MeasuredTexts now;
   int width = 0;
   for (int row = first; row <= last; ++row) {
     if (isRowHidden(row)) continue;
     const QModelIndex index = model_->index(row, column);
     const bool check = index.data(Qt::CheckStateRole).isValid();
     const QString key = check ? QStringLiteral("\x01check") : index.data(Qt::DisplayRole).toString();
-    auto known = measured.constFind(key);
-    if (known == measured.constEnd())
-      known = measured.insert(key, itemDelegateForIndex(index)->sizeHint(option, index).width());
+    QAbstractItemDelegate* delegate = itemDelegateForIndex(index);
+    if (!now.delegate) now.delegate = delegate;
+    if (delegate != now.delegate) {
+      // A row with a delegate of its own is sized apart.
+      width = std::max(width, delegate->sizeHint(option, index).width());
+      continue;
+    }
+    auto known = now.widths.constFind(key);
+    if (known == now.widths.constEnd()) {
+      const auto earlier = delegate == before.delegate ? before.widths.constFind(key) : before.widths.constEnd();
+      known = now.widths.insert(
+          key, earlier != before.widths.constEnd() ? *earlier : delegate->sizeHint(option, index).width());
+    }
     width = std::max(width, *known);
   }
+  before = std::move(now);
   // As the view's own hint: the grid line takes a pixel.
   return showGrid() ? width + 1 : width;
 }
@@ -134,6 +149,12 @@ bool DBGrid::viewportEvent(QEvent* event) {
     }
   }
   return QTableView::viewportEvent(event);
+}
+
+void DBGrid::changeEvent(QEvent* event) {
+  // The texts' widths were those of the old font or style.
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) measured_.clear();
+  QTableView::changeEvent(event);
 }
 
 void DBGrid::FollowCursor(int row) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
+#include <QHash>
 #include <QPointer>
 #include <QTableView>
 
@@ -54,6 +56,7 @@ class DBGrid : public QTableView {
   void resizeEvent(QResizeEvent* event) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
   bool viewportEvent(QEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   QPointer<data::DataSet> dataSet_;
@@ -61,6 +64,15 @@ class DBGrid : public QTableView {
   QString checkField_ = "RCHECK";
   bool following_ = false;
   bool fitting_ = false;
+
+  // The widths of the texts a column's last measuring found, and the delegate that sized them: a
+  // list read again brings mostly the same texts back, and laying a text out is what a fitting
+  // costs. Only the last measuring's texts are kept; a change of font or style drops them all.
+  struct MeasuredTexts {
+    QPointer<QAbstractItemDelegate> delegate;  // null once destroyed: never taken for a new one
+    QHash<QString, int> widths;
+  };
+  mutable std::vector<MeasuredTexts> measured_;
 
   void FollowCursor(int row);
   // What the values of a column need, as the view's delegate sizes them, over the rows in view and

@@ -134,7 +134,17 @@ std::string DecodeUnicodeEscapes(std::string_view text) {
       continue;
     }
     flushPending();
-    AppendUtf8(out, TakeChar(text, pos));
+    // The text up to the next backslash as it is where it is valid UTF-8 (decoding and encoding
+    // it again gives the same bytes), a byte that is not read as Windows-1251. No valid sequence
+    // holds a backslash byte, so none reaches past the run.
+    const std::size_t next = text.find('\\', pos + 1);
+    const std::size_t end = next == std::string_view::npos ? text.size() : next;
+    while (pos < end) {
+      const std::size_t valid = ValidUtf8Length(text.substr(pos, end - pos));
+      out.append(text, pos, valid);
+      pos += valid;
+      if (pos < end) AppendUtf8(out, Cp1251ToCodePoint(static_cast<unsigned char>(text[pos++])));
+    }
   }
   flushPending();
   return out;

@@ -55,14 +55,27 @@ bool NextUtf8(std::string_view text, std::size_t& pos, char32_t& cp) noexcept {
   return true;
 }
 
-bool IsValidUtf8(std::string_view text) noexcept {
+std::size_t ValidUtf8Length(std::string_view text) noexcept {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t size = text.size();
   std::size_t pos = 0;
-  char32_t cp;
-  while (pos < text.size()) {
-    if (!NextUtf8(text, pos, cp)) return false;
+  while (pos < size) {
+    const unsigned b0 = bytes[pos];
+    // ASCII and the two-byte forms (Cyrillic among them) are most of every text: read in place.
+    if (b0 < 0x80) {
+      ++pos;
+    } else if (b0 >= 0xC2 && b0 <= 0xDF) {
+      if (pos + 1 >= size || (bytes[pos + 1] & 0xC0) != 0x80) break;
+      pos += 2;
+    } else {
+      char32_t cp;
+      if (!NextUtf8(text, pos, cp)) break;
+    }
   }
-  return true;
+  return pos;
 }
+
+bool IsValidUtf8(std::string_view text) noexcept { return ValidUtf8Length(text) == text.size(); }
 
 std::string ToUtf8Lenient(std::string_view text) {
   if (IsValidUtf8(text)) return std::string(text);

@@ -13,6 +13,9 @@ void AppendUtf8(std::string& out, char32_t cp);
 [[nodiscard]] bool NextUtf8(std::string_view text, std::size_t& pos, char32_t& cp) noexcept;
 
 [[nodiscard]] bool IsValidUtf8(std::string_view text) noexcept;
+// The bytes at the start of the text that are valid UTF-8 (as NextUtf8 reads it), all of them for
+// a valid text.
+[[nodiscard]] std::size_t ValidUtf8Length(std::string_view text) noexcept;
 
 // Valid UTF-8 stays as it is; otherwise each byte that is not part of a valid sequence is read
 // as a Windows-1251 byte (texts that older writers stored as raw ANSI).

@@ -143,6 +143,13 @@ TEST_F(DataSetTest, ClientFilterTextsKeepTheRowsTheyName) {
       {"CREATED IS NOT NULL AND ID <= 2", {1, 2}},
       {"[ID] = 10", {10}},
       {"ID > 100", {}},
+      {"2 < ID", {3, 10, 11}},
+      {"10 = ID OR 1.0 = ID", {1, 10}},
+      {"ID < 2.5 AND ID <> 1", {2}},
+      {"ID >= 1e1", {10, 11}},
+      {"CLIENT_TYPE > -1 AND CLIENT_TYPE != 2", {1, 3, 11}},
+      {"ID = '10'", {10}},
+      {"ID > 1 AND CLIENT_TYPE = 1 AND ISVISIBLE = 0", {11}},
   };
   clients.SetFiltered(true);
   for (const auto& c : cases) {
@@ -306,6 +313,38 @@ TEST_F(DataSetTest, DecodedFieldsFollowFetchAndPost) {
   ds.Open();
   ds.AddDecodedField("NAME", "NAME_W");
   EXPECT_EQ(ds.Value(2, ds.FieldIndex("NAME_W")).toString(), "Ωmega");
+}
+
+// A decoded column shows each stored text as the escape rule reads it; NULL and an empty text stay
+// NULL; a column of numbers is decoded as its value reads.
+TEST_F(DataSetTest, DecodedColumnsReadEveryFormOfStoredText) {
+  const struct {
+    const char* stored;
+    QVariant shown;
+  } cases[] = {
+      {"'ООО «Альфа» \"Бета\" \\ филиал № 5'", "ООО «Альфа» \"Бета\" \\ филиал № 5"},
+      {"'ТОО «\\u049Aазм\\u04B1найгаз»'", "ТОО «\u049Aазм\u04B1найгаз»"},
+      {"'\\u005Cu00E9 C:\\dir\\'", "\\u00E9 C:\\dir\\"},
+      {"'\\uD83D\\uDE00 ok \\u00ABx\\u00BB'", "\U0001F600 ok «x»"},
+      {"'\\uD83D end'", "\uFFFD end"},
+      {"NULL", QVariant()},
+      {"''", QVariant()},
+  };
+  QStringList rows;
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    rows << QString("SELECT %1 AS n, CAST(%2 AS varchar) AS t, 1.50 + %1 AS x").arg(i).arg(cases[i].stored);
+  DataSet ds;
+  ds.SetSession(session.get());
+  ds.SetSql(rows.join(" UNION ALL ") + " ORDER BY n");
+  ds.AddDecodedField("T");
+  ds.AddDecodedField("X");
+  ds.Open();
+  ASSERT_EQ(ds.RecordCount(), static_cast<int>(std::size(cases)));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const int row = static_cast<int>(i);
+    EXPECT_EQ(ds.Value(row, ds.FieldIndex("T_ANSI")), cases[i].shown) << cases[i].stored;
+    EXPECT_EQ(ds.Value(row, ds.FieldIndex("X_ANSI")).toString(), QString::number(1.5 + row)) << row;
+  }
 }
 
 TEST_F(DataSetTest, DetailFollowsItsMasterButNotWhileControlsAreDisabled) {

@@ -237,6 +237,36 @@ TEST_F(GridTest, AColumnOfDatesShowsAMidnightAsItsDate) {
   }
 }
 
+// A column is as wide as its values need after every reading of the list: the widths of texts
+// measured before are taken again, those of new texts measured, and all measured anew in a new font.
+TEST_F(GridTest, AColumnFollowsItsValuesThroughRefreshesAndFontChanges) {
+  clients->Open();
+  comunits::ApplyColumnTable(*clients, {{.field = "NAME", .text = "N", .width = 2},
+                                        {.field = "CREATED", .text = "Создан", .width = 19, .stretch = true}});
+  grid->SetDataSet(clients);
+  grid->resize(1600, 300);
+  window.show();
+  QApplication::processEvents();
+  const int name = clients->FieldIndex("NAME");
+  const int first = grid->columnWidth(name);
+  EXPECT_GT(first, 2 * grid->fontMetrics().horizontalAdvance('0') + 8);
+  const char* rename = "UPDATE client SET name = :name WHERE id = 1";
+  (void)session->Execute(rename, {{"name", std::string("Общество «Длинное-длинное \"имя\"» \\ филиал")}});
+  clients->Refresh();
+  const int longer = grid->columnWidth(name);
+  EXPECT_GT(longer, first);
+  (void)session->Execute(rename, {{"name", std::string("Иванов")}});
+  clients->Refresh();
+  EXPECT_EQ(grid->columnWidth(name), first);
+  clients->Refresh();
+  EXPECT_EQ(grid->columnWidth(name), first);
+  QFont larger = grid->font();
+  larger.setPointSizeF(larger.pointSizeF() * 2);
+  grid->setFont(larger);
+  grid->FitColumns();
+  EXPECT_GT(grid->columnWidth(name), first);
+}
+
 TEST_F(GridTest, FitColumnResizesTheColumnItWasGiven) {
   clients->Open();
   grid->SetDataSet(clients);

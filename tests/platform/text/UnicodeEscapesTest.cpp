@@ -53,16 +53,28 @@ class DecodeUnicodeEscapesTest : public ::testing::TestWithParam<DecodeCase> {};
 
 TEST_P(DecodeUnicodeEscapesTest, Decodes) { EXPECT_EQ(DecodeUnicodeEscapes(GetParam().input), GetParam().decoded); }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DecodeUnicodeEscapesTest,
-                         ::testing::Values(DecodeCase{"LowerCaseDigits", "\\u00e9", "\u00e9"},
-                                           DecodeCase{"EscapeWithNothingAfterIsNul", "a\\u", std::string("a\0", 2)},
-                                           DecodeCase{"NonHexIsNulAndConsumesSix", "\\uZZZZb", std::string("\0b", 2)},
-                                           DecodeCase{"CapitalUIsLiteral", "\\U00E9", "\\U00E9"},
-                                           DecodeCase{"SurrogatePairJoins", "\\uD83D\\uDE00!", "\U0001F600!"},
-                                           DecodeCase{"LoneHighSurrogateIsReplacement", "\\uD83Dx", "\ufffdx"},
-                                           DecodeCase{"LoneLowSurrogateIsReplacement", "\\uDE00", "\ufffd"},
-                                           DecodeCase{"RawCp1251BytesAreRead", "\xcf\xf0\xe8", "При"}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DecodeUnicodeEscapesTest,
+    ::testing::Values(DecodeCase{"LowerCaseDigits", "\\u00e9", "\u00e9"},
+                      DecodeCase{"EscapeWithNothingAfterIsNul", "a\\u", std::string("a\0", 2)},
+                      DecodeCase{"NonHexIsNulAndConsumesSix", "\\uZZZZb", std::string("\0b", 2)},
+                      DecodeCase{"CapitalUIsLiteral", "\\U00E9", "\\U00E9"},
+                      DecodeCase{"SurrogatePairJoins", "\\uD83D\\uDE00!", "\U0001F600!"},
+                      DecodeCase{"LoneHighSurrogateIsReplacement", "\\uD83Dx", "\ufffdx"},
+                      DecodeCase{"LoneLowSurrogateIsReplacement", "\\uDE00", "\ufffd"},
+                      DecodeCase{"RawCp1251BytesAreRead", "\xcf\xf0\xe8", "При"},
+                      DecodeCase{"PlainTextStaysAsItIs", "ООО «Альфа» \"Бета\" № 5 – ок",
+                                 "ООО «Альфа» \"Бета\" № 5 – ок"},
+                      DecodeCase{"BackslashesNotBeforeUStay", "C:\\dir\\Ёлка\\", "C:\\dir\\Ёлка\\"},
+                      DecodeCase{"EscapesBetweenRuns", "ТОО «\\u049Aаз» \\u005Cu \\x", "ТОО «\u049Aаз» \\u \\x"},
+                      DecodeCase{"RawBytesAmidUtf8", "Ж\xcf\xf0Ж\xe8", "ЖПрЖи"},
+                      DecodeCase{"CutSequenceBeforeBackslashIsRaw", "\xd0\\Ж", "Р\\Ж"},
+                      DecodeCase{"HighSurrogateBeforeARun", "\\uD83D«x»", "\ufffd«x»"},
+                      DecodeCase{"FourByteCharacterStays", "a\U0001F600b", "a\U0001F600b"},
+                      DecodeCase{"SurrogateBytesAreRaw", "\xed\xa0\x80", "\u043d\u00a0\u0402"},
+                      DecodeCase{"OverlongFormIsRaw", "x\xc0\xafy\xc1\x81", "x\u0410\u0407y\u0411\u0403"},
+                      DecodeCase{"ThreeByteCharactersStay", "\u20ac \u2116 \u2014", "\u20ac \u2116 \u2014"}),
+    [](const auto& info) { return info.param.name; });
 
 // What a column counts of a text: its characters once escaped.
 TEST(EscapedLength, CountsTheCharactersOfTheEscapedForm) {
