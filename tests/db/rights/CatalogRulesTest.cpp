@@ -43,6 +43,10 @@ TEST(CatalogRules, ANewRoutineThatBreaksTheRulesIsFound) {
                                      "may be run by PUBLIC: zz_rules_probe()",
                                      "runs with its owner's rights on a path that does not end in pg_temp: "
                                      "zz_rules_probe()",
+                                     "runs with the rights of jvr_yd, is not the project's or has no path ending "
+                                     "in pg_temp, and may be run by jvr_user: zz_rules_probe()",
+                                     "runs with the rights of jvr_yd, is not the project's or has no path ending "
+                                     "in pg_temp, and may be run by jvr_yd_exch: zz_rules_probe()",
                                  }));
   owner->Rollback();
 }

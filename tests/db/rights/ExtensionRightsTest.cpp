@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,11 +18,6 @@ using webdb::test::FirstValue;
 using webdb::test::kEmitentA;
 using webdb::test::kManagerA;
 using webdb::test::kPasswordA;
-
-struct Caller {
-  std::string name;
-  std::function<std::unique_ptr<db::Session>()> open;
-};
 
 // What the extensions and the server bring into a database, tried as every login: refused, nothing
 // changed, and afterwards every login still signs in as before.
@@ -67,8 +61,9 @@ TEST_F(ExtensionRightsReplay, TheAlertSignalRunsNoTriggerOfACaller) {
     session->Rollback();
   }
   auto super = jvr::test::OpenSuperuserSession(Side::Web);
-  EXPECT_EQ(FirstValue(*super, "select coalesce(string_agg(rolname, ', '), '') from pg_roles "
-                               "where rolsuper and rolname <> 'postgres'"),
+  EXPECT_EQ(FirstValue(*super,
+                       "select coalesce(string_agg(rolname, ', '), '') from pg_roles "
+                       "where rolsuper and rolname <> 'postgres'"),
             "");
 }
 
@@ -116,9 +111,10 @@ TEST_F(ExtensionRightsReplay, TheServicesNeverWriteTheEmitentsProxyPassword) {
   auto services = Open(WebLogin::Exchange);
   for (const std::string& sql :
        {"update jvr_emitent set http_proxy_pswd = 'Taken-1' where emitent_id_web = " + id,
-        "update jvr_emitent set http_proxy_pswd = null",
-        "insert into jvr_emitent (emitent_id_web, emitent_number, filial_number) select emitent_id_web, emitent_number, "
-        "filial_number from jvr_emitent where emitent_id_web = " +
+        std::string("update jvr_emitent set http_proxy_pswd = null"),
+        "insert into jvr_emitent (emitent_id_web, emitent_number, filial_number, emitent_num_owner, "
+        "filial_num_owner) select emitent_id_web, emitent_number, filial_number, "
+        "emitent_num_owner, filial_num_owner from jvr_emitent where emitent_id_web = " +
             id + " on conflict (emitent_id_web) do update set http_proxy_pswd = 'Taken-1'"}) {
     EXPECT_EQ(FailureState(*services, sql), "42501") << sql;
   }

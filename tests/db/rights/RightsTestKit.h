@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,12 @@ struct Login {
   const char* name;
   jvr::test::Side side;
   db::ConnectParams params;
+};
+
+// A login that opens its own sessions, named for the messages of a replay.
+struct Caller {
+  std::string name;
+  std::function<std::unique_ptr<db::Session>()> open;
 };
 
 // Every login of the web database (the regional one without a manager signed in; the owner not among
