@@ -6,7 +6,6 @@
 
 #include "platform/db/DbError.h"
 #include "tests/db/rights/RightsTestKit.h"
-#include "tests/db/web/WebAdminDb.h"
 
 namespace jvr::dbrights::test {
 namespace {
@@ -19,15 +18,10 @@ using webdb::test::kEmitentA;
 using webdb::test::kManagerA;
 using webdb::test::kPasswordA;
 
-// What the extensions and the server bring into a database, tried as every login: refused, nothing
-// changed, and afterwards every login still signs in as before.
-class ExtensionRightsReplay : public webdb::test::WebAdminDb {
+// What the extensions and the server bring into a database, tried as every login: refused and
+// nothing changed.
+class ExtensionRightsReplay : public RightsReplay {
  protected:
-  void TearDown() override {
-    ExpectEveryLoginStillSignsIn();
-    WebAdminDb::TearDown();
-  }
-
   // Every login of both databases and both owners, the regional login also with a manager signed in.
   static std::vector<Caller> Callers() {
     std::vector<Caller> callers;

@@ -20,13 +20,8 @@ using webdb::test::kPasswordA;
 
 // The attacks on the owners' rights, replayed as every real login in units of work that are rolled
 // back: each is refused or does no harm, and afterwards every login still signs in as before.
-class OwnerRightsReplay : public webdb::test::WebAdminDb {
+class OwnerRightsReplay : public RightsReplay {
  protected:
-  void TearDown() override {
-    ExpectEveryLoginStillSignsIn();
-    WebAdminDb::TearDown();
-  }
-
   // Every login of the web database, the regional one with and without a manager signed in.
   static std::vector<Caller> WebCallers() {
     return {

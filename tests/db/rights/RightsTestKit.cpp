@@ -75,4 +75,9 @@ void ExpectEveryLoginStillSignsIn() {
   }
 }
 
+void RightsReplay::TearDown() {
+  ExpectEveryLoginStillSignsIn();
+  WebAdminDb::TearDown();
+}
+
 }  // namespace jvr::dbrights::test

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/db/Session.h"
+#include "tests/db/web/WebAdminDb.h"
 #include "tests/testutils/TestDatabase.h"
 
 namespace jvr::dbrights::test {
@@ -42,5 +43,12 @@ struct Caller {
 
 // Whether each login and both owners still sign in with the passwords they have.
 void ExpectEveryLoginStillSignsIn();
+
+// Attacks replayed as the real logins on the web database's fixture, in units of work that are
+// rolled back: afterwards every login and both owners still sign in as before.
+class RightsReplay : public webdb::test::WebAdminDb {
+ protected:
+  void TearDown() override;
+};
 
 }  // namespace jvr::dbrights::test
