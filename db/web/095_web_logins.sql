@@ -162,12 +162,21 @@ BEGIN
                 AND (NOT p.prosecdef OR p.proname = ANY (exchange_definers)) LOOP
       EXECUTE format('GRANT EXECUTE ON ROUTINE %s TO jvr_web_exch', r.sig);
     END LOOP;
-    EXECUTE format('GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA %I TO jvr_web_exch', schema_name);
-    -- But not the managers' counters of wrong passwords: their USAGE would let the services lock a
-    -- manager out.
-    FOR r IN SELECT to_regclass(jvr_utils__manager_counter(m.manager_id)) AS counter FROM jvr_web_manager m LOOP
-      CONTINUE WHEN r.counter IS NULL;
-      EXECUTE format('REVOKE ALL ON SEQUENCE %s FROM jvr_web_exch', r.counter);
+    -- The sequences the services draw numbers from themselves; an identity column draws its own
+    -- whatever the inserting login's rights, so they hold none on those. Decided by kind and not by
+    -- what exists so far, so the tables the later files make end with the same rights at every
+    -- install. But not the managers' counters of wrong passwords: their USAGE would let the services
+    -- lock a manager out.
+    FOR r IN SELECT c.oid::regclass AS seq,
+                    EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_class'::regclass AND d.objid = c.oid
+                                                        AND d.deptype = 'i') AS identity
+               FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
+              WHERE n.nspname = schema_name AND c.relkind = 'S' LOOP
+      IF r.identity OR r.seq IN (SELECT to_regclass(jvr_utils__manager_counter(m.manager_id)) FROM jvr_web_manager m) THEN
+        EXECUTE format('REVOKE ALL ON SEQUENCE %s FROM jvr_web_exch', r.seq);
+      ELSE
+        EXECUTE format('GRANT USAGE, SELECT ON SEQUENCE %s TO jvr_web_exch', r.seq);
+      END IF;
     END LOOP;
     FOREACH v IN ARRAY not_exchange_read LOOP
       EXECUTE format('REVOKE ALL ON %I FROM jvr_web_exch', v);
@@ -182,9 +191,11 @@ BEGIN
         EXECUTE format('REVOKE INSERT, UPDATE, DELETE ON %I FROM jvr_web_exch', r.relname);
       END IF;
     END LOOP;
-    -- The emitents' proxy password is the portal's: the services read every other column.
-    EXECUTE 'REVOKE SELECT ON jvr_emitent FROM jvr_web_exch';
-    EXECUTE (SELECT format('GRANT SELECT (%s) ON jvr_emitent TO jvr_web_exch',
+    -- The emitents' proxy password is the portal's: the services read and write every other column
+    -- (they write the time of an emitent's last package). Taking a table's right back takes its
+    -- columns' with it.
+    EXECUTE 'REVOKE SELECT, UPDATE ON jvr_emitent FROM jvr_web_exch';
+    EXECUTE (SELECT format('GRANT SELECT (%1$s), UPDATE (%1$s) ON jvr_emitent TO jvr_web_exch',
                            string_agg(quote_ident(a.attname), ', ' ORDER BY a.attnum))
                FROM pg_attribute a
               WHERE a.attrelid = 'jvr_emitent'::regclass AND a.attnum > 0 AND NOT a.attisdropped

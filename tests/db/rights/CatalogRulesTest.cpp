@@ -43,8 +43,37 @@ TEST(CatalogRules, ANewRoutineThatBreaksTheRulesIsFound) {
                                      "may be run by PUBLIC: zz_rules_probe()",
                                      "runs with its owner's rights on a path that does not end in pg_temp: "
                                      "zz_rules_probe()",
+                                     "runs with the rights of jvr_yd, is not the project's or has no path ending "
+                                     "in pg_temp, and may be run by jvr_user: zz_rules_probe()",
+                                     "runs with the rights of jvr_yd, is not the project's or has no path ending "
+                                     "in pg_temp, and may be run by jvr_yd_exch: zz_rules_probe()",
                                  }));
   owner->Rollback();
+}
+
+// A routine with another role's rights is found wherever it lies once a login may run it: a
+// superuser's, though on a path ending in pg_temp, and an owner's in a schema of its own on no fixed
+// path, each given to one login.
+TEST(CatalogRules, ADefinerRoutineOutsideTheSchemaIsFound) {
+  auto super = jvr::test::OpenSuperuserSession(Side::YD);
+  super->StartTransaction();
+  super->ExecuteScript(
+      "CREATE FUNCTION public.zz_super_probe() RETURNS int LANGUAGE sql SECURITY DEFINER "
+      "SET search_path = public, pg_temp AS 'SELECT 1';"
+      "REVOKE ALL ON FUNCTION public.zz_super_probe() FROM PUBLIC;"
+      "GRANT EXECUTE ON FUNCTION public.zz_super_probe() TO jvr_user;"
+      "CREATE SCHEMA zz_other AUTHORIZATION jvr_yd;"
+      "SET LOCAL ROLE jvr_yd;"
+      "CREATE FUNCTION zz_other.zz_owner_probe() RETURNS int LANGUAGE sql SECURITY DEFINER AS 'SELECT 1';"
+      "GRANT USAGE ON SCHEMA zz_other TO jvr_yd_exch;"
+      "GRANT EXECUTE ON FUNCTION zz_other.zz_owner_probe() TO jvr_yd_exch;"
+      "RESET ROLE;");
+  const std::string rule = ", is not the project's or has no path ending in pg_temp, and may be run by ";
+  EXPECT_EQ(BrokenRules(*super), (std::vector<std::string>{
+                                     "runs with the rights of jvr_yd" + rule + "jvr_yd_exch: zz_other.zz_owner_probe()",
+                                     "runs with the rights of postgres" + rule + "jvr_user: zz_super_probe()",
+                                 }));
+  super->Rollback();
 }
 
 struct ConnectCase {

@@ -18,20 +18,10 @@ using webdb::test::FirstValue;
 using webdb::test::kManagerA;
 using webdb::test::kPasswordA;
 
-struct Caller {
-  const char* name;
-  std::function<std::unique_ptr<db::Session>()> open;
-};
-
 // The attacks on the owners' rights, replayed as every real login in units of work that are rolled
 // back: each is refused or does no harm, and afterwards every login still signs in as before.
-class OwnerRightsReplay : public webdb::test::WebAdminDb {
+class OwnerRightsReplay : public RightsReplay {
  protected:
-  void TearDown() override {
-    ExpectEveryLoginStillSignsIn();
-    WebAdminDb::TearDown();
-  }
-
   // Every login of the web database, the regional one with and without a manager signed in.
   static std::vector<Caller> WebCallers() {
     return {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/db/Session.h"
+#include "tests/db/web/WebAdminDb.h"
 #include "tests/testutils/TestDatabase.h"
 
 namespace jvr::dbrights::test {
@@ -16,10 +18,18 @@ struct Login {
   db::ConnectParams params;
 };
 
+// A login that opens its own sessions, named for the messages of a replay.
+struct Caller {
+  std::string name;
+  std::function<std::unique_ptr<db::Session>()> open;
+};
+
 // Every login of the web database (the regional one without a manager signed in; the owner not among
 // them) and of the YD database.
 [[nodiscard]] std::vector<Login> WebLogins();
 [[nodiscard]] std::vector<Login> YdLogins();
+// Both lists and the owners of both databases.
+[[nodiscard]] std::vector<Login> LoginsAndOwners();
 
 // A connected session of `params`.
 [[nodiscard]] std::unique_ptr<db::Session> Open(const db::ConnectParams& params);
@@ -33,5 +43,12 @@ struct Login {
 
 // Whether each login and both owners still sign in with the passwords they have.
 void ExpectEveryLoginStillSignsIn();
+
+// Attacks replayed as the real logins on the web database's fixture, in units of work that are
+// rolled back: afterwards every login and both owners still sign in as before.
+class RightsReplay : public webdb::test::WebAdminDb {
+ protected:
+  void TearDown() override;
+};
 
 }  // namespace jvr::dbrights::test

@@ -39,4 +39,31 @@ UNION ALL
 SELECT 'PUBLIC may ' || priv, pg_catalog.current_database()::text
   FROM unnest(ARRAY['CONNECT', 'TEMPORARY', 'CREATE']) priv
  WHERE pg_catalog.has_database_privilege('public', pg_catalog.current_database(), priv)
+UNION ALL
+-- The whole database, extensions included: a login reaches a routine with another role's rights
+-- (it may use the routine's schema and run it) only when the routine is the project's (neither an
+-- extension's nor a superuser's) and its path ends in pg_temp.
+SELECT 'runs with the rights of ' || o.rolname || ', is not the project''s or has no path ending in pg_temp, '
+       || 'and may be run by ' || l.rolname, p.oid::regprocedure::text
+  FROM pg_catalog.pg_proc p
+  JOIN pg_catalog.pg_roles o ON o.oid = p.proowner
+  CROSS JOIN pg_catalog.pg_roles l
+ WHERE p.prosecdef AND l.rolcanlogin AND NOT l.rolsuper AND NOT pg_catalog.pg_has_role(l.oid, p.proowner, 'USAGE')
+   AND pg_catalog.has_schema_privilege(l.oid, p.pronamespace, 'USAGE')
+   AND pg_catalog.has_function_privilege(l.oid, p.oid, 'EXECUTE')
+   AND (o.rolsuper
+        OR EXISTS (SELECT 1 FROM pg_catalog.pg_depend d
+                    WHERE d.classid = 'pg_catalog.pg_proc'::regclass AND d.objid = p.oid AND d.deptype = 'e')
+        OR NOT EXISTS (SELECT 1 FROM unnest(p.proconfig) c WHERE c ~ '^search_path=.*,\s*pg_temp$'))
+UNION ALL
+-- The databases every cluster has are the superuser's alone (the checkout's cluster is the
+-- installer's), and nobody makes large objects.
+SELECT 'PUBLIC may ' || priv, d::text
+  FROM unnest(ARRAY['postgres', 'template1']) d CROSS JOIN unnest(ARRAY['CONNECT', 'TEMPORARY']) priv
+ WHERE pg_catalog.has_database_privilege('public', d, priv)
+UNION ALL
+SELECT 'PUBLIC may make large objects with', f::regprocedure::text
+  FROM unnest(ARRAY['pg_catalog.lo_creat(integer)', 'pg_catalog.lo_create(oid)', 'pg_catalog.lo_from_bytea(oid, bytea)',
+                    'pg_catalog.lo_import(text)', 'pg_catalog.lo_import(text, oid)']) f
+ WHERE pg_catalog.has_function_privilege('public', f::regprocedure, 'EXECUTE')
 ORDER BY 1, 2;

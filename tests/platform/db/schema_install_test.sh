@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The schema files build both databases from nothing and load a second time without error.
+# The schema files build both databases from nothing and load a second time without error, and the
+# second install leaves every right as the first did.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../../.." && pwd)
 export JVR_WEB_DB=jvr_web_scratch JVR_YD_DB=jvr_yd_scratch
@@ -11,6 +12,14 @@ drop() {
 trap drop EXIT
 drop
 "$root/scripts/db-install.sh" >/dev/null
+# Every right of both databases and of the cluster's roles, as sorted lines (rights_snapshot.sql).
+snapshot() {
+  local db
+  for db in "$JVR_WEB_DB" "$JVR_YD_DB"; do
+    jvr_psql_super -d "$db" -tA -f "$root/tests/platform/db/rights_snapshot.sql" | sed "s/^/$db: /"
+  done
+}
+once=$(snapshot)
 # The rights an earlier version left: owners with CREATEROLE, routines and databases open to PUBLIC,
 # a definer on a path without pg_temp, the services' password routine and its list the owner's, a
 # web database the YD services connect to. The second install takes them all back.
@@ -26,6 +35,12 @@ ALTER TABLE $JVR_SCHEMA.jvr_service_logins OWNER TO $JVR_WEB_USER;
 SQL
 jvr_psql_super -d "$JVR_YD_DB" -c "GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA $JVR_SCHEMA TO PUBLIC" >/dev/null
 "$root/scripts/db-install.sh" >/dev/null
+twice=$(snapshot)
+if [ "$once" != "$twice" ]; then
+  echo "the rights after the second install differ from those after the first (< once, > twice):" >&2
+  diff <(printf '%s\n' "$once") <(printf '%s\n' "$twice") >&2 || true
+  exit 1
+fi
 for db in "$JVR_WEB_DB" "$JVR_YD_DB"; do
   broken=$(jvr_psql_super -d "$db" -tA -F ': ' -f "$root/tests/db/rights/catalog_rules.sql")
   [ -z "$broken" ] || { printf '%s after the second install:\n%s\n' "$db" "$broken" >&2; exit 1; }
@@ -45,4 +60,4 @@ done
 web=$(jvr_psql_super -d "$JVR_WEB_DB" -tAc "SELECT version FROM $JVR_SCHEMA.v_jvr_version_db")
 yd=$(jvr_psql_super -d "$JVR_YD_DB" -tAc "SELECT version FROM $JVR_SCHEMA.v_jvr_yd_version_db")
 [[ $web == 2.9.2.0* && $yd == 2.9.2.0* ]] || { echo "versions: web '$web', yd '$yd'" >&2; exit 1; }
-echo "schema install: both databases built twice, versions $web / $yd, an earlier version's rights taken back"
+echo "schema install: both databases built twice, versions $web / $yd, the same rights, an earlier version's taken back"
