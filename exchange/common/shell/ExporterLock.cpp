@@ -98,6 +98,9 @@ void ExporterLock::TakeLocked() {
       throw ExporterLockHeld("Another exporter of " + guarded_ + " holds its export lock" +
                              (holder.empty() ? "" : " (" + holder + ")"));
     }
+    // The statement's portal would keep its snapshot, and so an xmin that holds back every vacuum,
+    // for as long as the transaction lasts; a statement of the simple protocol drops it.
+    session.ExecuteScript("CLOSE ALL");
   } catch (...) {
     connection_.Disconnect();
     throw;

@@ -161,7 +161,7 @@ TEST_F(LockHold, NoWebLoginHoldsALockOrAKeyOfTheRoutines) {
   std::vector<Holder> holders;
   for (const Login& login : WebLogins()) {
     if (login.name == std::string("jvr_web_exch")) continue;  // the one that takes them
-    holders.push_back({login.name, [params = login.params] { return Open(params); }});
+    holders.push_back({login.name, [params = login.params] { return dbrights::test::Open(params); }});
   }
   holders.push_back({"wge_sfehxqn with a manager signed in",
                      [] { return OpenManager(webdb::test::kManagerA, webdb::test::kPasswordA); }});
@@ -175,7 +175,7 @@ TEST_F(LockHold, NoWebLoginHoldsALockOrAKeyOfTheRoutines) {
 TEST_F(LockHold, NoYdLoginHoldsALockOrAKeyOfTheRoutines) {
   for (const Login& login : YdLogins()) {
     if (login.name == std::string("jvr_yd_exch")) continue;
-    auto session = Open(login.params);
+    auto session = dbrights::test::Open(login.params);
     ExpectHoldsRefusedOrHarmless(login.name, *session, YdHolds(), YdTargets());
   }
 }

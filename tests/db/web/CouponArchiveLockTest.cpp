@@ -13,7 +13,8 @@ class CouponArchiveLock : public WebAdminDb {};
 struct LockLogin {
   const char* name;
   std::function<std::unique_ptr<db::Session>()> open;
-  bool archives;  // the administrator and the operator run the archive
+  bool archives;   // the administrator and the operator run the archive
+  bool takesKeys;  // the services take advisory keys
 };
 
 // No login holds the archive up. No login may take the advisory key that runs once took, or any
@@ -38,12 +39,12 @@ TEST_F(CouponArchiveLock, NoLoginHoldsTheArchiveUp) {
       "select count(*) from " + schema + "jvr_utils__archive_blocking_sessions()",
   };
   const LockLogin logins[] = {
-      {"administrator", [] { return Open(WebLogin::Admin); }, true},
-      {"operator", [] { return Open(WebLogin::Operator); }, true},
-      {"regional administrators, manager A signed in", [] { return OpenManager(kManagerA, kPasswordA); }, false},
-      {"regional administrators, nobody signed in", [] { return Open(WebLogin::Manager); }, false},
-      {"web services", [] { return Open(WebLogin::Exchange); }, false},
-      {"portal", [] { return Open(WebLogin::Portal); }, false},
+      {"administrator", [] { return Open(WebLogin::Admin); }, true, false},
+      {"operator", [] { return Open(WebLogin::Operator); }, true, false},
+      {"regional administrators, manager A signed in", [] { return OpenManager(kManagerA, kPasswordA); }, false, false},
+      {"regional administrators, nobody signed in", [] { return Open(WebLogin::Manager); }, false, false},
+      {"web services", [] { return Open(WebLogin::Exchange); }, false, true},
+      {"portal", [] { return Open(WebLogin::Portal); }, false, false},
   };
   // A run's first step takes the lease through the owner's routine, called here by the superuser: the
   // sessions this case opens would stop a real run before that.
@@ -52,7 +53,9 @@ TEST_F(CouponArchiveLock, NoLoginHoldsTheArchiveUp) {
   for (const auto& login : logins) {
     auto session = login.open();
     // The key of the advisory lock that runs took before the lease.
-    EXPECT_EQ(FailureState(*session, "select pg_advisory_lock(1247169034)"), "42501") << login.name;
+    // Only the services take advisory keys (the registrations'); that one holds nothing up now.
+    EXPECT_EQ(FailureState(*session, "select pg_advisory_lock(1247169034)"), login.takesKeys ? "" : "42501")
+        << login.name;
     // A shadow of the lease where the login may make temporary tables at all (only the services).
     try {
       session->ExecuteScript(

@@ -123,12 +123,14 @@ SELECT 'TESTVC-' || lpad(n::text, 4, '0'), 'TESTORDER-' || (n / 100), 1, n::text
     return FirstValue(*dba_, "select string_agg(backend_pid::text, ',') from jvr_locks.jvr_web_coupon_archive_lease");
   }
 
-  // Gives `session` the archive's lock as a run's first step takes it, so that the later steps can be
-  // tried on their own.
+  // Gives `session` the archive's lock as a run's first step takes it (from a holder whose session is
+  // gone, if any), so that the later steps can be tried on their own.
   void HoldLease(db::Session& session) {
     (void)dba_->Execute(
         "insert into jvr_locks.jvr_web_coupon_archive_lease (backend_pid, backend_start) "
-        "select pid, backend_start from pg_stat_activity where pid = :p",
+        "select pid, backend_start from pg_stat_activity where pid = :p "
+        "on conflict (only_one) do update set backend_pid = excluded.backend_pid, backend_start = "
+        "excluded.backend_start",
         {{"p", std::int64_t{Pid(session)}}});
   }
 
