@@ -214,15 +214,26 @@ TEST_F(YDOutServiceTest, AServiceThatLostItsLockMidPassWritesNothingAfterAnother
   const auto waitingForTheTable = [this](int sessions) {
     return WaitUntil([&] {
       return session_
-                 ->Query("select count(*) n from pg_stat_activity where wait_event_type = 'Lock' and usename = :login",
-                         db::Params{{"login", jvr::test::TestConnectParams(jvr::test::YdLogin::Exchange).user}})
+                 ->Query(
+                     "select count(*) n from pg_stat_activity where wait_event_type = 'Lock' "
+                     "and application_name = 'JVRYDOutSrvc'")
                  .First("N")
                  .AsInt() == sessions;
     });
   };
 
+  const auto activity = [this] {
+    std::string rows;
+    for (const db::Row row :
+         session_->Query("select usename || ' ' || coalesce(application_name, '') || ' ' || coalesce(wait_event_type, "
+                         "'') || ' ' || "
+                         "left(query, 80) as r from pg_stat_activity where datname = current_database()"))
+      rows += row["R"].AsString() + "\n";
+    for (const std::string& line : Journal()) rows += line + "\n";
+    return rows;
+  };
   auto first = Start({{"IsAutoStart", "1"}});
-  ASSERT_TRUE(waitingForTheTable(1)) << ReadFile(home_ / "output.txt");
+  ASSERT_TRUE(waitingForTheTable(1)) << activity();
   const fs::path exportFolder = home_ / "export";
   const auto unfinished = [&] {
     std::vector<std::string> names;
