@@ -2,7 +2,7 @@
 # Creates (or brings up to date) the two databases of this checkout's private cluster:
 # roles, databases in Windows-1251, the exchange schema, orafce, then every schema file of
 # db/web/ and db/yd/ in name order, each in one transaction; then, as the superuser, the services'
-# password routine and who may connect. Safe to run again, also over a database of an earlier
+# password routine, who may connect and who may take advisory locks. Safe to run again, also over a database of an earlier
 # version, which it brings to the same rights.
 set -euo pipefail
 . "$(dirname "$0")/env.sh"
@@ -100,6 +100,12 @@ finish_side() {
     -c "GRANT CONNECT ON DATABASE $db TO $connect" -c "GRANT TEMPORARY ON DATABASE $db TO $exch" >/dev/null
 }
 
+# Who may take advisory locks in a database (db/common/advisory_locks.sql): PUBLIC none, each
+# login only those its work takes. Usage: advisory_locks DB "FUNCTION ROLE, ..."
+advisory_locks() {
+  jvr_psql_super -d "$1" -v grants="$2" -f "$JVR_ROOT/db/common/advisory_locks.sql" >/dev/null
+}
+
 create_side "$JVR_WEB_DB" "$JVR_WEB_USER" "$JVR_WEB_PASSWORD" db/web
 jvr_psql_super -d "$JVR_WEB_DB" -v admin="$JVR_YD_ADMIN_USER" -v operator="$JVR_WEB_OPERATOR_USER" \
   -v manager="$JVR_WEB_MANAGER_USER" -v exch="$JVR_WEB_EXCH_USER" -v portal="$JVR_WEB_PORTAL_USER" <<'SQL'
@@ -107,6 +113,12 @@ GRANT USAGE ON SCHEMA oracle TO :"admin", :"operator", :"manager", :"exch", :"po
 SQL
 finish_side "$JVR_WEB_DB" jvr_utils__set_service_password "$JVR_WEB_EXCH_USER" "$JVR_YD_ADMIN_USER" \
   "$JVR_WEB_OPERATOR_USER" "$JVR_WEB_MANAGER_USER" "$JVR_WEB_EXCH_USER" "$JVR_WEB_PORTAL_USER"
+# The claim numbers of the requests (db/web/070_webout_requests.sql, 071_webout_packages.sql): the
+# owner's numbering trigger and the services' registration.
+advisory_locks "$JVR_WEB_DB" "pg_advisory_xact_lock_shared(bigint) $JVR_WEB_USER, \
+  pg_advisory_xact_lock(bigint) $JVR_WEB_USER, pg_advisory_lock(bigint) $JVR_WEB_USER, \
+  pg_advisory_unlock(bigint) $JVR_WEB_USER, pg_advisory_lock(bigint) $JVR_WEB_EXCH_USER, \
+  pg_advisory_unlock(bigint) $JVR_WEB_EXCH_USER"
 
 create_side "$JVR_YD_DB" "$JVR_YD_USER" "$JVR_YD_PASSWORD" db/yd
 jvr_psql_super -d "$JVR_YD_DB" -v admin="$JVR_YD_ADMIN_USER" -v exch="$JVR_YD_EXCH_USER" <<'SQL'
@@ -114,6 +126,12 @@ GRANT USAGE ON SCHEMA oracle TO :"admin", :"exch";
 SQL
 finish_side "$JVR_YD_DB" jvr_export_out_pack__set_service_password "$JVR_YD_EXCH_USER" "$JVR_YD_ADMIN_USER" \
   "$JVR_YD_EXCH_USER"
+
+# The change numbers of the tracked tables (db/yd/020_yd_change_tracking.sql, 025_jvr_out_packages.sql):
+# their writers (the owner's routines and the services) and the services' registration.
+advisory_locks "$JVR_YD_DB" "pg_advisory_xact_lock_shared(bigint) $JVR_YD_USER, \
+  pg_advisory_xact_lock(bigint) $JVR_YD_USER, pg_advisory_xact_lock_shared(bigint) $JVR_YD_EXCH_USER, \
+  pg_advisory_xact_lock(bigint) $JVR_YD_EXCH_USER"
 
 # What no login may reach in either database, extensions included: the extensions' schemas the
 # project does not use, a routine with another role's rights that is not the project's, the making

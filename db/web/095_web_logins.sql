@@ -12,8 +12,8 @@
 --   jvr_web_exch  the web services (JVRWebInSrvc, JVRWebOutSrvc, JVRMD): read the exchange's
 --                 tables, write them, and call the exchange's routines; never the parameters, the
 --                 managers, the emitents' proxy password, what only the portal or the
---                 administrator writes, or the administrator's routines. They alone may lock the
---                 export lock.
+--                 administrator writes, or the administrator's routines. They alone may take the
+--                 export lock (jvr_exporter_lock_take).
 -- Nobody else may call a routine (900_routine_rights.sql). The services' password routine is not
 -- the owner's (scripts/db-install.sh): the loops below leave it alone.
 SELECT set_config('search_path', format('%I, oracle, public, pg_temp', current_schema()), true);
@@ -87,7 +87,8 @@ DECLARE
     'jvr_utils__get_jvr_configs', 'jvr_utils__get_jvr_web_db_version', 'jvr_utils__current_manager_id',
     'jvr_utils__update_pass_login', 'jvr_utils__upd_status', 'jvr_utils__upd_error_mail',
     'jvr_utils__check_client', 'jvr_utils__check_describe', 'jvr_utils__check_emitent',
-    'jvr_utils__check_emitent_exists', 'jvr_utils__check_login', 'jvr_utils__stamp_claim_no'];
+    'jvr_utils__check_emitent_exists', 'jvr_utils__check_login', 'jvr_utils__stamp_claim_no',
+    'jvr_exporter_lock_take'];
   admin_views text[] := ARRAY[
     'v_jvr_configs', 'v_jvr_version_db', 'v_jvr_emitent', 'v_jvr_emitent_params', 'v_jvr_web_clients',
     'v_jvr_card_holder', 'v_jvr_web_client_logins', 'v_jvr_web_describes', 'v_jvr_web_visit_journals',
@@ -101,20 +102,9 @@ DECLARE
     'jvr_exchange_params', 'jvr_db_version', 'jvr_service_logins', 'jvr_web_client_portal',
     'jvr_web_test_clients', 'jvr_web_describe_created', 'jvr_web_login_lock', 'jvr_web_lang',
     'jvr_web_translation', 'jvr_web_visit_journal'];
-  -- The export lock (071_webout_packages.sql): the services lock it and do nothing else with it;
-  -- no other login holds any right on it, so none can take it or hold the export off.
-  export_lock text[] := ARRAY['jvr_exporter_lock'];
-  holder oid;
   r record;
   v text;
 BEGIN
-  -- Nobody but the services (below) holds a right on the export lock, whoever was given one before.
-  FOR holder IN SELECT DISTINCT a.grantee FROM pg_class c CROSS JOIN LATERAL aclexplode(c.relacl) a
-            WHERE c.oid = 'jvr_exporter_lock'::regclass AND a.grantee <> c.relowner LOOP
-    EXECUTE format('REVOKE ALL ON jvr_exporter_lock FROM %s',
-                   CASE WHEN holder = 0 THEN 'PUBLIC' ELSE quote_ident(pg_get_userbyid(holder)) END);
-  END LOOP;
-
   FOR r IN SELECT p.oid::regprocedure AS sig FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
             WHERE n.nspname = schema_name AND p.proowner = n.nspowner AND p.proname = ANY (definer_routines) LOOP
     EXECUTE format('ALTER FUNCTION %s SECURITY DEFINER SET search_path = %I, oracle, public, pg_temp',
@@ -183,7 +173,7 @@ BEGIN
     END LOOP;
     FOR r IN SELECT c.relname, c.relkind FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
               WHERE n.nspname = schema_name AND c.relkind IN ('r', 'p', 'v')
-                AND NOT c.relname = ANY (not_exchange_read || export_lock) LOOP
+                AND NOT c.relname = ANY (not_exchange_read) LOOP
       EXECUTE format('GRANT SELECT ON %I TO jvr_web_exch', r.relname);
       IF r.relkind <> 'v' AND NOT r.relname = ANY (not_exchange_write) THEN
         EXECUTE format('GRANT INSERT, UPDATE, DELETE ON %I TO jvr_web_exch', r.relname);
@@ -200,9 +190,6 @@ BEGIN
                FROM pg_attribute a
               WHERE a.attrelid = 'jvr_emitent'::regclass AND a.attnum > 0 AND NOT a.attisdropped
                 AND a.attname <> 'http_proxy_pswd');
-    -- LOCK TABLE in any mode but ACCESS SHARE needs UPDATE (or DELETE, TRUNCATE); the view has no
-    -- row to change.
-    EXECUTE 'GRANT UPDATE ON jvr_exporter_lock TO jvr_web_exch';
   END IF;
 END
 $$;

@@ -145,6 +145,10 @@ BEGIN
 END
 $$;
 
+-- New help items take turns on this lock (lock_schema.sql) for their numbers, which no login may
+-- name: a lock on the table itself any login could hold through PREPARE.
+SELECT jvr_make_lock('jvr_help_turn');
+
 CREATE OR REPLACE FUNCTION jvr_utils__ins_help_type(
   p_name varchar, p_desc varchar, p_type varchar, p_lang_id integer) RETURNS integer
 LANGUAGE plpgsql SECURITY DEFINER SET search_path FROM CURRENT AS $$
@@ -152,7 +156,7 @@ DECLARE
   v_id integer;
 BEGIN
   PERFORM jvr_utils__check_help_values(p_name, p_type);
-  LOCK TABLE jvr_web_help IN SHARE ROW EXCLUSIVE MODE;
+  LOCK TABLE jvr_locks.jvr_help_turn IN EXCLUSIVE MODE;
   SELECT greatest(coalesce(max(jvr_help_id), 0) + 1, 10000) INTO v_id FROM jvr_web_help;
   INSERT INTO jvr_web_help (jvr_help_id, jvr_help_lang_id, jvr_help_name, jvr_help_desc, jvr_help_type)
   VALUES (v_id, p_lang_id, p_name, nullif(p_desc, ''), p_type);

@@ -14,6 +14,10 @@ CREATE TABLE IF NOT EXISTS jvr_web_ad_range (
 );
 CREATE INDEX IF NOT EXISTS jvr_web_ad_range_type ON jvr_web_ad_range (bonus_type, left_range_border);
 
+-- The changes of the ranges take turns on this lock (lock_schema.sql), which no login may name: a
+-- lock on the table itself any login could hold through PREPARE.
+SELECT jvr_make_lock('jvr_ad_range_turn');
+
 CREATE OR REPLACE FUNCTION jvr_utils__get_ad_ranges(p_bonus_type integer)
 RETURNS TABLE (ad_ranges_id varchar, left_range_border integer, right_range_border integer, percent double precision,
                bonus_range varchar)
@@ -45,7 +49,7 @@ CREATE OR REPLACE FUNCTION jvr_utils__ins_ad_range(
   OUT p_result integer)
 LANGUAGE plpgsql SECURITY DEFINER SET search_path FROM CURRENT AS $$
 BEGIN
-  LOCK TABLE jvr_web_ad_range IN SHARE ROW EXCLUSIVE MODE;
+  LOCK TABLE jvr_locks.jvr_ad_range_turn IN EXCLUSIVE MODE;
   p_result := jvr_utils__ad_range_code(p_bonus_type, p_left_range_border, p_right_range_border, p_percent, NULL);
   IF p_result = 0 THEN
     INSERT INTO jvr_web_ad_range (bonus_type, left_range_border, right_range_border, percent)
@@ -63,7 +67,7 @@ DECLARE
   v_type integer;
   v_id integer;
 BEGIN
-  LOCK TABLE jvr_web_ad_range IN SHARE ROW EXCLUSIVE MODE;
+  LOCK TABLE jvr_locks.jvr_ad_range_turn IN EXCLUSIVE MODE;
   IF btrim(coalesce(p_ad_ranges_id, '')) !~ '^[0-9]{1,9}$' THEN
     p_result := 3;
     RETURN;

@@ -25,8 +25,25 @@ LANGUAGE sql IMMUTABLE AS $$ SELECT 1000 $$;
 
 -- The archive's lock: a lease held by one server session, its process and start time (a later
 -- session that gets the same process id is another session). Only the routines below write it,
--- and only the run takes it; a holder whose session is gone holds it no longer.
-CREATE TABLE IF NOT EXISTS jvr_web_coupon_archive_lease (
+-- and only a run's first step takes it; a holder whose session is gone holds it no longer. It lies
+-- in the schema of locks that no login may use (lock_schema.sql): a login that could name it could
+-- hold its lock through PREPARE. A lease of an earlier version moves there, and keeps no grant.
+DO $$
+DECLARE
+  r record;
+BEGIN
+  IF to_regclass('jvr_locks.jvr_web_coupon_archive_lease') IS NULL
+     AND to_regclass(format('%I.jvr_web_coupon_archive_lease', current_schema())) IS NOT NULL THEN
+    EXECUTE format('ALTER TABLE %I.jvr_web_coupon_archive_lease SET SCHEMA jvr_locks', current_schema());
+  END IF;
+  FOR r IN SELECT DISTINCT a.grantee FROM pg_catalog.pg_class c CROSS JOIN LATERAL pg_catalog.aclexplode(c.relacl) a
+            WHERE c.oid = to_regclass('jvr_locks.jvr_web_coupon_archive_lease') AND a.grantee <> c.relowner LOOP
+    EXECUTE format('REVOKE ALL ON jvr_locks.jvr_web_coupon_archive_lease FROM %s',
+                   CASE WHEN r.grantee = 0 THEN 'PUBLIC' ELSE quote_ident(pg_catalog.pg_get_userbyid(r.grantee)) END);
+  END LOOP;
+END
+$$;
+CREATE TABLE IF NOT EXISTS jvr_locks.jvr_web_coupon_archive_lease (
   only_one       boolean      PRIMARY KEY DEFAULT true CHECK (only_one),
   backend_pid    integer      NOT NULL,
   backend_start  timestamptz  NOT NULL,
@@ -71,24 +88,25 @@ $$;
 -- Whether this server session holds the archive's lock.
 CREATE OR REPLACE FUNCTION jvr_utils__archive_lock_held() RETURNS boolean
 LANGUAGE sql STABLE SECURITY DEFINER SET search_path FROM CURRENT AS $$
-  SELECT EXISTS (SELECT 1 FROM jvr_web_coupon_archive_lease l
+  SELECT EXISTS (SELECT 1 FROM jvr_locks.jvr_web_coupon_archive_lease l
                   WHERE l.backend_pid = pg_catalog.pg_backend_pid() AND l.backend_start = jvr_utils__session_start())
 $$;
 
 -- Takes the archive's lock for this server session, unless another live session holds it (or is
--- taking or giving it back right now): true when this session holds it. It never waits.
+-- taking or giving it back right now): true when this session holds it. It never waits. Only the
+-- run's first step (jvr_utils__archive_begin) calls it: no login may hold the lease without a run.
 CREATE OR REPLACE FUNCTION jvr_utils__archive_take_lock() RETURNS boolean
 LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path FROM CURRENT AS $$
 BEGIN
   BEGIN
-    LOCK TABLE jvr_web_coupon_archive_lease IN SHARE ROW EXCLUSIVE MODE NOWAIT;
+    LOCK TABLE jvr_locks.jvr_web_coupon_archive_lease IN SHARE ROW EXCLUSIVE MODE NOWAIT;
   EXCEPTION WHEN lock_not_available THEN
     RETURN false;
   END;
-  DELETE FROM jvr_web_coupon_archive_lease l
+  DELETE FROM jvr_locks.jvr_web_coupon_archive_lease l
    WHERE NOT EXISTS (SELECT 1 FROM pg_catalog.pg_stat_activity a
                       WHERE a.pid = l.backend_pid AND a.backend_start = l.backend_start);
-  INSERT INTO jvr_web_coupon_archive_lease (backend_pid, backend_start)
+  INSERT INTO jvr_locks.jvr_web_coupon_archive_lease (backend_pid, backend_start)
   VALUES (pg_catalog.pg_backend_pid(), jvr_utils__session_start())
   ON CONFLICT (only_one) DO NOTHING;
   RETURN jvr_utils__archive_lock_held();
@@ -98,7 +116,7 @@ $$;
 -- Gives back the archive's lock if this server session holds it.
 CREATE OR REPLACE FUNCTION jvr_utils__archive_release_lock() RETURNS void
 LANGUAGE sql VOLATILE SECURITY DEFINER SET search_path FROM CURRENT AS $$
-  DELETE FROM jvr_web_coupon_archive_lease
+  DELETE FROM jvr_locks.jvr_web_coupon_archive_lease
    WHERE backend_pid = pg_catalog.pg_backend_pid() AND backend_start = jvr_utils__session_start()
 $$;
 
@@ -119,18 +137,22 @@ BEGIN
 END
 $$;
 
--- Records the session to run: a new one (p_cur_archive_id 0 or NULL) for the coupons created before
+-- The run's first step: takes the archive's lock (refused while another session holds it) and
+-- records the session to run: a new one (p_cur_archive_id 0 or NULL) for the coupons created before
 -- p_date (not after today), refused while another is unfinished; or the unfinished session
--- p_cur_archive_id, which keeps its own date.
+-- p_cur_archive_id, which keeps its own date. The lock, held until the unit of work ends, keeps the
+-- runs' records in turn.
 CREATE OR REPLACE FUNCTION jvr_utils__archive_begin(p_date timestamp, p_cur_archive_id integer) RETURNS integer
 LANGUAGE plpgsql SECURITY DEFINER SET search_path FROM CURRENT AS $$
 DECLARE
   v_id integer;
   v_open integer;
 BEGIN
+  IF NOT jvr_utils__archive_take_lock() THEN
+    RAISE EXCEPTION 'Coupons are being archived by another session' USING ERRCODE = '55P03';
+  END IF;
   PERFORM jvr_utils__archive_check_run(NULL);
   PERFORM jvr_utils__archive_check_sessions();
-  LOCK TABLE jvr_web_coupon_archive_session IN SHARE ROW EXCLUSIVE MODE;
   SELECT s.id INTO v_open FROM jvr_web_coupon_archive_session s WHERE s.state <> 3 ORDER BY s.id DESC LIMIT 1;
   IF coalesce(p_cur_archive_id, 0) = 0 THEN
     IF p_date IS NULL OR p_date::date > current_date THEN
@@ -198,13 +220,13 @@ END
 $$;
 
 -- The run, by CALL outside a unit of work (it commits). A procedure that commits runs with its
--- caller's rights, so it calls the routines above by their schema's name. Its first step takes the
--- lock and records the session to run, committed together: from then on other sessions see the
--- lock, and a first step that fails leaves neither. Each later step runs in a block of its own (a
--- block that catches errors cannot commit) that only keeps the error: the lock is given back and
--- committed outside it (given back inside, the rollback of the error raised again would undo
--- that), and then the error is raised again with its SQLSTATE and message. A session that dies
--- leaves its lock to the next run.
+-- caller's rights, so it calls the routines above by their schema's name. Its first step
+-- (jvr_utils__archive_begin) takes the lock and records the session to run, committed together:
+-- from then on other sessions see the lock, and a first step that fails leaves neither. Each later
+-- step runs in a block of its own (a block that catches errors cannot commit) that only keeps the
+-- error: the lock is given back and committed outside it (given back inside, the rollback of the
+-- error raised again would undo that), and then the error is raised again with its SQLSTATE and
+-- message. A session that dies leaves its lock to the next run.
 DO $do$
 BEGIN
   EXECUTE format($p$
@@ -216,9 +238,6 @@ DECLARE
   v_state text;
   v_message text;
 BEGIN
-  IF NOT %1$I.jvr_utils__archive_take_lock() THEN
-    RAISE EXCEPTION 'Coupons are being archived by another session' USING ERRCODE = '55P03';
-  END IF;
   v_id := %1$I.jvr_utils__archive_begin(p_date, p_cur_archive_id);
   COMMIT;
   WHILE v_moved <> 0 LOOP

@@ -37,7 +37,7 @@ DECLARE
     'jvr_utils__upd_jvr_terms_for_web', 'jvr_utils__ins_ad_range', 'jvr_utils__upd_ad_range',
     'jvr_utils__del_ad_range', 'jvr_utils__has_active_sessions', 'jvr_utils__archive_blocking_sessions',
     'jvr_utils__archive_coupons', 'jvr_utils__archive_begin', 'jvr_utils__archive_batch', 'jvr_utils__archive_end',
-    'jvr_utils__archive_take_lock', 'jvr_utils__archive_release_lock', 'jvr_utils__archive_check_sessions',
+    'jvr_utils__archive_release_lock', 'jvr_utils__archive_check_sessions',
     'jvr_utils__archive_batch_size', 'jvr_utils__archive_lock_held', 'jvr_utils__ins_trntype_group',
     'jvr_utils__upd_trntype_group', 'jvr_utils__del_trntype_group', 'jvr_utils__del_trntype_in_group',
     'jvr_utils__ins_trntype_in_group'];
@@ -63,6 +63,7 @@ DECLARE
     'jvr_utils__check_max_limit', 'jvr_utils__service_by_web_id', 'jvr_utils__put_phrase',
     'jvr_utils__check_help_values', 'jvr_utils__check_manager_password', 'jvr_utils__check_news_values',
     'jvr_utils__ad_range_code', 'jvr_utils__journal_param_change', 'jvr_utils__archive_check_run',
+    'jvr_utils__archive_take_lock',
     'jvr_utils__decode_escapes', 'jvr_utils__utf8_char', 'jvr_utils__check_news', 'jvr_utils__check_news_group',
     'jvr_utils__news_creator'];
   -- Read only inside the views and routines above.
@@ -72,7 +73,7 @@ DECLARE
     'jvr_web_trntype_visible', 'jvr_web_trntype_group', 'jvr_web_trntype_in_group', 'jvr_web_feedback_type',
     'jvr_web_feedback_msg', 'jvr_web_feedback_template', 'jvr_web_news', 'jvr_web_news_group',
     'jvr_web_news_in_group', 'jvr_web_news_group_client', 'jvr_web_news_group_emitent', 'jvr_web_cancel_cause',
-    'jvr_web_events_journal', 'jvr_web_ad_range', 'jvr_web_coupon_archive_session', 'jvr_web_coupon_archive_lease'];
+    'jvr_web_events_journal', 'jvr_web_ad_range', 'jvr_web_coupon_archive_session'];
   every_view text[] := all_admins_views || admin_operator_views || admin_only_views;
   every_routine text[] := all_admins || admin_operator || admin_manager || admin_only || inner_routines;
   r record;

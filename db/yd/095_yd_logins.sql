@@ -2,7 +2,7 @@
 --   jvr_user     the administration program: reads its views and parameters, writes the
 --                parameters, and changes everything else only through its definer routines;
 --   jvr_yd_exch  the YD exchange services: read everything, write the exchange's tables, call the
---                exchange's routines, lock the export lock; never the parameters and never the
+--                exchange's routines, take the export lock; never the parameters and never the
 --                administrator's routines.
 -- The definer routines run as the schema's owner, so nobody but the administration login may call
 -- them. Nobody else may call a routine (900_routine_rights.sql); the services' password routine is
@@ -34,17 +34,8 @@ DECLARE
     'v_jvr_clients', 'v_jvr_tqn_clients', 'v_jvr_is_bonus', 'v_jvr_yd_version_db', 'v_jvr_yd_dr_request',
     'v_jvr_yd_dd_request', 'v_jvr_yd_oil_request', 'v_jvr_yd_ilo_card_request', 'v_jvr_yd_dr_params',
     'jvr_db_version'];
-  holder oid;
   r text;
 BEGIN
-  -- Nobody but the services (below) holds a right on the export lock, whoever was given one before,
-  -- so no other login can take it or hold the export off.
-  FOR holder IN SELECT DISTINCT a.grantee FROM pg_class c CROSS JOIN LATERAL aclexplode(c.relacl) a
-            WHERE c.oid = 'jvr_exporter_lock'::regclass AND a.grantee <> c.relowner LOOP
-    EXECUTE format('REVOKE ALL ON jvr_exporter_lock FROM %s',
-                   CASE WHEN holder = 0 THEN 'PUBLIC' ELSE quote_ident(pg_get_userbyid(holder)) END);
-  END LOOP;
-
   IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'jvr_user') THEN
     EXECUTE format('GRANT USAGE ON SCHEMA %I TO jvr_user', schema_name);
     FOREACH r IN ARRAY admin_routines || shared_routines || admin_only_routines LOOP
@@ -77,11 +68,9 @@ BEGIN
     FOREACH r IN ARRAY admin_routines || admin_only_routines LOOP
       EXECUTE format('REVOKE ALL ON FUNCTION %s FROM jvr_yd_exch', r);
     END LOOP;
-    -- The export lock (025_jvr_out_packages.sql): the services lock it (any mode but ACCESS SHARE
-    -- needs UPDATE, or DELETE, TRUNCATE) and do nothing else with it, not even read it; the SELECT
-    -- on all tables above is taken back.
-    EXECUTE 'REVOKE ALL ON jvr_exporter_lock FROM jvr_yd_exch';
-    EXECUTE 'GRANT UPDATE ON jvr_exporter_lock TO jvr_yd_exch';
+    -- The export lock (025_jvr_out_packages.sql), which runs with the owner's rights: the services'
+    -- alone.
+    EXECUTE 'GRANT EXECUTE ON FUNCTION jvr_exporter_lock_take() TO jvr_yd_exch';
   END IF;
 END
 $$;

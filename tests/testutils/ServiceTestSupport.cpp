@@ -12,6 +12,7 @@
 
 #include "exchange/common/crypto/EnDeCrypt.h"
 #include "exchange/common/settings/ServiceProfile.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Session.h"
 #include "platform/service/HostName.h"
 #include "platform/settings/SiteSettings.h"
@@ -179,14 +180,42 @@ int Connections(const std::filesystem::path& logFolder) {
 
 std::string ExportLockHolder(db::Session& session, Side side, const std::string& applicationName) {
   const db::RowSet rows = session.Query(
-      "SELECT pid, to_char(backend_start, 'YYYY-MM-DD HH24:MI:SS') AS since FROM pg_stat_activity "
+      "SELECT pid, usename AS login, to_char(backend_start, 'YYYY-MM-DD HH24:MI:SS') AS since FROM pg_stat_activity "
       "WHERE application_name = :app",
       db::Params{{"app", applicationName}});
   if (rows.RowCount() != 1) return "no single session named " + applicationName;
   const DatabaseTarget t = TestDatabase(side);
   return "Another exporter of database \"" + t.dbname + "\" (schema " + t.schema + ") holds its export lock (" +
-         applicationName + " from " + t.host + ", server process " + std::to_string(rows.First("PID").AsInt()) +
-         ", since " + rows.First("SINCE").AsString() + ")";
+         applicationName + ", login " + rows.First("LOGIN").AsString() + ", from " + t.host + ", server process " +
+         std::to_string(rows.First("PID").AsInt()) + ", since " + rows.First("SINCE").AsString() + ")";
+}
+
+std::unique_ptr<db::Session> HoldWhatALoginCan(Side side) {
+  const std::string schema = TestDatabase(side).schema;
+  // The registration's key, read as anyone may read it.
+  const char* keyFunction = side == Side::Web ? "jvr_utils__claim_lock_key" : "yd_change_lock_key";
+  const std::string key = "(SELECT substring(p.prosrc FROM '[0-9]+')::bigint FROM pg_proc p WHERE p.proname = '" +
+                          std::string(keyFunction) + "')";
+  const std::vector<std::string> holds = {
+      "PREPARE zz_export_lock AS SELECT * FROM jvr_locks.jvr_exporter_lock FOR UPDATE",
+      "PREPARE zz_old_export_lock AS SELECT * FROM " + schema + ".jvr_exporter_lock FOR UPDATE",
+      "SELECT * FROM " + schema + ".jvr_exporter_lock_take()",
+      "SELECT pg_advisory_lock(" + key + ")",
+      "SELECT pg_advisory_lock_shared(" + key + ")",
+  };
+  auto session = std::make_unique<db::Session>(side == Side::Web ? TestConnectParams(WebLogin::Manager)
+                                                                 : TestConnectParams(YdLogin::Admin));
+  session->Connect();
+  session->StartTransaction();
+  for (const std::string& hold : holds) {
+    (void)session->Execute("SAVEPOINT zz_hold");
+    try {
+      (void)session->Execute(hold);
+    } catch (const db::DbError&) {
+      (void)session->Execute("ROLLBACK TO SAVEPOINT zz_hold");
+    }
+  }
+  return session;
 }
 
 }  // namespace jvr::test

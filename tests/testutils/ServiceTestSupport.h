@@ -72,8 +72,14 @@ int Connections(const std::filesystem::path& logFolder);
 
 // What an exporter refused by the export lock is told of the session of `applicationName` that holds
 // it, as `session` (of a login that sees that session whole) reads pg_stat_activity: "Another
-// exporter of database "<db>" (schema <schema>) holds its export lock (<name> from <host>, server
-// process <pid>, since <start>)".
+// exporter of database "<db>" (schema <schema>) holds its export lock (<name>, login <login>, from
+// <host>, server process <pid>, since <start>)".
 [[nodiscard]] std::string ExportLockHolder(db::Session& session, Side side, const std::string& applicationName);
+
+// A session of the login beside the services that could once hold up an exporter (the regional
+// administrators' on the web side, jvr_user on the YD side), in a unit of work left open that holds
+// whatever that login could take of the export lock and of the registration's advisory key (each
+// try it is refused is undone to a savepoint).
+[[nodiscard]] std::unique_ptr<db::Session> HoldWhatALoginCan(Side side);
 
 }  // namespace jvr::test

@@ -43,10 +43,11 @@ void ClearEarlierRun(const std::vector<fs::path>& folders, archive::PackageDirec
       const std::string name = it->path().filename().string();
       std::error_code type;
       if (!it->is_regular_file(type) || it->is_symlink(type) || !IsExportWorkFile(name, direction)) continue;
+      // A file that is gone already (its writer published or removed it meanwhile) needs no line.
       std::error_code gone;
-      if (fs::remove(it->path(), gone) && !gone)
+      if (fs::remove(it->path(), gone))
         removed.push_back(name);
-      else
+      else if (gone)
         log::LogError(log, "Cannot remove " + it->path().string() + " left by an earlier run: " + gone.message());
     }
     if (ec) log::LogError(log, "Cannot read " + folder.string() + ": " + ec.message());

@@ -39,7 +39,10 @@ void PackageDelivery::RequireFiles() const {
   }
 }
 
-bool PackageDelivery::Deliver() { return target_.byMail ? SendByMail() : SendToSharedFolder(); }
+bool PackageDelivery::Deliver() {
+  target_.Guard();
+  return target_.byMail ? SendByMail() : SendToSharedFolder();
+}
 
 fs::path PackageDelivery::MakeDeliveryFile(bool uniqueEnvelope) {
   fs::path archive = target_.archive;
@@ -81,6 +84,7 @@ bool PackageDelivery::SendToSharedFolder() {
   const fs::path part = files::PartFileName(wanted);
   fs::path published;
   std::error_code ec;
+  target_.Guard();
   fs::copy_file(file, part, fs::copy_options::overwrite_existing, ec);
   if (!ec) {
     try {
@@ -123,6 +127,7 @@ bool PackageDelivery::SendByMail() {
   const fs::path file = MakeDeliveryFile(true);
   if (file.empty()) return false;
 
+  target_.Guard();
   const auto result = target_.sender->SendPackage(file.string(), target_.recipient, target_.filial, target_.issuer,
                                                   target_.packageName);
   Log("SendPackage mail " + file.string());

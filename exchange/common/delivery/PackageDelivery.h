@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <stop_token>
 #include <string>
@@ -55,6 +56,14 @@ struct DeliveryTarget : DeliveryRoute, DeliveryPackage {
 
   mail::TSMTPSender* sender = nullptr;  // needed for a mail delivery
   std::stop_token stop;                 // cuts the wait for the mail server short
+  // Called before each step that writes the package where another exporter may be working (its
+  // archive published, sealed, put into the sharing folder or mailed): throws when the pass may
+  // write nothing more (its exporter lost its lock); none when empty.
+  std::function<void()> guard;
+
+  void Guard() const {
+    if (guard) guard();
+  }
 };
 
 // Where the archive of the package is made: the outbox for a mail delivery, else the work folder.

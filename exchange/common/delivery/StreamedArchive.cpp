@@ -18,6 +18,7 @@ fs::path WriteStreamedArchive(const DeliveryTarget& target, const package::Packa
   // mapper, which names itself in the message.
   std::optional<std::string> archiveFailure;
   try {
+    target.Guard();
     archive::PendingArchive archive(ArchiveFolder(target), target.packageName, target.archivePassword);
     archive::ZipWriter& zip = archive.zip();
     const std::time_t now = std::time(nullptr);
@@ -41,6 +42,7 @@ fs::path WriteStreamedArchive(const DeliveryTarget& target, const package::Packa
       if (entry.modified == 0) entry.modified = now;
       zip.AddEntry(entry);
     }
+    target.Guard();
     return archive.Publish();
   } catch (const archive::ArchiveWriteError& e) {
     archiveFailure = e.what();

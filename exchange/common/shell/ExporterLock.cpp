@@ -26,31 +26,37 @@ SELECT set_config(s.name, v.setting, false)
        AS v (name, setting)
   JOIN pg_settings s ON s.name = v.name)";
 
-// The session that holds the lock, as far as the server shows it to this login.
+// The session of server process :pid, as far as the server shows it to this login.
 constexpr std::string_view kHolder = R"(
-SELECT a.pid, a.application_name AS app, host(a.client_addr) AS client,
+SELECT a.application_name AS app, a.usename AS login, host(a.client_addr) AS client,
        to_char(a.backend_start, 'YYYY-MM-DD HH24:MI:SS') AS since
-  FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid
- WHERE l.locktype = 'relation' AND l.granted AND l.mode = 'ExclusiveLock'
-   AND l.database = (SELECT d.oid FROM pg_database d WHERE d.datname = current_database())
-   AND l.relation = to_regclass(:view)
- LIMIT 1)";
+  FROM pg_stat_activity a
+ WHERE a.pid = :pid)";
 
-// Empty when the server shows nothing (the holder ended meanwhile, or the question failed).
-std::string DescribeHolder(db::Session& session, const std::string& view) {
+// "<program>, login <login>, from <client>, server process <pid>, since <start>", without what the
+// server does not show; empty when it shows no such session (0: none was found, or it ended
+// meanwhile) or the question failed.
+std::string DescribeHolder(db::Session& session, std::int64_t pid) {
+  if (pid == 0) return {};
   db::RowSet rows;
   try {
-    rows = session.Query(kHolder, db::Params{{"view", view}});
+    rows = session.Query(kHolder, db::Params{{"pid", pid}});
   } catch (const std::exception&) {
     return {};
   }
   if (rows.Empty()) return {};
-  std::string holder = rows.First("APP").AsString();
+  std::string holder;
+  const auto add = [&holder](const std::string& part) {
+    if (!part.empty()) holder += (holder.empty() ? "" : ", ") + part;
+  };
+  add(rows.First("APP").AsString());
+  const std::string login = rows.First("LOGIN").AsString();
+  if (!login.empty()) add("login " + login);
   const std::string client = rows.First("CLIENT").AsString();
-  if (!client.empty()) holder += (holder.empty() ? "" : " ") + std::string("from ") + client;
-  holder += fmt::format("{}server process {}", holder.empty() ? "" : ", ", rows.First("PID").AsInt());
+  if (!client.empty()) add("from " + client);
+  add(fmt::format("server process {}", pid));
   const std::string since = rows.First("SINCE").AsString();
-  if (!since.empty()) holder += ", since " + since;
+  if (!since.empty()) add("since " + since);
   return holder;
 }
 
@@ -78,36 +84,47 @@ void ExporterLock::TakeLocked() {
     db::Session& session = connection_.session();
     session.Execute(kSessionSettings);
     const db::RowSet where = session.Query("SELECT current_database() AS db, current_schema() AS schema");
-    // The schema of Connection.ini, as the session's search path names it; the name is qualified, so
-    // nothing else of that name (a temporary table) stands in for the view.
+    // The schema of Connection.ini, as the session's search path names it; the routine is named with
+    // it, so nothing else of that name stands in for it.
     const std::string schema =
         connection_.schema.empty() ? where.First("SCHEMA").AsString() : text::AsciiLower(connection_.schema);
     guarded_ = fmt::format("database \"{}\" (schema {})", where.First("DB").AsString(), schema);
-    const std::string view = db::QuoteIdent(schema) + "." + std::string(kExporterLockView);
     session.StartTransaction();
-    try {
-      session.Execute("LOCK TABLE " + view + " IN EXCLUSIVE MODE NOWAIT");
-    } catch (const db::DbError& e) {
-      if (e.sqlState() != "55P03") throw;  // lock_not_available
+    const db::RowSet taken = session.Query("SELECT taken, holder_pid FROM " + db::QuoteIdent(schema) + "." +
+                                           std::string(kExporterLockTake) + "()");
+    if (!taken.First("TAKEN").AsBool()) {
       session.Rollback();
-      const std::string holder = DescribeHolder(session, view);
+      const std::string holder = DescribeHolder(session, taken.First("HOLDER_PID").AsInt());
       throw ExporterLockHeld("Another exporter of " + guarded_ + " holds its export lock" +
                              (holder.empty() ? "" : " (" + holder + ")"));
     }
+    // The statement's portal would keep its snapshot, and so an xmin that holds back every vacuum,
+    // for as long as the transaction lasts; a statement of the simple protocol drops it.
+    session.ExecuteScript("CLOSE ALL");
   } catch (...) {
     connection_.Disconnect();
     throw;
   }
 }
 
+bool ExporterLock::HeldLocked() {
+  if (lost_) return false;
+  if (connection_.Connected() && connection_.session().InTransaction() && connection_.session().Ping()) return true;
+  lost_ = true;
+  log_.LogError("The export lock's session on " + guarded_ +
+                " was lost; nothing is exported until the lock is taken again");
+  return false;
+}
+
+void ExporterLock::Guard() {
+  const std::lock_guard lock(mutex_);
+  if (!HeldLocked())
+    throw ExportLockLost("The export lock of " + guarded_ + " was lost: this pass writes nothing more");
+}
+
 bool ExporterLock::Keep() {
   const std::lock_guard lock(mutex_);
-  if (!lost_) {
-    if (connection_.Connected() && connection_.session().InTransaction() && connection_.session().Ping()) return true;
-    lost_ = true;
-    log_.LogError("The export lock's session on " + guarded_ +
-                  " was lost; nothing is exported until the lock is taken again");
-  }
+  if (HeldLocked()) return true;
   try {
     TakeLocked();
   } catch (const ExporterLockHeld&) {
@@ -139,6 +156,11 @@ bool MayExport(const WorkerContext& context) {
       context.endService(std::string("Error! Export stopped. ") + e.what(), service::kExitAlreadyRunning);
     return false;
   }
+}
+
+std::function<void()> ExportGuard(const WorkerContext& context) {
+  if (!context.exporterLock) return {};
+  return [lock = context.exporterLock] { lock->Guard(); };
 }
 
 }  // namespace jvr::shell

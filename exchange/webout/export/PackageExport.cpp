@@ -14,6 +14,7 @@
 #include "exchange/common/requests/TypeRequestEnum.h"
 #include "exchange/common/settings/TEmitentParamStorage.h"
 #include "exchange/common/settings/TdmConnection.h"
+#include "exchange/common/shell/ExporterLock.h"
 #include "exchange/webout/export/Mapper.h"
 #include "platform/db/UnitOfWork.h"
 
@@ -147,6 +148,7 @@ void TEmitentPackageExport::RequireConnection() const {
 }
 
 void TEmitentPackageExport::AddEntriesToPackage() {
+  context_.Guard();
   try {
     if (packageId_.empty()) throw ExportError("No package id could be made");
     context_.data.AddEntriesToPackage(packageId_, target_.emitentWebId, createdLocal_);
@@ -158,6 +160,7 @@ void TEmitentPackageExport::AddEntriesToPackage() {
 }
 
 void TEmitentPackageExport::AddSendDateToPackage() {
+  context_.Guard();
   try {
     context_.data.AddSendDateToPackage(packageId_);
   } catch (const std::exception& e) {
@@ -179,6 +182,7 @@ void TEmitentPackageExport::SetDeliveryFailed() noexcept {
 
 std::int64_t TEmitentPackageExport::ExportSection(package::TXMLGenerator& generator, int type) {
   if (!context_.data.Connected()) throw ExportError("connect err");
+  context_.Guard();
   const std::string& tag = requests::TTypeRequestEnum::GetListName(type);
   Log(tag);
   const std::unique_ptr<TWebOutMapper> mapper = context_.data.CreateMapper(type, logCallback());
@@ -207,6 +211,7 @@ bool TEmitentPackageExport::WriteAndDeliver(const std::function<void(package::TX
   delivery::DeliveryTarget target(EmitentRoute(context_, target_, params),
                                   {{}, packageId_, fileName_, folder, folder / "Outbox"}, context_.sender,
                                   context_.stop);
+  target.guard = context_.guard;
   const package::PackageHeader header{packageId_, target_.emitent, target_.filial, createdLocal_};
   AttemptJournal journal(logCallback());
   target.archive = delivery::WriteStreamedArchive(target, header, write, {}, journal.Callback());
@@ -227,11 +232,14 @@ void TEmitentPackageExport::WriteDeliverAndDate(const std::vector<int>& types) {
   delivered_ = false;
   try {
     delivered_ = WriteAndDeliver([&](package::TXMLGenerator& data) { WriteSections(data, types); });
+  } catch (const shell::ExportLockLost&) {
+    throw;  // another exporter may have the package now: this one marks nothing
   } catch (...) {
     SetDeliveryFailed();
     throw;
   }
   if (!delivered_) {
+    context_.Guard();
     SetDeliveryFailed();
     return;
   }
@@ -254,6 +262,7 @@ void TEmitentRepeatedExport::Export() {
   if (packageId_.empty()) throw ExportError("A repeated package has no package id");
   Log(fmt::format("Repeated Export EmitentWebId = {} PackageID =  {}", target_.emitentWebId, packageId_));
   // It carries no status requests: those it was made to answer wait for the next new-data package.
+  context_.Guard();
   context_.data.ReleaseStatusRequests(packageId_);
   WriteDeliverAndDate(RepeatedSections());
 }
@@ -271,6 +280,7 @@ void TConfirmPackageExport::Export() {
   delivered_ = false;
   count_ = 0;
   // The list claims its rows as it is read, so it is read once, before anything is written.
+  context_.Guard();
   const std::unique_ptr<TWebOutMapper> mapper = context_.data.CreateMapper(kConfirmType, logCallback());
   std::optional<package::RecordList> confirmations;
   if (mapper) confirmations = mapper->GetListByEmitent(target_.emitentWebId);
@@ -287,6 +297,7 @@ void TConfirmPackageExport::Export() {
 
 void TConfirmPackageExport::UpdConfirmSentStatus() {
   if (!delivered_) return;  // nothing claimed went out: the rows stay to be listed again
+  context_.Guard();
   try {
     context_.data.UpdConfirmSentStatus(target_.emitentWebId);
   } catch (const std::exception& e) {

@@ -44,6 +44,13 @@ struct WebOutContext {
   std::chrono::milliseconds mailWait{std::chrono::minutes(5)};
   std::stop_token stop;
   log::LogCallback log;
+  // Before each step that writes a shared file or the package registry: throws when the pass may
+  // write nothing more (the service lost its export lock); none when empty.
+  std::function<void()> guard;
+
+  void Guard() const {
+    if (guard) guard();
+  }
 };
 
 // Where the packages of one emitent go: its row of the emitent lists, its exchange settings and

@@ -60,6 +60,7 @@ WebOutContext WebOutThread::JobContext() {
   c.archivePassword = archive::ArchivePassword(archive::PackageDirection::WebToYD);
   c.stop = StopToken();
   c.log = logCallback();
+  c.guard = shell::ExportGuard(context_);
   return c;
 }
 

@@ -7,7 +7,10 @@ namespace jvr::ydout {
 
 delivery::DeliveryTarget TEmitentPackageExport::Target() const {
   const ExportSettings& s = context_.settings;
-  return {s, {{}, packageId_, fileName_, s.exportFolder, outbox_}, context_.sender, context_.stop};
+  delivery::DeliveryTarget target{
+      s, {{}, packageId_, fileName_, s.exportFolder, outbox_}, context_.sender, context_.stop};
+  target.guard = context_.guard;
+  return target;
 }
 
 bool TEmitentPackageExport::Deliver(delivery::DeliveryTarget target) {

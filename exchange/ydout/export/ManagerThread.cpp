@@ -102,7 +102,8 @@ void TManagerThread::Setup() {
 }
 
 void TManagerThread::RunCycle() {
-  const ExportContext context{connection_.session(), plan_->exportSettings, sender_.get(), StopToken(), logCallback()};
+  const ExportContext context{connection_.session(), plan_->exportSettings, sender_.get(),
+                              StopToken(),           logCallback(),         shell::ExportGuard(context_)};
   if (RunExportCycle(context, backoff_) == CycleEnd::Stopped) throw StopRequested();
 }
 

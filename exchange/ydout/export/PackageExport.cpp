@@ -43,6 +43,7 @@ std::string TEmitentPackageExport::GetPackageFileName() const {
 }
 
 void TEmitentPackageExport::AddEntriesToPackage() {
+  context_.Guard();
   try {
     if (packageId_.empty()) throw ExportError("No package id could be made");
     CallInUnitOfWork(
@@ -57,12 +58,14 @@ void TEmitentPackageExport::AddEntriesToPackage() {
 }
 
 void TEmitentPackageExport::AddSendDateToPackage() {
+  context_.Guard();
   CallInUnitOfWork(context_.session, "JVR_EXPORT_OUT_PACK.ADD_SEND_DATE_TO_PACKAGE",
                    db::Params{{"P_PACKAGE_ID", packageId_}});
 }
 
 std::int64_t TEmitentPackageExport::ExportSection(package::TXMLGenerator& generator, int type) {
   if (!context_.session.Connected()) throw ExportError("connect err");
+  context_.Guard();
   const std::string& tag = records::TTypeRequestEnum::GetListName(type);
   Log(tag);
   // A failed list ends the package; the worker writes the failure, so the mapper writes nothing.
@@ -129,6 +132,7 @@ namespace {
 
 // Stops the daily repeats of packages that stayed unconfirmed too often; one journal line each.
 void StopUnconfirmedRepeats(const ExportContext& context) {
+  context.Guard();
   const db::CallResult stopped = context.session.Call("JVR_EXPORT_OUT_PACK.STOP_UNCONFIRMED_REPEATS");
   for (const db::Row row : stopped.Dataset()) {
     jvr::log::LogError(context.log,

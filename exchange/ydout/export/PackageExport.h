@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <stop_token>
@@ -40,6 +41,13 @@ struct ExportContext {
   mail::TSMTPSender* sender = nullptr;  // needed when the settings deliver by mail
   std::stop_token stop;                 // a stop cuts the wait for the mail server short
   log::LogCallback log;
+  // Before each step that writes a shared file or the package registry: throws when the cycle may
+  // write nothing more (the service lost its export lock); none when empty.
+  std::function<void()> guard;
+
+  void Guard() const {
+    if (guard) guard();
+  }
 };
 
 // One new package for the own issuer: registered in the YD database, written section by

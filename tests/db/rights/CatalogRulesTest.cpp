@@ -17,7 +17,8 @@ const char* SideName(Side side) { return side == Side::Web ? "web" : "YD"; }
 
 // Every routine of both schemas, and both databases, keep the rules of rights (catalog_rules.sql):
 // owner's rights only on a fixed path that searches temporary objects last, nothing PUBLIC's, the
-// text-building makers the owner's alone, no login with CREATEROLE, no CONNECT or TEMP for PUBLIC.
+// text-building makers the owner's alone, no login with CREATEROLE, no CONNECT or TEMP for PUBLIC,
+// no lock or advisory key a login may hold without need.
 TEST(CatalogRules, BothDatabasesKeepTheRulesOfRights) {
   for (Side side : {Side::Web, Side::YD}) {
     auto owner = jvr::test::OpenTestSession(side);
@@ -72,6 +73,29 @@ TEST(CatalogRules, ADefinerRoutineOutsideTheSchemaIsFound) {
   EXPECT_EQ(BrokenRules(*super), (std::vector<std::string>{
                                      "runs with the rights of jvr_yd" + rule + "jvr_yd_exch: zz_other.zz_owner_probe()",
                                      "runs with the rights of postgres" + rule + "jvr_user: zz_super_probe()",
+                                 }));
+  super->Rollback();
+}
+
+// A lock a login may hold is found: the schema of locks given to a login, an advisory function to a
+// login that takes no key, a routine that locks a table logins may name, and a lock made where
+// logins may name it.
+TEST(CatalogRules, ALockALoginMayHoldIsFound) {
+  auto super = jvr::test::OpenSuperuserSession(Side::Web);
+  super->StartTransaction();
+  super->ExecuteScript(
+      "GRANT USAGE ON SCHEMA jvr_locks TO jvr_operator;"
+      "GRANT EXECUTE ON FUNCTION pg_advisory_lock_shared(bigint) TO jvr_portal;"
+      "SET LOCAL ROLE jvr_web;"
+      "SET LOCAL search_path = jvr_exch, oracle, public, pg_temp;"
+      "CREATE FUNCTION zz_lock_probe() RETURNS void LANGUAGE plpgsql AS "
+      "$$ BEGIN LOCK TABLE jvr_web_ad_range IN SHARE ROW EXCLUSIVE MODE; END $$;"
+      "CREATE VIEW jvr_exporter_lock AS SELECT NULL::integer AS unused WHERE false;");
+  EXPECT_EQ(BrokenRules(*super), (std::vector<std::string>{
+                                     "is a lock outside the schema of locks: jvr_exporter_lock",
+                                     "locks a relation that logins may name: zz_lock_probe()",
+                                     "may take advisory locks with pg_advisory_lock_shared(bigint): jvr_portal",
+                                     "may use the schema of locks: jvr_operator",
                                  }));
   super->Rollback();
 }

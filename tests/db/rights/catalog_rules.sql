@@ -66,4 +66,42 @@ SELECT 'PUBLIC may make large objects with', f::regprocedure::text
   FROM unnest(ARRAY['pg_catalog.lo_creat(integer)', 'pg_catalog.lo_create(oid)', 'pg_catalog.lo_from_bytea(oid, bytea)',
                     'pg_catalog.lo_import(text)', 'pg_catalog.lo_import(text, oid)']) f
  WHERE pg_catalog.has_function_privilege('public', f::regprocedure, 'EXECUTE')
+UNION ALL
+-- Locks. A statement locks what it names before its rights are checked (PREPARE keeps the lock), so
+-- a lock that routines take to go in turn lies where no login may name it: in the schema of locks,
+-- which only its owner uses; and no login may take advisory keys but those its work takes.
+(WITH lock_schema AS (
+   SELECT n.oid, n.nspowner FROM pg_catalog.pg_namespace n WHERE n.nspname = 'jvr_locks'
+ ), login AS (
+   SELECT r.oid, r.rolname::text AS rolname FROM pg_catalog.pg_roles r WHERE r.rolcanlogin AND NOT r.rolsuper
+ ), advisory_need (rolname, fn) AS (
+   VALUES ('jvr_web', 'pg_advisory_xact_lock_shared(bigint)'), ('jvr_web', 'pg_advisory_xact_lock(bigint)'),
+          ('jvr_web', 'pg_advisory_lock(bigint)'), ('jvr_web', 'pg_advisory_unlock(bigint)'),
+          ('jvr_web_exch', 'pg_advisory_lock(bigint)'), ('jvr_web_exch', 'pg_advisory_unlock(bigint)'),
+          ('jvr_yd', 'pg_advisory_xact_lock_shared(bigint)'), ('jvr_yd', 'pg_advisory_xact_lock(bigint)'),
+          ('jvr_yd_exch', 'pg_advisory_xact_lock_shared(bigint)'), ('jvr_yd_exch', 'pg_advisory_xact_lock(bigint)')
+ )
+ SELECT 'has no schema of locks', pg_catalog.current_database()::text
+  WHERE NOT EXISTS (SELECT 1 FROM lock_schema)
+ UNION ALL
+ SELECT 'may use the schema of locks', l.rolname
+   FROM login l CROSS JOIN lock_schema n
+  WHERE l.oid <> n.nspowner
+    AND (pg_catalog.has_schema_privilege(l.oid, n.oid, 'USAGE') OR pg_catalog.has_schema_privilege(l.oid, n.oid, 'CREATE'))
+ UNION ALL
+ SELECT 'locks a relation that logins may name', r.name
+   FROM routine r
+  WHERE r.prosrc ~* '\mLOCK\s+TABLE\s+(ONLY\s+)?(?!jvr_locks\.)'
+     OR r.prosrc ~* '\mLOCK\s+(ONLY\s+)?(?!TABLE\M)(?!jvr_locks\.)\S+\s+IN\s+\w+(\s+\w+)?\s+MODE\M'
+ UNION ALL
+ SELECT 'is a lock outside the schema of locks', c.oid::regclass::text
+   FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace
+  WHERE c.relname IN ('jvr_exporter_lock', 'jvr_web_coupon_archive_lease')
+    AND n.nspname <> 'jvr_locks' AND n.nspname !~ '^pg_(toast_)?temp_'
+ UNION ALL
+ SELECT 'may take advisory locks with ' || p.oid::regprocedure::text, l.rolname
+   FROM pg_catalog.pg_proc p CROSS JOIN login l
+  WHERE p.pronamespace = 'pg_catalog'::regnamespace AND p.proname ~ '^pg_(try_)?advisory_'
+    AND pg_catalog.has_function_privilege(l.oid, p.oid, 'EXECUTE')
+    AND NOT EXISTS (SELECT 1 FROM advisory_need a WHERE a.rolname = l.rolname AND a.fn = p.oid::regprocedure::text))
 ORDER BY 1, 2;

@@ -120,7 +120,18 @@ SELECT 'TESTVC-' || lpad(n::text, 4, '0'), 'TESTORDER-' || (n / 100), 1, n::text
 
   // The process id of the archive's lock's holder, "" when nobody holds it.
   [[nodiscard]] std::string LeaseHolder() {
-    return FirstValue(*dba_, "select string_agg(backend_pid::text, ',') from jvr_web_coupon_archive_lease");
+    return FirstValue(*dba_, "select string_agg(backend_pid::text, ',') from jvr_locks.jvr_web_coupon_archive_lease");
+  }
+
+  // Gives `session` the archive's lock as a run's first step takes it (from a holder whose session is
+  // gone, if any), so that the later steps can be tried on their own.
+  void HoldLease(db::Session& session) {
+    (void)dba_->Execute(
+        "insert into jvr_locks.jvr_web_coupon_archive_lease (backend_pid, backend_start) "
+        "select pid, backend_start from pg_stat_activity where pid = :p "
+        "on conflict (only_one) do update set backend_pid = excluded.backend_pid, backend_start = "
+        "excluded.backend_start",
+        {{"p", std::int64_t{Pid(session)}}});
   }
 
   std::unique_ptr<db::Session> dba_;
@@ -256,7 +267,7 @@ TEST_F(CouponArchive, ARunKilledHalfwayIsResumedByItsId) {
   }
 
   // While another session holds the archive's lock, the continued run stops before moving anything.
-  EXPECT_EQ(FirstValue(*locker, "select jvr_utils__archive_take_lock()"), "t");
+  HoldLease(*locker);
   try {
     (void)observer->CallProcedure("JVR_UTILS.ARCHIVE_COUPONS",
                                   db::Params{{"P_DATE", "2020-01-02 00:00:00"}, {"P_CUR_ARCHIVE_ID", std::stoll(id)}});
@@ -294,12 +305,12 @@ TEST_F(CouponArchive, ARunThatFailsGivesTheLockBackForAnotherSessionToContinueIt
 }
 
 // The steps of a run, called on their own, would skip the session check and the lock or finish a
-// run whose coupons were never moved: each refuses unless its caller holds the archive's lock and,
-// past the first, is the run's own session; the end refuses while coupons are left.
+// run whose coupons were never moved: the first takes the lock itself and is refused while another
+// session holds it; each later one refuses unless its caller holds the lock and is the run's own
+// session; the end refuses while coupons are left.
 TEST_F(CouponArchive, TheStepsOfARunRefuseEveryoneButTheRunItself) {
   auto caller = OpenAs(WebLogin::Admin, kAdminProgram);
   auto runner = OpenAs(WebLogin::Admin, kAdminProgram);
-  EXPECT_EQ(FirstValue(*runner, "select jvr_utils__archive_take_lock()"), "t");
   const std::string id = FirstValue(*runner, "select jvr_utils__archive_begin('2020-01-02', 0)");
   ASSERT_FALSE(id.empty());
   (void)runner->Query("select jvr_utils__archive_release_lock()");
@@ -314,26 +325,29 @@ TEST_F(CouponArchive, TheStepsOfARunRefuseEveryoneButTheRunItself) {
     std::string message;
   };
   const Refusal refusals[] = {
-      {"a begin without the lock", false, "select jvr_utils__archive_begin('2020-01-02', 0)", "42501", noLock},
       {"a batch without the lock", false, "select jvr_utils__archive_batch(" + id + ")", "42501", noLock},
       {"an end without the lock", false, "select jvr_utils__archive_end(" + id + ")", "42501", noLock},
       {"another run's batch", true, "select jvr_utils__archive_batch(" + id + ")", "42501", notOwn},
       {"another run's end", true, "select jvr_utils__archive_end(" + id + ")", "42501", notOwn},
   };
   for (const auto& r : refusals) {
-    if (r.holdsLock) {
-      EXPECT_EQ(FirstValue(*caller, "select jvr_utils__archive_take_lock()"), "t") << r.name;
-    }
+    if (r.holdsLock) HoldLease(*caller);
     std::string message;
     EXPECT_EQ(FailureState(*caller, r.call, &message), r.state) << r.name;
     EXPECT_EQ(message, r.message) << r.name;
     if (r.holdsLock) (void)caller->Query("select jvr_utils__archive_release_lock()");
   }
+  // The first step takes the lock itself, and is refused while another session holds it.
+  HoldLease(*runner);
+  std::string refused;
+  EXPECT_EQ(FailureState(*caller, "select jvr_utils__archive_begin('2020-01-02', 0)", &refused), "55P03");
+  EXPECT_EQ(refused, "ORA-00054: Coupons are being archived by another session");
+  (void)runner->Query("select jvr_utils__archive_release_lock()");
   EXPECT_EQ(Counts(), "1500/0");
   EXPECT_EQ(FirstValue(*caller, "select state || '/' || moved_count from v_archive_data where id = " + id), "1/0");
 
   // The run's own session, under the lock, may not call its run complete while coupons are left.
-  EXPECT_EQ(FirstValue(*runner, "select jvr_utils__archive_take_lock()"), "t");
+  HoldLease(*runner);
   std::string message;
   EXPECT_EQ(FailureState(*runner, "select jvr_utils__archive_end(" + id + ")", &message), "55000");
   EXPECT_EQ(message, "SQLSTATE 55000: The archive session " + id + " still has coupons to move");

@@ -129,6 +129,8 @@ TEST_F(WebOutServiceTest, TheStartAfterAKillClearsWhatTheKilledRunLeftAndSendsIt
   connection.session().Execute(
       fmt::format("SELECT jvr_utils__add_entries_to_package('{{WO-KILLED}}', {}, localtimestamp(0))", kEmitentA));
 
+  // The regional administrators' login holds whatever it can of the export lock and the claim key.
+  const auto holder = jvr::test::HoldWhatALoginCan(jvr::test::Side::Web);
   auto service = Start();
   ASSERT_TRUE(WaitUntil(
       [&] {

@@ -98,7 +98,10 @@ class YDOutServiceTest : public ::testing::Test {
   std::map<std::string, std::string> params_;
 };
 
+// While the administration login holds whatever it can of the export lock and the registration's
+// key, the service starts, exports and stops.
 TEST_F(YDOutServiceTest, ExportsRightAfterStartIntoTheSharedFolderAndStopsDuringTheWait) {
+  const auto holder = jvr::test::HoldWhatALoginCan(jvr::test::Side::YD);
   auto child = Start({{"IsAutoStart", "1"}});
   ASSERT_TRUE(WaitUntil([&] { return SentPackages() == 1; })) << ReadFile(home_ / "output.txt");
   ASSERT_TRUE(WaitUntil([&] { return JournalHas("-----------------------") && Shared().size() == 1; }));
@@ -182,9 +185,7 @@ TEST_F(YDOutServiceTest, ASecondServiceOfTheDatabaseRefusesToStartWhileTheFirstR
   first->Signal(SIGKILL);
   EXPECT_EQ(first->Wait(), 128 + SIGKILL);
   ASSERT_TRUE(WaitUntil([&] {
-    return session_
-               ->Query("select count(*) n from pg_locks where relation = to_regclass(:lock)",
-                       db::Params{{"lock", target.schema + ".jvr_exporter_lock"}})
+    return session_->Query("select count(*) n from pg_locks where relation = 'jvr_locks.jvr_exporter_lock'::regclass")
                .First("N")
                .AsInt() == 0;
   }));
@@ -196,6 +197,98 @@ TEST_F(YDOutServiceTest, ASecondServiceOfTheDatabaseRefusesToStartWhileTheFirstR
   second->Signal(SIGTERM);
   EXPECT_EQ(second->Wait(), service::kExitOk);
   for (const auto& file : working) EXPECT_FALSE(fs::exists(file)) << file;
+}
+
+// The lock's session of a running service is ended in the middle of its pass (its lists wait for a
+// table another session holds), and a second home of the same database starts: it takes the lock
+// and clears the first one's unfinished archive. From then on the first writes nothing: once the
+// table is free, its pass stops at its next step (journal lines) instead of publishing, delivering
+// or dating its package; only the second's package reaches the sharing folder and is marked sent.
+TEST_F(YDOutServiceTest, AServiceThatLostItsLockMidPassWritesNothingAfterAnotherTookIt) {
+  jvr::test::TempDir secondHome("ydout-second");
+  const auto target = jvr::test::TestDatabase(jvr::test::Side::YD);
+  jvr::test::WriteConnectionIni(secondHome.path(), settings::ServiceKind::YDOut, jvr::test::ServerOf(target), target);
+  auto blocker = test::ConnectYd();
+  blocker->StartTransaction();
+  blocker->Execute("LOCK TABLE yd_card IN ACCESS EXCLUSIVE MODE");
+  const auto waitingForTheTable = [this](int sessions) {
+    return WaitUntil([&] {
+      return session_
+                 ->Query(
+                     "select count(*) n from pg_stat_activity where wait_event_type = 'Lock' "
+                     "and application_name = 'JVRYDOutSrvc'")
+                 .First("N")
+                 .AsInt() == sessions;
+    });
+  };
+
+  const auto activity = [this] {
+    std::string rows;
+    for (const db::Row row :
+         session_->Query("select usename || ' ' || coalesce(application_name, '') || ' ' || coalesce(wait_event_type, "
+                         "'') || ' ' || "
+                         "left(query, 80) as r from pg_stat_activity where datname = current_database()"))
+      rows += row["R"].AsString() + "\n";
+    for (const std::string& line : Journal()) rows += line + "\n";
+    return rows;
+  };
+  auto first = Start({{"IsAutoStart", "1"}});
+  ASSERT_TRUE(waitingForTheTable(1)) << activity();
+  const fs::path exportFolder = home_ / "export";
+  const auto unfinished = [&] {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(exportFolder)) {
+      if (e.is_regular_file()) names.push_back(e.path().filename().string());
+    }
+    return names;
+  };
+  const std::vector<std::string> firstsArchive = unfinished();
+  ASSERT_EQ(firstsArchive.size(), 1U);
+  const std::string firstPackage =
+      session_->Query("select package_id from jvr_out_package order by reg_no limit 1").First("PACKAGE_ID").AsString();
+
+  const db::RowSet ended = session_->Query(
+      "select pg_terminate_backend(pid, 10000) as ended from pg_stat_activity where application_name = :app",
+      db::Params{{"app", "JVRYDOutSrvc export lock"}});
+  ASSERT_EQ(ended.RowCount(), 1);
+  auto second = StartOn(secondHome.path());
+  const auto secondSays = [&](const std::string& line) {
+    return WaitUntil([&] {
+      const auto lines = JournalOf(secondHome.path());
+      return std::find(lines.begin(), lines.end(), line) != lines.end();
+    });
+  };
+  ASSERT_TRUE(secondSays("Export lock taken: database \"" + target.dbname + "\" (schema " + target.schema + ")"))
+      << ReadFile(secondHome / "output.txt");
+  ASSERT_TRUE(
+      secondSays("Files an earlier run left unfinished in " + exportFolder.string() + " removed: " + firstsArchive[0]))
+      << ReadFile(secondHome / "output.txt");
+  ASSERT_TRUE(waitingForTheTable(2)) << ReadFile(secondHome / "output.txt");
+
+  blocker->Rollback();
+  const std::string guarded = "database \"" + target.dbname + "\" (schema " + target.schema + ")";
+  ASSERT_TRUE(WaitUntil([&] {
+    return JournalHas("Error: The export lock of " + guarded + " was lost: this pass writes nothing more");
+  })) << ReadFile(home_ / "output.txt");
+  EXPECT_TRUE(JournalHas("Error: The export lock's session on " + guarded +
+                         " was lost; nothing is exported until the lock is taken again"));
+  ASSERT_TRUE(WaitUntil([&] { return SentPackages() == 1 && Shared().size() == 1; }))
+      << ReadFile(secondHome / "output.txt");
+  first->Signal(SIGTERM);
+  EXPECT_EQ(first->Wait(), service::kExitOk);
+  second->Signal(SIGTERM);
+  EXPECT_EQ(second->Wait(), service::kExitOk);
+
+  EXPECT_EQ(session_
+                ->Query("select count(*) n from jvr_out_package where package_id = :id and date_send is null",
+                        db::Params{{"id", firstPackage}})
+                .First("N")
+                .AsInt(),
+            1);
+  EXPECT_EQ(SentPackages(), 1);
+  EXPECT_EQ(Shared().size(), 1U);
+  EXPECT_EQ(unfinished(), std::vector<std::string>{});
+  for (const std::string& line : Journal()) EXPECT_EQ(line.find("Pack and send to"), std::string::npos) << line;
 }
 
 struct Refusal {

@@ -22,7 +22,8 @@ snapshot() {
 once=$(snapshot)
 # The rights an earlier version left: owners with CREATEROLE, routines and databases open to PUBLIC,
 # a definer on a path without pg_temp, the services' password routine and its list the owner's, a
-# web database the YD services connect to. The second install takes them all back.
+# web database the YD services connect to, the locks where logins may name them, advisory functions
+# for everyone. The second install takes them all back.
 jvr_psql_super -d postgres -c "ALTER ROLE $JVR_WEB_USER CREATEROLE" -c "ALTER ROLE $JVR_YD_USER CREATEROLE" \
   -c "GRANT CONNECT, TEMPORARY ON DATABASE $JVR_WEB_DB TO PUBLIC, $JVR_YD_EXCH_USER" >/dev/null
 jvr_psql_super -d "$JVR_WEB_DB" >/dev/null <<SQL
@@ -32,6 +33,12 @@ ALTER FUNCTION $JVR_SCHEMA.jvr_utils__request_package(integer, bigint) SET searc
 ALTER FUNCTION $JVR_SCHEMA.jvr_utils__set_service_password(varchar, varchar) OWNER TO $JVR_WEB_USER;
 CREATE TABLE $JVR_SCHEMA.jvr_service_logins (login_name varchar(63) PRIMARY KEY);
 ALTER TABLE $JVR_SCHEMA.jvr_service_logins OWNER TO $JVR_WEB_USER;
+ALTER TABLE jvr_locks.jvr_web_coupon_archive_lease SET SCHEMA $JVR_SCHEMA;
+GRANT SELECT, DELETE ON $JVR_SCHEMA.jvr_web_coupon_archive_lease TO $JVR_WEB_OPERATOR_USER;
+CREATE VIEW $JVR_SCHEMA.jvr_exporter_lock AS SELECT NULL::integer AS unused WHERE false;
+ALTER VIEW $JVR_SCHEMA.jvr_exporter_lock OWNER TO $JVR_WEB_USER;
+GRANT USAGE ON SCHEMA jvr_locks TO $JVR_WEB_OPERATOR_USER;
+GRANT EXECUTE ON FUNCTION pg_advisory_lock(bigint) TO PUBLIC, $JVR_WEB_PORTAL_USER;
 SQL
 jvr_psql_super -d "$JVR_YD_DB" -c "GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA $JVR_SCHEMA TO PUBLIC" >/dev/null
 "$root/scripts/db-install.sh" >/dev/null
@@ -49,6 +56,8 @@ left=$(jvr_psql_super -d "$JVR_WEB_DB" -tAc "SELECT concat_ws(' ',
   (SELECT 'password routine of ' || pg_get_userbyid(proowner) FROM pg_proc
     WHERE proname = 'jvr_utils__set_service_password' AND pg_get_userbyid(proowner) <> 'jvr_service_passwords'),
   (SELECT 'old list' FROM pg_class WHERE oid = to_regclass('$JVR_SCHEMA.jvr_service_logins')),
+  (SELECT 'lease granted' WHERE has_table_privilege('$JVR_WEB_OPERATOR_USER',
+    'jvr_locks.jvr_web_coupon_archive_lease', 'SELECT')),
   (SELECT 'YD services connect' WHERE has_database_privilege('$JVR_YD_EXCH_USER', current_database(), 'CONNECT')),
   (SELECT 'operator reads subscriptions' WHERE has_function_privilege('$JVR_WEB_OPERATOR_USER',
     '$JVR_SCHEMA.jvr_utils__get_describe_date_end(integer)', 'EXECUTE')))")

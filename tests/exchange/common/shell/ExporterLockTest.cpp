@@ -83,7 +83,9 @@ std::unique_ptr<ExporterLock> ServiceLock(Side side, const std::string& applicat
   return std::make_unique<ExporterLock>(ServiceParams(side, ExchangeOf(side)), applicationName, log);
 }
 
-std::string LockName(Side side) { return jvr::test::TestDatabase(side).schema + ".jvr_exporter_lock"; }
+// The lock, in the schema of locks of either database, and the routine that takes it.
+constexpr const char* kLockName = "jvr_locks.jvr_exporter_lock";
+std::string TakeName(Side side) { return jvr::test::TestDatabase(side).schema + ".jvr_exporter_lock_take"; }
 
 // What the refusal says of the session that holds the lock, read as the services' login sees it.
 std::string Holder(Side side, const std::string& applicationName) {
@@ -127,31 +129,31 @@ class ExporterLockTest : public webdb::test::WebAdminDb {
   }
 };
 
-// Only the side's services' login may lock the view, so no other login can take the export or hold
-// it off: every mode but ACCESS SHARE conflicts with the exporter's EXCLUSIVE, and each is refused
-// with 42501 (inside a transaction rolled back). ACCESS SHARE, which needs the right to read, is
-// refused to the services too: they never read the view.
-TEST_F(ExporterLockTest, OnlyTheServicesLoginOfItsSideMayLockTheExportLock) {
-  struct Mode {
-    const char* name;
-    bool servicesMay;
-  };
-  const Mode modes[] = {
-      {"ACCESS SHARE", false}, {"ROW SHARE", true},           {"ROW EXCLUSIVE", true}, {"SHARE UPDATE EXCLUSIVE", true},
-      {"SHARE", true},         {"SHARE ROW EXCLUSIVE", true}, {"EXCLUSIVE", true},     {"ACCESS EXCLUSIVE", true}};
+// No login may name the lock, which lies in a schema only its owner uses, so none can lock it in any
+// mode, read it, or hold it through PREPARE (which locks before it checks rights): each is refused
+// with 42501 (inside a transaction rolled back), the services' login too. Only the services' login
+// may call the routine that takes it.
+TEST_F(ExporterLockTest, NoLoginNamesTheExportLockAndOnlyTheServicesLoginOfItsSideTakesIt) {
+  const char* modes[] = {"ACCESS SHARE", "ROW SHARE",           "ROW EXCLUSIVE", "SHARE UPDATE EXCLUSIVE",
+                         "SHARE",        "SHARE ROW EXCLUSIVE", "EXCLUSIVE",     "ACCESS EXCLUSIVE"};
   for (const Caller& caller : Callers()) {
     auto session = caller.open();
     const bool services = caller.name == std::string(ExchangeOf(caller.side).name) + " on " + SideName(caller.side);
-    for (const Mode& mode : modes) {
+    std::vector<std::string> statements;
+    for (const char* mode : modes)
+      statements.push_back(fmt::format("LOCK TABLE {} IN {} MODE NOWAIT", kLockName, mode));
+    statements.push_back(fmt::format("SELECT count(*) FROM {}", kLockName));
+    statements.push_back(fmt::format("SELECT * FROM {} FOR UPDATE", kLockName));
+    statements.push_back(fmt::format("PREPARE zz_hold AS SELECT * FROM {} FOR UPDATE", kLockName));
+    for (const std::string& statement : statements) {
       std::string message;
-      const std::string state = webdb::test::FailureState(
-          *session, fmt::format("LOCK TABLE {} IN {} MODE NOWAIT", LockName(caller.side), mode.name), &message);
-      EXPECT_EQ(state, services && mode.servicesMay ? "" : "42501")
-          << caller.name << ", " << mode.name << ": " << message;
+      EXPECT_EQ(webdb::test::FailureState(*session, statement, &message), "42501")
+          << caller.name << ", " << statement << ": " << message;
     }
     std::string message;
-    EXPECT_EQ(webdb::test::FailureState(*session, "SELECT count(*) FROM " + LockName(caller.side), &message), "42501")
-        << caller.name << " reads the lock: " << message;
+    EXPECT_EQ(webdb::test::FailureState(*session, "SELECT * FROM " + TakeName(caller.side) + "()", &message),
+              services ? "" : "42501")
+        << caller.name << " takes the lock: " << message;
   }
 }
 
@@ -213,6 +215,33 @@ TEST_F(ExporterLockTest, ASecondExporterIsRefusedWhileTheFirstHoldsTheLock) {
   }
 }
 
+// A holder that is no exporter (the owner, who may name the lock) is named as far as the services'
+// login sees it: its program, its login and its server process.
+TEST_F(ExporterLockTest, AHolderThatIsNoExporterIsNamedByItsProgramLoginAndProcess) {
+  for (const Side side : {Side::Web, Side::YD}) {
+    SCOPED_TRACE(SideName(side));
+    db::ConnectParams params = jvr::test::TestConnectParams(side);
+    params.applicationName = "ExporterLockTest owner";
+    db::Session owner(params);
+    owner.Connect();
+    owner.StartTransaction();
+    owner.Execute(std::string("LOCK TABLE ") + kLockName + " IN ROW SHARE MODE");
+    const std::string pid = webdb::test::FirstValue(owner, "SELECT pg_backend_pid()");
+    const auto t = jvr::test::TestDatabase(side);
+    try {
+      ServiceLock(side, "ExporterLockTest refused")->Take();
+      ADD_FAILURE() << "the lock was taken beside its holder";
+    } catch (const ExporterLockHeld& e) {
+      EXPECT_EQ(std::string(e.what()),
+                fmt::format("Another exporter of database \"{}\" (schema {}) holds its export lock "
+                            "(ExporterLockTest owner, login {}, server process {})",
+                            t.dbname, t.schema, params.user, pid));
+    }
+    owner.Rollback();
+    EXPECT_NO_THROW(ServiceLock(side, "ExporterLockTest after the owner")->Take());
+  }
+}
+
 // The lock's session ends (an administrator ended it, the connection broke). Before the next
 // export pass the lock is taken again when nobody took it meanwhile; when another exporter took it,
 // the service ends as a second instance, and the pass does not run.
@@ -255,6 +284,38 @@ TEST_F(ExporterLockTest, ALostLockIsTakenAgainBeforeTheNextPassOrEndsTheService)
       EXPECT_THROW(other->Take(), ExporterLockHeld);
     }
   }
+}
+
+// Inside a pass the guard answers at once: while the lock is held nothing is said; once its session
+// is lost, each step of the pass is refused (one journal line), and the lock is not taken again
+// before the next pass asks.
+TEST_F(ExporterLockTest, ThePassesGuardStopsItOnceTheLockIsLost) {
+  const std::string name = "ExporterLockTest guarded";
+  std::vector<std::string> journal;
+  const ServiceDefinition service{};
+  const settings::TParamsStorage params = ServiceParams(Side::YD, kYdExchange);
+  WorkerContext context{service, params, {}, {}, false, {}};
+  EXPECT_FALSE(ExportGuard(context)) << "no guard without a lock";
+  context.exporterLock = ServiceLock(Side::YD, name, &journal);
+  context.exporterLock->Take();
+  const std::function<void()> guard = ExportGuard(context);
+  ASSERT_TRUE(guard);
+  EXPECT_NO_THROW(guard());
+
+  EndSession(Side::YD, name);
+  const std::string guarded = context.exporterLock->Guarded();
+  for (int step = 0; step < 2; ++step) {
+    try {
+      guard();
+      ADD_FAILURE() << "a step ran without the lock";
+    } catch (const ExportLockLost& e) {
+      EXPECT_EQ(std::string(e.what()), "The export lock of " + guarded + " was lost: this pass writes nothing more");
+    }
+  }
+  EXPECT_EQ(journal, std::vector<std::string>{"Error: The export lock's session on " + guarded +
+                                              " was lost; nothing is exported until the lock is taken again"});
+  EXPECT_TRUE(MayExport(context));
+  EXPECT_NO_THROW(guard());
 }
 
 }  // namespace
