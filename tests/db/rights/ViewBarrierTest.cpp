@@ -25,12 +25,18 @@ struct HidingView {
 };
 
 constexpr HidingView kViews[] = {
-    {"v_jvr_web_clients", "wbc_id"},          {"v_jvr_web_client_logins", "wbl_id"},
-    {"v_jvr_emitent", "emitent_id_web"},      {"v_jvr_emitent_params", "emitent_id"},
-    {"v_jvr_web_visit_journals", "wj_id"},    {"v_jvr_events_journal", "journal_id"},
-    {"v_jvr_max_limits_client", "client_web_id"}, {"v_subscribed_clients", "wbc_id"},
-    {"v_jvr_feedback_msg", "message_num"},    {"v_news", "news_id"},
-    {"v_jvr_card_holder", "card_holder_id"},  {"v_jvr_web_describes", "wbd_id"},
+    {"v_jvr_web_clients", "wbc_id"},
+    {"v_jvr_web_client_logins", "wbl_id"},
+    {"v_jvr_emitent", "emitent_id_web"},
+    {"v_jvr_emitent_params", "emitent_id"},
+    {"v_jvr_web_visit_journals", "wj_id"},
+    {"v_jvr_events_journal", "journal_id"},
+    {"v_jvr_max_limits_client", "client_web_id"},
+    {"v_subscribed_clients", "wbc_id"},
+    {"v_jvr_feedback_msg", "message_num"},
+    {"v_news", "news_id"},
+    {"v_jvr_card_holder", "card_holder_id"},
+    {"v_jvr_web_describes", "wbd_id"},
 };
 
 // A condition of the caller that fails on the rows whose key is in `keys`, and how it would tell
@@ -56,7 +62,7 @@ const std::vector<Probe>& Probes() {
       {"a division by zero on a row's key",
        [](const std::string& view, const std::string& key, const std::string& keys) {
          return "SELECT count(*) FROM jvr_exch." + view + " v WHERE 1 / CASE WHEN " + KeyIn(key, keys) +
-                " THEN 0 ELSE 1 END = 1";
+                " THEN 0 ELSE 1 END = 2";
        },
        "22012"},
   };
@@ -79,8 +85,8 @@ class ViewBarrier : public webdb::test::WebAdminDb {
 
   // The view's keys as a session reads them, as an array literal ("{}" for none).
   static std::string Keys(db::Session& session, const HidingView& view) {
-    return FirstValue(session, std::string("SELECT coalesce(array_agg(DISTINCT ") + view.key + "), '{}') FROM jvr_exch." +
-                                   view.name);
+    return FirstValue(
+        session, std::string("SELECT coalesce(array_agg(DISTINCT ") + view.key + "), '{}') FROM jvr_exch." + view.name);
   }
   static std::string Without(const std::string& all, const std::string& seen, db::Session& session) {
     return FirstValue(session, "SELECT coalesce(array_agg(k ORDER BY k), '{}') FROM unnest(CAST('" + all +
