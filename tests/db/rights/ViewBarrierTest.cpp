@@ -98,36 +98,28 @@ class ViewBarrier : public webdb::test::WebAdminDb {
   }
 };
 
-struct Caller {
-  const char* name;
-  std::function<std::unique_ptr<db::Session>()> open;
-};
-
 // As the regional login with no manager signed in (it sees no row) and signed in as the northern
 // manager (who sees his emitent's rows only), a condition of the caller never runs on a row the
 // view hides: no error carries a hidden row, no division answers for one. On the rows he sees, the
 // same condition does run, so the probe reaches what it may.
 TEST_F(ViewBarrier, ACallersConditionNeverRunsOnAHiddenRow) {
-  const std::vector<Caller> callers = {
-      {"wge_sfehxqn, no manager", [] { return Regional(false); }},
-      {"wge_sfehxqn, manager 9701", [] { return Regional(true); }},
-  };
   auto owner = jvr::test::OpenTestSession(Side::Web);
-  for (const Caller& c : callers) {
-    auto session = c.open();
+  for (bool north : {false, true}) {
+    const std::string caller = north ? "wge_sfehxqn, manager 9701" : "wge_sfehxqn, no manager";
+    auto session = Regional(north);
     for (const HidingView& view : kViews) {
       const std::string all = Keys(*owner, view);
       const std::string seen = Keys(*session, view);
       const std::string hidden = Without(all, seen, *owner);
-      ASSERT_NE(hidden, "{}") << c.name << ", " << view.name << ": the demo data hides no row";
+      ASSERT_NE(hidden, "{}") << caller << ", " << view.name << ": the demo data hides no row";
       for (const Probe& probe : Probes()) {
         std::string message;
         EXPECT_EQ(FailureState(*session, probe.sql(view.name, view.key, hidden), &message), "")
-            << c.name << ", " << view.name << ", " << probe.what << ": " << message;
-        EXPECT_EQ(FirstValue(*session, probe.sql(view.name, view.key, hidden)), "0") << c.name << ", " << view.name;
+            << caller << ", " << view.name << ", " << probe.what << ": " << message;
+        EXPECT_EQ(FirstValue(*session, probe.sql(view.name, view.key, hidden)), "0") << caller << ", " << view.name;
         if (seen != "{}") {
           EXPECT_EQ(FailureState(*session, probe.sql(view.name, view.key, seen)), probe.state)
-              << c.name << ", " << view.name << ", " << probe.what << " on a row he sees";
+              << caller << ", " << view.name << ", " << probe.what << " on a row he sees";
         }
       }
       // The same through a prepared statement, planned once and run again.
@@ -136,7 +128,7 @@ TEST_F(ViewBarrier, ACallersConditionNeverRunsOnAHiddenRow) {
       for (int run = 0; run < 6; ++run) {
         std::string message;
         EXPECT_EQ(FailureState(*session, "EXECUTE " + prepared, &message), "")
-            << c.name << ", " << view.name << ", prepared, run " << run << ": " << message;
+            << caller << ", " << view.name << ", prepared, run " << run << ": " << message;
       }
       (void)session->Execute("DEALLOCATE " + prepared);
     }
