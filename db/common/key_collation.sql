@@ -2,8 +2,9 @@
 -- collation; texts that people read keep the database's own collation. Included by each side's
 -- upgrade script with its own list of 'table.column' names. The data stays: a change of collation
 -- only rebuilds the indexes of the column (and the keys that refer to it). Views that read such a
--- column are dropped and made again around the change, with the same text. Columns already in "C"
--- are left alone, so the script may run any number of times.
+-- column are dropped and made again around the change, with the same text and options (a security
+-- barrier stays one). Columns already in "C" are left alone, so the script may run any number of
+-- times.
 CREATE OR REPLACE FUNCTION jvr_keys_bytewise(p_columns text[]) RETURNS integer
 LANGUAGE plpgsql AS $$
 DECLARE
@@ -46,7 +47,9 @@ BEGIN
         JOIN pg_depend d ON d.refobjid = deps.view_oid AND d.classid = 'pg_rewrite'::regclass
         JOIN pg_rewrite w ON w.oid = d.objid AND w.ev_class <> deps.view_oid
     )
-    SELECT v.oid, v.relname, rtrim(pg_get_viewdef(v.oid), '; '||chr(10)) AS def
+    SELECT v.oid, v.relname,
+           coalesce(' WITH (' || array_to_string(v.reloptions, ', ') || ')', '') || ' AS '
+             || rtrim(pg_get_viewdef(v.oid), '; '||chr(10)) AS def
       FROM (SELECT DISTINCT view_oid FROM deps) x
       JOIN pg_class v ON v.oid = x.view_oid AND v.relkind = 'v'
      ORDER BY v.oid
@@ -78,7 +81,7 @@ BEGIN
     FOR i IN 1 .. array_length(v_names, 1) LOOP
       CONTINUE WHEN NOT v_names[i] = ANY (v_todo);
       BEGIN
-        EXECUTE format('CREATE VIEW %I AS %s', v_names[i], v_saved[i]);
+        EXECUTE format('CREATE VIEW %I%s', v_names[i], v_saved[i]);
       EXCEPTION WHEN undefined_table THEN
         v_left := v_left || v_names[i];
       END;

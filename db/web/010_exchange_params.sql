@@ -145,7 +145,7 @@ BEGIN
 END
 $$;
 
-CREATE OR REPLACE VIEW v_jvr_configs AS
+CREATE OR REPLACE VIEW v_jvr_configs WITH (security_barrier) AS
   SELECT param_name,
          CASE WHEN jvr_utils__is_secret_param(param_name) AND NOT jvr_utils__reads_secrets() THEN NULL
               ELSE param_val END::varchar(1530) AS param_val

@@ -160,7 +160,9 @@ LANGUAGE sql STABLE SECURITY DEFINER SET search_path FROM CURRENT AS $$
 $$;
 
 -- The emitents this session may administer: all of them, but for wge_sfehxqn those of the manager
--- proven in the session.
+-- proven in the session. Only the owner reads it, inside the views and routines that keep to these
+-- emitents; each view that a login reads and that hides rows by it is a security barrier, so that no
+-- condition of the caller runs on a row it hides.
 CREATE OR REPLACE VIEW v_jvr_allowed_emitent AS
   SELECT e.emitent_id_web
     FROM jvr_emitent e
@@ -253,13 +255,13 @@ CREATE OR REPLACE VIEW v_wge_sfehxqn AS
 
 -- The emitents and their exchange settings as the services and the administration program read
 -- them, bounded to the session's emitents.
-CREATE OR REPLACE VIEW v_jvr_emitent AS
+CREATE OR REPLACE VIEW v_jvr_emitent WITH (security_barrier) AS
   SELECT emitent_id_web, emitent_number, filial_number, emitent_num_owner, filial_num_owner,
          emitent_name, isvisible
     FROM jvr_emitent
    WHERE emitent_id_web IN (SELECT emitent_id_web FROM v_jvr_allowed_emitent);
 
-CREATE OR REPLACE VIEW v_jvr_emitent_params AS
+CREATE OR REPLACE VIEW v_jvr_emitent_params WITH (security_barrier) AS
   SELECT emitent_id_web AS emitent_id, use_import_crypt, use_export_crypt, export_key_data
     FROM jvr_emitent
    WHERE emitent_id_web IN (SELECT emitent_id_web FROM v_jvr_allowed_emitent);

@@ -76,7 +76,7 @@ $$;
 
 -- Service points, under the web id of the emitent whose point list holds them (emitent_id), with
 -- the numbers and, when known here, the web id of the point's own emitent.
-CREATE OR REPLACE VIEW v_jvr_pos AS
+CREATE OR REPLACE VIEW v_jvr_pos WITH (security_barrier) AS
   SELECT p.pos_web_id, p.emitent_web_id_owner AS emitent_id, p.emitent_id_owner, p.filial_num_owner,
          e.emitent_id_web, p.emitent_petrol_id AS emitent_number, p.filial_petrol_id AS filial_number,
          p.pos_number, p.pos_name, p.pos_address, p.is_deleted

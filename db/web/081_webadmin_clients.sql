@@ -30,8 +30,11 @@ CREATE TABLE IF NOT EXISTS jvr_web_describe_created (
 );
 
 -- The clients of the session's emitents. A client of the loyalty module shows its type as 3 (firm)
--- or 4 (private person); a created client whose invitation went out shows as invited (2).
-CREATE OR REPLACE VIEW v_jvr_web_clients AS
+-- or 4 (private person); a created client whose invitation went out shows as invited (2). A
+-- security barrier (a caller's condition sees no client of another emitent), in the order of the
+-- clients' key: the planner cannot carry a caller's ORDER BY below the barrier, and the client
+-- list, read in that order, would otherwise sort every row it reads.
+CREATE OR REPLACE VIEW v_jvr_web_clients WITH (security_barrier) AS
   SELECT c.client_web_id AS wbc_id,
          c.emitent_web_id AS wbc_emitent_id,
          c.client_petrol_id AS wbc_petrol_id,
@@ -60,7 +63,8 @@ CREATE OR REPLACE VIEW v_jvr_web_clients AS
     FROM jvr_web_client c
     LEFT JOIN jvr_web_client_portal p ON p.client_web_id = c.client_web_id
     LEFT JOIN jvr_web_test_clients t ON t.client_web_id = c.client_web_id
-   WHERE c.emitent_web_id IN (SELECT a.emitent_id_web FROM v_jvr_allowed_emitent a);
+   WHERE c.emitent_web_id IN (SELECT a.emitent_id_web FROM v_jvr_allowed_emitent a)
+   ORDER BY c.client_web_id;
 
 -- 1 for a non-zero flag, 0 for zero; NULL stays NULL.
 CREATE OR REPLACE FUNCTION jvr_utils__flag(p_value integer) RETURNS smallint
@@ -144,7 +148,7 @@ END
 $$;
 
 -- Subscriptions of the session's clients.
-CREATE OR REPLACE VIEW v_jvr_web_describes AS
+CREATE OR REPLACE VIEW v_jvr_web_describes WITH (security_barrier) AS
   SELECT d.wbd_id, d.client_web_id AS wbc_id, k.date_of AS wbd_date_of, d.date_end AS wbd_date_end,
          d.wbd_comment
     FROM jvr_web_describe d

@@ -20,7 +20,7 @@ CREATE TABLE IF NOT EXISTS jvr_web_login_lock (
   locked_date       timestamp(0)
 );
 
-CREATE OR REPLACE VIEW v_jvr_card_holder AS
+CREATE OR REPLACE VIEW v_jvr_card_holder WITH (security_barrier) AS
   SELECT h.card_holder_id, h.client_web_id AS wbc_id, h.card_holder_name,
          CASE WHEN EXISTS (SELECT 1 FROM jvr_web_login l WHERE l.card_holder_id = h.card_holder_id)
               THEN 1 ELSE 0 END AS has_login
@@ -31,7 +31,7 @@ CREATE OR REPLACE VIEW v_jvr_card_holder AS
 -- The logins of the session's clients. email: the client's for a client login, the login's own for
 -- a holder login; default_password: the password the database can rebuild (the client id followed
 -- by the login, or the login), NULL with pass_unknown 1 for any other.
-CREATE OR REPLACE VIEW v_jvr_web_client_logins AS
+CREATE OR REPLACE VIEW v_jvr_web_client_logins WITH (security_barrier) AS
   SELECT l.wbl_id, l.client_web_id AS wbc_id, l.card_holder_id, h.card_holder_name,
          l.wbl_login AS wbl_login_md5, l.wbl_temp_password, l.wbl_is_active, l.wbl_is_journalising,
          coalesce(l.stateholder, 0) AS stateholder, l.wbl_email,

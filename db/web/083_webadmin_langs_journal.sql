@@ -97,7 +97,7 @@ CREATE TABLE IF NOT EXISTS jvr_web_visit_journal (
 );
 CREATE INDEX IF NOT EXISTS jvr_web_visit_journal_login ON jvr_web_visit_journal (wbl_id, visit_date);
 
-CREATE OR REPLACE VIEW v_jvr_web_visit_journals AS
+CREATE OR REPLACE VIEW v_jvr_web_visit_journals WITH (security_barrier) AS
   SELECT j.wj_id, j.wbl_id AS login_id, l.client_web_id AS wbc_id, l.wbl_login AS wbl_login_md5, j.visit_date,
          j.operation_type, j.operation_name, j.card_number, j.new_holder_name, j.service_name, j.amount,
          j.request_id

@@ -60,15 +60,17 @@ $$;
 
 -- The logins of the session's clients: the client's emitent, name and state (as the client list
 -- shows it), the login, whether it is active, its card holder (none for the client's own login)
--- and the holder's access.
-CREATE OR REPLACE VIEW v_jvr_logins AS
+-- and the holder's access. The logins' own columns are read from their tables, inside this view's
+-- barrier: a join of two barrier views is planned without the statistics of either.
+CREATE OR REPLACE VIEW v_jvr_logins WITH (security_barrier) AS
   SELECT c.wbc_emitent_id AS emitent_id, c.wbc_id AS client_id, c.wbc_name AS client_name,
-         c.wbc_client_state AS client_state, l.wbl_id AS login_id, l.wbl_login_md5 AS login,
-         l.wbl_is_active::integer AS active_login, l.card_holder_name,
-         CASE l.stateholder
+         c.wbc_client_state AS client_state, l.wbl_id AS login_id, l.wbl_login AS login,
+         l.wbl_is_active::integer AS active_login, h.card_holder_name,
+         CASE coalesce(l.stateholder, 0)
            WHEN 0 THEN 'ко всем картам и счетам клиента'
            WHEN 1 THEN 'только к своим картам и всем счетам клиента'
            WHEN 2 THEN 'только к своим картам'
          END::varchar(100) AS stateholdername
-    FROM v_jvr_web_client_logins l
-    JOIN v_jvr_web_clients c ON c.wbc_id = l.wbc_id;
+    FROM jvr_web_login l
+    JOIN v_jvr_web_clients c ON c.wbc_id = l.client_web_id
+    LEFT JOIN jvr_web_card_holder h ON h.card_holder_id = l.card_holder_id;

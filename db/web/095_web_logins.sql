@@ -97,7 +97,7 @@ DECLARE
   -- but through jvr_utils__get_jvr_configs and v_jvr_configs, which keep the portal's secrets) nor
   -- write these.
   not_exchange_read text[] := ARRAY['jvr_web_manager', 'jvr_web_manager_session', 'jvr_web_manager_emitent',
-                                    'jvr_exchange_params'];
+                                    'jvr_exchange_params', 'v_jvr_allowed_emitent'];
   not_exchange_write text[] := not_exchange_read || ARRAY[
     'jvr_exchange_params', 'jvr_db_version', 'jvr_service_logins', 'jvr_web_client_portal',
     'jvr_web_test_clients', 'jvr_web_describe_created', 'jvr_web_login_lock', 'jvr_web_lang',

@@ -7,7 +7,7 @@ SELECT set_config('search_path', format('%I, oracle, public, pg_temp', current_s
 
 -- The emitents that are their own owners, with their stored unload and download order, as the
 -- order windows read them.
-CREATE OR REPLACE VIEW v_jvr_emitent_order AS
+CREATE OR REPLACE VIEW v_jvr_emitent_order WITH (security_barrier) AS
   SELECT e.emitent_id_web, e.emitent_number, e.filial_number, e.emitent_name, e.order_unload,
          e.download_order AS order_download
     FROM jvr_emitent e
@@ -173,7 +173,7 @@ END
 $$;
 
 -- The active services of the session's emitents with their greatest limits (0 when empty).
-CREATE OR REPLACE VIEW v_jvr_max_limits_emitent AS
+CREATE OR REPLACE VIEW v_jvr_max_limits_emitent WITH (security_barrier) AS
   SELECT s.emitent_web_id AS emitent_id_web, s.service_id_web, s.service_petrol_id AS service_id, s.service_name,
          coalesce(s.is_currency, 0) AS is_currency, coalesce(s.max_day_limit, 0) AS max_day_limit,
          coalesce(s.max_week_limit, 0) AS max_week_limit, coalesce(s.max_month_limit, 0) AS max_month_limit
@@ -183,7 +183,7 @@ CREATE OR REPLACE VIEW v_jvr_max_limits_emitent AS
 
 -- The same per client of those emitents: the client's own value, else the emitent's with its
 -- default mark 1.
-CREATE OR REPLACE VIEW v_jvr_max_limits_client AS
+CREATE OR REPLACE VIEW v_jvr_max_limits_client WITH (security_barrier) AS
   SELECT c.client_web_id, s.emitent_web_id AS emitent_id_web, s.service_id_web, s.service_petrol_id AS service_id,
          s.service_name, coalesce(s.is_currency, 0) AS is_currency,
          coalesce(l.max_day_limit, s.max_day_limit, 0) AS max_day_limit,

@@ -5,7 +5,7 @@ SET client_encoding = 'UTF8';
 SELECT set_config('search_path', format('%I, oracle, public, pg_temp', current_schema()), true);
 
 -- The points of the session's emitents, under the emitent whose point list holds them.
-CREATE OR REPLACE VIEW v_jvr_poses AS
+CREATE OR REPLACE VIEW v_jvr_poses WITH (security_barrier) AS
   SELECT p.pos_web_id AS pos_num_web, p.emitent_web_id_owner AS emitent_id, p.emitent_petrol_id AS emitent_number,
          p.filial_petrol_id AS filial_number, p.pos_number, p.pos_name, p.pos_address, p.isvisible, p.isupdate
     FROM jvr_web_pos p
@@ -64,7 +64,7 @@ CREATE TABLE IF NOT EXISTS jvr_web_trntype_in_group (
 CREATE INDEX IF NOT EXISTS jvr_web_trntype_in_group_group ON jvr_web_trntype_in_group (group_id);
 
 -- The types for each emitent of the session (emitent_id), with its visibility and the sign.
-CREATE OR REPLACE VIEW v_jvr_trntypes AS
+CREATE OR REPLACE VIEW v_jvr_trntypes WITH (security_barrier) AS
   SELECT a.emitent_id_web AS emitent_id, t.trntype_number, t.trntype_name,
          coalesce(v.isvisible, 1) AS isvisible, CASE WHEN t.mark = 1 THEN '+' ELSE '-' END AS mark
     FROM v_jvr_allowed_emitent a

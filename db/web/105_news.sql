@@ -132,29 +132,29 @@ END
 $$;
 
 -- The news of the session and their groups.
-CREATE OR REPLACE VIEW v_news AS
+CREATE OR REPLACE VIEW v_news WITH (security_barrier) AS
   SELECT news_id, headline_news, date_news, body_news, cardholder_visibility FROM jvr_web_news
    WHERE news_id IN (SELECT o.news_id FROM v_jvr_own_news o);
 
-CREATE OR REPLACE VIEW v_group_news AS
+CREATE OR REPLACE VIEW v_group_news WITH (security_barrier) AS
   SELECT ng.news_id, g.group_id, g.name_group
     FROM jvr_web_news_in_group ng JOIN jvr_web_news_group g ON g.group_id = ng.group_id
    WHERE ng.news_id IN (SELECT o.news_id FROM v_jvr_own_news o);
 
 -- The emitents that are their own owners, of the session.
-CREATE OR REPLACE VIEW v_jvr_emitent_owner AS
+CREATE OR REPLACE VIEW v_jvr_emitent_owner WITH (security_barrier) AS
   SELECT e.emitent_id_web, e.emitent_number, e.filial_number, e.emitent_name
     FROM jvr_emitent e
    WHERE e.emitent_number = e.emitent_num_owner AND e.filial_number = e.filial_num_owner
      AND e.emitent_id_web IN (SELECT a.emitent_id_web FROM v_jvr_allowed_emitent a);
 
 -- The members of the groups, of the session's emitents.
-CREATE OR REPLACE VIEW v_subscribed_clients AS
+CREATE OR REPLACE VIEW v_subscribed_clients WITH (security_barrier) AS
   SELECT gc.group_id, c.wbc_id, c.wbc_name, c.name_for_report, c.wbc_petrol_type_id, c.clientistqn, c.clientisbonus,
          c.wbc_emitent_id
     FROM jvr_web_news_group_client gc JOIN v_jvr_web_clients c ON c.wbc_id = gc.client_web_id;
 
-CREATE OR REPLACE VIEW v_subscribed_emitents AS
+CREATE OR REPLACE VIEW v_subscribed_emitents WITH (security_barrier) AS
   SELECT ge.group_id, e.emitent_id_web, e.emitent_number, e.filial_number, e.emitent_name
     FROM jvr_web_news_group_emitent ge JOIN v_jvr_emitent e ON e.emitent_id_web = ge.emitent_id_web;
 

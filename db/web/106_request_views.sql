@@ -18,7 +18,7 @@ LANGUAGE sql IMMUTABLE AS $$
   SELECT CASE WHEN p_number IS NOT NULL OR p_name IS NOT NULL THEN concat('[', p_number, '] ', p_name) END::varchar
 $$;
 
-CREATE OR REPLACE VIEW v_jvr_dr_request AS
+CREATE OR REPLACE VIEW v_jvr_dr_request WITH (security_barrier) AS
   SELECT r.dr_request_id, c.emitent_web_id AS wbc_emitent_id, 0 AS change_type, 'ОП'::varchar AS change_type_str,
          jvr_utils__numbered_name(c.client_petrol_id, c.client_name) AS client_name,
          CASE WHEN c.client_petrol_type = 1 THEN 1 ELSE 0 END AS wbc_petrol_type_id, r.card_number,
@@ -32,7 +32,7 @@ CREATE OR REPLACE VIEW v_jvr_dr_request AS
     LEFT JOIN jvr_web_cancel_cause cc ON cc.cancel_cause_id = r.cancel_cause_id
    WHERE c.emitent_web_id IN (SELECT a.emitent_id_web FROM v_jvr_allowed_emitent a);
 
-CREATE OR REPLACE VIEW v_jvr_dd_request AS
+CREATE OR REPLACE VIEW v_jvr_dd_request WITH (security_barrier) AS
   SELECT r.dd_request_id, c.emitent_web_id AS wbc_emitent_id, 1 AS change_type, 'ОС'::varchar AS change_type_str,
          jvr_utils__numbered_name(c.client_petrol_id, c.client_name) AS client_name,
          CASE WHEN c.client_petrol_type = 1 THEN 1 ELSE 0 END AS wbc_petrol_type_id, r.card_number,
@@ -46,7 +46,7 @@ CREATE OR REPLACE VIEW v_jvr_dd_request AS
     LEFT JOIN jvr_web_cancel_cause cc ON cc.cancel_cause_id = r.cancel_cause_id
    WHERE c.emitent_web_id IN (SELECT a.emitent_id_web FROM v_jvr_allowed_emitent a);
 
-CREATE OR REPLACE VIEW v_jvr_oil_request AS
+CREATE OR REPLACE VIEW v_jvr_oil_request WITH (security_barrier) AS
   SELECT r.oil_request_id, c.emitent_web_id AS wbc_emitent_id, 2 AS change_type, 'ОИЛ'::varchar AS change_type_str,
          jvr_utils__numbered_name(c.client_petrol_id, c.client_name) AS client_name,
          CASE WHEN c.client_petrol_type = 1 THEN 1 ELSE 0 END AS wbc_petrol_type_id, r.card_number,
@@ -62,7 +62,7 @@ CREATE OR REPLACE VIEW v_jvr_oil_request AS
 
 -- limit_type_id as the exchange maps it to the YD side's limit types: 1 a sum of services (YD 1), 2 a
 -- count of services (YD 0), 3 one service (YD 2, service_name).
-CREATE OR REPLACE VIEW v_jvr_onl_limit_card_request AS
+CREATE OR REPLACE VIEW v_jvr_onl_limit_card_request WITH (security_barrier) AS
   SELECT r.request_id, c.emitent_web_id AS wbc_emitent_id, 3 AS change_type,
          'ИЛО карты'::varchar AS change_type_str,
          jvr_utils__numbered_name(c.client_petrol_id, c.client_name) AS client_name,

@@ -50,18 +50,21 @@ INSERT INTO jvr_web_translation (text_key, lang_id, text_value) VALUES
 ON CONFLICT DO NOTHING;
 
 -- Events without an emitent are the administrator's and the operator's; a regional administrator
--- reads only those of his emitents.
-CREATE OR REPLACE VIEW v_jvr_events_journal AS
+-- reads only those of his emitents. In the order the journal lists them (a caller's ORDER BY is not
+-- carried below the barrier).
+CREATE OR REPLACE VIEW v_jvr_events_journal WITH (security_barrier) AS
   SELECT j.journal_id, j.event_type_id, j.event_type_name, j.journal_date, j.user_name, j.param_name,
          j.param_value_before, j.param_value_after, j.object_name, j.emitent_id, j.filial_id, j.cln_type,
          CASE j.cln_type WHEN 1 THEN 'Фирма' WHEN 2 THEN 'ЧЛ' END::varchar AS cln_type_str, j.owner_name
     FROM jvr_web_events_journal j
    WHERE session_user::text <> 'wge_sfehxqn'
       OR EXISTS (SELECT 1 FROM jvr_emitent e JOIN v_jvr_allowed_emitent a ON a.emitent_id_web = e.emitent_id_web
-                  WHERE e.emitent_number = j.emitent_id AND e.filial_number = coalesce(j.filial_id, 0));
+                  WHERE e.emitent_number = j.emitent_id AND e.filial_number = coalesce(j.filial_id, 0))
+   ORDER BY j.journal_date;
 
--- The messages; a regional administrator reads those of his emitents' clients.
-CREATE OR REPLACE VIEW v_jvr_feedback_msg AS
+-- The messages; a regional administrator reads those of his emitents' clients. In the order the
+-- window lists them, as above.
+CREATE OR REPLACE VIEW v_jvr_feedback_msg WITH (security_barrier) AS
   SELECT m.message_num, m.message_date, m.ip_client, m.name_client, m.email_client, m.email_admin, m.text_msg,
          m.type_id, t.type_name, m.login_name
     FROM jvr_web_feedback_msg m
@@ -69,4 +72,5 @@ CREATE OR REPLACE VIEW v_jvr_feedback_msg AS
    WHERE session_user::text <> 'wge_sfehxqn'
       OR EXISTS (SELECT 1 FROM jvr_web_login l JOIN jvr_web_client c ON c.client_web_id = l.client_web_id
                   WHERE l.wbl_id = m.wbl_id
-                    AND c.emitent_web_id IN (SELECT a.emitent_id_web FROM v_jvr_allowed_emitent a));
+                    AND c.emitent_web_id IN (SELECT a.emitent_id_web FROM v_jvr_allowed_emitent a))
+   ORDER BY m.message_num;

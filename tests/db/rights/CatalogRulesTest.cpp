@@ -100,6 +100,30 @@ TEST(CatalogRules, ALockALoginMayHoldIsFound) {
   super->Rollback();
 }
 
+// A view that hides rows by its caller and is no security barrier is found once a login may read
+// it: one that names the session's user, one that calls the session's manager, and one built on a
+// barrier view; a barrier view, and one no login reads, are not.
+TEST(CatalogRules, ANewViewThatHidesRowsByItsCallerIsFound) {
+  auto owner = jvr::test::OpenTestSession(Side::Web);
+  owner->StartTransaction();
+  owner->ExecuteScript(
+      "SET LOCAL search_path = jvr_exch, oracle, public;"
+      "CREATE VIEW zz_by_user AS SELECT * FROM jvr_web_client WHERE session_user::text <> 'wge_sfehxqn';"
+      "CREATE VIEW zz_by_manager AS SELECT jvr_utils__current_manager_id() AS manager_id;"
+      "CREATE VIEW zz_on_barrier AS SELECT * FROM v_jvr_web_clients;"
+      "CREATE VIEW zz_barrier WITH (security_barrier) AS SELECT * FROM v_jvr_web_clients;"
+      "CREATE VIEW zz_unread AS SELECT * FROM v_jvr_web_clients;"
+      "GRANT SELECT ON zz_by_user TO jvr_user;"
+      "GRANT SELECT ON zz_by_manager TO jvr_operator;"
+      "GRANT SELECT ON zz_on_barrier, zz_barrier TO wge_sfehxqn;");
+  EXPECT_EQ(BrokenRules(*owner), (std::vector<std::string>{
+                                     "hides rows by its caller and is no security barrier: zz_by_manager",
+                                     "hides rows by its caller and is no security barrier: zz_by_user",
+                                     "hides rows by its caller and is no security barrier: zz_on_barrier",
+                                 }));
+  owner->Rollback();
+}
+
 struct ConnectCase {
   Login login;
   Side database;

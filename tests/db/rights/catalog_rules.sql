@@ -104,4 +104,37 @@ UNION ALL
   WHERE p.pronamespace = 'pg_catalog'::regnamespace AND p.proname ~ '^pg_(try_)?advisory_'
     AND pg_catalog.has_function_privilege(l.oid, p.oid, 'EXECUTE')
     AND NOT EXISTS (SELECT 1 FROM advisory_need a WHERE a.rolname = l.rolname AND a.fn = p.oid::regprocedure::text))
+UNION ALL
+-- A view that a login reads and that hides rows by who its caller is (its text names the session's
+-- user, or it calls a routine that decides who its caller is, such as the manager of the session,
+-- or it reads such a view) is a security barrier: no condition of the caller runs on a row it
+-- hides. Every schema a login may use counts, but the server's own catalogs.
+SELECT 'hides rows by its caller and is no security barrier', x.name
+  FROM (WITH RECURSIVE caller_view(oid) AS (
+          SELECT w.ev_class
+            FROM pg_catalog.pg_rewrite w
+            JOIN pg_catalog.pg_class v ON v.oid = w.ev_class AND v.relkind = 'v'
+           WHERE pg_catalog.pg_get_viewdef(v.oid) ~* '\m(session_user|current_user|current_role|pg_backend_pid)\M'
+              OR EXISTS (SELECT 1 FROM pg_catalog.pg_depend d JOIN pg_catalog.pg_proc p ON p.oid = d.refobjid
+                          WHERE d.classid = 'pg_catalog.pg_rewrite'::regclass AND d.objid = w.oid
+                            AND d.refclassid = 'pg_catalog.pg_proc'::regclass
+                            AND p.prosrc ~ '\m(session_user|current_user|current_role|pg_backend_pid)\M')
+          UNION
+          SELECT w.ev_class
+            FROM caller_view cv
+            JOIN pg_catalog.pg_depend d ON d.refobjid = cv.oid AND d.refclassid = 'pg_catalog.pg_class'::regclass
+                                       AND d.classid = 'pg_catalog.pg_rewrite'::regclass
+            JOIN pg_catalog.pg_rewrite w ON w.oid = d.objid AND w.ev_class <> cv.oid
+        )
+        SELECT v.oid::regclass::text AS name
+          FROM caller_view cv
+          JOIN pg_catalog.pg_class v ON v.oid = cv.oid
+          JOIN pg_catalog.pg_namespace n ON n.oid = v.relnamespace
+         WHERE n.nspname NOT IN ('pg_catalog', 'information_schema')
+           AND NOT EXISTS (SELECT 1 FROM pg_catalog.pg_options_to_table(v.reloptions) o
+                            WHERE o.option_name = 'security_barrier' AND o.option_value::boolean)
+           AND EXISTS (SELECT 1 FROM pg_catalog.pg_roles r
+                        WHERE r.rolcanlogin AND NOT r.rolsuper AND r.oid <> v.relowner
+                          AND pg_catalog.has_schema_privilege(r.oid, v.relnamespace, 'USAGE')
+                          AND pg_catalog.has_table_privilege(r.oid, v.oid, 'SELECT'))) x
 ORDER BY 1, 2;
