@@ -60,12 +60,16 @@ std::vector<std::string> BrokenRules(db::Session& session) {
   return broken;
 }
 
-void ExpectEveryLoginStillSignsIn() {
+std::vector<Login> EveryLoginAndOwner() {
   std::vector<Login> logins = WebLogins();
   for (Login& login : YdLogins()) logins.push_back(std::move(login));
   logins.push_back({"jvr_web", Side::Web, TestConnectParams(Side::Web)});
   logins.push_back({"jvr_yd", Side::YD, TestConnectParams(Side::YD)});
-  for (const Login& login : logins) {
+  return logins;
+}
+
+void ExpectEveryLoginStillSignsIn() {
+  for (const Login& login : EveryLoginAndOwner()) {
     db::Session session(login.params);
     EXPECT_NO_THROW(session.Connect()) << login.name;
   }

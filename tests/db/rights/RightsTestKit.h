@@ -20,6 +20,8 @@ struct Login {
 // them) and of the YD database.
 [[nodiscard]] std::vector<Login> WebLogins();
 [[nodiscard]] std::vector<Login> YdLogins();
+// The logins of both databases and both owners.
+[[nodiscard]] std::vector<Login> EveryLoginAndOwner();
 
 // A connected session of `params`.
 [[nodiscard]] std::unique_ptr<db::Session> Open(const db::ConnectParams& params);
