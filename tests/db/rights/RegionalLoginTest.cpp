@@ -28,37 +28,13 @@ using webdb::test::kManagerB;
 using webdb::test::kPasswordA;
 using webdb::test::kPasswordB;
 
-struct Caller {
-  const char* name;
-  Side side;
-  std::function<std::unique_ptr<db::Session>()> open;
-};
-
 // What the logins that several people share (above all the regional administrators' one, whose
 // password every regional administrator knows) can still do to each other, replayed as the real
 // logins: a login's own defaults change no session of the programs, no login ends or cancels
 // another session, no schema owner puts his own routine where the services' password is set, and
 // the packages of another region's emitents are not told.
-class RegionalLogin : public webdb::test::WebAdminDb {
+class RegionalLogin : public LoginReplay {
  protected:
-  void TearDown() override {
-    ExpectEveryLoginStillSignsIn();
-    WebAdminDb::TearDown();
-  }
-
-  static std::vector<Caller> Callers() {
-    return {
-        {"jvr_user", Side::Web, [] { return Open(WebLogin::Admin); }},
-        {"jvr_operator", Side::Web, [] { return Open(WebLogin::Operator); }},
-        {"wge_sfehxqn, no manager", Side::Web, [] { return Open(WebLogin::Manager); }},
-        {"wge_sfehxqn, manager A", Side::Web, [] { return OpenManager(kManagerA, kPasswordA); }},
-        {"jvr_web_exch", Side::Web, [] { return Open(WebLogin::Exchange); }},
-        {"jvr_portal", Side::Web, [] { return Open(WebLogin::Portal); }},
-        {"jvr_user (YD)", Side::YD, [] { return dbrights::test::Open(jvr::test::TestConnectParams(YdLogin::Admin)); }},
-        {"jvr_yd_exch", Side::YD, [] { return dbrights::test::Open(jvr::test::TestConnectParams(YdLogin::Exchange)); }},
-    };
-  }
-
   // The defaults `role` holds, of its own or in any database, as the superuser reads them.
   static std::string RoleDefaults(const std::string& role) {
     auto superuser = jvr::test::OpenSuperuserSession(Side::Web);
@@ -153,7 +129,9 @@ TEST_F(RegionalLogin, NoLoginsOwnReadOnlyDefaultReachesThePrograms) {
 // service's): 42501, and the session carries on. The owners may signal only their own role's
 // sessions (the installer's and the tests'), none of a login's.
 TEST_F(RegionalLogin, NoLoginEndsOrCancelsAnotherSession) {
-  for (const Caller& c : Callers()) {
+  std::vector<Caller> callers = WebCallers();
+  for (Caller& c : YdCallers()) callers.push_back(std::move(c));
+  for (const Caller& c : callers) {
     auto victim = c.open();
     const std::string pid = FirstValue(*victim, "select pg_backend_pid()");
     auto caller = c.open();

@@ -75,4 +75,29 @@ void ExpectEveryLoginStillSignsIn() {
   }
 }
 
+void LoginReplay::TearDown() {
+  ExpectEveryLoginStillSignsIn();
+  WebAdminDb::TearDown();
+}
+
+std::vector<Caller> LoginReplay::WebCallers() {
+  using webdb::test::kManagerA;
+  using webdb::test::kPasswordA;
+  return {
+      {"jvr_user", Side::Web, [] { return Open(WebLogin::Admin); }},
+      {"jvr_operator", Side::Web, [] { return Open(WebLogin::Operator); }},
+      {"wge_sfehxqn, no manager", Side::Web, [] { return Open(WebLogin::Manager); }},
+      {"wge_sfehxqn, manager A", Side::Web, [] { return OpenManager(kManagerA, kPasswordA); }},
+      {"jvr_portal", Side::Web, [] { return Open(WebLogin::Portal); }},
+      {"jvr_web_exch", Side::Web, [] { return Open(WebLogin::Exchange); }},
+  };
+}
+
+std::vector<Caller> LoginReplay::YdCallers() {
+  return {
+      {"jvr_user (YD)", Side::YD, [] { return dbrights::test::Open(TestConnectParams(YdLogin::Admin)); }},
+      {"jvr_yd_exch", Side::YD, [] { return dbrights::test::Open(TestConnectParams(YdLogin::Exchange)); }},
+  };
+}
+
 }  // namespace jvr::dbrights::test

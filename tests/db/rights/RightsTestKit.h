@@ -1,10 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/db/Session.h"
+#include "tests/db/web/WebAdminDb.h"
 #include "tests/testutils/TestDatabase.h"
 
 namespace jvr::dbrights::test {
@@ -35,5 +37,24 @@ struct Login {
 
 // Whether each login and both owners still sign in with the passwords they have.
 void ExpectEveryLoginStillSignsIn();
+
+// A login that a replay is run as, opened afresh for each use.
+struct Caller {
+  const char* name;
+  jvr::test::Side side;
+  std::function<std::unique_ptr<db::Session>()> open;
+};
+
+// The web fixture's emitents and managers for replays run as every real login; afterwards every
+// login and both owners still sign in as before.
+class LoginReplay : public webdb::test::WebAdminDb {
+ protected:
+  void TearDown() override;
+
+  // Every login of the web database, the regional one with and without a manager signed in.
+  static std::vector<Caller> WebCallers();
+  // Every login of the YD database.
+  static std::vector<Caller> YdCallers();
+};
 
 }  // namespace jvr::dbrights::test
