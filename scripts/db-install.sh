@@ -80,7 +80,8 @@ SELECT format('ALTER ROLE %I NOCREATEROLE', r.rolname) FROM pg_roles r
  WHERE r.rolname IN (:'role', :'yd') \gexec
 SQL
 
-# The services' password routine of a side, and who may connect to its database: PUBLIC neither
+# The services' password routine of a side (in the schema jvr_service_passwords), the server's
+# signal functions, and who may connect to its database: PUBLIC neither
 # connects nor makes temporary objects; each login connects to the databases it works in, and only
 # the services, whose set-based import stages rows in temporary tables, make any. The owner keeps
 # both as the database's owner. Usage: finish_side DB FUNCTION SERVICE_LOGIN LOGIN...
@@ -89,6 +90,8 @@ finish_side() {
   shift 3
   jvr_psql_super -d "$db" -v schema="$JVR_SCHEMA" -v function="$function" -v login="$exch" \
     -v admin="$JVR_YD_ADMIN_USER" -f "$JVR_ROOT/db/common/service_password.sql" >/dev/null
+  # No login ends or cancels another session (a shared login another person's).
+  jvr_psql_super -d "$db" -f "$JVR_ROOT/db/common/server_signals.sql" >/dev/null
   local logins others connect
   logins=$(printf "'%s'," "$JVR_YD_ADMIN_USER" "$JVR_YD_EXCH_USER" "$JVR_WEB_OPERATOR_USER" "$JVR_WEB_MANAGER_USER" \
     "$JVR_WEB_EXCH_USER" "$JVR_WEB_PORTAL_USER" "$JVR_WEB_USER" "$JVR_YD_USER")

@@ -26,7 +26,8 @@ struct AdminSide {
   // The database login of the services when the program's ini file names no default user.
   std::string_view servicesLogin;
   // The definer routine that sets the password of a services' login from a SCRAM verifier
-  // (arguments P_LOGIN, P_VERIFIER).
+  // (arguments P_LOGIN, P_VERIFIER), named with the schema of its role (jvr_service_passwords),
+  // which no schema owner can write.
   std::string_view setPasswordRoutine;
   // The machine key container of the side's import key: the name itself, or the prefix of one
   // container per emitent followed by the emitent's web id.

@@ -15,7 +15,7 @@ inline constexpr admincommon::AdminSide kWebSide{
     .outServiceName = "srvJVRWebOutSrvc",
     // On the list of logins whose password this program may set.
     .servicesLogin = "jvr_web_exch",
-    .setPasswordRoutine = "JVR_UTILS.SET_SERVICE_PASSWORD",
+    .setPasswordRoutine = "JVR_SERVICE_PASSWORDS.JVR_UTILS.SET_SERVICE_PASSWORD",
     // One container per emitent: each emitent's packages are sealed for its own key.
     .keyContainer = "JVR_WEB_",
     .keyContainerPerEmitent = true,

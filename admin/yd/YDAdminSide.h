@@ -15,7 +15,7 @@ inline constexpr admincommon::AdminSide kYdSide{
     .outServiceName = "srvJVRYDOutSrvc",
     // On the list of logins whose password this program may set.
     .servicesLogin = "jvr_yd_exch",
-    .setPasswordRoutine = "JVR_EXPORT_OUT_PACK.SET_SERVICE_PASSWORD",
+    .setPasswordRoutine = "JVR_SERVICE_PASSWORDS.JVR_EXPORT_OUT_PACK.SET_SERVICE_PASSWORD",
     // One container: the web side seals its packages for the YD import's public key.
     .keyContainer = "HYP_VT_SSTQJL",
     .keyContainerPerEmitent = false,

@@ -170,6 +170,13 @@ CREATE OR REPLACE VIEW v_jvr_allowed_emitent AS
       OR e.emitent_id_web IN (SELECT me.emitent_id_web FROM jvr_web_manager_emitent me
                                WHERE me.manager_id = jvr_utils__current_manager_id());
 
+-- Whether an emitent is one of this session's emitents. Not inlined (its own path), so that a
+-- routine that asks it for the one row it found pays nothing for the rows it did not find.
+CREATE OR REPLACE FUNCTION jvr_utils__emitent_allowed(p_emitent_id integer) RETURNS boolean
+LANGUAGE sql STABLE SET search_path FROM CURRENT AS $$
+  SELECT EXISTS (SELECT 1 FROM v_jvr_allowed_emitent a WHERE a.emitent_id_web = p_emitent_id)
+$$;
+
 -- Refuses (42501) an emitent outside this session's emitents.
 CREATE OR REPLACE FUNCTION jvr_utils__check_emitent(p_emitent_id integer) RETURNS void
 LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path FROM CURRENT AS $$

@@ -73,7 +73,7 @@ DECLARE
   manager_inner text[] := ARRAY[
     'jvr_utils__manager_password_hash', 'jvr_utils__manager_counter', 'jvr_utils__make_manager_counter',
     'jvr_utils__drop_manager_counter', 'jvr_utils__clear_manager_counter', 'jvr_utils__manager_wrong_passwords',
-    'jvr_utils__manager_locked', 'jvr_utils__manager_counter_follows'];
+    'jvr_utils__manager_locked', 'jvr_utils__manager_counter_follows', 'jvr_utils__emitent_allowed'];
   -- Never the services'.
   not_exchange text[] := admin_routines || not_operator || manager_routines || manager_inner;
   exchange_shared text[] := ARRAY[

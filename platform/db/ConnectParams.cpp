@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <clocale>
+#include <utility>
 
 #include "platform/db/DbError.h"
 #include "platform/db/SqlText.h"
@@ -84,6 +85,27 @@ bool WaitForSocket(pg_conn* conn, bool forReading, std::chrono::steady_clock::ti
 
 }  // namespace
 
+std::string SessionStartOptions(int statementTimeoutMs) {
+  // name, value (a space in a value is escaped with a backslash in the startup parameter)
+  static constexpr std::pair<const char*, const char*> kFixed[] = {
+      {"default_transaction_read_only", "off"},
+      {"default_transaction_isolation", "read\\ committed"},
+      {"default_transaction_deferrable", "off"},
+      {"lock_timeout", "0"},
+      {"idle_in_transaction_session_timeout", "0"},
+      {"idle_session_timeout", "0"},
+      {"DateStyle", "ISO"},
+      {"IntervalStyle", "postgres"},
+      {"extra_float_digits", "1"},
+      {"bytea_output", "hex"},
+      {"standard_conforming_strings", "on"},
+      {"plpgsql.extra_errors", "none"},
+  };
+  std::string options = fmt::format("-c statement_timeout={}", statementTimeoutMs > 0 ? statementTimeoutMs : 0);
+  for (const auto& [name, value] : kFixed) options += fmt::format(" -c {}={}", name, value);
+  return options;
+}
+
 ConnectParams ConnectParams::ForHost(const std::string& host, const std::string& port, const std::string& dbname,
                                      const std::string& user, const std::string& password, const std::string& schema) {
   ConnectParams p;
@@ -110,6 +132,7 @@ void ConnectParams::ToKeywords(std::vector<std::string>& keys, std::vector<std::
   add("application_name", applicationName);
   add("connect_timeout", std::to_string(connectTimeoutSeconds > 0 ? connectTimeoutSeconds : 10));
   add("client_encoding", "UTF8");
+  add("options", SessionStartOptions(statementTimeoutMs));
   // A dead peer is noticed within about a minute instead of the system's two hours.
   add("keepalives", "1");
   add("keepalives_idle", "30");

@@ -32,6 +32,14 @@ struct ConnectParams {
   [[nodiscard]] std::string Redacted() const;
 };
 
+// The session settings every program relies on, as the libpq startup parameter "options": they
+// take precedence over the defaults a login may give itself (ALTER ROLE ... SET, which PostgreSQL
+// lets every role do for itself), so that no login's session is made read only, serializable,
+// timed out or given another date or number format by whoever shares the login. The statement
+// timeout is `statementTimeoutMs` (0: none). The time zone and the locale are the server's, the
+// search path is set after connecting (Session::Connect).
+[[nodiscard]] std::string SessionStartOptions(int statementTimeoutMs);
+
 struct PgConnDeleter {
   void operator()(pg_conn* conn) const noexcept;
 };

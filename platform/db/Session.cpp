@@ -104,13 +104,10 @@ void Session::Connect() {
   }
   signatures_.clear();
   prepared_.clear();
+  // The other settings the programs rely on came with the connection (SessionStartOptions).
   if (!params_.schema.empty()) {
     Execute("SELECT set_config('search_path', :path, false)",
             Params{{"path", QuoteIdent(text::AsciiLower(params_.schema)) + ", oracle, public"}});
-  }
-  if (params_.statementTimeoutMs > 0) {
-    Execute("SELECT set_config('statement_timeout', :ms, false)",
-            Params{{"ms", std::to_string(params_.statementTimeoutMs)}});
   }
 }
 

@@ -17,7 +17,7 @@ inline constexpr AdminSide kWebSide{
     .inServiceName = "srvJVRWebInSrvc",
     .outServiceName = "srvJVRWebOutSrvc",
     .servicesLogin = "jvr_web_exch",
-    .setPasswordRoutine = "JVR_UTILS.SET_SERVICE_PASSWORD",
+    .setPasswordRoutine = "JVR_SERVICE_PASSWORDS.JVR_UTILS.SET_SERVICE_PASSWORD",
     .keyContainer = "JVR_WEB_",
     .keyContainerPerEmitent = true,
     .iniFileName = "JVRAdmin.ini",

@@ -49,9 +49,9 @@ TEST(LoginsTest, EachLoginHoldsExactlyTheRightsOfItsProgram) {
       {"services never choose clients for the export", ExchangeParams,
        "select jvr_export_out_pack__set_export_to_web(1, 1, 0, 1)", false},
       {"admin sets the services' password", AdminParams,
-       "select jvr_export_out_pack__set_service_password('jvr_yd_exch', 'x')", true},
+       "select jvr_service_passwords.jvr_export_out_pack__set_service_password('jvr_yd_exch', 'x')", true},
       {"services never set their own password", ExchangeParams,
-       "select jvr_export_out_pack__set_service_password('jvr_yd_exch', 'x')", false},
+       "select jvr_service_passwords.jvr_export_out_pack__set_service_password('jvr_yd_exch', 'x')", false},
   };
   for (const auto& c : cases) {
     db::Session session(c.login());

@@ -20,16 +20,16 @@ using webdb::test::kPasswordA;
 
 // What the extensions and the server bring into a database, tried as every login: refused and
 // nothing changed.
-class ExtensionRightsReplay : public RightsReplay {
+class ExtensionRightsReplay : public LoginReplay {
  protected:
   // Every login of both databases and both owners, the regional login also with a manager signed in.
   static std::vector<Caller> Callers() {
     std::vector<Caller> callers;
-    for (const Login& login : LoginsAndOwners()) {
-      callers.push_back({std::string(login.name) + (login.side == Side::Web ? " (web)" : " (YD)"),
+    for (const Login& login : EveryLoginAndOwner()) {
+      callers.push_back({std::string(login.name) + (login.side == Side::Web ? " (web)" : " (YD)"), login.side,
                          [params = login.params] { return dbrights::test::Open(params); }});
     }
-    callers.push_back({"wge_sfehxqn, manager A", [] { return OpenManager(kManagerA, kPasswordA); }});
+    callers.push_back({"wge_sfehxqn, manager A", Side::Web, [] { return OpenManager(kManagerA, kPasswordA); }});
     return callers;
   }
 };
@@ -63,7 +63,7 @@ TEST_F(ExtensionRightsReplay, TheAlertSignalRunsNoTriggerOfACaller) {
 
 // The databases every cluster has are the superuser's alone: no login connects to them.
 TEST_F(ExtensionRightsReplay, NoLoginConnectsToTheClustersOwnDatabases) {
-  for (const Login& login : LoginsAndOwners()) {
+  for (const Login& login : EveryLoginAndOwner()) {
     const auto target = jvr::test::TestDatabase(login.side);
     for (const char* dbname : {"postgres", "template1"}) {
       db::Session session(

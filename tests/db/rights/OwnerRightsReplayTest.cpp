@@ -15,32 +15,10 @@ using jvr::test::Side;
 using jvr::test::WebLogin;
 using webdb::test::FailureState;
 using webdb::test::FirstValue;
-using webdb::test::kManagerA;
-using webdb::test::kPasswordA;
 
 // The attacks on the owners' rights, replayed as every real login in units of work that are rolled
 // back: each is refused or does no harm, and afterwards every login still signs in as before.
-class OwnerRightsReplay : public RightsReplay {
- protected:
-  // Every login of the web database, the regional one with and without a manager signed in.
-  static std::vector<Caller> WebCallers() {
-    return {
-        {"jvr_user", [] { return Open(WebLogin::Admin); }},
-        {"jvr_operator", [] { return Open(WebLogin::Operator); }},
-        {"wge_sfehxqn, no manager", [] { return Open(WebLogin::Manager); }},
-        {"wge_sfehxqn, manager A", [] { return OpenManager(kManagerA, kPasswordA); }},
-        {"jvr_portal", [] { return Open(WebLogin::Portal); }},
-        {"jvr_web_exch", [] { return Open(WebLogin::Exchange); }},
-    };
-  }
-  static std::vector<Caller> YdCallers() {
-    return {
-        {"jvr_user (YD)", [] { return dbrights::test::Open(jvr::test::TestConnectParams(jvr::test::YdLogin::Admin)); }},
-        {"jvr_yd_exch",
-         [] { return dbrights::test::Open(jvr::test::TestConnectParams(jvr::test::YdLogin::Exchange)); }},
-    };
-  }
-};
+using OwnerRightsReplay = LoginReplay;
 
 // A temporary view named like the packages' table reaches no owner's-rights routine: the logins of
 // the windows may make none, and for the services, who may, the routine reads the schema's table.

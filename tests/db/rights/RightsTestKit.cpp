@@ -60,7 +60,7 @@ std::vector<std::string> BrokenRules(db::Session& session) {
   return broken;
 }
 
-std::vector<Login> LoginsAndOwners() {
+std::vector<Login> EveryLoginAndOwner() {
   std::vector<Login> logins = WebLogins();
   for (Login& login : YdLogins()) logins.push_back(std::move(login));
   logins.push_back({"jvr_web", Side::Web, TestConnectParams(Side::Web)});
@@ -69,15 +69,35 @@ std::vector<Login> LoginsAndOwners() {
 }
 
 void ExpectEveryLoginStillSignsIn() {
-  for (const Login& login : LoginsAndOwners()) {
+  for (const Login& login : EveryLoginAndOwner()) {
     db::Session session(login.params);
     EXPECT_NO_THROW(session.Connect()) << login.name;
   }
 }
 
-void RightsReplay::TearDown() {
+void LoginReplay::TearDown() {
   ExpectEveryLoginStillSignsIn();
   WebAdminDb::TearDown();
+}
+
+std::vector<Caller> LoginReplay::WebCallers() {
+  using webdb::test::kManagerA;
+  using webdb::test::kPasswordA;
+  return {
+      {"jvr_user", Side::Web, [] { return Open(WebLogin::Admin); }},
+      {"jvr_operator", Side::Web, [] { return Open(WebLogin::Operator); }},
+      {"wge_sfehxqn, no manager", Side::Web, [] { return Open(WebLogin::Manager); }},
+      {"wge_sfehxqn, manager A", Side::Web, [] { return OpenManager(kManagerA, kPasswordA); }},
+      {"jvr_portal", Side::Web, [] { return Open(WebLogin::Portal); }},
+      {"jvr_web_exch", Side::Web, [] { return Open(WebLogin::Exchange); }},
+  };
+}
+
+std::vector<Caller> LoginReplay::YdCallers() {
+  return {
+      {"jvr_user (YD)", Side::YD, [] { return dbrights::test::Open(TestConnectParams(YdLogin::Admin)); }},
+      {"jvr_yd_exch", Side::YD, [] { return dbrights::test::Open(TestConnectParams(YdLogin::Exchange)); }},
+  };
 }
 
 }  // namespace jvr::dbrights::test

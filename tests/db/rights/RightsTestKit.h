@@ -18,18 +18,12 @@ struct Login {
   db::ConnectParams params;
 };
 
-// A login that opens its own sessions, named for the messages of a replay.
-struct Caller {
-  std::string name;
-  std::function<std::unique_ptr<db::Session>()> open;
-};
-
 // Every login of the web database (the regional one without a manager signed in; the owner not among
 // them) and of the YD database.
 [[nodiscard]] std::vector<Login> WebLogins();
 [[nodiscard]] std::vector<Login> YdLogins();
-// Both lists and the owners of both databases.
-[[nodiscard]] std::vector<Login> LoginsAndOwners();
+// The logins of both databases and both owners.
+[[nodiscard]] std::vector<Login> EveryLoginAndOwner();
 
 // A connected session of `params`.
 [[nodiscard]] std::unique_ptr<db::Session> Open(const db::ConnectParams& params);
@@ -44,11 +38,23 @@ struct Caller {
 // Whether each login and both owners still sign in with the passwords they have.
 void ExpectEveryLoginStillSignsIn();
 
-// Attacks replayed as the real logins on the web database's fixture, in units of work that are
-// rolled back: afterwards every login and both owners still sign in as before.
-class RightsReplay : public webdb::test::WebAdminDb {
+// A login that a replay is run as, opened afresh for each use.
+struct Caller {
+  std::string name;
+  jvr::test::Side side;
+  std::function<std::unique_ptr<db::Session>()> open;
+};
+
+// The web fixture's emitents and managers for replays run as every real login; afterwards every
+// login and both owners still sign in as before.
+class LoginReplay : public webdb::test::WebAdminDb {
  protected:
   void TearDown() override;
+
+  // Every login of the web database, the regional one with and without a manager signed in.
+  static std::vector<Caller> WebCallers();
+  // Every login of the YD database.
+  static std::vector<Caller> YdCallers();
 };
 
 }  // namespace jvr::dbrights::test

@@ -137,4 +137,15 @@ SELECT 'hides rows by its caller and is no security barrier', x.name
                         WHERE r.rolcanlogin AND NOT r.rolsuper AND r.oid <> v.relowner
                           AND pg_catalog.has_schema_privilege(r.oid, v.relnamespace, 'USAGE')
                           AND pg_catalog.has_table_privilege(r.oid, v.oid, 'SELECT'))) x
+UNION ALL
+-- The server's signal functions: the superuser's and the database owner's alone.
+SELECT 'ends or cancels sessions and may be run by '
+       || CASE WHEN a.grantee = 0 THEN 'PUBLIC' ELSE pg_catalog.pg_get_userbyid(a.grantee)::text END,
+       p.oid::regprocedure::text
+  FROM pg_catalog.pg_proc p
+ CROSS JOIN LATERAL pg_catalog.aclexplode(coalesce(p.proacl, pg_catalog.acldefault('f', p.proowner))) a
+ WHERE p.oid IN ('pg_catalog.pg_cancel_backend(integer)'::regprocedure,
+                 'pg_catalog.pg_terminate_backend(integer, bigint)'::regprocedure)
+   AND a.grantee <> p.proowner
+   AND a.grantee <> (SELECT d.datdba FROM pg_catalog.pg_database d WHERE d.datname = pg_catalog.current_database())
 ORDER BY 1, 2;

@@ -86,8 +86,9 @@ SELECT 'TESTVC-' || lpad(n::text, 4, '0'), 'TESTORDER-' || (n / 100), 1, n::text
   }
 
   // Starts a run on `archiver` whose second batch waits for a coupon another session (the
-  // superuser's) holds, stops it there with `stop` (pg_terminate_backend or pg_cancel_backend) from
-  // `observer`, and returns the run's error.
+  // superuser's) holds, seen waiting by `observer`, stops it there as the database's administrator
+  // with `stop` (pg_terminate_backend or pg_cancel_backend: no login signals another session), and
+  // returns the run's error.
   static std::string StopARunInItsSecondBatch(db::Session& archiver, db::Session& observer, const std::string& stop) {
     auto locker = OpenDba();
     const int archiverPid = Pid(archiver);
@@ -104,7 +105,7 @@ SELECT 'TESTVC-' || lpad(n::text, 4, '0'), 'TESTORDER-' || (n / 100), 1, n::text
     });
     const bool waiting = WaitsForLock(observer, archiverPid);
     if (waiting)
-      EXPECT_EQ(FirstValue(observer, "select " + stop + "(:p)", {{"p", std::int64_t{archiverPid}}}), "t");
+      EXPECT_EQ(FirstValue(*OpenDba(), "select " + stop + "(:p)", {{"p", std::int64_t{archiverPid}}}), "t");
     else
       ADD_FAILURE() << "the run never reached its second batch";
     locker->Rollback();

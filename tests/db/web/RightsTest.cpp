@@ -15,12 +15,6 @@ class WebLoginRights : public WebAdminDb {
   }
 };
 
-// Runs its work when the test leaves the scope, failed or not.
-struct Afterwards {
-  std::function<void()> work;
-  ~Afterwards() { work(); }
-};
-
 struct RightCase {
   const char* name;
   WebLogin login;
@@ -82,15 +76,15 @@ TEST_F(WebLoginRights, EachLoginHoldsExactlyTheRightsOfItsWindows) {
        "select jvr_utils__update_client(980001, null, 1, null, 0, 0, 1, 0, 0, 0, 0)", false},
       {"services never read the managers", WebLogin::Exchange, "select count(*) from jvr_web_manager", false},
       {"services never set a password of a login", WebLogin::Exchange,
-       "select jvr_utils__set_service_password('jvr_web_exch', 'x')", false},
+       "select jvr_service_passwords.jvr_utils__set_service_password('jvr_web_exch', 'x')", false},
       {"admin sets the services' password", WebLogin::Admin,
-       "select jvr_utils__set_service_password('jvr_web_exch', 'x')", true},
+       "select jvr_service_passwords.jvr_utils__set_service_password('jvr_web_exch', 'x')", true},
       {"operator never sets the services' password", WebLogin::Operator,
-       "select jvr_utils__set_service_password('jvr_web_exch', 'x')", false},
+       "select jvr_service_passwords.jvr_utils__set_service_password('jvr_web_exch', 'x')", false},
       {"manager never sets the services' password", WebLogin::Manager,
-       "select jvr_utils__set_service_password('jvr_web_exch', 'x')", false},
+       "select jvr_service_passwords.jvr_utils__set_service_password('jvr_web_exch', 'x')", false},
       {"portal never sets the services' password", WebLogin::Portal,
-       "select jvr_utils__set_service_password('jvr_web_exch', 'x')", false},
+       "select jvr_service_passwords.jvr_utils__set_service_password('jvr_web_exch', 'x')", false},
   };
   for (const auto& c : cases) {
     auto session = SessionOf(c.login);
@@ -184,12 +178,11 @@ struct ServicePasswordCaller {
 
 // Whoever sets the services' password can sign in as the services, so nobody but the administration
 // login may: every other login is refused (42501) with or without a manager signed in, and the
-// services keep connecting with the password they have. The routine is named with its schema, so
-// that a login without the schema's use is refused too rather than not finding it.
+// services keep connecting with the password they have. The routine is named with its schema, the
+// password role's, which no login but the administration login may use.
 TEST_F(WebLoginRights, NoLoginButTheAdministratorSetsTheServicesPassword) {
   const auto exchange = jvr::test::TestConnectParams(WebLogin::Exchange);
-  const std::string schema = jvr::test::TestDatabase(jvr::test::Side::Web).schema;
-  const char* const noRoutine = "SQLSTATE 42501: permission denied for function jvr_utils__set_service_password";
+  const char* const noRoutine = "SQLSTATE 42501: permission denied for schema jvr_service_passwords";
   const ServicePasswordCaller callers[] = {
       {"operator", [] { return Open(WebLogin::Operator); }, noRoutine},
       {"regional administrators, nobody signed in", [] { return Open(WebLogin::Manager); }, noRoutine},
@@ -202,10 +195,11 @@ TEST_F(WebLoginRights, NoLoginButTheAdministratorSetsTheServicesPassword) {
     auto session = c.open();
     const std::string verifier = session->EncryptPassword("Taken-over-1", exchange.user);
     std::string message;
-    EXPECT_EQ(FailureState(*session,
-                           "select " + schema + ".jvr_utils__set_service_password('jvr_web_exch', '" + verifier + "')",
-                           &message),
-              "42501")
+    EXPECT_EQ(
+        FailureState(*session,
+                     "select jvr_service_passwords.jvr_utils__set_service_password('jvr_web_exch', '" + verifier + "')",
+                     &message),
+        "42501")
         << c.name;
     EXPECT_EQ(message, c.refusal) << c.name;
     db::Session services(exchange);
@@ -213,21 +207,29 @@ TEST_F(WebLoginRights, NoLoginButTheAdministratorSetsTheServicesPassword) {
   }
 }
 
-// A grant given by mistake is not enough: the routine itself refuses every caller but the
+// Grants given by mistake are not enough: the routine itself refuses every caller but the
 // administration login.
 TEST_F(WebLoginRights, TheServicesPasswordRoutineRefusesAGrantedLoginOtherThanTheAdministrator) {
   const auto exchange = jvr::test::TestConnectParams(WebLogin::Exchange);
   auto superuser = jvr::test::OpenSuperuserSession(jvr::test::Side::Web);
-  const std::string grant = "grant execute on function jvr_utils__set_service_password(varchar, varchar) to ";
-  const std::string revoke = "revoke execute on function jvr_utils__set_service_password(varchar, varchar) from ";
+  const std::string routine = "function jvr_service_passwords.jvr_utils__set_service_password(varchar, varchar)";
+  const auto grant = [&routine](const std::string& login) {
+    return "grant usage on schema jvr_service_passwords to " + login + "; grant execute on " + routine + " to " + login;
+  };
+  const auto revoke = [&routine](const std::string& login) {
+    return "revoke execute on " + routine + " from " + login + "; revoke usage on schema jvr_service_passwords from " +
+           login;
+  };
   for (const char* login : {"jvr_operator", "wge_sfehxqn"}) {
-    const Afterwards keep{[&superuser, login, revoke] { superuser->ExecuteScript(revoke + login); }};
-    superuser->ExecuteScript(grant + login);
+    const Afterwards keep{[&superuser, login, revoke] { superuser->ExecuteScript(revoke(login)); }};
+    superuser->ExecuteScript(grant(login));
     auto session = std::string(login) == "jvr_operator" ? Open(WebLogin::Operator) : OpenManager(kManagerA, kPasswordA);
     const std::string verifier = session->EncryptPassword("Taken-over-1", exchange.user);
     std::string message;
     EXPECT_EQ(
-        FailureState(*session, "select jvr_utils__set_service_password('jvr_web_exch', '" + verifier + "')", &message),
+        FailureState(*session,
+                     "select jvr_service_passwords.jvr_utils__set_service_password('jvr_web_exch', '" + verifier + "')",
+                     &message),
         "42501")
         << login;
     EXPECT_EQ(message,
@@ -242,10 +244,10 @@ TEST_F(WebLoginRights, TheAdministratorSetsTheServicesPassword) {
   auto admin = Open(WebLogin::Admin);
   const auto exchange = jvr::test::TestConnectParams(WebLogin::Exchange);
   const Afterwards putBack{[&admin, verifier = admin->EncryptPassword(exchange.password, exchange.user)] {
-    (void)admin->Call("JVR_UTILS.SET_SERVICE_PASSWORD",
+    (void)admin->Call("JVR_SERVICE_PASSWORDS.JVR_UTILS.SET_SERVICE_PASSWORD",
                       db::Params{{"P_LOGIN", "jvr_web_exch"}, {"P_VERIFIER", verifier}});
   }};
-  (void)admin->Call("JVR_UTILS.SET_SERVICE_PASSWORD",
+  (void)admin->Call("JVR_SERVICE_PASSWORDS.JVR_UTILS.SET_SERVICE_PASSWORD",
                     db::Params{{"P_LOGIN", exchange.user},
                                {"P_VERIFIER", admin->EncryptPassword("Changed-by-admin-1", exchange.user)}});
   db::ConnectParams changed = exchange;
@@ -264,7 +266,8 @@ TEST_F(WebLoginRights, OnlyTheServicesLoginsPasswordIsSetAndNobodyCanWidenTheLis
   const auto exchange = jvr::test::TestConnectParams(WebLogin::Exchange);
   // The same password again: the services keep connecting.
   const std::string verifier = admin->EncryptPassword(exchange.password, exchange.user);
-  (void)admin->Call("JVR_UTILS.SET_SERVICE_PASSWORD", db::Params{{"P_LOGIN", exchange.user}, {"P_VERIFIER", verifier}});
+  (void)admin->Call("JVR_SERVICE_PASSWORDS.JVR_UTILS.SET_SERVICE_PASSWORD",
+                    db::Params{{"P_LOGIN", exchange.user}, {"P_VERIFIER", verifier}});
   db::Session services(exchange);
   EXPECT_NO_THROW(services.Connect());
 
@@ -276,10 +279,10 @@ TEST_F(WebLoginRights, OnlyTheServicesLoginsPasswordIsSetAndNobodyCanWidenTheLis
       "create table jvr_service_logins (login_name varchar(63)); insert into jvr_service_logins "
       "values ('jvr_user'); grant select on jvr_service_logins to public");
   std::string message;
-  EXPECT_EQ(FailureState(
-                *admin,
-                "select jvr_utils__set_service_password('jvr_user', '" + admin->EncryptPassword("x", "jvr_user") + "')",
-                &message),
+  EXPECT_EQ(FailureState(*admin,
+                         "select jvr_service_passwords.jvr_utils__set_service_password('jvr_user', '" +
+                             admin->EncryptPassword("x", "jvr_user") + "')",
+                         &message),
             "42501");
   EXPECT_EQ(message, "SQLSTATE 42501: The login \"jvr_user\" is not a login of the exchange services");
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -48,6 +49,12 @@ class WebAdminDb : public ::testing::Test {
  private:
   void Remove();
   std::unique_ptr<db::Session> owner_;
+};
+
+// Runs its work when the test leaves the scope, failed or not.
+struct Afterwards {
+  std::function<void()> work;
+  ~Afterwards() { work(); }
 };
 
 // The first column of the first row of a query, as text ("" for NULL or no row).

@@ -21,16 +21,20 @@ snapshot() {
 }
 once=$(snapshot)
 # The rights an earlier version left: owners with CREATEROLE, routines and databases open to PUBLIC,
-# a definer on a path without pg_temp, the services' password routine and its list the owner's, a
-# web database the YD services connect to, the locks where logins may name them, advisory functions
-# for everyone. The second install takes them all back.
+# a definer on a path without pg_temp, the services' password routine and its list the owner's and in
+# his schema, the signal functions open to every login, a web database the YD services connect to,
+# the locks where logins may name them, advisory functions for everyone. The second install takes
+# them all back.
 jvr_psql_super -d postgres -c "ALTER ROLE $JVR_WEB_USER CREATEROLE" -c "ALTER ROLE $JVR_YD_USER CREATEROLE" \
   -c "GRANT CONNECT, TEMPORARY ON DATABASE $JVR_WEB_DB TO PUBLIC, $JVR_YD_EXCH_USER" >/dev/null
 jvr_psql_super -d "$JVR_WEB_DB" >/dev/null <<SQL
 GRANT EXECUTE ON FUNCTION $JVR_SCHEMA.jvr_utils__add_columns(regclass, text) TO PUBLIC, $JVR_WEB_EXCH_USER;
 GRANT EXECUTE ON FUNCTION $JVR_SCHEMA.jvr_utils__get_describe_date_end(integer) TO $JVR_WEB_OPERATOR_USER;
 ALTER FUNCTION $JVR_SCHEMA.jvr_utils__request_package(integer, bigint) SET search_path = $JVR_SCHEMA, oracle, public;
+CREATE FUNCTION $JVR_SCHEMA.jvr_utils__set_service_password(p_login varchar, p_verifier varchar) RETURNS void
+  LANGUAGE sql AS 'SELECT';
 ALTER FUNCTION $JVR_SCHEMA.jvr_utils__set_service_password(varchar, varchar) OWNER TO $JVR_WEB_USER;
+GRANT EXECUTE ON FUNCTION pg_catalog.pg_cancel_backend(integer) TO PUBLIC, $JVR_WEB_MANAGER_USER;
 CREATE TABLE $JVR_SCHEMA.jvr_service_logins (login_name varchar(63) PRIMARY KEY);
 ALTER TABLE $JVR_SCHEMA.jvr_service_logins OWNER TO $JVR_WEB_USER;
 ALTER TABLE jvr_locks.jvr_web_coupon_archive_lease SET SCHEMA $JVR_SCHEMA;
@@ -53,8 +57,10 @@ for db in "$JVR_WEB_DB" "$JVR_YD_DB"; do
   [ -z "$broken" ] || { printf '%s after the second install:\n%s\n' "$db" "$broken" >&2; exit 1; }
 done
 left=$(jvr_psql_super -d "$JVR_WEB_DB" -tAc "SELECT concat_ws(' ',
-  (SELECT 'password routine of ' || pg_get_userbyid(proowner) FROM pg_proc
-    WHERE proname = 'jvr_utils__set_service_password' AND pg_get_userbyid(proowner) <> 'jvr_service_passwords'),
+  (SELECT string_agg('password routine in ' || n.nspname || ' of ' || pg_get_userbyid(p.proowner), ' ')
+     FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
+    WHERE p.proname = 'jvr_utils__set_service_password'
+      AND (pg_get_userbyid(p.proowner) <> 'jvr_service_passwords' OR n.nspname <> 'jvr_service_passwords')),
   (SELECT 'old list' FROM pg_class WHERE oid = to_regclass('$JVR_SCHEMA.jvr_service_logins')),
   (SELECT 'lease granted' WHERE has_table_privilege('$JVR_WEB_OPERATOR_USER',
     'jvr_locks.jvr_web_coupon_archive_lease', 'SELECT')),

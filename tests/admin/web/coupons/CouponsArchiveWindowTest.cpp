@@ -205,7 +205,8 @@ TEST_F(CouponsArchiveWindow, ARunFailingHalfwayIsContinuedByItsIdOnceTheUserAgre
     if (!waiting) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   ASSERT_TRUE(waiting) << "the run never reached its second batch";
-  EXPECT_EQ(Value(*observer, "select pg_cancel_backend(:p)", {{"p", runner}}), "t");
+  // Cancelled as the database's administrator would: no login signals another session.
+  EXPECT_EQ(Value(*dba_, "select pg_cancel_backend(:p)", {{"p", runner}}), "t");
   WaitForRun(*form);
   locker->Rollback();
   EXPECT_EQ(script.Read(), std::vector<std::string>{"ORA-01013: canceling statement due to user request"});

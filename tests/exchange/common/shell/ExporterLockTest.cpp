@@ -93,9 +93,10 @@ std::string Holder(Side side, const std::string& applicationName) {
   return jvr::test::ExportLockHolder(*session, side, applicationName);
 }
 
-// Ends the lock's session of `applicationName` as an administrator would, and waits until it is gone.
+// Ends the lock's session of `applicationName` as the database's administrator would (no login
+// signals another session), and waits until it is gone.
 void EndSession(Side side, const std::string& applicationName) {
-  auto session = OpenAs(side, ExchangeOf(side));
+  auto session = jvr::test::OpenSuperuserSession(side);
   const db::RowSet rows = session->Query(
       "SELECT pg_terminate_backend(pid, 10000) AS ended FROM pg_stat_activity WHERE application_name = :app",
       db::Params{{"app", applicationName}});
