@@ -1,5 +1,8 @@
 #include "exchange/common/settings/ServiceProfile.h"
 
+#include <initializer_list>
+#include <span>
+
 namespace jvr::settings {
 namespace {
 
@@ -23,6 +26,48 @@ consteval ParamSpec Read(std::string_view name, bool required, ParamKind rule, b
   return {key.name, required, rule, positive, strictWhen};
 }
 
+// A table made of parts, in their order.
+std::vector<ParamSpec> Reads(std::initializer_list<std::span<const ParamSpec>> parts) {
+  std::vector<ParamSpec> rows;
+  for (const auto part : parts) rows.insert(rows.end(), part.begin(), part.end());
+  return rows;
+}
+
+// The mail server's parameters after its port, as both exporters read them.
+constexpr ParamSpec kSmtpServerReads[] = {
+    Read("SMTPServer", false, K::Text),
+    Read("SMTPLogin", false, K::Scrambled),
+    Read("SMTPPass", false, K::Scrambled),
+    Read("SMTPSender", false, K::Text),
+};
+// The mailbox's parameters after its port, as both importers read them.
+constexpr ParamSpec kPop3MailboxReads[] = {
+    Read("POP3Server", false, K::Text),
+    Read("POP3Login", false, K::Scrambled),
+    Read("POP3Pass", false, K::Scrambled),
+};
+
+constexpr ParamSpec kWebInBeforeMailbox[] = {
+    Read("IntervalWebInSrvc", true, K::Integer, true),
+    Read("FolderSharing", true, K::Folder),
+    Read("FolderWebImport", true, K::Folder),
+    Read("Pop3Enable", true, K::Flag),
+    Read("TimeOutIntervalWeb", true, K::Integer),
+    Read("TimeOutCountWeb", true, K::Integer),
+    Read("GenerateLogin", true, K::Flag),
+    Read("PasswordIsLogin", true, K::Integer),
+    Read("CardGrNumToLogin", true, K::Flag),
+    Read("GenerateLoginForFirm", true, K::Flag),
+    Read("CardGrNumToLoginFirm", true, K::Flag),
+    Read("CheckTrnExists", true, K::Flag),
+    Read("POP3Port", false, K::IntegerOrZero),
+};
+constexpr ParamSpec kWebInAfterMailbox[] = {
+    Read("CheckEmailThreadSeparate", true, K::Flag),
+    Read("PC_SRV_NAME_WEB_IN", true, K::Text),
+    Read("POP3Ssl", true, K::Flag),
+};
+
 SettingsProfile WebIn() {
   return {ServiceKind::WebIn,
           Side::Web,
@@ -32,28 +77,34 @@ SettingsProfile WebIn() {
           "Error decrypting password: ",
           kMissingAdmin,
           ExchangeKeyOf("PC_SRV_NAME_WEB_IN").name,
-          {
-              Read("IntervalWebInSrvc", true, K::Integer, true),
-              Read("FolderSharing", true, K::Folder),
-              Read("FolderWebImport", true, K::Folder),
-              Read("Pop3Enable", true, K::Flag),
-              Read("TimeOutIntervalWeb", true, K::Integer),
-              Read("TimeOutCountWeb", true, K::Integer),
-              Read("GenerateLogin", true, K::Flag),
-              Read("PasswordIsLogin", true, K::Integer),
-              Read("CardGrNumToLogin", true, K::Flag),
-              Read("GenerateLoginForFirm", true, K::Flag),
-              Read("CardGrNumToLoginFirm", true, K::Flag),
-              Read("CheckTrnExists", true, K::Flag),
-              Read("POP3Port", false, K::IntegerOrZero),
-              Read("POP3Server", false, K::Text),
-              Read("POP3Login", false, K::Scrambled),
-              Read("POP3Pass", false, K::Scrambled),
-              Read("CheckEmailThreadSeparate", true, K::Flag),
-              Read("PC_SRV_NAME_WEB_IN", true, K::Text),
-              Read("POP3Ssl", true, K::Flag),
-          }};
+          Reads({kWebInBeforeMailbox, kPop3MailboxReads, kWebInAfterMailbox})};
 }
+
+constexpr ParamSpec kYDOutBeforeServer[] = {
+    Read("SOURCE_DATA", true, K::Integer),
+    Read("CLIENT_TYPE_EXPORT", true, K::Integer),
+    Read("TYPE_PRICE_SCHEMES", true, K::Text),
+    Read("FolderSharing", true, K::Text),
+    Read("Interval", true, K::Integer),
+    Read("FolderExport", true, K::Folder),
+    Read("TypeChange", true, K::Integer),
+    Read("TimeOutCount", true, K::Integer),
+    Read("RepeatEveryTimeHMS", true, K::Integer),
+    Read("ScheduleType", true, K::Integer),
+    Read("IsAutoStart", true, K::Integer),
+    Read("TimeList", false, K::Text),
+    Read("SMTPUseAuthentication", true, K::Integer),
+    Read("SMTPPort", false, K::Integer, false, "TypeChange"),
+};
+constexpr ParamSpec kYDOutAfterServer[] = {
+    Read("SMTPGet", false, K::Text),
+    Read("SAVE_TO_BACKUP", false, K::Flag),
+    Read("EnableExportEncrypt", false, K::Flag),
+    Read("SMTPSsl", false, K::Flag),
+    Read("ExportPublicKey", false, K::Text),
+    Read("PC_SRV_NAME_YD_OUT", true, K::Text),
+    Read("ExportDQV", false, K::Flag),
+};
 
 SettingsProfile YDOut() {
   return {ServiceKind::YDOut,
@@ -64,34 +115,22 @@ SettingsProfile YDOut() {
           "Error in decrypting password: ",
           kMissingYDAdmin,
           ExchangeKeyOf("PC_SRV_NAME_YD_OUT").name,
-          {
-              Read("SOURCE_DATA", true, K::Integer),
-              Read("CLIENT_TYPE_EXPORT", true, K::Integer),
-              Read("TYPE_PRICE_SCHEMES", true, K::Text),
-              Read("FolderSharing", true, K::Text),
-              Read("Interval", true, K::Integer),
-              Read("FolderExport", true, K::Folder),
-              Read("TypeChange", true, K::Integer),
-              Read("TimeOutCount", true, K::Integer),
-              Read("RepeatEveryTimeHMS", true, K::Integer),
-              Read("ScheduleType", true, K::Integer),
-              Read("IsAutoStart", true, K::Integer),
-              Read("TimeList", false, K::Text),
-              Read("SMTPUseAuthentication", true, K::Integer),
-              Read("SMTPPort", false, K::Integer, false, "TypeChange"),
-              Read("SMTPServer", false, K::Text),
-              Read("SMTPLogin", false, K::Scrambled),
-              Read("SMTPPass", false, K::Scrambled),
-              Read("SMTPSender", false, K::Text),
-              Read("SMTPGet", false, K::Text),
-              Read("SAVE_TO_BACKUP", false, K::Flag),
-              Read("EnableExportEncrypt", false, K::Flag),
-              Read("SMTPSsl", false, K::Flag),
-              Read("ExportPublicKey", false, K::Text),
-              Read("PC_SRV_NAME_YD_OUT", true, K::Text),
-              Read("ExportDQV", false, K::Flag),
-          }};
+          Reads({kYDOutBeforeServer, kSmtpServerReads, kYDOutAfterServer})};
 }
+
+constexpr ParamSpec kYDInBeforeMailbox[] = {
+    Read("CIntervalYDInSrvc", true, K::Integer, true),
+    Read("FolderSharingYDIn", true, K::Folder),
+    Read("CFolderYDImport", true, K::Folder),
+    Read("Pop3EnableYDIn", true, K::Flag),
+    Read("POP3Port", false, K::Integer, false, "Pop3EnableYDIn"),
+};
+constexpr ParamSpec kYDInAfterMailbox[] = {
+    Read("EnableImportEncrypt", false, K::Flag),
+    Read("POP3Ssl", false, K::Flag),
+    Read("PC_SRV_NAME_YD_IN", true, K::Text),
+    Read("ExportDQV", false, K::Flag),
+};
 
 SettingsProfile YDIn() {
   return {ServiceKind::YDIn,
@@ -102,21 +141,20 @@ SettingsProfile YDIn() {
           "Error in decrypting password: ",
           kMissingAdmin,
           ExchangeKeyOf("PC_SRV_NAME_YD_IN").name,
-          {
-              Read("CIntervalYDInSrvc", true, K::Integer, true),
-              Read("FolderSharingYDIn", true, K::Folder),
-              Read("CFolderYDImport", true, K::Folder),
-              Read("Pop3EnableYDIn", true, K::Flag),
-              Read("POP3Port", false, K::Integer, false, "Pop3EnableYDIn"),
-              Read("POP3Server", false, K::Text),
-              Read("POP3Login", false, K::Scrambled),
-              Read("POP3Pass", false, K::Scrambled),
-              Read("EnableImportEncrypt", false, K::Flag),
-              Read("POP3Ssl", false, K::Flag),
-              Read("PC_SRV_NAME_YD_IN", true, K::Text),
-              Read("ExportDQV", false, K::Flag),
-          }};
+          Reads({kYDInBeforeMailbox, kPop3MailboxReads, kYDInAfterMailbox})};
 }
+
+constexpr ParamSpec kWebOutBeforeServer[] = {
+    Read("IntervalWeb", true, K::Integer),
+    Read("FolderWebExport", false, K::Folder),
+    Read("SMTPUseAuthentication", true, K::Integer),
+    Read("SMTPPort", false, K::IntegerOrZero),
+};
+constexpr ParamSpec kWebOutAfterServer[] = {
+    Read("PC_SRV_NAME_WEB_OUT", true, K::Text),
+    Read("SAVE_TO_BACKUP", false, K::Flag),
+    Read("SMTPSsl", false, K::Flag),
+};
 
 SettingsProfile WebOut() {
   return {ServiceKind::WebOut,
@@ -127,19 +165,7 @@ SettingsProfile WebOut() {
           "Error in decrypting password: ",
           kMissingAdmin,
           ExchangeKeyOf("PC_SRV_NAME_WEB_OUT").name,
-          {
-              Read("IntervalWeb", true, K::Integer),
-              Read("FolderWebExport", false, K::Folder),
-              Read("SMTPUseAuthentication", true, K::Integer),
-              Read("SMTPPort", false, K::IntegerOrZero),
-              Read("SMTPServer", false, K::Text),
-              Read("SMTPLogin", false, K::Scrambled),
-              Read("SMTPPass", false, K::Scrambled),
-              Read("SMTPSender", false, K::Text),
-              Read("PC_SRV_NAME_WEB_OUT", true, K::Text),
-              Read("SAVE_TO_BACKUP", false, K::Flag),
-              Read("SMTPSsl", false, K::Flag),
-          }};
+          Reads({kWebOutBeforeServer, kSmtpServerReads, kWebOutAfterServer})};
 }
 
 }  // namespace
