@@ -135,7 +135,7 @@ std::vector<std::string> ReadsNotWrittenAlike(const Program& program) {
 
 // The dialogs' tables are the table of exchange parameters, and each service finds every parameter
 // it reads written by its side's dialog in a kind it reads, or named as set by someone else.
-TEST(ExchangeKeys, EveryParameterAServiceReadsIsSavedByItsSidesDialogInAKindTheServiceReads) {
+TEST(ExchangeParameterTable, EveryParameterAServiceReadsIsSavedByItsSidesDialogInAKindTheServiceReads) {
   for (const auto& program : Programs()) {
     EXPECT_EQ(DialogRowsOffTheTable(program), std::vector<std::string>{}) << program.name;
     EXPECT_EQ(ReadsNotWrittenAlike(program), std::vector<std::string>{}) << program.name;

@@ -23,7 +23,7 @@ std::vector<std::string> NamesAlikeAsStored(std::span<const ExchangeKey> keys) {
   return found;
 }
 
-TEST(ExchangeKeys, NoTwoNamesAreAlikeInTheirFirst20Characters) {
+TEST(ExchangeParameterTable, NoTwoNamesAreAlikeInTheirFirst20Characters) {
   EXPECT_EQ(NamesAlikeAsStored(kExchangeKeys), std::vector<std::string>{});
   // Two names that differ after their 20th character are one parameter to the databases; a name
   // differing within them is another one.
