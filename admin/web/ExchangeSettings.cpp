@@ -11,41 +11,40 @@ namespace jvr::webadmin {
 
 namespace {
 
-using admincommon::ParamKind;
 using ParamDef = admincommon::ExchangeParamDef<TExchConfigParams>;
 
 // The web services' own parameters in the order of the record, then the mail parameters both sides
 // store; the three connection fields come from the program's own connection.
 const ParamDef kOwn[] = {
-    {"IntervalWeb", "5", ParamKind::Integer, JVR_PARAM_MEMBER(IntervalWeb)},
-    {"IntervalWebInSrvc", "300", ParamKind::Integer, JVR_PARAM_MEMBER(IntervalWebInSrvc)},
-    {"TimeOutIntervalWeb", "90", ParamKind::Integer, JVR_PARAM_MEMBER(TimeOutIntervalWeb)},
-    {"TimeOutCountWeb", "3", ParamKind::Integer, JVR_PARAM_MEMBER(TimeOutCountWeb)},
-    {"GenerateLogin", "1", ParamKind::Integer, JVR_PARAM_MEMBER(GenerateLogin)},
-    {"CardGrNumToLogin", "0", ParamKind::Integer, JVR_PARAM_MEMBER(CardGrNumToLogin)},
-    {"TypeChange", "0", ParamKind::Integer, JVR_PARAM_MEMBER(TypeChange)},
-    {"GenerateLoginForFirm", "1", ParamKind::Integer, JVR_PARAM_MEMBER(GenerateLoginForFirm)},
-    {"CardGrNumToLoginFirm", "0", ParamKind::Integer, JVR_PARAM_MEMBER(CardGrNumToLoginFirm)},
-    {"CheckTrnExists", "0", ParamKind::Integer, JVR_PARAM_MEMBER(CheckTrnExists)},
-    {"Pop3Enable", "0", ParamKind::Integer, JVR_PARAM_MEMBER(Pop3Enable)},
-    {"FolderOutWeb", "", ParamKind::Text, JVR_PARAM_MEMBER(FolderOutWeb)},
-    {"FolderWebExport", "Export", ParamKind::Text, JVR_PARAM_MEMBER(FolderWebExport)},
-    {"FolderWebImport", "Import", ParamKind::Text, JVR_PARAM_MEMBER(FolderWebImport)},
-    {"FolderWebInSrvc", "", ParamKind::Text, JVR_PARAM_MEMBER(FolderWebInSrvc)},
-    {"FolderSharing", "Sharing", ParamKind::Text, JVR_PARAM_MEMBER(FolderSharing)},
-    {"WebExtendedLogs", "0", ParamKind::Flag, JVR_PARAM_MEMBER(WebExtendedLogs)},
-    {"PasswordIsLogin", "0", ParamKind::Integer, JVR_PARAM_MEMBER(PasswordIsLogin)},
-    {"UrgentRepeatTime", "60", ParamKind::Integer, JVR_PARAM_MEMBER(UrgentRepeatTime)},
-    {"UrgentRepeatTimeHMS", "0", ParamKind::Byte, JVR_PARAM_MEMBER(UrgentRepeatTimeHMS)},
-    {"CheckEmailThreadSeparate", "1", ParamKind::Flag, JVR_PARAM_MEMBER(CheckEmailThreadSeparate)},
-    {"SAVE_TO_BACKUP", "0", ParamKind::Flag, JVR_PARAM_MEMBER(SAVE_TO_BACKUP)},
+    JVR_EXCHANGE_PARAM(IntervalWeb),
+    JVR_EXCHANGE_PARAM(IntervalWebInSrvc),
+    JVR_EXCHANGE_PARAM(TimeOutIntervalWeb),
+    JVR_EXCHANGE_PARAM(TimeOutCountWeb),
+    JVR_EXCHANGE_PARAM(GenerateLogin),
+    JVR_EXCHANGE_PARAM(CardGrNumToLogin),
+    JVR_EXCHANGE_PARAM(TypeChange),
+    JVR_EXCHANGE_PARAM(GenerateLoginForFirm),
+    JVR_EXCHANGE_PARAM(CardGrNumToLoginFirm),
+    JVR_EXCHANGE_PARAM(CheckTrnExists),
+    JVR_EXCHANGE_PARAM(Pop3Enable),
+    JVR_EXCHANGE_PARAM(FolderOutWeb),
+    JVR_EXCHANGE_PARAM(FolderWebExport),
+    JVR_EXCHANGE_PARAM(FolderWebImport),
+    JVR_EXCHANGE_PARAM(FolderWebInSrvc),
+    JVR_EXCHANGE_PARAM(FolderSharing),
+    JVR_EXCHANGE_PARAM(WebExtendedLogs),
+    JVR_EXCHANGE_PARAM(PasswordIsLogin),
+    JVR_EXCHANGE_PARAM(UrgentRepeatTime),
+    JVR_EXCHANGE_PARAM(UrgentRepeatTimeHMS),
+    JVR_EXCHANGE_PARAM(CheckEmailThreadSeparate),
+    JVR_EXCHANGE_PARAM(SAVE_TO_BACKUP),
 };
 // Written only: the record's connection fields, taken from the program's own connection and never
 // read from the database.
 const ParamDef kConnection[] = {
-    {"ServerNameWeb", "", ParamKind::Text, JVR_PARAM_MEMBER(ServerNameWeb)},
-    {"ShemaWeb", "", ParamKind::Text, JVR_PARAM_MEMBER(ShemaWeb)},
-    {"OraHomeWeb", "0", ParamKind::Integer, JVR_PARAM_MEMBER(OraHomeWeb)},
+    JVR_EXCHANGE_PARAM(ServerNameWeb),
+    JVR_EXCHANGE_PARAM(ShemaWeb),
+    JVR_EXCHANGE_PARAM(OraHomeWeb),
 };
 
 const std::vector<ParamDef>& Params() {
@@ -69,6 +68,8 @@ constexpr std::string_view kSaveOrderAfterMail[] = {
     "UrgentRepeatTimeHMS",
     "SAVE_TO_BACKUP",
 };
+
+static_assert(settings::AreExchangeKeys(kSaveOrderBeforeMail) && settings::AreExchangeKeys(kSaveOrderAfterMail));
 
 const std::vector<std::string_view>& SaveOrder() {
   static const std::vector<std::string_view> order = admincommon::JoinedParts<std::string_view>(

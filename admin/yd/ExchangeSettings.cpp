@@ -11,7 +11,6 @@ namespace jvr::ydadmin {
 
 namespace {
 
-using admincommon::ParamKind;
 using ParamDef = admincommon::ExchangeParamDef<TExchConfigParams>;
 
 // TYPE_PRICE_SCHEMES is text to the shared reading and writing; its digits are put in shape here.
@@ -20,36 +19,28 @@ constexpr std::string_view kPriceSchemesKey = "TYPE_PRICE_SCHEMES";
 // In the order of the record: the YD services' folders and intervals, the mail parameters both
 // sides store, then the export's choices, the security and the schedule.
 const ParamDef kFolders[] = {
-    {"TypeChange", "0", ParamKind::Integer, JVR_PARAM_MEMBER(TypeChange)},
-    {"FolderYDInSrvc", "", ParamKind::Text, JVR_PARAM_MEMBER(FolderYDInSrvc)},
-    {"FolderOut", "", ParamKind::Text, JVR_PARAM_MEMBER(FolderOut)},
-    {"FolderExport", "", ParamKind::Text, JVR_PARAM_MEMBER(FolderExport)},
-    {"FolderSharingYDIn", "Sharing", ParamKind::Text, JVR_PARAM_MEMBER(FolderSharingYDIn)},
-    {"CFolderYDImport", "Import", ParamKind::Text, JVR_PARAM_MEMBER(CFolderYDImport)},
-    {"CIntervalYDInSrvc", "300", ParamKind::Integer, JVR_PARAM_MEMBER(CIntervalYDInSrvc)},
-    {"Pop3EnableYDIn", "0", ParamKind::Integer, JVR_PARAM_MEMBER(Pop3EnableYDIn)},
-    {"FolderSharing", "Sharing", ParamKind::Text, JVR_PARAM_MEMBER(FolderSharing)},
-    {"YDExtendedLogs", "0", ParamKind::Flag, JVR_PARAM_MEMBER(YDExtendedLogs)},
-    {"TimeOutInterval", "90", ParamKind::Integer, JVR_PARAM_MEMBER(TimeOutInterval)},
-    {"TimeOutCount", "3", ParamKind::Integer, JVR_PARAM_MEMBER(TimeOutCount)},
-    {"HTTPYDServerPort", "8085", ParamKind::Integer, JVR_PARAM_MEMBER(HTTPYDServerPort)},
+    JVR_EXCHANGE_PARAM(TypeChange),        JVR_EXCHANGE_PARAM(FolderYDInSrvc),    JVR_EXCHANGE_PARAM(FolderOut),
+    JVR_EXCHANGE_PARAM(FolderExport),      JVR_EXCHANGE_PARAM(FolderSharingYDIn), JVR_EXCHANGE_PARAM(CFolderYDImport),
+    JVR_EXCHANGE_PARAM(CIntervalYDInSrvc), JVR_EXCHANGE_PARAM(Pop3EnableYDIn),    JVR_EXCHANGE_PARAM(FolderSharing),
+    JVR_EXCHANGE_PARAM(YDExtendedLogs),    JVR_EXCHANGE_PARAM(TimeOutInterval),   JVR_EXCHANGE_PARAM(TimeOutCount),
+    JVR_EXCHANGE_PARAM(HTTPYDServerPort),
 };
 const ParamDef kExport[] = {
-    {"SOURCE_DATA", "1", ParamKind::Integer, JVR_PARAM_MEMBER(SOURCE_DATA)},
-    {"CLIENT_TYPE_EXPORT", "0", ParamKind::Integer, JVR_PARAM_MEMBER(CLIENT_TYPE_EXPORT)},
-    {"TYPE_PRICE_SCHEMES", "11110111", ParamKind::Text, JVR_PARAM_MEMBER(TYPE_PRICE_SCHEMES)},
-    {"EXPORT_PERIOD", "1", ParamKind::Integer, JVR_PARAM_MEMBER(EXPORT_PERIOD)},
-    {"EXPORT_NEW_CLIENT", "1", ParamKind::Flag, JVR_PARAM_MEMBER(EXPORT_NEW_CLIENT)},
-    {"EnableImportEncrypt", "0", ParamKind::Flag, JVR_PARAM_MEMBER(EnableImportEncrypt)},
-    {"EnableExportEncrypt", "0", ParamKind::Flag, JVR_PARAM_MEMBER(EnableExportEncrypt)},
-    {"ExportPublicKey", "", ParamKind::Text, JVR_PARAM_MEMBER(ExportPublicKey)},
-    {"ExportDQV", "0", ParamKind::Integer, JVR_PARAM_MEMBER(ExportDQV)},
-    {"SAVE_TO_BACKUP", "0", ParamKind::Flag, JVR_PARAM_MEMBER(SAVE_TO_BACKUP)},
-    {"IsAutoStart", "0", ParamKind::Flag, JVR_PARAM_MEMBER(Schedule.IsAutoStart)},
-    {"ScheduleType", "0", ParamKind::Integer, JVR_PARAM_MEMBER(Schedule.ScheduleType)},
-    {"TimeList", "", ParamKind::Text, JVR_PARAM_MEMBER(Schedule.TimeList)},
-    {"Interval", "86400", ParamKind::Integer, JVR_PARAM_MEMBER(Schedule.Interval)},
-    {"RepeatEveryTimeHMS", "0", ParamKind::Integer, JVR_PARAM_MEMBER(Schedule.RepeatEveryTimeHMS)},
+    JVR_EXCHANGE_PARAM(SOURCE_DATA),
+    JVR_EXCHANGE_PARAM(CLIENT_TYPE_EXPORT),
+    JVR_EXCHANGE_PARAM(TYPE_PRICE_SCHEMES),
+    JVR_EXCHANGE_PARAM(EXPORT_PERIOD),
+    JVR_EXCHANGE_PARAM(EXPORT_NEW_CLIENT),
+    JVR_EXCHANGE_PARAM(EnableImportEncrypt),
+    JVR_EXCHANGE_PARAM(EnableExportEncrypt),
+    JVR_EXCHANGE_PARAM(ExportPublicKey),
+    JVR_EXCHANGE_PARAM(ExportDQV),
+    JVR_EXCHANGE_PARAM(SAVE_TO_BACKUP),
+    JVR_EXCHANGE_PARAM_OF("IsAutoStart", Schedule.IsAutoStart),
+    JVR_EXCHANGE_PARAM_OF("ScheduleType", Schedule.ScheduleType),
+    JVR_EXCHANGE_PARAM_OF("TimeList", Schedule.TimeList),
+    JVR_EXCHANGE_PARAM_OF("Interval", Schedule.Interval),
+    JVR_EXCHANGE_PARAM_OF("RepeatEveryTimeHMS", Schedule.RepeatEveryTimeHMS),
 };
 
 const std::vector<ParamDef>& Params() {
@@ -71,6 +62,9 @@ constexpr std::string_view kSaveOrderAfterMail[] = {
     "IsAutoStart",         "ScheduleType",        "TimeList",           "Interval",       "RepeatEveryTimeHMS",
     "EnableImportEncrypt", "EnableExportEncrypt", "ExportDQV",          "SAVE_TO_BACKUP",
 };
+
+static_assert(settings::AreExchangeKeys(kSaveOrderBeforeMail) && settings::AreExchangeKeys(kSmtpGet) &&
+              settings::AreExchangeKeys(kSaveOrderAfterMail));
 
 const std::vector<std::string_view>& SaveOrder() {
   static const std::vector<std::string_view> order = admincommon::JoinedParts<std::string_view>(

@@ -50,7 +50,11 @@ void ReadExchangeParam(std::string_view key, std::string_view def, ParamKind kin
       break;
     }
     case ParamKind::Flag:
-      *std::get<bool*>(field) = stored == "1";
+      if (auto* number = std::get_if<int*>(&field)) {
+        **number = stored == "1" ? 1 : 0;
+      } else {
+        *std::get<bool*>(field) = stored == "1";
+      }
       break;
     case ParamKind::Text:
       *std::get<std::string*>(field) = stored;
@@ -73,6 +77,7 @@ std::string ExchangeParamText(ParamKind kind, ParamField field) {
     case ParamKind::Byte:
       return std::to_string(std::clamp(*std::get<int*>(field), 0, 255));
     case ParamKind::Flag:
+      if (const auto* number = std::get_if<int*>(&field)) return **number == 1 ? "1" : "0";
       return *std::get<bool*>(field) ? "1" : "0";
     case ParamKind::Text:
       return *std::get<std::string*>(field);

@@ -9,11 +9,13 @@
 #include <variant>
 #include <vector>
 
+#include "exchange/common/settings/ExchangeKeys.h"
+
 namespace jvr::admincommon {
 
-// How an exchange parameter is kept as database text: a whole number, a whole number from 0 to
-// 255, "1"/"0", the text itself, or the text scrambled into upper-case hex.
-enum class ParamKind { Integer, Byte, Flag, Text, Scrambled };
+// How an exchange parameter is kept as database text (the table of exchange parameters,
+// kExchangeKeys, says it of each). A flag may fill a whole-number member: 1 on, 0 off.
+using ParamKind = settings::StoredKind;
 
 // The member of a program's settings record that one parameter fills.
 using ParamField = std::variant<int*, bool*, std::string*>;
@@ -31,6 +33,16 @@ struct ExchangeParamDef {
 // The member of a parameter table's record that a row fills ("Schedule.Interval" for a member of a
 // member): a lambda without captures, which becomes the row's function for the table's record.
 #define JVR_PARAM_MEMBER(member) [](auto& record) -> ::jvr::admincommon::ParamField { return &record.member; }
+
+// The row of the exchange parameter `keyName` (its key, default and kind from the table of
+// exchange parameters, kExchangeKeys; a name without a row there does not compile) filling
+// `member`; JVR_EXCHANGE_PARAM(Key) for the member named as the key.
+#define JVR_EXCHANGE_PARAM_OF(keyName, member)                                                 \
+  {                                                                                            \
+    ::jvr::settings::ExchangeKeyOf(keyName).name, ::jvr::settings::ExchangeKeyOf(keyName).def, \
+        ::jvr::settings::ExchangeKeyOf(keyName).kind, JVR_PARAM_MEMBER(member)                 \
+  }
+#define JVR_EXCHANGE_PARAM(key) JVR_EXCHANGE_PARAM_OF(#key, key)
 
 // The row of `key`; a key without a row is a mistake of the program and throws std::out_of_range.
 template <class Record>
@@ -61,13 +73,14 @@ template <class Record>
 [[nodiscard]] std::optional<int> StrictInteger(std::string_view text, int min, int max);
 [[nodiscard]] std::optional<int> StrictInteger(std::string_view text);
 
-// Fills `field` from the stored text of the parameter `key`. A number that cannot be read takes
-// `def`, a scrambled value that is not hex text is read as empty; each such case adds a line to
-// `warnings` (when given).
+// Fills `field` from the stored text of the parameter `key`: a flag is on for "1" alone (1 in a
+// whole-number member, 0 otherwise). A number that cannot be read takes `def`, a scrambled value
+// that is not hex text is read as empty; each such case adds a line to `warnings` (when given).
 void ReadExchangeParam(std::string_view key, std::string_view def, ParamKind kind, const std::string& stored,
                        ParamField field, std::vector<std::string>* warnings);
 
-// The text `field` is stored as (a Byte is held within 0..255).
+// The text `field` is stored as (a Byte is held within 0..255; a flag in a whole-number member is
+// "1" for 1 alone).
 [[nodiscard]] std::string ExchangeParamText(ParamKind kind, ParamField field);
 
 // How a settings dialog shows `field`: a number as decimal text, a flag as "1" or "0", a text (a

@@ -6,25 +6,25 @@
 
 namespace jvr::admincommon {
 
-// The mail parameters that both sides store alike, in key, default, kind and member: the export
-// service's SMTP server and the import service's POP3 mailbox. A side's table takes them as one
-// part; its record names the members as these rows do.
+// The mail parameters that both sides store alike (key, default and kind from the table of exchange
+// parameters): the export service's SMTP server and the import service's POP3 mailbox. A side's
+// table takes them as one part; its record names the members as the keys.
 template <class Record>
 inline constexpr ExchangeParamDef<Record> kMailExchangeParams[] = {
-    {"SMTPUseAuthentication", "0", ParamKind::Integer, JVR_PARAM_MEMBER(SMTPUseAuthentication)},
-    {"SMTPPort", "25", ParamKind::Integer, JVR_PARAM_MEMBER(SMTPPort)},
-    {"SMTPServer", "", ParamKind::Text, JVR_PARAM_MEMBER(SMTPServer)},
-    {"SMTPLogin", "", ParamKind::Scrambled, JVR_PARAM_MEMBER(SMTPLogin)},
-    {"SMTPPass", "", ParamKind::Scrambled, JVR_PARAM_MEMBER(SMTPPass)},
-    {"SMTPSender", "", ParamKind::Text, JVR_PARAM_MEMBER(SMTPSender)},
-    {"SMTPGet", "", ParamKind::Text, JVR_PARAM_MEMBER(SMTPGet)},
-    {"POP3Port", "110", ParamKind::Integer, JVR_PARAM_MEMBER(POP3Port)},
-    {"POP3Server", "", ParamKind::Text, JVR_PARAM_MEMBER(POP3Server)},
-    {"POP3Login", "", ParamKind::Scrambled, JVR_PARAM_MEMBER(POP3Login)},
-    {"POP3Pass", "", ParamKind::Scrambled, JVR_PARAM_MEMBER(POP3Pass)},
-    {"POP3Get", "", ParamKind::Text, JVR_PARAM_MEMBER(POP3Get)},
-    {"SMTPSsl", "0", ParamKind::Flag, JVR_PARAM_MEMBER(SMTPSsl)},
-    {"POP3Ssl", "0", ParamKind::Flag, JVR_PARAM_MEMBER(POP3Ssl)},
+    JVR_EXCHANGE_PARAM(SMTPUseAuthentication),
+    JVR_EXCHANGE_PARAM(SMTPPort),
+    JVR_EXCHANGE_PARAM(SMTPServer),
+    JVR_EXCHANGE_PARAM(SMTPLogin),
+    JVR_EXCHANGE_PARAM(SMTPPass),
+    JVR_EXCHANGE_PARAM(SMTPSender),
+    JVR_EXCHANGE_PARAM(SMTPGet),
+    JVR_EXCHANGE_PARAM(POP3Port),
+    JVR_EXCHANGE_PARAM(POP3Server),
+    JVR_EXCHANGE_PARAM(POP3Login),
+    JVR_EXCHANGE_PARAM(POP3Pass),
+    JVR_EXCHANGE_PARAM(POP3Get),
+    JVR_EXCHANGE_PARAM(SMTPSsl),
+    JVR_EXCHANGE_PARAM(POP3Ssl),
 };
 
 // The order in which both sides write the mail parameters: the SMTP server's (SMTPGet, which the
@@ -35,5 +35,7 @@ inline constexpr std::string_view kSmtpSaveOrder[] = {
 };
 inline constexpr std::string_view kPop3SaveOrder[] = {"POP3Port", "POP3Server", "POP3Login", "POP3Pass", "POP3Get"};
 inline constexpr std::string_view kMailTlsSaveOrder[] = {"SMTPSsl", "POP3Ssl"};
+static_assert(settings::AreExchangeKeys(kSmtpSaveOrder) && settings::AreExchangeKeys(kPop3SaveOrder) &&
+              settings::AreExchangeKeys(kMailTlsSaveOrder));
 
 }  // namespace jvr::admincommon

@@ -1,5 +1,8 @@
 #include "exchange/common/settings/ServiceProfile.h"
 
+#include <initializer_list>
+#include <span>
+
 namespace jvr::settings {
 namespace {
 
@@ -10,6 +13,61 @@ constexpr std::string_view kMissingYDAdmin =
 
 using K = ParamKind;
 
+// Below, the services' reading tables: which service reads which exchange parameter, in what order,
+// whether it must be set and how strictly its text is read.
+
+// A row of a service's table: the parameter `name` of the table of exchange parameters (a name
+// outside it does not compile), read by `rule`, which must suit how the parameter is stored.
+consteval ParamSpec Read(std::string_view name, bool required, ParamKind rule, bool positive = false,
+                         std::string_view strictWhen = {}) {
+  const ExchangeKey& key = ExchangeKeyOf(name);
+  if (!Suits(rule, key.kind)) throw "the rule does not suit how the parameter is stored";
+  if (!strictWhen.empty()) strictWhen = ExchangeKeyOf(strictWhen).name;
+  return {key.name, required, rule, positive, strictWhen};
+}
+
+// A table made of parts, in their order.
+std::vector<ParamSpec> Reads(std::initializer_list<std::span<const ParamSpec>> parts) {
+  std::vector<ParamSpec> rows;
+  for (const auto part : parts) rows.insert(rows.end(), part.begin(), part.end());
+  return rows;
+}
+
+// The mail server's parameters after its port, as both exporters read them.
+constexpr ParamSpec kSmtpServerReads[] = {
+    Read("SMTPServer", false, K::Text),
+    Read("SMTPLogin", false, K::Scrambled),
+    Read("SMTPPass", false, K::Scrambled),
+    Read("SMTPSender", false, K::Text),
+};
+// The mailbox's parameters after its port, as both importers read them.
+constexpr ParamSpec kPop3MailboxReads[] = {
+    Read("POP3Server", false, K::Text),
+    Read("POP3Login", false, K::Scrambled),
+    Read("POP3Pass", false, K::Scrambled),
+};
+
+constexpr ParamSpec kWebInBeforeMailbox[] = {
+    Read("IntervalWebInSrvc", true, K::Integer, true),
+    Read("FolderSharing", true, K::Folder),
+    Read("FolderWebImport", true, K::Folder),
+    Read("Pop3Enable", true, K::Flag),
+    Read("TimeOutIntervalWeb", true, K::Integer),
+    Read("TimeOutCountWeb", true, K::Integer),
+    Read("GenerateLogin", true, K::Flag),
+    Read("PasswordIsLogin", true, K::Integer),
+    Read("CardGrNumToLogin", true, K::Flag),
+    Read("GenerateLoginForFirm", true, K::Flag),
+    Read("CardGrNumToLoginFirm", true, K::Flag),
+    Read("CheckTrnExists", true, K::Flag),
+    Read("POP3Port", false, K::IntegerOrZero),
+};
+constexpr ParamSpec kWebInAfterMailbox[] = {
+    Read("CheckEmailThreadSeparate", true, K::Flag),
+    Read("PC_SRV_NAME_WEB_IN", true, K::Text),
+    Read("POP3Ssl", true, K::Flag),
+};
+
 SettingsProfile WebIn() {
   return {ServiceKind::WebIn,
           Side::Web,
@@ -18,29 +76,35 @@ SettingsProfile WebIn() {
           "Error decrypting user name: ",
           "Error decrypting password: ",
           kMissingAdmin,
-          "PC_SRV_NAME_WEB_IN",
-          {
-              {"IntervalWebInSrvc", true, K::Integer, true},
-              {"FolderSharing", true, K::Folder},
-              {"FolderWebImport", true, K::Folder},
-              {"Pop3Enable", true, K::Flag},
-              {"TimeOutIntervalWeb", true, K::Integer},
-              {"TimeOutCountWeb", true, K::Integer},
-              {"GenerateLogin", true, K::Flag},
-              {"PasswordIsLogin", true, K::Integer},
-              {"CardGrNumToLogin", true, K::Flag},
-              {"GenerateLoginForFirm", true, K::Flag},
-              {"CardGrNumToLoginFirm", true, K::Flag},
-              {"CheckTrnExists", true, K::Flag},
-              {"POP3Port", false, K::IntegerOrZero},
-              {"POP3Server", false, K::Text},
-              {"POP3Login", false, K::Scrambled},
-              {"POP3Pass", false, K::Scrambled},
-              {"CheckEmailThreadSeparate", true, K::Flag},
-              {"PC_SRV_NAME_WEB_IN", true, K::Text},
-              {"POP3Ssl", true, K::Flag},
-          }};
+          ExchangeKeyOf("PC_SRV_NAME_WEB_IN").name,
+          Reads({kWebInBeforeMailbox, kPop3MailboxReads, kWebInAfterMailbox})};
 }
+
+constexpr ParamSpec kYDOutBeforeServer[] = {
+    Read("SOURCE_DATA", true, K::Integer),
+    Read("CLIENT_TYPE_EXPORT", true, K::Integer),
+    Read("TYPE_PRICE_SCHEMES", true, K::Text),
+    Read("FolderSharing", true, K::Text),
+    Read("Interval", true, K::Integer),
+    Read("FolderExport", true, K::Folder),
+    Read("TypeChange", true, K::Integer),
+    Read("TimeOutCount", true, K::Integer),
+    Read("RepeatEveryTimeHMS", true, K::Integer),
+    Read("ScheduleType", true, K::Integer),
+    Read("IsAutoStart", true, K::Integer),
+    Read("TimeList", false, K::Text),
+    Read("SMTPUseAuthentication", true, K::Integer),
+    Read("SMTPPort", false, K::Integer, false, "TypeChange"),
+};
+constexpr ParamSpec kYDOutAfterServer[] = {
+    Read("SMTPGet", false, K::Text),
+    Read("SAVE_TO_BACKUP", false, K::Flag),
+    Read("EnableExportEncrypt", false, K::Flag),
+    Read("SMTPSsl", false, K::Flag),
+    Read("ExportPublicKey", false, K::Text),
+    Read("PC_SRV_NAME_YD_OUT", true, K::Text),
+    Read("ExportDQV", false, K::Flag),
+};
 
 SettingsProfile YDOut() {
   return {ServiceKind::YDOut,
@@ -50,35 +114,23 @@ SettingsProfile YDOut() {
           "Error in decrypting user name: ",
           "Error in decrypting password: ",
           kMissingYDAdmin,
-          "PC_SRV_NAME_YD_OUT",
-          {
-              {"SOURCE_DATA", true, K::Integer},
-              {"CLIENT_TYPE_EXPORT", true, K::Integer},
-              {"TYPE_PRICE_SCHEMES", true, K::Text},
-              {"FolderSharing", true, K::Text},
-              {"Interval", true, K::Integer},
-              {"FolderExport", true, K::Folder},
-              {"TypeChange", true, K::Integer},
-              {"TimeOutCount", true, K::Integer},
-              {"RepeatEveryTimeHMS", true, K::Integer},
-              {"ScheduleType", true, K::Integer},
-              {"IsAutoStart", true, K::Integer},
-              {"TimeList", false, K::Text},
-              {"SMTPUseAuthentication", true, K::Integer},
-              {"SMTPPort", false, K::Integer, false, "TypeChange"},
-              {"SMTPServer", false, K::Text},
-              {"SMTPLogin", false, K::Scrambled},
-              {"SMTPPass", false, K::Scrambled},
-              {"SMTPSender", false, K::Text},
-              {"SMTPGet", false, K::Text},
-              {"SAVE_TO_BACKUP", false, K::Flag},
-              {"EnableExportEncrypt", false, K::Flag},
-              {"SMTPSsl", false, K::Flag},
-              {"ExportPublicKey", false, K::Text},
-              {"PC_SRV_NAME_YD_OUT", true, K::Text},
-              {"ExportDQV", false, K::Flag},
-          }};
+          ExchangeKeyOf("PC_SRV_NAME_YD_OUT").name,
+          Reads({kYDOutBeforeServer, kSmtpServerReads, kYDOutAfterServer})};
 }
+
+constexpr ParamSpec kYDInBeforeMailbox[] = {
+    Read("CIntervalYDInSrvc", true, K::Integer, true),
+    Read("FolderSharingYDIn", true, K::Folder),
+    Read("CFolderYDImport", true, K::Folder),
+    Read("Pop3EnableYDIn", true, K::Flag),
+    Read("POP3Port", false, K::Integer, false, "Pop3EnableYDIn"),
+};
+constexpr ParamSpec kYDInAfterMailbox[] = {
+    Read("EnableImportEncrypt", false, K::Flag),
+    Read("POP3Ssl", false, K::Flag),
+    Read("PC_SRV_NAME_YD_IN", true, K::Text),
+    Read("ExportDQV", false, K::Flag),
+};
 
 SettingsProfile YDIn() {
   return {ServiceKind::YDIn,
@@ -88,22 +140,21 @@ SettingsProfile YDIn() {
           "Error in decrypting user name: ",
           "Error in decrypting password: ",
           kMissingAdmin,
-          "PC_SRV_NAME_YD_IN",
-          {
-              {"CIntervalYDInSrvc", true, K::Integer, true},
-              {"FolderSharingYDIn", true, K::Folder},
-              {"CFolderYDImport", true, K::Folder},
-              {"Pop3EnableYDIn", true, K::Flag},
-              {"POP3Port", false, K::Integer, false, "Pop3EnableYDIn"},
-              {"POP3Server", false, K::Text},
-              {"POP3Login", false, K::Scrambled},
-              {"POP3Pass", false, K::Scrambled},
-              {"EnableImportEncrypt", false, K::Flag},
-              {"POP3Ssl", false, K::Flag},
-              {"PC_SRV_NAME_YD_IN", true, K::Text},
-              {"ExportDQV", false, K::Flag},
-          }};
+          ExchangeKeyOf("PC_SRV_NAME_YD_IN").name,
+          Reads({kYDInBeforeMailbox, kPop3MailboxReads, kYDInAfterMailbox})};
 }
+
+constexpr ParamSpec kWebOutBeforeServer[] = {
+    Read("IntervalWeb", true, K::Integer),
+    Read("FolderWebExport", false, K::Folder),
+    Read("SMTPUseAuthentication", true, K::Integer),
+    Read("SMTPPort", false, K::IntegerOrZero),
+};
+constexpr ParamSpec kWebOutAfterServer[] = {
+    Read("PC_SRV_NAME_WEB_OUT", true, K::Text),
+    Read("SAVE_TO_BACKUP", false, K::Flag),
+    Read("SMTPSsl", false, K::Flag),
+};
 
 SettingsProfile WebOut() {
   return {ServiceKind::WebOut,
@@ -113,20 +164,8 @@ SettingsProfile WebOut() {
           "Error in decrypting user name: ",
           "Error in decrypting password: ",
           kMissingAdmin,
-          "PC_SRV_NAME_WEB_OUT",
-          {
-              {"IntervalWeb", true, K::Integer},
-              {"FolderWebExport", false, K::Folder},
-              {"SMTPUseAuthentication", true, K::Integer},
-              {"SMTPPort", false, K::IntegerOrZero},
-              {"SMTPServer", false, K::Text},
-              {"SMTPLogin", false, K::Scrambled},
-              {"SMTPPass", false, K::Scrambled},
-              {"SMTPSender", false, K::Text},
-              {"PC_SRV_NAME_WEB_OUT", true, K::Text},
-              {"SAVE_TO_BACKUP", false, K::Flag},
-              {"SMTPSsl", false, K::Flag},
-          }};
+          ExchangeKeyOf("PC_SRV_NAME_WEB_OUT").name,
+          Reads({kWebOutBeforeServer, kSmtpServerReads, kWebOutAfterServer})};
 }
 
 }  // namespace

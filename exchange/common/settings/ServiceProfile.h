@@ -3,6 +3,8 @@
 #include <string_view>
 #include <vector>
 
+#include "exchange/common/settings/ExchangeKeys.h"
+
 namespace jvr::settings {
 
 // The four exchange services.
@@ -11,7 +13,7 @@ enum class ServiceKind { WebIn, YDOut, YDIn, WebOut };
 // Which database a service works on.
 enum class Side { Web, YD };
 
-// How an exchange parameter's text is turned into its value.
+// How a service turns an exchange parameter's text into its value.
 enum class ParamKind {
   Flag,           // on exactly when the text is "1"
   Integer,        // a decimal text converted strictly
@@ -21,7 +23,27 @@ enum class ParamKind {
   Scrambled,      // stored as hex of the scrambled bytes
 };
 
-// One row of a service's parameter table.
+// Whether a service may read a parameter stored as `stored` by `rule`: a flag as a flag (or, its
+// text being "1" or "0", as a whole number), a number as a number, a text as a text or a folder, a
+// scrambled text unscrambled.
+constexpr bool Suits(ParamKind rule, StoredKind stored) {
+  switch (rule) {
+    case ParamKind::Flag:
+      return stored == StoredKind::Flag;
+    case ParamKind::Integer:
+      return stored == StoredKind::Integer || stored == StoredKind::Byte || stored == StoredKind::Flag;
+    case ParamKind::IntegerOrZero:
+      return stored == StoredKind::Integer || stored == StoredKind::Byte;
+    case ParamKind::Text:
+    case ParamKind::Folder:
+      return stored == StoredKind::Text;
+    case ParamKind::Scrambled:
+      return stored == StoredKind::Scrambled;
+  }
+  return false;
+}
+
+// One row of a service's parameter table; the name is a row of kExchangeKeys.
 struct ParamSpec {
   std::string_view name;
   bool required;

@@ -88,6 +88,27 @@ TEST(ExchangeParam, AByteIsStoredWithinItsRange) {
   EXPECT_EQ(ExchangeParamText(ParamKind::Integer, &values.number), "-4");
 }
 
+TEST(ExchangeParam, AFlagInAWholeNumberIsOneForTheText1AloneAndIsStoredAs1Or0) {
+  struct Case {
+    std::string stored;
+    int read;
+    std::string saved;
+  };
+  const Case cases[] = {{"1", 1, "1"}, {"0", 0, "0"}, {"", 0, "0"}, {"2", 0, "0"}, {"yes", 0, "0"}, {"+1", 0, "0"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    Values values;
+    std::vector<std::string> warnings;
+    ReadExchangeParam("P", "1", ParamKind::Flag, c.stored, &values.number, &warnings);
+    EXPECT_EQ(values.number, c.read);
+    EXPECT_EQ(ExchangeParamText(ParamKind::Flag, &values.number), c.saved);
+    EXPECT_TRUE(warnings.empty());
+  }
+  Values values;
+  values.number = 2;  // a member the program set otherwise than a check box would
+  EXPECT_EQ(ExchangeParamText(ParamKind::Flag, &values.number), "0");
+}
+
 TEST(ExchangeParam, ADialogShowsAMemberByItsTypeAndReadsItBack) {
   struct Case {
     ParamKind kind;  // the member: a number, a flag or a text

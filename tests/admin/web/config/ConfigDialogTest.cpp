@@ -22,6 +22,7 @@
 #include "admin/web/config/TfmConfig.h"
 #include "admin/web/config/TfrmCryptDataSettings.h"
 #include "platform/svcctl/ProcessBackend.h"
+#include "tests/admin/common/ConfigDialogCases.h"
 #include "tests/admin/web/WebAdminFixture.h"
 #include "tests/admin/web/WebAdminTestDb.h"
 #include "tests/admin/web/WebConfigParams.h"
@@ -142,54 +143,37 @@ TEST_F(WebConfigDialog, ControlsGiveBackWhatTheyWereGivenAndPassTheFieldsWithout
 
 TEST_F(WebConfigDialog, EveryParameterGoesThroughTheDialogAsItCame) {
   // Every member away from its default and within its field's range.
-  TExchConfigParams p;
-  p.OraHomeWeb = kConnection.oraHome;
-  p.ServerNameWeb = kConnection.server;
-  p.ShemaWeb = "JVR";
-  p.IntervalWeb = 17;
-  p.IntervalWebInSrvc = 120;
-  p.SMTPUseAuthentication = 1;
-  p.SMTPPort = 465;
-  p.POP3Port = 995;
-  p.TimeOutIntervalWeb = 30;
-  p.TimeOutCountWeb = 7;
-  p.GenerateLogin = 0;
-  p.CardGrNumToLogin = 1;
-  p.TypeChange = 1;
-  p.GenerateLoginForFirm = 0;
-  p.CardGrNumToLoginFirm = 1;
-  p.CheckTrnExists = 1;
-  p.Pop3Enable = 1;
-  p.FolderOutWeb = "/var/log/jvr/web-out";
-  p.FolderWebExport = "/var/lib/jvr/Экспорт";
-  p.SMTPSsl = true;
-  p.SMTPServer = "smtp.example.org";
-  p.SMTPLogin = "отправитель";
-  p.SMTPPass = "p@ss;wörd";
-  p.SMTPSender = "web@example.org";
-  p.SMTPGet = "legacy@example.org";
-  p.POP3Ssl = true;
-  p.POP3Get = "in@example.org";
-  p.POP3Server = "pop3.example.org";
-  p.POP3Login = "receiver";
-  p.POP3Pass = "s3cret";
-  p.FolderWebImport = "/var/lib/jvr/Импорт";
-  p.FolderWebInSrvc = "/var/log/jvr/web-in";
-  p.FolderSharing = "/srv/jvr/Обмен";
-  p.WebExtendedLogs = true;
-  p.PasswordIsLogin = 1;
-  p.UrgentRepeatTime = 15;
-  p.UrgentRepeatTimeHMS = 2;
-  p.CheckEmailThreadSeparate = false;
-  p.SAVE_TO_BACKUP = true;
-  form->SetParams(p);
-  TExchConfigParams back;
-  form->GetParams(back);
-  for (const auto& def : ExchangeParams()) {
-    EXPECT_EQ(admincommon::ExchangeParamText(def.kind, def.field(back)),
-              admincommon::ExchangeParamText(def.kind, def.field(p)))
-        << def.key;
-  }
+  constexpr jvr::test::ShownParam kWebParams[] = {
+      {"OraHomeWeb", "1"},  // the program's own home
+      {"ServerNameWeb", "127.0.0.1:5432/jvr_web"},
+      {"ShemaWeb", "JVR"},
+      {"IntervalWeb", "17"},
+      {"IntervalWebInSrvc", "120"},
+      {"TimeOutIntervalWeb", "30"},
+      {"TimeOutCountWeb", "7"},
+      {"GenerateLogin", "0"},
+      {"CardGrNumToLogin", "1"},
+      {"TypeChange", "1"},
+      {"GenerateLoginForFirm", "0"},
+      {"CardGrNumToLoginFirm", "1"},
+      {"CheckTrnExists", "1"},
+      {"Pop3Enable", "1"},
+      {"FolderOutWeb", "/var/log/jvr/web-out"},
+      {"FolderWebExport", "/var/lib/jvr/Экспорт"},
+      {"FolderWebImport", "/var/lib/jvr/Импорт"},
+      {"FolderWebInSrvc", "/var/log/jvr/web-in"},
+      {"FolderSharing", "/srv/jvr/Обмен"},
+      {"WebExtendedLogs", "1"},
+      {"PasswordIsLogin", "1"},
+      {"UrgentRepeatTime", "15"},
+      {"UrgentRepeatTimeHMS", "2"},
+      {"CheckEmailThreadSeparate", "0"},
+      {"SAVE_TO_BACKUP", "1"},
+  };
+  const TExchConfigParams p = jvr::test::WithShownParams(TExchConfigParams{}, ExchangeParams(),
+                                                         {kWebParams, jvr::test::kMailParamsAwayFromDefaults});
+  ASSERT_EQ(p.OraHomeWeb, kConnection.oraHome);
+  jvr::test::ExpectEveryParameterThroughTheDialog(*form, ExchangeParams(), p);
 }
 
 TEST_F(WebConfigDialog, TheEnablingRulesFollowTheChecksAndTheChoices) {

@@ -124,6 +124,8 @@ TEST_F(WebExchangeSettings, StoredTextsReadAndWriteBackByTheirKind) {
       {"CheckEmailThreadSeparate", "", "1", false},
       {"SMTPUseAuthentication", "1", "1", false},
       {"GenerateLogin", "0", "0", false},
+      {"GenerateLogin", "2", "0", false},  // a flag, as the web import reads it: on for "1" alone
+      {"Pop3Enable", "yes", "0", false},
       {"IntervalWeb", "5 min", "5", true},
       {"IntervalWeb", "", "5", false},
       {"IntervalWebInSrvc", "+45", "45", false},

@@ -17,6 +17,7 @@
 #include "exchange/common/crypto/EnDeCrypt.h"
 #include "platform/crypto/RsaKey.h"
 #include "platform/db/Session.h"
+#include "tests/admin/common/ConfigDialogCases.h"
 #include "tests/testutils/ModalScript.h"
 #include "tests/testutils/TempDir.h"
 #include "tests/testutils/TestDatabase.h"
@@ -125,56 +126,42 @@ TEST_F(ConfigDialogTest, ControlsGiveBackWhatTheyWereGivenUnderTheMappingRules) 
 TEST_F(ConfigDialogTest, EveryParameterGoesThroughTheDialogAsItCame) {
   // Every member away from its default and within its field's range; position 6 of the price
   // schemes belongs to no list.
+  constexpr jvr::test::ShownParam kYdParams[] = {
+      {"TypeChange", "1"},
+      {"FolderYDInSrvc", "/var/log/jvr/yd-in"},
+      {"FolderOut", "/var/log/jvr/yd-out"},
+      {"FolderExport", "/var/lib/jvr/Экспорт"},
+      {"FolderSharingYDIn", "/srv/jvr/Входящие"},
+      {"CFolderYDImport", "/var/lib/jvr/Импорт"},
+      {"CIntervalYDInSrvc", "45"},
+      {"Pop3EnableYDIn", "1"},
+      {"FolderSharing", "/srv/jvr/Обмен"},
+      {"YDExtendedLogs", "1"},
+      {"TimeOutInterval", "30"},
+      {"TimeOutCount", "7"},
+      {"HTTPYDServerPort", "8090"},
+      {"SOURCE_DATA", "2"},
+      {"CLIENT_TYPE_EXPORT", "1"},
+      {"TYPE_PRICE_SCHEMES", "01011001"},
+      {"EXPORT_PERIOD", "6"},
+      {"EXPORT_NEW_CLIENT", "0"},
+      {"EnableImportEncrypt", "1"},
+      {"EnableExportEncrypt", "1"},
+      {"ExportPublicKey", "0602"},
+      {"ExportDQV", "1"},
+      {"SAVE_TO_BACKUP", "1"},
+      {"IsAutoStart", "1"},
+      {"ScheduleType", "1"},
+      {"TimeList", "08:00;20:00;"},
+      {"Interval", "90"},
+      {"RepeatEveryTimeHMS", "1"},
+  };
   TExchConfigParams p;
   p.OraHome = dm->GetOraHome();
   p.ServerName = "127.0.0.1:5432/jvr_yd";
   p.Shema = "KELMARIX5";
-  p.TypeChange = 1;
-  p.FolderYDInSrvc = "/var/log/jvr/yd-in";
-  p.FolderOut = "/var/log/jvr/yd-out";
-  p.FolderExport = "/var/lib/jvr/Экспорт";
-  p.FolderSharingYDIn = "/srv/jvr/Входящие";
-  p.CFolderYDImport = "/var/lib/jvr/Импорт";
-  p.CIntervalYDInSrvc = 45;
-  p.Pop3EnableYDIn = 1;
-  p.FolderSharing = "/srv/jvr/Обмен";
-  p.YDExtendedLogs = true;
-  p.TimeOutInterval = 30;
-  p.TimeOutCount = 7;
-  p.HTTPYDServerPort = 8090;
-  p.SMTPUseAuthentication = 1;
-  p.SMTPPort = 465;
-  p.SMTPServer = "smtp.example.org";
-  p.SMTPLogin = "отправитель";
-  p.SMTPPass = "p@ss;wörd";
-  p.SMTPSender = "yd@example.org";
-  p.SMTPGet = "web@example.org";
-  p.POP3Port = 995;
-  p.POP3Server = "pop3.example.org";
-  p.POP3Login = "receiver";
-  p.POP3Pass = "s3cret";
-  p.POP3Get = "in@example.org";
-  p.SOURCE_DATA = 2;
-  p.CLIENT_TYPE_EXPORT = 1;
-  p.TYPE_PRICE_SCHEMES = "01011001";
-  p.EXPORT_PERIOD = 6;
-  p.EXPORT_NEW_CLIENT = false;
-  p.EnableImportEncrypt = true;
-  p.EnableExportEncrypt = true;
-  p.ExportPublicKey = "0602";
-  p.ExportDQV = 1;
-  p.SAVE_TO_BACKUP = true;
-  p.SMTPSsl = true;
-  p.POP3Ssl = true;
-  p.Schedule = {true, 1, "08:00;20:00;", 90, 1};
-  form->SetParams(p);
-  TExchConfigParams back;
-  form->GetParams(back);
-  for (const auto& def : ExchangeParams()) {
-    EXPECT_EQ(admincommon::ExchangeParamText(def.kind, def.field(back)),
-              admincommon::ExchangeParamText(def.kind, def.field(p)))
-        << def.key;
-  }
+  p = jvr::test::WithShownParams(p, ExchangeParams(), {kYdParams, jvr::test::kMailParamsAwayFromDefaults});
+  jvr::test::ExpectEveryParameterThroughTheDialog(*form, ExchangeParams(), p);
 }
 
 TEST_F(ConfigDialogTest, TimesAreAddedAndDeletedFromTheKeyboard) {
