@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Sets everything up (setup.sh) and runs every test; extra arguments go to ctest (-L db, -R name).
+# Sets everything up (setup.sh, which builds everything: programs, tests and benches) and runs every
+# test; extra arguments go to ctest (-L db, -R name).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-"$here/setup.sh"
+JVR_BUILD_TARGET= "$here/setup.sh"
 . "$here/env.sh"
 jvr_load_credentials
 [ -x "$here/mail-servers.sh" ] && "$here/mail-servers.sh" start

@@ -38,4 +38,14 @@ struct FieldDef {
   [[nodiscard]] QString DisplayLabel() const { return label.isEmpty() ? name : label; }
 };
 
+// A read-only calculated field known by its name alone, as DataSet::AddCalculatedField takes it for
+// a value its handler computes from the row (a shown text, a joined caption).
+[[nodiscard]] inline FieldDef CalculatedField(const QString& name) {
+  FieldDef field;
+  field.name = name;
+  field.kind = FieldKind::Calculated;
+  field.readOnly = true;
+  return field;
+}
+
 }  // namespace jvr::data

@@ -32,14 +32,6 @@ data::DataSet* MakeQuery(QObject& owner, const char* name, const QString& sql, c
   return ds;
 }
 
-data::FieldDef TextField(const char* name) {
-  data::FieldDef field;
-  field.name = name;
-  field.kind = data::FieldKind::Calculated;
-  field.readOnly = true;
-  return field;
-}
-
 }  // namespace
 
 void TdmMain::MakeDataSets() {
@@ -52,10 +44,10 @@ void TdmMain::MakeDataSets() {
   oqEmitentSelect->SetParam("P_ALL_EMITENT", std::int64_t{1});
   oqEmitentSelect->SetParam("P_MANAGER_ID", std::int64_t{-1});
   oqEmitentSelect->AddDecodedField("EMITENT_NAME");
-  oqEmitentSelect->AddCalculatedField(TextField("TYPE_CHANGE_STR"), &owner, [](const data::RowView& row) {
+  oqEmitentSelect->AddCalculatedField(data::CalculatedField("TYPE_CHANGE_STR"), &owner, [](const data::RowView& row) {
     return QVariant(QString::fromStdString(row.Value("TYPE_CHANGE").toInt() == 0 ? rstrByLan : rstrByEMail));
   });
-  oqEmitentSelect->AddCalculatedField(TextField("FULL_EM_NAME"), &owner, [](const data::RowView& row) {
+  oqEmitentSelect->AddCalculatedField(data::CalculatedField("FULL_EM_NAME"), &owner, [](const data::RowView& row) {
     return QVariant(QString("[%1, %2] %3")
                         .arg(row.Value("EMITENT_NUMBER").toString(), row.Value("FILIAL_NUMBER").toString(),
                              Decoded(row.Value("EMITENT_NAME"))));
@@ -79,7 +71,7 @@ void TdmMain::MakeDataSets() {
   oquPOSes =
       MakeQuery(owner, "oquPOSes", "SELECT * FROM &shema.v_jvr_poses WHERE emitent_id = CAST(:emitent_id AS integer)",
                 "emitent_number, filial_number, pos_number", "POS_NUM_WEB");
-  oquPOSes->AddCalculatedField(TextField("POS_CAPTION_ANSI"), &owner, [](const data::RowView& row) {
+  oquPOSes->AddCalculatedField(data::CalculatedField("POS_CAPTION_ANSI"), &owner, [](const data::RowView& row) {
     return QVariant(QString("[%1, %2, %3] %4")
                         .arg(row.Value("EMITENT_NUMBER").toString(), row.Value("FILIAL_NUMBER").toString(),
                              row.Value("POS_NUMBER").toString(), Decoded(row.Value("POS_NAME"))));
@@ -128,7 +120,7 @@ void TdmMain::MakeDataSets() {
   oqHelpType = MakeQuery(owner, "oqHelpType", "SELECT * FROM &shema.v_jvr_help WHERE jvr_help_lang_id = &langid",
                          "jvr_help_id", "JVR_HELP_ID");
   oqHelpType->SetMacro("langid", "1");
-  oqHelpType->AddCalculatedField(TextField("JVR_HELP_TYPE_STR"), &owner, [](const data::RowView& row) {
+  oqHelpType->AddCalculatedField(data::CalculatedField("JVR_HELP_TYPE_STR"), &owner, [](const data::RowView& row) {
     const QString flags = row.Value("JVR_HELP_TYPE").toString();
     const std::string* parts[] = {&rstrYD, &rstrTQN, &rstrBCShr};
     QStringList shown;

@@ -26,11 +26,7 @@ TADBonusRanges::TADBonusRanges(db::Session& session, const std::string& schema, 
   ranges_->SetSession(&session_);
   ranges_->SetParam("p_bonus_type", std::int64_t{static_cast<int>(kind)});
   // The range as the range dialog writes its borders, in the locale's digit groups ("1 000 - 9 999").
-  data::FieldDef shown;
-  shown.name = "RANGE_SHOWN";
-  shown.kind = data::FieldKind::Calculated;
-  shown.readOnly = true;
-  ranges_->AddCalculatedField(shown, ranges_.get(), [](const data::RowView& row) {
+  ranges_->AddCalculatedField(data::CalculatedField("RANGE_SHOWN"), ranges_.get(), [](const data::RowView& row) {
     const auto border = [&](const char* name) { return data::LocaleNumber(row.Value(name).toString().toStdString()); };
     return QVariant(border("LEFT_RANGE_BORDER") + " - " + border("RIGHT_RANGE_BORDER"));
   });

@@ -78,14 +78,6 @@ void ShowOnly(data::DataSet& list, const comunits::ColumnTable& table) {
   list.NotifyFieldsChanged();
 }
 
-data::FieldDef TextField(const char* name) {
-  data::FieldDef field;
-  field.name = name;
-  field.kind = data::FieldKind::Calculated;
-  field.readOnly = true;
-  return field;
-}
-
 QVariant YesNo(const QVariant& flag) {
   return Q(flag.toInt() == 0 ? comunits::DialogTexts().no : comunits::DialogTexts().yes);
 }
@@ -98,7 +90,8 @@ void TfrmMain::AddLoginTexts() {
   data::DataSet& logins = *dm_.qryLogins;
   QObject* owner = &dm_.DataSets();
   const auto add = [&](const char* name, data::DataSet::Calculator calculate) {
-    if (logins.FieldIndex(name) < 0) logins.AddCalculatedField(TextField(name), owner, std::move(calculate));
+    if (logins.FieldIndex(name) < 0)
+      logins.AddCalculatedField(data::CalculatedField(name), owner, std::move(calculate));
   };
   add("IS_ACTIVE", [](const data::RowView& row) { return YesNo(row.Value("WBL_IS_ACTIVE")); });
   add("IS_JOURNALISING", [](const data::RowView& row) { return YesNo(row.Value("WBL_IS_JOURNALISING")); });

@@ -300,7 +300,7 @@ QWidget* TfmConfig::MakeSchedulePage() {
   tbTimes_->installEventFilter(this);
   grid->addWidget(tbTimes_, 1, 0, 1, 2);
   btAddTime_ = new QPushButton(Q(vrstrAdd) + "  (Ctrl+Ins)", group);
-  btDeleteTime_ = new QPushButton(QString("Удалить  (Ctrl+Del)"), group);
+  btDeleteTime_ = new QPushButton(Q(vrstrDelete) + "  (Ctrl+Del)", group);
   comunits::ConnectGuarded(btAddTime_, &QPushButton::clicked, this, [this] {
     if (auto time = PickScheduleTime(this)) AddScheduleTime(*time);
   });

@@ -5,6 +5,7 @@
 #include "ComUnits/dialogs/DialogTexts.h"
 #include "admin/yd/YDAdminTexts.h"
 #include "platform/text/Utf8.h"
+#include "tests/admin/common/WordLiterals.h"
 #include "tests/testutils/TempDir.h"
 
 namespace jvr::ydadmin {
@@ -58,6 +59,13 @@ TEST(VocabularyTest, ChoosingALanguageKeepsThePreviousTextsWhereItsFileIsSilent)
   InstallYDAdminVocabulary(translator);
   EXPECT_EQ(rstrMainCaption, "JVR YD Администратор");
   EXPECT_EQ(comunits::DialogTexts().ok, "OK");
+}
+
+// A text the windows show that is a word of the vocabulary is read from it (and so translated); the
+// literals of the window code are titles kept as they stand.
+TEST(VocabularyTest, NoWindowWritesOutAWordOfTheVocabulary) {
+  const auto found = admincommon::test::LiteralsOfWords(JVR_SOURCE_DIR "/admin/yd", YDAdminVocabulary());
+  EXPECT_TRUE(found.empty()) << admincommon::test::Describe(found);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "admin/web/WebAdminTexts.h"
 #include "platform/text/IniFile.h"
 #include "platform/text/Utf8.h"
+#include "tests/admin/common/WordLiterals.h"
 #include "tests/testutils/TempDir.h"
 
 namespace jvr::webadmin {
@@ -115,6 +116,13 @@ TEST(VocabularyTest, TheShippedEnglishFileSwitchesToEnglishAndBack) {
   EXPECT_EQ(rstrConnect, "Соединить");
   EXPECT_EQ(vrstrWrongPassword, "Неправильный пароль");
   EXPECT_EQ(comunits::DialogTexts().cancel, "Отмена");
+}
+
+// A text the windows show that is a word of the vocabulary is read from it (and so translated); the
+// literals of the window code are titles kept as they stand.
+TEST(VocabularyTest, NoWindowWritesOutAWordOfTheVocabulary) {
+  const auto found = admincommon::test::LiteralsOfWords(JVR_SOURCE_DIR "/admin/web", WebAdminVocabulary());
+  EXPECT_TRUE(found.empty()) << admincommon::test::Describe(found);
 }
 
 }  // namespace
