@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -216,6 +217,8 @@ class TfrmMain : public admincommon::TAdminMainWindowOf<TdmMain> {
   static ActionTexts Words();
   // The actions of WindowActions(), row by row.
   std::vector<QAction*> windowActions_;
+  // The actions of the rows that `rule` takes, in the table's order.
+  [[nodiscard]] QList<QAction*> WindowActionsWhere(const std::function<bool(const WindowAction&)>& rule) const;
   // The actions of the rows standing at `place`, in the table's order.
   [[nodiscard]] QList<QAction*> WindowActionsAt(ActionPlace place) const;
   // Each row's action (and member, where it has one).

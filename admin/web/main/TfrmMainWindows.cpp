@@ -183,21 +183,22 @@ const std::vector<TfrmMain::WindowAction>& TfrmMain::WindowActions() {
   return actions;
 }
 
-QAction* TfrmMain::Action(std::string_view name) const {
+QList<QAction*> TfrmMain::WindowActionsWhere(const std::function<bool(const WindowAction&)>& rule) const {
+  QList<QAction*> found;
   const auto& rows = WindowActions();
   for (std::size_t i = 0; i < rows.size() && i < windowActions_.size(); ++i) {
-    if (name == rows[i].name) return windowActions_[i];
+    if (rule(rows[i])) found.append(windowActions_[i]);
   }
-  return nullptr;
+  return found;
+}
+
+QAction* TfrmMain::Action(std::string_view name) const {
+  const QList<QAction*> found = WindowActionsWhere([name](const WindowAction& row) { return name == row.name; });
+  return found.isEmpty() ? nullptr : found.front();
 }
 
 QList<QAction*> TfrmMain::WindowActionsAt(ActionPlace place) const {
-  QList<QAction*> placed;
-  const auto& rows = WindowActions();
-  for (std::size_t i = 0; i < rows.size() && i < windowActions_.size(); ++i) {
-    if (rows[i].place == place) placed.append(windowActions_[i]);
-  }
-  return placed;
+  return WindowActionsWhere([place](const WindowAction& row) { return row.place == place; });
 }
 
 void TfrmMain::MakeWindowActions() {
