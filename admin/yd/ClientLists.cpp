@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include <QStringList>
+
 #include "ComUnits/data/DataSet.h"
 #include "admin/yd/YDAdminTexts.h"
 
@@ -41,6 +43,28 @@ void BindClientTexts(data::DataSet& query) {
     // Only the parameters the list's text names: a surplus one would not be sent.
     if (sql.contains(QString(":") + name + " ")) query.SetParam(name, *text);
   }
+}
+
+QString ClientFilterText(const ClientFilterChoice& choice, bool bonusClub) {
+  QStringList parts;
+  if (choice.clientType != ctAllTypes) parts << QString("CLIENT_WHO = %1").arg(choice.clientType + 1);
+  switch (choice.source) {
+    case srcYD:
+      parts << (bonusClub ? "1=0" : "CLIENT_TQN = 0");
+      break;
+    case srcTQN:
+      parts << "CLIENT_TQN = 1";
+      break;
+    case srcBonusClub:
+      parts << (bonusClub ? "CLIENT_TQN = 0" : "1=0");
+      break;
+    default:
+      break;
+  }
+  if (choice.state != wsAllStates) parts << QString("udalena = %1").arg(choice.state);
+  if (choice.selection == chSelected) parts << "RCHECK = 1";
+  if (choice.selection == chNotSelected) parts << "RCHECK = 0";
+  return parts.join(" AND ");
 }
 
 }  // namespace jvr::ydadmin

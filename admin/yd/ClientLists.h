@@ -24,4 +24,24 @@ enum class ClientList { NoTQN, IsTQN, BonusClub };
 // splices them into its text. Called again after a change of language.
 void BindClientTexts(data::DataSet& query);
 
+// The items of a client list's filter panel (the main window's and the export list's), by index.
+enum ListSource { srcYD = 0, srcTQN = 1, srcYDAndTQN = 2, srcBonusClub = 3 };
+enum ClientsType { ctFirms = 0, ctPersons = 1, ctAllTypes = 2 };
+enum WorkState { wsInWork = 0, wsNotInWork = 1, wsAllStates = 2 };
+enum Checks { chSelected = 0, chNotSelected = 1, chAllChecks = 2 };
+
+// The filter panel's choices, as radio-button indexes.
+struct ClientFilterChoice {
+  int source = srcYD;
+  int clientType = ctAllTypes;
+  int state = wsInWork;
+  int selection = chAllChecks;
+};
+
+// The client filter of a list, parts joined by " AND " (empty: every row). A bonus club's clients
+// are the centre's own (CLIENT_TQN = 0): on a bonus-club database "YD" shows none and the bonus
+// club shows them, elsewhere the bonus club shows none. The main window, which offers no bonus-club
+// item, passes no bonus club: its "YD" is the list's own clients whatever the database.
+[[nodiscard]] QString ClientFilterText(const ClientFilterChoice& choice, bool bonusClub = false);
+
 }  // namespace jvr::ydadmin

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,43 +28,67 @@ bool IsSource(const fs::path& p) {
   return ext == ".h" || ext == ".cpp";
 }
 
-// The targets of a source's `#include "..."` lines, in order.
-std::vector<std::string> QuotedIncludes(const fs::path& file) {
+// A path with its "." and ".." steps taken out, as the tree names it ("admin/web/points/X.h").
+std::string Lexical(const fs::path& path) { return path.lexically_normal().generic_string(); }
+
+// The file an include names, as a path from the tree's root, however it is spelled: quoted or in
+// angle brackets, with blanks after the "#" or before the name, or relative to the including file
+// (a quoted name is looked for beside its file first, as the compiler does, then from the root,
+// the tree's only include folder). Empty for a line that includes nothing.
+std::string IncludedFile(const std::string& line, const std::string& source) {
+  static const std::regex include(R"(^\s*#\s*include\s*(["<])([^">]+)[">])");
+  std::smatch match;
+  if (!std::regex_search(line, match, include)) return {};
+  const std::string name = match[2].str();
+  const fs::path folder = fs::path(source).parent_path();
+  const bool relative = name.rfind("./", 0) == 0 || name.rfind("../", 0) == 0;
+  if (relative) return Lexical(folder / name);
+  if (match[1].str() == "\"" && fs::exists(fs::path(JVR_SOURCE_ROOT) / folder / name)) return Lexical(folder / name);
+  return Lexical(name);
+}
+
+// The files a source includes, from the tree's root, in order; `source` is its path from the root.
+std::vector<std::string> Includes(const std::string& source, const std::string& text) {
   std::vector<std::string> targets;
-  std::ifstream in(file);
+  std::istringstream in(text);
   std::string line;
   while (std::getline(in, line)) {
-    const auto start = line.find_first_not_of(" \t");
-    if (start == std::string::npos || line.compare(start, 8, "#include") != 0) continue;
-    const auto open = line.find('"', start);
-    if (open == std::string::npos) continue;
-    const auto close = line.find('"', open + 1);
-    targets.push_back(line.substr(open + 1, close - open - 1));
+    std::string target = IncludedFile(line, source);
+    if (!target.empty()) targets.push_back(std::move(target));
   }
   return targets;
 }
 
+// A source of the tree: its path from the root and its text.
+struct SourceText {
+  std::string path;
+  std::string text;
+};
+
 // The sources of a folder of the tree with their paths from the tree's root, in sorted order.
-std::vector<std::string> Sources(const std::string& folder) {
-  std::vector<std::string> sources;
+std::vector<SourceText> Sources(const std::string& folder) {
+  std::vector<SourceText> sources;
   const fs::path root = fs::path(JVR_SOURCE_ROOT) / folder;
   if (!fs::exists(root)) return sources;
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
     if (entry.is_regular_file() && IsSource(entry.path())) {
-      sources.push_back(fs::relative(entry.path(), JVR_SOURCE_ROOT).generic_string());
+      std::ifstream in(entry.path());
+      std::ostringstream text;
+      text << in.rdbuf();
+      sources.push_back({fs::relative(entry.path(), JVR_SOURCE_ROOT).generic_string(), text.str()});
     }
   }
-  std::sort(sources.begin(), sources.end());
+  std::sort(sources.begin(), sources.end(), [](const SourceText& a, const SourceText& b) { return a.path < b.path; });
   return sources;
 }
 
-// Every `#include "..."` of the folder's sources that names a forbidden folder, as "file: include".
-std::vector<std::string> ForbiddenIncludes(const LayerRule& rule) {
+// Every include of the sources that names a forbidden folder, as "file: include".
+std::vector<std::string> ForbiddenIncludes(const LayerRule& rule, const std::vector<SourceText>& sources) {
   std::vector<std::string> found;
-  for (const auto& source : Sources(rule.folder)) {
-    for (const auto& target : QuotedIncludes(fs::path(JVR_SOURCE_ROOT) / source)) {
+  for (const auto& source : sources) {
+    for (const auto& target : Includes(source.path, source.text)) {
       for (const auto& prefix : rule.forbidden) {
-        if (target.rfind(prefix, 0) == 0) found.push_back(source + ": " + target);
+        if (target.rfind(prefix, 0) == 0) found.push_back(source.path + ": " + target);
       }
     }
   }
@@ -72,7 +98,7 @@ std::vector<std::string> ForbiddenIncludes(const LayerRule& rule) {
 class LayeringTest : public ::testing::TestWithParam<LayerRule> {};
 
 TEST_P(LayeringTest, FolderIncludesNothingFromTheLayersAboveIt) {
-  EXPECT_EQ(ForbiddenIncludes(GetParam()), std::vector<std::string>{});
+  EXPECT_EQ(ForbiddenIncludes(GetParam(), Sources(GetParam().folder)), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -132,12 +158,12 @@ bool IsDoor(const std::string& folder, const std::string& target) {
 }
 
 // Every include of a file at the folder's root that names one of its subfolders, as "file: include".
-std::vector<std::string> RootIncludesOfParts(const std::string& folder) {
+std::vector<std::string> RootIncludesOfParts(const std::string& folder, const std::vector<SourceText>& sources) {
   std::vector<std::string> found;
-  for (const auto& source : Sources(folder)) {
-    if (!PartOf(folder, source).empty()) continue;
-    for (const auto& target : QuotedIncludes(fs::path(JVR_SOURCE_ROOT) / source)) {
-      if (!PartOf(folder, target).empty()) found.push_back(source + ": " + target);
+  for (const auto& source : sources) {
+    if (!PartOf(folder, source.path).empty()) continue;
+    for (const auto& target : Includes(source.path, source.text)) {
+      if (!PartOf(folder, target).empty()) found.push_back(source.path + ": " + target);
     }
   }
   return found;
@@ -145,14 +171,14 @@ std::vector<std::string> RootIncludesOfParts(const std::string& folder) {
 
 // Every include of a window group's file that names a file of another group other than its door,
 // as "file: include".
-std::vector<std::string> IncludesPastTheDoors(const std::string& folder) {
+std::vector<std::string> IncludesPastTheDoors(const std::string& folder, const std::vector<SourceText>& sources) {
   std::vector<std::string> found;
-  for (const auto& source : Sources(folder)) {
-    const std::string group = PartOf(folder, source);
+  for (const auto& source : sources) {
+    const std::string group = PartOf(folder, source.path);
     if (group.empty()) continue;
-    for (const auto& target : QuotedIncludes(fs::path(JVR_SOURCE_ROOT) / source)) {
+    for (const auto& target : Includes(source.path, source.text)) {
       const std::string other = PartOf(folder, target);
-      if (!other.empty() && other != group && !IsDoor(folder, target)) found.push_back(source + ": " + target);
+      if (!other.empty() && other != group && !IsDoor(folder, target)) found.push_back(source.path + ": " + target);
     }
   }
   return found;
@@ -162,7 +188,7 @@ std::vector<std::string> IncludesPastTheDoors(const std::string& folder) {
 class RootLayeringTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(RootLayeringTest, FilesAtTheRootIncludeNothingFromTheSubfolders) {
-  EXPECT_EQ(RootIncludesOfParts(GetParam()), std::vector<std::string>{});
+  EXPECT_EQ(RootIncludesOfParts(GetParam(), Sources(GetParam())), std::vector<std::string>{});
 }
 
 // admin/common's base (data module, connection errors, ini file, vocabulary) below its config, main and
@@ -175,10 +201,47 @@ INSTANTIATE_TEST_SUITE_P(Admin, RootLayeringTest, ::testing::Values("admin/commo
 class DoorLayeringTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(DoorLayeringTest, AGroupIncludesAnotherGroupOnlyThroughItsDoor) {
-  EXPECT_EQ(IncludesPastTheDoors(GetParam()), std::vector<std::string>{});
+  EXPECT_EQ(IncludesPastTheDoors(GetParam(), Sources(GetParam())), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Admin, DoorLayeringTest, ::testing::Values("admin/web", "admin/yd"));
+
+// The rules hold an include however it is spelled: each spelling of a file planted with one line
+// is found by the rule it breaks, and the same spellings of an allowed include pass.
+TEST(IncludeSpellings, EachSpellingIsHeldByTheRules) {
+  struct Case {
+    const char* name;
+    const char* source;
+    const char* line;
+    std::vector<std::string> pastTheDoors;
+  };
+  const std::string window = "admin/web/main/Planted.cpp: admin/web/points/TfmTrnTypes.h";
+  const Case cases[] = {
+      {"from the root", "admin/web/main/Planted.cpp", "#include \"admin/web/points/TfmTrnTypes.h\"", {window}},
+      {"relative to the file", "admin/web/main/Planted.cpp", "#include \"../points/TfmTrnTypes.h\"", {window}},
+      {"through ./", "admin/web/main/Planted.cpp", "#include \"./../points/TfmTrnTypes.h\"", {window}},
+      {"in angle brackets", "admin/web/main/Planted.cpp", "#include <admin/web/points/TfmTrnTypes.h>", {window}},
+      {"a blank after #", "admin/web/main/Planted.cpp", "# include \"admin/web/points/TfmTrnTypes.h\"", {window}},
+      {"blanks everywhere", "admin/web/main/Planted.cpp", "  #  include<admin/web/points/TfmTrnTypes.h>", {window}},
+      {"the door, relative", "admin/web/main/Planted.cpp", "#include \"../points/PointsWindows.h\"", {}},
+      {"the door in brackets", "admin/web/main/Planted.cpp", "# include <admin/web/points/PointsWindows.h>", {}},
+      {"its own group", "admin/web/points/Planted.cpp", "#include \"TfmTrnTypes.h\"", {}},
+      {"a line that only names it", "admin/web/main/Planted.cpp", "// #include \"../points/TfmTrnTypes.h\"", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(IncludesPastTheDoors("admin/web", {{c.source, std::string(c.line) + "\n"}}), c.pastTheDoors);
+  }
+  // A file at the program's root naming a window group beside it, as the compiler finds it.
+  EXPECT_EQ(RootIncludesOfParts("admin/web", {{"admin/web/Planted.cpp", "#include \"main/TfrmMain.h\"\n"}}),
+            std::vector<std::string>{"admin/web/Planted.cpp: admin/web/main/TfrmMain.h"});
+  // A lower layer naming a higher one in brackets or through "..".
+  const LayerRule platform{"platform", {"ComUnits/"}};
+  EXPECT_EQ(ForbiddenIncludes(platform, {{"platform/db/Planted.cpp", "#include <ComUnits/data/DataSet.h>\n"},
+                                         {"platform/db/Other.cpp", "#include \"../../ComUnits/data/DataSet.h\"\n"}}),
+            (std::vector<std::string>{"platform/db/Planted.cpp: ComUnits/data/DataSet.h",
+                                      "platform/db/Other.cpp: ComUnits/data/DataSet.h"}));
+}
 
 std::vector<std::string> SplitPrograms(const std::string& list) {
   std::vector<std::string> programs;

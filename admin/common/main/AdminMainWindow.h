@@ -41,7 +41,8 @@ struct AboutTexts {
 // closes its lists, connects again and shows the new session, works out the services of this
 // computer, updates its actions, does its first showing and saves its sort orders.
 //
-// Where each piece lives in the two programs (JVRAdmin: admin/web/main, JVRYDAdmin: admin/yd/main):
+// Where each piece lives in the two programs (JVRAdmin: admin/web/main, JVRYDAdmin: admin/yd/main);
+// an overridden step keeps the base's name in both:
 //
 //   base                  called by / overridden as     JVRAdmin                          JVRYDAdmin
 //   ChangeScheme          actChangeSchemeExecute        TfrmMainActions.cpp               TfrmMainActions.cpp
@@ -49,17 +50,15 @@ struct AboutTexts {
 //   RegisterServicesHere  actRegisterServicesExecute    TfrmMainActions.cpp               TfrmMainActions.cpp
 //   ShowAbout             actAboutExecute               TfrmMainActions.cpp               TfrmMainActions.cpp
 //   CloseLists            (override)                    TfrmMainActions.cpp               TfrmMainActions.cpp
-//   ConnectSession        (override)                    Reconnect, TfrmMainStartup.cpp    ConnectAndShowStatus and
-//                                                                                         DetectLocalServices,
-//                                                                                         TfrmMainActions.cpp
-//   WorkOutServices       (override)                    DetectServices,                   DetectLocalServices,
-//                                                       TfrmMainStartup.cpp               TfrmMainActions.cpp
+//   ConnectSession        (override)                    TfrmMainStartup.cpp               TfrmMainActions.cpp
+//   WorkOutServices       (override)                    TfrmMainStartup.cpp               TfrmMainActions.cpp
 //   UpdateActions         (override)                    TfrmMainLists.cpp                 TfrmMain.cpp
 //   SelectLanguage        (override)                    TfrmMainTexts.cpp                 TfrmMainActions.cpp
-//   FirstShow             (override)                    StartupRefresh,                   FormShow, TfrmMain.cpp
-//                                                       TfrmMainStartup.cpp
+//   FirstShow             (override)                    TfrmMainStartup.cpp               TfrmMain.cpp
 //   SaveSortOrders        (override)                    TfrmMainLists.cpp                 TfrmMain.cpp
 //
+// JVRAdmin's ConnectSession runs its FirstShow again on the new session; JVRYDAdmin's creation
+// connects through its ConnectSession.
 // A reconnection runs AskAndReconnect -> ConnectAgain -> CloseLists, then ConnectSession; a schema
 // change ChangeScheme -> ConnectAgain; a registration RegisterServicesHere -> WorkOutServices,
 // UpdateActions.

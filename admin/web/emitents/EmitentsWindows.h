@@ -11,10 +11,10 @@ namespace jvr::webadmin {
 // exchange channel, the export mark, the visibility of new service points, the discount, the
 // billing, and from there the unload and download order and the greatest limits. Modal.
 // The window works on the data module's emitent list (oqEmitentSelect), whose current row is the
-// main window's emitent: it opens the list when closed, moves through it, reads it again after each
-// change and leaves its current row where the user left it, so a caller that keeps its place on the
-// list locates it again afterwards.
-void ShowEmitentSettings(QWidget* owner, TdmMain& dm);
+// main window's emitent: the list is read again first (on its current emitent, or `shownEmitent`
+// when it has none), the window moves through it and reads it again after each change, and the
+// list comes back to `shownEmitent`, the emitent whose clients the caller shows.
+void ShowEmitentSettings(QWidget* owner, TdmMain& dm, int shownEmitent);
 
 // The automatic visibility of new service points for the emitents whose points lie in the point
 // list of the emitent list's current emitent. "Нет данных для отображения" and no window when

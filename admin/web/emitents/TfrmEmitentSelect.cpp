@@ -254,11 +254,13 @@ void TfrmEmitentSelect::EditLimits() {
   if (HasRows()) ShowEmitentMaxLimits(this, dm_, CurrentId());
 }
 
-void ShowEmitentSettings(QWidget* owner, TdmMain& dm) {
+void ShowEmitentSettings(QWidget* owner, TdmMain& dm, int shownEmitent) {
   data::DataSet& list = *dm.oqEmitentSelect;
-  if (!list.IsActive()) list.Open();
+  const int current = list.IsActive() && !list.IsEmpty() ? list.FieldValue("EMITENT_ID_WEB").toInt() : shownEmitent;
+  list.RefreshAt("EMITENT_ID_WEB", {current});
   auto form = comunits::MakeForm<TfrmEmitentSelect>(owner, dm);
   (void)comunits::ExecModal(*form);
+  if (list.IsActive()) (void)list.Locate("EMITENT_ID_WEB", {shownEmitent});
 }
 
 }  // namespace jvr::webadmin

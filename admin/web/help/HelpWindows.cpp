@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QString>
 
+#include "ComUnits/data/DataSet.h"
 #include "ComUnits/dialogs/ModalRun.h"
 #include "ComUnits/forms/FormFactory.h"
 #include "admin/web/DmMain.h"
@@ -36,6 +37,7 @@ void ShowWithUseFlag(QWidget* owner, TdmMain& dm, const char* name, WebNamesEntr
 }  // namespace
 
 int ShowHelpEdit(QWidget* owner, TdmMain& dm) {
+  dm.oqHelpType->Close();
   auto form = comunits::MakeForm<TfrmHelpEdit>(owner, dm);
   return comunits::ExecModal(*form);
 }

@@ -8,10 +8,10 @@
 namespace jvr::webadmin {
 
 // The help texts window over the data module's help list and languages, shown modally; answers its
-// modal result. The help list (oqHelpType) must be closed before the call: the window opens it for
-// the web language it chooses when first shown, and a list still open for another language would
-// be shown and edited as the window's until then, or for good when the languages cannot be read.
-// The list stays open, for the language last chosen, when the window closes.
+// modal result. The help list (oqHelpType) is closed first: the window opens it for the web language
+// it chooses when first shown, and a list still open for another language would be shown and
+// edited as the window's until then, or for good when the languages cannot be read. The list stays
+// open, for the language last chosen, when the window closes.
 int ShowHelpEdit(QWidget* owner, TdmMain& dm);
 
 // The translations of one phrase (a transaction group's or a feedback type's name) into every web

@@ -74,10 +74,7 @@ void TfrmMain::MakeActions() {
   actExit = action("actExit", [this] { close(); });
   actRegisterServices = action("actRegisterServices", [this] { actRegisterServicesExecute(); });
   actAbout = action("actAbout", [this] { actAboutExecute(); });
-  acSendInvitations = action("acSendInvitations", [this] { acSendInvitationsExecute(); });
-  for (const WindowAction& entry : WindowActions()) {
-    this->*entry.action = action(entry.name, [this, open = entry.open] { open(*this); });
-  }
+  MakeWindowActions();
   acSelectAll = action("acSelectAll", [this] { ChangeSelection(0); });
   acSelectNone = action("acSelectNone", [this] { ChangeSelection(1); });
   acInvertSelection = action("acInvertSelection", [this] { ChangeSelection(2); });
@@ -103,10 +100,8 @@ void TfrmMain::MakeMenus() {
   miConnection->addAction(actExit);
 
   miSettings = menu(nullptr, MainMenu, "miSettings");
-  miSettings->addActions({acSettings, actExchangeSettings, acEmitentSelect});
-  miTrnReport = menu(miSettings, nullptr, "miTrnReport");
-  miTrnReport->addActions({acTrnTypes, acTrnTypeGroup, acSchemesForWeb});
-  miSettings->addAction(acTermsForWeb);
+  miObjects = menu(nullptr, MainMenu, "miObjects");
+  PlaceWindowActionsInMenus();
   miSettings->addSeparator();
   MakeLanguageMenu(miSettings);
   miWebLanguage = menu(miSettings, nullptr, "miWebLanguage");
@@ -114,15 +109,6 @@ void TfrmMain::MakeMenus() {
   miSettings->addAction(actRegisterServices);
   comunits::ConnectGuarded(miWebLanguage, &QMenu::triggered, this,
                            [this](QAction* entry) { SelectWebLanguage(entry->data().toInt()); });
-
-  miObjects = menu(nullptr, MainMenu, "miObjects");
-  miObjects->addActions({acPOSes, acHelp, actReports, acDRRequest});
-  miBonusRanges = menu(miObjects, nullptr, "miBonusRanges");
-  miBonusRanges->addActions({acADBonusRangePrMes, acADBonusRangePopravka});
-  miObjects->addActions({acFeedbackMessages, acEventsJournal, actManager});
-  miNews = menu(miObjects, nullptr, "miNews");
-  miNews->addActions({actShowNews, actShowEditGroupForNews});
-  miObjects->addAction(acArchiveCoupons);
 
   miHelp = menu(nullptr, MainMenu, "miHelp");
   miHelp->addAction(actAbout);
@@ -166,7 +152,7 @@ QWidget* TfrmMain::MakeClientPanel() {
                                 (1u << comunits::DBNavigator::nbRefresh));
   tbClients->addWidget(dbnClients);
   tbClients->addSeparator();
-  tbClients->addActions({actEditClient, acEditClientKind, acSendInvitations, actEditMaxLimits});
+  tbClients->addActions(WindowActionsAt(ActionPlace::ClientBar));
   tbClients->addSeparator();
   tbClients->addActions({acSelectAll, acSelectNone, acInvertSelection});
   tbClients->addSeparator();
@@ -199,8 +185,7 @@ QWidget* TfrmMain::MakeClientPanel() {
   tbDetail->setToolButtonStyle(Qt::ToolButtonTextOnly);
   tbDetail->addActions({actShowLogins, actShowJournal, actShowDescribes});
   tbDetail->addSeparator();
-  tbDetail->addActions({acAddLogin, actEditLogin, actEditPassLogin, actResetLock});
-  tbDetail->addActions({actAddDescribe, actEditDescribe, actDelDescribe});
+  tbDetail->addActions(WindowActionsAt(ActionPlace::DetailBar));
   layout->addWidget(tbDetail);
   connect(grClients, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { pmClients->popup(grClients->viewport()->mapToGlobal(at)); });

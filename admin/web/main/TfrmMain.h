@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QStringList>
@@ -46,21 +48,17 @@ class TfrmMain : public admincommon::TAdminMainWindowOf<TdmMain> {
   // --- Start-up and connection (TfrmMainStartup.cpp) ---------------------------------------------
   // Connects through the Connector; false (the window Terminated) when that fails.
   bool Connect();
-  // Binds the lists, picks the emitent, opens the clients, fills the status bar and the portal's
-  // languages, works out the services of this computer and checks the version. A database error
-  // (or a version the program does not work with) is shown and ends the program: false.
-  bool StartupRefresh();
   void ApplyUserRights();
   void SelectFirstManagerEmitent();
   void LoadEmitentList(int emitentId);
   void ApplyCurrentEmitent();
   // get_ad_presence; any failure only hides the bonus-range actions.
   bool UpdateBonusRangeMenu();
-  void DetectServices();
-  // false: the program ends (the reason was shown unless the login was cancelled).
-  bool Reconnect();
-  bool ConnectSession() override { return Reconnect(); }
-  void WorkOutServices() override { DetectServices(); }
+  // The services of this computer: the service mode and the installed services.
+  void WorkOutServices() override;
+  // Connects again, applies the user's rights and refreshes as at the first showing; false: the
+  // program ends (the reason was shown unless the login was cancelled).
+  bool ConnectSession() override;
   void FillStatusBar();
 
   // --- The client list and its details (TfrmMainLists.cpp) ---------------------------------------
@@ -89,8 +87,9 @@ class TfrmMain : public admincommon::TAdminMainWindowOf<TdmMain> {
   void actChangeSchemeExecute();
   void actReconnectExecute();
   void actAboutExecute();
-  // The invitation list of the checked clients under the filter (see InvitationEntries).
-  void acSendInvitationsExecute();
+
+  // The action of a row of WindowActions() by its object name; null for no such row.
+  [[nodiscard]] QAction* Action(std::string_view name) const;
 
   [[nodiscard]] data::DataSet& Clients() const noexcept { return *qryClients_; }
   [[nodiscard]] data::DataSet* DetailDataSet() const noexcept { return detail_; }
@@ -120,11 +119,11 @@ class TfrmMain : public admincommon::TAdminMainWindowOf<TdmMain> {
 
   QMenu* miConnection;
   QMenu* miSettings;
-  QMenu* miTrnReport;
+  QMenu* miTrnReport = nullptr;
   QMenu* miWebLanguage;
   QMenu* miObjects;
-  QMenu* miBonusRanges;
-  QMenu* miNews;
+  QMenu* miBonusRanges = nullptr;
+  QMenu* miNews = nullptr;
   QMenu* miHelp;
   QMenu* pmClients;
   QMenu* pmDetail;
@@ -132,27 +131,13 @@ class TfrmMain : public admincommon::TAdminMainWindowOf<TdmMain> {
   QAction* actReconnect;
   QAction* actChangeScheme;
   QAction* actExit;
-  QAction* acSettings;
-  QAction* actExchangeSettings;
-  QAction* acEmitentSelect;
-  QAction* acTrnTypes;
-  QAction* acTrnTypeGroup;
-  QAction* acSchemesForWeb;
-  QAction* acTermsForWeb;
   QAction* actRegisterServices;
-  QAction* acPOSes;
-  QAction* acHelp;
-  QAction* actReports;
-  QAction* acDRRequest;
+  QAction* actAbout;
+  // The window actions the window's own rules enable or show (UpdateActions); the others are
+  // reached by their names (Action).
+  QAction* actExchangeSettings;
   QAction* acADBonusRangePrMes;
   QAction* acADBonusRangePopravka;
-  QAction* acFeedbackMessages;
-  QAction* acEventsJournal;
-  QAction* actManager;
-  QAction* actShowNews;
-  QAction* actShowEditGroupForNews;
-  QAction* acArchiveCoupons;
-  QAction* actAbout;
   QAction* actEditClient;
   QAction* acEditClientKind;
   QAction* acSendInvitations;
@@ -175,7 +160,11 @@ class TfrmMain : public admincommon::TAdminMainWindowOf<TdmMain> {
  protected:
   void FormCreate() override;
   void CloseLists() override;
-  void FirstShow() override { (void)StartupRefresh(); }
+  // The start-up refresh: binds the lists, picks the emitent, opens the clients, fills the status
+  // bar and the portal's languages, works out the services of this computer and checks the
+  // version. A database error (or a version the program does not work with) is shown and ends the
+  // program (Terminated).
+  void FirstShow() override;
   // Each list's sort order, each a step of the closing's `save`.
   void SaveSortOrders(comunits::GuardedSteps& save) override;
 
@@ -202,15 +191,41 @@ class TfrmMain : public admincommon::TAdminMainWindowOf<TdmMain> {
   // The client list shows the firms' report names when the portal's SHOW_REPORT_NAME says so.
   void BindReportNames();
 
-  // An action that opens a window of another window group: its object name (by which the user's
-  // rights hide it), the member that holds it and its door call. The table is in
+  // Where a window action stands: a menu, a submenu (put in its menu where its first action would
+  // stand) or a tool bar.
+  enum class ActionPlace { Settings, TransactionReports, Objects, BonusRanges, News, ClientBar, DetailBar };
+  // An action's caption and hint (the caption when empty) in the current language.
+  struct ActionTexts {
+    std::string caption;
+    std::string hint;
+  };
+  // An action that opens a window of another window group, all of it in one row: its object name
+  // (by which the user's rights hide it), where it stands, its texts, its door call and, for the
+  // few the window's own rules enable, the member that holds it. MakeActions makes each row's
+  // action, MakeMenus and the panels place it, ApplyTexts captions it. The table is in
   // TfrmMainWindows.cpp, in the order of the menus and tool bars.
   struct WindowAction {
     const char* name;
-    QAction* TfrmMain::*action;
+    ActionPlace place;
+    ActionTexts (*texts)();
     void (*open)(TfrmMain& window);
+    QAction* TfrmMain::*member = nullptr;
   };
   static const std::vector<WindowAction>& WindowActions();
+  // A row's texts: a caption and a hint of the vocabulary.
+  template <const std::string* caption, const std::string* hint = nullptr>
+  static ActionTexts Words();
+  // The actions of WindowActions(), row by row.
+  std::vector<QAction*> windowActions_;
+  // The actions of the rows that `rule` takes, in the table's order.
+  [[nodiscard]] QList<QAction*> WindowActionsWhere(const std::function<bool(const WindowAction&)>& rule) const;
+  // The actions of the rows standing at `place`, in the table's order.
+  [[nodiscard]] QList<QAction*> WindowActionsAt(ActionPlace place) const;
+  // Each row's action (and member, where it has one).
+  void MakeWindowActions();
+  // The menus' rows in their menus, the submenus made where their first row stands.
+  void PlaceWindowActionsInMenus();
+  void ApplyWindowActionTexts();
   // Reads the logins again and returns to the login `id`.
   void RefreshLoginsAt(const QVariant& id);
 };

@@ -1,5 +1,5 @@
 // The main window's own actions: the emitent choice, registration of the services here, schema
-// change, reconnection, the about box and the invitation list.
+// change, reconnection and the about box.
 #include <QAction>
 
 #include "ComUnits/data/DataSet.h"
@@ -9,7 +9,6 @@
 #include "admin/web/WebAdminSide.h"
 #include "admin/web/WebAdminTexts.h"
 #include "admin/web/main/EmitentSelect.h"
-#include "admin/web/main/InvitationEntries.h"
 #include "admin/web/main/TfrmMain.h"
 
 namespace jvr::webadmin {
@@ -42,17 +41,6 @@ void TfrmMain::actAboutExecute() {
              .caption = rstrMainCaption,
              .program = "JVR Web Admin",
              .version = Version.empty() ? std::string() : vrstrVersion + " " + Version});
-}
-
-void TfrmMain::acSendInvitationsExecute() {
-  if (SelectedCount == 0) return;
-  const std::vector<InvitationClient> entries = InvitationEntries(*qryClients_);
-  const QVariant current = qryClients_->FieldValue("WBC_ID");
-  ShowInvitationMail(this, dm_, entries);
-  // The invitations change the clients' states: read again, no client checked.
-  SelectedCount = 0;
-  qryClients_->RefreshAt("WBC_ID", {current});
-  UpdateActions();
 }
 
 }  // namespace jvr::webadmin

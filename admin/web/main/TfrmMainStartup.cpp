@@ -40,12 +40,15 @@ bool TfrmMain::Connect() {
   return false;
 }
 
-bool TfrmMain::StartupRefresh() {
-  if (!dm_.Connected()) return true;
+void TfrmMain::FirstShow() {
+  if (!dm_.Connected()) return;
   try {
     // Nothing below reads or writes before the database's version is known to be ours.
     Version = dm_.GetDBVersion();
-    if (!admincommon::VersionAccepted(Version)) return EndSession(vrstrCheckVersion);
+    if (!admincommon::VersionAccepted(Version)) {
+      (void)EndSession(vrstrCheckVersion);
+      return;
+    }
     dm_.BindDataSets();
     for (data::DataSet* own : {qryClients_, qryLanguages_}) {
       own->SetSession(&dm_.Session());
@@ -70,15 +73,13 @@ bool TfrmMain::StartupRefresh() {
     BonusRangesPresent = UpdateBonusRangeMenu();
     // A missing or non-numeric value hides the subscriptions, without an error.
     describesShown_ = dm_.GetConfigInt("TYPE_BLOCK_DESCRIBE").value_or(-1) >= 0;
-    DetectServices();
+    WorkOutServices();
     StartupDone = true;
     ApplyTexts();
     UpdateActions();
-    return true;
   } catch (const db::DbError& e) {
     comunits::ShowErrorBox(this, comunits::FillText(vrstrDBObjectNotFound, {dm_.ActiveScheme}) + "\n\r" + e.what());
     Terminate(1);
-    return false;
   }
 }
 
@@ -160,18 +161,19 @@ bool TfrmMain::UpdateBonusRangeMenu() {
   }
 }
 
-void TfrmMain::DetectServices() {
+void TfrmMain::WorkOutServices() {
   const admincommon::LocalServices services = admincommon::DetectLocalServices(kWebSide, dm_.Params());
   ServiceMode = services.Registered;
   InstalledServices = services.Installed;
   UpdateActions();
 }
 
-bool TfrmMain::Reconnect() {
+bool TfrmMain::ConnectSession() {
   if (!Connect()) return false;
   // The rights first: the user (and so the emitents he sees) may have changed.
   ApplyUserRights();
-  return StartupRefresh();
+  FirstShow();
+  return !Terminated();
 }
 
 void TfrmMain::FillStatusBar() {

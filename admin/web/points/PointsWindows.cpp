@@ -7,6 +7,7 @@
 #include "ComUnits/dialogs/ModalRun.h"
 #include "ComUnits/forms/FormFactory.h"
 #include "admin/web/DmMain.h"
+#include "admin/web/help/HelpWindows.h"
 #include "admin/web/points/TfmPOSUpd.h"
 #include "admin/web/points/TfmPOSes.h"
 #include "admin/web/points/TfmTransactionGroups.h"
@@ -42,6 +43,17 @@ int ShowTransactionGroups(QWidget* owner, TdmMain& dm, bool& useGroups, const Ph
   form->cbUseTrnGroups->setChecked(useGroups);
   const int result = comunits::ExecModal(*form);
   useGroups = form->cbUseTrnGroups->isChecked();
+  return result;
+}
+
+int ShowTransactionGroups(QWidget* owner, TdmMain& dm) {
+  const bool used = dm.GetConfigInt("USE_TRNTYPE_GROUP").value_or(0) == 1;
+  bool useGroups = used;
+  const PhraseTranslator translate = [&dm](QWidget* window, int phraseType, int phraseId) {
+    ShowPhraseTranslate(window, dm, static_cast<PhraseType>(phraseType), phraseId);
+  };
+  const int result = ShowTransactionGroups(owner, dm, useGroups, translate);
+  if (useGroups != used) dm.SetConfigParam("USE_TRNTYPE_GROUP", useGroups ? "1" : "0");
   return result;
 }
 

@@ -22,6 +22,10 @@ using PhraseTranslator = std::function<void(QWidget* owner, int phraseType, int 
 // "use transaction groups" set from `useGroups` and read back into it when the window closes.
 // Without `translator` the translations action stays disabled. Answers the modal result.
 int ShowTransactionGroups(QWidget* owner, TdmMain& dm, bool& useGroups, const PhraseTranslator& translator = {});
+// The same for the main window: the check box shows whether the portal uses the groups
+// (USE_TRNTYPE_GROUP's whole-number value is 1), stored only when changed, so closing the window
+// writes nothing; a group's translations open the help group's phrase translations.
+int ShowTransactionGroups(QWidget* owner, TdmMain& dm);
 
 // Opened by the group's own windows, on their session and schema:
 // "Изменение точки обслуживания" for `point` (name and address as typed). OK

@@ -1,7 +1,5 @@
 #include "admin/yd/exportlist/ExportListQueries.h"
 
-#include <QStringList>
-
 #include "ComUnits/data/DataSet.h"
 
 namespace jvr::ydadmin {
@@ -75,28 +73,6 @@ void SetupExportListQuery(data::DataSet& dataSet, ClientList list) {
   dataSet.SetMacro("field", "client_id");
   dataSet.SetKeyFields("CLIENT_ID;CLIENT_WHO;CLIENT_TQN");
   BindClientTexts(dataSet);
-}
-
-QString ExportListFilterText(const ExportListFilter& filter, bool bonusClub) {
-  QStringList parts;
-  if (filter.clientsType != ctAllTypes) parts << QString("CLIENT_WHO = %1").arg(filter.clientsType + 1);
-  switch (filter.source) {
-    case srcYD:
-      parts << (bonusClub ? "1=0" : "CLIENT_TQN = 0");
-      break;
-    case srcTQN:
-      parts << "CLIENT_TQN = 1";
-      break;
-    case srcBonusClub:
-      parts << (bonusClub ? "CLIENT_TQN = 0" : "1=0");
-      break;
-    default:
-      break;
-  }
-  if (filter.state != wsAllStates) parts << QString("udalena = %1").arg(filter.state);
-  if (filter.checks == chSelected) parts << "RCHECK = 1";
-  if (filter.checks == chNotSelected) parts << "RCHECK = 0";
-  return parts.join(" AND ");
 }
 
 }  // namespace jvr::ydadmin

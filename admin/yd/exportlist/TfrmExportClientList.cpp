@@ -228,13 +228,10 @@ void TfrmExportClientList::FormShow() {
 
 void TfrmExportClientList::ApplyFilters() {
   if (!clientsQuery_) return;
-  ExportListFilter filter;
-  filter.clientsType = rgClientsType->Selected();
-  filter.source = rgSrc->Selected();
-  filter.state = rgState->Selected();
-  filter.checks = rgChecks->Selected();
+  const ClientFilterChoice choice{rgSrc->Selected(), rgClientsType->Selected(), rgState->Selected(),
+                                  rgChecks->Selected()};
   clientsQuery_->SetFiltered(false);
-  clientsQuery_->SetFilter(ExportListFilterText(filter, bonusClub_));
+  clientsQuery_->SetFilter(ClientFilterText(choice, bonusClub_));
   clientsQuery_->SetFiltered(true);
   UpdateActions();
 }

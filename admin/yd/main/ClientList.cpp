@@ -67,16 +67,6 @@ void SetUpClientQuery(data::DataSet& query, ClientList list) {
   BindClientTexts(query);
 }
 
-QString ClientFilterText(const ClientFilterChoice& choice) {
-  QStringList parts;
-  if (choice.clientType != 2) parts << QString("CLIENT_WHO = %1").arg(choice.clientType + 1);
-  if (choice.source == 0) parts << "CLIENT_TQN = 0";
-  if (choice.source == 1) parts << "CLIENT_TQN = 1";
-  if (choice.state != 2) parts << QString("udalena = %1").arg(choice.state);
-  if (choice.selection != 2) parts << QString("RCHECK = %1").arg(choice.selection == 0 ? 1 : 0);
-  return parts.join(" AND ");
-}
-
 bool OutOfExchange(int jvrStateId, int exportToJvr, bool exportNewClient) noexcept {
   if (jvrStateId == 4) return false;
   if (jvrStateId == 1 && (!exportNewClient || exportToJvr == 1)) return false;

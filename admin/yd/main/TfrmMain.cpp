@@ -184,8 +184,7 @@ QWidget* TfrmMain::MakeFilterPanel() {
 void TfrmMain::FormCreate() {
   comunits::TfmMainJVR::FormCreate();
   BuildLanguageMenu();
-  if (!ConnectAndShowStatus()) return;
-  DetectLocalServices();
+  (void)ConnectSession();
 }
 
 data::DataSet& TfrmMain::Query(ClientList list) const { return *queries_[static_cast<std::size_t>(list)]; }
@@ -246,7 +245,7 @@ void TfrmMain::InstallPainter() {
   });
 }
 
-void TfrmMain::FormShow() {
+void TfrmMain::FirstShow() {
   for (data::DataSet* query : queries_) {
     dm_.ApplySavedSort(*query, [this](const std::string& message) { comunits::ShowGuardError(this, message); });
   }

@@ -29,8 +29,8 @@ class TdmMain;
 // (exchange settings, registration of the services here, requests, the export list, the client
 // card, the reload of transactions, schema change, reconnection, language and about box).
 //
-// Made by MakeForm<TfrmMain>(owner, dm): the creation connects (ConnectAndShowStatus) and works out the
-// services of this computer; when the connection fails the window is Terminated and the program
+// Made by MakeForm<TfrmMain>(owner, dm): the creation connects and works out the services of this
+// computer (ConnectSession); when the connection fails the window is Terminated and the program
 // ends with ExitCode. The session actions, the closing and the run loop are the administration
 // programs' own (TAdminMainWindow).
 class TfrmMain : public admincommon::TAdminMainWindowOf<TdmMain> {
@@ -39,16 +39,8 @@ class TfrmMain : public admincommon::TAdminMainWindowOf<TdmMain> {
   // `connector`: how the window connects; by default TdmMain::ConnectToDB with the login window.
   TfrmMain(QWidget* owner, TdmMain& dm, Connector connector = {});
 
-  // The showing steps: saved sort orders, the painter, the caption with the version, the filters
-  // and EXPORT_NEW_CLIENT.
-  void FormShow();
-
-  // Connects and fills the list and the status bar; false (the window Terminated, an error shown
-  // unless the login was cancelled) when that fails.
-  bool ConnectAndShowStatus();
   // The list for this database (see ChooseClientList), opened in the grid.
   void ChooseClientsQuery();
-  void DetectLocalServices();
   void ApplyFilters();
   // Captions, hints, radio items, column titles, the lists' bound texts.
   void ApplyTexts();
@@ -117,11 +109,14 @@ class TfrmMain : public admincommon::TAdminMainWindowOf<TdmMain> {
  protected:
   void FormCreate() override;
   void CloseLists() override;
-  // Connects and works out the services of this computer.
+  // Connects, fills the list and the status bar and works out the services of this computer;
+  // false (the window Terminated, an error shown unless the login was cancelled) when that fails.
   bool ConnectSession() override;
-  void WorkOutServices() override { DetectLocalServices(); }
+  void WorkOutServices() override;
   void UpdateActions() override;
-  void FirstShow() override { FormShow(); }
+  // The showing steps: saved sort orders, the painter, the caption with the version, the filters
+  // and EXPORT_NEW_CLIENT.
+  void FirstShow() override;
   void SaveSortOrders(comunits::GuardedSteps& save) override;
 
  private:

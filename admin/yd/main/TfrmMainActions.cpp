@@ -62,7 +62,7 @@ comunits::ColumnTable ClientColumns() {
 
 }  // namespace
 
-bool TfrmMain::ConnectAndShowStatus() {
+bool TfrmMain::ConnectSession() {
   for (data::DataSet* query : queries_) query->Close();
   try {
     if (!connector_(dm_, this) || !dm_.Connected()) {
@@ -89,11 +89,12 @@ bool TfrmMain::ConnectAndShowStatus() {
       ApplyTexts();
       ApplyFilters();
     }
-    return true;
   } catch (const std::exception& e) {
     CloseLists();
     return EndSession(rstrDBConnectError + e.what());
   }
+  WorkOutServices();
+  return true;
 }
 
 void TfrmMain::ChooseClientsQuery() {
@@ -126,7 +127,7 @@ void TfrmMain::ChooseClientsQuery() {
   ShowDescription();
 }
 
-void TfrmMain::DetectLocalServices() {
+void TfrmMain::WorkOutServices() {
   services_ = admincommon::DetectLocalServices(kYdSide, dm_.Params());
   UpdateActions();
 }
@@ -249,12 +250,6 @@ void TfrmMain::actReconnectExecute() { AskAndReconnect(rstrOverRegistQ); }
 
 void TfrmMain::CloseLists() {
   for (data::DataSet* query : queries_) query->Close();
-}
-
-bool TfrmMain::ConnectSession() {
-  if (!ConnectAndShowStatus()) return false;
-  DetectLocalServices();
-  return true;
 }
 
 void TfrmMain::actAboutExecute() {

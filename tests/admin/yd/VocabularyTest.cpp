@@ -11,7 +11,7 @@
 namespace jvr::ydadmin {
 namespace {
 
-TEST(VocabularyTest, HoldsEachOfThe314KeysOnceWithATextToStartWith) {
+TEST(VocabularyTest, HoldsEachOfItsKeysOnceWithATextToStartWith) {
   const auto words = YDAdminVocabulary();
   ASSERT_EQ(words.size(), 314u);
   std::set<std::string> keys;

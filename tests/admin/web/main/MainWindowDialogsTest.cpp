@@ -79,7 +79,7 @@ TEST_F(WebMainWindowTest, ReconnectingAsAnotherLoginAppliesItsRightsAndEmitents)
     EXPECT_EQ(script_.Read(), (std::vector<std::string>{rstrDoRelogin}));
     EXPECT_EQ(dm_->ConnectedUser, c.user);
     EXPECT_EQ(window->AllEmitents, c.allEmitents);
-    EXPECT_EQ(window->acSettings->isVisible(), c.settingsVisible);
+    EXPECT_EQ(window->Action("acSettings")->isVisible(), c.settingsVisible);
     EXPECT_EQ(window->CurrentEmitentId, c.emitent);
     EXPECT_EQ(ShownClients(window->Clients()), c.clients);
     EXPECT_EQ(window->StatusTexts()[1].toStdString(), rstrUser + ": " + c.user);

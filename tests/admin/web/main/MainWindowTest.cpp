@@ -281,7 +281,7 @@ TEST_F(WebMainWindowTest, TheClientsShowTheirReportNamesOnceThePortalSettingsAre
       if (flag) flag->setChecked(shown);
       return jvr::test::ModalScript::Click("OkBtn")(dialog);
     });
-    window->acSettings->trigger();
+    window->Action("acSettings")->trigger();
     EXPECT_EQ(Param("SHOW_REPORT_NAME"), shown ? "1" : "0");
     EXPECT_EQ(shownName(), shown ? "Имя для отчетов" : ownName);
   }

@@ -27,38 +27,38 @@ TEST_F(WebMainWindowTest, EachActionOfAnotherWindowGroupOpensItsWindow) {
 
   struct Case {
     const char* what;
-    QAction* TfrmMain::*action;
-    int detail;  // the detail panel the action needs: 0 none, 1 logins, 3 subscriptions
+    const char* action;  // the object name of its row of the window's actions
+    int detail;          // the detail panel the action needs: 0 none, 1 logins, 3 subscriptions
     bool checked;
     const char* window;  // the object name of the first dialog the action shows
   };
   const Case cases[] = {
-      {"client card", &TfrmMain::actEditClient, 0, false, "frmClientEdit"},
-      {"group edit", &TfrmMain::acEditClientKind, 0, true, "fmEditClientGroup"},
-      {"invitations", &TfrmMain::acSendInvitations, 0, true, "fmMailEdit"},
-      {"reports", &TfrmMain::actReports, 0, false, "fmJVRWebReports"},
-      {"new login", &TfrmMain::acAddLogin, 1, false, "fmLoginAdd"},
-      {"login edit", &TfrmMain::actEditLogin, 1, false, "frmLoginEdit"},
-      {"login password", &TfrmMain::actEditPassLogin, 1, false, "fmLoginPassEdit"},
-      {"new subscription", &TfrmMain::actAddDescribe, 3, false, "fmNewDescribe"},
-      {"emitent settings", &TfrmMain::acEmitentSelect, 0, false, "frmEmitentSelect"},
-      {"client's greatest limits", &TfrmMain::actEditMaxLimits, 0, false, "frmLimitsEdit"},
-      {"managers", &TfrmMain::actManager, 0, false, "fmManager"},
-      {"help texts", &TfrmMain::acHelp, 0, false, "frmHelpEdit"},
-      {"schemes for the web", &TfrmMain::acSchemesForWeb, 0, false, "fmSchemesForWeb"},
-      {"terms for the web", &TfrmMain::acTermsForWeb, 0, false, "fmTermsForWeb"},
-      {"bonus ranges (PrMes)", &TfrmMain::acADBonusRangePrMes, 0, false, "fmADBonusRanges"},
-      {"bonus ranges (Popravka)", &TfrmMain::acADBonusRangePopravka, 0, false, "fmADBonusRanges"},
-      {"coupon archive", &TfrmMain::acArchiveCoupons, 0, false, "frmCouponsArchive"},
-      {"portal settings", &TfrmMain::acSettings, 0, false, "fmSettings"},
-      {"service points", &TfrmMain::acPOSes, 0, false, "fmPOSes"},
-      {"transaction types", &TfrmMain::acTrnTypes, 0, false, "fmTrnTypes"},
-      {"transaction groups", &TfrmMain::acTrnTypeGroup, 0, false, "fmTransactionGroups"},
-      {"news", &TfrmMain::actShowNews, 0, false, "frmNews"},
-      {"subscriber groups", &TfrmMain::actShowEditGroupForNews, 0, false, "fmEditGroupForNews"},
-      {"requests", &TfrmMain::acDRRequest, 0, false, "fmDRRequest"},
-      {"events journal", &TfrmMain::acEventsJournal, 0, false, "fmEventsJournal"},
-      {"feedback messages", &TfrmMain::acFeedbackMessages, 0, false, "frmFeedbackMessages"},
+      {"client card", "actEditClient", 0, false, "frmClientEdit"},
+      {"group edit", "acEditClientKind", 0, true, "fmEditClientGroup"},
+      {"invitations", "acSendInvitations", 0, true, "fmMailEdit"},
+      {"reports", "actReports", 0, false, "fmJVRWebReports"},
+      {"new login", "acAddLogin", 1, false, "fmLoginAdd"},
+      {"login edit", "actEditLogin", 1, false, "frmLoginEdit"},
+      {"login password", "actEditPassLogin", 1, false, "fmLoginPassEdit"},
+      {"new subscription", "actAddDescribe", 3, false, "fmNewDescribe"},
+      {"emitent settings", "acEmitentSelect", 0, false, "frmEmitentSelect"},
+      {"client's greatest limits", "actEditMaxLimits", 0, false, "frmLimitsEdit"},
+      {"managers", "actManager", 0, false, "fmManager"},
+      {"help texts", "acHelp", 0, false, "frmHelpEdit"},
+      {"schemes for the web", "acSchemesForWeb", 0, false, "fmSchemesForWeb"},
+      {"terms for the web", "acTermsForWeb", 0, false, "fmTermsForWeb"},
+      {"bonus ranges (PrMes)", "acADBonusRangePrMes", 0, false, "fmADBonusRanges"},
+      {"bonus ranges (Popravka)", "acADBonusRangePopravka", 0, false, "fmADBonusRanges"},
+      {"coupon archive", "acArchiveCoupons", 0, false, "frmCouponsArchive"},
+      {"portal settings", "acSettings", 0, false, "fmSettings"},
+      {"service points", "acPOSes", 0, false, "fmPOSes"},
+      {"transaction types", "acTrnTypes", 0, false, "fmTrnTypes"},
+      {"transaction groups", "acTrnTypeGroup", 0, false, "fmTransactionGroups"},
+      {"news", "actShowNews", 0, false, "frmNews"},
+      {"subscriber groups", "actShowEditGroupForNews", 0, false, "fmEditGroupForNews"},
+      {"requests", "acDRRequest", 0, false, "fmDRRequest"},
+      {"events journal", "acEventsJournal", 0, false, "fmEventsJournal"},
+      {"feedback messages", "acFeedbackMessages", 0, false, "frmFeedbackMessages"},
   };
   // The bonus ranges are offered where an emitent has active discounts.
   window->BonusRangesPresent = true;
@@ -68,7 +68,8 @@ TEST_F(WebMainWindowTest, EachActionOfAnotherWindowGroupOpensItsWindow) {
     ASSERT_TRUE(window->Clients().Locate("WBC_ID", {979101}));
     if (c.checked) window->acSelectAll->trigger();
     window->UpdateActions();
-    QAction* action = window.get()->*c.action;
+    QAction* action = window->Action(c.action);
+    ASSERT_NE(action, nullptr);
     ASSERT_TRUE(action->isEnabled());
     if (c.detail == 1) {
       ASSERT_EQ(window->Clients().FieldValue("WBC_ID").toInt(), 979101);

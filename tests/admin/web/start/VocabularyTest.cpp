@@ -19,7 +19,7 @@ std::size_t IndexOf(const std::vector<comunits::VocabularyWord>& words, std::str
   return static_cast<std::size_t>(found - words.begin());
 }
 
-TEST(VocabularyTest, HoldsThe631KeysInReadingOrderTwoOfThemForASecondVariable) {
+TEST(VocabularyTest, HoldsItsKeysInReadingOrderTwoOfThemForASecondVariable) {
   const auto words = WebAdminVocabulary();
   ASSERT_EQ(words.size(), 633u);
   std::set<std::string> keys;

@@ -19,31 +19,31 @@ namespace {
 TEST(ExportListFilterTest, FilterTextFollowsTheRadioGroupsAndTheKindOfDatabase) {
   struct Case {
     const char* name;
-    ExportListFilter filter;
+    ClientFilterChoice filter;
     bool bonusClub;
     const char* text;
   };
   const Case cases[] = {
-      {"everything in work", {ctAllTypes, srcYDAndTQN, wsInWork, chAllChecks}, false, "udalena = 0"},
-      {"every state", {ctAllTypes, srcYDAndTQN, wsAllStates, chAllChecks}, false, ""},
-      {"firms", {ctFirms, srcYDAndTQN, wsAllStates, chAllChecks}, false, "CLIENT_WHO = 1"},
+      {"everything in work", {srcYDAndTQN, ctAllTypes, wsInWork, chAllChecks}, false, "udalena = 0"},
+      {"every state", {srcYDAndTQN, ctAllTypes, wsAllStates, chAllChecks}, false, ""},
+      {"firms", {srcYDAndTQN, ctFirms, wsAllStates, chAllChecks}, false, "CLIENT_WHO = 1"},
       {"private persons not in work",
-       {ctPersons, srcYDAndTQN, wsNotInWork, chAllChecks},
+       {srcYDAndTQN, ctPersons, wsNotInWork, chAllChecks},
        false,
        "CLIENT_WHO = 2 AND udalena = 1"},
-      {"YD", {ctAllTypes, srcYD, wsAllStates, chAllChecks}, false, "CLIENT_TQN = 0"},
-      {"YD of a bonus club", {ctAllTypes, srcYD, wsAllStates, chAllChecks}, true, "1=0"},
-      {"TQN", {ctAllTypes, srcTQN, wsAllStates, chAllChecks}, false, "CLIENT_TQN = 1"},
-      {"bonus club", {ctAllTypes, srcBonusClub, wsAllStates, chAllChecks}, true, "CLIENT_TQN = 0"},
-      {"bonus club elsewhere", {ctAllTypes, srcBonusClub, wsAllStates, chAllChecks}, false, "1=0"},
-      {"selected", {ctAllTypes, srcYDAndTQN, wsAllStates, chSelected}, false, "RCHECK = 1"},
+      {"YD", {srcYD, ctAllTypes, wsAllStates, chAllChecks}, false, "CLIENT_TQN = 0"},
+      {"YD of a bonus club", {srcYD, ctAllTypes, wsAllStates, chAllChecks}, true, "1=0"},
+      {"TQN", {srcTQN, ctAllTypes, wsAllStates, chAllChecks}, false, "CLIENT_TQN = 1"},
+      {"bonus club", {srcBonusClub, ctAllTypes, wsAllStates, chAllChecks}, true, "CLIENT_TQN = 0"},
+      {"bonus club elsewhere", {srcBonusClub, ctAllTypes, wsAllStates, chAllChecks}, false, "1=0"},
+      {"selected", {srcYDAndTQN, ctAllTypes, wsAllStates, chSelected}, false, "RCHECK = 1"},
       {"all four",
-       {ctFirms, srcTQN, wsInWork, chNotSelected},
+       {srcTQN, ctFirms, wsInWork, chNotSelected},
        false,
        "CLIENT_WHO = 1 AND CLIENT_TQN = 1 AND udalena = 0 AND RCHECK = 0"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ExportListFilterText(c.filter, c.bonusClub).toStdString(), c.text) << c.name;
+    EXPECT_EQ(ClientFilterText(c.filter, c.bonusClub).toStdString(), c.text) << c.name;
   }
 }
 
