@@ -21,6 +21,7 @@ struct FieldDef {
   bool visible = true;
   bool stretch = false;         // the grid's column that takes the room to spare (and gives way first)
   bool midnightAsDate = false;  // a date-time with no time of day shows as its date alone
+  int decimals = -1;            // a fractional number shown at this many places; -1: as many as it has
   FieldKind kind = FieldKind::Data;
   bool readOnly = false;
   int tag = 0;  // the grid dialogs' flags (what may be sorted, filtered, found)

@@ -272,7 +272,7 @@ QString DataSet::DisplayText(int row, int field) const {
   const auto v = StoredValue(row, field);
   if (!v) return {};
   const FieldDef& def = fields_[static_cast<std::size_t>(field)];
-  return data::DisplayText(*v, def.type, def.midnightAsDate);
+  return data::DisplayText(*v, def.type, def.midnightAsDate, def.decimals);
 }
 
 std::string DataSet::RawText(int row, int field) const {

@@ -130,7 +130,25 @@ QString LocaleNumber(double value, int decimals) {
   return LocaleNumber(QString::number(value, 'f', decimals).toStdString());
 }
 
-QString DisplayText(std::string_view text, TypeOid type, bool midnightAsDate) {
+namespace {
+
+// A number written plainly at `decimals` places: its own digits padded with zeros, rounded only
+// where it has more places; any other text as it is.
+std::string AtPlaces(std::string_view text, int decimals) {
+  std::string plain(text);
+  static const QRegularExpression number(QStringLiteral("^-?[0-9]+(?:\\.([0-9]*))?$"));
+  const QString written = QString::fromStdString(plain);
+  const QRegularExpressionMatch m = number.match(written);
+  if (!m.hasMatch()) return plain;
+  const auto places = static_cast<int>(m.capturedLength(1));
+  if (places > decimals) return QString::number(written.toDouble(), 'f', decimals).toStdString();
+  if (decimals > 0 && !m.hasCaptured(1)) plain += '.';
+  return plain + std::string(static_cast<std::size_t>(decimals - places), '0');
+}
+
+}  // namespace
+
+QString DisplayText(std::string_view text, TypeOid type, bool midnightAsDate, int decimals) {
   if (ClassOf(type) == TypeClass::DateTime) {
     const auto t = db::Timestamp::Parse(text);
     if (!t) return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -139,7 +157,8 @@ QString DisplayText(std::string_view text, TypeOid type, bool midnightAsDate) {
     return dt.toString(dateAlone ? "dd.MM.yyyy" : "dd.MM.yyyy hh:mm:ss");
   }
   if (ClassOf(type) == TypeClass::Boolean) return FromWire(text, type).toBool() ? "True" : "False";
-  if (ClassOf(type) == TypeClass::Float) return LocaleNumber(text);
+  if (ClassOf(type) == TypeClass::Float)
+    return LocaleNumber(decimals >= 0 ? AtPlaces(text, decimals) : std::string(text));
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 

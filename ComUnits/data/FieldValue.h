@@ -31,8 +31,9 @@ namespace jvr::data {
 
 // What a grid shows: dates as "dd.MM.yyyy" (with " hh:mm:ss" for a date-time, unless
 // `midnightAsDate` and its time is 00:00:00), fractional numbers with the locale's decimal point and
-// digit groups ("1 234,50" in Russian, unchanged in the C locale), other values as their text.
-[[nodiscard]] QString DisplayText(std::string_view text, TypeOid type, bool midnightAsDate = false);
+// digit groups ("1 234,50" in Russian, unchanged in the C locale) at `decimals` places when that is
+// not -1, other values as their text.
+[[nodiscard]] QString DisplayText(std::string_view text, TypeOid type, bool midnightAsDate = false, int decimals = -1);
 
 // A number written plainly ("-1234.50", as the server and QString::number write it) as the
 // locale writes it, keeping its digits: "-1 234,50" in Russian, unchanged in the C locale; any

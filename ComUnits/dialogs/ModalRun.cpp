@@ -27,7 +27,7 @@ DesktopOpener& Opener() {
 
 }  // namespace
 
-void SetModalAnswerer(ModalAnswerer answerer) { Answerer() = std::move(answerer); }
+ModalAnswerer SetModalAnswerer(ModalAnswerer answerer) { return std::exchange(Answerer(), std::move(answerer)); }
 void SetFileAnswerer(FileAnswerer answerer) { Files() = std::move(answerer); }
 DesktopOpener SetDesktopOpener(DesktopOpener opener) { return std::exchange(Opener(), std::move(opener)); }
 

@@ -22,7 +22,8 @@ using FileAnswerer =
 // path and answers whether it was opened.
 using DesktopOpener = std::function<bool(const QString& path)>;
 
-void SetModalAnswerer(ModalAnswerer answerer);  // empty: dialogs run for a person again
+// Empty: dialogs run for a person again. Answers the answerer it replaced.
+ModalAnswerer SetModalAnswerer(ModalAnswerer answerer);
 void SetFileAnswerer(FileAnswerer answerer);
 // Empty: the desktop opens the files again. Answers the opener it replaced.
 DesktopOpener SetDesktopOpener(DesktopOpener opener);

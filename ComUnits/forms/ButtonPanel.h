@@ -9,7 +9,9 @@ namespace jvr::comunits {
 
 // The 41-pixel bottom panel of the data windows' button rows. Its buttons are placed by hand (the
 // windows compute their places); a button anchored right keeps its distance from the right edge
-// when the panel's width changes.
+// when the panel's width changes. The one exception to the window margin (WindowMargins.h) at the
+// bottom: the data windows keep their design's panel, 6 pixels from its top line to the buttons and
+// 5 from the buttons to the bottom edge.
 class ButtonPanel : public QWidget {
   Q_OBJECT
  public:

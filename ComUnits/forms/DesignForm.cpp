@@ -23,7 +23,8 @@ TDesignForm::TDesignForm(QWidget* parent) : TComBaseForm(parent) {
   panel->setSpacing(0);
   BaseBevelDlg = MakeBaseBevel(pnlButtons);
   panel->addWidget(BaseBevelDlg);
-  // The row keeps the style's distance from the window's sides; the panel's height centres it.
+  // The row keeps the style's distance from the window's sides; the panel's height centres it: the
+  // design's 41-pixel panel, the bottom exception to the window margin (ButtonPanel.h).
   auto* row = new ButtonRow;
   const int edge = style()->pixelMetric(QStyle::PM_LayoutRightMargin);
   row->setContentsMargins(edge, 0, edge, 0);

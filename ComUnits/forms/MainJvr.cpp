@@ -70,9 +70,17 @@ void TfmMainJVR::FormCreate() {
 void TfmMainJVR::showEvent(QShowEvent* event) {
   MainMenu->setVisible(!MainMenu->actions().isEmpty());
   tbMain->setVisible(!tbMain->actions().isEmpty());
-  if (!testAttribute(Qt::WA_Moved) && screen()) {
-    // The desktop's centre.
-    move(screen()->availableGeometry().center() - rect().center());
+  // An empty status bar would be a strip under the window's buttons: it shows while it holds a
+  // panel (the main windows') or a message.
+  sbMain->setVisible(!sbMain->currentMessage().isEmpty() ||
+                     !sbMain->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty());
+  if (screen()) {
+    // Within the screen's available area (a window sized for a wide monitor shrinks on a small
+    // one, never below what its controls need), at the desktop's centre.
+    const QRect room = screen()->availableGeometry();
+    if (width() > room.width() || height() > room.height())
+      resize(size().boundedTo(room.size()).expandedTo(minimumSizeHint()));
+    if (!testAttribute(Qt::WA_Moved)) move(room.center() - rect().center());
   }
   TJvrBaseForm::showEvent(event);
 }

@@ -48,9 +48,9 @@ class TfmMainJVR : public TJvrBaseForm {
 
   QVBoxLayout* mainLayout;
   QMenuBar* MainMenu;
-  QToolBar* tbMain;
+  QToolBar* tbMain;  // shown while it holds an action
   QWidget* pnlClient;
-  QStatusBar* sbMain;
+  QStatusBar* sbMain;  // shown while it holds a panel or a message
   // alMainActions
   QAction* acFind;
   QAction* acSort;

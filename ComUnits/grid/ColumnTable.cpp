@@ -14,6 +14,7 @@ void ApplyColumnTable(data::DataSet& dataSet, const ColumnTable& table) {
     field->visible = !column.hidden;
     field->stretch = column.stretch;
     field->midnightAsDate = column.midnightAsDate;
+    field->decimals = column.decimals;
   }
   dataSet.NotifyFieldsChanged();
 }

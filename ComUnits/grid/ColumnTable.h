@@ -21,13 +21,14 @@ struct GridColumn {
   bool hidden = false;          // not shown (the dialogs may still offer it, see SetFieldTags)
   bool stretch = false;         // takes the grid's room to spare; gives way like a text column when room is short
   bool midnightAsDate = false;  // a column of dates: a date-time with no time of day shows as its date
+  int decimals = -1;            // a column of fractional numbers shown at this many places (-1: as stored)
 };
 
 // A window's columns, in any order (the grid keeps the dataset's field order).
 using ColumnTable = std::vector<GridColumn>;
 
 // Puts a column table on a dataset's fields: each field named gets the row's title, preferred width,
-// visibility, stretch and date display; a row naming a field the dataset lacks is passed over (a
+// visibility, stretch, date display and decimal places; a row naming a field the dataset lacks is passed over (a
 // window's queries differ in their columns); fields the table does not name keep what they have.
 // The grid over the dataset lays itself out again once (DataSet::fieldsChanged). Run it again
 // after the texts change.

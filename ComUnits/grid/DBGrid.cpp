@@ -75,6 +75,8 @@ void DBGrid::FitColumns() {
     span.stretch = f.stretch;
     // What the rows in view need: a column gives that room up before any text is elided.
     if (model_->rowCount() > 0) span.content = std::max(title, ContentWidth(c));
+    // A grid that keeps its texts whole gives a text column no less than that: it scrolls instead.
+    if (textsWhole_ && span.content > 0) span.minimum = std::max(span.minimum, span.content);
     shown.push_back(c);
     spans.push_back(span);
   }
@@ -86,6 +88,11 @@ void DBGrid::FitColumns() {
     if (viewport()->width() == available) break;
   }
   fitting_ = false;
+}
+
+void DBGrid::SetTextsKeptWhole(bool whole) {
+  textsWhole_ = whole;
+  FitColumns();
 }
 
 int DBGrid::ContentWidth(int column) const {

@@ -41,6 +41,9 @@ class DBGrid : public QTableView {
   void ApplyFieldLayout();
   // The fields' display widths (in characters of the grid's font) fitted to the grid's width.
   void FitColumns();
+  // A list of names (the main windows' clients, the emitents): its text columns keep what their
+  // values need, and the grid scrolls sideways rather than elide a name. Off by default.
+  void SetTextsKeptWhole(bool whole);
   // The whole value of a cell whose text the column elides; empty when it shows whole.
   [[nodiscard]] QString ElidedCellText(const QModelIndex& index) const;
 
@@ -64,6 +67,7 @@ class DBGrid : public QTableView {
   QString checkField_ = "RCHECK";
   bool following_ = false;
   bool fitting_ = false;
+  bool textsWhole_ = false;
 
   // The widths of the texts a column's last measuring found, and the delegate that sized them: a
   // list read again brings mostly the same texts back, and laying a text out is what a fitting

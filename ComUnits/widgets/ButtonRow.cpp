@@ -33,9 +33,13 @@ QPushButton* ButtonRow::AddButton(QWidget* parent, const QString& name, const QS
   return button;
 }
 
+void DialogButton(QPushButton& button, int glyph) {
+  if (glyph != 0) button.setIcon(GlyphIcon(glyph));
+  button.setMinimumSize(ButtonRow::kButtonWidth, ButtonRow::kButtonHeight);
+}
+
 void ButtonRow::AddExisting(QPushButton* button, int glyph) {
-  if (glyph != 0) button->setIcon(GlyphIcon(glyph));
-  button->setMinimumSize(kButtonWidth, kButtonHeight);
+  DialogButton(*button, glyph);
   if (place_ == Place::Centre) {
     insertWidget(count() - 1, button);
   } else {

@@ -11,9 +11,11 @@ namespace jvr::comunits {
 
 // The one row of push buttons that every dialog of the programs takes. The buttons stand the
 // style's spacing apart (also inside a parent layout without spacing), each at least 100 by 30 and
-// wider when its caption and glyph need it, gathered at the right of the row or centred. Set on a
-// panel of its own (QHBoxLayout(panel)) the row keeps the style's margins from the panel's edges;
-// added to a dialog's layout it lines up with that layout's margins.
+// wider when its caption and glyph need it, gathered at the right of the row: every dialog's
+// buttons stand there. Centre is for a row whose window's design centres it (the data-window
+// dialogs centre theirs in TDlgBaseForm::FormShow). Set on a panel of its own (QHBoxLayout(panel))
+// the row keeps the style's margins from the panel's edges; added to a dialog's layout it lines up
+// with that layout's margins, at the window margin from the bottom edge (WindowMargins.h).
 class ButtonRow : public QHBoxLayout {
  public:
   enum class Place { Right, Centre };
@@ -38,6 +40,13 @@ class ButtonRow : public QHBoxLayout {
  private:
   Place place_;
 };
+
+// The one size and glyph of a dialog's push button, whatever layout it stands in: at least
+// ButtonRow::kButtonWidth by kButtonHeight (wider when its caption and glyph need it), with the
+// framework glyph `glyph` when not 0 (the glyph by what the button does: ButtonRow::kApplyGlyph,
+// kCancelGlyph, kCloseGlyph). A row's buttons take it through AddButton and AddExisting; a button
+// beside a label, a progress bar or radio groups takes it here.
+void DialogButton(QPushButton& button, int glyph = 0);
 
 // A dialog's confirm and cancel pair in a ButtonRow: `okButton` (the default button, apply glyph;
 // it runs the dialog's accept, overrides included) and `cancelButton` (cancel glyph; reject).

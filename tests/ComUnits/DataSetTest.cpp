@@ -74,6 +74,28 @@ TEST(DisplayText, FractionalNumbersFollowTheLocaleWithTheServersDigitsAndDatesSt
   QLocale::setDefault(before);
 }
 
+// A column given its decimal places shows every number at them, in the locale's form, keeping the
+// server's digits where it pads them; a text that is no plain number stays as it is.
+TEST(DisplayText, AColumnWithItsDecimalPlacesShowsEveryNumberAtThem) {
+  const struct {
+    const char* text;
+    int decimals;
+    QString shown;
+  } cases[] = {{"1", 2, "1,00"},
+               {"2.5", 2, "2,50"},
+               {"-3.", 2, "-3,00"},
+               {"1234.567", 2, QString("1\u00A0234,57")},
+               {"12345678901234567.25", 2, QString("12\u00A0345\u00A0678\u00A0901\u00A0234\u00A0567,25")},
+               {"7.25", 0, "7"},
+               {"7", 0, "7"},
+               {"NaN", 2, "NaN"},
+               {"2.5", -1, "2,5"}};
+  const QLocale before;
+  QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+  for (const auto& c : cases) EXPECT_EQ(DisplayText(c.text, oid::kNumeric, false, c.decimals), c.shown) << c.text;
+  QLocale::setDefault(before);
+}
+
 // A column of dates shows a date-time with no time of day as its date, and one with a time whole;
 // other columns always show the time. Dialogs write numbers as the grids do.
 TEST(DisplayText, AColumnOfDatesShowsMidnightAsTheDateAloneAndDialogsWriteNumbersAsTheGrids) {

@@ -21,19 +21,13 @@ constexpr int kRussian = 25;
 template <typename Dialog>
 void ShootGridDialog(Shooter& s, const std::string& name, const std::function<void(Dialog&)>& fill,
                      const std::function<void()>& call) {
-  comunits::SetModalAnswerer([&](QDialog& dialog) {
+  const AnswerModals answers([&](QDialog& dialog) {
     auto& d = dynamic_cast<Dialog&>(dialog);
     fill(d);
     s.Shoot(d, kProgram, name);
     return int(QDialog::Rejected);
   });
-  try {
-    call();
-  } catch (...) {
-    comunits::SetModalAnswerer({});
-    throw;
-  }
-  comunits::SetModalAnswerer({});
+  call();
 }
 
 const AddStop gridDialogs("gridDialogs", [](Shooter& s) {

@@ -6,10 +6,13 @@
 #include <QFile>
 #include <QPainter>
 #include <QPixmap>
+#include <QScreen>
 #include <QTextStream>
 #include <QWidget>
+#include <utility>
 
 #include "ComUnits/dialogs/ModalRun.h"
+#include "tests/testutils/ModalScript.h"
 
 namespace jvr::tour {
 
@@ -20,10 +23,16 @@ std::vector<Stop>& Stops() {
 
 void Shooter::Shoot(QWidget& window, const std::string& program, const std::string& name, const std::string& caption) {
   window.ensurePolished();
-  // A window that set its own size keeps it (grown to what its contents need); others take their
+  // The offscreen platform draws no window frame: a title bar is drawn above the window so that
+  // its caption can be checked too.
+  const int bar = window.isWindow() ? QFontMetrics(QApplication::font()).height() + 10 : 0;
+  // A window that set its own size keeps it (grown to what its contents need, but within the
+  // screen's available area with its title bar, as a window manager places it); others take their
   // size hint.
   if (window.testAttribute(Qt::WA_Resized)) {
-    window.resize(window.size().expandedTo(window.sizeHint()).expandedTo(window.minimumSizeHint()));
+    QSize size = window.size().expandedTo(window.sizeHint());
+    if (window.isWindow() && window.screen()) size = size.boundedTo(window.screen()->availableSize() - QSize(0, bar));
+    window.resize(size.expandedTo(window.minimumSizeHint()));
   } else {
     window.adjustSize();
   }
@@ -31,10 +40,7 @@ void Shooter::Shoot(QWidget& window, const std::string& program, const std::stri
   QApplication::processEvents();
   const QString folder = QString::fromStdString(out_ + "/" + program);
   QDir().mkpath(folder);
-  // The offscreen platform draws no window frame: a title bar is drawn above the window so that
-  // its caption can be checked too.
   const QPixmap content = window.grab();
-  const int bar = window.isWindow() ? QFontMetrics(QApplication::font()).height() + 10 : 0;
   QPixmap picture(content.width(), content.height() + bar);
   picture.fill(QColor(0x2b, 0x57, 0x9a));
   {
@@ -87,22 +93,36 @@ void Shooter::LinkFile(const std::string& program, const std::string& path, cons
   links_.push_back({program, path, caption});
 }
 
+namespace {
+
+std::string& Unexpected() {
+  static std::string dialogs;
+  return dialogs;
+}
+
+}  // namespace
+
+void CancelUnexpectedDialogs() {
+  comunits::SetModalAnswerer([](QDialog& dialog) {
+    const QString text = test::ModalScript::MessageText(dialog);
+    Unexpected() += dialog.objectName().toStdString() + " \"" + dialog.windowTitle().toStdString() + "\"" +
+                    (text.isEmpty() ? std::string() : ": " + text.simplified().toStdString()) + "; ";
+    return static_cast<int>(QDialog::Rejected);
+  });
+}
+
+std::string TakeUnexpectedDialogs() { return std::exchange(Unexpected(), std::string()); }
+
 void ShootModal(Shooter& shooter, const std::string& program, const std::vector<std::string>& names, int answer,
                 const std::function<void()>& call) {
   std::size_t next = 0;
-  comunits::SetModalAnswerer([&](QDialog& dialog) {
+  const AnswerModals answers([&](QDialog& dialog) {
     const std::string name = next < names.size() ? names[next] : dialog.objectName().toStdString();
     ++next;
     shooter.Shoot(dialog, program, name);
     return answer;
   });
-  try {
-    call();
-  } catch (...) {
-    comunits::SetModalAnswerer({});
-    throw;
-  }
-  comunits::SetModalAnswerer({});
+  call();
 }
 
 }  // namespace jvr::tour

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "ComUnits/dialogs/ModalRun.h"
+
 class QWidget;
 
 namespace jvr::tour {
@@ -52,6 +54,25 @@ std::vector<Stop>& Stops();
 struct AddStop {
   AddStop(std::string name, std::function<void(Shooter&)> run) { Stops().push_back({std::move(name), std::move(run)}); }
 };
+
+// Answers the modal dialogs while it lives; the answerer before it comes back when it goes.
+class AnswerModals {
+ public:
+  explicit AnswerModals(comunits::ModalAnswerer answerer) : before_(comunits::SetModalAnswerer(std::move(answerer))) {}
+  ~AnswerModals() { comunits::SetModalAnswerer(std::move(before_)); }
+  AnswerModals(const AnswerModals&) = delete;
+  AnswerModals& operator=(const AnswerModals&) = delete;
+
+ private:
+  comunits::ModalAnswerer before_;
+};
+
+// Between the answers a stop gives, a dialog no stop expects (the error box of a database that
+// cannot be reached, a login window) is cancelled and its words kept, so that the stop fails at once
+// with the reason instead of waiting for a person. Installed once for the whole tour.
+void CancelUnexpectedDialogs();
+// The dialogs cancelled so since the last call ("<name>: <text>; ..."), empty when none.
+std::string TakeUnexpectedDialogs();
 
 // Shoots the next modal dialog(s) of `call` instead of running them for a person: each is shot
 // under its object name (or the names given, in order) and answered with `answer`.

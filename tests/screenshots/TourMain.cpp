@@ -16,8 +16,9 @@
 namespace {
 
 // The offscreen platform's own screen is 800 by 600, where message boxes wrap as an operator's
-// screen would not: the tour draws on a screen of an office monitor's size.
-constexpr char kScreen[] = R"({"screens": [{"name": "Tour", "x": 0, "y": 0, "width": 1920, "height": 1080,
+// screen would not: the tour draws on a screen of an office monitor's size, the smallest one in
+// common use (1366 by 768), and every window must fit it.
+constexpr char kScreen[] = R"({"screens": [{"name": "Tour", "x": 0, "y": 0, "width": 1366, "height": 768,
                                             "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
 
 QString WriteScreenConfig(const QTemporaryDir& dir) {
@@ -41,11 +42,18 @@ int main(int argc, char** argv) {
   jvr::tour::Shooter shooter(out);
   jvr::test::DesktopOpened opened;  // no file of the tour opens on a desktop
   int failed = 0;
+  jvr::tour::CancelUnexpectedDialogs();
   for (const auto& stop : jvr::tour::Stops()) {
+    std::string failure;
     try {
       stop.run(shooter);
     } catch (const std::exception& e) {
-      std::fprintf(stderr, "%s: %s\n", stop.name.c_str(), e.what());
+      failure = e.what();
+    }
+    if (const std::string unexpected = jvr::tour::TakeUnexpectedDialogs(); !unexpected.empty())
+      failure += (failure.empty() ? "" : "; ") + ("unexpected dialogs: " + unexpected);
+    if (!failure.empty()) {
+      std::fprintf(stderr, "%s: %s\n", stop.name.c_str(), failure.c_str());
       ++failed;
     }
   }

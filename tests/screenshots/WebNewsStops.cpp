@@ -66,17 +66,18 @@ const AddStop webNews("webNews", [](Shooter& s) {
     ShootModal(s, kProgram, {"fmNewsEdit"}, QDialog::Rejected, [&] { news->actUpdNews->trigger(); });
     ShootModal(s, kProgram, {"fmNewsEdit_add"}, QDialog::Rejected, [&] { news->actAddNews->trigger(); });
     // A blank headline: the editor says so and stays open.
-    comunits::SetModalAnswerer([&](QDialog& dialog) {
-      if (auto* editor = dynamic_cast<webadmin::TfmNewsEdit*>(&dialog)) {
-        editor->edHeadline->setText("   ");
-        editor->OkBtn->click();
-        return int{QDialog::Rejected};
-      }
-      s.Shoot(dialog, kProgram, "fmNewsEdit_blank_headline");
-      return int{comunits::mrOk};
-    });
-    news->actAddNews->trigger();
-    comunits::SetModalAnswerer({});
+    {
+      const AnswerModals answers([&](QDialog& dialog) {
+        if (auto* editor = dynamic_cast<webadmin::TfmNewsEdit*>(&dialog)) {
+          editor->edHeadline->setText("   ");
+          editor->OkBtn->click();
+          return int{QDialog::Rejected};
+        }
+        s.Shoot(dialog, kProgram, "fmNewsEdit_blank_headline");
+        return int{comunits::mrOk};
+      });
+      news->actAddNews->trigger();
+    }
     ShootModal(s, kProgram, {"frmNews_delete_question"}, comunits::mrCancel, [&] { news->actDelNews->trigger(); });
   }
   {

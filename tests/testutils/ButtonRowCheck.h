@@ -3,8 +3,12 @@
 #include <string>
 #include <vector>
 
+#include <QImage>
 #include <QPushButton>
 #include <QWidget>
+
+#include "ComUnits/glyphs/Glyphs.h"
+#include "ComUnits/widgets/ButtonRow.h"
 
 namespace jvr::test {
 
@@ -39,6 +43,21 @@ inline std::string ButtonRowFaults(const QWidget& window) {
       }
     }
   }
+  return faults;
+}
+
+// What sets a button apart from the others of its kind (every "Закрыть" alike, every "Соединить"
+// alike): a least size other than the framework's 100 by 30, a glyph other than `glyph` (0: none).
+// Empty when nothing does.
+inline std::string DialogButtonFaults(const QPushButton& button, int glyph) {
+  std::string faults;
+  const std::string name = button.objectName().toStdString();
+  if (button.minimumSize() != QSize(comunits::ButtonRow::kButtonWidth, comunits::ButtonRow::kButtonHeight)) {
+    faults += name + ": not the least size of a dialog's button; ";
+  }
+  const QImage shown = button.icon().pixmap(16).toImage();
+  const QImage wanted = glyph == 0 ? QImage() : comunits::GlyphIcon(glyph).pixmap(16).toImage();
+  if (shown != wanted) faults += name + ": another glyph than its kind's; ";
   return faults;
 }
 

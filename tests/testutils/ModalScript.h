@@ -37,7 +37,7 @@ class ModalScript {
   int unexpected = 0;
 
   ModalScript() {
-    comunits::SetModalAnswerer([this](QDialog& dialog) {
+    before_ = comunits::SetModalAnswerer([this](QDialog& dialog) {
       seen.push_back(dialog.objectName().toStdString());
       shown.push_back({dialog.objectName(), MessageText(dialog)});
       if (!steps.empty()) {
@@ -50,7 +50,8 @@ class ModalScript {
       return 0;
     });
   }
-  ~ModalScript() { comunits::SetModalAnswerer({}); }
+  // The answerer it replaced comes back when it goes.
+  ~ModalScript() { comunits::SetModalAnswerer(std::move(before_)); }
   ModalScript(const ModalScript&) = delete;
   ModalScript& operator=(const ModalScript&) = delete;
 
@@ -84,6 +85,9 @@ class ModalScript {
       return dialog.result();
     };
   }
+
+ private:
+  comunits::ModalAnswerer before_;
 };
 
 // Records the files and folders the program would open on the desktop, and opens none. The

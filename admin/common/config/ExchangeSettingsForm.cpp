@@ -95,13 +95,16 @@ void ExchangeSettingsForm::AddButtonRow(const std::string& save) {
 
 void ExchangeSettingsForm::AlignLabels() {
   for (int i = 0; i < pages_->pages->count(); ++i) {
+    QWidget* page = pages_->pages->widget(i);
     std::vector<QWidget*> labels;
     int width = 0;
-    for (auto* form : pages_->pages->widget(i)->findChildren<QFormLayout*>()) {
+    for (auto* form : page->findChildren<QFormLayout*>()) {
       for (int row = 0; row < form->rowCount(); ++row) {
         QLayoutItem* item = form->itemAt(row, QFormLayout::LabelRole);
         if (item == nullptr || item->widget() == nullptr) continue;
         item->widget()->setMinimumWidth(0);
+        // A row hidden with the page shown (its own or its group's) counts for nothing.
+        if (!item->widget()->isVisibleTo(page)) continue;
         if (auto* label = qobject_cast<QLabel*>(item->widget())) label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         labels.push_back(item->widget());
         width = std::max(width, item->widget()->sizeHint().width());

@@ -89,7 +89,8 @@ class ExchangeSettingsForm : public comunits::TJvrBaseForm {
   [[nodiscard]] ProgramConnection ShownConnection() const;
   // The Save and Cancel row under the pages; Save runs the dialog's accept.
   void AddButtonRow(const std::string& save);
-  // The labels of every form on a page end at one right edge, as wide as the widest of them.
+  // The labels of every form on a page end at one right edge, as wide as the widest of them; a
+  // row hidden with the page shown (the HTTP group of JVRYDAdmin) counts for nothing.
   void AlignLabels();
   void showEvent(QShowEvent* event) override;
   // A browse button: the folder dialog at the current folder (a relative one lies in the service's

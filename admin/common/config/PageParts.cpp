@@ -10,13 +10,6 @@
 
 namespace jvr::admincommon {
 
-namespace {
-
-// How far a dependent row stands in: under the text of the check box above it.
-constexpr int kIndent = 20;
-
-}  // namespace
-
 QSpinBox* MakeSpin(int min, int max, QWidget* parent, const char* name) {
   auto* spin = new QSpinBox(parent);
   spin->setObjectName(name);
@@ -45,7 +38,7 @@ QGroupBox* MakeGroup(const std::string& caption, QWidget* parent) {
 
 QHBoxLayout* IndentedRow() {
   auto* row = new QHBoxLayout;
-  row->addSpacing(kIndent);
+  row->addSpacing(kDependentIndent);
   return row;
 }
 

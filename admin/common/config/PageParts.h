@@ -25,7 +25,10 @@ QFormLayout* MakeForm(QWidget* parent);
 QString FramedCaption(const std::string& text);
 // A group box under its framed caption.
 QGroupBox* MakeGroup(const std::string& caption, QWidget* parent);
-// A row set in under the check box above it, whose choice it depends on.
+// How far a dependent row stands in: under the text of the check box above it, whose choice it
+// depends on.
+inline constexpr int kDependentIndent = 20;
+// A row set in by kDependentIndent.
 QHBoxLayout* IndentedRow();
 
 }  // namespace jvr::admincommon

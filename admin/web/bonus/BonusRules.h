@@ -13,6 +13,9 @@ enum class BonusRangeKind : int { PrMes = 0, Popravka = 1 };
 // number is refused (std::invalid_argument) rather than opening a table of no kind.
 [[nodiscard]] BonusRangeKind BonusRangeKindOfAction(int action);
 
+// The places of a range's percent, in its dialog and in the list alike ("1,00" in Russian).
+inline constexpr int kPercentDecimals = 2;
+
 // The answer of the database to a range inserted or changed.
 enum class RangeResult : int { Done = 0, Wrong = 1, Crossing = 2, Error = 3 };
 

@@ -16,6 +16,7 @@
 #include "ComUnits/grid/DBNavigator.h"
 #include "ComUnits/widgets/FormAction.h"
 #include "admin/web/WebAdminTexts.h"
+#include "admin/web/bonus/BonusRules.h"
 #include "admin/web/bonus/TADBonusRanges.h"
 
 namespace jvr::webadmin {
@@ -41,12 +42,13 @@ TfmADBonusRanges::TfmADBonusRanges(TADBonusRanges& ranges, bool canChange, QWidg
   layout->setSpacing(0);
 
   data::DataSet& rows = ranges_.Ranges();
-  comunits::ApplyColumnTable(rows, {{.field = "RANGE_SHOWN", .text = Q(rstrRange), .width = 24, .stretch = true},
-                                    {.field = "PERCENT", .text = Q(rstrPercent), .width = 14},
-                                    {.field = "BONUS_RANGE", .hidden = true},
-                                    {.field = "AD_RANGES_ID", .hidden = true},
-                                    {.field = "LEFT_RANGE_BORDER", .hidden = true},
-                                    {.field = "RIGHT_RANGE_BORDER", .hidden = true}});
+  comunits::ApplyColumnTable(rows,
+                             {{.field = "RANGE_SHOWN", .text = Q(rstrRange), .width = 24, .stretch = true},
+                              {.field = "PERCENT", .text = Q(rstrPercent), .width = 14, .decimals = kPercentDecimals},
+                              {.field = "BONUS_RANGE", .hidden = true},
+                              {.field = "AD_RANGES_ID", .hidden = true},
+                              {.field = "LEFT_RANGE_BORDER", .hidden = true},
+                              {.field = "RIGHT_RANGE_BORDER", .hidden = true}});
   dbgRanges = new comunits::DBGrid(this);
   dbgRanges->setObjectName("dbgRanges");
   dbgRanges->SetDataSet(&rows);

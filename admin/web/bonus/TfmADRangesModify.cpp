@@ -24,7 +24,6 @@ namespace {
 
 // At most ten digits, with their group separators and a sign.
 constexpr int kMaxChars = 14;
-constexpr int kPercentDecimals = 2;
 
 QLineEdit* NumberEdit(QWidget* parent, const char* name) {
   auto* edit = new QLineEdit(parent);
@@ -71,8 +70,8 @@ TfmADRangesModify::TfmADRangesModify(QWidget* parent) : QDialog(parent) {
   percents->addStretch(1);
   layout->addWidget(gbPercents);
 
-  layout->addLayout(comunits::OkCancelRow(*this, comunits::DialogTexts().apply, comunits::DialogTexts().canceling,
-                                          btnOK, btnCancel, true));
+  layout->addLayout(
+      comunits::OkCancelRow(*this, comunits::DialogTexts().apply, comunits::DialogTexts().canceling, btnOK, btnCancel));
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   layout->setSizeConstraint(QLayout::SetFixedSize);
   numedLeft->setFocus();

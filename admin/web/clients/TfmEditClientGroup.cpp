@@ -12,6 +12,7 @@
 #include "ComUnits/dialogs/MessageDlgLang.h"
 #include "ComUnits/dialogs/QtText.h"
 #include "ComUnits/widgets/ButtonRow.h"
+#include "ComUnits/widgets/WindowMargins.h"
 #include "admin/web/WebAdminTexts.h"
 #include "admin/web/clients/ClientForms.h"
 
@@ -40,7 +41,7 @@ TfmEditClientGroup::TfmEditClientGroup(QWidget* owner) : comunits::TfmMainJVR(ow
   setObjectName("fmEditClientGroup");
   sbMain->hide();
   auto* root = new QVBoxLayout(pnlClient);
-  root->setContentsMargins(8, 8, 8, 8);
+  comunits::SetWindowMargins(*root, this);
   auto* grid = new QGridLayout;
   root->addLayout(grid);
   chkState = new QCheckBox(pnlClient);

@@ -11,6 +11,7 @@
 #include "ComUnits/dialogs/DialogTexts.h"
 #include "ComUnits/dialogs/QtText.h"
 #include "ComUnits/widgets/ButtonRow.h"
+#include "ComUnits/widgets/WindowMargins.h"
 #include "admin/web/WebAdminTexts.h"
 #include "admin/web/clients/ClientForms.h"
 
@@ -22,7 +23,7 @@ TfmNewDescribe::TfmNewDescribe(QWidget* owner, const QDateTime& now) : comunits:
   setObjectName("fmNewDescribe");
   sbMain->hide();
   auto* root = new QVBoxLayout(pnlClient);
-  root->setContentsMargins(8, 8, 8, 8);
+  comunits::SetWindowMargins(*root, this);
   auto* form = new QFormLayout;
   root->addLayout(form);
   dtsLockDate = new QDateTimeEdit(pnlClient);

@@ -15,6 +15,7 @@
 #include "ComUnits/dialogs/MessageDlgLang.h"
 #include "ComUnits/dialogs/QtText.h"
 #include "ComUnits/widgets/ButtonRow.h"
+#include "ComUnits/widgets/WindowMargins.h"
 #include "admin/web/WebAdminTexts.h"
 #include "admin/web/clients/ClientForms.h"
 #include "platform/text/UnicodeEscapes.h"
@@ -39,7 +40,7 @@ TfrmClientEdit::TfrmClientEdit(QWidget* owner, const QString& schema, db::Sessio
   setObjectName("frmClientEdit");
   sbMain->hide();
   auto* root = new QVBoxLayout(pnlClient);
-  root->setContentsMargins(8, 8, 8, 8);
+  comunits::SetWindowMargins(*root, this);
   auto* form = new QFormLayout;
   root->addLayout(form);
   edName = new QLineEdit(pnlClient);

@@ -18,7 +18,6 @@
 #include "ComUnits/dialogs/Guard.h"
 #include "ComUnits/dialogs/MessageDlgLang.h"
 #include "ComUnits/dialogs/QtText.h"
-#include "ComUnits/glyphs/Glyphs.h"
 #include "ComUnits/grid/ColumnTable.h"
 #include "ComUnits/grid/DBGrid.h"
 #include "ComUnits/grid/DBGridIntObj.h"
@@ -110,8 +109,7 @@ TfrmCouponsArchive::TfrmCouponsArchive(QWidget* owner, const QString& schema, db
   bottom->addStretch(1);
   btnClose = new QPushButton(Q(rstrClose), pnlClient);
   btnClose->setObjectName("btnClose");
-  btnClose->setIcon(comunits::GlyphIcon(comunits::ButtonRow::kCloseGlyph));
-  btnClose->setMinimumWidth(100);
+  comunits::DialogButton(*btnClose, comunits::ButtonRow::kCloseGlyph);
   btnClose->setAutoDefault(false);
   bottom->addWidget(btnClose);
   client->addLayout(bottom);

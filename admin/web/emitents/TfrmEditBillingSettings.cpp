@@ -66,8 +66,8 @@ TfrmEditBillingSettings::TfrmEditBillingSettings(QWidget* owner, const EmitentRo
   form->addRow(lbVAT, edVAT);
   root->addLayout(form);
   root->addStretch(1);
-  root->addLayout(comunits::OkCancelRow(*this, comunits::DialogTexts().apply, comunits::DialogTexts().cancel, btnOK,
-                                        btnCancel, true));
+  root->addLayout(
+      comunits::OkCancelRow(*this, comunits::DialogTexts().apply, comunits::DialogTexts().cancel, btnOK, btnCancel));
   connect(chkUseBilling, &QCheckBox::toggled, this, [this] { ApplyUseRules(); });
   ApplyTexts();
   ApplyUseRules();

@@ -72,8 +72,8 @@ TfrmEditEmitChangeParams::TfrmEditEmitChangeParams(QWidget* owner, const Emitent
   grid->setColumnStretch(1, 1);
   root->addLayout(grid);
   root->addStretch(1);
-  root->addLayout(comunits::OkCancelRow(*this, comunits::DialogTexts().apply, comunits::DialogTexts().cancel, btnOK,
-                                        btnCancel, true));
+  root->addLayout(
+      comunits::OkCancelRow(*this, comunits::DialogTexts().apply, comunits::DialogTexts().cancel, btnOK, btnCancel));
 
   rgrTypeChange->OnSelected(this, [this](int) { ApplyTypeRules(); });
   comunits::ConnectGuarded(btnFolder, &QPushButton::clicked, this, [this] { BrowseFolder(); });

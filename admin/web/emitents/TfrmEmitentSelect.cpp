@@ -87,6 +87,7 @@ TfrmEmitentSelect::TfrmEmitentSelect(QWidget* owner, TdmMain& dm) : comunits::Tf
   auto* layout = new QVBoxLayout(pnlClient);
   comunits::SetWindowMargins(*layout, this);
   grEmitents = new comunits::DBGrid(pnlClient);
+  grEmitents->SetTextsKeptWhole(true);
   grEmitents->setObjectName("grEmitents");
   grEmitents->SetDataSet(list);
   layout->addWidget(grEmitents, 1);

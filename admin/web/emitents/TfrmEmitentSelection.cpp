@@ -47,8 +47,8 @@ TfrmEmitentSelection::TfrmEmitentSelection(QWidget* owner, std::vector<GroupedEm
   root->addWidget(tbMain);
   grEmitents = MakeMemoryTable(this, "grEmitents");
   root->addWidget(grEmitents, 1);
-  root->addLayout(comunits::OkCancelRow(*this, comunits::DialogTexts().ok, comunits::DialogTexts().canceling, btnOK,
-                                        btnCancel, true));
+  root->addLayout(
+      comunits::OkCancelRow(*this, comunits::DialogTexts().ok, comunits::DialogTexts().canceling, btnOK, btnCancel));
   grEmitents->installEventFilter(this);
   connect(grEmitents, &QTableWidget::cellClicked, this, [this](int row, int column) {
     if (column == kCheckColumn) Toggle(row);

@@ -75,8 +75,8 @@ TfrmOrderDownload::TfrmOrderDownload(QWidget* owner, db::Session& session, Downl
   emitents->addLayout(emitentButtons);
   body->addLayout(emitents, 3);
   root->addLayout(body, 1);
-  root->addLayout(comunits::OkCancelRow(*this, comunits::DialogTexts().apply, comunits::DialogTexts().cancel, btnOK,
-                                        btnCancel, true));
+  root->addLayout(
+      comunits::OkCancelRow(*this, comunits::DialogTexts().apply, comunits::DialogTexts().cancel, btnOK, btnCancel));
 
   comunits::ConnectGuarded(btnAddPriority, &QPushButton::clicked, this, [this] { AddPriority(); });
   comunits::ConnectGuarded(btnDelPriority, &QPushButton::clicked, this, [this] { DeletePriority(); });

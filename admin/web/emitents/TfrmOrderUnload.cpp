@@ -48,8 +48,8 @@ TfrmOrderUnload::TfrmOrderUnload(QWidget* owner, db::Session& session, UnloadOrd
   side->addStretch(1);
   body->addLayout(side);
   root->addLayout(body, 1);
-  root->addLayout(comunits::OkCancelRow(*this, comunits::DialogTexts().apply, comunits::DialogTexts().cancel, btnOK,
-                                        btnCancel, true));
+  root->addLayout(
+      comunits::OkCancelRow(*this, comunits::DialogTexts().apply, comunits::DialogTexts().cancel, btnOK, btnCancel));
   QAction* up = comunits::MakeFormAction(this, "acUp", {}, QKeySequence(Qt::CTRL | Qt::Key_Up), [this] { MoveUp(); });
   QAction* down =
       comunits::MakeFormAction(this, "acDown", {}, QKeySequence(Qt::CTRL | Qt::Key_Down), [this] { MoveDown(); });

@@ -15,6 +15,7 @@
 #include "ComUnits/dialogs/DialogTexts.h"
 #include "ComUnits/dialogs/QtText.h"
 #include "ComUnits/widgets/ButtonRow.h"
+#include "ComUnits/widgets/WindowMargins.h"
 #include "admin/web/WebAdminTexts.h"
 
 namespace jvr::webadmin {
@@ -40,7 +41,7 @@ TfrmHelpTypeEdit::TfrmHelpTypeEdit(QWidget* parent) : comunits::TfmMainJVR(paren
   setObjectName("frmHelpTypeEdit");
   sbMain->hide();
   auto* layout = new QGridLayout(pnlClient);
-  layout->setContentsMargins(8, 8, 8, 8);
+  comunits::SetWindowMargins(*layout, this);
   lblName = new QLabel(pnlClient);
   lblName->setObjectName("lblName");
   edName = new QLineEdit(pnlClient);

@@ -16,7 +16,6 @@
 #include "ComUnits/dialogs/ModalRun.h"
 #include "ComUnits/dialogs/QtText.h"
 #include "ComUnits/forms/FormFactory.h"
-#include "ComUnits/glyphs/Glyphs.h"
 #include "ComUnits/widgets/ButtonRow.h"
 #include "admin/web/DmMain.h"
 #include "admin/web/WebAdminTexts.h"
@@ -56,8 +55,7 @@ QPushButton* Button(QWidget* parent, const char* name, int glyph = 0) {
   auto* button = new QPushButton(parent);
   button->setObjectName(name);
   button->setAutoDefault(false);
-  button->setMinimumSize(comunits::ButtonRow::kButtonWidth, comunits::ButtonRow::kButtonHeight);
-  if (glyph != 0) button->setIcon(comunits::GlyphIcon(glyph));
+  comunits::DialogButton(*button, glyph);
   return button;
 }
 

@@ -10,7 +10,6 @@
 
 #include "ComUnits/dialogs/Guard.h"
 #include "ComUnits/dialogs/QtText.h"
-#include "ComUnits/glyphs/Glyphs.h"
 #include "ComUnits/widgets/ButtonRow.h"
 #include "admin/web/WebAdminTexts.h"
 
@@ -37,7 +36,7 @@ TfrmPreviewMessage::TfrmPreviewMessage(QWidget* owner, std::vector<InvitationEnt
   btnNext->setObjectName("btnNext");
   btnClose = new QPushButton(this);
   btnClose->setObjectName("btnClose");
-  btnClose->setIcon(comunits::GlyphIcon(comunits::ButtonRow::kCloseGlyph));
+  comunits::DialogButton(*btnClose, comunits::ButtonRow::kCloseGlyph);
   buttons->addWidget(btnPrev);
   buttons->addWidget(btnNext);
   buttons->addStretch();

@@ -65,7 +65,7 @@ TfrmLimitEdit::TfrmLimitEdit(QWidget* owner, int decimals, const std::string& se
   root->addLayout(grid);
   root->addStretch();
   root->addLayout(
-      comunits::OkCancelRow(*this, comunits::DialogTexts().ok, comunits::DialogTexts().cancel, btnOK, btnCancel, true));
+      comunits::OkCancelRow(*this, comunits::DialogTexts().ok, comunits::DialogTexts().cancel, btnOK, btnCancel));
   SetTexts();
   setMinimumWidth(360);
   adjustSize();

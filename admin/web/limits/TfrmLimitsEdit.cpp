@@ -106,7 +106,7 @@ TfrmLimitsEdit::TfrmLimitsEdit(QWidget* owner, TdmMain& dm, LimitsMode mode, std
   lbNullValueMeans->setWordWrap(true);
   btnClose = new QPushButton(this);
   btnClose->setObjectName("btnClose");
-  btnClose->setIcon(comunits::GlyphIcon(comunits::ButtonRow::kCloseGlyph));
+  comunits::DialogButton(*btnClose, comunits::ButtonRow::kCloseGlyph);
   bottom->addWidget(lbNullValueMeans, 1);
   bottom->addWidget(btnClose);
   root->addLayout(bottom);

@@ -93,7 +93,7 @@ TfmRegionConnect::TfmRegionConnect(TdmMain& dm, QWidget* parent) : LoginWindow(p
   connectLayout->addWidget(chkConnect);
   connectLayout->addSpacing(comunits::ControlSpacing(this));
   auto* connectButtons = new comunits::ButtonRow;
-  btnConnect = connectButtons->AddButton(pnlConnect, "btnConnect", {});
+  btnConnect = connectButtons->AddButton(pnlConnect, "btnConnect", {}, comunits::ButtonRow::kApplyGlyph);
   btnSavePass = connectButtons->AddButton(pnlConnect, "btnSavePass", {});
   connectLayout->addLayout(connectButtons);
   layout->addWidget(pnlConnect);

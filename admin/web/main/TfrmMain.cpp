@@ -22,6 +22,7 @@
 #include "ComUnits/grid/DBNavigator.h"
 #include "ComUnits/widgets/FormAction.h"
 #include "ComUnits/widgets/RadioGroupBox.h"
+#include "ComUnits/widgets/WindowMargins.h"
 #include "admin/web/DmMain.h"
 #include "admin/web/main/ClientList.h"
 #include "admin/web/main/ClientSelection.h"
@@ -49,7 +50,7 @@ TfrmMain::TfrmMain(QWidget* owner, TdmMain& dm, Connector connector)
   MakeMenus();
 
   auto* body = new QVBoxLayout(pnlClient);
-  body->setContentsMargins(4, 4, 4, 4);
+  comunits::SetWindowMargins(*body, this);
   splDetail = new QSplitter(Qt::Vertical, pnlClient);
   splDetail->setObjectName("splDetail");
   splDetail->setChildrenCollapsible(false);
@@ -161,6 +162,7 @@ QWidget* TfrmMain::MakeClientPanel() {
 
   auto* listRow = new QHBoxLayout;
   grClients = new comunits::DBGrid(panel);
+  grClients->SetTextsKeptWhole(true);
   grClients->setObjectName("grClients");
   grClients->setContextMenuPolicy(Qt::CustomContextMenu);
   grClients->SetDataSet(qryClients_);

@@ -9,6 +9,7 @@
 #include "ComUnits/dialogs/DialogTexts.h"
 #include "ComUnits/dialogs/MessageDlgLang.h"
 #include "ComUnits/dialogs/QtText.h"
+#include "ComUnits/widgets/WindowMargins.h"
 #include "admin/web/WebAdminTexts.h"
 
 namespace jvr::webadmin {
@@ -26,7 +27,7 @@ TfmManagerEdit::TfmManagerEdit(QWidget* owner, const QString& schema, db::Sessio
     : comunits::TDlgBaseForm(owner, 0, false, schema, session) {
   setObjectName("fmManagerEdit");
   auto* grid = new QGridLayout(pnlClient);
-  grid->setContentsMargins(12, 12, 12, 12);
+  comunits::SetWindowMargins(*grid, this);
   lbLogin = new QLabel(pnlClient);
   lbLogin->setObjectName("lbLogin");
   edManagerName = new QLineEdit(pnlClient);

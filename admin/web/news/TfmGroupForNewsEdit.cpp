@@ -9,6 +9,7 @@
 #include "ComUnits/dialogs/DialogTexts.h"
 #include "ComUnits/dialogs/MessageDlgLang.h"
 #include "ComUnits/dialogs/QtText.h"
+#include "ComUnits/widgets/WindowMargins.h"
 #include "admin/web/WebAdminTexts.h"
 #include "admin/web/news/NewsCalls.h"
 
@@ -24,7 +25,7 @@ TfmGroupForNewsEdit::TfmGroupForNewsEdit(QWidget* owner, const QString& schema, 
     : comunits::TDlgBaseForm(owner, 0, false, schema, session), adding_(adding) {
   setObjectName("fmGroupForNewsEdit");
   auto* root = new QVBoxLayout(pnlClient);
-  root->setContentsMargins(10, 10, 10, 10);
+  comunits::SetWindowMargins(*root, this);
   auto* row = new QHBoxLayout;
   lblName = new QLabel(pnlClient);
   edName = new QLineEdit(pnlClient);

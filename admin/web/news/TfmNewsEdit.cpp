@@ -11,6 +11,7 @@
 #include "ComUnits/dialogs/DialogTexts.h"
 #include "ComUnits/dialogs/MessageDlgLang.h"
 #include "ComUnits/dialogs/QtText.h"
+#include "ComUnits/widgets/WindowMargins.h"
 #include "admin/web/WebAdminTexts.h"
 #include "admin/web/news/NewsForms.h"
 
@@ -26,7 +27,7 @@ TfmNewsEdit::TfmNewsEdit(QWidget* owner, const QString& schema, db::Session* ses
     : comunits::TDlgBaseForm(owner, 0, false, schema, session), adding_(adding) {
   setObjectName("fmNewsEdit");
   auto* grid = new QGridLayout(pnlClient);
-  grid->setContentsMargins(10, 10, 10, 10);
+  comunits::SetWindowMargins(*grid, this);
   lblHeadline = new QLabel(pnlClient);
   edHeadline = new QLineEdit(pnlClient);
   edHeadline->setObjectName("edHeadline");

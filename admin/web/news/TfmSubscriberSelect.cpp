@@ -36,6 +36,11 @@ using comunits::Q;
 
 constexpr const char* kMarkField = "ISVISIBLE";
 
+// The lists fill their tab but for a narrow inset: the tab's frame already stands the window
+// margin from the window's edges, and a second margin inside it would waste the room the two lists
+// share.
+constexpr int kTabInset = 4;
+
 const char* KeyOf(TfmSubscriberSelect::List list) {
   return list == TfmSubscriberSelect::Clients || list == TfmSubscriberSelect::SubClnt ? "WBC_ID" : "EMITENT_ID_WEB";
 }
@@ -89,9 +94,9 @@ TfmSubscriberSelect::TfmSubscriberSelect(QWidget* owner, TdmMain& dm, std::int64
   auto* clients = new QWidget(pgcMain);
   clients->setObjectName("tsClients");
   auto* clientsLayout = new QVBoxLayout(clients);
-  clientsLayout->setContentsMargins(0, 4, 0, 0);
+  clientsLayout->setContentsMargins(0, kTabInset, 0, 0);
   auto* chooser = new QHBoxLayout;
-  chooser->setContentsMargins(4, 0, 4, 0);
+  chooser->setContentsMargins(kTabInset, 0, kTabInset, 0);
   lblEmitent = new QLabel(clients);
   cbEmitent = new QComboBox(clients);
   cbEmitent->setObjectName("cbEmitent");
@@ -163,7 +168,7 @@ QWidget* TfmSubscriberSelect::MakeTab(List left, List right, QPushButton*& inclu
   static const char* grids[] = {"dbgClients", "dbgSubscribedClients", "dbgEmtList", "dbgSubscribedEmt"};
   auto* tab = new QWidget(pgcMain);
   auto* row = new QHBoxLayout(tab);
-  row->setContentsMargins(4, 4, 4, 4);
+  row->setContentsMargins(kTabInset, kTabInset, kTabInset, kTabInset);
   // The free list and the group's list share the room equally around the strip of buttons.
   row->addWidget(MakeList(tab, left, prefixes[left], lists_[left].data, grids[left]), 1);
   auto* strip = new QVBoxLayout;

@@ -9,6 +9,7 @@
 #include "ComUnits/dialogs/DialogTexts.h"
 #include "ComUnits/dialogs/Guard.h"
 #include "ComUnits/dialogs/QtText.h"
+#include "ComUnits/widgets/WindowMargins.h"
 #include "admin/web/WebAdminTexts.h"
 
 namespace jvr::webadmin {
@@ -23,7 +24,7 @@ TfmPOSUpd::TfmPOSUpd(QWidget* owner, const QString& schema, db::Session* session
     : comunits::TDlgBaseForm(owner, 0, false, schema, session) {
   setObjectName("fmPOSUpd");
   auto* grid = new QGridLayout(pnlClient);
-  grid->setContentsMargins(12, 12, 12, 12);
+  comunits::SetWindowMargins(*grid, this);
   const auto label = [this](const char* name) {
     auto* made = new QLabel(pnlClient);
     made->setObjectName(name);

@@ -29,6 +29,8 @@
 #include "ComUnits/dialogs/ConnectGuarded.h"
 #include "ComUnits/dialogs/QtText.h"
 #include "ComUnits/widgets/RadioGroupBox.h"
+#include "ComUnits/widgets/WindowMargins.h"
+#include "admin/common/config/PageParts.h"
 #include "admin/web/WebAdminTexts.h"
 
 namespace jvr::webadmin {
@@ -100,7 +102,7 @@ TfmSettings::TfmSettings(QWidget* owner, db::Session* session, int langId)
     : comunits::TDesignForm(owner), session_(session), langId_(langId) {
   setObjectName("fmSettings");
   auto* root = new QVBoxLayout(pnlClient);
-  root->setContentsMargins(8, 8, 8, 4);
+  comunits::SetWindowMargins(*root, this);
   pcSettings = new QTabWidget(pnlClient);
   pcSettings->setObjectName("pcSettings");
   root->addWidget(pcSettings);
@@ -253,7 +255,7 @@ QWidget* TfmSettings::MakeGeneralPage() {
   chkSendtoYDImmEnabled = Check(page, "chkSendtoYDImmEnabled", nullptr, vrstrSendtoYDImmediateEnabled);
   left->addWidget(chkSendtoYDImmEnabled);
   auto* sendRow = new QVBoxLayout;
-  sendRow->setContentsMargins(24, 0, 0, 0);
+  sendRow->setContentsMargins(admincommon::kDependentIndent, 0, 0, 0);
   rbSendChecksAfter = Texted(new QRadioButton(page), vrstrSendChecksAfter);
   rbSendChecksAfter->setObjectName("rbSendChecksAfter");
   rbSendWithoutChecking = Texted(new QRadioButton(page), vrstrSendWithoutChecking);
@@ -508,7 +510,7 @@ QWidget* TfmSettings::MakeSecurityPage() {
   layout->addWidget(chkEnablePasswordSettings);
   gbPasswordRules = Container(page, "gbPasswordRules");
   auto* rules = new QVBoxLayout(gbPasswordRules);
-  rules->setContentsMargins(24, 0, 0, 0);
+  rules->setContentsMargins(admincommon::kDependentIndent, 0, 0, 0);
   rules->addWidget(Check(gbPasswordRules, "chkUseNumbers", "PSW_NUMBERS_REQ", vrstrNumbersMandatoryInPsw));
   rules->addWidget(Check(gbPasswordRules, "chkUseCapitals", "PSW_CAPITALS_REQ", vrstrCapitalsMandatoryInPsw));
   rules->addWidget(Check(gbPasswordRules, "chkUseSymbols", "JVR_SYMBOLS_REQ", vrstrSymbolsMandatoryInPsw));

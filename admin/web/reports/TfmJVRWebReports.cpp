@@ -116,12 +116,13 @@ TfmJVRWebReports::TfmJVRWebReports(QWidget* owner, const QString& schema, db::Se
   right->addWidget(pcWEBReports, 1);
   body->addLayout(right, 1);
 
-  // The framework's row of buttons; they run the window's actions instead of closing it with a result.
-  root->addLayout(comunits::OkCancelRow(*this, rstrViewReport, rstrClose, btnShowReport, btnClose, false));
-  btnShowReport->setObjectName("btnShowReport");
-  btnClose->setObjectName("btnClose");
-  disconnect(btnShowReport, &QPushButton::clicked, this, &QDialog::accept);
-  disconnect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
+  // The framework's row of buttons; they run the window's actions instead of closing it with a
+  // result. "Закрыть" closes a window that keeps nothing unsaved: the close glyph.
+  auto* buttons = new comunits::ButtonRow;
+  btnShowReport = buttons->AddButton(this, "btnShowReport", {}, comunits::ButtonRow::kApplyGlyph);
+  btnShowReport->setDefault(true);
+  btnClose = buttons->AddButton(this, "btnClose", {}, comunits::ButtonRow::kCloseGlyph);
+  root->addLayout(buttons);
   comunits::ConnectGuarded(btnShowReport, &QPushButton::clicked, this, [this] { actShowReport->trigger(); });
   comunits::ConnectGuarded(btnClose, &QPushButton::clicked, this, [this] { actClose->trigger(); });
   comunits::ConnectGuarded(RepItemBox, &QListWidget::currentRowChanged, this, [this](int row) { SelectReport(row); });

@@ -65,6 +65,7 @@ TfmDRRequest::TfmDRRequest(QWidget* owner, const QString& schema, db::Session* s
 
   auto* middle = new QHBoxLayout;
   dbgrdDRRequest = new comunits::DBGrid(pnlClient);
+  dbgrdDRRequest->SetTextsKeptWhole(true);
   dbgrdDRRequest->setObjectName("dbgrdDRRequest");
   dbgrdDRRequest->setWordWrap(true);
   dbgrdDRRequest->SetDataSet(OraQuery1);
@@ -154,8 +155,8 @@ void TfmDRRequest::SetColumnTitles() {
                               {.field = "SERVICE_NAME", .hidden = true},
                               {.field = "SERVICE_NAME_ANSI", .text = Q(vrstrNumberService), .width = 25},
                               {.field = "AMOUNT", .text = Q(vrstrAmount), .width = 10},
-                              {.field = "DATE_BEGIN", .text = period(vrstrDRFrom), .width = 17},
-                              {.field = "DATE_END", .text = period(vrstrDRTo), .width = 17},
+                              {.field = "DATE_BEGIN", .text = period(vrstrDRFrom), .width = 10, .midnightAsDate = true},
+                              {.field = "DATE_END", .text = period(vrstrDRTo), .width = 10, .midnightAsDate = true},
                               {.field = "REQUEST_STATE_ID", .hidden = true},
                               {.field = "SEND_YD", .hidden = true},
                               {.field = "REQUEST_STATE_NAME", .hidden = true},

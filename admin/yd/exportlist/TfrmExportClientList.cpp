@@ -14,7 +14,6 @@
 #include "ComUnits/dialogs/Guard.h"
 #include "ComUnits/dialogs/QtText.h"
 #include "ComUnits/forms/StoreAndReturn.h"
-#include "ComUnits/glyphs/Glyphs.h"
 #include "ComUnits/grid/ColumnTable.h"
 #include "ComUnits/grid/DBGrid.h"
 #include "ComUnits/grid/DBGridIntObj.h"
@@ -100,7 +99,7 @@ TfrmExportClientList::TfrmExportClientList(QWidget* owner, const QString& schema
   pnlRight = new QWidget(pnlClient);
   pnlRight->setObjectName("pnlRight");
   auto* right = new QVBoxLayout(pnlRight);
-  right->setContentsMargins(4, 0, 0, 0);
+  right->setContentsMargins(0, 0, 0, 0);  // the client layout's spacing sets it apart from the grid
   rgClientsType = MakeRadioGroup("rgClientsType", rstrrgClientsType,
                                  {&rstrrgClientsType0, &rstrrgClientsType1, &rstrrgClientsType2}, ctAllTypes);
   rgChecks = MakeRadioGroup("rgChecks", rstrrgChecks, {&rstrrgChecks0, &rstrrgChecks1, &rstrrgChecks2}, chAllChecks);
@@ -114,8 +113,7 @@ TfrmExportClientList::TfrmExportClientList(QWidget* owner, const QString& schema
   right->addStretch(1);
   btnExit = new QPushButton(Q(rstrExitShort), pnlRight);
   btnExit->setObjectName("btnExit");
-  btnExit->setIcon(comunits::GlyphIcon(comunits::ButtonRow::kCloseGlyph));
-  btnExit->setMinimumSize(100, 30);
+  comunits::DialogButton(*btnExit, comunits::ButtonRow::kCloseGlyph);
   right->addWidget(btnExit, 0, Qt::AlignHCenter);
   client->addWidget(pnlRight);
   connect(btnExit, &QPushButton::clicked, this, &QDialog::accept);

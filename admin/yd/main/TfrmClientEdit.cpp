@@ -55,7 +55,7 @@ TfrmClientEdit::TfrmClientEdit(QWidget* parent) : QDialog(parent) {
   form->addRow(Q(rstrfmEditLabel4), edDogovor);
   form->addRow(Q(rstrfmEditLabel5), edDescr);
   form->addRow(Q(rstrfmEditLabel2), cbState);
-  root->addLayout(comunits::OkCancelRow(*this, rstrfmEditbtnOK, rstrfmEditbtnCancel, btnOK, btnCancel, true));
+  root->addLayout(comunits::OkCancelRow(*this, rstrfmEditbtnOK, rstrfmEditbtnCancel, btnOK, btnCancel));
   btnOK->setFocus();
 }
 

@@ -29,6 +29,7 @@
 #include "ComUnits/widgets/ColourLegend.h"
 #include "ComUnits/widgets/FormAction.h"
 #include "ComUnits/widgets/RadioGroupBox.h"
+#include "ComUnits/widgets/WindowMargins.h"
 #include "admin/yd/DmMain.h"
 #include "admin/yd/YDAdminTexts.h"
 #include "admin/yd/main/MainWindows.h"
@@ -56,10 +57,11 @@ TfrmMain::TfrmMain(QWidget* owner, TdmMain& dm, Connector connector)
   }
 
   auto* body = new QHBoxLayout(pnlClient);
-  body->setContentsMargins(4, 4, 4, 4);
+  comunits::SetWindowMargins(*body, this);
   auto* left = new QVBoxLayout;
   body->addLayout(left, 1);
   grClients = new comunits::DBGrid(pnlClient);
+  grClients->SetTextsKeptWhole(true);
   grClients->setObjectName("grClients");
   grClients->setContextMenuPolicy(Qt::CustomContextMenu);
   left->addWidget(grClients, 1);

@@ -94,6 +94,7 @@ TfmDRRequest::TfmDRRequest(QWidget* owner, const QString& schema, db::Session* s
 
   auto* middle = new QHBoxLayout;
   grdRequests = new comunits::DBGrid(pnlClient);
+  grdRequests->SetTextsKeptWhole(true);
   grdRequests->setObjectName("grdRequests");
   grdRequests->setWordWrap(true);
   grdRequests->SetDataSet(OraQuery1);

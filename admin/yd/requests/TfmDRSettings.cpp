@@ -11,6 +11,7 @@
 
 #include "ComUnits/dialogs/Guard.h"
 #include "ComUnits/dialogs/QtText.h"
+#include "ComUnits/widgets/WindowMargins.h"
 #include "admin/yd/YDAdminTexts.h"
 #include "admin/yd/requests/PriceEdit.h"
 
@@ -33,7 +34,7 @@ TfmDRSettings::TfmDRSettings(QWidget* owner, const QString& schema, db::Session*
     : comunits::TDlgBaseForm(owner, 0, false, schema, session) {
   setObjectName("fmDRSettings");
   auto* layout = new QVBoxLayout(pnlClient);
-  layout->setContentsMargins(8, 8, 8, 8);
+  comunits::SetWindowMargins(*layout, this);
 
   gbRequestDR = new QGroupBox(pnlClient);
   gbRequestDR->setObjectName("gbRequestDR");

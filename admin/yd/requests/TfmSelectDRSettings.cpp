@@ -8,6 +8,7 @@
 #include "ComUnits/dialogs/Guard.h"
 #include "ComUnits/dialogs/MessageDlgLang.h"
 #include "ComUnits/dialogs/QtText.h"
+#include "ComUnits/widgets/WindowMargins.h"
 #include "admin/yd/YDAdminTexts.h"
 #include "admin/yd/requests/PriceEdit.h"
 
@@ -26,7 +27,7 @@ TfmSelectDRSettings::TfmSelectDRSettings(QWidget* owner, const QString& schema, 
     : comunits::TDlgBaseForm(owner, 0, false, schema, session) {
   setObjectName("fmSelectDRSettings");
   auto* grid = new QGridLayout(pnlClient);
-  grid->setContentsMargins(12, 12, 12, 12);
+  comunits::SetWindowMargins(*grid, this);
   const auto date = [&](const char* name) {
     auto* edit = new QDateEdit(pnlClient);
     edit->setObjectName(name);

@@ -156,7 +156,7 @@ TEST_F(BonusRangesWindow, TheDialogWritesNumbersAsTheListDoes) {
   TfmADBonusRanges window(ranges, true);
   ranges.Ranges().First();
   const data::DataSet& rows = ranges.Ranges();
-  EXPECT_EQ(rows.DisplayText(0, rows.FieldIndex("PERCENT")).toStdString(), "2,5");
+  EXPECT_EQ(rows.DisplayText(0, rows.FieldIndex("PERCENT")).toStdString(), "2,50");
   EXPECT_EQ(rows.DisplayText(0, rows.FieldIndex("RANGE_SHOWN")), QString("1\u00A0000 - 2\u00A0147\u00A0483\u00A0647"));
   // The grid shows the range so, first, and the stored text not at all.
   const QHeaderView& header = *window.dbgRanges->horizontalHeader();

@@ -18,6 +18,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Session.h"
 #include "tests/admin/web/WebAdminFixture.h"
+#include "tests/testutils/ButtonRowCheck.h"
 #include "tests/testutils/ModalScript.h"
 #include "tests/testutils/TestDatabase.h"
 
@@ -191,6 +192,7 @@ TEST_F(CouponsArchiveWindow, ARunFailingHalfwayIsContinuedByItsIdOnceTheUserAgre
   (void)locker->Query("select vc_guid from jvr_web_coupon where vc_guid = 'TESTVC-1200' for update");
   ModalScript script;
   script.otherwise = ModalScript::Answer(comunits::mrOk);
+  EXPECT_EQ(jvr::test::DialogButtonFaults(*form->btnClose, comunits::ButtonRow::kCloseGlyph), "");
   form->btnArchiveCoupons->click();
   ASSERT_TRUE(form->Running());
   EXPECT_TRUE(form->pbArchive->isVisibleTo(form.get()));

@@ -22,6 +22,7 @@
 #include "platform/settings/SiteSettings.h"
 #include "tests/admin/web/WebAdminFixture.h"
 #include "tests/admin/web/invitation/InvitationFixture.h"
+#include "tests/testutils/ButtonRowCheck.h"
 #include "tests/testutils/ModalScript.h"
 #include "tests/testutils/ReceivedLetters.h"
 #include "tests/testutils/TempDir.h"
@@ -223,6 +224,7 @@ TEST(InvitationWindow, PreviewsEveryLetterWithoutMakingAPassword) {
   ModalScript dialogs;
   dialogs.steps.push_back([&](QDialog& dialog) {
     auto& preview = static_cast<TfrmPreviewMessage&>(dialog);
+    EXPECT_EQ(jvr::test::DialogButtonFaults(*preview.btnClose, comunits::ButtonRow::kCloseGlyph), "");
     const auto look = [&] {
       seen.push_back({preview.lblClient->text().toStdString(), preview.btnPrev->isEnabled(),
                       preview.btnNext->isEnabled(), preview.mmMessage->toPlainText().toStdString()});

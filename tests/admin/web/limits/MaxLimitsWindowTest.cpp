@@ -22,6 +22,7 @@
 #include "admin/web/limits/TfrmLimitsEdit.h"
 #include "tests/admin/web/WebAdminFixture.h"
 #include "tests/db/web/WebAdminDb.h"
+#include "tests/testutils/ButtonRowCheck.h"
 #include "tests/testutils/ModalScript.h"
 #include "tests/testutils/TempDir.h"
 
@@ -274,6 +275,8 @@ TEST_F(MaxLimitsWindow, TheEmitentsWindowHasNeitherDefaultsNorLegend) {
   EXPECT_TRUE(window->pnlLegend->isHidden());
   EXPECT_EQ(window->lbNullValueMeans->text().toStdString(), "* При нулевом значении доступно только уменьшение лимита");
   EXPECT_EQ(Greys(*window), "00");
+  // "Закрыть" as in every window: a dialog's button with the close glyph.
+  EXPECT_EQ(jvr::test::DialogButtonFaults(*window->btnClose, comunits::ButtonRow::kCloseGlyph), "");
   window->reject();
   EXPECT_FALSE(window->qryLimits->IsActive());
 }

@@ -4,9 +4,12 @@
 #include <filesystem>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolBar>
 
@@ -468,6 +471,43 @@ TEST_F(WebMainWindowTest, NoEMailIsCutFromTheWindowsOwnWidthToAFullScreen) {
       }
     }
   }
+  window->close();
+}
+
+// The window opens within its screen's available area (sized for a wide monitor, it shrinks on a
+// small one, never below what its controls need, which an office monitor of 1366 by 768 holds),
+// and at that least width its grid shows every client's name and e-mail whole and scrolls sideways
+// instead.
+TEST_F(WebMainWindowTest, TheWindowOpensWithinItsScreenAndScrollsRatherThanCutAName) {
+  OwnerExecute(
+      "update jvr_web_client set email = 'office@north-way.demo.invalid', manager_email = 'manager@demo.invalid' "
+      "where client_web_id = 979101");
+  auto window = OpenWindow();
+  ASSERT_FALSE(window->Terminated());
+  window->show();
+  QApplication::processEvents();
+  const QSize least = window->minimumSizeHint();
+  EXPECT_LE(least.width(), 1366);
+  EXPECT_LE(least.height(), 768 - 40) << "room for a title bar";
+  const QSize room = window->screen()->availableGeometry().size();
+  EXPECT_EQ(window->width(), std::max(std::min(1180, room.width()), least.width()));
+  EXPECT_EQ(window->height(), std::max(std::min(720, room.height()), least.height()));
+  window->resize(least);
+  QApplication::processEvents();
+  comunits::DBGrid& grid = *window->grClients;
+  const data::DataSet& list = window->Clients();
+  int shown = 0;
+  for (const char* field : {"WBC_NAME_ANSI", "WBC_EMAIL", "MANAGER_EMAIL"}) {
+    const int column = list.FieldIndex(field);
+    ASSERT_GE(column, 0) << field;
+    for (int row = 0; row < grid.model()->rowCount(); ++row) {
+      const QModelIndex cell = grid.model()->index(row, column);
+      if (!cell.data().toString().isEmpty()) ++shown;
+      EXPECT_TRUE(grid.ElidedCellText(cell).isEmpty()) << cell.data().toString().toStdString();
+    }
+  }
+  EXPECT_GT(shown, 0);
+  EXPECT_GT(grid.horizontalScrollBar()->maximum(), 0) << "the grid scrolls sideways";
   window->close();
 }
 

@@ -18,11 +18,13 @@
 #include "ComUnits/forms/FormFactory.h"
 #include "ComUnits/period/ScrollDateTime.h"
 #include "ComUnits/widgets/RadioGroupBox.h"
+#include "ComUnits/widgets/WindowMargins.h"
 #include "admin/web/WebAdminTexts.h"
 #include "admin/web/reports/ReportsWindows.h"
 #include "admin/web/reports/TfmJVRReportWithoutData.h"
 #include "admin/web/reports/TfmJVRWebReports.h"
 #include "tests/admin/web/reports/ReportsFixture.h"
+#include "tests/testutils/ButtonRowCheck.h"
 
 namespace jvr::webadmin::test {
 namespace {
@@ -116,7 +118,12 @@ TEST_F(WebReportsWindowTest, TheButtonsStandApartAndViewKeepsTheWindowOpen) {
   const QRect close(form_->btnClose->mapTo(form_.get(), QPoint(0, 0)), form_->btnClose->size());
   EXPECT_GE(close.left() - view.right() - 1, 4) << "between the buttons";
   EXPECT_GE(form_->width() - close.right() - 1, 4) << "to the right edge";
-  EXPECT_GE(form_->sbMain->mapTo(form_.get(), QPoint(0, 0)).y() - close.bottom() - 1, 4) << "to the status bar";
+  // No empty strip below: the window margin to the bottom edge.
+  EXPECT_FALSE(form_->sbMain->isVisible());
+  EXPECT_EQ(form_->height() - close.bottom() - 1, comunits::WindowMargin(form_.get())) << "to the bottom edge";
+  // "Закрыть" closes a window that keeps nothing unsaved: the close glyph, as everywhere.
+  EXPECT_EQ(jvr::test::DialogButtonFaults(*form_->btnShowReport, comunits::ButtonRow::kApplyGlyph), "");
+  EXPECT_EQ(jvr::test::DialogButtonFaults(*form_->btnClose, comunits::ButtonRow::kCloseGlyph), "");
   Check({});
   form_->btnShowReport->click();
   EXPECT_EQ(modal_.Read(), std::vector<std::string>{rstrNoCheckedReports});

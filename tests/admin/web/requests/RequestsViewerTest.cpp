@@ -162,6 +162,11 @@ TEST_F(RequestsViewerTest, ARowShowsItsKindClientServiceAmountAndPeriod) {
       EXPECT_EQ(shown, c.shown);
     }
   }
+  // The period's bounds show as the dates they are, in ten characters.
+  ASSERT_TRUE(form->OraQuery1->Locate("CHANGE_TYPE;DR_REQUEST_ID", {0, 985101}));
+  const data::DataSet& rows = *form->OraQuery1;
+  EXPECT_EQ(rows.DisplayText(rows.CurrentRow(), rows.FieldIndex("DATE_BEGIN")).toStdString(), "01.01.2026");
+  EXPECT_EQ(rows.DisplayText(rows.CurrentRow(), rows.FieldIndex("DATE_END")).toStdString(), "31.01.2026");
   // The kinds in the program's language.
   auto english = Open(9);
   EXPECT_EQ(Shown(*english, 0, 985101, "CHANGE_TYPE_STR"), "RC");

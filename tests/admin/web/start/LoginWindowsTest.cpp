@@ -16,6 +16,7 @@
 #include "admin/web/login/TfmRegionConnect.h"
 #include "platform/text/IniFile.h"
 #include "tests/admin/web/WebAdminFixture.h"
+#include "tests/testutils/ButtonRowCheck.h"
 #include "tests/testutils/ModalScript.h"
 #include "tests/testutils/TempDir.h"
 
@@ -61,6 +62,7 @@ TEST_F(NormalLoginTest, TheAdministratorConnectsThroughThePlainLogin) {
     EXPECT_EQ(w.lbServer->text(), "Сервер");
     EXPECT_EQ(w.btnConnect->text(), "Соединить");
     EXPECT_EQ(w.btnCancel->text(), "Отмена");
+    EXPECT_EQ(jvr::test::DialogButtonFaults(*w.btnConnect, comunits::ButtonRow::kApplyGlyph), "");
     EXPECT_TRUE(w.edPassword->text().isEmpty());
     return Login(LoginParams(WebLogin::Admin))(dialog);
   });
@@ -331,6 +333,8 @@ TEST_F(RegionLoginTest, TheConnectionSetupButtonFollowsTheSettingAndTogglesThePa
     EXPECT_FALSE(Run([&](TfmRegionConnect& w) {
       EXPECT_EQ(w.btnSetConnect->isVisible(), c.visible);
       EXPECT_FALSE(w.pnlConnect->isVisible());
+      // "Соединить" as in the plain login: the apply glyph.
+      EXPECT_EQ(jvr::test::DialogButtonFaults(*w.btnConnect, comunits::ButtonRow::kApplyGlyph), "");
       w.ToggleConnectPanel();
       EXPECT_TRUE(w.pnlConnect->isVisible());
       const int open = w.height();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFormLayout>
 #include <QLabel>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -77,6 +79,39 @@ TEST_F(ConfigDialogTest, TheSideBarFollowsTheServiceMode) {
     form->SetServiceMode(c.mode);
     EXPECT_EQ(form->SideBarCaptions(), c.captions) << c.mode;
   }
+}
+
+// Each page's labels end at one right edge, as wide as the widest label shown there: the HTTP
+// group of the import page, kept but never shown, does not widen that page's label column.
+TEST_F(ConfigDialogTest, EachPageSizesItsLabelColumnByItsShownRowsAlone) {
+  form->SetServiceMode(3);
+  form->show();
+  QApplication::processEvents();
+  bool hiddenWider = false;
+  for (const char* name : {"tsCommon", "tsImport", "tsExport", "tsSchedule", "tsMail", "tsServices", "tsSecurity"}) {
+    auto* page = form->findChild<QWidget*>(name);
+    ASSERT_NE(page, nullptr) << name;
+    int widestShown = 0;
+    int widestHidden = 0;
+    std::vector<QWidget*> shown;
+    for (auto* layout : page->findChildren<QFormLayout*>()) {
+      for (int row = 0; row < layout->rowCount(); ++row) {
+        QLayoutItem* item = layout->itemAt(row, QFormLayout::LabelRole);
+        if (item == nullptr || item->widget() == nullptr) continue;
+        QWidget* label = item->widget();
+        if (label->isVisibleTo(page)) {
+          widestShown = std::max(widestShown, label->sizeHint().width());
+          shown.push_back(label);
+        } else {
+          widestHidden = std::max(widestHidden, label->sizeHint().width());
+        }
+      }
+    }
+    for (QWidget* label : shown) EXPECT_EQ(label->minimumWidth(), widestShown) << name;
+    hiddenWider = hiddenWider || widestHidden > widestShown;
+  }
+  EXPECT_TRUE(hiddenWider) << "a hidden row with a wider label, as the import page's HTTP port";
+  form->hide();
 }
 
 TEST_F(ConfigDialogTest, ControlsGiveBackWhatTheyWereGivenUnderTheMappingRules) {
