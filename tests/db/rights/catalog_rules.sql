@@ -69,7 +69,8 @@ SELECT 'PUBLIC may make large objects with', f::regprocedure::text
 UNION ALL
 -- Locks. A statement locks what it names before its rights are checked (PREPARE keeps the lock), so
 -- a lock that routines take to go in turn lies where no login may name it: in the schema of locks,
--- which only its owner uses; and no login may take advisory keys but those its work takes.
+-- which only its owner (and a login that is the owner's member) uses; and no login may take advisory
+-- keys but those its work, or the role it is a member of, takes.
 (WITH lock_schema AS (
    SELECT n.oid, n.nspowner FROM pg_catalog.pg_namespace n WHERE n.nspname = 'jvr_locks'
  ), login AS (
@@ -86,7 +87,7 @@ UNION ALL
  UNION ALL
  SELECT 'may use the schema of locks', l.rolname
    FROM login l CROSS JOIN lock_schema n
-  WHERE l.oid <> n.nspowner
+  WHERE NOT pg_catalog.pg_has_role(l.oid, n.nspowner, 'USAGE')
     AND (pg_catalog.has_schema_privilege(l.oid, n.oid, 'USAGE') OR pg_catalog.has_schema_privilege(l.oid, n.oid, 'CREATE'))
  UNION ALL
  SELECT 'locks a relation that logins may name', r.name
@@ -103,7 +104,8 @@ UNION ALL
    FROM pg_catalog.pg_proc p CROSS JOIN login l
   WHERE p.pronamespace = 'pg_catalog'::regnamespace AND p.proname ~ '^pg_(try_)?advisory_'
     AND pg_catalog.has_function_privilege(l.oid, p.oid, 'EXECUTE')
-    AND NOT EXISTS (SELECT 1 FROM advisory_need a WHERE a.rolname = l.rolname AND a.fn = p.oid::regprocedure::text))
+    AND NOT EXISTS (SELECT 1 FROM advisory_need a JOIN pg_catalog.pg_roles r ON r.rolname = a.rolname
+                     WHERE pg_catalog.pg_has_role(l.oid, r.oid, 'USAGE') AND a.fn = p.oid::regprocedure::text))
 UNION ALL
 -- A view that a login reads and that hides rows by who its caller is (its text names the session's
 -- user, or it calls a routine that decides who its caller is, such as the manager of the session,

@@ -51,6 +51,15 @@ void WebMainWindowTest::TearDown() {
   ClientListTest::TearDown();
 }
 
+std::unique_ptr<TfrmMain> WebMainWindowTest::OpenWithTheWidestEMails() {
+  OwnerExecute(
+      "update jvr_web_client set email = 'office@north-way.demo.invalid', manager_email = 'manager@demo.invalid' "
+      "where client_web_id = 979101");
+  auto window = OpenWindow();
+  if (!window->Terminated()) window->show();
+  return window;
+}
+
 std::unique_ptr<TfrmMain> WebMainWindowTest::OpenWindow(WebLogin login, const std::string& managerPassword) {
   login_ = login;
   managerPassword_ = managerPassword;

@@ -26,6 +26,8 @@ class WebMainWindowTest : public ClientListTest {
   // proven with his password when one is given. Its later connections (reconnection, schema
   // change) log in as login_ and managerPassword_ say then.
   std::unique_ptr<TfrmMain> OpenWindow(WebLogin login = WebLogin::Admin, const std::string& managerPassword = {});
+  // The window as OpenWindow makes it, shown, with the widest e-mails of the demo data in its list.
+  std::unique_ptr<TfrmMain> OpenWithTheWidestEMails();
   WebLogin login_ = WebLogin::Admin;
   std::string managerPassword_;
 

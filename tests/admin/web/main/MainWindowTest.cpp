@@ -448,12 +448,8 @@ TEST_F(WebMainWindowTest, EachDetailToggleStandsInOneToolBarThatStaysShown) {
 // window (its size hint) and at every width up to a full-HD screen: a column with room its values
 // do not need gives it up before an e-mail is cut.
 TEST_F(WebMainWindowTest, NoEMailIsCutFromTheWindowsOwnWidthToAFullScreen) {
-  OwnerExecute(
-      "update jvr_web_client set email = 'office@north-way.demo.invalid', manager_email = 'manager@demo.invalid' "
-      "where client_web_id = 979101");
-  auto window = OpenWindow();
+  auto window = OpenWithTheWidestEMails();
   ASSERT_FALSE(window->Terminated());
-  window->show();
   const int from = window->size().expandedTo(window->sizeHint()).width();
   comunits::DBGrid& grid = *window->grClients;
   const int email = window->Clients().FieldIndex("WBC_EMAIL");
@@ -479,12 +475,8 @@ TEST_F(WebMainWindowTest, NoEMailIsCutFromTheWindowsOwnWidthToAFullScreen) {
 // and at that least width its grid shows every client's name and e-mail whole and scrolls sideways
 // instead.
 TEST_F(WebMainWindowTest, TheWindowOpensWithinItsScreenAndScrollsRatherThanCutAName) {
-  OwnerExecute(
-      "update jvr_web_client set email = 'office@north-way.demo.invalid', manager_email = 'manager@demo.invalid' "
-      "where client_web_id = 979101");
-  auto window = OpenWindow();
+  auto window = OpenWithTheWidestEMails();
   ASSERT_FALSE(window->Terminated());
-  window->show();
   QApplication::processEvents();
   const QSize least = window->minimumSizeHint();
   EXPECT_LE(least.width(), 1366);
