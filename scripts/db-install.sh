@@ -2,8 +2,9 @@
 # Creates (or brings up to date) the two databases of this checkout's private cluster:
 # roles, databases in Windows-1251, the exchange schema, orafce, then every schema file of
 # db/web/ and db/yd/ in name order, each in one transaction; then, as the superuser, the services'
-# password routine, who may connect and who may take advisory locks. Safe to run again, also over a database of an earlier
-# version, which it brings to the same rights.
+# password routine, who may connect, who may take advisory locks, and what of the extensions and of
+# the cluster's own databases no login reaches. Safe to run again, also over a database of an
+# earlier version, which it brings to the same rights.
 set -euo pipefail
 . "$(dirname "$0")/env.sh"
 jvr_load_credentials
@@ -81,8 +82,8 @@ SELECT format('ALTER ROLE %I NOCREATEROLE', r.rolname) FROM pg_roles r
 SQL
 
 # The services' password routine of a side (in the schema jvr_service_passwords), the server's
-# signal functions, and who may connect to its database: PUBLIC neither
-# connects nor makes temporary objects; each login connects to the databases it works in, and only
+# signal functions, and who may connect to its database: PUBLIC neither connects nor makes
+# temporary objects; each login connects to the databases it works in, and only
 # the services, whose set-based import stages rows in temporary tables, make any. The owner keeps
 # both as the database's owner. Usage: finish_side DB FUNCTION SERVICE_LOGIN LOGIN...
 finish_side() {
