@@ -2,24 +2,9 @@
 # The schema files build both databases from nothing and load a second time without error, and the
 # second install leaves every right as the first did.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/../../.." && pwd)
-export JVR_WEB_DB=jvr_web_scratch JVR_YD_DB=jvr_yd_scratch
-. "$root/scripts/env.sh"
-jvr_load_credentials
-drop() {
-  jvr_psql_super -d postgres -c "DROP DATABASE IF EXISTS $JVR_WEB_DB" -c "DROP DATABASE IF EXISTS $JVR_YD_DB" >/dev/null
-}
-trap drop EXIT
-drop
+. "$(dirname "$0")/scratch_install.sh"
 "$root/scripts/db-install.sh" >/dev/null
-# Every right of both databases and of the cluster's roles, as sorted lines (rights_snapshot.sql).
-snapshot() {
-  local db
-  for db in "$JVR_WEB_DB" "$JVR_YD_DB"; do
-    jvr_psql_super -d "$db" -tA -f "$root/tests/platform/db/rights_snapshot.sql" | sed "s/^/$db: /"
-  done
-}
-once=$(snapshot)
+once=$(rights_snapshot)
 # The rights an earlier version left: owners with CREATEROLE, routines and databases open to PUBLIC,
 # a definer on a path without pg_temp, the services' password routine and its list the owner's and in
 # his schema, the signal functions open to every login, a web database the YD services connect to,
@@ -46,7 +31,7 @@ GRANT EXECUTE ON FUNCTION pg_advisory_lock(bigint) TO PUBLIC, $JVR_WEB_PORTAL_US
 SQL
 jvr_psql_super -d "$JVR_YD_DB" -c "GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA $JVR_SCHEMA TO PUBLIC" >/dev/null
 "$root/scripts/db-install.sh" >/dev/null
-twice=$(snapshot)
+twice=$(rights_snapshot)
 if [ "$once" != "$twice" ]; then
   echo "the rights after the second install differ from those after the first (< once, > twice):" >&2
   diff <(printf '%s\n' "$once") <(printf '%s\n' "$twice") >&2 || true
