@@ -37,8 +37,12 @@ if [ "$once" != "$twice" ]; then
   diff <(printf '%s\n' "$once") <(printf '%s\n' "$twice") >&2 || true
   exit 1
 fi
-for db in "$JVR_WEB_DB" "$JVR_YD_DB"; do
-  broken=$(jvr_psql_super -d "$db" -tA -F ': ' -f "$root/tests/db/rights/catalog_rules.sql")
+# The catalog rules, as each owner on the schema's path, with the side's advisory grants.
+for side in web yd; do
+  db=$JVR_WEB_DB; [ "$side" = web ] || db=$JVR_YD_DB
+  broken=$({ echo "SELECT pg_catalog.set_config('jvr.advisory_grants', :'grants', false) \\gset zz_"
+             cat "$root/tests/db/rights/catalog_rules.sql"; } |
+           scratch_owner_psql "$db" -tA -F ': ' -v grants="$(jvr_advisory_grants "$side")")
   [ -z "$broken" ] || { printf '%s after the second install:\n%s\n' "$db" "$broken" >&2; exit 1; }
 done
 left=$(jvr_psql_super -d "$JVR_WEB_DB" -tAc "SELECT concat_ws(' ',
@@ -57,7 +61,7 @@ for db in "$JVR_WEB_DB" "$JVR_YD_DB"; do
   enc=$(jvr_psql_super -d "$db" -tAc "SELECT pg_encoding_to_char(encoding) || ' ' || datctype FROM pg_database WHERE datname = current_database()")
   [ "$enc" = "WIN1251 ru_RU.CP1251" ] || { echo "$db: $enc" >&2; exit 1; }
 done
-web=$(jvr_psql_super -d "$JVR_WEB_DB" -tAc "SELECT version FROM $JVR_SCHEMA.v_jvr_version_db")
-yd=$(jvr_psql_super -d "$JVR_YD_DB" -tAc "SELECT version FROM $JVR_SCHEMA.v_jvr_yd_version_db")
+web=$(scratch_owner_psql "$JVR_WEB_DB" -tAc "SELECT version FROM $JVR_SCHEMA.v_jvr_version_db")
+yd=$(scratch_owner_psql "$JVR_YD_DB" -tAc "SELECT version FROM $JVR_SCHEMA.v_jvr_yd_version_db")
 [[ $web == 2.9.2.0* && $yd == 2.9.2.0* ]] || { echo "versions: web '$web', yd '$yd'" >&2; exit 1; }
 echo "schema install: both databases built twice, versions $web / $yd, the same rights, an earlier version's taken back"
