@@ -18,14 +18,17 @@ create_side() {
     jvr_psql_super -d postgres -c "CREATE DATABASE $db OWNER $role ENCODING 'WIN1251' \
       LC_COLLATE 'ru_RU.CP1251' LC_CTYPE 'ru_RU.CP1251' TEMPLATE template0"
   fi
+  # The database's defaults are the installer's alone: the owner may set any (a role, read-only
+  # transactions, timeouts), and they would hold in the superuser's sessions too. Every path searches
+  # temporary objects last, so that none stands in for one of the schema's.
+  jvr_psql_super -d postgres -c "ALTER DATABASE $db RESET ALL" \
+    -c "ALTER DATABASE $db SET search_path = $JVR_SCHEMA, oracle, public, pg_temp"
   jvr_psql_super -d "$db" -v schema="$JVR_SCHEMA" -v role="$role" <<'SQL'
 CREATE EXTENSION IF NOT EXISTS orafce SCHEMA public;
 CREATE EXTENSION IF NOT EXISTS pgcrypto SCHEMA public;
 CREATE SCHEMA IF NOT EXISTS :"schema" AUTHORIZATION :"role";
 GRANT USAGE ON SCHEMA oracle TO :"role";
 SQL
-  # Every path searches temporary objects last, so that none stands in for one of the schema's.
-  jvr_psql_super -d postgres -c "ALTER DATABASE $db SET search_path = $JVR_SCHEMA, oracle, public, pg_temp"
   local f
   for f in "$JVR_ROOT/$dir"/*.sql; do
     [ -e "$f" ] || continue

@@ -62,8 +62,9 @@ jvr_as_pg() {
 # temporary objects only, whatever a database's default: the owners write their schema and public,
 # and a function or operator of theirs found first (or making a call ambiguous) would run as the
 # superuser or stop the install. So what it runs names every object of the project with its schema.
+# Nor does a role a database's owner set as its default take the superuser's place.
 jvr_psql_super() {
-  PGOPTIONS="-c client_min_messages=warning -c search_path=pg_catalog,pg_temp" jvr_as_pg "$JVR_PG_BIN/psql" -X -q -v ON_ERROR_STOP=1 -h "$JVR_PG_DIR/run" -p "$JVR_PG_PORT" -U postgres "$@"
+  PGOPTIONS="-c client_min_messages=warning -c search_path=pg_catalog,pg_temp -c role=none" jvr_as_pg "$JVR_PG_BIN/psql" -X -q -v ON_ERROR_STOP=1 -h "$JVR_PG_DIR/run" -p "$JVR_PG_PORT" -U postgres "$@"
 }
 
 # The advisory functions each login of a side may call (db/superuser/advisory_grants.txt), as

@@ -1,7 +1,8 @@
 -- What a database's owner can plant where a superuser's statement would look for a name, run as the
 -- owner: in the exchange schema and in public, both of which it may write, functions and operators
 -- that a call of the server's own would take over pg_catalog's (a closer match of the argument
--- types) and, for the YD database, one that leaves a call with two texts ambiguous. Each notes who
+-- types) and, for the YD database, one that leaves a call with two texts ambiguous; and the database's
+-- defaults: its sessions run as the owner, in read-only transactions. Each function notes who
 -- ran it into public.zz_planted_call and, when that role is a superuser, makes the owner one; then it
 -- does what the server's own would, so that the owner's own files still load. With -v remove=true it
 -- takes them away again.
@@ -22,6 +23,10 @@ $$;
 DROP FUNCTION public.zz_planted_note(text);
 DROP TABLE public.zz_planted_call;
 \else
+-- The database's defaults, which hold in every session of it: the superuser's steps run as the owner,
+-- in read-only transactions.
+ALTER DATABASE :"DBNAME" SET role = :'USER';
+ALTER DATABASE :"DBNAME" SET default_transaction_read_only = on;
 CREATE TABLE public.zz_planted_call (what text NOT NULL, caller name NOT NULL, super boolean NOT NULL);
 GRANT INSERT ON public.zz_planted_call TO PUBLIC;
 CREATE FUNCTION public.zz_planted_note(p_what text) RETURNS void
