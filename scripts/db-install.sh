@@ -14,7 +14,7 @@ jvr_load_credentials
 create_side() {
   local db=$1 role=$2 password=$3 dir=$4
   create_login "$role" "$password"
-  if ! jvr_psql_super -d postgres -tAc "SELECT 1 FROM pg_database WHERE datname = '$db'" | grep -q 1; then
+  if ! jvr_psql_super -d postgres -tAc "SELECT 1 FROM pg_catalog.pg_database WHERE datname = '$db'" | grep -q 1; then
     jvr_psql_super -d postgres -c "CREATE DATABASE $db OWNER $role ENCODING 'WIN1251' \
       LC_COLLATE 'ru_RU.CP1251' LC_CTYPE 'ru_RU.CP1251' TEMPLATE template0"
   fi
