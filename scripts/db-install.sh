@@ -32,9 +32,7 @@ SQL
   local f
   for f in "$JVR_ROOT/$dir"/*.sql; do
     [ -e "$f" ] || continue
-    PGPASSWORD=$password "$JVR_PG_BIN/psql" -X -q -v ON_ERROR_STOP=1 -1 \
-      -h "$JVR_PG_HOST" -p "$JVR_PG_PORT" -U "$role" -d "$db" \
-      -c "SET client_min_messages = warning" -c "SET search_path = $JVR_SCHEMA, oracle, public, pg_temp" \
+    jvr_psql_as "$role" "$password" "$db" -1 -c "SET search_path = $JVR_SCHEMA, oracle, public, pg_temp" \
       -f "$f" >/dev/null || { echo "db-install: $f failed" >&2; exit 1; }
   done
   echo "db-install: $db ready (schema $JVR_SCHEMA, role $role)"

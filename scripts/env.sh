@@ -77,15 +77,21 @@ jvr_advisory_grants() {
   printf '%s' "${pairs%, }"
 }
 
+# psql as a login with its password over the cluster's port: jvr_psql_as USER PASSWORD DATABASE ARGS...
+jvr_psql_as() {
+  local user=$1 password=$2 database=$3
+  shift 3
+  PGPASSWORD=$password PGOPTIONS="-c client_min_messages=warning" "$JVR_PG_BIN/psql" -X -q -v ON_ERROR_STOP=1 \
+    -h "$JVR_PG_HOST" -p "$JVR_PG_PORT" -U "$user" -d "$database" "$@"
+}
+
 # Loads the demo files of one database (db/<side>/seed/*.sql, in name order, each in one
 # transaction) as that database's owner: jvr_load_seed SIDE USER PASSWORD DATABASE.
 jvr_load_seed() {
   local side=$1 user=$2 password=$3 database=$4 f
   for f in "$JVR_ROOT"/db/"$side"/seed/*.sql; do
     [ -e "$f" ] || continue
-    PGPASSWORD=$password "$JVR_PG_BIN/psql" -X -q -v ON_ERROR_STOP=1 -1 \
-      -h "$JVR_PG_HOST" -p "$JVR_PG_PORT" -U "$user" -d "$database" \
-      -c "SET client_min_messages = warning" -c "SET search_path = $JVR_SCHEMA, oracle, public" \
+    jvr_psql_as "$user" "$password" "$database" -1 -c "SET search_path = $JVR_SCHEMA, oracle, public" \
       -f "$f" >/dev/null || { echo "seed-$side: $f failed" >&2; return 1; }
   done
 }

@@ -22,6 +22,5 @@ scratch_owner_psql() {
   shift
   if [ "$db" = "$JVR_WEB_DB" ]; then user=$JVR_WEB_USER password=$JVR_WEB_PASSWORD
   else user=$JVR_YD_USER password=$JVR_YD_PASSWORD; fi
-  PGPASSWORD=$password PGOPTIONS="-c client_min_messages=warning" "$JVR_PG_BIN/psql" -X -q -v ON_ERROR_STOP=1 \
-    -h "$JVR_PG_HOST" -p "$JVR_PG_PORT" -U "$user" -d "$db" "$@"
+  jvr_psql_as "$user" "$password" "$db" "$@"
 }
