@@ -102,9 +102,9 @@ TEST_F(ExtensionRightsReplay, NoLoginMakesALargeObject) {
 TEST_F(ExtensionRightsReplay, NoLoginWritesToTheLogOrToDiskAtWill) {
   for (const Caller& c : Callers()) {
     auto session = c.open();
-    for (const char* sql : {"select pg_logical_emit_message(false, 'zz', repeat('x', 1000000))",
-                            "select pg_logical_emit_message(true, 'zz', '\\x00'::bytea)",
-                            "select pg_export_snapshot()"}) {
+    for (const char* sql :
+         {"select pg_logical_emit_message(false, 'zz', repeat('x', 1000000))",
+          "select pg_logical_emit_message(true, 'zz', '\\x00'::bytea)", "select pg_export_snapshot()"}) {
       EXPECT_EQ(FailureState(*session, sql), "42501") << c.name << ": " << sql;
     }
   }
