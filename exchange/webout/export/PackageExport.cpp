@@ -148,8 +148,8 @@ void TEmitentPackageExport::RequireConnection() const {
 }
 
 void TEmitentPackageExport::AddEntriesToPackage() {
-  if (packageId_.empty()) throw ExportError("No package id could be made");
   try {
+    if (packageId_.empty()) throw ExportError("No package id could be made");
     context_.pass.Write([&](const shell::Writing& writing) {
       context_.data.AddEntriesToPackage(writing, packageId_, target_.emitentWebId, createdLocal_);
     });
