@@ -330,14 +330,16 @@ TEST_F(ExporterLockTest, ThePassesGuardStopsItOnceTheLockIsLost) {
   EndSession(Side::YD, name);
   const std::string guarded = context.exporterLock->Guarded();
   const std::string refused = "The export lock of " + guarded + " was lost: this pass writes nothing more";
-  for (int attempt = 0; attempt < 2; ++attempt) {
+  const auto expectRefused = [&](const char* when) {
     try {
       pass->Write(step);
-      ADD_FAILURE() << "a step ran without the lock";
+      ADD_FAILURE() << "the pass wrote " << when;
     } catch (const ExportLockLost& e) {
-      EXPECT_EQ(std::string(e.what()), refused);
+      EXPECT_EQ(std::string(e.what()), refused) << when;
     }
-  }
+  };
+  expectRefused("without the lock");
+  expectRefused("without the lock, asked again");
   EXPECT_EQ(steps, 2);
   EXPECT_EQ(journal, std::vector<std::string>{"Error: The export lock's session on " + guarded +
                                               " was lost; nothing is exported until the lock is taken again"});
@@ -345,12 +347,7 @@ TEST_F(ExporterLockTest, ThePassesGuardStopsItOnceTheLockIsLost) {
   ASSERT_TRUE(next);
   EXPECT_NO_THROW(next->Write(step));
   EXPECT_EQ(steps, 3);
-  try {
-    pass->Write(step);
-    ADD_FAILURE() << "the stopped pass wrote under the new hold";
-  } catch (const ExportLockLost& e) {
-    EXPECT_EQ(std::string(e.what()), refused);
-  }
+  expectRefused("under the new hold, once stopped");
   EXPECT_EQ(steps, 3);
 }
 
