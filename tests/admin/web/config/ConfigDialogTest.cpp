@@ -286,6 +286,24 @@ TEST_F(WebConfigDialog, ADefaultFolderLiesInTheServicesHomeAndIsMade) {
   EXPECT_EQ(Find<QLineEdit>("edFolderOut")->text().toStdString(), "");
 }
 
+// The refusal is the program's word: in English once English is chosen.
+TEST_F(WebConfigDialog, ADefaultFolderOfAServiceNotInstalledIsRefusedInTheLanguageChosen) {
+  jvr::test::WriteFile(dir / "JVRAdmin_English.ini",
+                       "[TITLE]\nrstrLangName=English\nrstrLangId=9\n[WORDS]\n"
+                       "vrstrServiceNotInstalled=\"The service is not installed: %s\"\n");
+  InstallWebAdminVocabulary(comunits::Translator());
+  comunits::Translator().LoadLanguages("JVRAdmin", dir.path());
+  comunits::Translator().SelectLanguage(9);
+  form->SetServiceMode(3);
+  form->SetParams(TExchConfigParams{});
+  ModalScript script;
+  script.otherwise = [](QDialog&) { return 1; };
+  Find<QToolButton>("bdefedFolderOut")->click();
+  comunits::Translator().LoadLanguages("JVRAdmin", dir / "none");
+  comunits::Translator().ResetTexts();
+  EXPECT_EQ(script.Read(), std::vector<std::string>{"The service is not installed: srvJVRWebOutSrvc"});
+}
+
 TEST_F(WebConfigDialog, TheEntryWarnsOfBadStoredValuesAndSaveStoresWhatTheDialogShows) {
   form.reset();
   OwnerExecute("delete from jvr_exchange_params");
