@@ -22,6 +22,7 @@
 #include "admin/web/config/TfmConfig.h"
 #include "admin/web/config/TfrmCryptDataSettings.h"
 #include "platform/svcctl/ProcessBackend.h"
+#include "tests/admin/common/ChosenLanguage.h"
 #include "tests/admin/common/ConfigDialogCases.h"
 #include "tests/admin/web/WebAdminFixture.h"
 #include "tests/admin/web/WebAdminTestDb.h"
@@ -291,16 +292,12 @@ TEST_F(WebConfigDialog, ADefaultFolderOfAServiceNotInstalledIsRefusedInTheLangua
   jvr::test::WriteFile(dir / "JVRAdmin_English.ini",
                        "[TITLE]\nrstrLangName=English\nrstrLangId=9\n[WORDS]\n"
                        "vrstrServiceNotInstalled=\"The service is not installed: %s\"\n");
-  InstallWebAdminVocabulary(comunits::Translator());
-  comunits::Translator().LoadLanguages("JVRAdmin", dir.path());
-  comunits::Translator().SelectLanguage(9);
+  const admincommon::test::ChosenLanguage english(InstallWebAdminVocabulary, "JVRAdmin", dir.path(), 9);
   form->SetServiceMode(3);
   form->SetParams(TExchConfigParams{});
   ModalScript script;
   script.otherwise = [](QDialog&) { return 1; };
   Find<QToolButton>("bdefedFolderOut")->click();
-  comunits::Translator().LoadLanguages("JVRAdmin", dir / "none");
-  comunits::Translator().ResetTexts();
   EXPECT_EQ(script.Read(), std::vector<std::string>{"The service is not installed: srvJVRWebOutSrvc"});
 }
 

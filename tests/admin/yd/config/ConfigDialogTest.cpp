@@ -20,6 +20,7 @@
 #include "exchange/common/crypto/EnDeCrypt.h"
 #include "platform/crypto/RsaKey.h"
 #include "platform/db/Session.h"
+#include "tests/admin/common/ChosenLanguage.h"
 #include "tests/admin/common/ConfigDialogCases.h"
 #include "tests/admin/common/ConfigTexts.h"
 #include "tests/testutils/ModalScript.h"
@@ -333,9 +334,7 @@ TEST_F(ConfigDialogTest, TheKeysQuestionAndFailuresFollowTheLanguageChosen) {
                        "[TITLE]\nrstrLangName=English\nrstrLangId=9\n[WORDS]\n"
                        "vrstrReplaceImportKey=\"Replace the import key?\"\n"
                        "vrstrNoPublicKeyInFile=\"The file %s holds no public key\"\n");
-  InstallYDAdminVocabulary(comunits::Translator());
-  comunits::Translator().LoadLanguages("JVRYDAdmin", dir.path());
-  comunits::Translator().SelectLanguage(9);
+  const admincommon::test::ChosenLanguage english(InstallYDAdminVocabulary, "JVRYDAdmin", dir.path(), 9);
   form->SetServiceMode(3);
   TExchConfigParams p;
   p.EnableImportEncrypt = true;
@@ -355,8 +354,6 @@ TEST_F(ConfigDialogTest, TheKeysQuestionAndFailuresFollowTheLanguageChosen) {
   form->GenerateNewKey();
   form->findChild<QPushButton*>("btImportKey")->click();
   comunits::SetFileAnswerer({});
-  comunits::Translator().LoadLanguages("JVRYDAdmin", dir / "none");
-  comunits::Translator().ResetTexts();
   EXPECT_EQ(shown, (std::vector<std::string>{"Replace the import key?",
                                              "The file " + (dir / "bad.key").string() + " holds no public key"}));
 }
