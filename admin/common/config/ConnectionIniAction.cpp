@@ -43,7 +43,7 @@ void WriteConnectionIni(QWidget& dialog, const AdminSide& side, const Connection
   {
     comunits::BusyCursor busy;
     written = StoreAndWriteConnectionFiles(side, request.mode, homes, settings, request.store, request.setPassword,
-                                           request.passPhrase);
+                                           request.passPhrase, texts.failures);
   }
   // Restarts go on while the dialog stays open; a failure is reported by the controller.
   if (outActive) request.out->Restart();

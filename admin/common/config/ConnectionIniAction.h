@@ -29,6 +29,7 @@ struct ConnectionIniTexts {
   const std::string& restartQuestion;  // asked when a service runs
   const std::string& schemaEmpty;      // the schema edit is empty
   const std::string& filesWritten;     // followed by the files, one a line
+  ConnectionFileTexts failures;        // a service not installed, a folder or file that cannot be written
 };
 
 // What an exchange-settings dialog hands to its "write Connection.ini".

@@ -191,8 +191,10 @@ void ExchangeSettingsForm::WriteConnectionFile(const AdminSide& side, const Conn
 }
 
 void ExchangeSettingsForm::DefaultFolder(QLineEdit* edit, const std::string& service, const std::string& subfolder) {
-  comunits::Guard(
-      this, [&] { edit->setText(comunits::Q(MakeDefaultFolder(ServiceHome(service), service, subfolder).string())); });
+  comunits::Guard(this, [&] {
+    edit->setText(
+        comunits::Q(MakeDefaultFolder(ServiceHome(service), service, subfolder, folderTexts_.byDefault).string()));
+  });
 }
 
 }  // namespace jvr::admincommon

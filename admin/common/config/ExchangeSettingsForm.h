@@ -8,6 +8,7 @@
 
 #include "ComUnits/forms/JvrBaseForm.h"
 #include "admin/common/config/ConnectionIniAction.h"
+#include "admin/common/config/FolderCheck.h"
 #include "admin/common/config/ParamControls.h"
 #include "admin/common/config/ProgramConnection.h"
 
@@ -34,6 +35,7 @@ struct FolderTexts {
   const std::string& caption;      // the folder dialog's caption
   const std::string& notWritable;  // a chosen folder that cannot take a file
   const std::string& sameAsOther;  // the chosen folder is the other work folder
+  DefaultFolderTexts byDefault;    // a default folder that cannot be given
 };
 
 class MailPage;

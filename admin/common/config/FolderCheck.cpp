@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "ComUnits/LangUtils.h"
 #include "exchange/common/settings/TParamsStorage.h"
 
 namespace jvr::admincommon {
@@ -31,13 +32,14 @@ bool CheckFolderWritable(std::string_view setting, const std::filesystem::path& 
   return ::unlink(probe.c_str()) == 0;
 }
 
-std::filesystem::path MakeDefaultFolder(const std::string& home, std::string_view service, std::string_view subfolder) {
-  if (home.empty()) throw std::runtime_error("Служба не установлена: " + std::string(service));
+std::filesystem::path MakeDefaultFolder(const std::string& home, std::string_view service, std::string_view subfolder,
+                                        const DefaultFolderTexts& texts) {
+  if (home.empty()) throw std::runtime_error(comunits::FillText(texts.notInstalled, {service}));
   const std::filesystem::path folder =
       subfolder.empty() ? std::filesystem::path(home) : std::filesystem::path(home) / subfolder;
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
-  if (ec) throw std::runtime_error("Не удалось создать каталог " + folder.string() + ": " + ec.message());
+  if (ec) throw std::runtime_error(comunits::FillText(texts.notCreated, {folder.string(), ec.message()}));
   return folder;
 }
 

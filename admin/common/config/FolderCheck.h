@@ -17,9 +17,16 @@ namespace jvr::admincommon {
 // file of any name is never touched).
 [[nodiscard]] bool CheckFolderWritable(std::string_view setting, const std::filesystem::path& home);
 
+// The program's words for a default folder that cannot be given, from its vocabulary; each "%s" is
+// filled in order.
+struct DefaultFolderTexts {
+  const std::string& notInstalled;  // "%s": the service
+  const std::string& notCreated;    // "%s": the folder, "%s": the system's reason
+};
+
 // The folder a default button gives: the service's home (empty: the service is not installed) and
 // the subfolder (may be empty), made when missing. Throws std::runtime_error with the message.
 [[nodiscard]] std::filesystem::path MakeDefaultFolder(const std::string& home, std::string_view service,
-                                                      std::string_view subfolder);
+                                                      std::string_view subfolder, const DefaultFolderTexts& texts);
 
 }  // namespace jvr::admincommon

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "ComUnits/LangUtils.h"
 #include "admin/common/AdminSide.h"
 #include "admin/common/config/FolderCheck.h"
 #include "exchange/common/crypto/EnDeCrypt.h"
@@ -21,9 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kConnectionIni = "Connection.ini";
-constexpr std::string_view kServiceNotInstalled = "Служба не установлена: ";
-constexpr std::string_view kHomeNotWritable =
-    "Каталог службы недоступен для записи: %s. Параметры, пароль и файлы подключения не изменены.";
 // The file holds the services' password: readable by the group the services share, nobody else,
 // whatever the desktop session's umask.
 constexpr mode_t kConnectionIniMode = 0640;
@@ -87,7 +85,7 @@ std::string ConnectionIniText(const AdminSide& side, const ConnectionFile& file,
 
 std::vector<fs::path> WriteConnectionFiles(const AdminSide& side, const std::vector<ConnectionFile>& files,
                                            const ServiceConnectionSettings& settings, const SetPasswordFn& setPassword,
-                                           const std::string& passPhrase) {
+                                           const std::string& passPhrase, const ConnectionFileTexts& texts) {
   // Ten characters: upper-case letters, digits and signs.
   const std::string password = crypto::MakeRandomString(10, true, true, true);
   std::vector<std::unique_ptr<files::AtomicFile>> pending;
@@ -96,9 +94,8 @@ std::vector<fs::path> WriteConnectionFiles(const AdminSide& side, const std::vec
     try {
       pending.push_back(WritePending(file.path, text));
     } catch (const fs::filesystem_error& e) {
-      throw ConnectionWriteError("Не удалось записать файл " + file.path.string() + ": " + std::strerror(ErrorOf(e)) +
-                                     ". Пароль и файлы подключения не изменены.",
-                                 false);
+      throw ConnectionWriteError(
+          comunits::FillText(texts.fileNotWritten, {file.path.string(), std::strerror(ErrorOf(e))}), false);
     }
   }
   // Nothing is changed yet: a refused password leaves the old files and the old password.
@@ -114,9 +111,7 @@ std::vector<fs::path> WriteConnectionFiles(const AdminSide& side, const std::vec
     }
   }
   if (!kept.empty()) {
-    throw ConnectionWriteError("Пароль службы в БД изменён, но в файле подключения остался старый пароль:" + kept +
-                                   "\nСлужба с этим файлом не подключится к БД; сформируйте файл подключения ещё раз.",
-                               true);
+    throw ConnectionWriteError(texts.oldPasswordKept + kept + "\n" + texts.writeFileAgain, true);
   }
   return written;
 }
@@ -124,26 +119,23 @@ std::vector<fs::path> WriteConnectionFiles(const AdminSide& side, const std::vec
 std::vector<fs::path> StoreAndWriteConnectionFiles(const AdminSide& side, int mode, const ServiceHomes& homes,
                                                    const ServiceConnectionSettings& settings,
                                                    const std::function<void()>& store, const SetPasswordFn& setPassword,
-                                                   const std::string& passPhrase) {
+                                                   const std::string& passPhrase, const ConnectionFileTexts& texts) {
   if ((mode == 1 || mode == 3) && homes.in.empty()) {
-    throw std::runtime_error(std::string(kServiceNotInstalled) + std::string(side.inServiceName));
+    throw std::runtime_error(comunits::FillText(texts.notInstalled, {side.inServiceName}));
   }
   if ((mode == 2 || mode == 3) && homes.out.empty()) {
-    throw std::runtime_error(std::string(kServiceNotInstalled) + std::string(side.outServiceName));
+    throw std::runtime_error(comunits::FillText(texts.notInstalled, {side.outServiceName}));
   }
   // The two services share one file when they are installed in one folder.
   const auto files = PlanConnectionFiles(mode, homes.in, homes.out);
   // Nothing is stored or written while a file could not be written.
   for (const auto& file : files) {
     const std::string folder = file.path.parent_path().string();
-    if (!CheckFolderWritable(folder, folder)) {
-      std::string message(kHomeNotWritable);
-      message.replace(message.find("%s"), 2, folder);
-      throw std::runtime_error(message);
-    }
+    if (!CheckFolderWritable(folder, folder))
+      throw std::runtime_error(comunits::FillText(texts.homeNotWritable, {folder}));
   }
   if (store) store();
-  return WriteConnectionFiles(side, files, settings, setPassword, passPhrase);
+  return WriteConnectionFiles(side, files, settings, setPassword, passPhrase, texts);
 }
 
 void SetServicePassword(db::Session& session, const AdminSide& side, const std::string& login,

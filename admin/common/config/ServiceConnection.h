@@ -60,6 +60,16 @@ class ConnectionWriteError : public std::runtime_error {
   bool passwordChanged_;
 };
 
+// The program's words for the failures of writing the connection files, from its vocabulary; each
+// "%s" is filled in order.
+struct ConnectionFileTexts {
+  const std::string& notInstalled;     // "%s": the service
+  const std::string& homeNotWritable;  // "%s": the service's folder
+  const std::string& fileNotWritten;   // "%s": the file, "%s": the system's reason
+  const std::string& oldPasswordKept;  // followed by the files that keep it, one a line with the reason
+  const std::string& writeFileAgain;   // the line after them
+};
+
 // Writes the files with one new random password: every file is written under a temporary name in
 // its own folder (mode 0640) and flushed; then the password is set in the database; then the files
 // take their names. A failure before the password is set removes the temporary files and changes
@@ -67,8 +77,8 @@ class ConnectionWriteError : public std::runtime_error {
 // password. The files written, in order.
 std::vector<std::filesystem::path> WriteConnectionFiles(const AdminSide& side, const std::vector<ConnectionFile>& files,
                                                         const ServiceConnectionSettings& settings,
-                                                        const SetPasswordFn& setPassword,
-                                                        const std::string& passPhrase);
+                                                        const SetPasswordFn& setPassword, const std::string& passPhrase,
+                                                        const ConnectionFileTexts& texts);
 
 // The homes of the side's two services as the service manager records them; an empty home is a
 // service that is not installed.
@@ -83,7 +93,8 @@ struct ServiceHomes {
 // parameters); then the files and the password (WriteConnectionFiles). The files written, in order.
 std::vector<std::filesystem::path> StoreAndWriteConnectionFiles(
     const AdminSide& side, int mode, const ServiceHomes& homes, const ServiceConnectionSettings& settings,
-    const std::function<void()>& store, const SetPasswordFn& setPassword, const std::string& passPhrase);
+    const std::function<void()>& store, const SetPasswordFn& setPassword, const std::string& passPhrase,
+    const ConnectionFileTexts& texts);
 
 // The database side of a password change: the SCRAM verifier made by libpq, passed to the side's
 // password routine in a unit of work of its own, committed.

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "ComUnits/LangUtils.h"
 #include "admin/common/AdminSide.h"
 #include "exchange/common/crypto/EnDeCrypt.h"
 #include "platform/crypto/CryptoApiError.h"
@@ -39,39 +40,38 @@ bool HasExchangeKey(crypto::TEnDeCrypt& crypt, std::string_view container) {
   return crypt.HasExchangeKey(container);
 }
 
-std::string GenerateExchangeKey(crypto::TEnDeCrypt& crypt, std::string_view container) {
+std::string GenerateExchangeKey(crypto::TEnDeCrypt& crypt, std::string_view container, const KeyTexts& texts) {
   std::string blob = crypt.GenerateExchangeKey(container);
   if (!crypt.ErrorText().empty() || blob.empty()) {
-    throw KeyError("Не удалось сгенерировать ключ: " + crypt.ErrorText());
+    throw KeyError(comunits::FillText(texts.notGenerated, {crypt.ErrorText()}));
   }
   return blob;
 }
 
-std::string ExportExchangeKey(crypto::TEnDeCrypt& crypt, std::string_view container) {
+std::string ExportExchangeKey(crypto::TEnDeCrypt& crypt, std::string_view container, const KeyTexts& texts) {
   std::string blob = crypt.ExportPublicKeyBlob(container);
   if (!crypt.ErrorText().empty() || blob.empty()) {
-    throw KeyError("Не удалось выгрузить ключ: " + crypt.ErrorText());
+    throw KeyError(comunits::FillText(texts.notExported, {crypt.ErrorText()}));
   }
   return blob;
 }
 
-void WriteKeyFile(const std::filesystem::path& file, std::string_view blob) {
+void WriteKeyFile(const std::filesystem::path& file, std::string_view blob, const KeyTexts& texts) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out.write(blob.data(), static_cast<std::streamsize>(blob.size()));
   out.close();
-  if (!out) throw KeyError("Не удалось записать файл ключа " + file.string());
+  if (!out) throw KeyError(comunits::FillText(texts.fileNotWritten, {file.string()}));
 }
 
-std::string ReadPublicKeyFileHex(const std::filesystem::path& file) {
+std::string ReadPublicKeyFileHex(const std::filesystem::path& file, const KeyTexts& texts) {
+  const std::string notAPublicKey = comunits::FillText(texts.notAPublicKey, {file.string()});
   std::error_code ec;
   const auto size = std::filesystem::file_size(file, ec);
-  if (ec) throw KeyError("Не удалось прочитать файл ключа " + file.string() + ": " + ec.message());
-  if (size == 0 || size > kMaxKeyFileSize) {
-    throw KeyError("Файл " + file.string() + " не содержит открытого ключа (PUBLICKEYBLOB)");
-  }
+  if (ec) throw KeyError(comunits::FillText(texts.fileNotRead, {file.string()}) + ": " + ec.message());
+  if (size == 0 || size > kMaxKeyFileSize) throw KeyError(notAPublicKey);
   std::ifstream in(file, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.eof() && in.fail()) throw KeyError("Не удалось прочитать файл ключа " + file.string());
+  if (!in.eof() && in.fail()) throw KeyError(comunits::FillText(texts.fileNotRead, {file.string()}));
   // Exactly one key-exchange PUBLICKEYBLOB: it reads as a key and is written back byte for byte.
   bool ok = false;
   try {
@@ -79,7 +79,7 @@ std::string ReadPublicKeyFileHex(const std::filesystem::path& file) {
   } catch (const cryptoapi::CryptoApiError&) {
     ok = false;
   }
-  if (!ok) throw KeyError("Файл " + file.string() + " не содержит открытого ключа (PUBLICKEYBLOB)");
+  if (!ok) throw KeyError(notAPublicKey);
   return Hex(bytes);
 }
 

@@ -44,9 +44,11 @@ QFormLayout* Form(QWidget* parent) { return admincommon::MakeForm(parent); }
 }  // namespace
 
 TfmConfig::TfmConfig(QWidget* owner, QString schema, db::Session* session, ProgramConnection connection)
-    : admincommon::ExchangeSettingsForm(
-          owner, std::move(schema), session, std::move(connection),
-          {vrstrDirSelection, rstrSelectDirIsReadOnly, vrstrExchDirCannotBeSameAsWorkDir}) {
+    : admincommon::ExchangeSettingsForm(owner, std::move(schema), session, std::move(connection),
+                                        {vrstrDirSelection,
+                                         rstrSelectDirIsReadOnly,
+                                         vrstrExchDirCannotBeSameAsWorkDir,
+                                         {vrstrServiceNotInstalled, vrstrFolderNotCreated}}) {
   page_[kCommon] = MakeCommonPage();
   page_[kImport] = MakeImportPage();
   page_[kExport] = MakeExportPage();

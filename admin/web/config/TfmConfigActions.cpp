@@ -201,8 +201,13 @@ void TfmConfig::GenerateConnectionFile() {
   if (!connectionFile_) return;
   TExchConfigParams p;
   WriteConnectionFile(
-      kWebSide, {vrstrGenerateConfigFileWarning, vrstrConnectionSchemeEmpty, vrstrDBConnectionFileGenerated}, scWebIn,
-      scWebOut,
+      kWebSide,
+      {vrstrGenerateConfigFileWarning,
+       vrstrConnectionSchemeEmpty,
+       vrstrDBConnectionFileGenerated,
+       {vrstrServiceNotInstalled, vrstrServiceHomeNotWritable, vrstrConnectionFileNotWritten, vrstrOldPasswordKept,
+        vrstrWriteConnectionFileAgain}},
+      scWebIn, scWebOut,
       [&] {
         GetParams(p);
         return admincommon::ServiceConnectionSettings{.oraHome = p.OraHomeWeb,

@@ -27,12 +27,14 @@
 namespace jvr::webadmin {
 namespace {
 
-constexpr const char* kReplaceKeyQuestion =
-    "Ключ импорта этого эмитента уже создан. Новый ключ заменит его: пакеты YD, зашифрованные прежним ключом, "
-    "не удастся расшифровать. Сгенерировать новый ключ?";
-
 using comunits::Q;
 using comunits::S;
+
+// The key operations' failures in the program's words.
+admincommon::KeyTexts KeyMessages() {
+  return {vrstrKeyNotGenerated, vrstrKeyNotExported, vrstrKeyFileNotWritten, vrstrKeyFileNotRead,
+          vrstrNoPublicKeyInFile};
+}
 
 QGroupBox* Group(QWidget* parent, const char* name) {
   auto* group = new QGroupBox(parent);
@@ -158,11 +160,11 @@ void TfrmCryptDataSettings::showEvent(QShowEvent* event) {
 
 void TfrmCryptDataSettings::SaveKeyTo(const std::string& blob) {
   const QString file = comunits::GetSaveFileNameJ(this, Q(vrstrSelectFileForKey), QString(), QString());
-  if (!file.isEmpty()) admincommon::WriteKeyFile(S(file), blob);
+  if (!file.isEmpty()) admincommon::WriteKeyFile(S(file), blob, KeyMessages());
 }
 
 void TfrmCryptDataSettings::GenerateNewKey() {
-  if (keyExists_ && comunits::MessageDlgLang(kReplaceKeyQuestion, comunits::mtConfirmation, comunits::kMbYesNo, 0,
+  if (keyExists_ && comunits::MessageDlgLang(vrstrReplaceEmitentKey, comunits::mtConfirmation, comunits::kMbYesNo, 0,
                                              this) != comunits::mrYes) {
     return;
   }
@@ -171,7 +173,7 @@ void TfrmCryptDataSettings::GenerateNewKey() {
     const comunits::BusyCursor busy;
     crypto::TEnDeCrypt crypt;
     // A failure is shown and leaves the earlier key and every file as they were.
-    blob = admincommon::GenerateExchangeKey(crypt, Container());
+    blob = admincommon::GenerateExchangeKey(crypt, Container(), KeyMessages());
   }
   keyExists_ = true;
   ApplyRules();
@@ -180,14 +182,14 @@ void TfrmCryptDataSettings::GenerateNewKey() {
 
 void TfrmCryptDataSettings::ExportKeyAgain() {
   crypto::TEnDeCrypt crypt;
-  SaveKeyTo(admincommon::ExportExchangeKey(crypt, Container()));
+  SaveKeyTo(admincommon::ExportExchangeKey(crypt, Container(), KeyMessages()));
 }
 
 void TfrmCryptDataSettings::ImportKey() {
   const QString file = comunits::GetOpenFileNameJ(this, Q(vrstrSelectKeyForImport), QString(), QString());
   if (file.isEmpty()) return;
   // Only a whole public-key blob is taken; Save stores it.
-  importedKey_ = admincommon::ReadPublicKeyFileHex(S(file));
+  importedKey_ = admincommon::ReadPublicKeyFileHex(S(file), KeyMessages());
   edExportKey_->setText(Q(vrstrKeyImported));
 }
 

@@ -70,7 +70,10 @@ QSpinBox* Spin(int min, int max, QWidget* parent) { return admincommon::MakeSpin
 TfmConfig::TfmConfig(QWidget* owner, QString schema, db::Session* session, admincommon::ProgramConnection connection,
                      admincommon::SideParams params, bool sourceEditable)
     : admincommon::ExchangeSettingsForm(owner, std::move(schema), session, std::move(connection),
-                                        {rstrDirSelect, rstrSelectDirIsReadOnly, vrstrExchDirSameWorkDir}),
+                                        {rstrDirSelect,
+                                         rstrSelectDirIsReadOnly,
+                                         vrstrExchDirSameWorkDir,
+                                         {vrstrServiceNotInstalled, vrstrFolderNotCreated}}),
       sideParams_(std::move(params)),
       sourceEditable_(sourceEditable) {
   mode_ = 3;

@@ -50,12 +50,14 @@
 namespace jvr::ydadmin {
 namespace {
 
-constexpr const char* kReplaceKeyQuestion =
-    "Ключ импорта уже создан. Новый ключ заменит его: пакеты WEB, зашифрованные прежним ключом, "
-    "не удастся расшифровать. Сгенерировать новый ключ?";
-
 using comunits::Q;
 using comunits::S;
+
+// The key operations' failures in the program's words.
+admincommon::KeyTexts KeyMessages() {
+  return {vrstrKeyNotGenerated, vrstrKeyNotExported, vrstrKeyFileNotWritten, vrstrKeyFileNotRead,
+          vrstrNoPublicKeyInFile};
+}
 
 int RepeatLimit(int unit) { return unit == 2 ? 24 : unit == 1 ? 1440 : 86400; }
 
@@ -302,8 +304,13 @@ void TfmConfig::SaveBeforeServiceStart() {
 void TfmConfig::GenerateConnectionFile() {
   TExchConfigParams p;
   WriteConnectionFile(
-      kYdSide, {vrstrGenerateConfigFileWarning, vrstrConnectionSchemeEmpty, vrstrDBConnectionFileGenerated}, scYdIn,
-      scYdOut,
+      kYdSide,
+      {vrstrGenerateConfigFileWarning,
+       vrstrConnectionSchemeEmpty,
+       vrstrDBConnectionFileGenerated,
+       {vrstrServiceNotInstalled, vrstrServiceHomeNotWritable, vrstrConnectionFileNotWritten, vrstrOldPasswordKept,
+        vrstrWriteConnectionFileAgain}},
+      scYdIn, scYdOut,
       [&] {
         GetParams(p);
         return admincommon::ServiceConnectionSettings{.oraHome = p.OraHome,
@@ -322,32 +329,32 @@ void TfmConfig::GenerateConnectionFile() {
 // ---- keys ----
 
 void TfmConfig::GenerateNewKey() {
-  if (hasImportKey_ && comunits::MessageDlgLang(kReplaceKeyQuestion, comunits::mtConfirmation, comunits::kMbYesNo, 0,
+  if (hasImportKey_ && comunits::MessageDlgLang(vrstrReplaceImportKey, comunits::mtConfirmation, comunits::kMbYesNo, 0,
                                                 this) != comunits::mrYes)
     return;
   std::string blob;
   {
     comunits::BusyCursor busy;
     crypto::TEnDeCrypt crypt;
-    blob = admincommon::GenerateExchangeKey(crypt, admincommon::KeyContainerName(kYdSide));
+    blob = admincommon::GenerateExchangeKey(crypt, admincommon::KeyContainerName(kYdSide), KeyMessages());
   }
   hasImportKey_ = true;
   ApplyRules();
   const QString file = comunits::GetSaveFileNameJ(this, Q(vrstrSelectFileForKey), QString(), QString());
-  if (!file.isEmpty()) admincommon::WriteKeyFile(S(file), blob);
+  if (!file.isEmpty()) admincommon::WriteKeyFile(S(file), blob, KeyMessages());
 }
 
 void TfmConfig::ExportKeyAgain() {
   crypto::TEnDeCrypt crypt;
-  const std::string blob = admincommon::ExportExchangeKey(crypt, admincommon::KeyContainerName(kYdSide));
+  const std::string blob = admincommon::ExportExchangeKey(crypt, admincommon::KeyContainerName(kYdSide), KeyMessages());
   const QString file = comunits::GetSaveFileNameJ(this, Q(vrstrSelectFileForKey), QString(), QString());
-  if (!file.isEmpty()) admincommon::WriteKeyFile(S(file), blob);
+  if (!file.isEmpty()) admincommon::WriteKeyFile(S(file), blob, KeyMessages());
 }
 
 void TfmConfig::ImportKey() {
   const QString file = comunits::GetOpenFileNameJ(this, Q(vrstrSelectKeyForImport), QString(), QString());
   if (file.isEmpty()) return;
-  const std::string hex = admincommon::ReadPublicKeyFileHex(S(file));
+  const std::string hex = admincommon::ReadPublicKeyFileHex(S(file), KeyMessages());
   // Stored at once, in a unit of work of its own.
   db::UnitOfWork work(*session_);
   sideParams_.set("ExportPublicKey", hex);

@@ -1,7 +1,7 @@
 #include "admin/yd/requests/RequestRules.h"
 
-#include <fmt/format.h>
-
+#include "ComUnits/LangUtils.h"
+#include "admin/yd/YDAdminTexts.h"
 #include "admin/yd/requests/DRParams.h"
 #include "platform/db/Session.h"
 #include "platform/db/UnitOfWork.h"
@@ -91,10 +91,14 @@ DecisionReport RefuseRequests(db::Session& session, const std::vector<RequestRow
 }
 
 std::string DecisionSummary(const DecisionReport& report, bool accept) {
-  std::string text = fmt::format("{}: {}.", accept ? "Принято" : "Отклонено", report.changed);
-  if (report.notReceived > 0) text += fmt::format(" Пропущено (уже решены): {}.", report.notReceived);
-  if (report.notHandled > 0) text += fmt::format(" Не обработано (ИЛО карты): {}.", report.notHandled);
-  if (report.noBegin > 0) text += fmt::format(" Пропущено (ОИЛ без даты начала): {}.", report.noBegin);
+  std::string text =
+      comunits::FillText(accept ? vrstrAcceptedCount : vrstrRefusedCount, {std::to_string(report.changed)});
+  const auto add = [&](int count, const std::string& word) {
+    if (count > 0) text += " " + comunits::FillText(word, {std::to_string(count)});
+  };
+  add(report.notReceived, vrstrSkippedDecided);
+  add(report.notHandled, vrstrNotHandledCardLimits);
+  add(report.noBegin, vrstrSkippedNoBegin);
   return text;
 }
 

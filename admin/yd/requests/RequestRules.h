@@ -44,7 +44,8 @@ struct DecisionReport {
 DecisionReport AcceptRequests(db::Session& session, const std::vector<RequestRow>& rows, const AcceptTerms& terms);
 DecisionReport RefuseRequests(db::Session& session, const std::vector<RequestRow>& rows);
 
-// The line the window shows after a run, e.g. "Принято: 2. Пропущено (уже решены): 1.".
+// The line the window shows after a run, in the program's words: the accepted (or refused) count,
+// then each kind of skipped row that occurred, e.g. "Принято: 2. Пропущено (уже решены): 1.".
 [[nodiscard]] std::string DecisionSummary(const DecisionReport& report, bool accept);
 
 }  // namespace jvr::ydadmin

@@ -4,6 +4,7 @@
 
 #include "admin/common/config/ServiceKeys.h"
 #include "exchange/common/crypto/EnDeCrypt.h"
+#include "tests/admin/common/ConfigTexts.h"
 #include "tests/admin/common/Sides.h"
 #include "tests/admin/common/TestAccounts.h"
 #include "tests/testutils/TempDir.h"
@@ -46,7 +47,7 @@ TEST(SharedKeyStore, TheServicesUserReadsTheKeyThatAnAdministratorMade) {
   const auto generate = [&](const test::TestAccount& who, const std::string& file) {
     return test::RunAs(who, [&] {
       crypto::TEnDeCrypt crypt{KeyStore(store)};
-      WriteKeyFile(out / file, GenerateExchangeKey(crypt, kImportKeyContainer));
+      WriteKeyFile(out / file, GenerateExchangeKey(crypt, kImportKeyContainer, test::kKeyTexts), test::kKeyTexts);
       return 0;
     });
   };
@@ -81,14 +82,15 @@ TEST(SharedKeyStore, TheServicesUserReadsTheKeyThatAnAdministratorMade) {
   EXPECT_EQ(opens(*service, "second.key"), 0);
   EXPECT_EQ(opens(*service, "first.key"), 1);
   // The services' user exports it again too (it reads the key, it does not write).
-  EXPECT_EQ(
-      test::RunAs(*service,
-                  [&] {
-                    crypto::TEnDeCrypt crypt{KeyStore(store)};
-                    return ExportExchangeKey(crypt, kImportKeyContainer) == jvr::test::ReadFile(out / "second.key") ? 0
-                                                                                                                    : 1;
-                  }),
-      0);
+  EXPECT_EQ(test::RunAs(*service,
+                        [&] {
+                          crypto::TEnDeCrypt crypt{KeyStore(store)};
+                          return ExportExchangeKey(crypt, kImportKeyContainer, test::kKeyTexts) ==
+                                         jvr::test::ReadFile(out / "second.key")
+                                     ? 0
+                                     : 1;
+                        }),
+            0);
 }
 
 }  // namespace

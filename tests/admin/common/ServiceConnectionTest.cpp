@@ -11,6 +11,7 @@
 #include "platform/settings/SiteSettings.h"
 #include "platform/svcctl/ProcessBackend.h"
 #include "platform/svcctl/SvcManager.h"
+#include "tests/admin/common/ConfigTexts.h"
 #include "tests/admin/common/Sides.h"
 #include "tests/exchange/ydout/YdTestDatabase.h"
 #include "tests/testutils/ServiceTestSupport.h"
@@ -178,12 +179,14 @@ TEST_F(ServiceConnectionTest, EachModeWritesItsFilesAndTheServicesConnectWithThe
     for (const auto& f : plan) expected.push_back(f.path);
     ASSERT_EQ(plan.size(), c.mode == 3 && !c.shared ? 2u : 1u);
 
-    const auto first = WriteConnectionFiles(test::kYdSide, plan, Settings(logs), SetPassword(), PassPhrase());
+    const auto first = WriteConnectionFiles(test::kYdSide, plan, Settings(logs), SetPassword(), PassPhrase(),
+                                            test::kConnectionFileTexts);
     EXPECT_EQ(first, expected);
     RestartAndWaitForConnections(services, logs);
     const std::string firstPassword = Read(services.front().first.kind, services.front().second).password;
 
-    const auto second = WriteConnectionFiles(test::kYdSide, plan, Settings(logs), SetPassword(), PassPhrase());
+    const auto second = WriteConnectionFiles(test::kYdSide, plan, Settings(logs), SetPassword(), PassPhrase(),
+                                             test::kConnectionFileTexts);
     EXPECT_EQ(second, expected);
     std::set<std::string> passwords;
     for (const auto& [p, home] : services) {
@@ -222,7 +225,8 @@ TEST_F(ServiceConnectionTest, AHomeThatCannotTakeTheFileChangesNothing) {
   const fs::path inHome = Install(kIn, dir / "in");
   const fs::path outHome = Install(kOut, dir / "out");
   const auto plan = PlanConnectionFiles(3, inHome, outHome);
-  (void)WriteConnectionFiles(test::kYdSide, plan, Settings(dir / "logs"), SetPassword(), PassPhrase());
+  (void)WriteConnectionFiles(test::kYdSide, plan, Settings(dir / "logs"), SetPassword(), PassPhrase(),
+                             test::kConnectionFileTexts);
   const std::string inBefore = jvr::test::ReadFile(inHome / "Connection.ini");
   const std::string password = Read(ServiceKind::YDIn, inHome).password;
   ASSERT_TRUE(Connects(password));
@@ -231,7 +235,8 @@ TEST_F(ServiceConnectionTest, AHomeThatCannotTakeTheFileChangesNothing) {
   fs::remove_all(outHome);
   jvr::test::WriteFile(outHome, "not a folder");
   try {
-    (void)WriteConnectionFiles(test::kYdSide, plan, Settings(dir / "logs"), SetPassword(), PassPhrase());
+    (void)WriteConnectionFiles(test::kYdSide, plan, Settings(dir / "logs"), SetPassword(), PassPhrase(),
+                               test::kConnectionFileTexts);
     ADD_FAILURE() << "the write reported success";
   } catch (const ConnectionWriteError& e) {
     EXPECT_FALSE(e.passwordChanged());
@@ -247,7 +252,9 @@ TEST_F(ServiceConnectionTest, AHomeThatCannotTakeTheFileChangesNothing) {
   fs::create_directories(outHome);
   ServiceConnectionSettings other = Settings(dir / "logs");
   other.login = target.user;
-  EXPECT_THROW((void)WriteConnectionFiles(test::kYdSide, plan, other, SetPassword(), PassPhrase()), db::DbError);
+  EXPECT_THROW(
+      (void)WriteConnectionFiles(test::kYdSide, plan, other, SetPassword(), PassPhrase(), test::kConnectionFileTexts),
+      db::DbError);
   EXPECT_EQ(jvr::test::ReadFile(inHome / "Connection.ini"), inBefore);
   EXPECT_EQ(Names(inHome), (std::set<std::string>{"Connection.ini"}));
   EXPECT_TRUE(fs::is_empty(outHome));
@@ -261,7 +268,8 @@ TEST_F(ServiceConnectionTest, AFileThatCannotTakeItsNameAfterThePasswordChangedI
   fs::create_directories(outHome / "Connection.ini" / "inside");
   const auto plan = PlanConnectionFiles(3, inHome, outHome);
   try {
-    (void)WriteConnectionFiles(test::kYdSide, plan, Settings(dir / "logs"), SetPassword(), PassPhrase());
+    (void)WriteConnectionFiles(test::kYdSide, plan, Settings(dir / "logs"), SetPassword(), PassPhrase(),
+                               test::kConnectionFileTexts);
     ADD_FAILURE() << "the write reported success";
   } catch (const ConnectionWriteError& e) {
     EXPECT_TRUE(e.passwordChanged());

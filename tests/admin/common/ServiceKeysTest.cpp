@@ -4,6 +4,7 @@
 #include "admin/common/config/ServiceKeys.h"
 #include "exchange/common/crypto/EnDeCrypt.h"
 #include "platform/crypto/RsaKey.h"
+#include "tests/admin/common/ConfigTexts.h"
 #include "tests/admin/common/Sides.h"
 #include "tests/testutils/TempDir.h"
 
@@ -29,7 +30,7 @@ TEST(WebKeyImport, OnlyAWholePublicKeyBlobIsTakenAndItsHexIsUpperCase) {
   ASSERT_EQ(blob.size(), 84u);
   const fs::path good = dir / "web.key";
   jvr::test::WriteFile(good, blob);
-  const std::string hex = ReadPublicKeyFileHex(good);
+  const std::string hex = ReadPublicKeyFileHex(good, test::kKeyTexts);
   EXPECT_EQ(hex.size(), 168u);
   EXPECT_EQ(hex.substr(0, 16), "0602000000A40000");
   EXPECT_EQ(hex.find_first_not_of("0123456789ABCDEF"), std::string::npos);
@@ -51,7 +52,7 @@ TEST(WebKeyImport, OnlyAWholePublicKeyBlobIsTakenAndItsHexIsUpperCase) {
     const fs::path file = dir / c.name;
     jvr::test::WriteFile(file, c.bytes);
     try {
-      (void)ReadPublicKeyFileHex(file);
+      (void)ReadPublicKeyFileHex(file, test::kKeyTexts);
       ADD_FAILURE() << c.name << " was taken";
     } catch (const KeyError& e) {
       EXPECT_EQ(std::string(e.what()), "Файл " + file.string() + " не содержит открытого ключа (PUBLICKEYBLOB)")
@@ -59,7 +60,7 @@ TEST(WebKeyImport, OnlyAWholePublicKeyBlobIsTakenAndItsHexIsUpperCase) {
     }
   }
   try {
-    (void)ReadPublicKeyFileHex(dir / "missing");
+    (void)ReadPublicKeyFileHex(dir / "missing", test::kKeyTexts);
     ADD_FAILURE() << "a missing file was taken";
   } catch (const KeyError& e) {
     EXPECT_EQ(std::string(e.what()).rfind("Не удалось прочитать файл ключа " + (dir / "missing").string(), 0), 0u)
@@ -72,19 +73,19 @@ TEST(ImportKey, IsMadeAgainOnRequestAndExportedAgainAsItIs) {
   crypto::TEnDeCrypt crypt{KeyStore(dir / "keys")};
   EXPECT_FALSE(HasExchangeKey(crypt, kImportKeyContainer));
   try {
-    (void)ExportExchangeKey(crypt, kImportKeyContainer);
+    (void)ExportExchangeKey(crypt, kImportKeyContainer, test::kKeyTexts);
     ADD_FAILURE() << "a missing key was exported";
   } catch (const KeyError& e) {
     EXPECT_STREQ(e.what(), "Не удалось выгрузить ключ: Error CryptGetUserKey: NTE_NO_KEY");
   }
   crypto::TEnDeCrypt admin{KeyStore(dir / "keys")};
-  const std::string first = GenerateExchangeKey(admin, kImportKeyContainer);
+  const std::string first = GenerateExchangeKey(admin, kImportKeyContainer, test::kKeyTexts);
   EXPECT_TRUE(HasExchangeKey(admin, kImportKeyContainer));
-  EXPECT_EQ(ExportExchangeKey(admin, kImportKeyContainer), first);
-  const std::string second = GenerateExchangeKey(admin, kImportKeyContainer);
+  EXPECT_EQ(ExportExchangeKey(admin, kImportKeyContainer, test::kKeyTexts), first);
+  const std::string second = GenerateExchangeKey(admin, kImportKeyContainer, test::kKeyTexts);
   EXPECT_NE(second, first);
-  EXPECT_EQ(ExportExchangeKey(admin, kImportKeyContainer), second);
-  WriteKeyFile(dir / "yd.key", second);
+  EXPECT_EQ(ExportExchangeKey(admin, kImportKeyContainer, test::kKeyTexts), second);
+  WriteKeyFile(dir / "yd.key", second, test::kKeyTexts);
   EXPECT_EQ(jvr::test::ReadFile(dir / "yd.key"), second);
 }
 
@@ -94,7 +95,7 @@ TEST(ImportKey, AFailedGenerationIsReportedAndWritesNothing) {
   jvr::test::WriteFile(dir / "keys", "not a folder");
   crypto::TEnDeCrypt crypt{KeyStore(dir / "keys")};
   try {
-    (void)GenerateExchangeKey(crypt, kImportKeyContainer);
+    (void)GenerateExchangeKey(crypt, kImportKeyContainer, test::kKeyTexts);
     ADD_FAILURE() << "generation reported success";
   } catch (const KeyError& e) {
     EXPECT_EQ(std::string(e.what()).rfind("Не удалось сгенерировать ключ: Error CryptAcquireContext: ", 0), 0u)
@@ -104,12 +105,12 @@ TEST(ImportKey, AFailedGenerationIsReportedAndWritesNothing) {
 
   // A key file that cannot be replaced leaves no half-written file beside it.
   crypto::TEnDeCrypt good{KeyStore(dir / "store")};
-  (void)GenerateExchangeKey(good, kImportKeyContainer);
+  (void)GenerateExchangeKey(good, kImportKeyContainer, test::kKeyTexts);
   const fs::path container = dir / "store" / kImportKeyContainer;
   fs::remove(container / "exchange.pem");
   fs::create_directories(container / "exchange.pem" / "inside");
   crypto::TEnDeCrypt failing{KeyStore(dir / "store")};
-  EXPECT_THROW((void)GenerateExchangeKey(failing, kImportKeyContainer), KeyError);
+  EXPECT_THROW((void)GenerateExchangeKey(failing, kImportKeyContainer, test::kKeyTexts), KeyError);
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(container)) names.push_back(e.path().filename().string());
   EXPECT_EQ(names, std::vector<std::string>{"exchange.pem"});

@@ -5,6 +5,7 @@
 
 #include "ComUnits/dialogs/DialogTexts.h"
 #include "admin/common/Vocabulary.h"
+#include "tests/admin/common/WordLiterals.h"
 
 namespace jvr::admincommon {
 namespace {
@@ -27,6 +28,13 @@ TEST(DialogWord, ForAKeyTheDialogLacksIsAFaultOfTheWordList) {
   } catch (const std::logic_error& e) {
     EXPECT_STREQ(e.what(), "The message dialog has no text rstrNoSuchWord");
   }
+}
+
+// What both programs share shows each program's own words, handed to it at the call; a Russian text
+// written out here would stay Russian in every language.
+TEST(SharedTexts, WriteOutNoRussianText) {
+  const auto found = test::RussianTextsOfTheirOwn(JVR_SOURCE_DIR "/admin/common", test::Reach::WholeFolder, {}, {});
+  EXPECT_TRUE(found.empty()) << test::Describe(found);
 }
 
 }  // namespace

@@ -152,36 +152,76 @@ std::string ShownWord(std::string_view text) {
   return std::string(word);
 }
 
-std::vector<WordLiteral> LiteralsOfWords(const std::filesystem::path& programFolder,
-                                         const std::vector<comunits::VocabularyWord>& words) {
-  std::map<std::string, std::string> keyOf;  // a word's shown text and its first key
-  for (const auto& w : words) keyOf.emplace(ShownWord(w.defaultText), std::string(w.key));
+namespace {
+
+// The .h and .cpp files the reach takes, sorted.
+std::vector<std::filesystem::path> SourceFiles(const std::filesystem::path& folder, Reach reach) {
   std::vector<std::filesystem::path> files;
-  for (const auto& group : std::filesystem::directory_iterator(programFolder)) {
-    if (!group.is_directory()) continue;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(group.path())) {
-      const auto ext = entry.path().extension();
-      if (entry.is_regular_file() && (ext == ".h" || ext == ".cpp")) files.push_back(entry.path());
-    }
+  const auto take = [&](const std::filesystem::path& path) {
+    const auto ext = path.extension();
+    if (ext == ".h" || ext == ".cpp") files.push_back(path);
+  };
+  for (const auto& top : std::filesystem::directory_iterator(folder)) {
+    if (top.is_regular_file() && reach == Reach::WholeFolder) take(top.path());
+    if (!top.is_directory()) continue;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(top.path()))
+      if (entry.is_regular_file()) take(entry.path());
   }
   std::sort(files.begin(), files.end());
-  std::vector<WordLiteral> found;
-  for (const auto& file : files) {
+  return files;
+}
+
+// A word's shown text and its first key.
+std::map<std::string, std::string> KeysOfWords(const std::vector<comunits::VocabularyWord>& words) {
+  std::map<std::string, std::string> keyOf;
+  for (const auto& w : words) keyOf.emplace(ShownWord(w.defaultText), std::string(w.key));
+  return keyOf;
+}
+
+// Each literal holding a Russian letter, with the key of the word it shows (empty: none), to `take`.
+template <typename Take>
+void ForEachRussianLiteral(const std::filesystem::path& folder, Reach reach,
+                           const std::vector<comunits::VocabularyWord>& words, Take take) {
+  const auto keyOf = KeysOfWords(words);
+  for (const auto& file : SourceFiles(folder, reach)) {
+    const std::string relative = file.lexically_relative(folder).generic_string();
     for (auto& literal : StringLiterals(jvr::test::ReadFile(file))) {
       if (!HasRussianLetter(literal.text)) continue;
       const auto word = keyOf.find(ShownWord(literal.text));
-      if (word == keyOf.end()) continue;
-      found.push_back({file.lexically_relative(programFolder).generic_string(), literal.line, std::move(literal.text),
-                       word->second});
+      take(WordLiteral{relative, literal.line, std::move(literal.text),
+                       word == keyOf.end() ? std::string() : word->second});
     }
   }
+}
+
+}  // namespace
+
+std::vector<WordLiteral> LiteralsOfWords(const std::filesystem::path& programFolder,
+                                         const std::vector<comunits::VocabularyWord>& words) {
+  std::vector<WordLiteral> found;
+  ForEachRussianLiteral(programFolder, Reach::WindowGroups, words, [&](WordLiteral literal) {
+    if (!literal.key.empty()) found.push_back(std::move(literal));
+  });
+  return found;
+}
+
+std::vector<WordLiteral> RussianTextsOfTheirOwn(const std::filesystem::path& folder, Reach reach,
+                                                const std::vector<comunits::VocabularyWord>& words,
+                                                const std::vector<std::string>& kept) {
+  std::vector<WordLiteral> found;
+  ForEachRussianLiteral(folder, reach, words, [&](WordLiteral literal) {
+    if (literal.key.empty() && std::find(kept.begin(), kept.end(), literal.text) == kept.end())
+      found.push_back(std::move(literal));
+  });
   return found;
 }
 
 std::string Describe(const std::vector<WordLiteral>& found) {
   std::string lines;
-  for (const auto& f : found)
-    lines += f.file + ":" + std::to_string(f.line) + ": \"" + f.text + "\" is the word " + f.key + "\n";
+  for (const auto& f : found) {
+    lines += f.file + ":" + std::to_string(f.line) + ": \"" + f.text + "\" is " +
+             (f.key.empty() ? "no word and no kept title" : "the word " + f.key) + "\n";
+  }
   return lines;
 }
 

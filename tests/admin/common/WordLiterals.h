@@ -24,9 +24,10 @@ struct SourceLiteral {
 // that holds no Russian letter (a shortcut such as "(Ctrl+Del)") and a closing colon.
 [[nodiscard]] std::string ShownWord(std::string_view text);
 
-// A literal of window code that is the Russian text of a vocabulary word.
+// A literal of window code that is the Russian text of a vocabulary word, or (key empty) a Russian
+// text of the code's own.
 struct WordLiteral {
-  std::string file;  // relative to the program's folder
+  std::string file;  // relative to the folder read
   int line = 0;
   std::string text;
   std::string key;
@@ -38,7 +39,19 @@ struct WordLiteral {
 [[nodiscard]] std::vector<WordLiteral> LiteralsOfWords(const std::filesystem::path& programFolder,
                                                        const std::vector<comunits::VocabularyWord>& words);
 
-// One line per finding ("main/TfrmX.cpp:12: \"Удалить\" is the word vrstrDelete"), for a test's message.
+// Which files of a folder are read: those of its subfolders only (a program's window groups), or
+// every one at any depth (admin/common, which has no vocabulary of its own).
+enum class Reach { WindowGroups, WholeFolder };
+
+// The literals holding a Russian letter whose shown word is no text of `words` and whose text is
+// none of `kept` (the titles kept as designed, written out whole), in file and line order: a
+// message the code wrote itself, which no language changes.
+[[nodiscard]] std::vector<WordLiteral> RussianTextsOfTheirOwn(const std::filesystem::path& folder, Reach reach,
+                                                              const std::vector<comunits::VocabularyWord>& words,
+                                                              const std::vector<std::string>& kept);
+
+// One line per finding ("main/TfrmX.cpp:12: \"Удалить\" is the word vrstrDelete", or "... is no
+// word and no kept title"), for a test's message.
 [[nodiscard]] std::string Describe(const std::vector<WordLiteral>& found);
 
 }  // namespace jvr::admincommon::test

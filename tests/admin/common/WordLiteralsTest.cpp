@@ -59,5 +59,21 @@ TEST(WordLiterals, TheProgramsOwnFilesAreNoWindowCode) {
   EXPECT_EQ(Describe(found), "main/parts/Deep.h:1: \"Да\" is the word rstrYes\n");
 }
 
+// A message the code wrote itself is found wherever it stands, in pieces too; a word, a kept title
+// and a comment are not.
+TEST(WordLiterals, FindTheRussianTextsThatAreNeitherAWordNorAKeptTitle) {
+  jvr::test::TempDir folder{"jvr-wordliterals"};
+  jvr::test::WriteFile(folder / "Shared.cpp", "throw Error(\"Служба не \"\n  \"установлена: \" + name);\n");
+  std::filesystem::create_directories(folder / "config");
+  jvr::test::WriteFile(folder / "config" / "TfmX.cpp",
+                       "// \"Не удалось\"\nf(\"Удалить\"); g(\"Знак\");\nh(\"Знак \");\ni(\"Failed\");\n");
+  const std::vector<std::string> kept{"Знак"};
+  EXPECT_EQ(Describe(RussianTextsOfTheirOwn(folder.path(), Reach::WholeFolder, kWords, kept)),
+            "Shared.cpp:1: \"Служба не установлена: \" is no word and no kept title\n"
+            "config/TfmX.cpp:3: \"Знак \" is no word and no kept title\n");
+  EXPECT_EQ(Describe(RussianTextsOfTheirOwn(folder.path(), Reach::WindowGroups, kWords, kept)),
+            "config/TfmX.cpp:3: \"Знак \" is no word and no kept title\n");
+}
+
 }  // namespace
 }  // namespace jvr::admincommon::test

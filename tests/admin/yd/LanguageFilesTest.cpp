@@ -4,6 +4,7 @@
 
 #include "ComUnits/dialogs/DialogTexts.h"
 #include "admin/yd/YDAdminTexts.h"
+#include "admin/yd/requests/RequestRules.h"
 #include "platform/text/IniFile.h"
 #include "platform/text/Utf8.h"
 
@@ -63,6 +64,23 @@ TEST(LanguageFiles, EnglishAndBackToRussianShowEachWhole) {
   }
   translator.SelectLanguage(25);
   for (const auto& word : words) EXPECT_EQ(*word.text, word.defaultText) << word.key;
+}
+
+// The line a run of the request decisions leaves is the program's own and follows the language.
+TEST(LanguageFiles, TheDecisionsSummaryIsWrittenInTheLanguageChosen) {
+  comunits::TTranslator translator;
+  InstallYDAdminVocabulary(translator);
+  translator.LoadLanguages("JVRYDAdmin", kProgramFolder);
+  const DecisionReport report{.changed = 2, .notReceived = 1, .notHandled = 3, .noBegin = 1};
+  EXPECT_EQ(DecisionSummary(report, true),
+            "Принято: 2. Пропущено (уже решены): 1. Не обработано (ИЛО карты): 3. Пропущено (ОИЛ без даты начала): 1.");
+  translator.SelectLanguage(9);
+  EXPECT_EQ(DecisionSummary(report, true),
+            "Accepted: 2. Skipped (decided already): 1. Not handled (card online limits): 3. Skipped (individual "
+            "limits without a start date): 1.");
+  EXPECT_EQ(DecisionSummary({}, false), "Refused: 0.");
+  translator.SelectLanguage(25);
+  EXPECT_EQ(DecisionSummary({}, false), "Отклонено: 0.");
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ namespace {
 
 TEST(VocabularyTest, HoldsEachOfItsKeysOnceWithATextToStartWith) {
   const auto words = YDAdminVocabulary();
-  ASSERT_EQ(words.size(), 314u);
+  ASSERT_EQ(words.size(), 331u);
   std::set<std::string> keys;
   for (const auto& w : words) {
     EXPECT_TRUE(w.key.starts_with("rstr") || w.key.starts_with("vrstr")) << w.key;
@@ -65,6 +65,15 @@ TEST(VocabularyTest, ChoosingALanguageKeepsThePreviousTextsWhereItsFileIsSilent)
 // literals of the window code are titles kept as they stand.
 TEST(VocabularyTest, NoWindowWritesOutAWordOfTheVocabulary) {
   const auto found = admincommon::test::LiteralsOfWords(JVR_SOURCE_DIR "/admin/yd", YDAdminVocabulary());
+  EXPECT_TRUE(found.empty()) << admincommon::test::Describe(found);
+}
+
+// A message of the program's own is a word too, so that it follows the language; the Russian texts
+// the windows write out are the titles kept as designed.
+TEST(VocabularyTest, EveryRussianTextOfTheWindowsIsAWordOrAKeptTitle) {
+  const std::vector<std::string> kept{"Запуск службы", "Остановка службы", "Неверный период"};
+  const auto found = admincommon::test::RussianTextsOfTheirOwn(
+      JVR_SOURCE_DIR "/admin/yd", admincommon::test::Reach::WindowGroups, YDAdminVocabulary(), kept);
   EXPECT_TRUE(found.empty()) << admincommon::test::Describe(found);
 }
 

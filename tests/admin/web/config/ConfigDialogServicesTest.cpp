@@ -22,6 +22,7 @@
 #include "platform/settings/SiteSettings.h"
 #include "platform/svcctl/ProcessBackend.h"
 #include "platform/svcctl/SvcManager.h"
+#include "tests/admin/common/ConfigTexts.h"
 #include "tests/admin/common/ServiceHomeCases.h"
 #include "tests/admin/web/WebAdminTestDb.h"
 #include "tests/admin/web/WebConfigParams.h"
@@ -177,7 +178,7 @@ TEST_F(WebConfigDialogServices, EachModeWritesItsFilesRestartsTheRunningServices
         [&](const std::string& login, const std::string& password) {
           admincommon::SetServicePassword(admin, kWebSide, login, password);
         },
-        site::SiteSettings().PassPhraseWeb());
+        site::SiteSettings().PassPhraseWeb(), admincommon::test::kConnectionFileTexts);
     for (const auto& [p, home] : services) {
       ASSERT_TRUE(SvcStart(backend, "", p.serviceName)) << p.stem;
       ASSERT_TRUE(jvr::test::WaitUntil([&] { return jvr::test::Connections(logs / p.journal) > 0; })) << p.stem;

@@ -22,6 +22,7 @@
 #include "admin/web/config/TfmConfig.h"
 #include "admin/web/config/TfrmCryptDataSettings.h"
 #include "platform/svcctl/ProcessBackend.h"
+#include "tests/admin/common/ChosenLanguage.h"
 #include "tests/admin/common/ConfigDialogCases.h"
 #include "tests/admin/web/WebAdminFixture.h"
 #include "tests/admin/web/WebAdminTestDb.h"
@@ -284,6 +285,20 @@ TEST_F(WebConfigDialog, ADefaultFolderLiesInTheServicesHomeAndIsMade) {
   EXPECT_TRUE(fs::is_directory(dir / "in" / "Import"));
   EXPECT_EQ(Find<QLineEdit>("edFolderInSrvcLog")->text().toStdString(), (dir / "in").string());
   EXPECT_EQ(Find<QLineEdit>("edFolderOut")->text().toStdString(), "");
+}
+
+// The refusal is the program's word: in English once English is chosen.
+TEST_F(WebConfigDialog, ADefaultFolderOfAServiceNotInstalledIsRefusedInTheLanguageChosen) {
+  jvr::test::WriteFile(dir / "JVRAdmin_English.ini",
+                       "[TITLE]\nrstrLangName=English\nrstrLangId=9\n[WORDS]\n"
+                       "vrstrServiceNotInstalled=\"The service is not installed: %s\"\n");
+  const admincommon::test::ChosenLanguage english(InstallWebAdminVocabulary, "JVRAdmin", dir.path(), 9);
+  form->SetServiceMode(3);
+  form->SetParams(TExchConfigParams{});
+  ModalScript script;
+  script.otherwise = [](QDialog&) { return 1; };
+  Find<QToolButton>("bdefedFolderOut")->click();
+  EXPECT_EQ(script.Read(), std::vector<std::string>{"The service is not installed: srvJVRWebOutSrvc"});
 }
 
 TEST_F(WebConfigDialog, TheEntryWarnsOfBadStoredValuesAndSaveStoresWhatTheDialogShows) {

@@ -14,6 +14,7 @@
 #include "admin/web/config/TfrmCryptDataSettings.h"
 #include "exchange/common/crypto/EnDeCrypt.h"
 #include "platform/crypto/RsaKey.h"
+#include "tests/admin/common/ConfigTexts.h"
 #include "tests/admin/web/WebAdminTestDb.h"
 #include "tests/admin/web/config/ConfigTestData.h"
 #include "tests/testutils/ModalScript.h"
@@ -156,12 +157,12 @@ TEST_F(WebKeysDialog, ANewKeyReplacesTheOldOneOnlyWhenConfirmedAndACancelledFile
   EXPECT_TRUE(form->KeyExists());
   EXPECT_TRUE(Find<QPushButton>(*form, "btnExportKey")->isEnabled());
   crypto::TEnDeCrypt crypt;
-  const std::string first = admincommon::ExportExchangeKey(crypt, "JVR_WEB_78101");
+  const std::string first = admincommon::ExportExchangeKey(crypt, "JVR_WEB_78101", admincommon::test::kKeyTexts);
   EXPECT_EQ(asked, std::vector<QString>{"Выберите файл для сохранения ключа"});
 
   script.steps.push_back(ModalScript::Click("Button7"));  // No
   form->GenerateNewKey();
-  EXPECT_EQ(admincommon::ExportExchangeKey(crypt, "JVR_WEB_78101"), first);
+  EXPECT_EQ(admincommon::ExportExchangeKey(crypt, "JVR_WEB_78101", admincommon::test::kKeyTexts), first);
   EXPECT_EQ(asked.size(), 1u);
 
   script.steps.push_back(ModalScript::Click("Button6"));  // Yes
@@ -169,7 +170,7 @@ TEST_F(WebKeysDialog, ANewKeyReplacesTheOldOneOnlyWhenConfirmedAndACancelledFile
   form->GenerateNewKey();
   const std::string second = jvr::test::ReadFile(dir / "web.key");
   EXPECT_NE(second, first);
-  EXPECT_EQ(admincommon::ExportExchangeKey(crypt, "JVR_WEB_78101"), second);
+  EXPECT_EQ(admincommon::ExportExchangeKey(crypt, "JVR_WEB_78101", admincommon::test::kKeyTexts), second);
   files = {(dir / "again.key").string()};
   Find<QPushButton>(*form, "btnExportKey")->click();
   EXPECT_EQ(jvr::test::ReadFile(dir / "again.key"), second);

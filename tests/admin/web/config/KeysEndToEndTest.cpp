@@ -12,6 +12,7 @@
 #include "admin/web/WebAdminSide.h"
 #include "admin/web/config/TfrmCryptDataSettings.h"
 #include "exchange/common/crypto/EnDeCrypt.h"
+#include "tests/admin/common/ConfigTexts.h"
 #include "tests/admin/common/TestAccounts.h"
 #include "tests/admin/web/WebAdminTestDb.h"
 #include "tests/exchange/webin/WebInFixture.h"
@@ -95,7 +96,9 @@ TEST(WebKeyStoreUsers, TheEmitentsContainerWrittenByOneUserIsReadByAnother) {
   const auto generate = [&](const admincommon::test::TestAccount& who, const std::string& file) {
     return RunAs(who, [&] {
       crypto::TEnDeCrypt crypt{KeyStore(store)};
-      admincommon::WriteKeyFile(out / file, admincommon::GenerateExchangeKey(crypt, container));
+      admincommon::WriteKeyFile(out / file,
+                                admincommon::GenerateExchangeKey(crypt, container, admincommon::test::kKeyTexts),
+                                admincommon::test::kKeyTexts);
       return 0;
     });
   };

@@ -21,13 +21,13 @@ std::size_t IndexOf(const std::vector<comunits::VocabularyWord>& words, std::str
 
 TEST(VocabularyTest, HoldsItsKeysInReadingOrderTwoOfThemForASecondVariable) {
   const auto words = WebAdminVocabulary();
-  ASSERT_EQ(words.size(), 633u);
+  ASSERT_EQ(words.size(), 645u);
   std::set<std::string> keys;
   for (const auto& w : words) {
     EXPECT_FALSE(w.defaultText.empty()) << w.key;
     keys.insert(text::AsciiUpper(w.key));
   }
-  EXPECT_EQ(keys.size(), 631u);
+  EXPECT_EQ(keys.size(), 643u);
   EXPECT_EQ(words.front().key, "rstrAllNo");
   EXPECT_EQ(words.back().key, "vrstrArchiveCouponsCaption");
   EXPECT_LT(IndexOf(words, "vrstrConByScheme"), IndexOf(words, "rstrPrivilage"));
@@ -122,6 +122,16 @@ TEST(VocabularyTest, TheShippedEnglishFileSwitchesToEnglishAndBack) {
 // literals of the window code are titles kept as they stand.
 TEST(VocabularyTest, NoWindowWritesOutAWordOfTheVocabulary) {
   const auto found = admincommon::test::LiteralsOfWords(JVR_SOURCE_DIR "/admin/web", WebAdminVocabulary());
+  EXPECT_TRUE(found.empty()) << admincommon::test::Describe(found);
+}
+
+// A message of the program's own is a word too, so that it follows the language; the Russian texts
+// the windows write out are the titles kept as designed and the letters' stored default subject.
+TEST(VocabularyTest, EveryRussianTextOfTheWindowsIsAWordOrAKeptTitle) {
+  const std::vector<std::string> kept{
+      "Знак", "Обновлять", "Наименование", "Видимость новых ТО", "дней", "Ошибка при добавлении", "Приглашение - JVR"};
+  const auto found = admincommon::test::RussianTextsOfTheirOwn(
+      JVR_SOURCE_DIR "/admin/web", admincommon::test::Reach::WindowGroups, WebAdminVocabulary(), kept);
   EXPECT_TRUE(found.empty()) << admincommon::test::Describe(found);
 }
 

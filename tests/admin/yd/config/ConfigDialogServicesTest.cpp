@@ -23,6 +23,7 @@
 #include "platform/svcctl/ProcessBackend.h"
 #include "platform/svcctl/SvcManager.h"
 #include "platform/text/IniFile.h"
+#include "tests/admin/common/ConfigTexts.h"
 #include "tests/admin/common/ServiceHomeCases.h"
 #include "tests/exchange/ydout/YdTestDatabase.h"
 #include "tests/testutils/ModalScript.h"
@@ -119,7 +120,7 @@ TEST(ConfigDialogServices, TheConnectionFileRestartsTheRunningServicesOnTheNewPa
         admin.Connect();
         admincommon::SetServicePassword(admin, kYdSide, login, password);
       },
-      site::SiteSettings().PassPhraseYD());
+      site::SiteSettings().PassPhraseYD(), admincommon::test::kConnectionFileTexts);
   for (const auto& s : services) {
     ASSERT_TRUE(SvcStart(backend, "", s.name)) << s.stem;
     ASSERT_TRUE(jvr::test::WaitUntil([&] { return jvr::test::Connections(s.journal) > 0; })) << s.stem;

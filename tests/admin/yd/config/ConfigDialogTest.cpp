@@ -15,11 +15,14 @@
 #include "admin/common/config/ServiceKeys.h"
 #include "admin/yd/DmMain.h"
 #include "admin/yd/YDAdminSide.h"
+#include "admin/yd/YDAdminTexts.h"
 #include "admin/yd/config/TfmConfig.h"
 #include "exchange/common/crypto/EnDeCrypt.h"
 #include "platform/crypto/RsaKey.h"
 #include "platform/db/Session.h"
+#include "tests/admin/common/ChosenLanguage.h"
 #include "tests/admin/common/ConfigDialogCases.h"
+#include "tests/admin/common/ConfigTexts.h"
 #include "tests/testutils/ModalScript.h"
 #include "tests/testutils/TempDir.h"
 #include "tests/testutils/TestDatabase.h"
@@ -313,15 +316,46 @@ TEST_F(ConfigDialogTest, ANewImportKeyReplacesTheOldOneOnlyWhenConfirmed) {
   form->GenerateNewKey();
   EXPECT_EQ(saved.size(), 1u);
   crypto::TEnDeCrypt crypt;
-  EXPECT_EQ(admincommon::ExportExchangeKey(crypt, admincommon::KeyContainerName(kYdSide)), first);
+  EXPECT_EQ(admincommon::ExportExchangeKey(crypt, admincommon::KeyContainerName(kYdSide), admincommon::test::kKeyTexts),
+            first);
   script.steps.push_back(ModalScript::Click("Button6"));  // Yes
   form->GenerateNewKey();
   ASSERT_EQ(saved.size(), 2u);
   EXPECT_NE(jvr::test::ReadFile(saved[1]), first);
-  EXPECT_EQ(admincommon::ExportExchangeKey(crypt, admincommon::KeyContainerName(kYdSide)),
+  EXPECT_EQ(admincommon::ExportExchangeKey(crypt, admincommon::KeyContainerName(kYdSide), admincommon::test::kKeyTexts),
             jvr::test::ReadFile(saved[1]));
   EXPECT_EQ(script.unexpected, 0);
   comunits::SetFileAnswerer({});
+}
+
+// The keys' question and failures are the program's words: in English once English is chosen.
+TEST_F(ConfigDialogTest, TheKeysQuestionAndFailuresFollowTheLanguageChosen) {
+  jvr::test::WriteFile(dir / "JVRYDAdmin_English.ini",
+                       "[TITLE]\nrstrLangName=English\nrstrLangId=9\n[WORDS]\n"
+                       "vrstrReplaceImportKey=\"Replace the import key?\"\n"
+                       "vrstrNoPublicKeyInFile=\"The file %s holds no public key\"\n");
+  const admincommon::test::ChosenLanguage english(InstallYDAdminVocabulary, "JVRYDAdmin", dir.path(), 9);
+  form->SetServiceMode(3);
+  TExchConfigParams p;
+  p.EnableImportEncrypt = true;
+  p.EnableExportEncrypt = true;
+  form->SetParams(p);
+  jvr::test::WriteFile(dir / "bad.key", "not a key");
+  comunits::SetFileAnswerer([&](const QString&, const QString&, const QString&, bool save) {
+    return save ? QString() : QString::fromStdString((dir / "bad.key").string());
+  });
+  ModalScript script;
+  std::vector<std::string> shown;
+  script.otherwise = [&](QDialog& d) {
+    shown.push_back(ModalScript::MessageText(d).toStdString());
+    return 0;
+  };
+  form->GenerateNewKey();  // no key yet: no question
+  form->GenerateNewKey();
+  form->findChild<QPushButton*>("btImportKey")->click();
+  comunits::SetFileAnswerer({});
+  EXPECT_EQ(shown, (std::vector<std::string>{"Replace the import key?",
+                                             "The file " + (dir / "bad.key").string() + " holds no public key"}));
 }
 
 }  // namespace
