@@ -90,36 +90,36 @@ void CheckComplete(settings::ServiceKind kind, const DemoValues& values) {
 
 void SetWebParams(db::Session& web, const fs::path& demo) {
   const DemoValues values{{"IntervalWebInSrvc", "60"},
-                                                  {"FolderSharing", (demo / "shared").string()},
-                                                  {"FolderWebImport", (demo / "webin" / "import").string()},
-                                                  {"Pop3Enable", "0"},
-                                                  {"TimeOutIntervalWeb", "1"},
-                                                  {"TimeOutCountWeb", "10"},
-                                                  {"GenerateLogin", "1"},
-                                                  {"PasswordIsLogin", "1"},
-                                                  {"CardGrNumToLogin", "0"},
-                                                  {"GenerateLoginForFirm", "1"},
-                                                  {"CardGrNumToLoginFirm", "0"},
-                                                  {"CheckTrnExists", "0"},
-                                                  {"POP3Port", ""},
-                                                  {"POP3Server", ""},
-                                                  {"POP3Login", ""},
-                                                  {"POP3Pass", ""},
-                                                  {"CheckEmailThreadSeparate", "0"},
-                                                  {"PC_SRV_NAME_WEB_IN", service::ComputerName()},
-                                                  {"POP3Ssl", "0"}};
+                          {"FolderSharing", (demo / "shared").string()},
+                          {"FolderWebImport", (demo / "webin" / "import").string()},
+                          {"Pop3Enable", "0"},
+                          {"TimeOutIntervalWeb", "1"},
+                          {"TimeOutCountWeb", "10"},
+                          {"GenerateLogin", "1"},
+                          {"PasswordIsLogin", "1"},
+                          {"CardGrNumToLogin", "0"},
+                          {"GenerateLoginForFirm", "1"},
+                          {"CardGrNumToLoginFirm", "0"},
+                          {"CheckTrnExists", "0"},
+                          {"POP3Port", ""},
+                          {"POP3Server", ""},
+                          {"POP3Login", ""},
+                          {"POP3Pass", ""},
+                          {"CheckEmailThreadSeparate", "0"},
+                          {"PC_SRV_NAME_WEB_IN", service::ComputerName()},
+                          {"POP3Ssl", "0"}};
   CheckComplete(settings::ServiceKind::WebIn, values);
   const DemoValues webOut{{"IntervalWeb", "1"},
-                                                  {"FolderWebExport", (demo / "webout" / "export").string()},
-                                                  {"SMTPUseAuthentication", "0"},
-                                                  {"SMTPPort", ""},
-                                                  {"SMTPServer", ""},
-                                                  {"SMTPLogin", ""},
-                                                  {"SMTPPass", ""},
-                                                  {"SMTPSender", ""},
-                                                  {"PC_SRV_NAME_WEB_OUT", service::ComputerName()},
-                                                  {"SAVE_TO_BACKUP", "0"},
-                                                  {"SMTPSsl", "0"}};
+                          {"FolderWebExport", (demo / "webout" / "export").string()},
+                          {"SMTPUseAuthentication", "0"},
+                          {"SMTPPort", ""},
+                          {"SMTPServer", ""},
+                          {"SMTPLogin", ""},
+                          {"SMTPPass", ""},
+                          {"SMTPSender", ""},
+                          {"PC_SRV_NAME_WEB_OUT", service::ComputerName()},
+                          {"SAVE_TO_BACKUP", "0"},
+                          {"SMTPSsl", "0"}};
   CheckComplete(settings::ServiceKind::WebOut, webOut);
   for (const auto* list : {&values, &webOut}) {
     for (const auto& [key, value] : *list) {
@@ -131,23 +131,23 @@ void SetWebParams(db::Session& web, const fs::path& demo) {
 
 void SetYdParams(db::Session& yd, const fs::path& demo, const std::string& publicKeyHex) {
   const DemoValues values{{"FolderSharing", (demo / "shared").string()},
-                                                  {"FolderExport", (demo / "ydout" / "export").string()},
-                                                  {"EnableExportEncrypt", "1"},
-                                                  {"ExportPublicKey", publicKeyHex},
-                                                  {"IsAutoStart", "1"},
-                                                  // every 5 seconds, so the next package soon
-                                                  // confirms the web package
-                                                  {"ScheduleType", "0"},
-                                                  {"Interval", "5"},
-                                                  {"RepeatEveryTimeHMS", "0"},
-                                                  {"PC_SRV_NAME_YD_OUT", service::ComputerName()},
-                                                  // JVRYDInSrvc
-                                                  {"CIntervalYDInSrvc", "300"},
-                                                  {"FolderSharingYDIn", (demo / "shared-yd").string()},
-                                                  {"CFolderYDImport", (demo / "ydin" / "import").string()},
-                                                  {"Pop3EnableYDIn", "0"},
-                                                  {"EnableImportEncrypt", "1"},
-                                                  {"PC_SRV_NAME_YD_IN", service::ComputerName()}};
+                          {"FolderExport", (demo / "ydout" / "export").string()},
+                          {"EnableExportEncrypt", "1"},
+                          {"ExportPublicKey", publicKeyHex},
+                          {"IsAutoStart", "1"},
+                          // every 5 seconds, so the next package soon
+                          // confirms the web package
+                          {"ScheduleType", "0"},
+                          {"Interval", "5"},
+                          {"RepeatEveryTimeHMS", "0"},
+                          {"PC_SRV_NAME_YD_OUT", service::ComputerName()},
+                          // JVRYDInSrvc
+                          {"CIntervalYDInSrvc", "300"},
+                          {"FolderSharingYDIn", (demo / "shared-yd").string()},
+                          {"CFolderYDImport", (demo / "ydin" / "import").string()},
+                          {"Pop3EnableYDIn", "0"},
+                          {"EnableImportEncrypt", "1"},
+                          {"PC_SRV_NAME_YD_IN", service::ComputerName()}};
   for (const auto& [key, value] : values) {
     yd.Call("JVR_EXPORT_OUT_PACK.SET_JVR_PARAM", db::Params{{"P_PARAM", std::string(key.name())}, {"P_VALUE", value}});
   }

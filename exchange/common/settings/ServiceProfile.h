@@ -65,8 +65,8 @@ struct SettingsProfile {
   std::string_view decryptUserError;
   std::string_view decryptPasswordError;
   std::string_view missingParamError;
-  Key computerNameParam;  // PC_SRV_NAME_...
-  std::vector<ParamSpec> params;       // in the order of reading
+  Key computerNameParam;          // PC_SRV_NAME_...
+  std::vector<ParamSpec> params;  // in the order of reading
 };
 
 [[nodiscard]] const SettingsProfile& ProfileOf(ServiceKind kind);

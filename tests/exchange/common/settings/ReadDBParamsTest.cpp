@@ -23,10 +23,10 @@ struct ParamCase {
   const char* title;
   ServiceKind kind;
   std::map<std::string, std::string> changes;
-  const char* error;  // "" when the reading succeeds
+  const char* error;   // "" when the reading succeeds
   settings::Key name;  // the parameter to look at afterwards (when the reading succeeds)
-  int integer;        // its number (flags: 1 on, 0 off)
-  const char* text;   // its text; nullptr: not checked
+  int integer;         // its number (flags: 1 on, 0 off)
+  const char* text;    // its text; nullptr: not checked
 };
 
 void PrintTo(const ParamCase& c, std::ostream* os) { *os << c.title; }
@@ -78,8 +78,13 @@ INSTANTIATE_TEST_SUITE_P(
         ParamCase{
             "flag true is off", ServiceKind::YDIn, {{"Pop3EnableYDIn", "true"}}, "", "Pop3EnableYDIn", 0, nullptr},
         ParamCase{"empty required flag", ServiceKind::WebIn, {{"POP3Ssl", ""}}, kAdmin, "POP3Ssl", 0, nullptr},
-        ParamCase{
-            "empty required integer on YD-out", ServiceKind::YDOut, {{"SOURCE_DATA", ""}}, kYDAdmin, "SOURCE_DATA", 0, nullptr},
+        ParamCase{"empty required integer on YD-out",
+                  ServiceKind::YDOut,
+                  {{"SOURCE_DATA", ""}},
+                  kYDAdmin,
+                  "SOURCE_DATA",
+                  0,
+                  nullptr},
         ParamCase{"malformed integer",
                   ServiceKind::WebOut,
                   {{"IntervalWeb", "12x"}},
@@ -191,8 +196,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "FolderExport",
                   0,
                   nullptr},
-        ParamCase{
-            "computer name missing", ServiceKind::WebOut, {{"PC_SRV_NAME_WEB_OUT", ""}}, kAdmin, "PC_SRV_NAME_WEB_OUT", 0, nullptr}));
+        ParamCase{"computer name missing",
+                  ServiceKind::WebOut,
+                  {{"PC_SRV_NAME_WEB_OUT", ""}},
+                  kAdmin,
+                  "PC_SRV_NAME_WEB_OUT",
+                  0,
+                  nullptr}));
 
 TEST(ReadDBParams, MakesFoldersWithTheirParentsAndReportsOneItCannotMake) {
   test::TempDir dir;
