@@ -65,9 +65,10 @@ TEST(ExchangeParameterTable, RenamingARowStopsTheBuildWhereverItsOldNameIsWritte
 
   const auto renamed = dir / "renamed";
   std::string table = test::ReadFile(std::filesystem::path(JVR_SOURCE_DIR) / "exchange/common/settings/ExchangeKeys.h");
-  const auto at = table.find("{\"SMTPServer\",");
+  const std::string row = "{\"SMTPServer\",";
+  const auto at = table.find(row);
   ASSERT_NE(at, std::string::npos);
-  table.replace(at, 13, "{\"SMTPHost\",");
+  table.replace(at, row.size(), "{\"SMTPHost\",");
   std::filesystem::create_directories(renamed / "exchange/common/settings");
   test::WriteFile(renamed / "exchange/common/settings/ExchangeKeys.h", table);
   EXPECT_NE(CompileNaming(renamed, dir, "SMTPServer", messages), 0);
