@@ -10,11 +10,12 @@
 // - one recharge request of the issuer in the web database, waiting for JVRWebOutSrvc;
 // - Connection.ini of every service, user names and passwords encrypted.
 // The database logins come from the environment that scripts/env.sh exports.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <string>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -72,75 +73,83 @@ void WriteConnectionIni(const fs::path& home, settings::ServiceKind kind, const 
   ini.WriteString("LOG", "ExtendedLog", "0");
 }
 
+// The demo's value of one exchange parameter.
+struct DemoValue {
+  settings::Key key;
+  std::string value;
+};
+using DemoValues = std::vector<DemoValue>;
+
 // Every parameter of the service must have a demo value.
-void CheckComplete(settings::ServiceKind kind, const std::map<std::string, std::string>& values) {
+void CheckComplete(settings::ServiceKind kind, const DemoValues& values) {
   for (const auto& param : settings::ProfileOf(kind).params) {
-    if (!values.count(std::string(param.name)))
-      throw std::runtime_error("no demo value for " + std::string(param.name));
+    if (std::none_of(values.begin(), values.end(), [&](const DemoValue& v) { return v.key == param.name; }))
+      throw std::runtime_error("no demo value for " + std::string(param.name.name()));
   }
 }
 
 void SetWebParams(db::Session& web, const fs::path& demo) {
-  const std::map<std::string, std::string> values{{"IntervalWebInSrvc", "60"},
-                                                  {"FolderSharing", (demo / "shared").string()},
-                                                  {"FolderWebImport", (demo / "webin" / "import").string()},
-                                                  {"Pop3Enable", "0"},
-                                                  {"TimeOutIntervalWeb", "1"},
-                                                  {"TimeOutCountWeb", "10"},
-                                                  {"GenerateLogin", "1"},
-                                                  {"PasswordIsLogin", "1"},
-                                                  {"CardGrNumToLogin", "0"},
-                                                  {"GenerateLoginForFirm", "1"},
-                                                  {"CardGrNumToLoginFirm", "0"},
-                                                  {"CheckTrnExists", "0"},
-                                                  {"POP3Port", ""},
-                                                  {"POP3Server", ""},
-                                                  {"POP3Login", ""},
-                                                  {"POP3Pass", ""},
-                                                  {"CheckEmailThreadSeparate", "0"},
-                                                  {"PC_SRV_NAME_WEB_IN", service::ComputerName()},
-                                                  {"POP3Ssl", "0"}};
+  const DemoValues values{{"IntervalWebInSrvc", "60"},
+                          {"FolderSharing", (demo / "shared").string()},
+                          {"FolderWebImport", (demo / "webin" / "import").string()},
+                          {"Pop3Enable", "0"},
+                          {"TimeOutIntervalWeb", "1"},
+                          {"TimeOutCountWeb", "10"},
+                          {"GenerateLogin", "1"},
+                          {"PasswordIsLogin", "1"},
+                          {"CardGrNumToLogin", "0"},
+                          {"GenerateLoginForFirm", "1"},
+                          {"CardGrNumToLoginFirm", "0"},
+                          {"CheckTrnExists", "0"},
+                          {"POP3Port", ""},
+                          {"POP3Server", ""},
+                          {"POP3Login", ""},
+                          {"POP3Pass", ""},
+                          {"CheckEmailThreadSeparate", "0"},
+                          {"PC_SRV_NAME_WEB_IN", service::ComputerName()},
+                          {"POP3Ssl", "0"}};
   CheckComplete(settings::ServiceKind::WebIn, values);
-  const std::map<std::string, std::string> webOut{{"IntervalWeb", "1"},
-                                                  {"FolderWebExport", (demo / "webout" / "export").string()},
-                                                  {"SMTPUseAuthentication", "0"},
-                                                  {"SMTPPort", ""},
-                                                  {"SMTPServer", ""},
-                                                  {"SMTPLogin", ""},
-                                                  {"SMTPPass", ""},
-                                                  {"SMTPSender", ""},
-                                                  {"PC_SRV_NAME_WEB_OUT", service::ComputerName()},
-                                                  {"SAVE_TO_BACKUP", "0"},
-                                                  {"SMTPSsl", "0"}};
+  const DemoValues webOut{{"IntervalWeb", "1"},
+                          {"FolderWebExport", (demo / "webout" / "export").string()},
+                          {"SMTPUseAuthentication", "0"},
+                          {"SMTPPort", ""},
+                          {"SMTPServer", ""},
+                          {"SMTPLogin", ""},
+                          {"SMTPPass", ""},
+                          {"SMTPSender", ""},
+                          {"PC_SRV_NAME_WEB_OUT", service::ComputerName()},
+                          {"SAVE_TO_BACKUP", "0"},
+                          {"SMTPSsl", "0"}};
   CheckComplete(settings::ServiceKind::WebOut, webOut);
   for (const auto* list : {&values, &webOut}) {
-    for (const auto& [name, value] : *list) {
-      web.Call("JVR_UTILS.SET_JVR_CONFIGS", db::Params{{"P_PARAM_NAME", name}, {"P_PARAM_VAL", value}});
+    for (const auto& [key, value] : *list) {
+      web.Call("JVR_UTILS.SET_JVR_CONFIGS",
+               db::Params{{"P_PARAM_NAME", std::string(key.name())}, {"P_PARAM_VAL", value}});
     }
   }
 }
 
 void SetYdParams(db::Session& yd, const fs::path& demo, const std::string& publicKeyHex) {
-  const std::map<std::string, std::string> values{{"FolderSharing", (demo / "shared").string()},
-                                                  {"FolderExport", (demo / "ydout" / "export").string()},
-                                                  {"EnableExportEncrypt", "1"},
-                                                  {"ExportPublicKey", publicKeyHex},
-                                                  {"IsAutoStart", "1"},
-                                                  // every 5 seconds, so the next package soon
-                                                  // confirms the web package
-                                                  {"ScheduleType", "0"},
-                                                  {"Interval", "5"},
-                                                  {"RepeatEveryTimeHMS", "0"},
-                                                  {"PC_SRV_NAME_YD_OUT", service::ComputerName()},
-                                                  // JVRYDInSrvc
-                                                  {"CIntervalYDInSrvc", "300"},
-                                                  {"FolderSharingYDIn", (demo / "shared-yd").string()},
-                                                  {"CFolderYDImport", (demo / "ydin" / "import").string()},
-                                                  {"Pop3EnableYDIn", "0"},
-                                                  {"EnableImportEncrypt", "1"},
-                                                  {"PC_SRV_NAME_YD_IN", service::ComputerName()}};
-  for (const auto& [name, value] : values) {
-    yd.Call("JVR_EXPORT_OUT_PACK.SET_JVR_PARAM", db::Params{{"P_PARAM", name}, {"P_VALUE", value}});
+  const DemoValues values{{"FolderSharing", (demo / "shared").string()},
+                          {"FolderExport", (demo / "ydout" / "export").string()},
+                          {"EnableExportEncrypt", "1"},
+                          {"ExportPublicKey", publicKeyHex},
+                          {"IsAutoStart", "1"},
+                          // every 5 seconds, so the next package soon
+                          // confirms the web package
+                          {"ScheduleType", "0"},
+                          {"Interval", "5"},
+                          {"RepeatEveryTimeHMS", "0"},
+                          {"PC_SRV_NAME_YD_OUT", service::ComputerName()},
+                          // JVRYDInSrvc
+                          {"CIntervalYDInSrvc", "300"},
+                          {"FolderSharingYDIn", (demo / "shared-yd").string()},
+                          {"CFolderYDImport", (demo / "ydin" / "import").string()},
+                          {"Pop3EnableYDIn", "0"},
+                          {"EnableImportEncrypt", "1"},
+                          {"PC_SRV_NAME_YD_IN", service::ComputerName()}};
+  for (const auto& [key, value] : values) {
+    yd.Call("JVR_EXPORT_OUT_PACK.SET_JVR_PARAM", db::Params{{"P_PARAM", std::string(key.name())}, {"P_VALUE", value}});
   }
 }
 

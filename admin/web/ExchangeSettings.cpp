@@ -54,7 +54,7 @@ const std::vector<ParamDef>& Params() {
 }
 
 // The order of the writes, around the mail parameters; SMTPGet is never stored.
-constexpr std::string_view kSaveOrderBeforeMail[] = {
+constexpr settings::Key kSaveOrderBeforeMail[] = {
     "ServerNameWeb",        "ShemaWeb",        "IntervalWeb",      "IntervalWebInSrvc",
     "FolderOutWeb",         "FolderWebExport", "FolderWebImport",  "FolderSharing",
     "FolderWebInSrvc",      "TypeChange",      "OraHomeWeb",       "WebExtendedLogs",
@@ -62,17 +62,15 @@ constexpr std::string_view kSaveOrderBeforeMail[] = {
     "CardGrNumToLoginFirm", "CheckTrnExists",  "Pop3Enable",       "TimeOutIntervalWeb",
     "TimeOutCountWeb",
 };
-constexpr std::string_view kSaveOrderAfterMail[] = {
+constexpr settings::Key kSaveOrderAfterMail[] = {
     "CheckEmailThreadSeparate",
     "UrgentRepeatTime",
     "UrgentRepeatTimeHMS",
     "SAVE_TO_BACKUP",
 };
 
-static_assert(settings::AreExchangeKeys(kSaveOrderBeforeMail) && settings::AreExchangeKeys(kSaveOrderAfterMail));
-
-const std::vector<std::string_view>& SaveOrder() {
-  static const std::vector<std::string_view> order = admincommon::JoinedParts<std::string_view>(
+const std::vector<settings::Key>& SaveOrder() {
+  static const std::vector<settings::Key> order = admincommon::JoinedParts<settings::Key>(
       {kSaveOrderBeforeMail, admincommon::kSmtpSaveOrder, admincommon::kPop3SaveOrder, kSaveOrderAfterMail,
        admincommon::kMailTlsSaveOrder});
   return order;
@@ -94,7 +92,7 @@ std::vector<std::string_view> ExchangeLoadOrder() {
   return keys;
 }
 
-std::vector<std::string_view> ExchangeSaveOrder() { return SaveOrder(); }
+std::vector<settings::Key> ExchangeSaveOrder() { return SaveOrder(); }
 
 TExchConfigParams LoadExchangeSettings(const admincommon::SideParams& params, const ProgramConnection& connection,
                                        std::vector<std::string>* warnings) {
@@ -116,7 +114,7 @@ void SaveExchangeSettings(db::Session& session, const admincommon::SideParams& p
   TExchConfigParams mutableRecord = record;  // the fields are reached through non-const pointers
   db::UnitOfWork work(session);
   for (const auto key : SaveOrder()) {
-    const ParamDef& def = admincommon::FindExchangeParam(ExchangeParams(), key);
+    const ParamDef& def = admincommon::FindExchangeParam(ExchangeParams(), key.name());
     params.set(std::string(def.key), admincommon::ExchangeParamText(def.kind, def.field(mutableRecord)));
   }
   work.Commit();

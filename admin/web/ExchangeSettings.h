@@ -86,6 +86,6 @@ void SaveExchangeSettings(db::Session& session, const admincommon::SideParams& p
 
 // The keys in the order they are loaded (36: the connection fields are not read) and saved (38).
 [[nodiscard]] std::vector<std::string_view> ExchangeLoadOrder();
-[[nodiscard]] std::vector<std::string_view> ExchangeSaveOrder();
+[[nodiscard]] std::vector<settings::Key> ExchangeSaveOrder();
 
 }  // namespace jvr::webadmin

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "admin/common/AdminDataModule.h"
+#include "exchange/common/settings/ExchangeKeys.h"
 
 namespace jvr::ydadmin {
 
@@ -27,6 +28,10 @@ class TdmMain : public admincommon::AdminDataModule {
   [[nodiscard]] std::string GetParam(const std::string& name) const;
   // GetParam, with `def` when the stored text is exactly empty (a blank stays a blank).
   [[nodiscard]] std::string GetParamDefault(const std::string& name, const std::string& def) const;
+  // GetParamDefault with the default of the table of exchange parameters.
+  [[nodiscard]] std::string GetParamDefault(settings::Key key) const {
+    return GetParamDefault(std::string(key.name()), std::string(key.row().def));
+  }
   void SetParam(const std::string& name, const std::string& value) const;
   // GetParam and SetParam for the pieces both programs share.
   [[nodiscard]] admincommon::SideParams Params() override;

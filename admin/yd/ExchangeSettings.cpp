@@ -14,7 +14,7 @@ namespace {
 using ParamDef = admincommon::ExchangeParamDef<TExchConfigParams>;
 
 // TYPE_PRICE_SCHEMES is text to the shared reading and writing; its digits are put in shape here.
-constexpr std::string_view kPriceSchemesKey = "TYPE_PRICE_SCHEMES";
+constexpr settings::Key kPriceSchemesKey = "TYPE_PRICE_SCHEMES";
 
 // In the order of the record: the YD services' folders and intervals, the mail parameters both
 // sides store, then the export's choices, the security and the schedule.
@@ -51,23 +51,20 @@ const std::vector<ParamDef>& Params() {
 
 // The order of the writes, around the mail parameters; ExportPublicKey has its own writer (the
 // key import).
-constexpr std::string_view kSaveOrderBeforeMail[] = {
+constexpr settings::Key kSaveOrderBeforeMail[] = {
     "TypeChange",      "FolderYDInSrvc",    "FolderOut",        "FolderExport",  "FolderSharingYDIn",
     "CFolderYDImport", "CIntervalYDInSrvc", "Pop3EnableYDIn",   "FolderSharing", "YDExtendedLogs",
     "TimeOutInterval", "TimeOutCount",      "HTTPYDServerPort",
 };
-constexpr std::string_view kSmtpGet[] = {"SMTPGet"};
-constexpr std::string_view kSaveOrderAfterMail[] = {
+constexpr settings::Key kSmtpGet[] = {"SMTPGet"};
+constexpr settings::Key kSaveOrderAfterMail[] = {
     "SOURCE_DATA",         "CLIENT_TYPE_EXPORT",  "TYPE_PRICE_SCHEMES", "EXPORT_PERIOD",  "EXPORT_NEW_CLIENT",
     "IsAutoStart",         "ScheduleType",        "TimeList",           "Interval",       "RepeatEveryTimeHMS",
     "EnableImportEncrypt", "EnableExportEncrypt", "ExportDQV",          "SAVE_TO_BACKUP",
 };
 
-static_assert(settings::AreExchangeKeys(kSaveOrderBeforeMail) && settings::AreExchangeKeys(kSmtpGet) &&
-              settings::AreExchangeKeys(kSaveOrderAfterMail));
-
-const std::vector<std::string_view>& SaveOrder() {
-  static const std::vector<std::string_view> order = admincommon::JoinedParts<std::string_view>(
+const std::vector<settings::Key>& SaveOrder() {
+  static const std::vector<settings::Key> order = admincommon::JoinedParts<settings::Key>(
       {kSaveOrderBeforeMail, admincommon::kSmtpSaveOrder, kSmtpGet, admincommon::kPop3SaveOrder, kSaveOrderAfterMail,
        admincommon::kMailTlsSaveOrder});
   return order;
@@ -77,7 +74,7 @@ constexpr std::string_view kDefaultPriceSchemes = "11110111";
 
 void LoadOne(const ParamDef& def, const std::string& stored, TExchConfigParams& params,
              std::vector<std::string>* warnings) {
-  if (def.key == kPriceSchemesKey) {
+  if (def.key == kPriceSchemesKey.name()) {
     std::string digits = NormalizePriceSchemes(stored, false);
     if (digits != stored && warnings) {
       warnings->push_back(fmt::format("Parameter {} holds \"{}\": it is read as \"{}\"", def.key, stored, digits));
@@ -89,7 +86,7 @@ void LoadOne(const ParamDef& def, const std::string& stored, TExchConfigParams& 
 }
 
 std::string StoredText(const ParamDef& def, TExchConfigParams params) {
-  if (def.key == kPriceSchemesKey) return NormalizePriceSchemes(params.TYPE_PRICE_SCHEMES, true);
+  if (def.key == kPriceSchemesKey.name()) return NormalizePriceSchemes(params.TYPE_PRICE_SCHEMES, true);
   return admincommon::ExchangeParamText(def.kind, def.field(params));
 }
 
@@ -103,7 +100,7 @@ std::vector<std::string_view> ExchangeLoadOrder() {
   return keys;
 }
 
-std::vector<std::string_view> ExchangeSaveOrder() { return SaveOrder(); }
+std::vector<settings::Key> ExchangeSaveOrder() { return SaveOrder(); }
 
 std::string NormalizePriceSchemes(std::string_view text, bool forSave) {
   std::string digits(kDefaultPriceSchemes);
@@ -129,16 +126,15 @@ void SaveExchangeSettings(TdmMain& dm, const TExchConfigParams& params) {
   db::Session& session = dm.Session();
   db::UnitOfWork work(session);
   if (dm.SourceEditable) {
-    const auto stored = [&](const char* key, const char* def) {
-      return admincommon::StrictInteger(dm.GetParamDefault(key, def)).value_or(-1);
+    const auto stored = [&](settings::Key key) {
+      return admincommon::StrictInteger(dm.GetParamDefault(key)).value_or(-1);
     };
-    if (stored("SOURCE_DATA", "1") != params.SOURCE_DATA ||
-        stored("CLIENT_TYPE_EXPORT", "0") != params.CLIENT_TYPE_EXPORT) {
+    if (stored("SOURCE_DATA") != params.SOURCE_DATA || stored("CLIENT_TYPE_EXPORT") != params.CLIENT_TYPE_EXPORT) {
       dm.ChangeDataSource(params.SOURCE_DATA, params.CLIENT_TYPE_EXPORT);
     }
   }
   for (const auto key : SaveOrder()) {
-    const ParamDef& def = admincommon::FindExchangeParam(ExchangeParams(), key);
+    const ParamDef& def = admincommon::FindExchangeParam(ExchangeParams(), key.name());
     dm.SetParam(std::string(def.key), StoredText(def, params));
   }
   work.Commit();

@@ -87,7 +87,7 @@ void SaveExchangeSettings(TdmMain& dm, const TExchConfigParams& params);
 
 // The keys in the order they are loaded (42) and saved (41).
 [[nodiscard]] std::vector<std::string_view> ExchangeLoadOrder();
-[[nodiscard]] std::vector<std::string_view> ExchangeSaveOrder();
+[[nodiscard]] std::vector<settings::Key> ExchangeSaveOrder();
 
 // TYPE_PRICE_SCHEMES as stored: eight digits; a character other than "0"/"1", or a missing one,
 // takes the digit of "11110111" at its position. Position 6 belongs to no scheme and is "0" when

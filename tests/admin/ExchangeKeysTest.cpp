@@ -62,7 +62,7 @@ struct DialogRow {
 struct Program {
   std::string name;
   std::vector<DialogRow> rows;
-  std::vector<std::string_view> saved;
+  std::vector<settings::Key> saved;
   std::vector<std::pair<ServiceKind, std::string>> services;
 };
 
@@ -108,15 +108,10 @@ std::vector<std::string> ReadsNotWrittenAlike(const Program& program) {
   std::vector<std::string> found;
   for (const auto& [kind, service] : program.services) {
     for (const auto& param : settings::ProfileOf(kind).params) {
-      const std::string name(param.name);
-      const settings::ExchangeKey* key = settings::FindExchangeKey(param.name);
-      if (!key) {
-        found.push_back(service + " reads " + name + ", which is no exchange parameter");
-        continue;
-      }
-      if (!key->setBy.empty()) continue;
+      const std::string name(param.name.name());
+      if (!param.name.row().setBy.empty()) continue;
       const auto row = std::find_if(program.rows.begin(), program.rows.end(),
-                                    [&](const DialogRow& r) { return r.key == param.name; });
+                                    [&](const DialogRow& r) { return r.key == param.name.name(); });
       if (row == program.rows.end()) {
         found.push_back(service + " reads " + name + ", which " + program.name + " has no row for");
         continue;

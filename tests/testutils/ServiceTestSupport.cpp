@@ -153,15 +153,15 @@ std::map<std::string, std::string> ValidParams(ServiceKind kind, const std::file
         v = "text";
         break;
       case settings::ParamKind::Folder:
-        v = (base / std::string(param.name)).string();
+        v = (base / std::string(param.name.name())).string();
         break;
       case settings::ParamKind::Scrambled:
         v = "";
         break;
     }
-    values[std::string(param.name)] = v;
+    values[std::string(param.name.name())] = v;
   }
-  values[std::string(settings::ProfileOf(kind).computerNameParam)] = service::ComputerName();
+  values[std::string(settings::ProfileOf(kind).computerNameParam.name())] = service::ComputerName();
   return values;
 }
 

@@ -74,8 +74,8 @@ class ExchangeSettingsForm : public comunits::TJvrBaseForm {
 
   // `control` as the field of the parameter `key` (filled and read in the order of binding).
   template <class W>
-  W* Bound(W* control, const char* key) {
-    controls_.Add(key, control);
+  W* Bound(W* control, settings::Key key) {
+    controls_.AddKey(key, control);
     return control;
   }
   // A page of the stack and its layout.

@@ -101,19 +101,19 @@ void MailPage::ShowSides(bool in, bool out) {
 }
 
 void MailPage::BindTo(ParamControls& controls) const {
-  controls.Add("SMTPServer", edSmtpServer);
-  controls.Add("SMTPPort", seSmtpPort);
-  controls.Add("SMTPUseAuthentication", chSmtpAuth);
-  controls.Add("SMTPLogin", edSmtpLogin);
-  controls.Add("SMTPPass", edSmtpPass);
-  controls.Add("SMTPSender", edSmtpSender);
-  controls.Add("SMTPSsl", chSmtpSsl);
-  controls.Add("POP3Get", edPop3Get);
-  controls.Add("POP3Server", edPop3Server);
-  controls.Add("POP3Port", sePop3Port);
-  controls.Add("POP3Login", edPop3Login);
-  controls.Add("POP3Pass", edPop3Pass);
-  controls.Add("POP3Ssl", chPop3Ssl);
+  controls.AddKey("SMTPServer", edSmtpServer);
+  controls.AddKey("SMTPPort", seSmtpPort);
+  controls.AddKey("SMTPUseAuthentication", chSmtpAuth);
+  controls.AddKey("SMTPLogin", edSmtpLogin);
+  controls.AddKey("SMTPPass", edSmtpPass);
+  controls.AddKey("SMTPSender", edSmtpSender);
+  controls.AddKey("SMTPSsl", chSmtpSsl);
+  controls.AddKey("POP3Get", edPop3Get);
+  controls.AddKey("POP3Server", edPop3Server);
+  controls.AddKey("POP3Port", sePop3Port);
+  controls.AddKey("POP3Login", edPop3Login);
+  controls.AddKey("POP3Pass", edPop3Pass);
+  controls.AddKey("POP3Ssl", chPop3Ssl);
 }
 
 }  // namespace jvr::admincommon

@@ -30,12 +30,10 @@ inline constexpr ExchangeParamDef<Record> kMailExchangeParams[] = {
 // The order in which both sides write the mail parameters: the SMTP server's (SMTPGet, which the
 // web side never stores, comes after them on the YD side), the POP3 mailbox's, and the two TLS
 // switches, the last writes of both sides.
-inline constexpr std::string_view kSmtpSaveOrder[] = {
+inline constexpr settings::Key kSmtpSaveOrder[] = {
     "SMTPUseAuthentication", "SMTPPort", "SMTPServer", "SMTPLogin", "SMTPPass", "SMTPSender",
 };
-inline constexpr std::string_view kPop3SaveOrder[] = {"POP3Port", "POP3Server", "POP3Login", "POP3Pass", "POP3Get"};
-inline constexpr std::string_view kMailTlsSaveOrder[] = {"SMTPSsl", "POP3Ssl"};
-static_assert(settings::AreExchangeKeys(kSmtpSaveOrder) && settings::AreExchangeKeys(kPop3SaveOrder) &&
-              settings::AreExchangeKeys(kMailTlsSaveOrder));
+inline constexpr settings::Key kPop3SaveOrder[] = {"POP3Port", "POP3Server", "POP3Login", "POP3Pass", "POP3Get"};
+inline constexpr settings::Key kMailTlsSaveOrder[] = {"SMTPSsl", "POP3Ssl"};
 
 }  // namespace jvr::admincommon

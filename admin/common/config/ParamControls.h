@@ -27,6 +27,8 @@ class ParamControls {
 
   // A key added twice is a mistake of the program and throws std::logic_error.
   void Add(std::string_view key, QObject* control);
+  // The control of an exchange parameter, named through the table of exchange parameters.
+  void AddKey(settings::Key key, QObject* control) { Add(key.name(), control); }
   // The control of `key`; std::out_of_range when there is none.
   [[nodiscard]] QObject* At(std::string_view key) const;
   [[nodiscard]] std::vector<Entry>::const_iterator begin() const noexcept { return controls_.begin(); }

@@ -19,7 +19,7 @@ std::string_view ServiceName(const AdminSide& side, SideService service) {
 // The parameter naming the service's computer, as the service itself reads it.
 std::string ComputerParam(const AdminSide& side, SideService service) {
   return std::string(
-      settings::ProfileOf(service == SideService::In ? side.inService : side.outService).computerNameParam);
+      settings::ProfileOf(service == SideService::In ? side.inService : side.outService).computerNameParam.name());
 }
 
 std::string ThisComputer() { return text::AsciiUpper(comunits::GetLocalComputerName()); }

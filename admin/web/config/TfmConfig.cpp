@@ -201,7 +201,8 @@ QWidget* TfmConfig::MakeExportPage() {
 
   const auto generation = [this, page, layout](QCheckBox*& check, const std::string& caption,
                                                comunits::RadioGroupBox*& radios, const char* checkName,
-                                               const char* radiosName, const char* checkKey, const char* radiosKey) {
+                                               const char* radiosName, settings::Key checkKey,
+                                               settings::Key radiosKey) {
     check = Bound(Texted(new QCheckBox(page), caption), checkKey);
     check->setObjectName(checkName);
     layout->addWidget(check);

@@ -357,7 +357,7 @@ void TfmConfig::ImportKey() {
   const std::string hex = admincommon::ReadPublicKeyFileHex(S(file), KeyMessages());
   // Stored at once, in a unit of work of its own.
   db::UnitOfWork work(*session_);
-  sideParams_.set("ExportPublicKey", hex);
+  sideParams_.set(std::string(settings::Key("ExportPublicKey").name()), hex);
   work.Commit();
   params_.ExportPublicKey = hex;
   SetKeyStatus();

@@ -256,7 +256,7 @@ void TfrmMain::FirstShow() {
   ApplyTexts();
   if (dm_.Connected()) {
     ApplyFilters();
-    dm_.ExportNewClient = dm_.GetParamDefault("EXPORT_NEW_CLIENT", "1") == "1";
+    dm_.ExportNewClient = dm_.GetParamDefault("EXPORT_NEW_CLIENT") == "1";
   }
   UpdateActions();
   grClients->viewport()->update();

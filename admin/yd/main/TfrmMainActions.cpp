@@ -85,7 +85,7 @@ bool TfrmMain::ConnectSession() {
     }
     FillStatusBar();
     if (WasShown()) {
-      dm_.ExportNewClient = dm_.GetParamDefault("EXPORT_NEW_CLIENT", "1") == "1";
+      dm_.ExportNewClient = dm_.GetParamDefault("EXPORT_NEW_CLIENT") == "1";
       ApplyTexts();
       ApplyFilters();
     }
@@ -210,7 +210,7 @@ void TfrmMain::SelectLanguage(int languageId) {
 void TfrmMain::actExchangeSettingsExecute() {
   if (services_.Registered == 0) return;
   (void)ShowExchangeSettings(this, dm_, services_.Registered);
-  dm_.ExportNewClient = dm_.GetParamDefault("EXPORT_NEW_CLIENT", "1") == "1";
+  dm_.ExportNewClient = dm_.GetParamDefault("EXPORT_NEW_CLIENT") == "1";
   UpdateActions();
   grClients->viewport()->update();
 }

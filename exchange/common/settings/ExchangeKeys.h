@@ -1,7 +1,7 @@
 #pragma once
 
+#include <compare>
 #include <cstddef>
-#include <span>
 #include <string_view>
 
 namespace jvr::settings {
@@ -35,6 +35,9 @@ inline constexpr std::size_t kStoredNameLength = 20;
 
 inline constexpr std::string_view kSetByServiceRegistration =
     "the administration programs, for the computer the service is installed on (LocalServices)";
+
+inline constexpr std::string_view kSetByDatabaseAdministrator =
+    "the database's administrator, with SQL (no dialog shows it)";
 
 inline constexpr ExchangeKey kExchangeKeys[] = {
     // The web database.
@@ -110,6 +113,10 @@ inline constexpr ExchangeKey kExchangeKeys[] = {
     {"RepeatEveryTimeHMS", StoredKind::Integer, "0", {}},
     {"PC_SRV_NAME_YD_IN", StoredKind::Text, "", kSetByServiceRegistration},
     {"PC_SRV_NAME_YD_OUT", StoredKind::Text, "", kSetByServiceRegistration},
+    // Read by the YD database's own routines (db/yd/025_jvr_out_packages.sql), which take the
+    // default while the parameter is unset or no whole number.
+    {"OutRepeatLimit", StoredKind::Integer, "7", kSetByDatabaseAdministrator},
+    {"StatusListDays", StoredKind::Integer, "14", kSetByDatabaseAdministrator},
 };
 
 // The row of `name`; nullptr when there is none.
@@ -126,10 +133,27 @@ consteval const ExchangeKey& ExchangeKeyOf(std::string_view name) {
   throw "not an exchange parameter";
 }
 
-// Whether every name of `names` has a row (for a list of names checked while compiling).
-consteval bool AreExchangeKeys(std::span<const std::string_view> names) {
-  for (const auto name : names) (void)ExchangeKeyOf(name);
-  return true;
-}
+// An exchange parameter as the programs name it. A key is made only from a row of the table, while
+// compiling: "SMTPServer" where a Key is taken is the key of that row, a name without a row does
+// not compile, and a text known only at run time makes none. Every place that names a parameter
+// (a dialog's control, a service's reading and use, a save order, the demo's values) takes a Key,
+// so renaming a row stops the build wherever the old name is still written.
+//
+// A key is made where the name is written: a Key member or parameter takes the literal, a
+// container that forwards its arguments (std::pair, std::optional, std::map's emplace) does not;
+// give those a Key("…") or an aggregate of their own.
+class Key {
+ public:
+  consteval Key(const char* name) : row_(&ExchangeKeyOf(name)) {}  // NOLINT(google-explicit-constructor)
+
+  [[nodiscard]] constexpr const ExchangeKey& row() const noexcept { return *row_; }
+  [[nodiscard]] constexpr std::string_view name() const noexcept { return row_->name; }
+
+  friend constexpr bool operator==(Key a, Key b) noexcept { return a.row_ == b.row_; }
+  friend constexpr std::strong_ordering operator<=>(Key a, Key b) noexcept { return a.name().compare(b.name()) <=> 0; }
+
+ private:
+  const ExchangeKey* row_;
+};
 
 }  // namespace jvr::settings

@@ -16,14 +16,12 @@ using K = ParamKind;
 // Below, the services' reading tables: which service reads which exchange parameter, in what order,
 // whether it must be set and how strictly its text is read.
 
-// A row of a service's table: the parameter `name` of the table of exchange parameters (a name
-// outside it does not compile), read by `rule`, which must suit how the parameter is stored.
-consteval ParamSpec Read(std::string_view name, bool required, ParamKind rule, bool positive = false,
-                         std::string_view strictWhen = {}) {
-  const ExchangeKey& key = ExchangeKeyOf(name);
-  if (!Suits(rule, key.kind)) throw "the rule does not suit how the parameter is stored";
-  if (!strictWhen.empty()) strictWhen = ExchangeKeyOf(strictWhen).name;
-  return {key.name, required, rule, positive, strictWhen};
+// A row of a service's table: the parameter `key` read by `rule`, which must suit how the parameter
+// is stored (a rule that does not suit it does not compile).
+consteval ParamSpec Read(Key key, bool required, ParamKind rule, bool positive = false,
+                         std::optional<Key> strictWhen = std::nullopt) {
+  if (!Suits(rule, key.row().kind)) throw "the rule does not suit how the parameter is stored";
+  return {key, required, rule, positive, strictWhen};
 }
 
 // A table made of parts, in their order.
@@ -76,7 +74,7 @@ SettingsProfile WebIn() {
           "Error decrypting user name: ",
           "Error decrypting password: ",
           kMissingAdmin,
-          ExchangeKeyOf("PC_SRV_NAME_WEB_IN").name,
+          "PC_SRV_NAME_WEB_IN",
           Reads({kWebInBeforeMailbox, kPop3MailboxReads, kWebInAfterMailbox})};
 }
 
@@ -94,7 +92,7 @@ constexpr ParamSpec kYDOutBeforeServer[] = {
     Read("IsAutoStart", true, K::Integer),
     Read("TimeList", false, K::Text),
     Read("SMTPUseAuthentication", true, K::Integer),
-    Read("SMTPPort", false, K::Integer, false, "TypeChange"),
+    Read("SMTPPort", false, K::Integer, false, Key("TypeChange")),
 };
 constexpr ParamSpec kYDOutAfterServer[] = {
     Read("SMTPGet", false, K::Text),
@@ -114,7 +112,7 @@ SettingsProfile YDOut() {
           "Error in decrypting user name: ",
           "Error in decrypting password: ",
           kMissingYDAdmin,
-          ExchangeKeyOf("PC_SRV_NAME_YD_OUT").name,
+          "PC_SRV_NAME_YD_OUT",
           Reads({kYDOutBeforeServer, kSmtpServerReads, kYDOutAfterServer})};
 }
 
@@ -123,7 +121,7 @@ constexpr ParamSpec kYDInBeforeMailbox[] = {
     Read("FolderSharingYDIn", true, K::Folder),
     Read("CFolderYDImport", true, K::Folder),
     Read("Pop3EnableYDIn", true, K::Flag),
-    Read("POP3Port", false, K::Integer, false, "Pop3EnableYDIn"),
+    Read("POP3Port", false, K::Integer, false, Key("Pop3EnableYDIn")),
 };
 constexpr ParamSpec kYDInAfterMailbox[] = {
     Read("EnableImportEncrypt", false, K::Flag),
@@ -140,7 +138,7 @@ SettingsProfile YDIn() {
           "Error in decrypting user name: ",
           "Error in decrypting password: ",
           kMissingAdmin,
-          ExchangeKeyOf("PC_SRV_NAME_YD_IN").name,
+          "PC_SRV_NAME_YD_IN",
           Reads({kYDInBeforeMailbox, kPop3MailboxReads, kYDInAfterMailbox})};
 }
 
@@ -164,7 +162,7 @@ SettingsProfile WebOut() {
           "Error in decrypting user name: ",
           "Error in decrypting password: ",
           kMissingAdmin,
-          ExchangeKeyOf("PC_SRV_NAME_WEB_OUT").name,
+          "PC_SRV_NAME_WEB_OUT",
           Reads({kWebOutBeforeServer, kSmtpServerReads, kWebOutAfterServer})};
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -43,16 +44,16 @@ constexpr bool Suits(ParamKind rule, StoredKind stored) {
   return false;
 }
 
-// One row of a service's parameter table; the name is a row of kExchangeKeys.
+// One row of a service's parameter table.
 struct ParamSpec {
-  std::string_view name;
+  Key name;
   bool required;
   ParamKind kind;
   // Integer only: the number must be above 0 (an interval of 0 would be a loop without a pause).
   bool positive = false;
   // Integer only: converted strictly only while the flag or integer parameter named here is 1;
   // otherwise as IntegerOrZero (a port the service does not use does not stop it).
-  std::string_view strictWhen = {};
+  std::optional<Key> strictWhen = std::nullopt;
 };
 
 // What differs between the services in reading their settings.
@@ -64,8 +65,8 @@ struct SettingsProfile {
   std::string_view decryptUserError;
   std::string_view decryptPasswordError;
   std::string_view missingParamError;
-  std::string_view computerNameParam;  // PC_SRV_NAME_...
-  std::vector<ParamSpec> params;       // in the order of reading
+  Key computerNameParam;          // PC_SRV_NAME_...
+  std::vector<ParamSpec> params;  // in the order of reading
 };
 
 [[nodiscard]] const SettingsProfile& ProfileOf(ServiceKind kind);

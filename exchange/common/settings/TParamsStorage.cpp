@@ -137,7 +137,7 @@ void TParamsStorage::ReadDBParams(TdmConnection& connection, const std::filesyst
                                   const log::LogCallback& log) {
   std::vector<std::filesystem::path> folders;
   for (const auto& param : profile_->params) {
-    const std::string text = GetParam(param.name, connection, param.required);
+    const std::string text = GetParam(param.name.name(), connection, param.required);
     Value value{text, 0};
     switch (param.kind) {
       case ParamKind::Flag:
@@ -147,23 +147,24 @@ void TParamsStorage::ReadDBParams(TdmConnection& connection, const std::filesyst
         value.integer = ParseInteger(text).value_or(0);
         break;
       case ParamKind::Integer:
-        if (!param.strictWhen.empty() && Find(param.strictWhen).integer != 1) {
+        if (param.strictWhen && Find(*param.strictWhen).integer != 1) {
           value.integer = ParseInteger(text).value_or(0);
           break;
         }
         value.integer = StrictInteger(text);
         if (param.positive && value.integer <= 0) {
-          throw SettingsError("Exchange parameter " + std::string(param.name) + " must be 1 or more, not " + text);
+          throw SettingsError("Exchange parameter " + std::string(param.name.name()) + " must be 1 or more, not " +
+                              text);
         }
         break;
       case ParamKind::Text:
         break;
       case ParamKind::Folder: {
         if (text.empty()) {
-          throw SettingsError("Exchange parameter " + std::string(param.name) +
+          throw SettingsError("Exchange parameter " + std::string(param.name.name()) +
                               " names no folder; the service needs one");
         }
-        const auto path = ResolveFolderSetting(param.name, text, home);
+        const auto path = ResolveFolderSetting(param.name.name(), text, home);
         folders.push_back(path);
         value.text = path.string();
         if (value.text.back() != '/') value.text += '/';
@@ -173,11 +174,11 @@ void TParamsStorage::ReadDBParams(TdmConnection& connection, const std::filesyst
         try {
           value.text = text::Cp1251ToUtf8(crypto::UnscrambleHex(text));
         } catch (const crypto::ScrambledValueError& e) {
-          throw SettingsError("Exchange parameter " + std::string(param.name) + ": " + e.what());
+          throw SettingsError("Exchange parameter " + std::string(param.name.name()) + ": " + e.what());
         }
         break;
     }
-    values_.insert_or_assign(std::string(param.name), std::move(value));
+    values_.insert_or_assign(std::string(param.name.name()), std::move(value));
   }
   dbVersion = GetDBVersion(connection);
   if (profile_->kind == settings::ServiceKind::YDOut && Integer("ScheduleType") == 0 && Integer("Interval") <= 0) {
@@ -190,22 +191,20 @@ void TParamsStorage::ReadDBParams(TdmConnection& connection, const std::filesyst
   }
 }
 
-const TParamsStorage::Value& TParamsStorage::Find(std::string_view name) const {
-  const auto it = values_.find(name);
+const TParamsStorage::Value& TParamsStorage::Find(Key key) const {
+  const auto it = values_.find(key.name());
   if (it == values_.end()) {
-    static const Value kEmpty;
-    return kEmpty;
+    throw std::logic_error("Exchange parameter " + std::string(key.name()) + " is not one this service reads");
   }
   return it->second;
 }
 
-const std::string& TParamsStorage::Text(std::string_view name) const { return Find(name).text; }
-int TParamsStorage::Integer(std::string_view name) const { return Find(name).integer; }
-bool TParamsStorage::Flag(std::string_view name) const { return Find(name).integer == 1; }
-bool TParamsStorage::Has(std::string_view name) const { return values_.find(name) != values_.end(); }
+const std::string& TParamsStorage::Text(Key key) const { return Find(key).text; }
+int TParamsStorage::Integer(Key key) const { return Find(key).integer; }
+bool TParamsStorage::Flag(Key key) const { return Find(key).integer == 1; }
 
-void TParamsStorage::SetValue(std::string_view name, std::string text, int integer) {
-  values_.insert_or_assign(std::string(name), Value{std::move(text), integer});
+void TParamsStorage::SetValue(Key key, std::string text, int integer) {
+  values_.insert_or_assign(std::string(key.name()), Value{std::move(text), integer});
 }
 
 }  // namespace jvr::settings

@@ -71,16 +71,16 @@ class TParamsStorage {
 
   std::string dbVersion;
 
-  // Values read by ReadDBParams. Folders hold their text with a trailing "/".
-  [[nodiscard]] const std::string& Text(std::string_view name) const;
-  [[nodiscard]] int Integer(std::string_view name) const;
-  [[nodiscard]] bool Flag(std::string_view name) const;
-  [[nodiscard]] bool Has(std::string_view name) const;
+  // Values read by ReadDBParams. Folders hold their text with a trailing "/". A parameter the
+  // service does not read is a mistake of the program: std::logic_error, never an empty value.
+  [[nodiscard]] const std::string& Text(Key key) const;
+  [[nodiscard]] int Integer(Key key) const;
+  [[nodiscard]] bool Flag(Key key) const;
   // The registered computer name of this service.
   [[nodiscard]] const std::string& RegisteredComputerName() const { return Text(profile_->computerNameParam); }
 
   // Sets a value directly (tests and the stand-in worker sets).
-  void SetValue(std::string_view name, std::string text, int integer = 0);
+  void SetValue(Key key, std::string text, int integer = 0);
 
  private:
   struct Value {
@@ -90,7 +90,7 @@ class TParamsStorage {
   const settings::SettingsProfile* profile_;
   std::map<std::string, Value, std::less<>> values_;
 
-  [[nodiscard]] const Value& Find(std::string_view name) const;
+  [[nodiscard]] const Value& Find(Key key) const;
 };
 
 // Resolves a folder setting: a Windows path (drive letter or backslash) is refused with

@@ -33,6 +33,12 @@ struct StartUpContext {
   ExportPass pass;
 };
 
+// A folder the starter journals: its label and the parameter that names it.
+struct FolderLine {
+  std::string label;
+  settings::Key param;
+};
+
 // What one exchange service is: its names, its journal texts and its workers. Each service
 // program holds one; the shell does the rest.
 struct ServiceDefinition {
@@ -44,9 +50,9 @@ struct ServiceDefinition {
   int separatorLength = 0;  // the run of "-" written at start
   std::string stopMessage;
   bool reportsRead = false;  // "Reading params from DB..." / "Params from DB read done"
-  std::vector<std::pair<std::string, std::string>> folderLines;  // label, parameter
-  std::vector<WorkerSlot> workers;                               // in start order, which is also the stop order
-  std::string debugPrefix;                                       // the journal's stem in debug mode
+  std::vector<FolderLine> folderLines;
+  std::vector<WorkerSlot> workers;  // in start order, which is also the stop order
+  std::string debugPrefix;          // the journal's stem in debug mode
   // An exporter: one per database and schema. The starter takes the export lock (ExporterLock.h)
   // once the service may start, before the start-up step; when another exporter holds it, the start
   // is refused (service::kExitAlreadyRunning). The shell keeps it until every worker ended.

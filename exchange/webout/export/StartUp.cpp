@@ -12,7 +12,8 @@ namespace jvr::webout {
 namespace fs = std::filesystem;
 
 WebOutFolders ReadWebOutFolders(const settings::TParamsStorage& params, const fs::path& home) {
-  return {settings::ResolveFolderSetting("FolderWebExport", params.Text("FolderWebExport"), home), home / "Sharing"};
+  constexpr settings::Key kExport = "FolderWebExport";
+  return {settings::ResolveFolderSetting(kExport.name(), params.Text(kExport), home), home / "Sharing"};
 }
 
 std::vector<std::string> TakeUnfinishedPackages(settings::TdmConnection& connection, const shell::Writing& writing) {

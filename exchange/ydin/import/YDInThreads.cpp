@@ -28,9 +28,9 @@ YDInSettings YDInSettings::From(const settings::TParamsStorage& params) {
   s.sharingFolder = params.Text("FolderSharingYDIn");
   s.importFolder = params.Text("CFolderYDImport");
   s.encrypted = params.Flag("EnableImportEncrypt");
-  s.exportDqv = params.Has("ExportDQV") && params.Flag("ExportDQV");
-  s.pop3Enable = params.Has("Pop3EnableYDIn") && params.Flag("Pop3EnableYDIn");
-  if (params.Has("CIntervalYDInSrvc")) s.mailIntervalSeconds = params.Integer("CIntervalYDInSrvc");
+  s.exportDqv = params.Flag("ExportDQV");
+  s.pop3Enable = params.Flag("Pop3EnableYDIn");
+  s.mailIntervalSeconds = params.Integer("CIntervalYDInSrvc");
   if (s.pop3Enable) s.pop3 = mail::Pop3SettingsFrom(params);
   s.params = &params;
   return s;

@@ -12,10 +12,11 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path SharingFolder(const settings::TParamsStorage& params, const fs::path& home) {
-  const std::string& text = params.Text("FolderSharing");
+  constexpr settings::Key kSharing = "FolderSharing";
+  const std::string& text = params.Text(kSharing);
   if (text == "Sharing") return home / "Sharing";
   try {
-    return settings::ResolveFolderSetting("FolderSharing", text, home);
+    return settings::ResolveFolderSetting(kSharing.name(), text, home);
   } catch (const settings::SettingsError& e) {
     throw WorkerSetupError(e.what());
   }

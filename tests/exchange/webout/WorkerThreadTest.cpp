@@ -19,6 +19,8 @@ TEST(WebOutWorkerTest, AStopWhileTheManagerThreadWaitsForItsConnectionEndsIt) {
   params.schema = "jvr_exch";
   params.userName = "nobody";
   params.password = "none";
+  // Every parameter the service reads (empty), its export folder in the test's home.
+  for (const auto& param : settings::ProfileOf(settings::ServiceKind::WebOut).params) params.SetValue(param.name, "");
   params.SetValue("FolderWebExport", (home / "work").string());
   jvr::test::LogLines lines;
   const shell::WorkerContext context{WebOutService(), params, home.path(), lines.Callback()};

@@ -23,10 +23,10 @@ struct ParamCase {
   const char* title;
   ServiceKind kind;
   std::map<std::string, std::string> changes;
-  const char* error;  // "" when the reading succeeds
-  const char* name;   // the parameter to look at afterwards
-  int integer;        // its number (flags: 1 on, 0 off)
-  const char* text;   // its text; nullptr: not checked
+  const char* error;   // "" when the reading succeeds
+  settings::Key name;  // the parameter to look at afterwards (when the reading succeeds)
+  int integer;         // its number (flags: 1 on, 0 off)
+  const char* text;    // its text; nullptr: not checked
 };
 
 void PrintTo(const ParamCase& c, std::ostream* os) { *os << c.title; }
@@ -60,7 +60,6 @@ TEST_P(ReadDBParamsCases, ConvertsEachKindAsTheServiceReadsIt) {
     EXPECT_EQ(std::string(e.what()), c.error);
     return;
   }
-  if (c.name[0] == 0) return;
   EXPECT_EQ(params.Integer(c.name), c.integer);
   if (c.text) {
     std::string expected = c.text;
@@ -78,14 +77,19 @@ INSTANTIATE_TEST_SUITE_P(
         ParamCase{"flag 01 is off", ServiceKind::WebIn, {{"Pop3Enable", "01"}}, "", "Pop3Enable", 0, nullptr},
         ParamCase{
             "flag true is off", ServiceKind::YDIn, {{"Pop3EnableYDIn", "true"}}, "", "Pop3EnableYDIn", 0, nullptr},
-        ParamCase{"empty required flag", ServiceKind::WebIn, {{"POP3Ssl", ""}}, kAdmin, "", 0, nullptr},
-        ParamCase{
-            "empty required integer on YD-out", ServiceKind::YDOut, {{"SOURCE_DATA", ""}}, kYDAdmin, "", 0, nullptr},
+        ParamCase{"empty required flag", ServiceKind::WebIn, {{"POP3Ssl", ""}}, kAdmin, "POP3Ssl", 0, nullptr},
+        ParamCase{"empty required integer on YD-out",
+                  ServiceKind::YDOut,
+                  {{"SOURCE_DATA", ""}},
+                  kYDAdmin,
+                  "SOURCE_DATA",
+                  0,
+                  nullptr},
         ParamCase{"malformed integer",
                   ServiceKind::WebOut,
                   {{"IntervalWeb", "12x"}},
                   "'12x' is not a valid integer value",
-                  "",
+                  "IntervalWeb",
                   0,
                   nullptr},
         ParamCase{"negative integer", ServiceKind::YDOut, {{"TypeChange", "-1"}}, "", "TypeChange", -1, nullptr},
@@ -93,21 +97,21 @@ INSTANTIATE_TEST_SUITE_P(
                   ServiceKind::WebIn,
                   {{"IntervalWebInSrvc", "0"}},
                   "Exchange parameter IntervalWebInSrvc must be 1 or more, not 0",
-                  "",
+                  "IntervalWebInSrvc",
                   0,
                   nullptr},
         ParamCase{"YD-in interval 0",
                   ServiceKind::YDIn,
                   {{"CIntervalYDInSrvc", "0"}},
                   "Exchange parameter CIntervalYDInSrvc must be 1 or more, not 0",
-                  "",
+                  "CIntervalYDInSrvc",
                   0,
                   nullptr},
         ParamCase{"YD-out interval 0 with an interval schedule",
                   ServiceKind::YDOut,
                   {{"Interval", "0"}, {"ScheduleType", "0"}},
                   "Exchange parameter Interval must be 1 or more, not 0",
-                  "",
+                  "Interval",
                   0,
                   nullptr},
         ParamCase{"YD-out interval 0 with a time list",
@@ -123,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                   ServiceKind::YDIn,
                   {{"Pop3EnableYDIn", "1"}, {"POP3Port", ""}},
                   "'' is not a valid integer value",
-                  "",
+                  "POP3Port",
                   0,
                   nullptr},
         ParamCase{"YD-in POP3Port empty while POP3 is off",
@@ -137,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
                   ServiceKind::YDOut,
                   {{"SMTPPort", ""}},
                   "'' is not a valid integer value",
-                  "",
+                  "SMTPPort",
                   0,
                   nullptr},
         ParamCase{"YD-out SMTPPort empty without mail",
@@ -154,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
                   ServiceKind::YDIn,
                   {{"POP3Pass", "XYZ"}},
                   "Exchange parameter POP3Pass: Scrambled value is not hexadecimal text",
-                  "",
+                  "POP3Pass",
                   0,
                   nullptr},
         ParamCase{"long name found on its first 20 characters",
@@ -182,18 +186,23 @@ INSTANTIATE_TEST_SUITE_P(
                   ServiceKind::WebOut,
                   {{"FolderWebExport", ""}},
                   "Exchange parameter FolderWebExport names no folder; the service needs one",
-                  "",
+                  "FolderWebExport",
                   0,
                   nullptr},
         ParamCase{"Windows folder",
                   ServiceKind::YDOut,
                   {{"FolderExport", "D:\\Export"}},
                   "The folder of FolderExport is a Windows path: D:\\Export",
-                  "",
+                  "FolderExport",
                   0,
                   nullptr},
-        ParamCase{
-            "computer name missing", ServiceKind::WebOut, {{"PC_SRV_NAME_WEB_OUT", ""}}, kAdmin, "", 0, nullptr}));
+        ParamCase{"computer name missing",
+                  ServiceKind::WebOut,
+                  {{"PC_SRV_NAME_WEB_OUT", ""}},
+                  kAdmin,
+                  "PC_SRV_NAME_WEB_OUT",
+                  0,
+                  nullptr}));
 
 TEST(ReadDBParams, MakesFoldersWithTheirParentsAndReportsOneItCannotMake) {
   test::TempDir dir;

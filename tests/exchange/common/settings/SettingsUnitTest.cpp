@@ -117,6 +117,30 @@ TEST(ReadConnectionIni, TakesTheJournalFolderOfTheServiceAndExtendedLog) {
   EXPECT_EQ(out.logFolder, std::filesystem::path("/var/log/out"));
 }
 
+// --- the values read ---
+
+// A parameter the service does not read is the program's mistake: reading it throws, never
+// answers an empty text (the export service would otherwise send to an empty mail host).
+TEST(TParamsStorage, ReadingAParameterTheServiceDoesNotReadThrowsInsteadOfAnsweringEmpty) {
+  settings::TParamsStorage out(ServiceKind::WebOut);
+  out.SetValue("SMTPServer", "mail.jvr.test");
+  EXPECT_EQ(out.Text("SMTPServer"), "mail.jvr.test");
+  const auto message = [&](const auto& read) {
+    try {
+      (void)read();
+    } catch (const std::logic_error& e) {
+      return std::string(e.what());
+    }
+    return std::string("no error");
+  };
+  EXPECT_EQ(message([&] { return out.Text("SMTPSender"); }),
+            "Exchange parameter SMTPSender is not one this service reads");
+  EXPECT_EQ(message([&] { return out.Flag("Pop3Enable"); }),
+            "Exchange parameter Pop3Enable is not one this service reads");
+  EXPECT_EQ(message([&] { return out.Integer("IntervalWeb"); }),
+            "Exchange parameter IntervalWeb is not one this service reads");
+}
+
 // --- the verdict ---
 
 TEST(StartVerdict, NeedsTheSameComputerNameAndTheServiceVersion) {
