@@ -30,6 +30,12 @@ GRANT USAGE ON SCHEMA oracle TO :"role";
 SQL
   # Every path searches temporary objects last, so that none stands in for one of the schema's.
   jvr_psql_super -d postgres -c "ALTER DATABASE $db SET search_path = $JVR_SCHEMA, oracle, public, pg_temp"
+  # The cluster's time zone as the database's own, read where no login's default reaches: a program
+  # session whose login gave itself another zone is put back to it (platform/db, Session::Connect),
+  # so the times the schema writes stay the server's.
+  jvr_psql_super -d postgres -v db="$db" -v zone="$(jvr_psql_super -d postgres -tAc 'SHOW TimeZone')" <<'SQL'
+ALTER DATABASE :"db" SET TimeZone = :'zone';
+SQL
   local f
   for f in "$JVR_ROOT/$dir"/*.sql; do
     [ -e "$f" ] || continue

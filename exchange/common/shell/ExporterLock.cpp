@@ -5,6 +5,7 @@
 #include "exchange/common/settings/TParamsStorage.h"
 #include "exchange/common/shell/Worker.h"
 #include "platform/db/DbError.h"
+#include "platform/db/LockWait.h"
 #include "platform/db/Session.h"
 #include "platform/db/SqlText.h"
 #include "platform/service/ExitCodes.h"
@@ -25,40 +26,6 @@ SELECT set_config(s.name, v.setting, false)
                ('tcp_keepalives_idle', '30'), ('tcp_keepalives_interval', '10'), ('tcp_keepalives_count', '3'))
        AS v (name, setting)
   JOIN pg_settings s ON s.name = v.name)";
-
-// The session of server process :pid, as far as the server shows it to this login.
-constexpr std::string_view kHolder = R"(
-SELECT a.application_name AS app, a.usename AS login, host(a.client_addr) AS client,
-       to_char(a.backend_start, 'YYYY-MM-DD HH24:MI:SS') AS since
-  FROM pg_stat_activity a
- WHERE a.pid = :pid)";
-
-// "<program>, login <login>, from <client>, server process <pid>, since <start>", without what the
-// server does not show; empty when it shows no such session (0: none was found, or it ended
-// meanwhile) or the question failed.
-std::string DescribeHolder(db::Session& session, std::int64_t pid) {
-  if (pid == 0) return {};
-  db::RowSet rows;
-  try {
-    rows = session.Query(kHolder, db::Params{{"pid", pid}});
-  } catch (const std::exception&) {
-    return {};
-  }
-  if (rows.Empty()) return {};
-  std::string holder;
-  const auto add = [&holder](const std::string& part) {
-    if (!part.empty()) holder += (holder.empty() ? "" : ", ") + part;
-  };
-  add(rows.First("APP").AsString());
-  const std::string login = rows.First("LOGIN").AsString();
-  if (!login.empty()) add("login " + login);
-  const std::string client = rows.First("CLIENT").AsString();
-  if (!client.empty()) add("from " + client);
-  add(fmt::format("server process {}", pid));
-  const std::string since = rows.First("SINCE").AsString();
-  if (!since.empty()) add("since " + since);
-  return holder;
-}
 
 }  // namespace
 
@@ -94,7 +61,7 @@ void ExporterLock::TakeLocked() {
                                            std::string(kExporterLockTake) + "()");
     if (!taken.First("TAKEN").AsBool()) {
       session.Rollback();
-      const std::string holder = DescribeHolder(session, taken.First("HOLDER_PID").AsInt());
+      const std::string holder = db::DescribeServerSession(session, taken.First("HOLDER_PID").AsInt());
       throw ExporterLockHeld("Another exporter of " + guarded_ + " holds its export lock" +
                              (holder.empty() ? "" : " (" + holder + ")"));
     }

@@ -125,6 +125,105 @@ TEST_F(RegionalLogin, NoLoginsOwnReadOnlyDefaultReachesThePrograms) {
   }
 }
 
+struct SessionBreaker {
+  const char* setting;
+  const char* attack;  // what the login gives itself
+  const char* check;   // true in a session of the programs nevertheless
+};
+
+// The shared regional login and the services' logins give themselves defaults (half of them in
+// their database only) that would end a program session at its first error, refuse every session
+// of the login, journal its times in another zone, lose its commits in a crash or change how its
+// texts and arrays are read. A program session still connects, survives an error and writes the
+// server's time; the journal of a regional administrator's parameter change bears it too.
+TEST_F(RegionalLogin, NoLoginsOwnDefaultEndsRefusesOrMisleadsAProgramSession) {
+  const SessionBreaker breakers[] = {
+      {"exit_on_error", "on", "current_setting('exit_on_error') = 'off'"},
+      {"local_preload_libraries", "'missing'", "current_setting('local_preload_libraries') = ''"},
+      {"TimeZone", "'Pacific/Kiritimati'", "current_setting('TimeZone') <> 'Pacific/Kiritimati'"},
+      {"synchronous_commit", "off", "current_setting('synchronous_commit') = 'on'"},
+      {"client_encoding", "'WIN1251'", "current_setting('client_encoding') = 'UTF8'"},
+      {"array_nulls", "off", "('{NULL}'::text[])[1] is null"},
+      {"tcp_user_timeout", "1", "current_setting('tcp_user_timeout') = '0'"},
+  };
+  const Login logins[] = {
+      {"wge_sfehxqn", Side::Web, jvr::test::TestConnectParams(WebLogin::Manager)},
+      {"jvr_web_exch", Side::Web, jvr::test::TestConnectParams(WebLogin::Exchange)},
+      {"jvr_yd_exch", Side::YD, jvr::test::TestConnectParams(YdLogin::Exchange)},
+  };
+  for (const Login& login : logins) {
+    const Afterwards undo{[&login] { ResetRoleDefaults(login.params.user); }};
+    {
+      auto attacker = dbrights::test::Open(login.params);
+      const std::string database = jvr::test::TestDatabase(login.side).dbname;
+      for (const SessionBreaker& b : breakers) {
+        const bool inDatabase = (&b - breakers) % 2 == 1;
+        EXPECT_NO_THROW(attacker->Execute(std::string("alter role current_user ") +
+                                          (inDatabase ? "in database " + database + " " : std::string()) + "set " +
+                                          b.setting + " = " + b.attack))
+            << login.name << ", " << b.setting;
+      }
+    }
+    ASSERT_NE(RoleDefaults(login.params.user), "") << login.name;
+
+    const std::string serverTime =
+        FirstValue(*jvr::test::OpenSuperuserSession(login.side), "select localtimestamp(0)::text");
+    std::unique_ptr<db::Session> session;
+    ASSERT_NO_THROW(session = dbrights::test::Open(login.params)) << login.name;
+    for (const SessionBreaker& b : breakers) {
+      EXPECT_EQ(FirstValue(*session, std::string("select ") + b.check), "t") << login.name << ", " << b.setting;
+    }
+    EXPECT_EQ(FailureState(*session, "select 1 / 0"), "22012") << login.name;
+    EXPECT_EQ(FirstValue(*session, "select 1"), "1") << login.name;
+    EXPECT_EQ(FirstValue(*session, "select abs(extract(epoch from localtimestamp(0) - :t::timestamp)) < 60",
+                         db::Params{{"t", serverTime}}),
+              "t")
+        << login.name << " against the server's " << serverTime;
+  }
+}
+
+// A regional administrator whose login journals in another zone: his parameter change is journalled
+// at the server's time, as the journal window shows every other one.
+TEST_F(RegionalLogin, AParameterChangeIsJournalledAtTheServersTimeWhateverTheLoginsZone) {
+  const Afterwards undo{[] { ResetRoleDefaults("wge_sfehxqn"); }};
+  (void)Open(WebLogin::Manager)->Execute("alter role current_user set TimeZone = 'Pacific/Kiritimati'");
+  auto superuser = jvr::test::OpenSuperuserSession(Side::Web);
+  const std::string before = FirstValue(*superuser, "select jvr_utils__get_jvr_configs('IntervalWeb')");
+  const std::string changed = before == "17" ? "18" : "17";
+
+  auto manager = Open(WebLogin::Manager);
+  ASSERT_EQ(manager
+                ->Call("JVR_UTILS.AUTHENTICATION_MANAGER",
+                       db::Params{{"P_MANAGER_ID", std::int64_t{kManagerA}}, {"P_PASSWORD", kPasswordA}})
+                .Result()
+                .AsString(),
+            "0");
+  const Afterwards restore{[&manager, &before] {
+    (void)manager->Execute("select jvr_utils__set_jvr_configs('IntervalWeb', :v)", db::Params{{"v", before}});
+  }};
+  (void)manager->Execute("select jvr_utils__set_jvr_configs('IntervalWeb', :v)", db::Params{{"v", changed}});
+  EXPECT_EQ(FirstValue(*superuser,
+                       "select abs(extract(epoch from localtimestamp(0) - journal_date)) < 60 "
+                       "from jvr_web_events_journal where param_name = 'IntervalWeb' and param_value_after = :v "
+                       "order by journal_id desc limit 1",
+                       db::Params{{"v", changed}}),
+            "t");
+}
+
+// What PostgreSQL keeps from a login's own defaults: the libraries every session loads and the
+// limit of its temporary files are the superuser's to set (42501, nothing set).
+TEST_F(RegionalLogin, NoLoginGivesItselfTheSuperusersSessionSettings) {
+  for (const Login& login : EveryLoginAndOwner()) {
+    const Afterwards undo{[&login] { ResetRoleDefaults(login.params.user); }};
+    auto session = dbrights::test::Open(login.params);
+    for (const char* sql : {"alter role current_user set session_preload_libraries = 'missing'",
+                            "alter role current_user set temp_file_limit = 1"}) {
+      EXPECT_EQ(FailureState(*session, sql), "42501") << login.name << ": " << sql;
+    }
+    EXPECT_EQ(RoleDefaults(login.params.user), "") << login.name;
+  }
+}
+
 // No login ends or cancels a session, not even one of its own login (another region's, another
 // service's): 42501, and the session carries on. The owners may signal only their own role's
 // sessions (the installer's and the tests'), none of a login's.
