@@ -8,6 +8,7 @@
 #include "admin/web/WebAdminSide.h"
 #include "admin/yd/YDAdminSide.h"
 #include "platform/db/DbError.h"
+#include "platform/db/LockWait.h"
 #include "platform/db/UnitOfWork.h"
 #include "tests/db/rights/RightsTestKit.h"
 #include "tests/db/web/WebAdminDb.h"
@@ -222,6 +223,48 @@ TEST_F(RegionalLogin, NoLoginGivesItselfTheSuperusersSessionSettings) {
     }
     EXPECT_EQ(RoleDefaults(login.params.user), "") << login.name;
   }
+}
+
+// A regional administrator's unit of work left open after showing his emitent's points of sale
+// holds the emitent's row that the web import dates last: the services' call gives up within their
+// lock bound, names the row and the administrator's session and changes nothing; once his work
+// ended, the same call goes through.
+TEST_F(RegionalLogin, ItsOpenUnitOfWorkHoldsUpTheServicesOnlyWithinTheirLockBound) {
+  auto manager = Open(WebLogin::Manager);
+  ASSERT_EQ(manager
+                ->Call("JVR_UTILS.AUTHENTICATION_MANAGER",
+                       db::Params{{"P_MANAGER_ID", std::int64_t{kManagerA}}, {"P_PASSWORD", kPasswordA}})
+                .Result()
+                .AsString(),
+            "0");
+  manager->StartTransaction();
+  (void)manager->Execute("select jvr_utils__set_pos_visible(:e, 1)", db::Params{{"e", std::int64_t{kEmitentA}}});
+  const std::int64_t managerPid = manager->Query("select pg_backend_pid() as pid").First("PID").AsInt();
+
+  db::ConnectParams bounded = jvr::test::TestConnectParams(WebLogin::Exchange);
+  bounded.lockTimeoutMs = 300;
+  db::Session service(bounded);
+  service.Connect();
+  const db::Params emitent{{"P_EMITENT_ID_WEB", std::int64_t{kEmitentA}}};
+  const std::string lastUpdate = "select coalesce(last_update::text, '') from jvr_emitent where emitent_id_web = :e";
+  auto superuser = jvr::test::OpenSuperuserSession(Side::Web);
+  const std::string before = FirstValue(*superuser, lastUpdate, db::Params{{"e", std::int64_t{kEmitentA}}});
+  try {
+    db::CallInUnitOfWork(service, "JVR_EXP_UTILS.SET_LAST_UPDATE", emitent);
+    ADD_FAILURE() << "the call did not wait";
+  } catch (const db::DbError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "ORA-00054: canceling statement due to lock timeout (waiting for a row of jvr_emitent in "
+              "jvr_exp_utils__set_last_update; held by " +
+                  db::DescribeServerSession(service, managerPid) + ")");
+    EXPECT_TRUE(e.transient());
+  }
+  EXPECT_EQ(FirstValue(*superuser, lastUpdate, db::Params{{"e", std::int64_t{kEmitentA}}}), before);
+
+  EXPECT_NE(db::DescribeServerSession(service, managerPid).find("login wge_sfehxqn, server process"), std::string::npos);
+
+  manager->Rollback();
+  EXPECT_NO_THROW(db::CallInUnitOfWork(service, "JVR_EXP_UTILS.SET_LAST_UPDATE", emitent));
 }
 
 // No login ends or cancels a session, not even one of its own login (another region's, another
