@@ -7,8 +7,8 @@
 #include <poll.h>
 
 #include <locale.h>
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <clocale>
 #include <utility>

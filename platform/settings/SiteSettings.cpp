@@ -136,9 +136,8 @@ std::uint64_t SiteSettings::MaxUnpackRatio() const {
 
 int SiteSettings::LockWaitMs() const {
   constexpr std::uint64_t kDaySeconds = 86'400;
-  return static_cast<int>(std::min(ReadPositive(kLimits, "LockWaitSeconds", site_defaults::kLockWaitSeconds),
-                                   kDaySeconds) *
-                          1000);
+  return static_cast<int>(
+      std::min(ReadPositive(kLimits, "LockWaitSeconds", site_defaults::kLockWaitSeconds), kDaySeconds) * 1000);
 }
 
 }  // namespace jvr::site

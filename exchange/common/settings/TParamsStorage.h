@@ -48,7 +48,7 @@ class TParamsStorage {
   std::string password;
   // How long a statement waits for a lock another session holds (the site settings' [LIMITS]
   // LockWaitSeconds, read with Connection.ini).
-  int lockWaitMs = static_cast<int>(site_defaults::kLockWaitSeconds * 1000);
+  int lockWaitMs = static_cast<int>(site::site_defaults::kLockWaitSeconds * 1000);
   // Gives a connection the server, Oracle home, schema, user name, password and lock wait read here.
   void SetupConnection(TdmConnection& connection) const;
 

@@ -261,7 +261,8 @@ TEST_F(RegionalLogin, ItsOpenUnitOfWorkHoldsUpTheServicesOnlyWithinTheirLockBoun
   }
   EXPECT_EQ(FirstValue(*superuser, lastUpdate, db::Params{{"e", std::int64_t{kEmitentA}}}), before);
 
-  EXPECT_NE(db::DescribeServerSession(service, managerPid).find("login wge_sfehxqn, server process"), std::string::npos);
+  EXPECT_NE(db::DescribeServerSession(service, managerPid).find("login wge_sfehxqn, server process"),
+            std::string::npos);
 
   manager->Rollback();
   EXPECT_NO_THROW(db::CallInUnitOfWork(service, "JVR_EXP_UTILS.SET_LAST_UPDATE", emitent));

@@ -89,10 +89,11 @@ TEST_F(PackageExportTest, AnAdministratorsOpenUnitOfWorkHoldsUpTheExportOnlyWith
     stopped = exportJob.PackageId();
     EXPECT_THROW(exportJob.Export(), db::DbError);
   }
-  EXPECT_TRUE(Journalled("Error: ORA-00054: canceling statement due to lock timeout (waiting for "
-                         "pg_advisory_xact_lock(yd_change_lock_key()) in jvr_export_out_pack__add_entries_to_package; "
-                         "held by " +
-                         db::DescribeServerSession(service, adminPid) + ")"))
+  EXPECT_TRUE(
+      Journalled("Error: ORA-00054: canceling statement due to lock timeout (waiting for "
+                 "pg_advisory_xact_lock(yd_change_lock_key()) in jvr_export_out_pack__add_entries_to_package; "
+                 "held by " +
+                 db::DescribeServerSession(service, adminPid) + ")"))
       << ::testing::PrintToString(journal_);
   EXPECT_NE(db::DescribeServerSession(service, adminPid)
                 .find("login " + jvr::test::TestConnectParams(jvr::test::YdLogin::Admin).user + ", server process"),

@@ -216,8 +216,7 @@ CREATE OR REPLACE FUNCTION test_pack__advisory(p_key bigint) RETURNS void
       EXPECT_EQ(e.sqlState(), "55P03") << c.name;
       EXPECT_TRUE(e.transient()) << c.name;
       EXPECT_EQ(std::string(e.what()), std::string("ORA-00054: canceling statement due to lock timeout (waiting for ") +
-                                           c.waitedFor + "; held by " + DescribeServerSession(waiter, holderPid) +
-                                           ")")
+                                           c.waitedFor + "; held by " + DescribeServerSession(waiter, holderPid) + ")")
           << c.name;
     }
     EXPECT_EQ(waiter.Query("SELECT 1 AS one").First("ONE").AsInt(), 1) << c.name;

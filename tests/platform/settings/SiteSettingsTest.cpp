@@ -95,8 +95,7 @@ TEST(SiteSettings, ThePackageLimitsHaveGenerousDefaultsAndTakeWholeNumbers) {
   EXPECT_EQ(none.MaxUnpackRatio(), 500u);
   EXPECT_EQ(none.LockWaitMs(), 30'000);
 
-  WriteFile(dir / "jvr.ini",
-            "[LIMITS]\nMaxXmlElementMB=4\nMaxUnpackedMB=100\nMaxUnpackRatio=50\nLockWaitSeconds=5\n");
+  WriteFile(dir / "jvr.ini", "[LIMITS]\nMaxXmlElementMB=4\nMaxUnpackedMB=100\nMaxUnpackRatio=50\nLockWaitSeconds=5\n");
   const site::SiteSettings set(dir / "jvr.ini");
   EXPECT_EQ(set.MaxXmlElementSize(), 4u << 20);
   EXPECT_EQ(set.MaxUnpackedSize(), 100u << 20);
