@@ -192,13 +192,7 @@ TEST_F(RegionalLogin, AParameterChangeIsJournalledAtTheServersTimeWhateverTheLog
   const std::string before = FirstValue(*superuser, "select jvr_utils__get_jvr_configs('IntervalWeb')");
   const std::string changed = before == "17" ? "18" : "17";
 
-  auto manager = Open(WebLogin::Manager);
-  ASSERT_EQ(manager
-                ->Call("JVR_UTILS.AUTHENTICATION_MANAGER",
-                       db::Params{{"P_MANAGER_ID", std::int64_t{kManagerA}}, {"P_PASSWORD", kPasswordA}})
-                .Result()
-                .AsString(),
-            "0");
+  auto manager = OpenManager(kManagerA, kPasswordA);
   const Afterwards restore{[&manager, &before] {
     (void)manager->Execute("select jvr_utils__set_jvr_configs('IntervalWeb', :v)", db::Params{{"v", before}});
   }};
@@ -230,13 +224,7 @@ TEST_F(RegionalLogin, NoLoginGivesItselfTheSuperusersSessionSettings) {
 // lock bound, names the row and the administrator's session and changes nothing; once his work
 // ended, the same call goes through.
 TEST_F(RegionalLogin, ItsOpenUnitOfWorkHoldsUpTheServicesOnlyWithinTheirLockBound) {
-  auto manager = Open(WebLogin::Manager);
-  ASSERT_EQ(manager
-                ->Call("JVR_UTILS.AUTHENTICATION_MANAGER",
-                       db::Params{{"P_MANAGER_ID", std::int64_t{kManagerA}}, {"P_PASSWORD", kPasswordA}})
-                .Result()
-                .AsString(),
-            "0");
+  auto manager = OpenManager(kManagerA, kPasswordA);
   manager->StartTransaction();
   (void)manager->Execute("select jvr_utils__set_pos_visible(:e, 1)", db::Params{{"e", std::int64_t{kEmitentA}}});
   const std::int64_t managerPid = manager->Query("select pg_backend_pid() as pid").First("PID").AsInt();
