@@ -5,6 +5,7 @@
 #include "exchange/common/crypto/EnDeCrypt.h"
 #include "exchange/common/settings/TParamsStorage.h"
 #include "exchange/common/settings/TTimeCounter.h"
+#include "exchange/common/settings/TdmConnection.h"
 #include "exchange/common/shell/TStarterThread.h"
 #include "platform/settings/SiteSettings.h"
 #include "platform/text/Cp1251.h"
@@ -115,6 +116,35 @@ TEST(ReadConnectionIni, TakesTheJournalFolderOfTheServiceAndExtendedLog) {
   settings::TParamsStorage out(ServiceKind::WebOut);
   ASSERT_TRUE(out.ReadConnectionIni(home.path(), site));
   EXPECT_EQ(out.logFolder, std::filesystem::path("/var/log/out"));
+}
+
+// Every connection of a service waits for another session's lock as long as the site settings say;
+// a value that is no positive whole number stops the start with the site settings' text.
+TEST(ReadConnectionIni, GivesEveryConnectionTheSiteSettingsLockWait) {
+  test::TempDir home;
+  const site::SiteSettings phrases(home / "no-site.ini");
+  test::WriteFile(home / "Connection.ini", "[CONNECTION_YD]\nServer=db/jvr_yd\nOraHome=0\nScheme=jvr_exch\nUserName=" +
+                                               Encrypt("u", phrases.PassPhraseYD()) +
+                                               "\nPassword=" + Encrypt("p", phrases.PassPhraseYD()) + "\n");
+  settings::TParamsStorage byDefault(ServiceKind::YDOut);
+  ASSERT_TRUE(byDefault.ReadConnectionIni(home.path(), phrases));
+  EXPECT_EQ(byDefault.lockWaitMs, 30'000);
+
+  test::WriteFile(home / "site.ini", "[LIMITS]\nLockWaitSeconds=7\n");
+  settings::TParamsStorage params(ServiceKind::YDOut);
+  ASSERT_TRUE(params.ReadConnectionIni(home.path(), site::SiteSettings(home / "site.ini")));
+  settings::TdmConnection connection;
+  params.SetupConnection(connection);
+  EXPECT_EQ(connection.lockTimeoutMs, 7'000);
+
+  test::WriteFile(home / "site.ini", "[LIMITS]\nLockWaitSeconds=soon\n");
+  try {
+    (void)params.ReadConnectionIni(home.path(), site::SiteSettings(home / "site.ini"));
+    ADD_FAILURE() << "no error";
+  } catch (const settings::SettingsError& e) {
+    EXPECT_EQ(std::string(e.what()), (home / "site.ini").string() +
+                                         ": [LIMITS] LockWaitSeconds must be a positive whole number, not \"soon\"");
+  }
 }
 
 // --- the verdict ---
