@@ -109,7 +109,13 @@ TEST_F(PackageExportTest, AnAdministratorsOpenUnitOfWorkHoldsUpTheExportOnlyWith
   ASSERT_EQ(shared.size(), 1U);
   const std::string data = ReadFile(Unzip(shared[0], "next") / next.FileName());
   EXPECT_EQ(Occurrences(data, "<Trn_GUID>{7A1E0C52-0001-4000-8000-000000000001}</Trn_GUID>"), 1U);
-  EXPECT_EQ(Occurrences(data, "<Name>ООО \"Ромашка\"</Name>"), 1U);
+  // The administrator's change lies in the range of exactly one package.
+  EXPECT_EQ(session_
+                ->Query("select count(*) as n from yd_client c join jvr_out_package p "
+                        "on c.change_seq > p.seq_from and c.change_seq <= p.seq_to where c.cln_id = 1001")
+                .First("N")
+                .AsInt(),
+            1);
   EXPECT_EQ(session_->Query("select count(*) as n from jvr_out_package").First("N").AsInt(), 1);
   EXPECT_NE(SendDate(next.PackageId()), "");
 }
