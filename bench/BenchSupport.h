@@ -3,6 +3,7 @@
 // What the benchmark programs share: the environment, peak memory, the machine's load, medians,
 // and the transaction record they write.
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -100,8 +101,12 @@ struct ChildRun {
   double cpuSeconds = 0;  // the child's own (user and system), not the server's
 };
 
-// Runs `step` in a child process; it answers whether it succeeded. Throws `failure` when not.
+// Runs `step` in a child process; it answers whether it succeeded. Throws `failure` when not. The
+// child starts with the parent's resident pages, so the parent first gives back what its allocator
+// keeps of memory it freed: the rows a round's yardstick copied (tens of MB after two rounds, once the
+// allocator took their blocks from its heap instead of mapping them) would count as the child's.
 inline ChildRun RunInChild(const std::function<bool()>& step, const std::string& failure) {
+  malloc_trim(0);
   const auto start = std::chrono::steady_clock::now();
   const pid_t child = fork();
   if (child == 0) _exit(step() ? 0 : 1);

@@ -3,45 +3,42 @@
 # roles, databases in Windows-1251, the exchange schema, orafce, then every schema file of
 # db/web/ and db/yd/ in name order, each in one transaction; then, as the superuser, the services'
 # password routine, who may connect, who may take advisory locks, and what of the extensions and of
-# the cluster's own databases no login reaches. Safe to run again, also over a database of an
-# earlier version, which it brings to the same rights.
+# the cluster's own databases no login reaches (db/superuser/). Safe to run again, also over a
+# database of an earlier version, which it brings to the same rights. What the superuser runs keeps
+# to its own path (pg_catalog, pg_temp: jvr_psql_super) and names the project's objects with their
+# schema, so nothing an owner makes in the schemas it writes runs as the superuser.
 set -euo pipefail
 . "$(dirname "$0")/env.sh"
 jvr_load_credentials
 
 create_side() {
   local db=$1 role=$2 password=$3 dir=$4
-  jvr_psql_super -d postgres -v role="$role" -v password="$password" <<'SQL'
-SELECT format('CREATE ROLE %I LOGIN', :'role')
- WHERE NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = :'role') \gexec
-ALTER ROLE :"role" LOGIN PASSWORD :'password';
--- Sessions set their messages to English whatever the server's language.
-GRANT SET ON PARAMETER lc_messages TO :"role";
-SQL
-  if ! jvr_psql_super -d postgres -tAc "SELECT 1 FROM pg_database WHERE datname = '$db'" | grep -q 1; then
+  create_login "$role" "$password"
+  if ! jvr_psql_super -d postgres -tAc "SELECT 1 FROM pg_catalog.pg_database WHERE datname = '$db'" | grep -q 1; then
     jvr_psql_super -d postgres -c "CREATE DATABASE $db OWNER $role ENCODING 'WIN1251' \
       LC_COLLATE 'ru_RU.CP1251' LC_CTYPE 'ru_RU.CP1251' TEMPLATE template0"
   fi
+  # The database's defaults are the installer's alone: the owner may set any (a role, read-only
+  # transactions, timeouts), and they would hold in the superuser's sessions too. Every path searches
+  # temporary objects last, so that none stands in for one of the schema's.
+  # The cluster's time zone is the database's own too, read where no login's default reaches: a
+  # program session whose login gave itself another zone is put back to it (platform/db,
+  # Session::Connect), so the times the schema writes stay the server's.
+  local zone
+  zone=$(jvr_psql_super -d postgres -tAc "SHOW TimeZone")
+  jvr_psql_super -d postgres -c "ALTER DATABASE $db RESET ALL" \
+    -c "ALTER DATABASE $db SET search_path = $JVR_SCHEMA, oracle, public, pg_temp" \
+    -c "ALTER DATABASE $db SET TimeZone = '$zone'"
   jvr_psql_super -d "$db" -v schema="$JVR_SCHEMA" -v role="$role" <<'SQL'
-CREATE EXTENSION IF NOT EXISTS orafce;
-CREATE EXTENSION IF NOT EXISTS pgcrypto;
+CREATE EXTENSION IF NOT EXISTS orafce SCHEMA public;
+CREATE EXTENSION IF NOT EXISTS pgcrypto SCHEMA public;
 CREATE SCHEMA IF NOT EXISTS :"schema" AUTHORIZATION :"role";
 GRANT USAGE ON SCHEMA oracle TO :"role";
-SQL
-  # Every path searches temporary objects last, so that none stands in for one of the schema's.
-  jvr_psql_super -d postgres -c "ALTER DATABASE $db SET search_path = $JVR_SCHEMA, oracle, public, pg_temp"
-  # The cluster's time zone as the database's own, read where no login's default reaches: a program
-  # session whose login gave itself another zone is put back to it (platform/db, Session::Connect),
-  # so the times the schema writes stay the server's.
-  jvr_psql_super -d postgres -v db="$db" -v zone="$(jvr_psql_super -d postgres -tAc 'SHOW TimeZone')" <<'SQL'
-ALTER DATABASE :"db" SET TimeZone = :'zone';
 SQL
   local f
   for f in "$JVR_ROOT/$dir"/*.sql; do
     [ -e "$f" ] || continue
-    PGPASSWORD=$password "$JVR_PG_BIN/psql" -X -q -v ON_ERROR_STOP=1 -1 \
-      -h "$JVR_PG_HOST" -p "$JVR_PG_PORT" -U "$role" -d "$db" \
-      -c "SET client_min_messages = warning" -c "SET search_path = $JVR_SCHEMA, oracle, public, pg_temp" \
+    jvr_psql_as "$role" "$password" "$db" -1 -c "SET search_path = $JVR_SCHEMA, oracle, public, pg_temp" \
       -f "$f" >/dev/null || { echo "db-install: $f failed" >&2; exit 1; }
   done
   echo "db-install: $db ready (schema $JVR_SCHEMA, role $role)"
@@ -51,10 +48,12 @@ SQL
 # grant them their rights (db/web/095_web_logins.sql, db/yd/095_yd_logins.sql): the administration
 # login of both programs (jvr_user), the web operator, the regional administrators' login, the web
 # portal's login (jvr_portal) and the exchange services' login of each side.
+# create_side makes each owner the same way. Sessions set their messages to English whatever the
+# server's language.
 create_login() {
   jvr_psql_super -d postgres -v role="$1" -v password="$2" <<'SQL'
-SELECT format('CREATE ROLE %I LOGIN', :'role')
- WHERE NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = :'role') \gexec
+SELECT pg_catalog.format('CREATE ROLE %I LOGIN', :'role')
+ WHERE NOT EXISTS (SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = :'role') \gexec
 ALTER ROLE :"role" LOGIN PASSWORD :'password';
 GRANT SET ON PARAMETER lc_messages TO :"role";
 SQL
@@ -68,22 +67,22 @@ create_login "$JVR_WEB_PORTAL_USER" "$JVR_WEB_PORTAL_PASSWORD"
 
 # The owners hold no CREATEROLE (in PostgreSQL 15 it is close to superuser): the services' password
 # is set by a routine of jvr_service_passwords, a role that cannot log in and does nothing else
-# (db/common/service_password.sql). An owner that held CREATEROLE before loses it here.
+# (db/superuser/service_password.sql). An owner that held CREATEROLE before loses it here.
 jvr_psql_super -d postgres <<'SQL'
 SELECT 'CREATE ROLE jvr_service_passwords NOLOGIN'
- WHERE NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'jvr_service_passwords') \gexec
+ WHERE NOT EXISTS (SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = 'jvr_service_passwords') \gexec
 ALTER ROLE jvr_service_passwords NOLOGIN NOINHERIT CREATEROLE;
-SELECT format('REVOKE jvr_service_passwords FROM %I', pg_get_userbyid(m.member))
-  FROM pg_auth_members m WHERE m.roleid = 'jvr_service_passwords'::regrole \gexec
+SELECT pg_catalog.format('REVOKE jvr_service_passwords FROM %I', pg_catalog.pg_get_userbyid(m.member))
+  FROM pg_catalog.pg_auth_members m WHERE m.roleid = 'jvr_service_passwords'::pg_catalog.regrole \gexec
 SQL
 
 # The web owner hashes the managers' passwords (pgcrypto) and reads its sessions' start times to
 # bind a manager's proof to one session (pg_read_all_stats).
 jvr_psql_super -d postgres -v role="$JVR_WEB_USER" -v yd="$JVR_YD_USER" <<'SQL'
-SELECT format('CREATE ROLE %I LOGIN', :'role')
- WHERE NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = :'role') \gexec
+SELECT pg_catalog.format('CREATE ROLE %I LOGIN', :'role')
+ WHERE NOT EXISTS (SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = :'role') \gexec
 GRANT pg_read_all_stats TO :"role";
-SELECT format('ALTER ROLE %I NOCREATEROLE', r.rolname) FROM pg_roles r
+SELECT pg_catalog.format('ALTER ROLE %I NOCREATEROLE', r.rolname) FROM pg_catalog.pg_roles r
  WHERE r.rolname IN (:'role', :'yd') \gexec
 SQL
 
@@ -96,24 +95,26 @@ finish_side() {
   local db=$1 function=$2 exch=$3
   shift 3
   jvr_psql_super -d "$db" -v schema="$JVR_SCHEMA" -v function="$function" -v login="$exch" \
-    -v admin="$JVR_YD_ADMIN_USER" -f "$JVR_ROOT/db/common/service_password.sql" >/dev/null
+    -v admin="$JVR_YD_ADMIN_USER" -f "$JVR_ROOT/db/superuser/service_password.sql" >/dev/null
   # No login ends or cancels another session (a shared login another person's).
-  jvr_psql_super -d "$db" -f "$JVR_ROOT/db/common/server_signals.sql" >/dev/null
+  jvr_psql_super -d "$db" -f "$JVR_ROOT/db/superuser/server_signals.sql" >/dev/null
   local logins others connect
   logins=$(printf "'%s'," "$JVR_YD_ADMIN_USER" "$JVR_YD_EXCH_USER" "$JVR_WEB_OPERATOR_USER" "$JVR_WEB_MANAGER_USER" \
     "$JVR_WEB_EXCH_USER" "$JVR_WEB_PORTAL_USER" "$JVR_WEB_USER" "$JVR_YD_USER")
   # Every known login that exists, but the database's owner.
-  others=$(jvr_psql_super -d postgres -tAc "SELECT string_agg(quote_ident(r.rolname), ', ') FROM pg_roles r
-    WHERE r.rolname IN (${logins%,}) AND r.oid <> (SELECT datdba FROM pg_database WHERE datname = '$db')")
+  others=$(jvr_psql_super -d postgres -tAc "SELECT pg_catalog.string_agg(pg_catalog.quote_ident(r.rolname), ', ')
+    FROM pg_catalog.pg_roles r WHERE r.rolname IN (${logins%,})
+     AND r.oid <> (SELECT d.datdba FROM pg_catalog.pg_database d WHERE d.datname = '$db')")
   connect=$(IFS=,; echo "$*")
   jvr_psql_super -d postgres -c "REVOKE ALL ON DATABASE $db FROM PUBLIC, $others" \
     -c "GRANT CONNECT ON DATABASE $db TO $connect" -c "GRANT TEMPORARY ON DATABASE $db TO $exch" >/dev/null
 }
 
-# Who may take advisory locks in a database (db/common/advisory_locks.sql): PUBLIC none, each
-# login only those its work takes. Usage: advisory_locks DB "FUNCTION ROLE, ..."
+# Who may take advisory locks in a database (db/superuser/advisory_locks.sql): PUBLIC none, each
+# login only those its work takes, as db/superuser/advisory_grants.txt lists them for the side.
+# Usage: advisory_locks DB web|yd
 advisory_locks() {
-  jvr_psql_super -d "$1" -v grants="$2" -f "$JVR_ROOT/db/common/advisory_locks.sql" >/dev/null
+  jvr_psql_super -d "$1" -v grants="$(jvr_advisory_grants "$2")" -f "$JVR_ROOT/db/superuser/advisory_locks.sql" >/dev/null
 }
 
 create_side "$JVR_WEB_DB" "$JVR_WEB_USER" "$JVR_WEB_PASSWORD" db/web
@@ -123,12 +124,7 @@ GRANT USAGE ON SCHEMA oracle TO :"admin", :"operator", :"manager", :"exch", :"po
 SQL
 finish_side "$JVR_WEB_DB" jvr_utils__set_service_password "$JVR_WEB_EXCH_USER" "$JVR_YD_ADMIN_USER" \
   "$JVR_WEB_OPERATOR_USER" "$JVR_WEB_MANAGER_USER" "$JVR_WEB_EXCH_USER" "$JVR_WEB_PORTAL_USER"
-# The claim numbers of the requests (db/web/070_webout_requests.sql, 071_webout_packages.sql): the
-# owner's numbering trigger and the services' registration.
-advisory_locks "$JVR_WEB_DB" "pg_advisory_xact_lock_shared(bigint) $JVR_WEB_USER, \
-  pg_advisory_xact_lock(bigint) $JVR_WEB_USER, pg_advisory_lock(bigint) $JVR_WEB_USER, \
-  pg_advisory_unlock(bigint) $JVR_WEB_USER, pg_advisory_lock(bigint) $JVR_WEB_EXCH_USER, \
-  pg_advisory_unlock(bigint) $JVR_WEB_EXCH_USER"
+advisory_locks "$JVR_WEB_DB" web
 
 create_side "$JVR_YD_DB" "$JVR_YD_USER" "$JVR_YD_PASSWORD" db/yd
 jvr_psql_super -d "$JVR_YD_DB" -v admin="$JVR_YD_ADMIN_USER" -v exch="$JVR_YD_EXCH_USER" <<'SQL'
@@ -136,19 +132,15 @@ GRANT USAGE ON SCHEMA oracle TO :"admin", :"exch";
 SQL
 finish_side "$JVR_YD_DB" jvr_export_out_pack__set_service_password "$JVR_YD_EXCH_USER" "$JVR_YD_ADMIN_USER" \
   "$JVR_YD_EXCH_USER"
-
-# The change numbers of the tracked tables (db/yd/020_yd_change_tracking.sql, 025_jvr_out_packages.sql):
-# their writers (the owner's routines and the services) and the services' registration.
-advisory_locks "$JVR_YD_DB" "pg_advisory_xact_lock_shared(bigint) $JVR_YD_USER, \
-  pg_advisory_xact_lock(bigint) $JVR_YD_USER, pg_advisory_xact_lock_shared(bigint) $JVR_YD_EXCH_USER, \
-  pg_advisory_xact_lock(bigint) $JVR_YD_EXCH_USER"
+advisory_locks "$JVR_YD_DB" yd
 
 # What no login may reach in either database, extensions included: the extensions' schemas the
 # project does not use, a routine with another role's rights that is not the project's, the making
-# of large objects (db/common/extension_rights.sql). This cluster is the checkout's own
+# of large objects (db/superuser/extension_rights.sql), and the server's functions that write to the
+# log or to disk at a caller's will (db/superuser/server_writes.sql). This cluster is the checkout's own
 # (scripts/pg-cluster.sh made it): in the databases every cluster has only the superuser works, so
 # PUBLIC neither connects to them nor makes temporary objects there.
 for db in "$JVR_WEB_DB" "$JVR_YD_DB"; do
-  jvr_psql_super -d "$db" -f "$JVR_ROOT/db/common/extension_rights.sql" >/dev/null
+  jvr_psql_super -d "$db" -f "$JVR_ROOT/db/superuser/extension_rights.sql" -f "$JVR_ROOT/db/superuser/server_writes.sql" >/dev/null
 done
 jvr_psql_super -d postgres -c "REVOKE CONNECT, TEMPORARY ON DATABASE postgres, template1 FROM PUBLIC" >/dev/null

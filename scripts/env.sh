@@ -58,9 +58,31 @@ jvr_as_pg() {
   if [ "$(id -un)" = "$JVR_PG_OS_USER" ]; then "$@"; else runuser -u "$JVR_PG_OS_USER" -- "$@"; fi
 }
 
-# psql as the cluster's superuser over the private socket.
+# psql as the cluster's superuser over the private socket. Its path is pg_catalog and its own
+# temporary objects only, whatever a database's default: the owners write their schema and public,
+# and a function or operator of theirs found first (or making a call ambiguous) would run as the
+# superuser or stop the install. So what it runs names every object of the project with its schema.
+# Nor does a role a database's owner set as its default take the superuser's place.
 jvr_psql_super() {
-  PGOPTIONS="-c client_min_messages=warning" jvr_as_pg "$JVR_PG_BIN/psql" -X -q -v ON_ERROR_STOP=1 -h "$JVR_PG_DIR/run" -p "$JVR_PG_PORT" -U postgres "$@"
+  PGOPTIONS="-c client_min_messages=warning -c search_path=pg_catalog,pg_temp -c role=none" jvr_as_pg "$JVR_PG_BIN/psql" -X -q -v ON_ERROR_STOP=1 -h "$JVR_PG_DIR/run" -p "$JVR_PG_PORT" -U postgres "$@"
+}
+
+# The advisory functions each login of a side may call (db/superuser/advisory_grants.txt), as
+# "function login" pairs separated by commas: jvr_advisory_grants web|yd.
+jvr_advisory_grants() {
+  local side function login pairs=
+  while read -r side function login; do
+    if [ "$side" = "$1" ]; then pairs+="$function ${!login}, "; fi
+  done < <(grep -v '^[[:space:]]*\(#\|$\)' "$JVR_ROOT/db/superuser/advisory_grants.txt")
+  printf '%s' "${pairs%, }"
+}
+
+# psql as a login with its password over the cluster's port: jvr_psql_as USER PASSWORD DATABASE ARGS...
+jvr_psql_as() {
+  local user=$1 password=$2 database=$3
+  shift 3
+  PGPASSWORD=$password PGOPTIONS="-c client_min_messages=warning" "$JVR_PG_BIN/psql" -X -q -v ON_ERROR_STOP=1 \
+    -h "$JVR_PG_HOST" -p "$JVR_PG_PORT" -U "$user" -d "$database" "$@"
 }
 
 # Loads the demo files of one database (db/<side>/seed/*.sql, in name order, each in one
@@ -69,9 +91,7 @@ jvr_load_seed() {
   local side=$1 user=$2 password=$3 database=$4 f
   for f in "$JVR_ROOT"/db/"$side"/seed/*.sql; do
     [ -e "$f" ] || continue
-    PGPASSWORD=$password "$JVR_PG_BIN/psql" -X -q -v ON_ERROR_STOP=1 -1 \
-      -h "$JVR_PG_HOST" -p "$JVR_PG_PORT" -U "$user" -d "$database" \
-      -c "SET client_min_messages = warning" -c "SET search_path = $JVR_SCHEMA, oracle, public" \
+    jvr_psql_as "$user" "$password" "$database" -1 -c "SET search_path = $JVR_SCHEMA, oracle, public" \
       -f "$f" >/dev/null || { echo "seed-$side: $f failed" >&2; return 1; }
   done
 }

@@ -12,7 +12,8 @@ namespace jvr::webout {
 // one this build lacks.
 [[nodiscard]] shell::WorkerFactory WebOutWorkers();
 // The service as this build runs it (WebOutWorkers.cpp): WebOutService() with its start-up step,
-// which settles what an earlier run left unfinished.
+// which settles what an earlier run left unfinished, and what a pass stopped by a lost export lock
+// left unfinished.
 [[nodiscard]] const shell::ServiceDefinition& WebOutProgram();
 
 }  // namespace jvr::webout

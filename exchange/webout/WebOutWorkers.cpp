@@ -17,6 +17,7 @@ const shell::ServiceDefinition& WebOutProgram() {
   static const shell::ServiceDefinition program = [] {
     shell::ServiceDefinition service = WebOutService();
     service.startUp = SettleEarlierRun;
+    service.takeUnfinished = TakeUnfinishedPackages;
     return service;
   }();
   return program;

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/db/ServerSession.h"
 #include "platform/db/Session.h"
 
 namespace jvr::db {
@@ -25,12 +26,6 @@ SELECT DISTINCT l.pid
    AND l.database = (SELECT oid FROM pg_catalog.pg_database WHERE datname = pg_catalog.current_database())
    AND l.pid <> pg_catalog.pg_backend_pid() AND l.pid <> :waiter
  ORDER BY 1)";
-
-constexpr std::string_view kSession = R"(
-SELECT a.application_name AS app, a.usename AS login, pg_catalog.host(a.client_addr) AS client,
-       pg_catalog.to_char(a.backend_start, 'YYYY-MM-DD HH24:MI:SS') AS since
-  FROM pg_catalog.pg_stat_activity a
- WHERE a.pid = :pid)";
 
 bool NameChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.';
@@ -85,30 +80,6 @@ bool IsLockTimeout(std::string_view sqlState, std::string_view primaryMessage) {
   return sqlState == "55P03" && primaryMessage.find("lock timeout") != std::string_view::npos;
 }
 
-std::string DescribeServerSession(Session& session, std::int64_t pid) {
-  if (pid == 0) return {};
-  RowSet rows;
-  try {
-    rows = session.Query(kSession, Params{{"pid", pid}});
-  } catch (const std::exception&) {
-    return {};
-  }
-  if (rows.Empty()) return {};
-  std::string holder;
-  const auto add = [&holder](const std::string& part) {
-    if (!part.empty()) holder += (holder.empty() ? "" : ", ") + part;
-  };
-  add(rows.First("APP").AsString());
-  const std::string login = rows.First("LOGIN").AsString();
-  if (!login.empty()) add("login " + login);
-  const std::string client = rows.First("CLIENT").AsString();
-  if (!client.empty()) add("from " + client);
-  add(fmt::format("server process {}", pid));
-  const std::string since = rows.First("SINCE").AsString();
-  if (!since.empty()) add("since " + since);
-  return holder;
-}
-
 std::vector<std::string> LockHolders(Session& session, const LockWaitTarget& target, std::int64_t waiterPid) {
   std::vector<std::string> holders;
   if (target.relation.empty() && target.advisory.empty()) return holders;
@@ -117,8 +88,7 @@ std::vector<std::string> LockHolders(Session& session, const LockWaitTarget& tar
                             ? session.Query(kAdvisoryHolders, Params{{"waiter", waiterPid}})
                             : session.Query(kRowHolders, Params{{"relation", target.relation}, {"waiter", waiterPid}});
     for (const Row row : pids) {
-      const std::string holder = DescribeServerSession(session, row["PID"].AsInt());
-      if (!holder.empty()) holders.push_back(holder);
+      if (const auto holder = FindServerSession(session, row["PID"].AsInt())) holders.push_back(holder->Describe());
     }
   } catch (const std::exception&) {
     holders.clear();

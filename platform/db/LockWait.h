@@ -27,14 +27,9 @@ struct LockWaitTarget {
 // same SQLSTATE).
 [[nodiscard]] bool IsLockTimeout(std::string_view sqlState, std::string_view primaryMessage);
 
-// The session of server process `pid` as far as the server shows it to `session`'s login:
-// "<program>, login <login>, from <client>, server process <pid>, since <start>", without what
-// the server does not show; empty when it shows no such session or the question failed.
-[[nodiscard]] std::string DescribeServerSession(Session& session, std::int64_t pid);
-
 // The sessions that hold a lock of the kind `target` waited for, as far as `session`'s login sees
-// them (pg_locks, pg_stat_activity), each described; `waiterPid` (the session that waited) and
-// `session` itself left out. Empty when the question failed.
+// them (pg_locks, pg_stat_activity), each described (ServerSession::Describe); `waiterPid` (the session that waited)
+// and `session` itself left out. Empty when the question failed.
 [[nodiscard]] std::vector<std::string> LockHolders(Session& session, const LockWaitTarget& target,
                                                    std::int64_t waiterPid);
 

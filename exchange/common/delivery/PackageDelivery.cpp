@@ -39,14 +39,15 @@ void PackageDelivery::RequireFiles() const {
   }
 }
 
-bool PackageDelivery::Deliver() {
-  target_.Guard();
-  return target_.byMail ? SendByMail() : SendToSharedFolder();
-}
+bool PackageDelivery::Deliver() { return target_.byMail ? SendByMail() : SendToSharedFolder(); }
 
 fs::path PackageDelivery::MakeDeliveryFile(bool uniqueEnvelope) {
   fs::path archive = target_.archive;
-  if (archive.empty()) archive::ZipFiles(target_.files, ArchiveFolder(target_), archive, target_.archivePassword);
+  if (archive.empty()) {
+    target_.pass.Write([&](const shell::Writing&) {
+      archive::ZipFiles(target_.files, ArchiveFolder(target_), archive, target_.archivePassword);
+    });
+  }
   if (archive.empty()) {
     LogError("Cannot make the archive of " + target_.packageName);
     return {};
@@ -59,7 +60,10 @@ fs::path PackageDelivery::MakeDeliveryFile(bool uniqueEnvelope) {
   envelope.replace_extension(".dat");
   if (uniqueEnvelope) envelope = files::GetUniqueFileName(envelope);
   std::string errorText;
-  if (!crypto::EncryptFileForEmitent(archive, envelope, target_.publicKeyHex, errorText, target_.keyContainer)) {
+  const bool sealed = target_.pass.Write([&](const shell::Writing&) {
+    return crypto::EncryptFileForEmitent(archive, envelope, target_.publicKeyHex, errorText, target_.keyContainer);
+  });
+  if (!sealed) {
     LogError("Cannot crypt data: " + errorText);
     std::error_code ignored;
     fs::remove(envelope, ignored);  // a half-written envelope; the archive goes with the leftovers
@@ -84,15 +88,16 @@ bool PackageDelivery::SendToSharedFolder() {
   const fs::path part = files::PartFileName(wanted);
   fs::path published;
   std::error_code ec;
-  target_.Guard();
-  fs::copy_file(file, part, fs::copy_options::overwrite_existing, ec);
-  if (!ec) {
-    try {
-      published = files::PublishFile(part, wanted);
-    } catch (const fs::filesystem_error& e) {
-      ec = e.code();
+  target_.pass.Write([&](const shell::Writing&) {
+    fs::copy_file(file, part, fs::copy_options::overwrite_existing, ec);
+    if (!ec) {
+      try {
+        published = files::PublishFile(part, wanted);
+      } catch (const fs::filesystem_error& e) {
+        ec = e.code();
+      }
     }
-  }
+  });
   if (ec || published.empty()) {
     std::error_code ignored;
     fs::remove(part, ignored);
@@ -127,9 +132,10 @@ bool PackageDelivery::SendByMail() {
   const fs::path file = MakeDeliveryFile(true);
   if (file.empty()) return false;
 
-  target_.Guard();
-  const auto result = target_.sender->SendPackage(file.string(), target_.recipient, target_.filial, target_.issuer,
-                                                  target_.packageName);
+  const auto result = target_.pass.Write([&](const shell::Writing&) {
+    return target_.sender->SendPackage(file.string(), target_.recipient, target_.filial, target_.issuer,
+                                       target_.packageName);
+  });
   Log("SendPackage mail " + file.string());
   const std::optional<mail::SendReport> report = result->Wait(target_.mailWait, target_.stop);
   if (!report) {

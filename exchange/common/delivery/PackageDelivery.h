@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "exchange/common/log/Log.h"
+#include "exchange/common/shell/ExportPass.h"
 
 namespace jvr::mail {
 class TSMTPSender;
@@ -56,14 +57,9 @@ struct DeliveryTarget : DeliveryRoute, DeliveryPackage {
 
   mail::TSMTPSender* sender = nullptr;  // needed for a mail delivery
   std::stop_token stop;                 // cuts the wait for the mail server short
-  // Called before each step that writes the package where another exporter may be working (its
-  // archive published, sealed, put into the sharing folder or mailed): throws when the pass may
-  // write nothing more (its exporter lost its lock); none when empty.
-  std::function<void()> guard;
-
-  void Guard() const {
-    if (guard) guard();
-  }
+  // The export pass whose steps write the package where another exporter may be working (its
+  // archive begun and published, sealed, put into the sharing folder or mailed).
+  shell::ExportPass pass;
 };
 
 // Where the archive of the package is made: the outbox for a mail delivery, else the work folder.

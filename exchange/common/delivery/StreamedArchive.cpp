@@ -18,9 +18,11 @@ fs::path WriteStreamedArchive(const DeliveryTarget& target, const package::Packa
   // mapper, which names itself in the message.
   std::optional<std::string> archiveFailure;
   try {
-    target.Guard();
-    archive::PendingArchive archive(ArchiveFolder(target), target.packageName, target.archivePassword);
-    archive::ZipWriter& zip = archive.zip();
+    std::optional<archive::PendingArchive> archive;
+    target.pass.Write([&](const shell::Writing&) {
+      archive.emplace(ArchiveFolder(target), target.packageName, target.archivePassword);
+    });
+    archive::ZipWriter& zip = archive->zip();
     const std::time_t now = std::time(nullptr);
     zip.BeginEntry(target.packageName, now);
     {
@@ -42,8 +44,7 @@ fs::path WriteStreamedArchive(const DeliveryTarget& target, const package::Packa
       if (entry.modified == 0) entry.modified = now;
       zip.AddEntry(entry);
     }
-    target.Guard();
-    return archive.Publish();
+    return target.pass.Write([&](const shell::Writing&) { return archive->Publish(); });
   } catch (const archive::ArchiveWriteError& e) {
     archiveFailure = e.what();
   } catch (const fs::filesystem_error& e) {

@@ -24,7 +24,7 @@ using WriteData = std::function<void(package::TXMLGenerator& data)>;
 // file's). The archive is complete under a free name in ArchiveFolder(target) when this returns.
 // Empty when the archive's file could not be written (a full disk, a folder that cannot be
 // written): journalled as "Cannot make the archive of <name>: <reason>". Any other failure (a
-// list's, or the target's guard, asked before the archive is begun and before it is published) passes on. Nothing stays
+// list's, or the target's pass refusing to begin or publish the archive) passes on. Nothing stays
 // behind after a failure.
 [[nodiscard]] std::filesystem::path WriteStreamedArchive(const DeliveryTarget& target,
                                                          const package::PackageHeader& header, const WriteData& write,

@@ -1,11 +1,16 @@
 #include "exchange/common/shell/ExporterLock.h"
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include <fmt/format.h>
 
 #include "exchange/common/settings/TParamsStorage.h"
+#include "exchange/common/shell/ServiceDefinition.h"
 #include "exchange/common/shell/Worker.h"
 #include "platform/db/DbError.h"
-#include "platform/db/LockWait.h"
+#include "platform/db/ServerSession.h"
 #include "platform/db/Session.h"
 #include "platform/db/SqlText.h"
 #include "platform/service/ExitCodes.h"
@@ -26,6 +31,19 @@ SELECT set_config(s.name, v.setting, false)
                ('tcp_keepalives_idle', '30'), ('tcp_keepalives_interval', '10'), ('tcp_keepalives_count', '3'))
        AS v (name, setting)
   JOIN pg_settings s ON s.name = v.name)";
+
+// How often a refused take is tried again when its holder ended before it could be named: the lock
+// may be free by then.
+constexpr int kTakeAttempts = 3;
+
+// The refusal: the holding session named as far as this login sees it, an exporter when it is a
+// session of this login (the services' login of the side), another session when it is not.
+std::string Refusal(const std::string& guarded, const std::optional<db::ServerSession>& holder,
+                    const std::string& ownLogin) {
+  if (!holder) return "Another session of " + guarded + " held its export lock and ended before it could be named";
+  const char* who = holder->login == ownLogin ? "Another exporter" : "Another session";
+  return fmt::format("{} of {} holds its export lock ({})", who, guarded, holder->Describe());
+}
 
 }  // namespace
 
@@ -50,20 +68,23 @@ void ExporterLock::TakeLocked() {
     connection_.Connect();
     db::Session& session = connection_.session();
     session.Execute(kSessionSettings);
-    const db::RowSet where = session.Query("SELECT current_database() AS db, current_schema() AS schema");
+    const db::RowSet where =
+        session.Query("SELECT current_database() AS db, current_schema() AS schema, session_user AS login");
     // The schema of Connection.ini, as the session's search path names it; the routine is named with
     // it, so nothing else of that name stands in for it.
     const std::string schema =
         connection_.schema.empty() ? where.First("SCHEMA").AsString() : text::AsciiLower(connection_.schema);
     guarded_ = fmt::format("database \"{}\" (schema {})", where.First("DB").AsString(), schema);
-    session.StartTransaction();
-    const db::RowSet taken = session.Query("SELECT taken, holder_pid FROM " + db::QuoteIdent(schema) + "." +
-                                           std::string(kExporterLockTake) + "()");
-    if (!taken.First("TAKEN").AsBool()) {
+    const std::string take =
+        "SELECT taken, holder_pid FROM " + db::QuoteIdent(schema) + "." + std::string(kExporterLockTake) + "()";
+    for (int attempt = 1;; ++attempt) {
+      session.StartTransaction();
+      const db::RowSet taken = session.Query(take);
+      if (taken.First("TAKEN").AsBool()) break;
       session.Rollback();
-      const std::string holder = db::DescribeServerSession(session, taken.First("HOLDER_PID").AsInt());
-      throw ExporterLockHeld("Another exporter of " + guarded_ + " holds its export lock" +
-                             (holder.empty() ? "" : " (" + holder + ")"));
+      const std::optional<db::ServerSession> holder = db::FindServerSession(session, taken.First("HOLDER_PID").AsInt());
+      if (holder || attempt == kTakeAttempts)
+        throw ExporterLockHeld(Refusal(guarded_, holder, where.First("LOGIN").AsString()));
     }
     // The statement's portal would keep its snapshot, and so an xmin that holds back every vacuum,
     // for as long as the transaction lasts; a statement of the simple protocol drops it.
@@ -83,25 +104,48 @@ bool ExporterLock::HeldLocked() {
   return false;
 }
 
-void ExporterLock::Guard() {
+void ExporterLock::Check(std::uint64_t hold) {
   const std::lock_guard lock(mutex_);
-  if (!HeldLocked())
+  if (!HeldLocked() || hold != hold_)
     throw ExportLockLost("The export lock of " + guarded_ + " was lost: this pass writes nothing more");
 }
 
-bool ExporterLock::Keep() {
+std::uint64_t ExporterLock::Hold() const {
   const std::lock_guard lock(mutex_);
-  if (HeldLocked()) return true;
+  return hold_;
+}
+
+std::optional<std::uint64_t> ExporterLock::Keep(const Retaken& retaken) {
+  {
+    const std::lock_guard lock(mutex_);
+    if (HeldLocked()) return hold_;
+  }
+  // No step of any pass runs while the lock is taken again and what the lost hold left is settled.
+  const std::unique_lock steps(steps_);
+  const std::lock_guard lock(mutex_);
+  if (HeldLocked()) return hold_;  // another worker took it again meanwhile
   try {
     TakeLocked();
   } catch (const ExporterLockHeld&) {
     throw;
   } catch (const std::exception&) {
-    return false;  // the database cannot be reached now: the next pass tries again
+    return std::nullopt;  // the database cannot be reached now: the next pass tries again
   }
+  ++hold_;
   lost_ = false;
   log_.Log("Export lock taken again: " + guarded_);
-  return true;
+  if (retaken) {
+    try {
+      retaken(Writing{});
+    } catch (const std::exception& e) {
+      // Let go again, so that the next pass takes the lock again and settles before it writes.
+      log_.LogError(e.what());
+      connection_.Disconnect();
+      lost_ = true;
+      return std::nullopt;
+    }
+  }
+  return hold_;
 }
 
 void ExporterLock::Release() noexcept {
@@ -114,20 +158,64 @@ std::string ExporterLock::Guarded() const {
   return guarded_;
 }
 
-bool MayExport(const WorkerContext& context) {
-  if (!context.exporterLock) return true;
+std::optional<ExportPass> MayExport(const WorkerContext& context, settings::TdmConnection& connection) {
+  if (!context.exporterLock) return ExportPass{};
+  ExporterLock::Retaken retaken;
+  if (context.service.takeUnfinished) {
+    retaken = [&](const Writing& writing) {
+      const std::vector<std::string> unfinished = context.service.takeUnfinished(connection, writing);
+      if (unfinished.empty()) return;
+      std::string line = "Packages left unfinished when the export lock was lost, sent again by the next pass: ";
+      for (std::size_t i = 0; i < unfinished.size(); ++i) line += (i == 0 ? "" : ", ") + unfinished[i];
+      log::LogMessage(context.log, line);
+    };
+  }
   try {
-    return context.exporterLock->Keep();
+    const std::optional<std::uint64_t> hold = context.exporterLock->Keep(retaken);
+    if (!hold) return std::nullopt;
+    return ExportPass(context.exporterLock, *hold);
   } catch (const ExporterLockHeld& e) {
     if (context.endService)
       context.endService(std::string("Error! Export stopped. ") + e.what(), service::kExitAlreadyRunning);
-    return false;
+    return std::nullopt;
   }
 }
 
-std::function<void()> ExportGuard(const WorkerContext& context) {
-  if (!context.exporterLock) return {};
-  return [lock = context.exporterLock] { lock->Guard(); };
+ExportPass StartUpPass(const std::shared_ptr<ExporterLock>& lock) {
+  if (!lock) return {};
+  return ExportPass(lock, lock->Hold());
+}
+
+namespace {
+
+// The lock whose steps this thread runs inside: a step inside another runs under the outer one's
+// hold on the steps.
+thread_local const ExporterLock* tStepsOf = nullptr;
+
+}  // namespace
+
+ExportPass::Hold::Hold(ExporterLock* lock, std::uint64_t hold) : lock_(lock) {
+  if (!lock_) return;
+  if (tStepsOf != lock_) {
+    lock_->BeginSteps();
+    tStepsOf = lock_;
+    outer_ = true;
+  }
+  try {
+    lock_->Check(hold);
+  } catch (...) {
+    Release();
+    throw;
+  }
+}
+
+ExportPass::Hold::~Hold() { Release(); }
+
+void ExportPass::Hold::Release() noexcept {
+  if (!outer_) return;
+  outer_ = false;
+  tStepsOf = nullptr;
+  lock_->EndSteps();
 }
 
 }  // namespace jvr::shell

@@ -1,13 +1,17 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
+#include <shared_mutex>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "exchange/common/log/Log.h"
 #include "exchange/common/settings/TdmConnection.h"
+#include "exchange/common/shell/ExportPass.h"
 
 namespace jvr::settings {
 class TParamsStorage;
@@ -22,7 +26,8 @@ inline constexpr std::string_view kExporterLockTake = "jvr_exporter_lock_take";
 
 // Another session holds the export lock of the same database and schema. The message names the
 // database, the schema and, as far as the server shows it, the holding session (its program, login
-// and server process).
+// and server process): "Another exporter of …" when it is a session of the services' login,
+// "Another session of …" when it is not.
 class ExporterLockHeld : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -54,18 +59,27 @@ class ExporterLock {
   ExporterLock(const ExporterLock&) = delete;
   ExporterLock& operator=(const ExporterLock&) = delete;
 
-  // Connects and takes the lock. Throws ExporterLockHeld when another exporter holds it, and
+  // Connects and takes the lock. Throws ExporterLockHeld when another session holds it, and
   // db::DbError for any other failure; the lock is then not held.
   void Take();
-  // Before each export pass: whether the lock is still held. When its session was lost (a journal
-  // line), it is taken again (a journal line) before the pass; while the database cannot be reached
-  // the answer is false and the pass waits. Throws ExporterLockHeld when another exporter took it
-  // meanwhile. Safe from several threads.
-  [[nodiscard]] bool Keep();
-  // Inside an export pass, before each step that writes a shared file or the package registry:
-  // throws ExportLockLost when the lock's session was lost (a journal line, as Keep writes). The lock
-  // is not taken again here; the next pass's Keep does that.
-  void Guard();
+  // What is settled when the lock is taken again after a loss, before any pass of the new hold (run
+  // while no step of any pass runs): the packages a stopped pass left unfinished.
+  using Retaken = std::function<void(const Writing&)>;
+  // Before each export pass: the number of the lock's present hold, none while the lock is not held.
+  // When its session was lost (a journal line), it is taken again (a journal line), `retaken` runs,
+  // and a new hold begins, which the passes of the old one never write under; while the database
+  // cannot be reached, or `retaken` fails (journalled; the lock is let go again), the answer is none
+  // and the pass waits. Throws ExporterLockHeld when another session took it meanwhile. Safe from
+  // several threads.
+  [[nodiscard]] std::optional<std::uint64_t> Keep(const Retaken& retaken = {});
+  // The number of the present hold (0 for the first).
+  [[nodiscard]] std::uint64_t Hold() const;
+  // ExportPass's steps: throws ExportLockLost when the lock's session was lost (a journal line, as
+  // Keep writes) or a later hold than `hold` began. The lock is not taken again here; the next
+  // pass's Keep does that. BeginSteps/EndSteps keep a new hold from beginning while steps run.
+  void Check(std::uint64_t hold);
+  void BeginSteps() { steps_.lock_shared(); }
+  void EndSteps() noexcept { steps_.unlock_shared(); }
   // Ends the lock session, and so the lock.
   void Release() noexcept;
 
@@ -74,24 +88,27 @@ class ExporterLock {
 
  private:
   mutable std::mutex mutex_;
+  // Shared by the steps of the passes, exclusive while the lock is taken again (taken before mutex_).
+  std::shared_mutex steps_;
   settings::TdmConnection connection_;
   log::LogSource log_;
   std::string guarded_;
   bool lost_ = false;
+  std::uint64_t hold_ = 0;
 
   void TakeLocked();
   // Whether the lock session still holds the lock; the first time it is found lost, a journal line.
   bool HeldLocked();
 };
 
-// Before each export pass of a worker of an exporting service: whether it may export now
-// (WorkerContext::exporterLock; true when the context holds none). When another exporter took the
-// lock, the service ends (the journal line and service::kExitAlreadyRunning) and the answer is
-// false, as it is while the lock cannot be taken again.
-[[nodiscard]] bool MayExport(const WorkerContext& context);
+// Before each export pass of a worker of an exporting service: the pass, when it may export now
+// (an ExportPass bound to no lock when the context holds none). When the lock was taken again after a
+// loss, the service's takeUnfinished runs first on `connection` (the worker's, open) and its packages
+// are journalled. When another session took the lock, the service ends (the journal line and
+// service::kExitAlreadyRunning) and there is no pass, as while the lock cannot be taken again.
+[[nodiscard]] std::optional<ExportPass> MayExport(const WorkerContext& context, settings::TdmConnection& connection);
 
-// The guard of a pass of a worker of an exporting service (ExporterLock::Guard; empty when the
-// context holds no lock): called before each step that writes a shared file or the registry.
-[[nodiscard]] std::function<void()> ExportGuard(const WorkerContext& context);
+// The pass of the start-up step, under the hold the starter just took (bound to no lock when null).
+[[nodiscard]] ExportPass StartUpPass(const std::shared_ptr<ExporterLock>& lock);
 
 }  // namespace jvr::shell

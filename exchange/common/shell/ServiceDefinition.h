@@ -8,6 +8,7 @@
 
 #include "exchange/common/log/Log.h"
 #include "exchange/common/settings/ServiceProfile.h"
+#include "exchange/common/shell/ExportPass.h"
 
 namespace jvr::settings {
 class TParamsStorage;
@@ -22,13 +23,14 @@ struct WorkerSlot {
   std::function<bool(const settings::TParamsStorage&)> wanted;  // empty: always
 };
 
-// What a service's start-up step gets: the settings read by the starter, its open connection and
-// the journal.
+// What a service's start-up step gets: the settings read by the starter, its open connection, the
+// journal and, for an exporter, the pass its writing steps run in (under the export lock just taken).
 struct StartUpContext {
   const settings::TParamsStorage& params;
   const std::filesystem::path& home;
   settings::TdmConnection& connection;
   log::LogCallback log;
+  ExportPass pass;
 };
 
 // What one exchange service is: its names, its journal texts and its workers. Each service
@@ -52,6 +54,11 @@ struct ServiceDefinition {
   // Settles what an earlier run left unfinished; run by the starter once the service may start,
   // before any worker. A failure is journalled and the service starts all the same. Empty: none.
   std::function<void(const StartUpContext&)> startUp;
+  // An exporter's packages that a pass registered and never finished, made ready for its next pass
+  // to send at once; their ids. Run whenever the export lock is taken again after its session was
+  // lost (shell::MayExport, on the connection of the worker that took it), before any pass of the new
+  // hold writes. Empty: a stopped pass leaves nothing to send (the next package covers it).
+  std::function<std::vector<std::string>(settings::TdmConnection& connection, const Writing& writing)> takeUnfinished;
 };
 
 }  // namespace jvr::shell

@@ -111,7 +111,7 @@ void TStarterThread::TakeVerdict() {
     if (v.mayStart && service_.exporter) v.mayStart = TakeExporterLock(v);
     if (v.mayStart && service_.startUp) {
       try {
-        service_.startUp(StartUpContext{params_, home_, connection_, log_.logCallback()});
+        service_.startUp(StartUpContext{params_, home_, connection_, log_.logCallback(), StartUpPass(exporterLock_)});
       } catch (const std::exception& e) {
         log_.LogError(e.what());
       }

@@ -47,7 +47,7 @@ struct WorkerContext {
   std::function<void(std::function<void()>)> postToMainThread;
   // The export lock of an exporting service (ServiceDefinition::exporter), held by the shell from
   // before the start-up step until every worker ended; a worker asks MayExport before each export
-  // pass (ExporterLock.h). Null for the other services.
+  // pass and writes only through the pass it gets (ExporterLock.h). Null for the other services.
   std::shared_ptr<ExporterLock> exporterLock;
 };
 

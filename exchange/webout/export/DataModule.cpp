@@ -48,27 +48,35 @@ std::vector<RepeatedPackage> TdmWebOutDataModule::RepeatedPackages() const {
   return packages;
 }
 
-void TdmWebOutDataModule::AddEntriesToPackage(const std::string& packageId, int emitentWebId,
-                                              const package::DateTime& created) const {
+void TdmWebOutDataModule::AddEntriesToPackage(const shell::Writing& /*writing*/, const std::string& packageId,
+                                              int emitentWebId, const package::DateTime& created) const {
   db::CallInUnitOfWork(session(), "JVR_UTILS.ADD_ENTRIES_TO_PACKAGE",
                        db::Params{{"P_PACKAGE_ID", packageId},
                                   {"P_EMITENT_ID_WEB", std::int64_t{emitentWebId}},
                                   {"P_DATETIME_CREATE", package::ToTimestamp(created)}});
 }
 
-void TdmWebOutDataModule::AddSendDateToPackage(const std::string& packageId) const {
+void TdmWebOutDataModule::AddSendDateToPackage(const shell::Writing& /*writing*/, const std::string& packageId) const {
   db::CallInUnitOfWork(session(), "JVR_UTILS.ADD_SEND_DATE_TO_PACKAGE", db::Params{{"P_PACKAGE_ID", packageId}});
 }
 
-void TdmWebOutDataModule::SetDeliveryFailed(const std::string& packageId) const {
+void TdmWebOutDataModule::SetDeliveryFailed(const shell::Writing& /*writing*/, const std::string& packageId) const {
   db::CallInUnitOfWork(session(), "JVR_UTILS.SET_DELIVERY_FAILED", db::Params{{"P_PACKAGE_ID", packageId}});
 }
 
-void TdmWebOutDataModule::ReleaseStatusRequests(const std::string& packageId) const {
+void TdmWebOutDataModule::ReleaseStatusRequests(const shell::Writing& /*writing*/, const std::string& packageId) const {
   db::CallInUnitOfWork(session(), "JVR_UTILS.RELEASE_STATUS_REQUESTS", db::Params{{"P_PACKAGE_ID", packageId}});
 }
 
-void TdmWebOutDataModule::UpdConfirmSentStatus(int emitentWebId) const {
+package::RecordList TdmWebOutDataModule::ClaimConfirmations(const shell::Writing& /*writing*/, int emitentWebId,
+                                                            log::LogCallback log) const {
+  const std::unique_ptr<TWebOutMapper> mapper = CreateMapper(kConfirmType, std::move(log));
+  std::optional<package::RecordList> confirmations;
+  if (mapper) confirmations = mapper->GetListByEmitent(emitentWebId);
+  return confirmations ? std::move(*confirmations) : package::RecordList{};
+}
+
+void TdmWebOutDataModule::UpdConfirmSentStatus(const shell::Writing& /*writing*/, int emitentWebId) const {
   db::CallInUnitOfWork(session(), "JVR_UTILS.UPD_CONFIRM_SENT_STATUS",
                        db::Params{{"P_EMITENT_ID_WEB", std::int64_t{emitentWebId}}});
 }
@@ -80,7 +88,7 @@ std::vector<std::string> TdmWebOutDataModule::SharingFolders() const {
   return folders;
 }
 
-std::vector<std::string> TdmWebOutDataModule::TakeUnfinishedPackages() const {
+std::vector<std::string> TdmWebOutDataModule::TakeUnfinishedPackages(const shell::Writing& /*writing*/) const {
   std::vector<std::string> ids;
   db::UnitOfWork work(session());
   session().QueryEach("select package_id from JVR_UTILS__TAKE_UNFINISHED_PACKAGES()", {},

@@ -8,6 +8,8 @@
 
 #include "exchange/common/log/Log.h"
 #include "exchange/common/package/DateTime.h"
+#include "exchange/common/package/PersistentObject.h"
+#include "exchange/common/shell/ExportPass.h"
 
 namespace jvr::settings {
 class TdmConnection;
@@ -19,6 +21,9 @@ class Session;
 namespace jvr::webout {
 
 class TWebOutMapper;
+
+// The record type of the confirmation list.
+inline constexpr int kConfirmType = 7;
 
 // One row of an emitent list: whom a package goes to and how.
 struct EmitentTarget {
@@ -40,7 +45,8 @@ struct RepeatedPackage {
 
 // The web database's calls of the web-out export, on the connection of one thread. Every call
 // that changes something runs in a unit of work of its own (or in the caller's snapshot, for the
-// lists of a package); a failure rolls back and passes the database's error on.
+// lists of a package); a failure rolls back and passes the database's error on. Each one that writes
+// takes the mark of a step of the export pass (shell::ExportPass::Write).
 class TdmWebOutDataModule {
  public:
   explicit TdmWebOutDataModule(settings::TdmConnection& connection) : connection_(connection) {}
@@ -56,21 +62,26 @@ class TdmWebOutDataModule {
   [[nodiscard]] std::vector<RepeatedPackage> RepeatedPackages() const;
 
   // Registers a new package: the emitent's requests in no package belong to it from now on.
-  void AddEntriesToPackage(const std::string& packageId, int emitentWebId, const package::DateTime& created) const;
+  void AddEntriesToPackage(const shell::Writing& writing, const std::string& packageId, int emitentWebId,
+                           const package::DateTime& created) const;
   // The package reached its target.
-  void AddSendDateToPackage(const std::string& packageId) const;
+  void AddSendDateToPackage(const shell::Writing& writing, const std::string& packageId) const;
   // The package did not reach its target: the repeat list takes it up, and the status requests it
   // was to answer wait for the next new-data package.
-  void SetDeliveryFailed(const std::string& packageId) const;
+  void SetDeliveryFailed(const shell::Writing& writing, const std::string& packageId) const;
   // The status requests of a package not yet delivered wait for the next new-data package.
-  void ReleaseStatusRequests(const std::string& packageId) const;
+  void ReleaseStatusRequests(const shell::Writing& writing, const std::string& packageId) const;
+  // The confirmations of the imported packages of an emitent, claimed as they are read: only these
+  // are marked sent by UpdConfirmSentStatus. None when there are none.
+  [[nodiscard]] package::RecordList ClaimConfirmations(const shell::Writing& writing, int emitentWebId,
+                                                       log::LogCallback log) const;
   // The confirmations the last confirmation list claimed reached their target.
-  void UpdConfirmSentStatus(int emitentWebId) const;
+  void UpdConfirmSentStatus(const shell::Writing& writing, int emitentWebId) const;
   // The sharing folders the emitents name (their own; the default one is the service's).
   [[nodiscard]] std::vector<std::string> SharingFolders() const;
-  // At the start: the packages an earlier run registered and never finished are sent again at
-  // once by the repeat list; their ids.
-  [[nodiscard]] std::vector<std::string> TakeUnfinishedPackages() const;
+  // At the start, and when the export lock was taken again after a loss: the packages registered and
+  // never finished (a run killed, a pass stopped) are sent again at once by the repeat list; their ids.
+  [[nodiscard]] std::vector<std::string> TakeUnfinishedPackages(const shell::Writing& writing) const;
   // "VERSION" of the first row of the version view; empty without a row.
   [[nodiscard]] std::string WebDBVersion() const;
 

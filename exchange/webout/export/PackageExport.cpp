@@ -148,10 +148,13 @@ void TEmitentPackageExport::RequireConnection() const {
 }
 
 void TEmitentPackageExport::AddEntriesToPackage() {
-  context_.Guard();
   try {
     if (packageId_.empty()) throw ExportError("No package id could be made");
-    context_.data.AddEntriesToPackage(packageId_, target_.emitentWebId, createdLocal_);
+    context_.pass.Write([&](const shell::Writing& writing) {
+      context_.data.AddEntriesToPackage(writing, packageId_, target_.emitentWebId, createdLocal_);
+    });
+  } catch (const shell::ExportLockLost&) {
+    throw;
   } catch (const std::exception& e) {
     LogError("Packageid = " + packageId_);
     LogError(e.what());
@@ -160,9 +163,11 @@ void TEmitentPackageExport::AddEntriesToPackage() {
 }
 
 void TEmitentPackageExport::AddSendDateToPackage() {
-  context_.Guard();
   try {
-    context_.data.AddSendDateToPackage(packageId_);
+    context_.pass.Write(
+        [&](const shell::Writing& writing) { context_.data.AddSendDateToPackage(writing, packageId_); });
+  } catch (const shell::ExportLockLost&) {
+    throw;
   } catch (const std::exception& e) {
     LogError("Packageid = " + packageId_);
     LogError(e.what());
@@ -170,9 +175,9 @@ void TEmitentPackageExport::AddSendDateToPackage() {
   }
 }
 
-void TEmitentPackageExport::SetDeliveryFailed() noexcept {
+void TEmitentPackageExport::SetDeliveryFailed(const shell::Writing& writing) noexcept {
   try {
-    context_.data.SetDeliveryFailed(packageId_);
+    context_.data.SetDeliveryFailed(writing, packageId_);
   } catch (const std::exception& e) {
     // The package stays without a send date; the repeat list takes it up after an hour.
     LogError("Packageid = " + packageId_);
@@ -180,9 +185,9 @@ void TEmitentPackageExport::SetDeliveryFailed() noexcept {
   }
 }
 
-std::int64_t TEmitentPackageExport::ExportSection(package::TXMLGenerator& generator, int type) {
+std::int64_t TEmitentPackageExport::ExportSection(const shell::Writing& /*writing*/, package::TXMLGenerator& generator,
+                                                  int type) {
   if (!context_.data.Connected()) throw ExportError("connect err");
-  context_.Guard();
   const std::string& tag = requests::TTypeRequestEnum::GetListName(type);
   Log(tag);
   const std::unique_ptr<TWebOutMapper> mapper = context_.data.CreateMapper(type, logCallback());
@@ -200,7 +205,9 @@ std::int64_t TEmitentPackageExport::ExportSection(package::TXMLGenerator& genera
 std::int64_t TEmitentPackageExport::WriteSections(package::TXMLGenerator& generator, const std::vector<int>& types) {
   std::int64_t count = 0;
   context_.data.InSnapshot([&] {
-    for (const int type : types) count += ExportSection(generator, type);
+    for (const int type : types)
+      count +=
+          context_.pass.Write([&](const shell::Writing& writing) { return ExportSection(writing, generator, type); });
   });
   return count;
 }
@@ -211,7 +218,7 @@ bool TEmitentPackageExport::WriteAndDeliver(const std::function<void(package::TX
   delivery::DeliveryTarget target(EmitentRoute(context_, target_, params),
                                   {{}, packageId_, fileName_, folder, folder / "Outbox"}, context_.sender,
                                   context_.stop);
-  target.guard = context_.guard;
+  target.pass = context_.pass;
   const package::PackageHeader header{packageId_, target_.emitent, target_.filial, createdLocal_};
   AttemptJournal journal(logCallback());
   target.archive = delivery::WriteStreamedArchive(target, header, write, {}, journal.Callback());
@@ -235,12 +242,15 @@ void TEmitentPackageExport::WriteDeliverAndDate(const std::vector<int>& types) {
   } catch (const shell::ExportLockLost&) {
     throw;  // another exporter may have the package now: this one marks nothing
   } catch (...) {
-    SetDeliveryFailed();
+    try {
+      context_.pass.Write([&](const shell::Writing& writing) { SetDeliveryFailed(writing); });
+    } catch (const shell::ExportLockLost&) {
+      // as above: the package is left to whoever holds the lock
+    }
     throw;
   }
   if (!delivered_) {
-    context_.Guard();
-    SetDeliveryFailed();
+    context_.pass.Write([&](const shell::Writing& writing) { SetDeliveryFailed(writing); });
     return;
   }
   AddSendDateToPackage();
@@ -250,7 +260,13 @@ void TEmitentPackageExport::Export() {
   RequireConnection();
   AddEntriesToPackage();
   Log(fmt::format("New data Export EmitentWebId = {} PackageID =  {}", target_.emitentWebId, packageId_));
-  WriteDeliverAndDate(NewDataSections());
+  try {
+    WriteDeliverAndDate(NewDataSections());
+  } catch (const shell::ExportLockLost& e) {
+    // Registered and never finished: whoever holds the lock next sends it (ServiceDefinition::takeUnfinished).
+    throw shell::ExportLockLost(std::string(e.what()) + "; package " + packageId_ +
+                                " is sent again once the lock is held again");
+  }
 }
 
 TEmitentRepeatedExport::TEmitentRepeatedExport(const WebOutContext& context, const EmitentTarget& target,
@@ -262,8 +278,7 @@ void TEmitentRepeatedExport::Export() {
   if (packageId_.empty()) throw ExportError("A repeated package has no package id");
   Log(fmt::format("Repeated Export EmitentWebId = {} PackageID =  {}", target_.emitentWebId, packageId_));
   // It carries no status requests: those it was made to answer wait for the next new-data package.
-  context_.Guard();
-  context_.data.ReleaseStatusRequests(packageId_);
+  context_.pass.Write([&](const shell::Writing& writing) { context_.data.ReleaseStatusRequests(writing, packageId_); });
   WriteDeliverAndDate(RepeatedSections());
 }
 
@@ -280,26 +295,27 @@ void TConfirmPackageExport::Export() {
   delivered_ = false;
   count_ = 0;
   // The list claims its rows as it is read, so it is read once, before anything is written.
-  context_.Guard();
-  const std::unique_ptr<TWebOutMapper> mapper = context_.data.CreateMapper(kConfirmType, logCallback());
-  std::optional<package::RecordList> confirmations;
-  if (mapper) confirmations = mapper->GetListByEmitent(target_.emitentWebId);
-  if (!confirmations || confirmations->empty()) return;  // nothing is written
-  count_ = static_cast<std::int64_t>(confirmations->size());
+  const package::RecordList confirmations = context_.pass.Write([&](const shell::Writing& writing) {
+    return context_.data.ClaimConfirmations(writing, target_.emitentWebId, logCallback());
+  });
+  if (confirmations.empty()) return;  // nothing is written
+  count_ = static_cast<std::int64_t>(confirmations.size());
   Log(fmt::format("Confirm Export EmitentWebId = {} PackageID =  {}", target_.emitentWebId, packageId_));
   delivered_ = WriteAndDeliver([&](package::TXMLGenerator& data) {
     package::ListWriter list =
         data.BeginList(requests::TTypeRequestEnum::GetListName(kConfirmType), package::ListSplit::Whole);
-    for (const auto& record : *confirmations) list.Add(*record);
+    for (const auto& record : confirmations) list.Add(*record);
     list.End();
   });
 }
 
 void TConfirmPackageExport::UpdConfirmSentStatus() {
   if (!delivered_) return;  // nothing claimed went out: the rows stay to be listed again
-  context_.Guard();
   try {
-    context_.data.UpdConfirmSentStatus(target_.emitentWebId);
+    context_.pass.Write(
+        [&](const shell::Writing& writing) { context_.data.UpdConfirmSentStatus(writing, target_.emitentWebId); });
+  } catch (const shell::ExportLockLost&) {
+    throw;
   } catch (const std::exception& e) {
     LogError("EmitentWebId = " + std::to_string(target_.emitentWebId));
     LogError(e.what());

@@ -12,6 +12,7 @@
 #include "exchange/common/delivery/PackageDelivery.h"
 #include "exchange/common/log/Log.h"
 #include "exchange/common/package/DateTime.h"
+#include "exchange/common/shell/ExportPass.h"
 #include "exchange/webout/export/DataModule.h"
 
 namespace jvr::settings {
@@ -44,13 +45,9 @@ struct WebOutContext {
   std::chrono::milliseconds mailWait{std::chrono::minutes(5)};
   std::stop_token stop;
   log::LogCallback log;
-  // Before each step that writes a shared file or the package registry: throws when the pass may
-  // write nothing more (the service lost its export lock); none when empty.
-  std::function<void()> guard;
-
-  void Guard() const {
-    if (guard) guard();
-  }
+  // The pass the jobs run in: every step that writes a shared file or the package registry goes
+  // through it (bound to no lock: every step runs).
+  shell::ExportPass pass;
 };
 
 // Where the packages of one emitent go: its row of the emitent lists, its exchange settings and
@@ -86,11 +83,12 @@ class TEmitentPackageExport : public log::LogSource {
   void RequireConnection() const;
   void AddEntriesToPackage();
   void AddSendDateToPackage();
-  void SetDeliveryFailed() noexcept;
+  // Marks the package for repetition; a failure is journalled.
+  void SetDeliveryFailed(const shell::Writing& writing) noexcept;
   // Writes the lists of `types` (6 by the emitent, the others by the package id) in one snapshot;
   // the number of records.
   std::int64_t WriteSections(package::TXMLGenerator& generator, const std::vector<int>& types);
-  std::int64_t ExportSection(package::TXMLGenerator& generator, int type);
+  std::int64_t ExportSection(const shell::Writing& writing, package::TXMLGenerator& generator, int type);
   // Writes the package's archive with `write` and delivers it: sealed when the emitent wants it,
   // into the sharing folder or by mail. True when it arrived; a failure is journalled in one line
   // and leaves no file behind.
@@ -141,7 +139,6 @@ class TConfirmPackageExport final : public TEmitentPackageExport {
   [[nodiscard]] std::string FailedDeliveryText() const override;
 
  private:
-  static constexpr int kConfirmType = 7;
   std::int64_t count_ = 0;
 };
 

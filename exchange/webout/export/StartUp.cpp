@@ -15,6 +15,10 @@ WebOutFolders ReadWebOutFolders(const settings::TParamsStorage& params, const fs
   return {settings::ResolveFolderSetting("FolderWebExport", params.Text("FolderWebExport"), home), home / "Sharing"};
 }
 
+std::vector<std::string> TakeUnfinishedPackages(settings::TdmConnection& connection, const shell::Writing& writing) {
+  return TdmWebOutDataModule(connection).TakeUnfinishedPackages(writing);
+}
+
 void SettleEarlierRun(const shell::StartUpContext& context) {
   const WebOutFolders folders = ReadWebOutFolders(context.params, context.home);
   const TdmWebOutDataModule data(context.connection);
@@ -23,7 +27,8 @@ void SettleEarlierRun(const shell::StartUpContext& context) {
   delivery::ClearEarlierRun({folders.work, folders.work / "Outbox"}, archive::PackageDirection::WebToYD, sharing,
                             context.log);
 
-  const std::vector<std::string> unfinished = data.TakeUnfinishedPackages();
+  const std::vector<std::string> unfinished = context.pass.Write(
+      [&](const shell::Writing& writing) { return TakeUnfinishedPackages(context.connection, writing); });
   if (unfinished.empty()) return;
   std::string line = "Packages an earlier run left unfinished, sent again now: ";
   for (std::size_t i = 0; i < unfinished.size(); ++i) line += (i == 0 ? "" : ", ") + unfinished[i];

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "exchange/common/shell/ServiceDefinition.h"
 
 namespace jvr::settings {
 class TParamsStorage;
+class TdmConnection;
 }  // namespace jvr::settings
 
 namespace jvr::webout {
@@ -24,5 +27,10 @@ struct WebOutFolders {
 // sharing folder), and the packages it registered and never finished are sent again at once by the
 // repeat list rather than after an hour; a journal line names each.
 void SettleEarlierRun(const shell::StartUpContext& context);
+
+// The packages registered and never finished (a run killed, a pass stopped when the export lock was
+// lost), sent again at once by the repeat list; their ids (ServiceDefinition::takeUnfinished).
+[[nodiscard]] std::vector<std::string> TakeUnfinishedPackages(settings::TdmConnection& connection,
+                                                              const shell::Writing& writing);
 
 }  // namespace jvr::webout

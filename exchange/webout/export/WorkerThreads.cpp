@@ -51,7 +51,7 @@ bool WebOutThread::Connect() {
   return false;
 }
 
-WebOutContext WebOutThread::JobContext() {
+WebOutContext WebOutThread::JobContext(const shell::ExportPass& pass) {
   WebOutContext c{*data_};
   c.workFolder = workFolder_;
   c.defaultSharingFolder = defaultSharingFolder_;
@@ -60,7 +60,7 @@ WebOutContext WebOutThread::JobContext() {
   c.archivePassword = archive::ArchivePassword(archive::PackageDirection::WebToYD);
   c.stop = StopToken();
   c.log = logCallback();
-  c.guard = shell::ExportGuard(context_);
+  c.pass = pass;
   return c;
 }
 
@@ -73,10 +73,10 @@ TManagerThread::~TManagerThread() {
   if (sender_) sender_->Stop();
 }
 
-void TManagerThread::CollectNewData() {
+void TManagerThread::CollectNewData(const shell::ExportPass& pass) {
   jobs_.clear();
   try {
-    jobs_ = GetNewDataPackages(JobContext());
+    jobs_ = GetNewDataPackages(JobContext(pass));
     if (!jobs_.empty()) Log(fmt::format("New data from {} emitters", jobs_.size()));
   } catch (const std::exception& e) {
     LogError(e.what());
@@ -106,8 +106,8 @@ void TManagerThread::Execute() {
     try {
       if (!Connect()) break;
       // Only while the service holds its database's export lock.
-      if (shell::MayExport(context_)) {
-        CollectNewData();
+      if (const std::optional<shell::ExportPass> pass = shell::MayExport(context_, connection_)) {
+        CollectNewData(*pass);
         if (!jobs_.empty()) RunExports();
       }
     } catch (const std::exception& e) {
@@ -154,16 +154,16 @@ void TConfirmThread::Execute() {
   while (!Terminated()) {
     if (!Connect()) break;
     // Only while the service holds its database's export lock.
-    if (shell::MayExport(context_)) {
+    if (const std::optional<shell::ExportPass> pass = shell::MayExport(context_, connection_)) {
       try {
-        auto jobs = GetRepeatedPackages(JobContext());
+        auto jobs = GetRepeatedPackages(JobContext(*pass));
         RunRepeatedExports(jobs);
       } catch (const std::exception& e) {
         LogError(std::string("Repeated data ") + e.what());
       }
       if (Terminated()) break;
       try {
-        auto jobs = GetConfirmPackages(JobContext());
+        auto jobs = GetConfirmPackages(JobContext(*pass));
         RunConfirmExports(jobs);
       } catch (const std::exception& e) {
         LogError(std::string("Confirm data ") + e.what());

@@ -28,7 +28,8 @@ class WebOutThread : public shell::ThreadWorker {
   void Prepare();
   // Connects; false (with the journal line) when the thread was stopped meanwhile.
   bool Connect();
-  [[nodiscard]] WebOutContext JobContext();
+  // What the jobs of one export pass work with.
+  [[nodiscard]] WebOutContext JobContext(const shell::ExportPass& pass);
 
   const shell::WorkerContext context_;
   settings::TdmConnection connection_;
@@ -45,7 +46,7 @@ class TManagerThread final : public WebOutThread {
   explicit TManagerThread(const shell::WorkerContext& context);
   ~TManagerThread() override;
 
-  void CollectNewData();
+  void CollectNewData(const shell::ExportPass& pass);
   void RunExports();
 
  protected:

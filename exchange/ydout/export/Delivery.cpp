@@ -9,7 +9,7 @@ delivery::DeliveryTarget TEmitentPackageExport::Target() const {
   const ExportSettings& s = context_.settings;
   delivery::DeliveryTarget target{
       s, {{}, packageId_, fileName_, s.exportFolder, outbox_}, context_.sender, context_.stop};
-  target.guard = context_.guard;
+  target.pass = context_.pass;
   return target;
 }
 

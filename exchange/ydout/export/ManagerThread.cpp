@@ -101,9 +101,9 @@ void TManagerThread::Setup() {
   if (plan_->mail) sender_ = std::make_unique<mail::TSMTPSender>(*plan_->mail, logCallback());
 }
 
-void TManagerThread::RunCycle() {
+void TManagerThread::RunCycle(const shell::ExportPass& pass) {
   const ExportContext context{connection_.session(), plan_->exportSettings, sender_.get(),
-                              StopToken(),           logCallback(),         shell::ExportGuard(context_)};
+                              StopToken(),           logCallback(),         pass};
   if (RunExportCycle(context, backoff_) == CycleEnd::Stopped) throw StopRequested();
 }
 
@@ -133,8 +133,9 @@ void TManagerThread::Execute() {
       if (Terminated()) throw StopRequested();
       runFirst = false;
       // No cycle without the database's export lock: the next run asks again.
-      if (!shell::MayExport(context_)) continue;
-      RunCycle();
+      const std::optional<shell::ExportPass> pass = shell::MayExport(context_, connection_);
+      if (!pass) continue;
+      RunCycle(*pass);
     } catch (const StopRequested& e) {
       Log(e.what());
     } catch (const std::exception& e) {

@@ -63,7 +63,7 @@ class TManagerThread final : public shell::ThreadWorker {
 
   bool WaitNextRun();
   void Setup();
-  void RunCycle();
+  void RunCycle(const shell::ExportPass& pass);
 };
 
 // The worker factory entry of the service program.

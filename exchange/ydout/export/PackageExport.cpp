@@ -10,6 +10,7 @@
 #include "exchange/common/delivery/StreamedArchive.h"
 #include "exchange/common/package/XMLGenerator.h"
 #include "exchange/common/records/TypeRequestEnum.h"
+#include "exchange/common/shell/ExporterLock.h"
 #include "exchange/ydout/export/Mapper.h"
 #include "platform/db/Session.h"
 #include "platform/db/UnitOfWork.h"
@@ -43,12 +44,15 @@ std::string TEmitentPackageExport::GetPackageFileName() const {
 }
 
 void TEmitentPackageExport::AddEntriesToPackage() {
-  context_.Guard();
   try {
     if (packageId_.empty()) throw ExportError("No package id could be made");
-    CallInUnitOfWork(
-        context_.session, "JVR_EXPORT_OUT_PACK.ADD_ENTRIES_TO_PACKAGE",
-        db::Params{{"P_PACKAGE_ID", packageId_}, {"P_DATETIME_CREATE", package::ToTimestamp(createdLocal_)}});
+    context_.pass.Write([&](const shell::Writing&) {
+      CallInUnitOfWork(
+          context_.session, "JVR_EXPORT_OUT_PACK.ADD_ENTRIES_TO_PACKAGE",
+          db::Params{{"P_PACKAGE_ID", packageId_}, {"P_DATETIME_CREATE", package::ToTimestamp(createdLocal_)}});
+    });
+  } catch (const shell::ExportLockLost&) {
+    throw;
   } catch (const std::exception& e) {
     LogError("Packageid = " + packageId_);
     LogError(e.what());
@@ -58,14 +62,15 @@ void TEmitentPackageExport::AddEntriesToPackage() {
 }
 
 void TEmitentPackageExport::AddSendDateToPackage() {
-  context_.Guard();
-  CallInUnitOfWork(context_.session, "JVR_EXPORT_OUT_PACK.ADD_SEND_DATE_TO_PACKAGE",
-                   db::Params{{"P_PACKAGE_ID", packageId_}});
+  context_.pass.Write([&](const shell::Writing&) {
+    CallInUnitOfWork(context_.session, "JVR_EXPORT_OUT_PACK.ADD_SEND_DATE_TO_PACKAGE",
+                     db::Params{{"P_PACKAGE_ID", packageId_}});
+  });
 }
 
-std::int64_t TEmitentPackageExport::ExportSection(package::TXMLGenerator& generator, int type) {
+std::int64_t TEmitentPackageExport::ExportSection(const shell::Writing& /*writing*/, package::TXMLGenerator& generator,
+                                                  int type) {
   if (!context_.session.Connected()) throw ExportError("connect err");
-  context_.Guard();
   const std::string& tag = records::TTypeRequestEnum::GetListName(type);
   Log(tag);
   // A failed list ends the package; the worker writes the failure, so the mapper writes nothing.
@@ -83,7 +88,8 @@ void TEmitentPackageExport::WriteSections(package::TXMLGenerator& generator, con
   db::Session& session = context_.session;
   db::UnitOfWork work(session, db::Isolation::RepeatableReadReadOnly);
   session.Call("JVR_EXPORT_OUT_PACK.USE_PACKAGE", db::Params{{"P_PACKAGE_ID", packageId_}});
-  for (const int type : sections) ExportSection(generator, type);
+  for (const int type : sections)
+    context_.pass.Write([&](const shell::Writing& writing) { ExportSection(writing, generator, type); });
   work.Commit();
 }
 
@@ -132,8 +138,8 @@ namespace {
 
 // Stops the daily repeats of packages that stayed unconfirmed too often; one journal line each.
 void StopUnconfirmedRepeats(const ExportContext& context) {
-  context.Guard();
-  const db::CallResult stopped = context.session.Call("JVR_EXPORT_OUT_PACK.STOP_UNCONFIRMED_REPEATS");
+  const db::CallResult stopped = context.pass.Write(
+      [&](const shell::Writing&) { return context.session.Call("JVR_EXPORT_OUT_PACK.STOP_UNCONFIRMED_REPEATS"); });
   for (const db::Row row : stopped.Dataset()) {
     jvr::log::LogError(context.log,
                        fmt::format("Package {} was sent {} times and is still unconfirmed; it is not sent again",

@@ -11,6 +11,7 @@
 
 #include "exchange/common/log/Log.h"
 #include "exchange/common/package/DateTime.h"
+#include "exchange/common/shell/ExportPass.h"
 #include "exchange/ydout/export/ExportSettings.h"
 
 namespace jvr::mail {
@@ -41,13 +42,9 @@ struct ExportContext {
   mail::TSMTPSender* sender = nullptr;  // needed when the settings deliver by mail
   std::stop_token stop;                 // a stop cuts the wait for the mail server short
   log::LogCallback log;
-  // Before each step that writes a shared file or the package registry: throws when the cycle may
-  // write nothing more (the service lost its export lock); none when empty.
-  std::function<void()> guard;
-
-  void Guard() const {
-    if (guard) guard();
-  }
+  // The pass the cycle runs in: every step that writes a shared file or the package registry goes
+  // through it (bound to no lock: every step runs).
+  shell::ExportPass pass;
 };
 
 // One new package for the own issuer: registered in the YD database, written section by
@@ -71,9 +68,9 @@ class TEmitentPackageExport : public log::LogSource {
   [[nodiscard]] const std::string& FileName() const noexcept { return fileName_; }
   [[nodiscard]] std::string GetPackageFileName() const;
 
-  // Writes the record list of one type into the data file; the number of records. Runs in the
-  // caller's unit of work when one is open.
-  std::int64_t ExportSection(package::TXMLGenerator& generator, int type);
+  // Writes the record list of one type into the data file, as a step of the pass; the number of
+  // records. Runs in the caller's unit of work when one is open.
+  std::int64_t ExportSection(const shell::Writing& writing, package::TXMLGenerator& generator, int type);
 
  protected:
   TEmitentPackageExport(const ExportContext& context, std::string packageId);

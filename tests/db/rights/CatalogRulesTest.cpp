@@ -100,6 +100,34 @@ TEST(CatalogRules, ALockALoginMayHoldIsFound) {
   super->Rollback();
 }
 
+// The advisory grants are the installer's list for the database's side: in the web database, a grant
+// that the list makes in the YD database is found too.
+TEST(CatalogRules, AnAdvisoryGrantOfTheOtherSideIsFound) {
+  auto super = jvr::test::OpenSuperuserSession(Side::Web);
+  super->StartTransaction();
+  super->ExecuteScript("GRANT EXECUTE ON FUNCTION pg_advisory_xact_lock_shared(bigint) TO jvr_yd_exch;");
+  EXPECT_EQ(BrokenRules(*super), (std::vector<std::string>{
+                                     "may take advisory locks with pg_advisory_xact_lock_shared(bigint): jvr_yd_exch",
+                                 }));
+  super->Rollback();
+}
+
+// A server function with which a caller writes to the log or to disk at will is found once anyone but
+// the superuser may run it.
+TEST(CatalogRules, AWriterOfTheLogOrTheDiskALoginMayRunIsFound) {
+  auto super = jvr::test::OpenSuperuserSession(Side::YD);
+  super->StartTransaction();
+  super->ExecuteScript(
+      "GRANT EXECUTE ON FUNCTION pg_logical_emit_message(boolean, text, text) TO PUBLIC;"
+      "GRANT EXECUTE ON FUNCTION pg_export_snapshot() TO jvr_yd;");
+  const std::string rule = "writes to the log or to disk at a caller's will and may be run by ";
+  EXPECT_EQ(BrokenRules(*super), (std::vector<std::string>{
+                                     rule + "PUBLIC: pg_logical_emit_message(boolean,text,text)",
+                                     rule + "jvr_yd: pg_export_snapshot()",
+                                 }));
+  super->Rollback();
+}
+
 // A view that hides rows by its caller and is no security barrier is found once a login may read
 // it: one that names the session's user, one that calls the session's manager, and one built on a
 // barrier view; a barrier view, and one no login reads, are not.

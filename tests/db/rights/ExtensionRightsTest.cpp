@@ -97,6 +97,19 @@ TEST_F(ExtensionRightsReplay, NoLoginMakesALargeObject) {
   EXPECT_EQ(FirstValue(*super, "select count(*) from pg_largeobject_metadata"), "0");
 }
 
+// No login writes to the write-ahead log or to disk as much as it likes: a message into the log, the
+// file of an exported snapshot. Refused, the owners too.
+TEST_F(ExtensionRightsReplay, NoLoginWritesToTheLogOrToDiskAtWill) {
+  for (const Caller& c : Callers()) {
+    auto session = c.open();
+    for (const char* sql :
+         {"select pg_logical_emit_message(false, 'zz', repeat('x', 1000000))",
+          "select pg_logical_emit_message(true, 'zz', '\\x00'::bytea)", "select pg_export_snapshot()"}) {
+      EXPECT_EQ(FailureState(*session, sql), "42501") << c.name << ": " << sql;
+    }
+  }
+}
+
 // The services may neither read nor overwrite an emitent's proxy password; they still stamp the time
 // of its last package.
 TEST_F(ExtensionRightsReplay, TheServicesNeverWriteTheEmitentsProxyPassword) {

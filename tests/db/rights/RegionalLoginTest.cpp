@@ -8,7 +8,7 @@
 #include "admin/web/WebAdminSide.h"
 #include "admin/yd/YDAdminSide.h"
 #include "platform/db/DbError.h"
-#include "platform/db/LockWait.h"
+#include "platform/db/ServerSession.h"
 #include "platform/db/UnitOfWork.h"
 #include "tests/db/rights/RightsTestKit.h"
 #include "tests/db/web/WebAdminDb.h"
@@ -244,12 +244,15 @@ TEST_F(RegionalLogin, ItsOpenUnitOfWorkHoldsUpTheServicesOnlyWithinTheirLockBoun
     EXPECT_EQ(std::string(e.what()),
               "ORA-00054: canceling statement due to lock timeout (waiting for a row of jvr_emitent in "
               "jvr_exp_utils__set_last_update; held by " +
-                  db::DescribeServerSession(service, managerPid) + ")");
+                  db::FindServerSession(service, managerPid).value_or(db::ServerSession{}).Describe() + ")");
     EXPECT_TRUE(e.transient());
   }
   EXPECT_EQ(FirstValue(*superuser, lastUpdate, db::Params{{"e", std::int64_t{kEmitentA}}}), before);
 
-  EXPECT_NE(db::DescribeServerSession(service, managerPid).find("login wge_sfehxqn, server process"),
+  EXPECT_NE(db::FindServerSession(service, managerPid)
+                .value_or(db::ServerSession{})
+                .Describe()
+                .find("login wge_sfehxqn, server process"),
             std::string::npos);
 
   manager->Rollback();

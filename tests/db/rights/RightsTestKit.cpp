@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "platform/db/DbError.h"
 
@@ -49,10 +51,38 @@ std::string StateWithin(db::Session& session, const std::string& sql, std::strin
   }
 }
 
+namespace {
+
+// The advisory functions the logins of a side (web or yd) may call, from the list the installer grants
+// (db/superuser/advisory_grants.txt), as "function login" pairs separated by commas; each login is
+// named by a variable of the credentials.
+std::string AdvisoryGrants(const std::string& side) {
+  std::ifstream file(JVR_SOURCE_DIR "/db/superuser/advisory_grants.txt");
+  std::string line;
+  std::string pairs;
+  while (std::getline(file, line)) {
+    std::istringstream row(line);
+    std::string rowSide;
+    std::string function;
+    std::string variable;
+    if (!(row >> rowSide >> function >> variable) || rowSide[0] == '#' || rowSide != side) continue;
+    const char* login = std::getenv(variable.c_str());
+    if (!login) throw std::runtime_error("advisory_grants.txt names " + variable + ", which is not set");
+    pairs += (pairs.empty() ? "" : ", ") + function + " " + login;
+  }
+  return pairs;
+}
+
+}  // namespace
+
 std::vector<std::string> BrokenRules(db::Session& session) {
   std::ifstream file(JVR_CATALOG_RULES);
   std::stringstream sql;
   sql << file.rdbuf();
+  const bool web = session.Query("select current_database() as d").First("D").AsString() ==
+                   jvr::test::TestDatabase(Side::Web).dbname;
+  (void)session.Query("select pg_catalog.set_config('jvr.advisory_grants', :g, false) as v",
+                      {{"g", AdvisoryGrants(web ? "web" : "yd")}});
   std::vector<std::string> broken;
   for (const db::Row row : session.Query(sql.str())) {
     broken.push_back(row["RULE"].AsString() + ": " + row["OBJECT"].AsString());

@@ -1,6 +1,8 @@
 -- What breaks the rules of the schema's rights, as rows of (rule, object); none when all hold. Run
--- in either database with the exchange schema first on the path. Read by CatalogRulesTest and by
--- the installer's test (tests/platform/db/schema_install_test.sh).
+-- in either database with the exchange schema first on the path and the side's advisory grants
+-- (db/superuser/advisory_grants.txt, as "function login" pairs separated by commas) in the setting
+-- jvr.advisory_grants. Read by CatalogRulesTest and by the installer's test
+-- (tests/platform/db/schema_install_test.sh).
 WITH s AS (
   SELECT n.oid, n.nspname, n.nspowner FROM pg_catalog.pg_namespace n WHERE n.nspname = pg_catalog.current_schema()
 ), routine AS (
@@ -75,15 +77,19 @@ UNION ALL
    SELECT n.oid, n.nspowner FROM pg_catalog.pg_namespace n WHERE n.nspname = 'jvr_locks'
  ), login AS (
    SELECT r.oid, r.rolname::text AS rolname FROM pg_catalog.pg_roles r WHERE r.rolcanlogin AND NOT r.rolsuper
+ ), advisory_grants AS (
+   SELECT coalesce(pg_catalog.current_setting('jvr.advisory_grants', true), '') AS list
  ), advisory_need (rolname, fn) AS (
-   VALUES ('jvr_web', 'pg_advisory_xact_lock_shared(bigint)'), ('jvr_web', 'pg_advisory_xact_lock(bigint)'),
-          ('jvr_web', 'pg_advisory_lock(bigint)'), ('jvr_web', 'pg_advisory_unlock(bigint)'),
-          ('jvr_web_exch', 'pg_advisory_lock(bigint)'), ('jvr_web_exch', 'pg_advisory_unlock(bigint)'),
-          ('jvr_yd', 'pg_advisory_xact_lock_shared(bigint)'), ('jvr_yd', 'pg_advisory_xact_lock(bigint)'),
-          ('jvr_yd_exch', 'pg_advisory_xact_lock_shared(bigint)'), ('jvr_yd_exch', 'pg_advisory_xact_lock(bigint)')
+   SELECT pg_catalog.split_part(pair, ' ', 2), pg_catalog.split_part(pair, ' ', 1)::pg_catalog.regprocedure
+     FROM advisory_grants CROSS JOIN LATERAL pg_catalog.unnest(pg_catalog.string_to_array(list, ',')) g
+    CROSS JOIN LATERAL pg_catalog.btrim(g) pair
+    WHERE pair <> ''
  )
  SELECT 'has no schema of locks', pg_catalog.current_database()::text
   WHERE NOT EXISTS (SELECT 1 FROM lock_schema)
+ UNION ALL
+ SELECT 'is checked without the list of advisory grants', pg_catalog.current_database()::text
+   FROM advisory_grants WHERE pg_catalog.btrim(list) = ''
  UNION ALL
  SELECT 'may use the schema of locks', l.rolname
    FROM login l CROSS JOIN lock_schema n
@@ -105,7 +111,7 @@ UNION ALL
   WHERE p.pronamespace = 'pg_catalog'::regnamespace AND p.proname ~ '^pg_(try_)?advisory_'
     AND pg_catalog.has_function_privilege(l.oid, p.oid, 'EXECUTE')
     AND NOT EXISTS (SELECT 1 FROM advisory_need a JOIN pg_catalog.pg_roles r ON r.rolname = a.rolname
-                     WHERE pg_catalog.pg_has_role(l.oid, r.oid, 'USAGE') AND a.fn = p.oid::regprocedure::text))
+                     WHERE pg_catalog.pg_has_role(l.oid, r.oid, 'USAGE') AND a.fn = p.oid))
 UNION ALL
 -- A view that a login reads and that hides rows by who its caller is (its text names the session's
 -- user, or it calls a routine that decides who its caller is, such as the manager of the session,
@@ -150,4 +156,15 @@ SELECT 'ends or cancels sessions and may be run by '
                  'pg_catalog.pg_terminate_backend(integer, bigint)'::regprocedure)
    AND a.grantee <> p.proowner
    AND a.grantee <> (SELECT d.datdba FROM pg_catalog.pg_database d WHERE d.datname = pg_catalog.current_database())
+UNION ALL
+-- The server's functions with which a caller writes to the log or to disk at will: the superuser's.
+SELECT 'writes to the log or to disk at a caller''s will and may be run by '
+       || CASE WHEN a.grantee = 0 THEN 'PUBLIC' ELSE pg_catalog.pg_get_userbyid(a.grantee)::text END,
+       p.oid::regprocedure::text
+  FROM pg_catalog.pg_proc p
+ CROSS JOIN LATERAL pg_catalog.aclexplode(coalesce(p.proacl, pg_catalog.acldefault('f', p.proowner))) a
+ WHERE p.oid IN ('pg_catalog.pg_logical_emit_message(boolean, text, text)'::regprocedure,
+                 'pg_catalog.pg_logical_emit_message(boolean, text, bytea)'::regprocedure,
+                 'pg_catalog.pg_export_snapshot()'::regprocedure)
+   AND a.grantee <> p.proowner
 ORDER BY 1, 2;

@@ -5,7 +5,7 @@
 #include "exchange/common/package/DateTime.h"
 #include "exchange/webin/import/MainDataModule.h"
 #include "exchange/webin/import/PackageManager.h"
-#include "platform/db/LockWait.h"
+#include "platform/db/ServerSession.h"
 #include "tests/exchange/webin/WebInFixture.h"
 #include "tests/testutils/TempDir.h"
 
@@ -222,7 +222,7 @@ TEST_F(PackageManagerTest, AnAdministratorsOpenUnitOfWorkHoldsUpTheImportOnlyWit
   EXPECT_TRUE(
       JournalHas("ORA-00054: canceling statement due to lock timeout (waiting for a row of jvr_emitent in "
                  "jvr_exp_utils__set_last_update; held by " +
-                 db::DescribeServerSession(connection.session(), adminPid) + ")"))
+                 db::FindServerSession(connection.session(), adminPid).value_or(db::ServerSession{}).Describe() + ")"))
       << JournalText();
   EXPECT_EQ(ServicesOf(kEmitent), 0);
   EXPECT_TRUE(fs::exists(file));

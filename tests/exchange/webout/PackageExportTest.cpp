@@ -282,7 +282,9 @@ TEST_F(PackageExportTest, AStatusRequestOfAPackageThatDidNotArriveGoesWithTheNex
       {"it was registered and never finished",
        [](PackageExportTest& t) {
          const std::string id = "{93000000-0000-0000-0000-0000000000F1}";
-         t.data->AddEntriesToPackage(id, kEmitentA, package::DateTime());
+         shell::ExportPass{}.Write([&](const shell::Writing& writing) {
+           t.data->AddEntriesToPackage(writing, id, kEmitentA, package::DateTime());
+         });
          t.Execute(
              "UPDATE jvr_web_out_package SET registered_at = localtimestamp(0) - interval '2 hours' "
              "WHERE package_id = '" +

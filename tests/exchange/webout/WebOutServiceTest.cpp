@@ -212,6 +212,57 @@ TEST_F(WebOutServiceTest, ASecondServiceOfTheDatabaseRefusesToStartWhileTheFirst
   for (const auto& file : working) EXPECT_FALSE(fs::exists(file)) << file;
 }
 
+// The export lock's session is lost right after a new package was registered (the pass then waits
+// for the emitent's exchange settings, a view another session holds), and no other exporter takes
+// the lock. The pass stops at its next step, saying that its package is sent again; the service takes
+// the lock again, marks the package, and its next pass sends it, once, instead of an hour later.
+TEST_F(WebOutServiceTest, APackageWhosePassLostTheExportLockIsSentByTheNextPass) {
+  auto service = Start();
+  ASSERT_TRUE(WaitUntil([&] { return jvr::test::Connections(home / "logs") >= 2; }, 30s)) << ServiceOutput();
+  auto admin = jvr::test::OpenSuperuserSession(jvr::test::Side::Web);
+  auto blocker = jvr::test::OpenSuperuserSession(jvr::test::Side::Web);
+  blocker->StartTransaction();
+  blocker->Execute("ALTER VIEW v_jvr_emitent_params SET (security_barrier = true)");
+
+  AddRecharge(kEmitentA, 930960);
+  const auto waiting = [&] {
+    return Count(fmt::format("SELECT count(*) FROM jvr_web_out_package WHERE emitent_id_web = {}", kEmitentA)) == 1 &&
+           admin->Query(
+                    "SELECT count(*) AS n FROM pg_stat_activity WHERE application_name = 'JVRWebOutSrvc' AND "
+                    "wait_event_type = 'Lock'")
+                   .First("N")
+                   .AsInt() == 1;
+  };
+  ASSERT_TRUE(WaitUntil(waiting, 30s)) << ServiceOutput();
+  const std::string id =
+      Text(fmt::format("SELECT package_id FROM jvr_web_out_package WHERE emitent_id_web = {}", kEmitentA));
+  const db::RowSet ended = admin->Query(
+      "SELECT pg_terminate_backend(pid, 10000) AS ended FROM pg_stat_activity WHERE application_name = :app",
+      db::Params{{"app", "JVRWebOutSrvc export lock"}});
+  ASSERT_EQ(ended.RowCount(), 1);
+  blocker->Rollback();
+
+  const std::string sent = fmt::format(
+      "SELECT count(*) FROM jvr_web_out_package WHERE package_id = '{}' AND send_date IS NOT NULL AND send_count = 1",
+      id);
+  ASSERT_TRUE(WaitUntil([&] { return Count(sent) == 1; }, 30s)) << ServiceOutput();
+  service->Signal(SIGTERM);
+  EXPECT_EQ(service->Wait(60s), 0) << ServiceOutput();
+
+  const auto web = jvr::test::TestDatabase(jvr::test::Side::Web);
+  const std::string guarded = "database \"" + web.dbname + "\" (schema " + web.schema + ")";
+  const std::string out = ServiceOutput();
+  for (const std::string& line :
+       {"Error: new data  The export lock of " + guarded + " was lost: this pass writes nothing more; package " + id +
+            " is sent again once the lock is held again",
+        "Export lock taken again: " + guarded,
+        "Packages left unfinished when the export lock was lost, sent again by the next pass: " + id}) {
+    EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+  }
+  EXPECT_EQ(FilesIn(sharingFolder).size(), 1U);
+  EXPECT_EQ(Count(fmt::format("SELECT count(*) FROM jvr_web_out_package WHERE emitent_id_web = {}", kEmitentA)), 1);
+}
+
 // The confirmation thread sends what the web side imported, and marks it only after delivery.
 TEST_F(WebOutServiceTest, ConfirmationsOfImportedPackagesGoOutOnce) {
   connection.session().Execute(fmt::format(

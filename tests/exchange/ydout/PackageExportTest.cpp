@@ -12,7 +12,7 @@
 #include "exchange/ydout/export/Mapper.h"
 #include "exchange/ydout/export/PackageExport.h"
 #include "platform/crypto/KeyStore.h"
-#include "platform/db/LockWait.h"
+#include "platform/db/ServerSession.h"
 #include "platform/db/Session.h"
 #include "tests/exchange/ydout/ExportFixture.h"
 #include "tests/exchange/ydout/YdTestDatabase.h"
@@ -93,9 +93,11 @@ TEST_F(PackageExportTest, AnAdministratorsOpenUnitOfWorkHoldsUpTheExportOnlyWith
       Journalled("Error: ORA-00054: canceling statement due to lock timeout (waiting for "
                  "pg_advisory_xact_lock(yd_change_lock_key()) in jvr_export_out_pack__add_entries_to_package; "
                  "held by " +
-                 db::DescribeServerSession(service, adminPid) + ")"))
+                 db::FindServerSession(service, adminPid).value_or(db::ServerSession{}).Describe() + ")"))
       << ::testing::PrintToString(journal_);
-  EXPECT_NE(db::DescribeServerSession(service, adminPid)
+  EXPECT_NE(db::FindServerSession(service, adminPid)
+                .value_or(db::ServerSession{})
+                .Describe()
                 .find("login " + jvr::test::TestConnectParams(jvr::test::YdLogin::Admin).user + ", server process"),
             std::string::npos);
   EXPECT_EQ(session_->Query("select count(*) as n from jvr_out_package").First("N").AsInt(), 0);

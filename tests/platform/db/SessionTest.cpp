@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/db/LockWait.h"
+#include "platform/db/ServerSession.h"
 #include "platform/db/Session.h"
 #include "platform/db/UnitOfWork.h"
 #include "platform/text/UnicodeEscapes.h"
@@ -215,8 +215,10 @@ CREATE OR REPLACE FUNCTION test_pack__advisory(p_key bigint) RETURNS void
     } catch (const DbError& e) {
       EXPECT_EQ(e.sqlState(), "55P03") << c.name;
       EXPECT_TRUE(e.transient()) << c.name;
-      EXPECT_EQ(std::string(e.what()), std::string("ORA-00054: canceling statement due to lock timeout (waiting for ") +
-                                           c.waitedFor + "; held by " + DescribeServerSession(waiter, holderPid) + ")")
+      EXPECT_EQ(std::string(e.what()),
+                std::string("ORA-00054: canceling statement due to lock timeout (waiting for ") + c.waitedFor +
+                    "; held by " + db::FindServerSession(waiter, holderPid).value_or(db::ServerSession{}).Describe() +
+                    ")")
           << c.name;
     }
     EXPECT_EQ(waiter.Query("SELECT 1 AS one").First("ONE").AsInt(), 1) << c.name;

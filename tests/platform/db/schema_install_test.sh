@@ -2,24 +2,9 @@
 # The schema files build both databases from nothing and load a second time without error, and the
 # second install leaves every right as the first did.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/../../.." && pwd)
-export JVR_WEB_DB=jvr_web_scratch JVR_YD_DB=jvr_yd_scratch
-. "$root/scripts/env.sh"
-jvr_load_credentials
-drop() {
-  jvr_psql_super -d postgres -c "DROP DATABASE IF EXISTS $JVR_WEB_DB" -c "DROP DATABASE IF EXISTS $JVR_YD_DB" >/dev/null
-}
-trap drop EXIT
-drop
+. "$(dirname "$0")/scratch_install.sh"
 "$root/scripts/db-install.sh" >/dev/null
-# Every right of both databases and of the cluster's roles, as sorted lines (rights_snapshot.sql).
-snapshot() {
-  local db
-  for db in "$JVR_WEB_DB" "$JVR_YD_DB"; do
-    jvr_psql_super -d "$db" -tA -f "$root/tests/platform/db/rights_snapshot.sql" | sed "s/^/$db: /"
-  done
-}
-once=$(snapshot)
+once=$(rights_snapshot)
 # The rights an earlier version left: owners with CREATEROLE, routines and databases open to PUBLIC,
 # a definer on a path without pg_temp, the services' password routine and its list the owner's and in
 # his schema, the signal functions open to every login, a web database the YD services connect to,
@@ -46,14 +31,18 @@ GRANT EXECUTE ON FUNCTION pg_advisory_lock(bigint) TO PUBLIC, $JVR_WEB_PORTAL_US
 SQL
 jvr_psql_super -d "$JVR_YD_DB" -c "GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA $JVR_SCHEMA TO PUBLIC" >/dev/null
 "$root/scripts/db-install.sh" >/dev/null
-twice=$(snapshot)
+twice=$(rights_snapshot)
 if [ "$once" != "$twice" ]; then
   echo "the rights after the second install differ from those after the first (< once, > twice):" >&2
   diff <(printf '%s\n' "$once") <(printf '%s\n' "$twice") >&2 || true
   exit 1
 fi
-for db in "$JVR_WEB_DB" "$JVR_YD_DB"; do
-  broken=$(jvr_psql_super -d "$db" -tA -F ': ' -f "$root/tests/db/rights/catalog_rules.sql")
+# The catalog rules, as each owner on the schema's path, with the side's advisory grants.
+for side in web yd; do
+  db=$JVR_WEB_DB; [ "$side" = web ] || db=$JVR_YD_DB
+  broken=$({ echo "SELECT pg_catalog.set_config('jvr.advisory_grants', :'grants', false) \\gset zz_"
+             cat "$root/tests/db/rights/catalog_rules.sql"; } |
+           scratch_owner_psql "$db" -tA -F ': ' -v grants="$(jvr_advisory_grants "$side")")
   [ -z "$broken" ] || { printf '%s after the second install:\n%s\n' "$db" "$broken" >&2; exit 1; }
 done
 left=$(jvr_psql_super -d "$JVR_WEB_DB" -tAc "SELECT concat_ws(' ',
@@ -72,7 +61,7 @@ for db in "$JVR_WEB_DB" "$JVR_YD_DB"; do
   enc=$(jvr_psql_super -d "$db" -tAc "SELECT pg_encoding_to_char(encoding) || ' ' || datctype FROM pg_database WHERE datname = current_database()")
   [ "$enc" = "WIN1251 ru_RU.CP1251" ] || { echo "$db: $enc" >&2; exit 1; }
 done
-web=$(jvr_psql_super -d "$JVR_WEB_DB" -tAc "SELECT version FROM $JVR_SCHEMA.v_jvr_version_db")
-yd=$(jvr_psql_super -d "$JVR_YD_DB" -tAc "SELECT version FROM $JVR_SCHEMA.v_jvr_yd_version_db")
+web=$(scratch_owner_psql "$JVR_WEB_DB" -tAc "SELECT version FROM $JVR_SCHEMA.v_jvr_version_db")
+yd=$(scratch_owner_psql "$JVR_YD_DB" -tAc "SELECT version FROM $JVR_SCHEMA.v_jvr_yd_version_db")
 [[ $web == 2.9.2.0* && $yd == 2.9.2.0* ]] || { echo "versions: web '$web', yd '$yd'" >&2; exit 1; }
 echo "schema install: both databases built twice, versions $web / $yd, the same rights, an earlier version's taken back"

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -216,8 +217,8 @@ TEST_F(ExporterLockTest, ASecondExporterIsRefusedWhileTheFirstHoldsTheLock) {
   }
 }
 
-// A holder that is no exporter (the owner, who may name the lock) is named as far as the services'
-// login sees it: its program, its login and its server process.
+// A holder that is no exporter (the owner, who may name the lock) is named as another session, as far
+// as the services' login sees it: its program, its login and its server process.
 TEST_F(ExporterLockTest, AHolderThatIsNoExporterIsNamedByItsProgramLoginAndProcess) {
   for (const Side side : {Side::Web, Side::YD}) {
     SCOPED_TRACE(SideName(side));
@@ -234,7 +235,7 @@ TEST_F(ExporterLockTest, AHolderThatIsNoExporterIsNamedByItsProgramLoginAndProce
       ADD_FAILURE() << "the lock was taken beside its holder";
     } catch (const ExporterLockHeld& e) {
       EXPECT_EQ(std::string(e.what()),
-                fmt::format("Another exporter of database \"{}\" (schema {}) holds its export lock "
+                fmt::format("Another session of database \"{}\" (schema {}) holds its export lock "
                             "(ExporterLockTest owner, login {}, server process {})",
                             t.dbname, t.schema, params.user, pid));
     }
@@ -244,8 +245,9 @@ TEST_F(ExporterLockTest, AHolderThatIsNoExporterIsNamedByItsProgramLoginAndProce
 }
 
 // The lock's session ends (an administrator ended it, the connection broke). Before the next
-// export pass the lock is taken again when nobody took it meanwhile; when another exporter took it,
-// the service ends as a second instance, and the pass does not run.
+// export pass the lock is taken again when nobody took it meanwhile, and what the service settles
+// then (the packages a stopped pass left) is journalled; when another exporter took it, the service
+// ends as a second instance, and the pass does not run.
 TEST_F(ExporterLockTest, ALostLockIsTakenAgainBeforeTheNextPassOrEndsTheService) {
   struct Case {
     const char* name;
@@ -256,15 +258,23 @@ TEST_F(ExporterLockTest, ALostLockIsTakenAgainBeforeTheNextPassOrEndsTheService)
     const std::string name = "ExporterLockTest running";
     const std::string otherName = "ExporterLockTest other";
     std::vector<std::string> journal;
-    const ServiceDefinition service{};
+    ServiceDefinition service{};
+    int settled = 0;
+    service.takeUnfinished = [&settled](settings::TdmConnection&, const Writing&) {
+      ++settled;
+      return std::vector<std::string>{"{LEFT-1}", "{LEFT-2}"};
+    };
     const settings::TParamsStorage params = ServiceParams(Side::Web, kWebExchange);
     std::vector<std::pair<std::string, int>> ended;
     WorkerContext context{
         service, params, {},
         {},      false,  [&ended](std::string reason, int code) { ended.emplace_back(std::move(reason), code); }};
+    context.log = [&journal](std::string_view line, log::LogLevel) { journal.emplace_back(line); };
     context.exporterLock = ServiceLock(Side::Web, name, &journal);
     context.exporterLock->Take();
-    EXPECT_TRUE(MayExport(context));
+    settings::TdmConnection connection;
+    EXPECT_TRUE(MayExport(context, connection));
+    EXPECT_EQ(settled, 0) << "nothing is settled while the lock is held";
 
     EndSession(Side::Web, name);
     auto other = ServiceLock(Side::Web, otherName);
@@ -274,49 +284,71 @@ TEST_F(ExporterLockTest, ALostLockIsTakenAgainBeforeTheNextPassOrEndsTheService)
     const std::string lost = "Error: The export lock's session on " + guarded +
                              " was lost; nothing is exported until the lock is taken again";
     if (c.anotherStarted) {
-      EXPECT_FALSE(MayExport(context));
+      EXPECT_FALSE(MayExport(context, connection));
       EXPECT_EQ(ended, (std::vector<std::pair<std::string, int>>{
                            {"Error! Export stopped. " + Holder(Side::Web, otherName), service::kExitAlreadyRunning}}));
       EXPECT_EQ(journal, std::vector<std::string>{lost});
+      EXPECT_EQ(settled, 0);
     } else {
-      EXPECT_TRUE(MayExport(context));
+      EXPECT_TRUE(MayExport(context, connection));
       EXPECT_TRUE(ended.empty());
-      EXPECT_EQ(journal, (std::vector<std::string>{lost, "Export lock taken again: " + guarded}));
+      EXPECT_EQ(journal, (std::vector<std::string>{
+                             lost, "Export lock taken again: " + guarded,
+                             "Packages left unfinished when the export lock was lost, sent again by the next pass: "
+                             "{LEFT-1}, {LEFT-2}"}));
+      EXPECT_EQ(settled, 1);
       EXPECT_THROW(other->Take(), ExporterLockHeld);
     }
   }
 }
 
-// Inside a pass the guard answers at once: while the lock is held nothing is said; once its session
-// is lost, each step of the pass is refused (one journal line), and the lock is not taken again
-// before the next pass asks.
+// Every step of a pass that writes runs through the pass, which answers at once: while the lock is
+// held the step runs; once its session is lost, each step is refused (one journal line), and the
+// lock is not taken again before the next pass asks. The pass that was stopped stays stopped after
+// the lock was taken again: only the next pass writes. A pass bound to no lock runs every step.
 TEST_F(ExporterLockTest, ThePassesGuardStopsItOnceTheLockIsLost) {
   const std::string name = "ExporterLockTest guarded";
   std::vector<std::string> journal;
   const ServiceDefinition service{};
   const settings::TParamsStorage params = ServiceParams(Side::YD, kYdExchange);
   WorkerContext context{service, params, {}, {}, false, {}};
-  EXPECT_FALSE(ExportGuard(context)) << "no guard without a lock";
+  settings::TdmConnection connection;
+  int steps = 0;
+  const auto step = [&steps](const Writing&) { ++steps; };
+  const std::optional<ExportPass> unbound = MayExport(context, connection);
+  ASSERT_TRUE(unbound) << "no lock, no refusal";
+  unbound->Write(step);
+  EXPECT_EQ(steps, 1);
+
   context.exporterLock = ServiceLock(Side::YD, name, &journal);
   context.exporterLock->Take();
-  const std::function<void()> guard = ExportGuard(context);
-  ASSERT_TRUE(guard);
-  EXPECT_NO_THROW(guard());
+  const std::optional<ExportPass> pass = MayExport(context, connection);
+  ASSERT_TRUE(pass);
+  EXPECT_NO_THROW(pass->Write(step));
+  EXPECT_EQ(pass->Write([](const Writing&) { return 42; }), 42);
 
   EndSession(Side::YD, name);
   const std::string guarded = context.exporterLock->Guarded();
-  for (int step = 0; step < 2; ++step) {
+  const std::string refused = "The export lock of " + guarded + " was lost: this pass writes nothing more";
+  const auto expectRefused = [&](const char* when) {
     try {
-      guard();
-      ADD_FAILURE() << "a step ran without the lock";
+      pass->Write(step);
+      ADD_FAILURE() << "the pass wrote " << when;
     } catch (const ExportLockLost& e) {
-      EXPECT_EQ(std::string(e.what()), "The export lock of " + guarded + " was lost: this pass writes nothing more");
+      EXPECT_EQ(std::string(e.what()), refused) << when;
     }
-  }
+  };
+  expectRefused("without the lock");
+  expectRefused("without the lock, asked again");
+  EXPECT_EQ(steps, 2);
   EXPECT_EQ(journal, std::vector<std::string>{"Error: The export lock's session on " + guarded +
                                               " was lost; nothing is exported until the lock is taken again"});
-  EXPECT_TRUE(MayExport(context));
-  EXPECT_NO_THROW(guard());
+  const std::optional<ExportPass> next = MayExport(context, connection);
+  ASSERT_TRUE(next);
+  EXPECT_NO_THROW(next->Write(step));
+  EXPECT_EQ(steps, 3);
+  expectRefused("under the new hold, once stopped");
+  EXPECT_EQ(steps, 3);
 }
 
 }  // namespace

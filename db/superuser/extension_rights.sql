@@ -1,5 +1,6 @@
 -- What the extensions and the server bring into a database that no login may reach, run by the
--- superuser in each database after its schema (scripts/db-install.sh); safe to run again:
+-- superuser in each database after its schema (scripts/db-install.sh, on the path pg_catalog, pg_temp);
+-- safe to run again:
 --   * of orafce the project uses the `oracle` schema alone: PUBLIC loses its USAGE on every other
 --     schema of an extension (dbms_*, utl_file, plunit, plv*);
 --   * no routine that runs with its owner's rights and is not the project's (one of an extension, or
@@ -12,23 +13,23 @@ DECLARE
 BEGIN
   FOR r IN SELECT n.nspname, a.grantee
              FROM pg_catalog.pg_namespace n
-             JOIN pg_catalog.pg_depend d ON d.classid = 'pg_catalog.pg_namespace'::regclass AND d.objid = n.oid
+             JOIN pg_catalog.pg_depend d ON d.classid = 'pg_catalog.pg_namespace'::pg_catalog.regclass AND d.objid = n.oid
                                         AND d.deptype = 'e'
              CROSS JOIN LATERAL pg_catalog.aclexplode(n.nspacl) a
             WHERE n.nspname <> 'oracle' AND a.grantee <> n.nspowner LOOP
-    EXECUTE format('REVOKE ALL ON SCHEMA %I FROM %s', r.nspname,
-                   CASE WHEN r.grantee = 0 THEN 'PUBLIC' ELSE quote_ident(pg_catalog.pg_get_userbyid(r.grantee)) END);
+    EXECUTE pg_catalog.format('REVOKE ALL ON SCHEMA %I FROM %s', r.nspname,
+                   CASE WHEN r.grantee = 0 THEN 'PUBLIC' ELSE pg_catalog.quote_ident(pg_catalog.pg_get_userbyid(r.grantee)) END);
   END LOOP;
 
-  FOR r IN SELECT DISTINCT p.oid::regprocedure AS sig, a.grantee
+  FOR r IN SELECT DISTINCT p.oid::pg_catalog.regprocedure AS sig, a.grantee
              FROM pg_catalog.pg_proc p
              CROSS JOIN LATERAL pg_catalog.aclexplode(coalesce(p.proacl, pg_catalog.acldefault('f', p.proowner))) a
             WHERE p.prosecdef AND a.grantee <> p.proowner
               AND ((SELECT o.rolsuper FROM pg_catalog.pg_roles o WHERE o.oid = p.proowner)
                    OR EXISTS (SELECT 1 FROM pg_catalog.pg_depend d
-                               WHERE d.classid = 'pg_catalog.pg_proc'::regclass AND d.objid = p.oid AND d.deptype = 'e')) LOOP
-    EXECUTE format('REVOKE ALL ON ROUTINE %s FROM %s', r.sig,
-                   CASE WHEN r.grantee = 0 THEN 'PUBLIC' ELSE quote_ident(pg_catalog.pg_get_userbyid(r.grantee)) END);
+                               WHERE d.classid = 'pg_catalog.pg_proc'::pg_catalog.regclass AND d.objid = p.oid AND d.deptype = 'e')) LOOP
+    EXECUTE pg_catalog.format('REVOKE ALL ON ROUTINE %s FROM %s', r.sig,
+                   CASE WHEN r.grantee = 0 THEN 'PUBLIC' ELSE pg_catalog.quote_ident(pg_catalog.pg_get_userbyid(r.grantee)) END);
   END LOOP;
 END
 $$;

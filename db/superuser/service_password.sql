@@ -1,5 +1,5 @@
 -- The routine that sets the password of a side's exchange services' login, run by the cluster's
--- superuser from scripts/db-install.sh (variables: schema, function, login, admin). The administration
+-- superuser from scripts/db-install.sh on the path pg_catalog, pg_temp (variables: schema, function, login, admin). The administration
 -- program calls it, named with its schema (jvr_service_passwords.<function>), when it writes the
 -- services' Connection.ini.
 --
@@ -18,7 +18,7 @@
 CREATE SCHEMA IF NOT EXISTS jvr_service_passwords AUTHORIZATION jvr_service_passwords;
 ALTER SCHEMA jvr_service_passwords OWNER TO jvr_service_passwords;
 -- Only the administration login uses the schema, and nobody but its role creates in it.
-SELECT format('REVOKE ALL ON SCHEMA jvr_service_passwords FROM %s',
+SELECT pg_catalog.format('REVOKE ALL ON SCHEMA jvr_service_passwords FROM %s',
               CASE WHEN a.grantee = 0 THEN 'PUBLIC' ELSE pg_catalog.quote_ident(pg_catalog.pg_get_userbyid(a.grantee)) END)
   FROM pg_catalog.pg_namespace n, pg_catalog.aclexplode(n.nspacl) a
  WHERE n.nspname = 'jvr_service_passwords' AND a.grantee <> n.nspowner \gexec
@@ -58,14 +58,14 @@ BEGIN
      OR p_verifier !~ '^SCRAM-SHA-256\$[0-9]+:[A-Za-z0-9+/=]+\$[A-Za-z0-9+/=]+:[A-Za-z0-9+/=]+$' THEN
     RAISE EXCEPTION 'The password must be given as a SCRAM-SHA-256 verifier' USING ERRCODE = '22023';
   END IF;
-  EXECUTE format('ALTER ROLE %I PASSWORD %L', p_login, p_verifier);
+  EXECUTE pg_catalog.format('ALTER ROLE %I PASSWORD %L', p_login, p_verifier);
 END
 $$;
 ALTER FUNCTION jvr_service_passwords.:"function"(varchar, varchar) OWNER TO jvr_service_passwords;
 REVOKE ALL ON FUNCTION jvr_service_passwords.:"function"(varchar, varchar) FROM PUBLIC;
 -- Taken back from every other login that held it once.
-SELECT format('REVOKE ALL ON FUNCTION %s FROM %I', p.oid::regprocedure, pg_catalog.pg_get_userbyid(a.grantee))
+SELECT pg_catalog.format('REVOKE ALL ON FUNCTION %s FROM %I', p.oid::pg_catalog.regprocedure, pg_catalog.pg_get_userbyid(a.grantee))
   FROM pg_catalog.pg_proc p, pg_catalog.aclexplode(p.proacl) a
- WHERE p.oid = format('jvr_service_passwords.%I(varchar, varchar)', :'function')::regprocedure
+ WHERE p.oid = pg_catalog.format('jvr_service_passwords.%I(varchar, varchar)', :'function')::pg_catalog.regprocedure
    AND a.grantee NOT IN (0, p.proowner) AND pg_catalog.pg_get_userbyid(a.grantee) <> :'admin' \gexec
 GRANT EXECUTE ON FUNCTION jvr_service_passwords.:"function"(varchar, varchar) TO :"admin";
