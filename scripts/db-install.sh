@@ -21,8 +21,14 @@ create_side() {
   # The database's defaults are the installer's alone: the owner may set any (a role, read-only
   # transactions, timeouts), and they would hold in the superuser's sessions too. Every path searches
   # temporary objects last, so that none stands in for one of the schema's.
+  # The cluster's time zone is the database's own too, read where no login's default reaches: a
+  # program session whose login gave itself another zone is put back to it (platform/db,
+  # Session::Connect), so the times the schema writes stay the server's.
+  local zone
+  zone=$(jvr_psql_super -d postgres -tAc "SHOW TimeZone")
   jvr_psql_super -d postgres -c "ALTER DATABASE $db RESET ALL" \
-    -c "ALTER DATABASE $db SET search_path = $JVR_SCHEMA, oracle, public, pg_temp"
+    -c "ALTER DATABASE $db SET search_path = $JVR_SCHEMA, oracle, public, pg_temp" \
+    -c "ALTER DATABASE $db SET TimeZone = '$zone'"
   jvr_psql_super -d "$db" -v schema="$JVR_SCHEMA" -v role="$role" <<'SQL'
 CREATE EXTENSION IF NOT EXISTS orafce SCHEMA public;
 CREATE EXTENSION IF NOT EXISTS pgcrypto SCHEMA public;

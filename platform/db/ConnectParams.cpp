@@ -7,6 +7,7 @@
 #include <poll.h>
 
 #include <locale.h>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <clocale>
@@ -85,13 +86,12 @@ bool WaitForSocket(pg_conn* conn, bool forReading, std::chrono::steady_clock::ti
 
 }  // namespace
 
-std::string SessionStartOptions(int statementTimeoutMs) {
+std::string SessionStartOptions(int statementTimeoutMs, int lockTimeoutMs) {
   // name, value (a space in a value is escaped with a backslash in the startup parameter)
   static constexpr std::pair<const char*, const char*> kFixed[] = {
       {"default_transaction_read_only", "off"},
       {"default_transaction_isolation", "read\\ committed"},
       {"default_transaction_deferrable", "off"},
-      {"lock_timeout", "0"},
       {"idle_in_transaction_session_timeout", "0"},
       {"idle_session_timeout", "0"},
       {"DateStyle", "ISO"},
@@ -100,8 +100,18 @@ std::string SessionStartOptions(int statementTimeoutMs) {
       {"bytea_output", "hex"},
       {"standard_conforming_strings", "on"},
       {"plpgsql.extra_errors", "none"},
+      // An error ends the session (FATAL) when on.
+      {"exit_on_error", "off"},
+      // A library the server cannot load refuses every connection; the cluster-wide ones are
+      // session_preload_libraries, which only the superuser sets.
+      {"local_preload_libraries", ""},
+      // An array literal's NULL read as the text "NULL".
+      {"array_nulls", "on"},
+      // On a network, a connection the kernel drops after a millisecond's delay.
+      {"tcp_user_timeout", "0"},
   };
-  std::string options = fmt::format("-c statement_timeout={}", statementTimeoutMs > 0 ? statementTimeoutMs : 0);
+  std::string options = fmt::format("-c statement_timeout={} -c lock_timeout={}", std::max(statementTimeoutMs, 0),
+                                    std::max(lockTimeoutMs, 0));
   for (const auto& [name, value] : kFixed) options += fmt::format(" -c {}={}", name, value);
   return options;
 }
@@ -132,7 +142,7 @@ void ConnectParams::ToKeywords(std::vector<std::string>& keys, std::vector<std::
   add("application_name", applicationName);
   add("connect_timeout", std::to_string(connectTimeoutSeconds > 0 ? connectTimeoutSeconds : 10));
   add("client_encoding", "UTF8");
-  add("options", SessionStartOptions(statementTimeoutMs));
+  add("options", SessionStartOptions(statementTimeoutMs, lockTimeoutMs));
   // A dead peer is noticed within about a minute instead of the system's two hours.
   add("keepalives", "1");
   add("keepalives_idle", "30");

@@ -21,6 +21,7 @@ struct ConnectParams {
   std::string applicationName = ProgramApplicationName();
   int connectTimeoutSeconds = 10;
   int statementTimeoutMs = 0;  // 0: no limit
+  int lockTimeoutMs = 0;       // how long a statement waits for a lock another session holds; 0: no limit
 
   // Builds the params for host, port and database name directly.
   static ConnectParams ForHost(const std::string& host, const std::string& port, const std::string& dbname,
@@ -35,10 +36,11 @@ struct ConnectParams {
 // The session settings every program relies on, as the libpq startup parameter "options": they
 // take precedence over the defaults a login may give itself (ALTER ROLE ... SET, which PostgreSQL
 // lets every role do for itself), so that no login's session is made read only, serializable,
-// timed out or given another date or number format by whoever shares the login. The statement
-// timeout is `statementTimeoutMs` (0: none). The time zone and the locale are the server's, the
-// search path is set after connecting (Session::Connect).
-[[nodiscard]] std::string SessionStartOptions(int statementTimeoutMs);
+// timed out, ended by its first error, refused at connect or given another date or number format
+// by whoever shares the login. The statement and lock timeouts are the program's (0: none). The locale
+// is the server's; the search path, and the time zone and commit durability when a login gave
+// itself its own, are set after connecting (Session::Connect).
+[[nodiscard]] std::string SessionStartOptions(int statementTimeoutMs, int lockTimeoutMs = 0);
 
 struct PgConnDeleter {
   void operator()(pg_conn* conn) const noexcept;

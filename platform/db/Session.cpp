@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/db/LockWait.h"
 #include "platform/db/RoutineSignature.h"
 #include "platform/text/Utf8.h"
 
@@ -72,6 +73,28 @@ SELECT n.nspname, p.proname, p.proretset, format_type(p.prorettype, NULL), p.pro
  ORDER BY array_position(current_schemas(false), n.nspname), p.pronargs
 )SQL";
 
+// The settings whose right value the startup options cannot name, because it is the server's own,
+// taken back from a login's own default (ALTER ROLE ... SET, also IN DATABASE; it shows as
+// pg_settings.reset_val too): the time zone that every localtimestamp the schema writes and
+// compares is read in, which is the database's own (the installer records the cluster's zone
+// there; only the owner and the superuser set it) or else the zone the server stamps its log with
+// (only its configuration sets that); and commit durability (a service that moves a file away
+// after a commit counts on the commit surviving a crash). Names are the catalog's, whatever the
+// search path.
+constexpr const char* kServerOwnSettings = R"SQL(
+WITH own AS (
+  SELECT pg_catalog.substr(c, pg_catalog.strpos(c, '=') + 1) AS zone
+    FROM pg_catalog.pg_db_role_setting d, pg_catalog.unnest(d.setconfig) AS c
+   WHERE d.setrole = 0
+     AND d.setdatabase = (SELECT oid FROM pg_catalog.pg_database WHERE datname = pg_catalog.current_database())
+     AND pg_catalog.lower(pg_catalog.split_part(c, '=', 1)) = 'timezone')
+SELECT pg_catalog.set_config(s.name, v.setting, false)
+  FROM pg_catalog.pg_settings s
+  JOIN (VALUES ('TimeZone', coalesce((SELECT zone FROM own), pg_catalog.current_setting('log_timezone'))),
+               ('synchronous_commit', 'on')) AS v (name, setting) ON v.name = s.name
+ WHERE s.source IN ('user', 'database user')
+)SQL";
+
 }  // namespace
 
 Field CallResult::Out(std::string_view name) const {
@@ -105,6 +128,7 @@ void Session::Connect() {
   signatures_.clear();
   prepared_.clear();
   // The other settings the programs rely on came with the connection (SessionStartOptions).
+  Execute(kServerOwnSettings);
   if (!params_.schema.empty()) {
     Execute("SELECT set_config('search_path', :path, false)",
             Params{{"path", QuoteIdent(text::AsciiLower(params_.schema)) + ", oracle, public"}});
@@ -180,6 +204,25 @@ void Session::Rollback() {
   Run("ROLLBACK", {});
 }
 
+std::string Session::LockWaitLine(const LockWaitTarget& target) const {
+  std::vector<std::string> holders;
+  try {
+    // The holders are looked up by a session of their own: this one may be in a failed unit of
+    // work or amid a pipeline. It waits for nothing.
+    ConnectParams params = params_;
+    params.statementTimeoutMs = 5000;
+    params.lockTimeoutMs = 1000;
+    Session lookup(std::move(params));
+    lookup.Connect();
+    holders = LockHolders(lookup, target, conn_ ? PQbackendPID(conn_.get()) : 0);
+  } catch (const std::exception&) {
+  }
+  std::string line = "waiting for " + target.Describe();
+  if (holders.empty()) return line + "; its holder is not in view";
+  for (std::size_t i = 0; i < holders.size(); ++i) line += (i == 0 ? "; held by " : "; ") + holders[i];
+  return line;
+}
+
 DbError Session::ErrorFromResult(const pg_result* result) const {
   const bool lost = !conn_ || PQstatus(conn_.get()) != CONNECTION_OK;
   const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
@@ -196,6 +239,10 @@ DbError Session::ErrorFromResult(const pg_result* result) const {
   ErrorClass c = ClassifySqlState(state, detail ? detail : "", table ? table : "");
   std::string message = primary ? primary : Trimmed(PQresultErrorMessage(result));
   if (detail) message += std::string(" (") + detail + ")";
+  if (!lost && IsLockTimeout(state, message)) {
+    const char* context = PQresultErrorField(result, PG_DIAG_CONTEXT);
+    message += " (" + LockWaitLine(LockWaitTargetOf(context ? context : "")) + ")";
+  }
   return DbError(c.oraCode, state, message, c.transient || lost, c.connectionLost || lost);
 }
 

@@ -21,6 +21,7 @@ namespace jvr::db {
 
 class Pipeline;
 struct RoutineSignature;
+struct LockWaitTarget;
 
 // The answer of a routine call. A function's value is the column RESULT; out parameters are
 // columns named after them (upper case); a routine that hands back P_DATASET gives its rows.
@@ -136,6 +137,9 @@ class Session {
   RowSet Run(const std::string& sql, const std::vector<std::optional<std::string>>& values);
   void RunEach(const std::string& sql, const std::vector<std::optional<std::string>>& values, const RowSink& sink);
   [[nodiscard]] DbError ErrorFromResult(const pg_result* result) const;
+  // What a statement that gave up waiting for a lock waited for and, as far as the login sees,
+  // who holds it: "waiting for a row of t in f; held by <session>" (LockWait.h).
+  [[nodiscard]] std::string LockWaitLine(const LockWaitTarget& target) const;
   const RoutineSignature& Signature(std::string_view routine);
   [[nodiscard]] std::string BindArguments(const RoutineSignature& sig, std::string_view routine, const Params& params,
                                           BoundCall& call) const;

@@ -1,5 +1,7 @@
 #include "platform/settings/SiteSettings.h"
 
+#include <algorithm>
+
 #include <cstdlib>
 
 #include "platform/text/Cp1251.h"
@@ -130,6 +132,12 @@ std::uint64_t SiteSettings::MaxUnpackedSize() const {
 
 std::uint64_t SiteSettings::MaxUnpackRatio() const {
   return ReadPositive(kLimits, "MaxUnpackRatio", site_defaults::kMaxUnpackRatio);
+}
+
+int SiteSettings::LockWaitMs() const {
+  constexpr std::uint64_t kDaySeconds = 86'400;
+  return static_cast<int>(
+      std::min(ReadPositive(kLimits, "LockWaitSeconds", site_defaults::kLockWaitSeconds), kDaySeconds) * 1000);
 }
 
 }  // namespace jvr::site

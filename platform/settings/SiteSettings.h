@@ -43,6 +43,9 @@ class SiteSettingsError : public std::runtime_error {
 //   MaxUnpackedMB=4096      all entries of one archive, unpacked
 //   MaxUnpackRatio=500      unpacked bytes per byte of the archive (package XML of very
 //                           alike records reaches about 130; deflate cannot pass 1032)
+//   LockWaitSeconds=30      how long a statement of an exchange service waits for a lock that
+//                           another session holds before its step gives up (the next pass
+//                           does the work)
 //
 // Secrets come back as the single-byte (Windows-1251) strings that the crypto routines work on.
 // The file is read once, when the object is made; make a new object to see later changes.
@@ -87,6 +90,9 @@ class SiteSettings {
   [[nodiscard]] std::uint64_t MaxXmlElementSize() const;
   [[nodiscard]] std::uint64_t MaxUnpackedSize() const;
   [[nodiscard]] std::uint64_t MaxUnpackRatio() const;
+  // [LIMITS] LockWaitSeconds in milliseconds (at most a day); not a positive whole number: throws
+  // SiteSettingsError.
+  [[nodiscard]] int LockWaitMs() const;
 
  private:
   std::filesystem::path file_;
@@ -113,6 +119,7 @@ inline constexpr std::string_view kKeyStore = "/var/lib/jvr/keys";
 inline constexpr std::uint64_t kMaxXmlElementMB = 32;
 inline constexpr std::uint64_t kMaxUnpackedMB = 4096;
 inline constexpr std::uint64_t kMaxUnpackRatio = 500;
+inline constexpr std::uint64_t kLockWaitSeconds = 30;
 }  // namespace site_defaults
 
 }  // namespace jvr::site

@@ -88,6 +88,11 @@ bool TParamsStorage::ReadConnectionIni(const std::filesystem::path& home, const 
   if (server.empty() || schema.empty() || encryptedUser.empty() || encryptedPassword.empty() || oraHome == -1) {
     return false;
   }
+  try {
+    lockWaitMs = site.LockWaitMs();
+  } catch (const site::SiteSettingsError& e) {
+    throw SettingsError(e.what());
+  }
   const std::string passPhrase = profile_->side == Side::Web ? site.PassPhraseWeb() : site.PassPhraseYD();
   userName = Decrypt(encryptedUser, passPhrase, profile_->decryptUserError);
   password = Decrypt(encryptedPassword, passPhrase, profile_->decryptPasswordError);
@@ -106,6 +111,7 @@ void TParamsStorage::SetupConnection(TdmConnection& connection) const {
   connection.schema = schema;
   connection.userName = userName;
   connection.password = password;
+  connection.lockTimeoutMs = lockWaitMs;
 }
 
 std::string TParamsStorage::GetParam(std::string_view name, TdmConnection& connection, bool required) const {

@@ -9,10 +9,7 @@
 
 #include "exchange/common/log/Log.h"
 #include "exchange/common/settings/ServiceProfile.h"
-
-namespace jvr::site {
-class SiteSettings;
-}  // namespace jvr::site
+#include "platform/settings/SiteSettings.h"
 
 namespace jvr::settings {
 
@@ -49,7 +46,10 @@ class TParamsStorage {
   std::string schema;
   std::string userName;
   std::string password;
-  // Gives a connection the server, Oracle home, schema, user name and password read here.
+  // How long a statement waits for a lock another session holds (the site settings' [LIMITS]
+  // LockWaitSeconds, read with Connection.ini).
+  int lockWaitMs = static_cast<int>(site::site_defaults::kLockWaitSeconds * 1000);
+  // Gives a connection the server, Oracle home, schema, user name, password and lock wait read here.
   void SetupConnection(TdmConnection& connection) const;
 
   std::string logFolderSetting;     // the [LOG] key as written

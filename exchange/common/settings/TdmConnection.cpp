@@ -17,6 +17,7 @@ void TdmConnection::Connect() {
   params.applicationName = applicationName;
   params.connectTimeoutSeconds = connectTimeoutSeconds;
   params.statementTimeoutMs = statementTimeoutMs;
+  params.lockTimeoutMs = lockTimeoutMs;
   auto session = std::make_unique<db::Session>(std::move(params));
   try {
     session->Connect();

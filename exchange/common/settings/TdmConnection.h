@@ -27,6 +27,7 @@ class TdmConnection {
   std::string applicationName = "jvr";
   int connectTimeoutSeconds = 10;
   int statementTimeoutMs = 0;  // 0: no limit
+  int lockTimeoutMs = 0;       // how long a statement waits for another session's lock; 0: no limit
 
   TdmConnection() = default;
   ~TdmConnection();

@@ -8,6 +8,7 @@
 #include "admin/web/WebAdminSide.h"
 #include "admin/yd/YDAdminSide.h"
 #include "platform/db/DbError.h"
+#include "platform/db/ServerSession.h"
 #include "platform/db/UnitOfWork.h"
 #include "tests/db/rights/RightsTestKit.h"
 #include "tests/db/web/WebAdminDb.h"
@@ -123,6 +124,139 @@ TEST_F(RegionalLogin, NoLoginsOwnReadOnlyDefaultReachesThePrograms) {
     auto session = dbrights::test::Open(login.params);
     EXPECT_EQ(FirstValue(*session, "select current_setting('transaction_read_only')"), "off") << login.name;
   }
+}
+
+struct SessionBreaker {
+  const char* setting;
+  const char* attack;  // what the login gives itself
+  const char* check;   // true in a session of the programs nevertheless
+};
+
+// The shared regional login and the services' logins give themselves defaults (half of them in
+// their database only) that would end a program session at its first error, refuse every session
+// of the login, journal its times in another zone, lose its commits in a crash or change how its
+// texts and arrays are read. A program session still connects, survives an error and writes the
+// server's time; the journal of a regional administrator's parameter change bears it too.
+TEST_F(RegionalLogin, NoLoginsOwnDefaultEndsRefusesOrMisleadsAProgramSession) {
+  const SessionBreaker breakers[] = {
+      {"exit_on_error", "on", "current_setting('exit_on_error') = 'off'"},
+      {"local_preload_libraries", "'missing'", "current_setting('local_preload_libraries') = ''"},
+      {"TimeZone", "'Pacific/Kiritimati'", "current_setting('TimeZone') <> 'Pacific/Kiritimati'"},
+      {"synchronous_commit", "off", "current_setting('synchronous_commit') = 'on'"},
+      {"client_encoding", "'WIN1251'", "current_setting('client_encoding') = 'UTF8'"},
+      {"array_nulls", "off", "('{NULL}'::text[])[1] is null"},
+      {"tcp_user_timeout", "1", "current_setting('tcp_user_timeout') = '0'"},
+  };
+  const Login logins[] = {
+      {"wge_sfehxqn", Side::Web, jvr::test::TestConnectParams(WebLogin::Manager)},
+      {"jvr_web_exch", Side::Web, jvr::test::TestConnectParams(WebLogin::Exchange)},
+      {"jvr_yd_exch", Side::YD, jvr::test::TestConnectParams(YdLogin::Exchange)},
+  };
+  for (const Login& login : logins) {
+    const Afterwards undo{[&login] { ResetRoleDefaults(login.params.user); }};
+    {
+      auto attacker = dbrights::test::Open(login.params);
+      const std::string database = jvr::test::TestDatabase(login.side).dbname;
+      for (const SessionBreaker& b : breakers) {
+        const bool inDatabase = (&b - breakers) % 2 == 1;
+        EXPECT_NO_THROW(attacker->Execute(std::string("alter role current_user ") +
+                                          (inDatabase ? "in database " + database + " " : std::string()) + "set " +
+                                          b.setting + " = " + b.attack))
+            << login.name << ", " << b.setting;
+      }
+    }
+    ASSERT_NE(RoleDefaults(login.params.user), "") << login.name;
+
+    const std::string serverTime =
+        FirstValue(*jvr::test::OpenSuperuserSession(login.side), "select localtimestamp(0)::text");
+    std::unique_ptr<db::Session> session;
+    ASSERT_NO_THROW(session = dbrights::test::Open(login.params)) << login.name;
+    for (const SessionBreaker& b : breakers) {
+      EXPECT_EQ(FirstValue(*session, std::string("select ") + b.check), "t") << login.name << ", " << b.setting;
+    }
+    EXPECT_EQ(FailureState(*session, "select 1 / 0"), "22012") << login.name;
+    EXPECT_EQ(FirstValue(*session, "select 1"), "1") << login.name;
+    EXPECT_EQ(FirstValue(*session, "select abs(extract(epoch from localtimestamp(0) - :t::timestamp)) < 60",
+                         db::Params{{"t", serverTime}}),
+              "t")
+        << login.name << " against the server's " << serverTime;
+  }
+}
+
+// A regional administrator whose login journals in another zone: his parameter change is journalled
+// at the server's time, as the journal window shows every other one.
+TEST_F(RegionalLogin, AParameterChangeIsJournalledAtTheServersTimeWhateverTheLoginsZone) {
+  const Afterwards undo{[] { ResetRoleDefaults("wge_sfehxqn"); }};
+  (void)Open(WebLogin::Manager)->Execute("alter role current_user set TimeZone = 'Pacific/Kiritimati'");
+  auto superuser = jvr::test::OpenSuperuserSession(Side::Web);
+  const std::string before = FirstValue(*superuser, "select jvr_utils__get_jvr_configs('IntervalWeb')");
+  const std::string changed = before == "17" ? "18" : "17";
+
+  auto manager = OpenManager(kManagerA, kPasswordA);
+  const Afterwards restore{[&manager, &before] {
+    (void)manager->Execute("select jvr_utils__set_jvr_configs('IntervalWeb', :v)", db::Params{{"v", before}});
+  }};
+  (void)manager->Execute("select jvr_utils__set_jvr_configs('IntervalWeb', :v)", db::Params{{"v", changed}});
+  EXPECT_EQ(FirstValue(*superuser,
+                       "select abs(extract(epoch from localtimestamp(0) - journal_date)) < 60 "
+                       "from jvr_web_events_journal where param_name = 'IntervalWeb' and param_value_after = :v "
+                       "order by journal_id desc limit 1",
+                       db::Params{{"v", changed}}),
+            "t");
+}
+
+// What PostgreSQL keeps from a login's own defaults: the libraries every session loads and the
+// limit of its temporary files are the superuser's to set (42501, nothing set).
+TEST_F(RegionalLogin, NoLoginGivesItselfTheSuperusersSessionSettings) {
+  for (const Login& login : EveryLoginAndOwner()) {
+    const Afterwards undo{[&login] { ResetRoleDefaults(login.params.user); }};
+    auto session = dbrights::test::Open(login.params);
+    for (const char* sql : {"alter role current_user set session_preload_libraries = 'missing'",
+                            "alter role current_user set temp_file_limit = 1"}) {
+      EXPECT_EQ(FailureState(*session, sql), "42501") << login.name << ": " << sql;
+    }
+    EXPECT_EQ(RoleDefaults(login.params.user), "") << login.name;
+  }
+}
+
+// A regional administrator's unit of work left open after showing his emitent's points of sale
+// holds the emitent's row that the web import dates last: the services' call gives up within their
+// lock bound, names the row and the administrator's session and changes nothing; once his work
+// ended, the same call goes through.
+TEST_F(RegionalLogin, ItsOpenUnitOfWorkHoldsUpTheServicesOnlyWithinTheirLockBound) {
+  auto manager = OpenManager(kManagerA, kPasswordA);
+  manager->StartTransaction();
+  (void)manager->Execute("select jvr_utils__set_pos_visible(:e, 1)", db::Params{{"e", std::int64_t{kEmitentA}}});
+  const std::int64_t managerPid = manager->Query("select pg_backend_pid() as pid").First("PID").AsInt();
+
+  db::ConnectParams bounded = jvr::test::TestConnectParams(WebLogin::Exchange);
+  bounded.lockTimeoutMs = 300;
+  db::Session service(bounded);
+  service.Connect();
+  const db::Params emitent{{"P_EMITENT_ID_WEB", std::int64_t{kEmitentA}}};
+  const std::string lastUpdate = "select coalesce(last_update::text, '') from jvr_emitent where emitent_id_web = :e";
+  auto superuser = jvr::test::OpenSuperuserSession(Side::Web);
+  const std::string before = FirstValue(*superuser, lastUpdate, db::Params{{"e", std::int64_t{kEmitentA}}});
+  try {
+    db::CallInUnitOfWork(service, "JVR_EXP_UTILS.SET_LAST_UPDATE", emitent);
+    ADD_FAILURE() << "the call did not wait";
+  } catch (const db::DbError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "ORA-00054: canceling statement due to lock timeout (waiting for a row of jvr_emitent in "
+              "jvr_exp_utils__set_last_update; held by " +
+                  db::FindServerSession(service, managerPid).value_or(db::ServerSession{}).Describe() + ")");
+    EXPECT_TRUE(e.transient());
+  }
+  EXPECT_EQ(FirstValue(*superuser, lastUpdate, db::Params{{"e", std::int64_t{kEmitentA}}}), before);
+
+  EXPECT_NE(db::FindServerSession(service, managerPid)
+                .value_or(db::ServerSession{})
+                .Describe()
+                .find("login wge_sfehxqn, server process"),
+            std::string::npos);
+
+  manager->Rollback();
+  EXPECT_NO_THROW(db::CallInUnitOfWork(service, "JVR_EXP_UTILS.SET_LAST_UPDATE", emitent));
 }
 
 // No login ends or cancels a session, not even one of its own login (another region's, another

@@ -5,6 +5,7 @@
 #include "exchange/common/package/DateTime.h"
 #include "exchange/webin/import/MainDataModule.h"
 #include "exchange/webin/import/PackageManager.h"
+#include "platform/db/ServerSession.h"
 #include "tests/exchange/webin/WebInFixture.h"
 #include "tests/testutils/TempDir.h"
 
@@ -196,6 +197,43 @@ TEST_F(PackageManagerTest, TransientFailureKeepsThePackageQueuedUntilRetriesRunO
   EXPECT_NE(status.find("; retries exhausted"), std::string::npos) << status;
   EXPECT_TRUE(JournalHas("; retries exhausted"));
   blocker->session().Rollback();
+}
+
+// An administrator's unit of work left open after showing the issuer's points of sale holds the
+// issuer's row that the import dates last: the import gives up within the services' lock bound with
+// a line that names the row and the administrator's session, imports nothing and keeps the package
+// queued; once the administrator's work ended, the next attempt imports the package once.
+TEST_F(PackageManagerTest, AnAdministratorsOpenUnitOfWorkHoldsUpTheImportOnlyWithinTheLockBound) {
+  const int webId = RegisterEmitent(kEmitent, false);
+  const fs::path file = MakePackage({});
+  ASSERT_TRUE(webin::TdmMainDataModule::AddFileToOrderList(connection, file));
+  db::Session admin(jvr::test::TestConnectParams(jvr::test::WebLogin::Admin));
+  admin.Connect();
+  admin.StartTransaction();
+  admin.Execute("SELECT jvr_utils__set_pos_visible(:e, 1)", db::Params{{"e", webId}});
+  const std::int64_t adminPid = admin.Query("SELECT pg_backend_pid() AS pid").First("PID").AsInt();
+
+  connection.Disconnect();
+  connection.lockTimeoutMs = 300;
+  connection.Connect();
+  TPackageManager manager(importFolder, {}, Log());
+  manager.SetSettleTime(std::chrono::milliseconds(0));
+  EXPECT_TRUE(manager.ProcessNext(connection));
+  EXPECT_TRUE(
+      JournalHas("ORA-00054: canceling statement due to lock timeout (waiting for a row of jvr_emitent in "
+                 "jvr_exp_utils__set_last_update; held by " +
+                 db::FindServerSession(connection.session(), adminPid).value_or(db::ServerSession{}).Describe() + ")"))
+      << JournalText();
+  EXPECT_EQ(ServicesOf(kEmitent), 0);
+  EXPECT_TRUE(fs::exists(file));
+  EXPECT_NE(OrderListStatus(file).find("QUEUED: "), std::string::npos) << OrderListStatus(file);
+
+  admin.Rollback();
+  connection.session().Execute("UPDATE jvr_import_order_list SET next_attempt = NULL WHERE full_file_name = :f",
+                               db::Params{{"f", file.string()}});
+  EXPECT_TRUE(manager.ProcessNext(connection));
+  EXPECT_EQ(ServicesOf(kEmitent), 3);
+  EXPECT_EQ(FilesIn(importFolder / "Back"), std::vector<std::string>{file.filename().string()});
 }
 
 // An import folder that cannot be written is the machine's fault, not the package's: even past the

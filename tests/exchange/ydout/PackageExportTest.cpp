@@ -12,10 +12,12 @@
 #include "exchange/ydout/export/Mapper.h"
 #include "exchange/ydout/export/PackageExport.h"
 #include "platform/crypto/KeyStore.h"
+#include "platform/db/ServerSession.h"
 #include "platform/db/Session.h"
 #include "tests/exchange/ydout/ExportFixture.h"
 #include "tests/exchange/ydout/YdTestDatabase.h"
 #include "tests/testutils/TempDir.h"
+#include "tests/testutils/TestDatabase.h"
 
 namespace jvr::ydout {
 namespace {
@@ -55,6 +57,69 @@ TEST_F(PackageExportTest, PackageReachesTheSharedFolderWithItsEntriesAndIsMarked
   EXPECT_FALSE(fs::exists(dir_ / "export" / fs::path(name).replace_extension(".zip")));
   EXPECT_EQ(journal_.front(), "Packageid = " + id);
   EXPECT_EQ(journal_.back(), "-----------------------");
+}
+
+// How often `part` stands in `text`.
+std::size_t Occurrences(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+  return n;
+}
+
+// An administrator's unit of work left open after changing a client holds the change lock that a
+// package's registration takes: the services' export gives up within their lock bound with a line
+// that names the lock and its holder, registers and writes nothing, and once the administrator's
+// work ended the next package carries every change once.
+TEST_F(PackageExportTest, AnAdministratorsOpenUnitOfWorkHoldsUpTheExportOnlyWithinTheLockBound) {
+  db::Session admin(jvr::test::TestConnectParams(jvr::test::YdLogin::Admin));
+  admin.Connect();
+  admin.StartTransaction();
+  admin.Execute("select jvr_export_out_pack__set_export_to_web(1001, 1, 0, 1)");
+  const std::int64_t adminPid = admin.Query("select pg_backend_pid() as pid").First("PID").AsInt();
+
+  db::ConnectParams bounded = jvr::test::TestConnectParams(jvr::test::YdLogin::Exchange);
+  bounded.lockTimeoutMs = 300;
+  db::Session service(bounded);
+  service.Connect();
+  const ExportContext context{
+      service, settings_, nullptr, {}, [this](std::string_view m, log::LogLevel) { journal_.emplace_back(m); }};
+  std::string stopped;
+  {
+    TEmitentPackageExport exportJob(context);
+    stopped = exportJob.PackageId();
+    EXPECT_THROW(exportJob.Export(), db::DbError);
+  }
+  EXPECT_TRUE(
+      Journalled("Error: ORA-00054: canceling statement due to lock timeout (waiting for "
+                 "pg_advisory_xact_lock(yd_change_lock_key()) in jvr_export_out_pack__add_entries_to_package; "
+                 "held by " +
+                 db::FindServerSession(service, adminPid).value_or(db::ServerSession{}).Describe() + ")"))
+      << ::testing::PrintToString(journal_);
+  EXPECT_NE(db::FindServerSession(service, adminPid)
+                .value_or(db::ServerSession{})
+                .Describe()
+                .find("login " + jvr::test::TestConnectParams(jvr::test::YdLogin::Admin).user + ", server process"),
+            std::string::npos);
+  EXPECT_EQ(session_->Query("select count(*) as n from jvr_out_package").First("N").AsInt(), 0);
+  EXPECT_TRUE(Shared().empty());
+  EXPECT_TRUE(Files(dir_ / "export").empty());
+
+  admin.Commit();
+  TEmitentPackageExport next(context);
+  next.Export();
+  const std::vector<fs::path> shared = Shared();
+  ASSERT_EQ(shared.size(), 1U);
+  const std::string data = ReadFile(Unzip(shared[0], "next") / next.FileName());
+  EXPECT_EQ(Occurrences(data, "<Trn_GUID>{7A1E0C52-0001-4000-8000-000000000001}</Trn_GUID>"), 1U);
+  // The administrator's change lies in the range of exactly one package.
+  EXPECT_EQ(session_
+                ->Query("select count(*) as n from yd_client c join jvr_out_package p "
+                        "on c.change_seq > p.seq_from and c.change_seq <= p.seq_to where c.cln_id = 1001")
+                .First("N")
+                .AsInt(),
+            1);
+  EXPECT_EQ(session_->Query("select count(*) as n from jvr_out_package").First("N").AsInt(), 1);
+  EXPECT_NE(SendDate(next.PackageId()), "");
 }
 
 TEST_F(PackageExportTest, BackupKeepsTheDeliveredArchiveUnderBack) {

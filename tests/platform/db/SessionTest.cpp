@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/db/ServerSession.h"
 #include "platform/db/Session.h"
+#include "platform/db/UnitOfWork.h"
 #include "platform/text/UnicodeEscapes.h"
 #include "tests/platform/db/DbTestSchema.h"
 
@@ -171,6 +173,59 @@ TEST_F(SessionTest, StreamingStopsWhenTheSinkFails) {
                std::runtime_error);
   EXPECT_EQ(seen, 10);
   EXPECT_EQ(session->Query("select 7 x").First("X").AsInt(), 7);
+}
+
+struct LockWaitCase {
+  const char* name;
+  const char* held;    // what the other session holds in its open unit of work
+  const char* waiter;  // what the session with the lock bound runs
+  const char* waitedFor;
+};
+
+// A statement that waits longer than the session's lock bound for a lock another session holds
+// gives up (55P03, a failure a retry may cure) and names what it waited for and, as far as the
+// login sees, who holds it; the waiting session carries on, and once the holder ended the same
+// statement goes through.
+TEST_F(SessionTest, AStatementThatGivesUpWaitingForALockNamesWhatItWaitedForAndItsHolder) {
+  session->Execute("INSERT INTO parent VALUES (1, 'one')");
+  const LockWaitCase cases[] = {
+      {"row", "UPDATE parent SET name = 'held' WHERE id = 1", "SELECT test_pack__rename_parent(1, 'waited')",
+       "a row of parent in test_pack__rename_parent"},
+      {"advisory", "SELECT pg_advisory_xact_lock(4711)", "SELECT test_pack__advisory(4711)",
+       "pg_advisory_xact_lock(p_key) in test_pack__advisory"},
+  };
+  session->ExecuteScript(R"(
+CREATE OR REPLACE FUNCTION test_pack__rename_parent(p_id integer, p_name varchar) RETURNS void
+  LANGUAGE plpgsql AS $$ BEGIN UPDATE parent SET name = p_name WHERE id = p_id; END $$;
+CREATE OR REPLACE FUNCTION test_pack__advisory(p_key bigint) RETURNS void
+  LANGUAGE plpgsql AS $$ BEGIN PERFORM pg_advisory_xact_lock(p_key); END $$;)");
+  for (const LockWaitCase& c : cases) {
+    auto holder = test::Connect();
+    holder->StartTransaction();
+    holder->Execute(c.held);
+    const std::int64_t holderPid = holder->Query("SELECT pg_backend_pid() AS pid").First("PID").AsInt();
+
+    ConnectParams bounded = test::TestParams();
+    bounded.lockTimeoutMs = 200;
+    Session waiter(bounded);
+    waiter.Connect();
+    try {
+      InUnitOfWork(waiter, [&] { waiter.Execute(c.waiter); });
+      ADD_FAILURE() << c.name << ": no wait";
+    } catch (const DbError& e) {
+      EXPECT_EQ(e.sqlState(), "55P03") << c.name;
+      EXPECT_TRUE(e.transient()) << c.name;
+      EXPECT_EQ(std::string(e.what()),
+                std::string("ORA-00054: canceling statement due to lock timeout (waiting for ") + c.waitedFor +
+                    "; held by " + db::FindServerSession(waiter, holderPid).value_or(db::ServerSession{}).Describe() +
+                    ")")
+          << c.name;
+    }
+    EXPECT_EQ(waiter.Query("SELECT 1 AS one").First("ONE").AsInt(), 1) << c.name;
+    holder->Rollback();
+    EXPECT_NO_THROW(InUnitOfWork(waiter, [&] { waiter.Execute(c.waiter); })) << c.name;
+  }
+  EXPECT_EQ(session->Query("SELECT name FROM parent WHERE id = 1").First("NAME").AsString(), "waited");
 }
 
 }  // namespace

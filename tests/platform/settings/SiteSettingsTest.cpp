@@ -93,12 +93,16 @@ TEST(SiteSettings, ThePackageLimitsHaveGenerousDefaultsAndTakeWholeNumbers) {
   EXPECT_EQ(none.MaxXmlElementSize(), 32u << 20);
   EXPECT_EQ(none.MaxUnpackedSize(), 4096ull << 20);
   EXPECT_EQ(none.MaxUnpackRatio(), 500u);
+  EXPECT_EQ(none.LockWaitMs(), 30'000);
 
-  WriteFile(dir / "jvr.ini", "[LIMITS]\nMaxXmlElementMB=4\nMaxUnpackedMB=100\nMaxUnpackRatio=50\n");
+  WriteFile(dir / "jvr.ini", "[LIMITS]\nMaxXmlElementMB=4\nMaxUnpackedMB=100\nMaxUnpackRatio=50\nLockWaitSeconds=5\n");
   const site::SiteSettings set(dir / "jvr.ini");
   EXPECT_EQ(set.MaxXmlElementSize(), 4u << 20);
   EXPECT_EQ(set.MaxUnpackedSize(), 100u << 20);
   EXPECT_EQ(set.MaxUnpackRatio(), 50u);
+  EXPECT_EQ(set.LockWaitMs(), 5'000);
+  WriteFile(dir / "jvr.ini", "[LIMITS]\nLockWaitSeconds=999999999\n");
+  EXPECT_EQ(site::SiteSettings(dir / "jvr.ini").LockWaitMs(), 86'400'000);  // a day at most
 
   for (const char* bad : {"0", "-1", "16MB", "1.5", "9999999999999"}) {
     WriteFile(dir / "jvr.ini", std::string("[LIMITS]\nMaxUnpackRatio=") + bad + "\n");

@@ -5,6 +5,7 @@
 #include "exchange/common/crypto/EnDeCrypt.h"
 #include "exchange/common/settings/TParamsStorage.h"
 #include "exchange/common/settings/TTimeCounter.h"
+#include "exchange/common/settings/TdmConnection.h"
 #include "exchange/common/shell/TStarterThread.h"
 #include "platform/settings/SiteSettings.h"
 #include "platform/text/Cp1251.h"
@@ -139,6 +140,35 @@ TEST(TParamsStorage, ReadingAParameterTheServiceDoesNotReadThrowsInsteadOfAnswer
             "Exchange parameter Pop3Enable is not one this service reads");
   EXPECT_EQ(message([&] { return out.Integer("IntervalWeb"); }),
             "Exchange parameter IntervalWeb is not one this service reads");
+}
+
+// Every connection of a service waits for another session's lock as long as the site settings say;
+// a value that is no positive whole number stops the start with the site settings' text.
+TEST(ReadConnectionIni, GivesEveryConnectionTheSiteSettingsLockWait) {
+  test::TempDir home;
+  const site::SiteSettings phrases(home / "no-site.ini");
+  test::WriteFile(home / "Connection.ini", "[CONNECTION_YD]\nServer=db/jvr_yd\nOraHome=0\nScheme=jvr_exch\nUserName=" +
+                                               Encrypt("u", phrases.PassPhraseYD()) +
+                                               "\nPassword=" + Encrypt("p", phrases.PassPhraseYD()) + "\n");
+  settings::TParamsStorage byDefault(ServiceKind::YDOut);
+  ASSERT_TRUE(byDefault.ReadConnectionIni(home.path(), phrases));
+  EXPECT_EQ(byDefault.lockWaitMs, 30'000);
+
+  test::WriteFile(home / "site.ini", "[LIMITS]\nLockWaitSeconds=7\n");
+  settings::TParamsStorage params(ServiceKind::YDOut);
+  ASSERT_TRUE(params.ReadConnectionIni(home.path(), site::SiteSettings(home / "site.ini")));
+  settings::TdmConnection connection;
+  params.SetupConnection(connection);
+  EXPECT_EQ(connection.lockTimeoutMs, 7'000);
+
+  test::WriteFile(home / "site.ini", "[LIMITS]\nLockWaitSeconds=soon\n");
+  try {
+    (void)params.ReadConnectionIni(home.path(), site::SiteSettings(home / "site.ini"));
+    ADD_FAILURE() << "no error";
+  } catch (const settings::SettingsError& e) {
+    EXPECT_EQ(std::string(e.what()), (home / "site.ini").string() +
+                                         ": [LIMITS] LockWaitSeconds must be a positive whole number, not \"soon\"");
+  }
 }
 
 // --- the verdict ---
