@@ -308,28 +308,32 @@ TEST(ToolBarFit, ButtonsWithAGlyphShowItAloneFromTheLastBackUntilEveryButtonFits
   glyph.fill(Qt::red);
   for (const char* name : {"a", "b", "c"}) bar->addAction(QIcon(glyph), QString(name).repeated(20));
   bar->addAction(QString("d").repeated(20));
+  // The room every caption needs, and one caption's, before the bar fits itself.
+  const int full = bar->sizeHint().width();
+  const auto* c = qobject_cast<QToolButton*>(bar->widgetForAction(bar->actions().at(2)));
+  const int caption = c->sizeHint().width() - c->iconSize().width();
   comunits::KeepToolBarFitted(*bar);
   window.show();
-  const auto shownAt = [&](int width) {
-    window.resize(width, 80);
+  // What the bar shows when it is `room` wide.
+  const auto shownAt = [&](int room) {
+    const QMargins margins = layout->contentsMargins();
+    window.resize(room + margins.left() + margins.right(), 80);
     QApplication::processEvents();
     layout->activate();
     QApplication::processEvents();
     std::string shown = Buttons(*bar);
     for (const char* name : {"a", "b", "c", "d"}) {
-      const std::string caption = std::string(20, name[0]);
-      for (auto at = shown.find(caption); at != std::string::npos; at = shown.find(caption))
-        shown.replace(at, caption.size(), name);
+      const std::string text = std::string(20, name[0]);
+      for (auto at = shown.find(text); at != std::string::npos; at = shown.find(text))
+        shown.replace(at, text.size(), name);
     }
     return shown;
   };
-  const int wide = bar->sizeHint().width() + 40;
+  const int wide = full + 40;
   EXPECT_EQ(shownAt(wide), "a b c d ");
   // Room for all but the caption of one glyphed button, then of two.
-  const QToolButton* c = qobject_cast<QToolButton*>(bar->widgetForAction(bar->actions().at(2)));
-  const int caption = c->sizeHint().width() - c->iconSize().width();
-  EXPECT_EQ(shownAt(wide - 40 - caption / 2), "a b (c) d ");
-  EXPECT_EQ(shownAt(wide - 40 - caption - caption / 2), "a (b) (c) d ");
+  EXPECT_EQ(shownAt(full - caption / 2), "a b (c) d ");
+  EXPECT_EQ(shownAt(full - caption - caption / 2), "a (b) (c) d ");
   EXPECT_EQ(shownAt(wide), "a b c d ") << "captions come back as the bar grows";
   EXPECT_EQ(bar->widgetForAction(bar->actions().at(2))->toolTip().toStdString(), std::string(20, 'c'))
       << "the caption stays the tool tip";
