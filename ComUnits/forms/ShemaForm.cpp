@@ -15,9 +15,9 @@
 #include "ComUnits/dialogs/QtText.h"
 #include "ComUnits/forms/FormFactory.h"
 #include "ComUnits/forms/SchemeIni.h"
-#include "ComUnits/glyphs/Glyphs.h"
 #include "ComUnits/texts/UILanguage.h"
 #include "ComUnits/widgets/ButtonRow.h"
+#include "ComUnits/widgets/WindowMargins.h"
 #include "platform/db/ConnectParams.h"
 #include "platform/db/DbError.h"
 #include "platform/text/IniFile.h"
@@ -27,6 +27,9 @@ namespace jvr::comunits {
 namespace {
 
 constexpr const char* kSection = "SCHEMES";
+// The navigator's glyphs of a new row and of a row deleted.
+constexpr int kInsertGlyph = 106;
+constexpr int kDeleteGlyph = 108;
 
 }  // namespace
 
@@ -73,20 +76,21 @@ TfrmShemaForm::TfrmShemaForm(const std::string& iniPath, ShemaFormTexts texts, Q
   left->addWidget(tvSchemeList, 1);
   layout->addLayout(left, 1);
   auto* right = new QVBoxLayout;
-  const auto button = [&](const char* name, const std::string& caption) {
+  // The buttons of the column are the dialogs' buttons, each with the glyph of what it does, one
+  // width for the column.
+  const auto button = [&](const char* name, const std::string& caption, int glyph) {
     auto* b = new QPushButton(Q(caption), this);
     b->setObjectName(name);
     b->setAutoDefault(false);
-    b->setMinimumWidth(130);
+    DialogButton(*b, glyph);
     right->addWidget(b);
     return b;
   };
-  btnNewScheme = button("btnNewScheme", texts_.NewCaption);
-  btnDelScheme = button("btnDelScheme", texts_.DeleteCaption);
-  btnActivateScheme = button("btnActivateScheme", texts_.ActivateCaption);
+  btnNewScheme = button("btnNewScheme", texts_.NewCaption, kInsertGlyph);
+  btnDelScheme = button("btnDelScheme", texts_.DeleteCaption, kDeleteGlyph);
+  btnActivateScheme = button("btnActivateScheme", texts_.ActivateCaption, ButtonRow::kApplyGlyph);
   right->addStretch();
-  btnExit = button("btnExit", texts_.ExitCaption);
-  btnExit->setIcon(GlyphIcon(ButtonRow::kCloseGlyph));
+  btnExit = button("btnExit", texts_.ExitCaption, ButtonRow::kCloseGlyph);
   btnDelScheme->setEnabled(false);
   btnActivateScheme->setEnabled(false);
   layout->addLayout(right);
@@ -198,29 +202,23 @@ bool InputSchemeName(const std::string& Caption, const std::string& Prompt, std:
   QDialog dialog(parent);
   dialog.setObjectName("InputSchemeName");
   dialog.setWindowTitle(Q(Caption));
-  const QFontMetrics fm(dialog.font());
-  const int cx = fm.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 52;
-  const int cy = fm.height();
+  auto* layout = new QVBoxLayout(&dialog);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
   auto* prompt = new QLabel(Q(Prompt), &dialog);
   prompt->setObjectName("Prompt");
   prompt->setWordWrap(true);
-  prompt->setGeometry(8 * cx / 4, 8 * cy / 8, 164 * cx / 4, prompt->heightForWidth(164 * cx / 4));
   auto* edit = new QLineEdit(Q(Value), &dialog);
   edit->setObjectName("Edit");
   edit->setMaxLength(255);
-  edit->setGeometry(prompt->x(), prompt->geometry().bottom() + 1 + 5, 164 * cx / 4, edit->sizeHint().height());
+  // Room for a schema name of 40 average letters.
+  edit->setMinimumWidth(QFontMetrics(dialog.font()).averageCharWidth() * 40);
   edit->selectAll();
-  const int buttonTop = edit->geometry().bottom() + 1 + 15;
-  auto* ok = new QPushButton(Q(OkCaption), &dialog);
-  ok->setObjectName("OkButton");
-  ok->setDefault(true);
-  ok->setGeometry(38 * cx / 4, buttonTop, 50 * cx / 4, 14 * cy / 8);
-  auto* cancel = new QPushButton(Q(CancelCaption), &dialog);
-  cancel->setObjectName("CancelButton");
-  cancel->setGeometry(92 * cx / 4, buttonTop, 50 * cx / 4, 14 * cy / 8);
-  QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
-  QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-  dialog.setFixedSize(180 * cx / 4, buttonTop + 14 * cy / 8 + 13);
+  layout->addWidget(prompt);
+  layout->addWidget(edit);
+  layout->addSpacing(ControlSpacing(&dialog));
+  QPushButton* ok = nullptr;
+  QPushButton* cancel = nullptr;
+  layout->addLayout(OkCancelRow(dialog, OkCaption, CancelCaption, ok, cancel, false, "OkButton", "CancelButton"));
   edit->setFocus();
   if (ExecModal(dialog) != QDialog::Accepted) return false;
   Value = edit->text().toStdString();

@@ -4,6 +4,8 @@
 #include <QActionEvent>
 #include <QToolBar>
 
+#include "ComUnits/widgets/ToolBarFit.h"
+
 namespace jvr::comunits {
 namespace {
 
@@ -62,7 +64,10 @@ void KeepSeparatorsTidy(QToolBar& bar) {
 }
 
 void KeepToolBarsTidy(QWidget& window) {
-  for (QToolBar* bar : window.findChildren<QToolBar*>()) KeepSeparatorsTidy(*bar);
+  for (QToolBar* bar : window.findChildren<QToolBar*>()) {
+    KeepSeparatorsTidy(*bar);
+    KeepToolBarFitted(*bar);
+  }
 }
 
 }  // namespace jvr::comunits

@@ -14,8 +14,9 @@ void TidySeparators(QToolBar& bar, const QAction* leaving = nullptr);
 // Tidies the bar now and whenever an action is added to it, removed from it or changed (a button
 // hidden or shown). Once per bar; calling it again does nothing.
 void KeepSeparatorsTidy(QToolBar& bar);
-// KeepSeparatorsTidy for every tool bar of `window`. The framework's window bases call it when
-// they are shown, so every window's tool bars are kept tidy.
+// KeepSeparatorsTidy and KeepToolBarFitted (ToolBarFit.h) for every tool bar of `window`. The
+// framework's window bases call it when they are shown, so every window's tool bars are kept tidy
+// and show every action they hold.
 void KeepToolBarsTidy(QWidget& window);
 
 }  // namespace jvr::comunits

@@ -3,14 +3,19 @@
 #include <QApplication>
 #include <QLayout>
 #include <QStyle>
+#include <QStyleOption>
 #include <QWidget>
 
 namespace jvr::comunits {
 
 int WindowMargin(const QWidget* window) {
   const QStyle* style = window ? window->style() : QApplication::style();
-  const int margin = style->pixelMetric(QStyle::PM_LayoutLeftMargin);
-  return margin < 0 ? 9 : margin;
+  // The margin of a window's own layout, asked as for a window whatever widget the layout is set
+  // on: a list window's client area is a child, yet its controls keep the window's distance.
+  QStyleOption option;
+  option.state |= QStyle::State_Window;
+  const int margin = style->pixelMetric(QStyle::PM_LayoutLeftMargin, &option);
+  return margin < 0 ? 11 : margin;
 }
 
 void SetWindowMargins(QLayout& layout, const QWidget* window) {

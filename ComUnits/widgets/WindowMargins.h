@@ -6,7 +6,8 @@ class QWidget;
 namespace jvr::comunits {
 
 // The one distance between a window's edges and its controls, for list windows and dialogs alike:
-// the style's layout margin, the one a dialog's own layout takes by itself. A list window's client
+// the style's margin of a window's layout, the one a dialog's own layout takes by itself (not the
+// smaller one of a layout inside a window). A list window's client
 // area and a panel laid out by hand take it here, so that its buttons stand as far from the edges
 // as a dialog's.
 [[nodiscard]] int WindowMargin(const QWidget* window = nullptr);

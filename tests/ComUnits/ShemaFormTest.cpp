@@ -2,12 +2,16 @@
 
 #include <cstdlib>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTreeWidget>
 
 #include "ComUnits/dialogs/MessageDlgLang.h"
 #include "ComUnits/forms/ShemaForm.h"
+#include "ComUnits/widgets/ButtonRow.h"
+#include "tests/testutils/ButtonRowCheck.h"
 #include "tests/testutils/ModalScript.h"
 #include "tests/testutils/TempDir.h"
 
@@ -138,6 +142,35 @@ TEST_F(ShemaFormTest, DeleteAndActivateNeedASchemeSelected) {
     return ModalScript::Click("btnExit")(d);
   });
   EXPECT_EQ(Show(), "WEB_A");
+}
+
+// The chooser's buttons and those of its name dialog are the dialogs' buttons: 100 by 30 at least,
+// each with the glyph of what it does, none cut, touching another or at an edge.
+TEST_F(ShemaFormTest, ItsButtonsAndThoseOfTheNameDialogAreTheDialogsButtonsWithTheirGlyphs) {
+  using Glyphs = std::vector<std::pair<const char*, int>>;
+  const auto faults = [](QDialog& d, const Glyphs& glyphs) {
+    d.show();
+    QApplication::processEvents();
+    std::string found = ButtonRowFaults(d);
+    for (const auto& [name, glyph] : glyphs) found += DialogButtonFaults(*d.findChild<QPushButton*>(name), glyph);
+    return found;
+  };
+  constexpr int kApply = comunits::ButtonRow::kApplyGlyph;
+  script.steps.push_back([&, this](QDialog& d) {
+    script.steps.push_front([&](QDialog& name) {
+      EXPECT_EQ(faults(name, {{"OkButton", kApply}, {"CancelButton", comunits::ButtonRow::kCancelGlyph}}), "");
+      return static_cast<int>(QDialog::Rejected);
+    });
+    EXPECT_EQ(faults(d, {{"btnNewScheme", 106},
+                         {"btnDelScheme", 108},
+                         {"btnActivateScheme", kApply},
+                         {"btnExit", comunits::ButtonRow::kCloseGlyph}}),
+              "");
+    ModalScript::Click("btnNewScheme")(d);
+    return ModalScript::Click("btnExit")(d);
+  });
+  EXPECT_EQ(Show(), "KELMARIX5");
+  EXPECT_EQ(script.unexpected, 0);
 }
 
 }  // namespace

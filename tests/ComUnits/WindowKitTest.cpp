@@ -1,6 +1,6 @@
 // The building blocks every window takes: the guarded connection, the radio group box, the
-// window's actions, the edit held to its column, the button row, the tool bar's separators, the
-// legend of row colours, the text helper and the desktop opener's stand-in.
+// window's actions, the edit held to its column, the button row, the tool bar's separators and
+// fit, the window margin, the legend of row colours, the text helper and the desktop opener's stand-in.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -8,15 +8,19 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QDialog>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "ComUnits/dialogs/ConnectGuarded.h"
@@ -27,7 +31,9 @@
 #include "ComUnits/widgets/FormAction.h"
 #include "ComUnits/widgets/RadioGroupBox.h"
 #include "ComUnits/widgets/StoredLength.h"
+#include "ComUnits/widgets/ToolBarFit.h"
 #include "ComUnits/widgets/ToolBarSeparators.h"
+#include "ComUnits/widgets/WindowMargins.h"
 #include "platform/text/UnicodeEscapes.h"
 #include "tests/testutils/ButtonRowCheck.h"
 #include "tests/testutils/ModalScript.h"
@@ -270,6 +276,82 @@ TEST(ToolBarSeparators, AKeptBarFollowsButtonsShownHiddenAddedAndRemoved) {
   EXPECT_EQ(Shown(bar), "b|d");
   comunits::KeepSeparatorsTidy(bar);  // once is enough: a second call adds nothing
   EXPECT_EQ(bar.findChildren<QObject*>("separatorTidy", Qt::FindDirectChildrenOnly).size(), 1);
+}
+
+// What each button of the bar shows: its caption ("a"), its glyph alone ("(a)"), nothing when the
+// bar hides it behind its extension button ("-").
+std::string Buttons(QToolBar& bar) {
+  std::string shown;
+  for (QAction* a : bar.actions()) {
+    const auto* button = qobject_cast<QToolButton*>(bar.widgetForAction(a));
+    if (!button) continue;
+    const std::string caption = S(a->text());
+    if (!button->isVisibleTo(&bar)) {
+      shown += "-";
+    } else {
+      shown += button->toolButtonStyle() == Qt::ToolButtonIconOnly ? "(" + caption + ")" : caption;
+    }
+    shown += " ";
+  }
+  return shown;
+}
+
+// A bar of three glyphed buttons and one without a glyph, each caption 20 letters long, in a window
+// `width` wide; a kept bar fits itself as the window is resized.
+TEST(ToolBarFit, ButtonsWithAGlyphShowItAloneFromTheLastBackUntilEveryButtonFits) {
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  auto* bar = new QToolBar(&window);
+  bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  layout->addWidget(bar);
+  QPixmap glyph(16, 16);
+  glyph.fill(Qt::red);
+  for (const char* name : {"a", "b", "c"}) bar->addAction(QIcon(glyph), QString(name).repeated(20));
+  bar->addAction(QString("d").repeated(20));
+  // The room every caption needs, and one caption's, before the bar fits itself.
+  const int full = bar->sizeHint().width();
+  const auto* c = qobject_cast<QToolButton*>(bar->widgetForAction(bar->actions().at(2)));
+  const int caption = c->sizeHint().width() - c->iconSize().width();
+  comunits::KeepToolBarFitted(*bar);
+  window.show();
+  // What the bar shows when it is `room` wide.
+  const auto shownAt = [&](int room) {
+    const QMargins margins = layout->contentsMargins();
+    window.resize(room + margins.left() + margins.right(), 80);
+    QApplication::processEvents();
+    layout->activate();
+    QApplication::processEvents();
+    std::string shown = Buttons(*bar);
+    for (const char* name : {"a", "b", "c", "d"}) {
+      const std::string text = std::string(20, name[0]);
+      for (auto at = shown.find(text); at != std::string::npos; at = shown.find(text))
+        shown.replace(at, text.size(), name);
+    }
+    return shown;
+  };
+  const int wide = full + 40;
+  EXPECT_EQ(shownAt(wide), "a b c d ");
+  // Room for all but the caption of one glyphed button, then of two.
+  EXPECT_EQ(shownAt(full - caption / 2), "a b (c) d ");
+  EXPECT_EQ(shownAt(full - caption - caption / 2), "a (b) (c) d ");
+  EXPECT_EQ(shownAt(wide), "a b c d ") << "captions come back as the bar grows";
+  EXPECT_EQ(bar->widgetForAction(bar->actions().at(2))->toolTip().toStdString(), std::string(20, 'c'))
+      << "the caption stays the tool tip";
+  // A bar too narrow even for the glyphs alone hides what does not fit: the tour finds it.
+  EXPECT_NE(shownAt(120).find('-'), std::string::npos) << shownAt(120);
+}
+
+TEST(WindowMargins, AListWindowsClientAreaKeepsTheMarginADialogsOwnLayoutTakes) {
+  QDialog dialog;
+  auto* own = new QVBoxLayout(&dialog);
+  auto* client = new QWidget(&dialog);
+  own->addWidget(client);
+  auto* clientLayout = new QVBoxLayout(client);
+  comunits::SetWindowMargins(*clientLayout, &dialog);
+  EXPECT_EQ(clientLayout->contentsMargins(), own->contentsMargins());
+  EXPECT_EQ(comunits::WindowMargin(&dialog), own->contentsMargins().bottom());
+  EXPECT_EQ(comunits::WindowMargin(client), own->contentsMargins().bottom()) << "asked of a child";
+  EXPECT_EQ(comunits::WindowMargin(), own->contentsMargins().bottom()) << "asked of no window";
 }
 
 TEST(ColourLegend, EachCaptionStandsBesideItsColourOneUnderTheOtherInTheOrderGiven) {

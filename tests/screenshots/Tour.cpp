@@ -1,5 +1,6 @@
 #include "tests/screenshots/Tour.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -8,13 +9,50 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QTextStream>
+#include <QToolBar>
 #include <QWidget>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
+#include "ComUnits/Languages.h"
 #include "ComUnits/dialogs/ModalRun.h"
+#include "ComUnits/texts/UILanguage.h"
 #include "tests/testutils/ModalScript.h"
 
 namespace jvr::tour {
+namespace {
+
+// What an operator would miss in the picture of `window`, a window `picture` large with its title
+// bar: the window larger than the screen's available area, a tool bar that hides an action behind
+// its extension button. Empty when nothing is missed.
+std::string Missed(const QWidget& window, QSize picture) {
+  std::string missed;
+  if (window.isWindow() && window.screen()) {
+    const QSize room = window.screen()->availableSize();
+    if (picture.width() > room.width() || picture.height() > room.height()) {
+      missed += "the window is " + std::to_string(picture.width()) + "x" + std::to_string(picture.height()) +
+                " with its title bar, the screen's available area " + std::to_string(room.width()) + "x" +
+                std::to_string(room.height()) + "; ";
+    }
+  }
+  for (const QToolBar* bar : window.findChildren<QToolBar*>()) {
+    if (!bar->isVisibleTo(&window)) continue;
+    std::string hidden;
+    for (QAction* action : bar->actions()) {
+      if (action->isSeparator() || !action->isVisible()) continue;
+      const QWidget* button = bar->widgetForAction(action);
+      if (button && button->isVisibleTo(bar)) continue;
+      hidden += (hidden.empty() ? "\"" : ", \"") +
+                (action->text().isEmpty() ? action->objectName() : action->text()).toStdString() + "\"";
+    }
+    if (!hidden.empty()) missed += "the tool bar " + bar->objectName().toStdString() + " hides " + hidden + "; ";
+  }
+  if (!missed.empty()) missed.resize(missed.size() - 2);
+  return missed;
+}
+
+}  // namespace
 
 std::vector<Stop>& Stops() {
   static std::vector<Stop> stops;
@@ -58,6 +96,16 @@ void Shooter::Shoot(QWidget& window, const std::string& program, const std::stri
   if (!picture.save(file, "PNG")) throw std::runtime_error("Cannot save " + file.toStdString());
   pictures_.push_back({program, name, caption.empty() ? window.windowTitle().toStdString() : caption, picture.width(),
                        picture.height()});
+  // Every window must fit the tour's screen and show every action of its tool bars: the picture is
+  // kept, and the stop fails once it has run.
+  if (const std::string missed = Missed(window, picture.size()); !missed.empty())
+    missed_ += program + "/" + name + ": " + missed + "; ";
+}
+
+std::string Shooter::TakeMissed() {
+  std::string missed = std::exchange(missed_, std::string());
+  if (!missed.empty()) missed.resize(missed.size() - 2);
+  return missed;
 }
 
 void Shooter::WriteIndex() const {
@@ -123,6 +171,22 @@ void ShootModal(Shooter& shooter, const std::string& program, const std::vector<
     return answer;
   });
   call();
+}
+
+void InEnglish(const std::function<void(comunits::TTranslator&)>& install, const std::string& program,
+               const std::string& folder, const std::function<void()>& body) {
+  comunits::TTranslator& translator = comunits::Translator();
+  install(translator);
+  translator.LoadLanguages(program, folder);
+  struct Restore {
+    std::string program;
+    ~Restore() {
+      comunits::Translator().LoadLanguages(program, "/nonexistent");
+      comunits::Translator().ResetTexts();
+    }
+  } restore{program};
+  translator.SelectLanguage(comres::kLangEnglish);
+  body();
 }
 
 }  // namespace jvr::tour

@@ -8,6 +8,10 @@
 
 class QWidget;
 
+namespace jvr::comunits {
+class TTranslator;
+}  // namespace jvr::comunits
+
 namespace jvr::tour {
 
 // Saves pictures of windows into <out>/<program>/<window>.png and lists them for the index page.
@@ -15,13 +19,17 @@ class Shooter {
  public:
   explicit Shooter(std::string outFolder) : out_(std::move(outFolder)) {}
 
-  // Lays the window out, shows it offscreen and saves its picture (frame excluded).
+  // Lays the window out, shows it offscreen and saves its picture (frame excluded). A window larger
+  // than the screen's available area, or with a tool bar that hides an action, is noted as missed.
   void Shoot(QWidget& window, const std::string& program, const std::string& name, const std::string& caption = {});
   // Lists a file the tour left under <out> (a workbook, say) as a link of the index page.
   void LinkFile(const std::string& program, const std::string& path, const std::string& caption);
   // Writes <out>/index.html with every picture taken and every file linked.
   void WriteIndex() const;
   [[nodiscard]] const std::string& out() const noexcept { return out_; }
+  // What the pictures taken since the last call miss ("<program>/<window>: <what>; ..."), empty
+  // when nothing.
+  [[nodiscard]] std::string TakeMissed();
 
   struct Picture {
     std::string program;
@@ -39,6 +47,7 @@ class Shooter {
     std::string caption;
   };
   std::string out_;
+  std::string missed_;
   std::vector<Picture> pictures_;
   std::vector<Link> links_;
 };
@@ -78,5 +87,11 @@ std::string TakeUnexpectedDialogs();
 // under its object name (or the names given, in order) and answered with `answer`.
 void ShootModal(Shooter& shooter, const std::string& program, const std::vector<std::string>& names, int answer,
                 const std::function<void()>& call);
+
+// Runs `body` with a program's words in English: `install` gives the translator the program's
+// vocabulary, whose English file "<program>_English.ini" lies in `folder`. The built-in texts come
+// back afterwards, for the stops that follow.
+void InEnglish(const std::function<void(comunits::TTranslator&)>& install, const std::string& program,
+               const std::string& folder, const std::function<void()>& body);
 
 }  // namespace jvr::tour

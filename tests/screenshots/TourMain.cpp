@@ -17,7 +17,7 @@ namespace {
 
 // The offscreen platform's own screen is 800 by 600, where message boxes wrap as an operator's
 // screen would not: the tour draws on a screen of an office monitor's size, the smallest one in
-// common use (1366 by 768), and every window must fit it.
+// common use (1366 by 768), and every window must fit it (a stop whose picture does not fails).
 constexpr char kScreen[] = R"({"screens": [{"name": "Tour", "x": 0, "y": 0, "width": 1366, "height": 768,
                                             "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
 
@@ -52,6 +52,8 @@ int main(int argc, char** argv) {
     }
     if (const std::string unexpected = jvr::tour::TakeUnexpectedDialogs(); !unexpected.empty())
       failure += (failure.empty() ? "" : "; ") + ("unexpected dialogs: " + unexpected);
+    if (const std::string missed = shooter.TakeMissed(); !missed.empty())
+      failure += (failure.empty() ? "" : "; ") + ("not all in view: " + missed);
     if (!failure.empty()) {
       std::fprintf(stderr, "%s: %s\n", stop.name.c_str(), failure.c_str());
       ++failed;

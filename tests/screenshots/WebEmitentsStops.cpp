@@ -1,5 +1,6 @@
 // The emitent settings of JVRAdmin over the web demo data: the list, its two dialogs, the
-// visibility of new points, the unload and download order and the emitent selection.
+// visibility of new points, the unload and download order and the emitent selection; the list in
+// English.
 #include <QAction>
 #include <QDialog>
 #include <QTemporaryDir>
@@ -7,6 +8,7 @@
 #include "ComUnits/data/DataSet.h"
 #include "ComUnits/forms/FormFactory.h"
 #include "admin/web/DmMain.h"
+#include "admin/web/WebAdminTexts.h"
 #include "admin/web/emitents/EmitentsCalls.h"
 #include "admin/web/emitents/EmitentsWindows.h"
 #include "admin/web/emitents/TfrmEmitentSelect.h"
@@ -21,15 +23,20 @@ constexpr const char* kProgram = "JVRAdmin";
 // The demo emitent "Юг", whose point list holds the points of its filial.
 constexpr int kDemoOwner = 9702;
 
-const AddStop webEmitents("webEmitents", [](Shooter& s) {
-  QTemporaryDir dir;
-  webadmin::TdmMain dm(dir.path().toStdString() + "/JVRAdmin.ini");
+// The administration login on the web test database, the emitent list open at the demo owner.
+void Connect(webadmin::TdmMain& dm) {
   dm.SetActiveScheme(test::TestDatabase(test::Side::Web).schema);
   dm.ActiveScheme = test::TestDatabase(test::Side::Web).schema;
   dm.Connect(test::TestConnectParams(test::WebLogin::Admin));
   data::DataSet& emitents = *dm.oqEmitentSelect;
   emitents.Open();
   (void)emitents.Locate("EMITENT_ID_WEB", {kDemoOwner});
+}
+
+const AddStop webEmitents("webEmitents", [](Shooter& s) {
+  QTemporaryDir dir;
+  webadmin::TdmMain dm(dir.path().toStdString() + "/JVRAdmin.ini");
+  Connect(dm);
 
   auto window = comunits::MakeForm<webadmin::TfrmEmitentSelect>(nullptr, dm);
   s.Shoot(*window, kProgram, "frmEmitentSelect", "TfrmEmitentSelect over the demo emitents");
@@ -49,6 +56,17 @@ const AddStop webEmitents("webEmitents", [](Shooter& s) {
   download->ChooseGroup(order.Groups().front());
   s.Shoot(*download, kProgram, "frmOrderDownload_priority", "TfrmOrderDownload with a priority group");
   ShootModal(s, kProgram, {"frmEmitentSelection"}, QDialog::Rejected, [&] { download->AddEmitent(); });
+});
+
+// The list in English, over the language file beside the built program.
+const AddStop webEmitentsEnglish("webEmitentsEnglish", [](Shooter& s) {
+  InEnglish(&webadmin::InstallWebAdminVocabulary, "JVRAdmin", JVR_WEBADMIN_DIR, [&] {
+    QTemporaryDir dir;
+    webadmin::TdmMain dm(dir.path().toStdString() + "/JVRAdmin.ini");
+    Connect(dm);
+    auto window = comunits::MakeForm<webadmin::TfrmEmitentSelect>(nullptr, dm);
+    s.Shoot(*window, kProgram, "frmEmitentSelect_english", "TfrmEmitentSelect in English (JVRAdmin_English.ini)");
+  });
 });
 
 }  // namespace

@@ -79,31 +79,26 @@ const AddStop webMain("webMain", [](Shooter& s) {
 });
 
 // The main window switched to English in its language menu, over the language files beside the
-// built program; the built-in texts again afterwards, for the stops that follow.
+// built program, started with "/register"; the built-in texts again afterwards, for the stops that
+// follow.
 const AddStop webMainEnglish("webMainEnglish", [](Shooter& s) {
-  comunits::TTranslator& translator = comunits::Translator();
-  webadmin::InstallWebAdminVocabulary(translator);
-  translator.LoadLanguages("JVRAdmin", JVR_WEBADMIN_DIR);
-  struct Restore {
-    ~Restore() {
-      comunits::Translator().LoadLanguages("JVRAdmin", "/nonexistent");
-      comunits::Translator().ResetTexts();
+  InEnglish(&webadmin::InstallWebAdminVocabulary, "JVRAdmin", JVR_WEBADMIN_DIR, [&] {
+    QTemporaryDir dir;
+    webadmin::TdmMain dm(dir.path().toStdString() + "/JVRAdmin.ini");
+    dm.RegisterMode = true;  // every action of the client bar shown
+    auto window = OpenMainWindow(dm);
+    bool english = false;
+    for (QAction* entry : window->miLanguageSelect->actions()) {
+      if (entry->data().toInt() == 9) {
+        entry->trigger();
+        english = true;
+      }
     }
-  } restore;
-  QTemporaryDir dir;
-  webadmin::TdmMain dm(dir.path().toStdString() + "/JVRAdmin.ini");
-  auto window = OpenMainWindow(dm);
-  bool english = false;
-  for (QAction* entry : window->miLanguageSelect->actions()) {
-    if (entry->data().toInt() == 9) {
-      entry->trigger();
-      english = true;
-    }
-  }
-  if (!english) throw std::runtime_error("the language menu offers no English");
-  window->actShowLogins->trigger();
-  s.Shoot(*window, kProgram, "frmMain_english", "TfrmMain in English (JVRAdmin_English.ini)");
-  window->close();
+    if (!english) throw std::runtime_error("the language menu offers no English");
+    window->actShowLogins->trigger();
+    s.Shoot(*window, kProgram, "frmMain_english", "TfrmMain in English (JVRAdmin_English.ini)");
+    window->close();
+  });
 });
 
 }  // namespace

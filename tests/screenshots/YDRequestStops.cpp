@@ -1,11 +1,12 @@
 // The requests window of JVRYDAdmin over the demo requests of the private YD database, its two
-// dialogs and its questions.
+// dialogs and its questions; the window in English.
 #include <QAction>
 #include <QCheckBox>
 #include <QTemporaryDir>
 
 #include "ComUnits/data/DataSet.h"
 #include "ComUnits/forms/FormFactory.h"
+#include "admin/yd/YDAdminTexts.h"
 #include "admin/yd/requests/DRParams.h"
 #include "admin/yd/requests/TfmDRRequest.h"
 #include "admin/yd/requests/TfmDRSettings.h"
@@ -49,6 +50,15 @@ const AddStop requests("requests", [](Shooter& s) {
     ShootModal(s, kProgram, {"fmDRRequest_noSelection"}, 1, [&] { form->acDeny->trigger(); });
     form->close();
   }
+  InEnglish(&ydadmin::InstallYDAdminVocabulary, "JVRYDAdmin", JVR_YDADMIN_DIR, [&] {
+    auto form = comunits::MakeForm<ydadmin::TfmDRRequest>(nullptr, schema, session.get());
+    form->SetPeriod(QDate::currentDate().addDays(-30), QDate::currentDate());
+    form->resize(1500, 560);
+    form->show();
+    form->OraQuery1->First();
+    s.Shoot(*form, kProgram, "fmDRRequest_english", "TfmDRRequest in English (JVRYDAdmin_English.ini)");
+    form->close();
+  });
   {
     auto settings = comunits::MakeForm<ydadmin::TfmDRSettings>(nullptr, schema, session.get());
     settings->show();

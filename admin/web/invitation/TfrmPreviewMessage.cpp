@@ -36,6 +36,9 @@ TfrmPreviewMessage::TfrmPreviewMessage(QWidget* owner, std::vector<InvitationEnt
   btnNext->setObjectName("btnNext");
   btnClose = new QPushButton(this);
   btnClose->setObjectName("btnClose");
+  // One size for the row: the arrows are the dialogs' buttons too.
+  comunits::DialogButton(*btnPrev);
+  comunits::DialogButton(*btnNext);
   comunits::DialogButton(*btnClose, comunits::ButtonRow::kCloseGlyph);
   buttons->addWidget(btnPrev);
   buttons->addWidget(btnNext);

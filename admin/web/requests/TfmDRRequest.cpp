@@ -63,17 +63,11 @@ TfmDRRequest::TfmDRRequest(QWidget* owner, const QString& schema, db::Session* s
   tbDRRequest->addWidget(DBNavigator1);
   layout->addWidget(tbDRRequest);
 
-  auto* middle = new QHBoxLayout;
-  dbgrdDRRequest = new comunits::DBGrid(pnlClient);
-  dbgrdDRRequest->SetTextsKeptWhole(true);
-  dbgrdDRRequest->setObjectName("dbgrdDRRequest");
-  dbgrdDRRequest->setWordWrap(true);
-  dbgrdDRRequest->SetDataSet(OraQuery1);
-  middle->addWidget(dbgrdDRRequest, 1);
-
+  // The filters and the legend stand in a row above the list, which keeps the window's whole width:
+  // a request's state and refusal reason stay in view.
   pnlFilters = new QWidget(pnlClient);
   pnlFilters->setObjectName("pnlFilters");
-  auto* filters = new QVBoxLayout(pnlFilters);
+  auto* filters = new QHBoxLayout(pnlFilters);
   filters->setContentsMargins(0, 0, 0, 0);
   const auto radioGroup = [this](const char* name, int items, int selected) {
     auto* box = new comunits::RadioGroupBox(pnlFilters, name, {}, QStringList(items, QString()), selected);
@@ -87,13 +81,20 @@ TfmDRRequest::TfmDRRequest(QWidget* owner, const QString& schema, db::Session* s
 
   gbLegend = new QGroupBox(pnlFilters);
   gbLegend->setObjectName("gbLegend");
+  gbLegend->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
   lgKinds = new comunits::ColourLegend(gbLegend, admincommon::RequestKindColours(), QSize(28, 16));
   lgKinds->setObjectName("lgKinds");
   (new QVBoxLayout(gbLegend))->addWidget(lgKinds);
   filters->addWidget(gbLegend);
   filters->addStretch();
-  middle->addWidget(pnlFilters);
-  layout->addLayout(middle, 1);
+  layout->insertWidget(0, pnlFilters);
+
+  dbgrdDRRequest = new comunits::DBGrid(pnlClient);
+  dbgrdDRRequest->SetTextsKeptWhole(true);
+  dbgrdDRRequest->setObjectName("dbgrdDRRequest");
+  dbgrdDRRequest->setWordWrap(true);
+  dbgrdDRRequest->SetDataSet(OraQuery1);
+  layout->addWidget(dbgrdDRRequest, 1);
 
   data::DataSetModel::Of(OraQuery1)->SetRowColour(this, [](const data::DataSet& ds, int row) {
     const int field = ds.FieldIndex("CHANGE_TYPE");
@@ -142,7 +143,9 @@ void TfmDRRequest::FormShow() {
 }
 
 void TfmDRRequest::SetColumnTitles() {
-  const auto period = [](const std::string& bound) { return Q(vrstrDRPeriodOfValidity) + "\n" + Q(bound); };
+  const auto period = [](const std::string& bound) {
+    return comunits::TitleLines(Q(vrstrDRPeriodOfValidity), 10) + "\n" + Q(bound);
+  };
   comunits::ApplyColumnTable(*OraQuery1,
                              {{.field = "CHANGE_TYPE", .hidden = true},
                               {.field = "CHANGE_TYPE_STR", .text = Q(rstrType), .width = 9},

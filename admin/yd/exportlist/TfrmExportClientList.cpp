@@ -114,7 +114,7 @@ TfrmExportClientList::TfrmExportClientList(QWidget* owner, const QString& schema
   btnExit = new QPushButton(Q(rstrExitShort), pnlRight);
   btnExit->setObjectName("btnExit");
   comunits::DialogButton(*btnExit, comunits::ButtonRow::kCloseGlyph);
-  right->addWidget(btnExit, 0, Qt::AlignHCenter);
+  right->addWidget(btnExit, 0, Qt::AlignRight);
   client->addWidget(pnlRight);
   connect(btnExit, &QPushButton::clicked, this, &QDialog::accept);
 

@@ -66,6 +66,29 @@ TfmDRRequest::TfmDRRequest(QWidget* owner, const QString& schema, db::Session* s
   top->addStretch();
   layout->addLayout(top);
 
+  // The filters and the legend stand in a row above the list, which keeps the window's whole width
+  // and leaves the screen's height to its rows.
+  auto* filters = new QHBoxLayout;
+  const auto radioGroup = [this](const char* name, int items) {
+    auto* box = new comunits::RadioGroupBox(pnlClient, name, {}, QStringList(items, QString()));
+    box->OnSelected(this, [this](int) { ApplyFilter(); });
+    return box;
+  };
+  rgClientsType = radioGroup("rgClientsType", 3);
+  rgChecks = radioGroup("rgChecks", 3);
+  rgState = radioGroup("rgState", 4);
+  rgRequestType = radioGroup("rgRequestType", 4);
+  for (QGroupBox* box : {rgClientsType, rgChecks, rgState, rgRequestType}) filters->addWidget(box);
+  gbLegend = new QGroupBox(pnlClient);
+  gbLegend->setObjectName("gbLegend");
+  gbLegend->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+  legend_ = new comunits::ColourLegend(gbLegend, admincommon::RequestKindColours(), QSize());
+  legend_->setObjectName("lgKinds");
+  (new QVBoxLayout(gbLegend))->addWidget(legend_);
+  filters->addWidget(gbLegend);
+  filters->addStretch();
+  layout->addLayout(filters);
+
   tbRequests = new QToolBar(pnlClient);
   tbRequests->setObjectName("tbRequests");
   tbRequests->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -90,35 +113,14 @@ TfmDRRequest::TfmDRRequest(QWidget* owner, const QString& schema, db::Session* s
   acDeny = action("acDeny", comunits::GlyphIcon(52), [this] { RefuseClick(); });
   tbRequests->addSeparator();
   acSettings = action("acSettings", {}, [this] { SettingsClick(); });
-  layout->addWidget(tbRequests);
 
-  auto* middle = new QHBoxLayout;
+  layout->addWidget(tbRequests);
   grdRequests = new comunits::DBGrid(pnlClient);
   grdRequests->SetTextsKeptWhole(true);
   grdRequests->setObjectName("grdRequests");
   grdRequests->setWordWrap(true);
   grdRequests->SetDataSet(OraQuery1);
-  middle->addWidget(grdRequests, 1);
-  auto* right = new QVBoxLayout;
-  const auto radioGroup = [this](const char* name, int items) {
-    auto* box = new comunits::RadioGroupBox(pnlClient, name, {}, QStringList(items, QString()));
-    box->OnSelected(this, [this](int) { ApplyFilter(); });
-    return box;
-  };
-  rgClientsType = radioGroup("rgClientsType", 3);
-  rgChecks = radioGroup("rgChecks", 3);
-  rgState = radioGroup("rgState", 4);
-  rgRequestType = radioGroup("rgRequestType", 4);
-  for (QGroupBox* box : {rgClientsType, rgChecks, rgState, rgRequestType}) right->addWidget(box);
-  gbLegend = new QGroupBox(pnlClient);
-  gbLegend->setObjectName("gbLegend");
-  legend_ = new comunits::ColourLegend(gbLegend, admincommon::RequestKindColours(), QSize());
-  legend_->setObjectName("lgKinds");
-  (new QVBoxLayout(gbLegend))->addWidget(legend_);
-  right->addWidget(gbLegend);
-  right->addStretch();
-  middle->addLayout(right);
-  layout->addLayout(middle, 1);
+  layout->addWidget(grdRequests, 1);
   SetFilterChoices({});
 
   data::DataSetModel::Of(OraQuery1)->SetRowColour(this, [](const data::DataSet& ds, int row) {
@@ -194,8 +196,14 @@ void TfmDRRequest::SetColumnTitles() {
        {.field = "SERVICE_ID", .hidden = true},
        {.field = "SERVICE_NAME", .text = QString("[%1] %2").arg(number, Q(rstrService)), .width = 16},
        {.field = "AMOUNT", .text = Q(rstrDRAmount), .width = 14},
-       {.field = "DATE_BEGIN", .text = Q(rstrDRValidityPeriod) + "\n" + Q(rstrFrom), .width = 18},
-       {.field = "DATE_END", .text = Q(rstrDRValidityPeriod) + "\n" + Q(rstrTill), .width = 18},
+       {.field = "DATE_BEGIN",
+        .text = comunits::TitleLines(Q(rstrDRValidityPeriod), 10) + "\n" + Q(rstrFrom),
+        .width = 10,
+        .midnightAsDate = true},
+       {.field = "DATE_END",
+        .text = comunits::TitleLines(Q(rstrDRValidityPeriod), 10) + "\n" + Q(rstrTill),
+        .width = 10,
+        .midnightAsDate = true},
        {.field = "REQUEST_STATE_ID", .hidden = true},
        {.field = "REQUEST_STATE_NAME", .text = Q(rstrDRreqStatus).trimmed(), .width = 11},
        {.field = "CANCEL_CAUSE_ID", .hidden = true},

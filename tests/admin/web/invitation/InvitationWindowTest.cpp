@@ -225,6 +225,9 @@ TEST(InvitationWindow, PreviewsEveryLetterWithoutMakingAPassword) {
   dialogs.steps.push_back([&](QDialog& dialog) {
     auto& preview = static_cast<TfrmPreviewMessage&>(dialog);
     EXPECT_EQ(jvr::test::DialogButtonFaults(*preview.btnClose, comunits::ButtonRow::kCloseGlyph), "");
+    // One size in the row: the arrows beside "Закрыть" are the dialogs' buttons too.
+    EXPECT_EQ(jvr::test::DialogButtonFaults(*preview.btnPrev, 0) + jvr::test::DialogButtonFaults(*preview.btnNext, 0),
+              "");
     const auto look = [&] {
       seen.push_back({preview.lblClient->text().toStdString(), preview.btnPrev->isEnabled(),
                       preview.btnNext->isEnabled(), preview.mmMessage->toPlainText().toStdString()});

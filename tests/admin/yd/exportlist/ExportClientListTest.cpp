@@ -3,12 +3,15 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QGroupBox>
+#include <QLayout>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
 #include "ComUnits/data/DataSet.h"
 #include "ComUnits/grid/DBGrid.h"
 #include "ComUnits/widgets/RadioGroupBox.h"
+#include "ComUnits/widgets/WindowMargins.h"
 #include "admin/yd/exportlist/ExportListQueries.h"
 #include "platform/db/DbError.h"
 #include "tests/admin/yd/exportlist/ExportListFixture.h"
@@ -95,6 +98,15 @@ TEST_F(ExportClientListTest, TheQueryAndTheSourceItemsFollowTheDatabase) {
     EXPECT_EQ(form_->ClientsQuery()->FieldValue("CLIENT_WHO_STR").toString().toStdString(), "Фирма") << where;
     EXPECT_TRUE(form_->acSelAll->isEnabled()) << where;
   }
+}
+
+// "Выход" stands where every window's stands: at the right, the window margin from the edge.
+TEST_F(ExportClientListTest, ExitStandsAtTheRightTheWindowMarginFromTheEdge) {
+  OpenWindow(false, false);
+  form_->layout()->activate();
+  const QPushButton* exit = form_->btnExit;
+  const int right = exit->mapTo(form_.get(), QPoint(exit->width() - 1, 0)).x();
+  EXPECT_EQ(form_->width() - 1 - right, comunits::WindowMargin(form_.get()));
 }
 
 TEST_F(ExportClientListTest, AllUnderTheNotSelectedFilterMarksEveryRow) {

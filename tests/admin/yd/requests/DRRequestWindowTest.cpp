@@ -137,6 +137,27 @@ TEST_F(DRRequestWindowTest, AcceptAndRefuseChangeOnlyReceivedRequestsOfKindsWith
   }
 }
 
+// The validity period shows as JVRAdmin's requests viewer shows it: a day without a time of day as
+// its date alone, a time of day where it has one.
+TEST_F(DRRequestWindowTest, TheValidityPeriodShowsItsDaysAndATimeOfDayOnlyWhereItHasOne) {
+  AddRequest(Kind::Recharge, 994001, 0);
+  AddRequest(Kind::LimitChange, 994002, 0);
+  auto form = Open();
+  Check(*form, Kind::Recharge, 994001);
+  Dialogs dialogs;
+  form->acConfirm->trigger();
+  const auto shown = [&](Kind kind, int id, const char* field) {
+    if (!Find(*form, kind, id)) return std::string("(not listed)");
+    const data::DataSet& rows = *form->OraQuery1;
+    return rows.DisplayText(rows.CurrentRow(), rows.FieldIndex(field)).toStdString();
+  };
+  const std::string today = QDate::currentDate().toString("dd.MM.yyyy").toStdString();
+  EXPECT_EQ(shown(Kind::Recharge, 994001, "DATE_BEGIN"), today);
+  EXPECT_EQ(shown(Kind::Recharge, 994001, "DATE_END").size(), today.size())
+      << shown(Kind::Recharge, 994001, "DATE_END");
+  EXPECT_EQ(shown(Kind::LimitChange, 994002, "DATE_BEGIN"), "20.12.2026 15:30:00");
+}
+
 TEST_F(DRRequestWindowTest, WithoutACheckedRowNothingIsAskedAndWithCancelNothingChanges) {
   AddRequest(Kind::Recharge, 994001, 0);
   auto form = Open();
