@@ -40,10 +40,11 @@ DROP FUNCTION IF EXISTS :"schema".:"function"(varchar, varchar);
 
 CREATE OR REPLACE FUNCTION jvr_service_passwords.:"function"(p_login varchar, p_verifier varchar)
 RETURNS void
-LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp
+-- The database's administration login, set on every call: no caller changes it.
+SET jvr.service_password_admin = :'admin' AS $$
 BEGIN
-  -- The database's administration login: the one login that may use this schema.
-  IF NOT pg_catalog.has_schema_privilege(session_user, 'jvr_service_passwords', 'USAGE') THEN
+  IF session_user::text <> pg_catalog.current_setting('jvr.service_password_admin') THEN
     RAISE EXCEPTION 'The login "%" may not set the password of a service login', session_user
       USING ERRCODE = '42501';
   END IF;

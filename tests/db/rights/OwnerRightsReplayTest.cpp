@@ -163,11 +163,14 @@ TEST_F(OwnerRightsReplay, AnAdministrationLoginTakenByItsOwnerNeverSignsInToTheO
         "grant execute on function jvr_exch.zz_take_login() to " +
         admin.user);
     const webdb::test::Afterwards putBack{[&] {
-      auto super = jvr::test::OpenSuperuserSession(side);
-      const std::string restore = FirstValue(*super, "select format('alter role %I password %L', :u, :p)",
-                                             db::Params{{"u", admin.user}, {"p", admin.password}});
-      (void)super->Execute(restore);
-      (void)owner->Execute("drop function if exists jvr_exch.zz_take_login()");
+      try {
+        auto super = jvr::test::OpenSuperuserSession(side);
+        (void)super->Execute(FirstValue(*super, "select format('alter role %I password %L', :u::text, :p::text)",
+                                        db::Params{{"u", admin.user}, {"p", admin.password}}));
+        (void)owner->Execute("drop function if exists jvr_exch.zz_take_login()");
+      } catch (const std::exception& e) {
+        ADD_FAILURE() << admin.user << " was not put back: " << e.what();
+      }
     }};
     {
       auto taken = dbrights::test::Open(admin);
