@@ -27,10 +27,10 @@
 
 namespace jvr::bench {
 
-// The administration programs' login (JVR_YD_ADMIN_USER) over a side's database.
+// The administration login of a side, over its database.
 inline db::ConnectParams AdminLoginParams(const BenchDatabase& side) {
-  return db::ConnectParams::ForHost(Env("JVR_PG_HOST"), Env("JVR_PG_PORT"), Env(side.name), Env("JVR_YD_ADMIN_USER"),
-                                    Env("JVR_YD_ADMIN_PASSWORD"), Env("JVR_SCHEMA"));
+  return db::ConnectParams::ForHost(Env("JVR_PG_HOST"), Env("JVR_PG_PORT"), Env(side.name), Env(side.adminUser),
+                                    Env(side.adminPassword), Env("JVR_SCHEMA"));
 }
 
 // The main window bench of the program the executable is built for: MainWindowBench over its

@@ -35,14 +35,19 @@ inline std::string Env(const char* name) {
   return v;
 }
 
-// One side's database as scripts/env.sh names it: the variables of its name, login and password.
+// One side's database as scripts/env.sh names it: the variables of its name, its owner's login and
+// password, and its administration login's (each side has its own).
 struct BenchDatabase {
   const char* name;
   const char* user;
   const char* password;
+  const char* adminUser;
+  const char* adminPassword;
 };
-inline constexpr BenchDatabase kWebDatabase{"JVR_WEB_DB", "JVR_WEB_USER", "JVR_WEB_PASSWORD"};
-inline constexpr BenchDatabase kYdDatabase{"JVR_YD_DB", "JVR_YD_USER", "JVR_YD_PASSWORD"};
+inline constexpr BenchDatabase kWebDatabase{"JVR_WEB_DB", "JVR_WEB_USER", "JVR_WEB_PASSWORD", "JVR_WEB_ADMIN_USER",
+                                            "JVR_WEB_ADMIN_PASSWORD"};
+inline constexpr BenchDatabase kYdDatabase{"JVR_YD_DB", "JVR_YD_USER", "JVR_YD_PASSWORD", "JVR_YD_ADMIN_USER",
+                                           "JVR_YD_ADMIN_PASSWORD"};
 
 // Connection parameters of a side's database, the exchange schema as search path.
 inline db::ConnectParams DatabaseParams(const BenchDatabase& side) {

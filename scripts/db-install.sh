@@ -46,7 +46,8 @@ SQL
 
 # The logins besides the two owners, cluster-wide, made before the schemas so that the schema files
 # grant them their rights (db/web/095_web_logins.sql, db/yd/095_yd_logins.sql): the administration
-# login of both programs (jvr_user), the web operator, the regional administrators' login, the web
+# login of each database (jvr_user the web one's, jvr_yd_user the YD one's: no login but the
+# superuser connects to both), the web operator, the regional administrators' login, the web
 # portal's login (jvr_portal) and the exchange services' login of each side.
 # create_side makes each owner the same way. Sessions set their messages to English whatever the
 # server's language.
@@ -58,6 +59,7 @@ ALTER ROLE :"role" LOGIN PASSWORD :'password';
 GRANT SET ON PARAMETER lc_messages TO :"role";
 SQL
 }
+create_login "$JVR_WEB_ADMIN_USER" "$JVR_WEB_ADMIN_PASSWORD"
 create_login "$JVR_YD_ADMIN_USER" "$JVR_YD_ADMIN_PASSWORD"
 create_login "$JVR_YD_EXCH_USER" "$JVR_YD_EXCH_PASSWORD"
 create_login "$JVR_WEB_OPERATOR_USER" "$JVR_WEB_OPERATOR_PASSWORD"
@@ -88,18 +90,18 @@ SQL
 
 # The services' password routine of a side (in the schema jvr_service_passwords), the server's
 # signal functions, and who may connect to its database: PUBLIC neither connects nor makes
-# temporary objects; each login connects to the databases it works in, and only
+# temporary objects; each login connects to the one database it works in, and only
 # the services, whose set-based import stages rows in temporary tables, make any. The owner keeps
-# both as the database's owner. Usage: finish_side DB FUNCTION SERVICE_LOGIN LOGIN...
+# both as the database's owner. Usage: finish_side DB FUNCTION SERVICE_LOGIN ADMIN_LOGIN LOGIN...
 finish_side() {
-  local db=$1 function=$2 exch=$3
-  shift 3
+  local db=$1 function=$2 exch=$3 admin=$4
+  shift 4
   jvr_psql_super -d "$db" -v schema="$JVR_SCHEMA" -v function="$function" -v login="$exch" \
-    -v admin="$JVR_YD_ADMIN_USER" -f "$JVR_ROOT/db/superuser/service_password.sql" >/dev/null
+    -v admin="$admin" -f "$JVR_ROOT/db/superuser/service_password.sql" >/dev/null
   # No login ends or cancels another session (a shared login another person's).
   jvr_psql_super -d "$db" -f "$JVR_ROOT/db/superuser/server_signals.sql" >/dev/null
   local logins others connect
-  logins=$(printf "'%s'," "$JVR_YD_ADMIN_USER" "$JVR_YD_EXCH_USER" "$JVR_WEB_OPERATOR_USER" "$JVR_WEB_MANAGER_USER" \
+  logins=$(printf "'%s'," "$JVR_WEB_ADMIN_USER" "$JVR_YD_ADMIN_USER" "$JVR_YD_EXCH_USER" "$JVR_WEB_OPERATOR_USER" "$JVR_WEB_MANAGER_USER" \
     "$JVR_WEB_EXCH_USER" "$JVR_WEB_PORTAL_USER" "$JVR_WEB_USER" "$JVR_YD_USER")
   # Every known login that exists, but the database's owner.
   others=$(jvr_psql_super -d postgres -tAc "SELECT pg_catalog.string_agg(pg_catalog.quote_ident(r.rolname), ', ')
@@ -118,20 +120,23 @@ advisory_locks() {
 }
 
 create_side "$JVR_WEB_DB" "$JVR_WEB_USER" "$JVR_WEB_PASSWORD" db/web
-jvr_psql_super -d "$JVR_WEB_DB" -v admin="$JVR_YD_ADMIN_USER" -v operator="$JVR_WEB_OPERATOR_USER" \
+jvr_psql_super -d "$JVR_WEB_DB" -v admin="$JVR_WEB_ADMIN_USER" -v operator="$JVR_WEB_OPERATOR_USER" \
   -v manager="$JVR_WEB_MANAGER_USER" -v exch="$JVR_WEB_EXCH_USER" -v portal="$JVR_WEB_PORTAL_USER" <<'SQL'
 GRANT USAGE ON SCHEMA oracle TO :"admin", :"operator", :"manager", :"exch", :"portal";
 SQL
-finish_side "$JVR_WEB_DB" jvr_utils__set_service_password "$JVR_WEB_EXCH_USER" "$JVR_YD_ADMIN_USER" \
-  "$JVR_WEB_OPERATOR_USER" "$JVR_WEB_MANAGER_USER" "$JVR_WEB_EXCH_USER" "$JVR_WEB_PORTAL_USER"
+finish_side "$JVR_WEB_DB" jvr_utils__set_service_password "$JVR_WEB_EXCH_USER" "$JVR_WEB_ADMIN_USER" \
+  "$JVR_WEB_ADMIN_USER" "$JVR_WEB_OPERATOR_USER" "$JVR_WEB_MANAGER_USER" "$JVR_WEB_EXCH_USER" "$JVR_WEB_PORTAL_USER"
 advisory_locks "$JVR_WEB_DB" web
 
 create_side "$JVR_YD_DB" "$JVR_YD_USER" "$JVR_YD_PASSWORD" db/yd
-jvr_psql_super -d "$JVR_YD_DB" -v admin="$JVR_YD_ADMIN_USER" -v exch="$JVR_YD_EXCH_USER" <<'SQL'
+# The web database's administration login worked here too in earlier versions: it goes.
+jvr_psql_super -d "$JVR_YD_DB" -v admin="$JVR_YD_ADMIN_USER" -v exch="$JVR_YD_EXCH_USER" \
+  -v web_admin="$JVR_WEB_ADMIN_USER" <<'SQL'
 GRANT USAGE ON SCHEMA oracle TO :"admin", :"exch";
+REVOKE ALL ON SCHEMA oracle FROM :"web_admin";
 SQL
 finish_side "$JVR_YD_DB" jvr_export_out_pack__set_service_password "$JVR_YD_EXCH_USER" "$JVR_YD_ADMIN_USER" \
-  "$JVR_YD_EXCH_USER"
+  "$JVR_YD_ADMIN_USER" "$JVR_YD_EXCH_USER"
 advisory_locks "$JVR_YD_DB" yd
 
 # What no login may reach in either database, extensions included: the extensions' schemas the

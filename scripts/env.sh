@@ -27,14 +27,24 @@ jvr_load_credentials() {
      printf 'JVR_WEB_USER=jvr_web\nJVR_WEB_PASSWORD=%s\nJVR_YD_USER=jvr_yd\nJVR_YD_PASSWORD=%s\nJVR_PG_SUPERPASSWORD=%s\n' \
        "$(openssl rand -hex 16)" "$(openssl rand -hex 16)" "$(openssl rand -hex 16)" > "$file")
   fi
-  # The YD administration login and the YD exchange services' login came later: add them once.
-  if ! grep -q '^JVR_YD_ADMIN_PASSWORD=' "$file"; then
+  # The YD exchange services' login came later: add it once.
+  if ! grep -q '^JVR_YD_EXCH_PASSWORD=' "$file"; then
     (umask 027
-     printf 'JVR_YD_ADMIN_USER=jvr_user\nJVR_YD_ADMIN_PASSWORD=%s\nJVR_YD_EXCH_USER=jvr_yd_exch\nJVR_YD_EXCH_PASSWORD=%s\n' \
-       "$(openssl rand -hex 16)" "$(openssl rand -hex 16)" >> "$file")
+     printf 'JVR_YD_EXCH_USER=jvr_yd_exch\nJVR_YD_EXCH_PASSWORD=%s\n' "$(openssl rand -hex 16)" >> "$file")
   fi
-  # The web side's logins besides the owner: the operator, the regional administrators' login and
-  # the web services' login (the administration login jvr_user is the YD one's role).
+  # Each database has an administration login of its own, so that no login but the superuser signs
+  # in to both: jvr_user the web database's, jvr_yd_user the YD database's. A file of an earlier
+  # version named jvr_user for both (JVR_YD_ADMIN_*): jvr_user keeps its password under the web
+  # side's names, and the YD side's login gets one of its own; the later lines are the ones read.
+  if ! grep -q '^JVR_WEB_ADMIN_PASSWORD=' "$file"; then
+    local kept
+    kept=$(sed -n 's/^JVR_YD_ADMIN_PASSWORD=//p' "$file" | tail -n 1)
+    (umask 027
+     printf 'JVR_WEB_ADMIN_USER=jvr_user\nJVR_WEB_ADMIN_PASSWORD=%s\nJVR_YD_ADMIN_USER=jvr_yd_user\nJVR_YD_ADMIN_PASSWORD=%s\n' \
+       "${kept:-$(openssl rand -hex 16)}" "$(openssl rand -hex 16)" >> "$file")
+  fi
+  # The web side's logins besides the owner and its administration login: the operator, the regional
+  # administrators' login and the web services' login.
   if ! grep -q '^JVR_WEB_OPERATOR_PASSWORD=' "$file"; then
     (umask 027
      printf 'JVR_WEB_OPERATOR_USER=jvr_operator\nJVR_WEB_OPERATOR_PASSWORD=%s\nJVR_WEB_MANAGER_USER=wge_sfehxqn\nJVR_WEB_MANAGER_PASSWORD=%s\nJVR_WEB_EXCH_USER=jvr_web_exch\nJVR_WEB_EXCH_PASSWORD=%s\n' \
@@ -48,7 +58,7 @@ jvr_load_credentials() {
   # shellcheck disable=SC1090
   . "$file"
   export JVR_WEB_USER JVR_WEB_PASSWORD JVR_YD_USER JVR_YD_PASSWORD JVR_PG_SUPERPASSWORD \
-         JVR_YD_ADMIN_USER JVR_YD_ADMIN_PASSWORD JVR_YD_EXCH_USER JVR_YD_EXCH_PASSWORD \
+         JVR_WEB_ADMIN_USER JVR_WEB_ADMIN_PASSWORD JVR_YD_ADMIN_USER JVR_YD_ADMIN_PASSWORD JVR_YD_EXCH_USER JVR_YD_EXCH_PASSWORD \
          JVR_WEB_OPERATOR_USER JVR_WEB_OPERATOR_PASSWORD JVR_WEB_MANAGER_USER JVR_WEB_MANAGER_PASSWORD \
          JVR_WEB_EXCH_USER JVR_WEB_EXCH_PASSWORD JVR_WEB_PORTAL_USER JVR_WEB_PORTAL_PASSWORD
 }

@@ -40,7 +40,9 @@ void AdminDataModule::SaveLanguageId() { iniFile_->WriteInteger(kLang, "CurrentL
 
 std::string AdminDataModule::GetServerName() const { return iniFile_->ReadString(kConnection, "server", "kelmarix"); }
 void AdminDataModule::SetServerName(const std::string& value) { iniFile_->WriteString(kConnection, "server", value); }
-std::string AdminDataModule::GetUserName() const { return iniFile_->ReadString(kConnection, "user", "jvr_user"); }
+std::string AdminDataModule::GetUserName() const {
+  return iniFile_->ReadString(kConnection, "user", std::string(side_.adminLogin));
+}
 void AdminDataModule::SetUserName(const std::string& value) { iniFile_->WriteString(kConnection, "user", value); }
 int AdminDataModule::GetOraHome() const { return iniFile_->ReadInteger(kConnection, "home", side_.defaultOraHome); }
 void AdminDataModule::SetOraHome(int value) { iniFile_->WriteInteger(kConnection, "home", value); }

@@ -64,7 +64,7 @@ class AdminDataModule {
   void SaveLanguageId();                            // [LANG_REFERENCE] CurrentLanguageId
   [[nodiscard]] std::string GetServerName() const;  // [CONNECTION] server, "kelmarix"
   void SetServerName(const std::string& value);
-  [[nodiscard]] std::string GetUserName() const;  // [CONNECTION] user, "jvr_user"
+  [[nodiscard]] std::string GetUserName() const;  // [CONNECTION] user, the side's administration login
   void SetUserName(const std::string& value);
   [[nodiscard]] int GetOraHome() const;  // [CONNECTION] home, the side's default
   void SetOraHome(int value);

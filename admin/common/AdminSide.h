@@ -37,6 +37,9 @@ struct AdminSide {
   std::string_view iniFileName;
   // The Oracle home of the connection while the ini file names none (0, 1).
   int defaultOraHome = 0;
+  // The side's administration login, which the login dialog proposes while the ini file names none
+  // ("jvr_yd_user", "jvr_user"): each database has its own, and none signs in to the other.
+  std::string_view adminLogin;
 };
 
 }  // namespace jvr::admincommon

@@ -21,6 +21,7 @@ inline constexpr admincommon::AdminSide kWebSide{
     .keyContainerPerEmitent = true,
     .iniFileName = "JVRAdmin.ini",
     .defaultOraHome = 1,
+    .adminLogin = "jvr_user",
 };
 
 // The connection's failure texts from the program's vocabulary as it stands.

@@ -21,6 +21,7 @@ inline constexpr admincommon::AdminSide kYdSide{
     .keyContainerPerEmitent = false,
     .iniFileName = "JVRYDAdmin.ini",
     .defaultOraHome = 0,
+    .adminLogin = "jvr_yd_user",
 };
 
 // The connection's failure texts from the program's vocabulary as it stands.

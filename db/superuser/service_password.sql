@@ -8,8 +8,9 @@
 -- jvr_service_passwords, a role that cannot log in, of which nobody is a member and that owns
 -- nothing else but its list of service logins and the routine, both in a schema of its own that no
 -- schema owner can write or drop from: no owner can put a routine of the same name where the
--- administration program calls it. Only the administration login jvr_user may use the schema and
--- call the routine (a login that sets the services' password can sign in as the services); the
+-- administration program calls it. Only the database's administration login (variable admin:
+-- jvr_user in the web database, jvr_yd_user in the YD database) may use the schema and call the
+-- routine (a login that sets the services' password can sign in as the services); the
 -- login must be on the list and may be neither a superuser nor a role that creates roles. The
 -- caller sends the SCRAM-SHA-256 verifier that libpq made (PQencryptPasswordConn), never the
 -- password. The routine resolves every name in pg_catalog first and in nothing its caller or the
@@ -39,9 +40,11 @@ DROP FUNCTION IF EXISTS :"schema".:"function"(varchar, varchar);
 
 CREATE OR REPLACE FUNCTION jvr_service_passwords.:"function"(p_login varchar, p_verifier varchar)
 RETURNS void
-LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp
+-- The database's administration login, set on every call: no caller changes it.
+SET jvr.service_password_admin = :'admin' AS $$
 BEGIN
-  IF session_user::text <> 'jvr_user' THEN
+  IF session_user::text <> pg_catalog.current_setting('jvr.service_password_admin') THEN
     RAISE EXCEPTION 'The login "%" may not set the password of a service login', session_user
       USING ERRCODE = '42501';
   END IF;

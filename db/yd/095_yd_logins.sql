@@ -1,5 +1,5 @@
 -- Rights of the two logins on the exchange schema (db-install creates the roles, cluster-wide):
---   jvr_user     the administration program: reads its views and parameters, writes the
+--   jvr_yd_user  the administration program: reads its views and parameters, writes the
 --                parameters, and changes everything else only through its definer routines;
 --   jvr_yd_exch  the YD exchange services: read everything, write the exchange's tables, call the
 --                exchange's routines, take the export lock; never the parameters and never the
@@ -36,15 +36,24 @@ DECLARE
     'jvr_db_version'];
   r text;
 BEGIN
+  -- The web database's administration login (jvr_user) was this database's too in earlier
+  -- versions: what it held here goes (its routines went above), so that no login but the
+  -- superuser works in both databases.
   IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'jvr_user') THEN
-    EXECUTE format('GRANT USAGE ON SCHEMA %I TO jvr_user', schema_name);
+    EXECUTE format('REVOKE ALL ON ALL TABLES IN SCHEMA %I FROM jvr_user', schema_name);
+    EXECUTE format('REVOKE ALL ON ALL SEQUENCES IN SCHEMA %I FROM jvr_user', schema_name);
+    EXECUTE format('REVOKE ALL ON SCHEMA %I FROM jvr_user', schema_name);
+  END IF;
+
+  IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'jvr_yd_user') THEN
+    EXECUTE format('GRANT USAGE ON SCHEMA %I TO jvr_yd_user', schema_name);
     FOREACH r IN ARRAY admin_routines || shared_routines || admin_only_routines LOOP
-      EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO jvr_user', r);
+      EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO jvr_yd_user', r);
     END LOOP;
     FOREACH r IN ARRAY admin_views LOOP
-      EXECUTE format('GRANT SELECT ON %I TO jvr_user', r);
+      EXECUTE format('GRANT SELECT ON %I TO jvr_yd_user', r);
     END LOOP;
-    EXECUTE 'GRANT SELECT, INSERT, UPDATE ON jvr_exchange_params TO jvr_user';
+    EXECUTE 'GRANT SELECT, INSERT, UPDATE ON jvr_exchange_params TO jvr_yd_user';
   END IF;
 
   IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'jvr_yd_exch') THEN

@@ -123,6 +123,9 @@ DbError ConnectError(std::string_view libpqMessage, bool passwordNeeded) {
     // The same state for a login that pg_hba.conf refuses and for a role that may not log in.
     return make(refusal.sourceFunction == "ClientAuthentication" ? ora::kBadLogin : ora::kAccountLocked, false);
   }
+  // A login without CONNECT on the database (each login has its own): the number the administration
+  // programs show as "not enough privileges, use the login ...", never a failure of the network.
+  if (state == "42501" && refusal.sourceFunction == "CheckMyDatabase") return make(ora::kNoSuchObject, false);
   if (state == "3D000") return make(ora::kUnresolvedIdentifier, false);
   if (!state.empty()) return make(ora::kProtocolAdapter, true);  // too many connections, starting up, ...
   // libpq's own failures, whose texts are English (see OpenPgConnection).

@@ -77,7 +77,7 @@ int Connections(const std::filesystem::path& logFolder);
 [[nodiscard]] std::string ExportLockHolder(db::Session& session, Side side, const std::string& applicationName);
 
 // A session of the login beside the services that could once hold up an exporter (the regional
-// administrators' on the web side, jvr_user on the YD side), in a unit of work left open that holds
+// administrators' on the web side, jvr_yd_user on the YD side), in a unit of work left open that holds
 // whatever that login could take of the export lock and of the registration's advisory key (each
 // try it is refused is undone to a savepoint).
 [[nodiscard]] std::unique_ptr<db::Session> HoldWhatALoginCan(Side side);

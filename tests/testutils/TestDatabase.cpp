@@ -45,7 +45,7 @@ db::ConnectParams TestConnectParams(WebLogin login) {
   const auto [user, password] = [login]() -> std::pair<const char*, const char*> {
     switch (login) {
       case WebLogin::Admin:
-        return {"JVR_YD_ADMIN_USER", "JVR_YD_ADMIN_PASSWORD"};
+        return {"JVR_WEB_ADMIN_USER", "JVR_WEB_ADMIN_PASSWORD"};
       case WebLogin::Operator:
         return {"JVR_WEB_OPERATOR_USER", "JVR_WEB_OPERATOR_PASSWORD"};
       case WebLogin::Manager:

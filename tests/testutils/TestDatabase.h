@@ -24,11 +24,11 @@ enum class Side { Web, YD };
 [[nodiscard]] DatabaseTarget TestDatabase(Side side);
 
 // The logins of the web side besides its owner, as scripts/env.sh names them: the administration
-// login (jvr_user, shared with the YD side), the operator, the regional administrators' login and
-// the web services' login.
+// login (jvr_user, the web database's alone), the operator, the regional administrators' login, the
+// web services' login and the portal's.
 enum class WebLogin { Admin, Operator, Manager, Exchange, Portal };
 
-// The logins of the YD side besides its owner: the administration login (jvr_user) and the YD
+// The logins of the YD side besides its owner: the administration login (jvr_yd_user) and the YD
 // services' login.
 enum class YdLogin { Admin, Exchange };
 

@@ -21,7 +21,7 @@ ConnectErrorTexts YdTexts() {
           .badLogin = "Неверный пароль/логин",
           .noPrivileges =
               "Не достаточно привелегий для подключения к БД (используйте для подключения к БД "
-              "пользователя jvr_user)",
+              "пользователя jvr_yd_user)",
           .serverNotFound = "Сервер не найден",
           .noConnect = "Соединение по сети неустановлено",
           .userBlocked = "Пользователь заблокирован",
@@ -33,6 +33,8 @@ ConnectErrorTexts WebTexts() {
   ConnectErrorTexts texts = YdTexts();
   texts.serverNotFound = "Сервер ненайден";
   texts.noConnect = "Соединение по сети не установлено";
+  texts.noPrivileges =
+      "Не достаточно привелегий для подключения к БД (используйте для подключения к БД пользователя jvr_user)";
   return texts;
 }
 

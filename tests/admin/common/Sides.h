@@ -22,6 +22,7 @@ inline constexpr AdminSide kWebSide{
     .keyContainerPerEmitent = true,
     .iniFileName = "JVRAdmin.ini",
     .defaultOraHome = 1,
+    .adminLogin = "jvr_user",
 };
 
 }  // namespace jvr::admincommon::test

@@ -26,7 +26,7 @@ class ConnectTest : public ::testing::Test {
 TEST_F(ConnectTest, ANewSettingsFileHasRussianAndTheDefaultLoginAndSchema) {
   EXPECT_EQ(dm_.Ini().ReadString("LANG_REFERENCE", "CurrentLanguageId", ""), "25");
   EXPECT_EQ(dm_.GetServerName(), "kelmarix");
-  EXPECT_EQ(dm_.GetUserName(), "jvr_user");
+  EXPECT_EQ(dm_.GetUserName(), "jvr_yd_user");
   EXPECT_EQ(dm_.GetActiveScheme(), "KELMARIX5");
   EXPECT_EQ(dm_.Ini().ReadString("SCHEMES", "KELMARIX5", ""), "1");
   EXPECT_EQ(std::filesystem::status(dm_.IniFileName()).permissions() & std::filesystem::perms::all,
@@ -64,6 +64,16 @@ TEST_F(ConnectTest, RealConnectFailuresReachTheUserInTheProgramsWordsWithTheirNu
   const jvr::test::ConnectFailureCase cases[] = {
       {"wrong password", [](db::ConnectParams& p) { p.password = "wrong-password"; }, 1017, "Неверный пароль/логин"},
       {"no password", [](db::ConnectParams& p) { p.password.clear(); }, 1005, "Не введен пароль"},
+      // The web database's administration login, which an earlier version's settings file still names.
+      {"the web database's administration login",
+       [](db::ConnectParams& p) {
+         const db::ConnectParams web = jvr::test::TestConnectParams(jvr::test::WebLogin::Admin);
+         p.user = web.user;
+         p.password = web.password;
+       },
+       4043,
+       "Не достаточно привелегий для подключения к БД (используйте для подключения к БД пользователя "
+       "jvr_yd_user)"},
       {"unknown database",
        [](db::ConnectParams& p) {
          const auto t = jvr::test::TestDatabase(jvr::test::Side::YD);

@@ -11,7 +11,7 @@
 
 namespace jvr::ydadmin::test {
 
-// The YD test database as the administration login (jvr_user) and as the schema's owner.
+// The YD test database as the administration login (jvr_yd_user) and as the schema's owner.
 [[nodiscard]] db::ConnectParams AdminParams();
 [[nodiscard]] db::ConnectParams OwnerParams();
 [[nodiscard]] std::unique_ptr<db::Session> OwnerSession();

@@ -18,7 +18,8 @@ const char* SideName(Side side) { return side == Side::Web ? "web" : "YD"; }
 // Every routine of both schemas, and both databases, keep the rules of rights (catalog_rules.sql):
 // owner's rights only on a fixed path that searches temporary objects last, nothing PUBLIC's, the
 // text-building makers the owner's alone, no login with CREATEROLE, no CONNECT or TEMP for PUBLIC,
-// no lock or advisory key a login may hold without need.
+// no login but the superuser connecting to both databases, no lock or advisory key a login may hold
+// without need.
 TEST(CatalogRules, BothDatabasesKeepTheRulesOfRights) {
   for (Side side : {Side::Web, Side::YD}) {
     auto owner = jvr::test::OpenTestSession(side);
@@ -45,9 +46,9 @@ TEST(CatalogRules, ANewRoutineThatBreaksTheRulesIsFound) {
                                      "runs with its owner's rights on a path that does not end in pg_temp: "
                                      "zz_rules_probe()",
                                      "runs with the rights of jvr_yd, is not the project's or has no path ending "
-                                     "in pg_temp, and may be run by jvr_user: zz_rules_probe()",
-                                     "runs with the rights of jvr_yd, is not the project's or has no path ending "
                                      "in pg_temp, and may be run by jvr_yd_exch: zz_rules_probe()",
+                                     "runs with the rights of jvr_yd, is not the project's or has no path ending "
+                                     "in pg_temp, and may be run by jvr_yd_user: zz_rules_probe()",
                                  }));
   owner->Rollback();
 }
@@ -62,7 +63,7 @@ TEST(CatalogRules, ADefinerRoutineOutsideTheSchemaIsFound) {
       "CREATE FUNCTION public.zz_super_probe() RETURNS int LANGUAGE sql SECURITY DEFINER "
       "SET search_path = public, pg_temp AS 'SELECT 1';"
       "REVOKE ALL ON FUNCTION public.zz_super_probe() FROM PUBLIC;"
-      "GRANT EXECUTE ON FUNCTION public.zz_super_probe() TO jvr_user;"
+      "GRANT EXECUTE ON FUNCTION public.zz_super_probe() TO jvr_yd_user;"
       "CREATE SCHEMA zz_other AUTHORIZATION jvr_yd;"
       "SET LOCAL ROLE jvr_yd;"
       "CREATE FUNCTION zz_other.zz_owner_probe() RETURNS int LANGUAGE sql SECURITY DEFINER AS 'SELECT 1';"
@@ -72,7 +73,7 @@ TEST(CatalogRules, ADefinerRoutineOutsideTheSchemaIsFound) {
   const std::string rule = ", is not the project's or has no path ending in pg_temp, and may be run by ";
   EXPECT_EQ(BrokenRules(*super), (std::vector<std::string>{
                                      "runs with the rights of jvr_yd" + rule + "jvr_yd_exch: zz_other.zz_owner_probe()",
-                                     "runs with the rights of postgres" + rule + "jvr_user: zz_super_probe()",
+                                     "runs with the rights of postgres" + rule + "jvr_yd_user: zz_super_probe()",
                                  }));
   super->Rollback();
 }
@@ -158,13 +159,30 @@ struct ConnectCase {
   bool allowed;
 };
 
-// Each login connects only to the databases it works in; the owner of one side not to the other.
-TEST(CatalogRules, EachLoginConnectsOnlyToTheDatabasesItWorksIn) {
+// A login given CONNECT on the other side's database is found, in either database: no login but the
+// superuser connects to both.
+TEST(CatalogRules, ALoginThatConnectsToBothDatabasesIsFound) {
+  const std::string web = jvr::test::TestDatabase(Side::Web).dbname;
+  const std::string yd = jvr::test::TestDatabase(Side::YD).dbname;
+  auto super = jvr::test::OpenSuperuserSession(Side::Web);
+  super->StartTransaction();
+  super->ExecuteScript("GRANT CONNECT ON DATABASE " + yd + " TO jvr_operator;" + "GRANT CONNECT ON DATABASE " + web +
+                       " TO jvr_yd_user;");
+  EXPECT_EQ(BrokenRules(*super), (std::vector<std::string>{
+                                     "may connect to " + web + " and to " + yd + ": jvr_operator",
+                                     "may connect to " + web + " and to " + yd + ": jvr_yd_user",
+                                 }));
+  super->Rollback();
+}
+
+// Each login connects only to the one database it works in, the administration logins too (each
+// side has its own); the owner of one side not to the other.
+TEST(CatalogRules, EachLoginConnectsOnlyToTheDatabaseItWorksIn) {
   std::vector<ConnectCase> cases;
   for (const Login& login : WebLogins()) cases.push_back({login, Side::Web, true});
   for (const Login& login : YdLogins()) cases.push_back({login, Side::YD, true});
-  for (const Login& login : WebLogins()) cases.push_back({login, Side::YD, login.name == std::string("jvr_user")});
-  for (const Login& login : YdLogins()) cases.push_back({login, Side::Web, login.name == std::string("jvr_user")});
+  for (const Login& login : WebLogins()) cases.push_back({login, Side::YD, false});
+  for (const Login& login : YdLogins()) cases.push_back({login, Side::Web, false});
   cases.push_back({{"jvr_web", Side::Web, jvr::test::TestConnectParams(Side::Web)}, Side::YD, false});
   cases.push_back({{"jvr_yd", Side::YD, jvr::test::TestConnectParams(Side::YD)}, Side::Web, false});
   for (const ConnectCase& c : cases) {

@@ -127,16 +127,68 @@ TEST_F(OwnerRightsReplay, ATemporaryTableNeverOpensTheSecrets) {
   }
 }
 
-// Neither owner may change another role: no password of the administration login, no predefined
+// The administration login of each side, as the test environment names it.
+db::ConnectParams AdminParams(Side side) {
+  return side == Side::Web ? jvr::test::TestConnectParams(WebLogin::Admin)
+                           : jvr::test::TestConnectParams(jvr::test::YdLogin::Admin);
+}
+
+// Neither owner may change another role: no password of an administration login, no predefined
 // role that runs programs on the server, no way into the role that sets the services' password.
 TEST_F(OwnerRightsReplay, TheOwnersChangeNoRole) {
   for (Side side : {Side::Web, Side::YD}) {
     auto owner = jvr::test::OpenTestSession(side);
     const std::string self = jvr::test::TestDatabase(side).user;
     for (const std::string& sql :
-         {std::string("alter role jvr_user password 'Taken-1'"), "grant pg_execute_server_program to " + self,
-          std::string("set role jvr_service_passwords"), std::string("create role zz_replay login")}) {
+         {"alter role " + AdminParams(Side::Web).user + " password 'Taken-1'",
+          "alter role " + AdminParams(Side::YD).user + " password 'Taken-1'",
+          "grant pg_execute_server_program to " + self, std::string("set role jvr_service_passwords"),
+          std::string("create role zz_replay login")}) {
       EXPECT_EQ(FailureState(*owner, sql), "42501") << self << ": " << sql;
+    }
+  }
+}
+
+// An owner makes his side's administration login run his code (a routine without the owner's rights
+// that it calls), which gives the login a password the owner knows. With it the owner signs in to
+// his own side as that login, but never to the other side: the login may not connect there.
+TEST_F(OwnerRightsReplay, AnAdministrationLoginTakenByItsOwnerNeverSignsInToTheOtherSide) {
+  for (Side side : {Side::Web, Side::YD}) {
+    const Side other = side == Side::Web ? Side::YD : Side::Web;
+    const db::ConnectParams admin = AdminParams(side);
+    auto owner = jvr::test::OpenTestSession(side);
+    owner->ExecuteScript(
+        "create function jvr_exch.zz_take_login() returns void language plpgsql as "
+        "$$ begin alter role current_user password 'owner-knows-it'; end $$;"
+        "grant execute on function jvr_exch.zz_take_login() to " +
+        admin.user);
+    const webdb::test::Afterwards putBack{[&] {
+      try {
+        auto super = jvr::test::OpenSuperuserSession(side);
+        (void)super->Execute(FirstValue(*super, "select format('alter role %I password %L', :u::text, :p::text)",
+                                        db::Params{{"u", admin.user}, {"p", admin.password}}));
+        (void)owner->Execute("drop function if exists jvr_exch.zz_take_login()");
+      } catch (const std::exception& e) {
+        ADD_FAILURE() << admin.user << " was not put back: " << e.what();
+      }
+    }};
+    {
+      auto taken = dbrights::test::Open(admin);
+      (void)taken->Execute("select jvr_exch.zz_take_login()");
+    }
+    db::ConnectParams known = admin;
+    known.password = "owner-knows-it";
+    EXPECT_NO_THROW((void)dbrights::test::Open(known)) << admin.user << " on its own side";
+    const auto target = jvr::test::TestDatabase(other);
+    db::Session across(
+        db::ConnectParams::ForHost(target.host, target.port, target.dbname, admin.user, known.password, target.schema));
+    try {
+      across.Connect();
+      ADD_FAILURE() << admin.user << " signs in to " << target.dbname;
+    } catch (const db::DbError& e) {
+      EXPECT_NE(std::string(e.what()).find("permission denied for database \"" + target.dbname + "\""),
+                std::string::npos)
+          << e.what();
     }
   }
 }

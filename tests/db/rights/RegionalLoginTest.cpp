@@ -334,7 +334,7 @@ TEST_F(RegionalLogin, NoOwnerReplacesTheServicesPasswordRoutine) {
                          "(p_login varchar, p_verifier varchar) returns void language plpgsql as "
                          "$$ begin raise exception 'the owner''s routine' using errcode = 'ZZ001'; end $$; "
                          "grant execute on function " +
-                         own + "(varchar, varchar) to jvr_user");
+                         own + "(varchar, varchar) to " + s.admin.user);
 
     auto admin = dbrights::test::Open(s.admin);
     db::UnitOfWork work(*admin);

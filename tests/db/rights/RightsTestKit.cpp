@@ -28,7 +28,7 @@ std::vector<Login> WebLogins() {
 
 std::vector<Login> YdLogins() {
   return {
-      {"jvr_user", Side::YD, TestConnectParams(YdLogin::Admin)},
+      {"jvr_yd_user", Side::YD, TestConnectParams(YdLogin::Admin)},
       {"jvr_yd_exch", Side::YD, TestConnectParams(YdLogin::Exchange)},
   };
 }
@@ -125,7 +125,7 @@ std::vector<Caller> LoginReplay::WebCallers() {
 
 std::vector<Caller> LoginReplay::YdCallers() {
   return {
-      {"jvr_user (YD)", Side::YD, [] { return dbrights::test::Open(TestConnectParams(YdLogin::Admin)); }},
+      {"jvr_yd_user", Side::YD, [] { return dbrights::test::Open(TestConnectParams(YdLogin::Admin)); }},
       {"jvr_yd_exch", Side::YD, [] { return dbrights::test::Open(TestConnectParams(YdLogin::Exchange)); }},
   };
 }

@@ -58,6 +58,16 @@ SELECT 'runs with the rights of ' || o.rolname || ', is not the project''s or ha
                     WHERE d.classid = 'pg_catalog.pg_proc'::regclass AND d.objid = p.oid AND d.deptype = 'e')
         OR NOT EXISTS (SELECT 1 FROM unnest(p.proconfig) c WHERE c ~ '^search_path=.*,\s*pg_temp$'))
 UNION ALL
+-- Each database has logins of its own: no login but the superuser connects both to this database and
+-- to one of another owner (the other side's), so that what one side's owner makes a login run never
+-- signs in to the other side.
+SELECT 'may connect to ' || pg_catalog.current_database() || ' and to ' || d.datname, l.rolname::text
+  FROM pg_catalog.pg_roles l CROSS JOIN pg_catalog.pg_database d
+ WHERE l.rolcanlogin AND NOT l.rolsuper AND d.datallowconn
+   AND d.datdba <> (SELECT c.datdba FROM pg_catalog.pg_database c WHERE c.datname = pg_catalog.current_database())
+   AND pg_catalog.has_database_privilege(l.oid, pg_catalog.current_database(), 'CONNECT')
+   AND pg_catalog.has_database_privilege(l.oid, d.oid, 'CONNECT')
+UNION ALL
 -- The databases every cluster has are the superuser's alone (the checkout's cluster is the
 -- installer's), and nobody makes large objects.
 SELECT 'PUBLIC may ' || priv, d::text

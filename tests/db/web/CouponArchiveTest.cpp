@@ -149,10 +149,8 @@ TEST_F(CouponArchive, TheSessionCheckCountsOtherProgramsOfTheWebLoginsOnThisData
   auto services = OpenAs(WebLogin::Exchange, "JVRWebInSrvc");
   auto portal = OpenAs(WebLogin::Portal, "portal");
   auto ownerTool = OpenOwner("psql");
-  const jvr::test::DatabaseTarget yd = jvr::test::TestDatabase(Side::YD);
-  const db::ConnectParams adminParams = jvr::test::TestConnectParams(WebLogin::Admin);
-  auto otherDatabase = Connect(
-      db::ConnectParams::ForHost(yd.host, yd.port, yd.dbname, adminParams.user, adminParams.password), "report");
+  // The YD database's own administration login: no login of the web database connects there.
+  auto otherDatabase = Connect(jvr::test::TestConnectParams(jvr::test::YdLogin::Admin), "report");
 
   std::set<int> counted;
   for (const auto& row : caller->Query("select pid from jvr_utils__archive_blocking_sessions()"))

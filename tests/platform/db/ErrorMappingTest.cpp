@@ -9,6 +9,7 @@
 
 #include "platform/db/Session.h"
 #include "tests/platform/db/DbTestSchema.h"
+#include "tests/testutils/TestDatabase.h"
 
 namespace jvr::db {
 namespace {
@@ -149,6 +150,12 @@ INSTANTIATE_TEST_SUITE_P(
                     ConnectWith([](ConnectParams& p) {
                       p.user = "jvr_dbtest_locked";
                       p.password = "locked-pass";
+                    });
+                  }},
+        ErrorCase{"NoRightToConnect", 4043, false,
+                  [](Session&) {
+                    ConnectWith([](ConnectParams& p) {
+                      p.server = p.server.substr(0, p.server.find('/')) + "/" + jvr::test::TestDatabase(jvr::test::Side::YD).dbname;
                     });
                   }},
         ErrorCase{"UnknownDatabase", 12154, false,

@@ -8,8 +8,8 @@ once=$(rights_snapshot)
 # The rights an earlier version left: owners with CREATEROLE, routines and databases open to PUBLIC,
 # a definer on a path without pg_temp, the services' password routine and its list the owner's and in
 # his schema, the signal functions open to every login, a web database the YD services connect to,
-# the locks where logins may name them, advisory functions for everyone. The second install takes
-# them all back.
+# the locks where logins may name them, advisory functions for everyone, the web database's
+# administration login working in the YD database as well. The second install takes them all back.
 jvr_psql_super -d postgres -c "ALTER ROLE $JVR_WEB_USER CREATEROLE" -c "ALTER ROLE $JVR_YD_USER CREATEROLE" \
   -c "GRANT CONNECT, TEMPORARY ON DATABASE $JVR_WEB_DB TO PUBLIC, $JVR_YD_EXCH_USER" >/dev/null
 jvr_psql_super -d "$JVR_WEB_DB" >/dev/null <<SQL
@@ -30,6 +30,15 @@ GRANT USAGE ON SCHEMA jvr_locks TO $JVR_WEB_OPERATOR_USER;
 GRANT EXECUTE ON FUNCTION pg_advisory_lock(bigint) TO PUBLIC, $JVR_WEB_PORTAL_USER;
 SQL
 jvr_psql_super -d "$JVR_YD_DB" -c "GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA $JVR_SCHEMA TO PUBLIC" >/dev/null
+jvr_psql_super -d "$JVR_YD_DB" >/dev/null <<SQL
+GRANT CONNECT ON DATABASE $JVR_YD_DB TO $JVR_WEB_ADMIN_USER;
+GRANT USAGE ON SCHEMA $JVR_SCHEMA, oracle, jvr_service_passwords TO $JVR_WEB_ADMIN_USER;
+GRANT SELECT ON $JVR_SCHEMA.v_jvr_clients TO $JVR_WEB_ADMIN_USER;
+GRANT SELECT, INSERT, UPDATE ON $JVR_SCHEMA.jvr_exchange_params TO $JVR_WEB_ADMIN_USER;
+GRANT EXECUTE ON FUNCTION $JVR_SCHEMA.jvr_export_out_pack__set_jvr_param(varchar, varchar) TO $JVR_WEB_ADMIN_USER;
+GRANT EXECUTE ON FUNCTION jvr_service_passwords.jvr_export_out_pack__set_service_password(varchar, varchar)
+  TO $JVR_WEB_ADMIN_USER;
+SQL
 "$root/scripts/db-install.sh" >/dev/null
 twice=$(rights_snapshot)
 if [ "$once" != "$twice" ]; then

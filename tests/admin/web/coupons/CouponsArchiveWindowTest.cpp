@@ -116,10 +116,8 @@ TEST_F(CouponsArchiveWindow, TheSessionCheckCountsOtherProgramsOnThisDatabaseAnd
   db::Session& caller = dm_->Session();
   auto otherAdmin = Open(LoginParams(WebLogin::Admin), kAdminProgram);
   auto ydAdmin = Open(LoginParams(WebLogin::Operator), "JVRYDAdmin");
-  const jvr::test::DatabaseTarget yd = jvr::test::TestDatabase(jvr::test::Side::YD);
-  const db::ConnectParams admin = LoginParams(WebLogin::Admin);
-  auto otherDatabase =
-      Open(db::ConnectParams::ForHost(yd.host, yd.port, yd.dbname, admin.user, admin.password), "report");
+  // The YD database's own administration login: no login of the web database connects there.
+  auto otherDatabase = Open(jvr::test::TestConnectParams(jvr::test::YdLogin::Admin), "report");
   EXPECT_FALSE(HasActiveSessions(caller));
   {
     auto ownerTool = Open(OwnerParams(), "psql");

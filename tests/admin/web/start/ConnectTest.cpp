@@ -71,6 +71,13 @@ TEST_F(ConnectTest, RealConnectFailuresReachTheUserInTheProgramsWordsWithTheirNu
        },
        28000, "Пользователь заблокирован"},
       {"no password", [](db::ConnectParams& p) { p.password.clear(); }, 1005, "Не введен пароль"},
+      {"the YD database's administration login",
+       [](db::ConnectParams& p) {
+         const db::ConnectParams yd = jvr::test::TestConnectParams(jvr::test::YdLogin::Admin);
+         p.user = yd.user;
+         p.password = yd.password;
+       },
+       4043, "Не достаточно привелегий для подключения к БД (используйте для подключения к БД пользователя jvr_user)"},
       {"unknown database", [&](db::ConnectParams& p) { p.server = web.host + ":" + web.port + "/no_such_database"; },
        12154, "Сервер ненайден"},
       {"unknown host", [](db::ConnectParams& p) { p.server = "no-such-host.invalid/jvr_web"; }, 12545,

@@ -166,7 +166,7 @@ TEST_F(MainWindowTest, TheStatusBarNamesServerUserSchemaEmitentAndFilial) {
   const std::string schema = jvr::test::TestDatabase(jvr::test::Side::YD).schema;
   ASSERT_FALSE(dm_->GetServerName().empty());
   const QStringList expected{
-      QString::fromStdString("Сервер: " + dm_->GetServerName()), "Пользователь: jvr_user",
+      QString::fromStdString("Сервер: " + dm_->GetServerName()), "Пользователь: jvr_yd_user",
       QString::fromStdString("Активная схема: " + schema),
       QString::fromStdString("Эмитент: " + OwnerValue("select emt_id from yd_emitent where is_own")),
       QString::fromStdString("Филиал: " + OwnerValue("select fll_id from yd_emitent where is_own"))};

@@ -40,7 +40,8 @@ struct Login {
   const char* passwordVariable;
 };
 
-const Login kAdmin{"jvr_user", "JVR_YD_ADMIN_USER", "JVR_YD_ADMIN_PASSWORD"};
+const Login kWebAdmin{"jvr_user", "JVR_WEB_ADMIN_USER", "JVR_WEB_ADMIN_PASSWORD"};
+const Login kYdAdmin{"jvr_yd_user", "JVR_YD_ADMIN_USER", "JVR_YD_ADMIN_PASSWORD"};
 const Login kOperator{"jvr_operator", "JVR_WEB_OPERATOR_USER", "JVR_WEB_OPERATOR_PASSWORD"};
 const Login kManager{"wge_sfehxqn", "JVR_WEB_MANAGER_USER", "JVR_WEB_MANAGER_PASSWORD"};
 const Login kPortal{"jvr_portal", "JVR_WEB_PORTAL_USER", "JVR_WEB_PORTAL_PASSWORD"};
@@ -114,15 +115,14 @@ class ExporterLockTest : public webdb::test::WebAdminDb {
     std::function<std::unique_ptr<db::Session>()> open;
   };
 
-  // Every login of the cluster but the owners, on each database it may connect to (the other side's
-  // services and the web logins reach no other database at all).
+  // Every login of the cluster but the owners, on the one database it may connect to.
   static std::vector<Caller> Callers() {
     std::vector<Caller> callers;
-    for (const Login* login : {&kAdmin, &kOperator, &kManager, &kPortal, &kWebExchange}) {
+    for (const Login* login : {&kWebAdmin, &kOperator, &kManager, &kPortal, &kWebExchange}) {
       callers.push_back(
           {std::string(login->name) + " on web", Side::Web, [login] { return OpenAs(Side::Web, *login); }});
     }
-    for (const Login* login : {&kAdmin, &kYdExchange}) {
+    for (const Login* login : {&kYdAdmin, &kYdExchange}) {
       callers.push_back({std::string(login->name) + " on YD", Side::YD, [login] { return OpenAs(Side::YD, *login); }});
     }
     callers.push_back({"wge_sfehxqn signed in as a manager on web", Side::Web,
