@@ -139,10 +139,12 @@ advisory_locks "$JVR_YD_DB" "pg_advisory_xact_lock_shared(bigint) $JVR_YD_USER, 
 
 # What no login may reach in either database, extensions included: the extensions' schemas the
 # project does not use, a routine with another role's rights that is not the project's, the making
-# of large objects (db/common/extension_rights.sql). This cluster is the checkout's own
+# of large objects (db/common/extension_rights.sql), the statistics counters
+# (db/common/statistics_rights.sql). This cluster is the checkout's own
 # (scripts/pg-cluster.sh made it): in the databases every cluster has only the superuser works, so
 # PUBLIC neither connects to them nor makes temporary objects there.
 for db in "$JVR_WEB_DB" "$JVR_YD_DB"; do
   jvr_psql_super -d "$db" -f "$JVR_ROOT/db/common/extension_rights.sql" >/dev/null
+  jvr_psql_super -d "$db" -f "$JVR_ROOT/db/common/statistics_rights.sql" >/dev/null
 done
 jvr_psql_super -d postgres -c "REVOKE CONNECT, TEMPORARY ON DATABASE postgres, template1 FROM PUBLIC" >/dev/null
