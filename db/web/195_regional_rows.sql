@@ -41,14 +41,21 @@ DECLARE
   v_view text;
   v_other text;
   v_def text;
+  v_pass integer;
   v_key text;
 BEGIN
-  FOREACH v_view IN ARRAY p_views LOOP
-    v_def := pg_catalog.pg_get_viewdef(format('%I.%I', v_schema, v_view)::regclass);
-    FOREACH v_other IN ARRAY p_views LOOP
-      v_def := pg_catalog.regexp_replace(v_def, format('\m%s\M', v_other), v_other || '__rows', 'g');
+  -- First every view's rows as its definition reads them, then (all of them made) reading the rows
+  -- of the others.
+  FOR v_pass IN 1 .. 2 LOOP
+    FOREACH v_view IN ARRAY p_views LOOP
+      v_def := pg_catalog.pg_get_viewdef(format('%I.%I', v_schema, v_view)::regclass);
+      IF v_pass = 2 THEN
+        FOREACH v_other IN ARRAY p_views LOOP
+          v_def := pg_catalog.regexp_replace(v_def, format('\m%s\M', v_other), v_other || '__rows', 'g');
+        END LOOP;
+      END IF;
+      EXECUTE format('CREATE OR REPLACE VIEW %I.%I WITH (security_barrier) AS %s', v_schema, v_view || '__rows', v_def);
     END LOOP;
-    EXECUTE format('CREATE OR REPLACE VIEW %I.%I WITH (security_barrier) AS %s', v_schema, v_view || '__rows', v_def);
   END LOOP;
   FOREACH v_view IN ARRAY p_views LOOP
     EXECUTE format($f$CREATE OR REPLACE FUNCTION %1$I.%2$I() RETURNS SETOF %1$I.%3$I
