@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The lists of JVRAdmin that keep to the session's emitents, as jvr_user and as wge_sfehxqn signed in
 # as manager 9701, over bench/regional_lists_data.sql (loaded by the web owner after the demo data).
-# usage: measure.sh [lists file]; prints list|jvr_user ms|9701 ms (EXPLAIN ANALYZE execution time,
+# usage: regional_lists.sh [lists file]; prints list|jvr_user ms|9701 ms (EXPLAIN ANALYZE execution time,
 # median of the last 5 of 6 runs in one session)
 cd "$(dirname "$0")/.." && . scripts/env.sh && jvr_load_credentials
 run() { # login password prelude sql
