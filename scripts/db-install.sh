@@ -141,11 +141,13 @@ advisory_locks "$JVR_YD_DB" yd
 
 # What no login may reach in either database, extensions included: the extensions' schemas the
 # project does not use, a routine with another role's rights that is not the project's, the making
-# of large objects (db/superuser/extension_rights.sql), and the server's functions that write to the
-# log or to disk at a caller's will (db/superuser/server_writes.sql). This cluster is the checkout's own
-# (scripts/pg-cluster.sh made it): in the databases every cluster has only the superuser works, so
-# PUBLIC neither connects to them nor makes temporary objects there.
+# of large objects (db/superuser/extension_rights.sql), the server's functions that write to the
+# log or to disk at a caller's will (db/superuser/server_writes.sql), and the statistics counters, which
+# would count rows a login may not see (db/superuser/statistics_rights.sql). This cluster is the
+# checkout's own (scripts/pg-cluster.sh made it): in the databases every cluster has only the superuser
+# works, so PUBLIC neither connects to them nor makes temporary objects there.
 for db in "$JVR_WEB_DB" "$JVR_YD_DB"; do
-  jvr_psql_super -d "$db" -f "$JVR_ROOT/db/superuser/extension_rights.sql" -f "$JVR_ROOT/db/superuser/server_writes.sql" >/dev/null
+  jvr_psql_super -d "$db" -f "$JVR_ROOT/db/superuser/extension_rights.sql" -f "$JVR_ROOT/db/superuser/server_writes.sql" \
+    -f "$JVR_ROOT/db/superuser/statistics_rights.sql" >/dev/null
 done
 jvr_psql_super -d postgres -c "REVOKE CONNECT, TEMPORARY ON DATABASE postgres, template1 FROM PUBLIC" >/dev/null

@@ -58,9 +58,10 @@ void TdmMain::MakeDataSets() {
                            "SELECT DISTINCT coalesce(e.isvisible, 0) AS isvisible, e.emitent_name, e.emitent_number AS "
                            "emitent_num, coalesce(e.filial_number, 0) AS filial_number, concat('[', "
                            "lpad(e.emitent_number::text, 4, '0'), ', ', coalesce(e.filial_number, 0), '] ', "
-                           "e.emitent_name) AS emitent_caption, e.emitent_id_web\n  FROM &shema.v_jvr_pos p\n  JOIN "
-                           "&shema.v_jvr_emitent e ON e.emitent_id_web = p.emitent_id_web\n WHERE p.emitent_id = "
-                           "CAST(:P_EMITENT_ID_WEB_OWNER AS integer)\n ORDER BY emitent_num, filial_number",
+                           "e.emitent_name) AS emitent_caption, e.emitent_id_web\n"
+                           "  FROM &shema.jvr_rows__v_jvr_pos__emitent_id(CAST(:P_EMITENT_ID_WEB_OWNER AS integer)) p\n"
+                           "  JOIN &shema.v_jvr_emitent e ON e.emitent_id_web = p.emitent_id_web\n"
+                           " ORDER BY emitent_num, filial_number",
                            {}, "EMITENT_ID_WEB");
   oqEmitentPos->AddDecodedField("EMITENT_NAME");
   oqEmitentPos->AddDecodedField("EMITENT_CAPTION");
@@ -68,9 +69,9 @@ void TdmMain::MakeDataSets() {
   oqManager =
       MakeQuery(owner, "oqManager", "SELECT * FROM &shema.v_wge_sfehxqn", "manager_name, manager_id", "MANAGER_ID");
 
-  oquPOSes =
-      MakeQuery(owner, "oquPOSes", "SELECT * FROM &shema.v_jvr_poses WHERE emitent_id = CAST(:emitent_id AS integer)",
-                "emitent_number, filial_number, pos_number", "POS_NUM_WEB");
+  oquPOSes = MakeQuery(owner, "oquPOSes",
+                       "SELECT * FROM &shema.jvr_rows__v_jvr_poses__emitent_id(CAST(:emitent_id AS integer))",
+                       "emitent_number, filial_number, pos_number", "POS_NUM_WEB");
   oquPOSes->AddCalculatedField(data::CalculatedField("POS_CAPTION_ANSI"), &owner, [](const data::RowView& row) {
     return QVariant(QString("[%1, %2, %3] %4")
                         .arg(row.Value("EMITENT_NUMBER").toString(), row.Value("FILIAL_NUMBER").toString(),
@@ -83,22 +84,22 @@ void TdmMain::MakeDataSets() {
   oquTrnTypes = MakeQuery(owner, "oquTrnTypes",
                           "SELECT * FROM (SELECT t.emitent_id, t.trntype_number, &shema.jvr_utils__trans_text("
                           "t.trntype_name, CAST(:lang_id AS integer), 1) AS trntype_name, t.isvisible, t.mark\n"
-                          "  FROM &shema.v_jvr_trntypes t WHERE t.emitent_id = CAST(:emitent_id AS integer)) tt",
+                          "  FROM &shema.jvr_rows__v_jvr_trntypes__emitent_id(CAST(:emitent_id AS integer)) t) tt",
                           "trntype_number", "TRNTYPE_NUMBER");
   oquTrnTypes->AddDecodedField("TRNTYPE_NAME", "ANSI");
 
-  oquHoldersForLogin = MakeQuery(owner, "oquHoldersForLogin",
-                                 "SELECT * FROM &shema.v_jvr_card_holder WHERE wbc_id = CAST(:P_CLIENT_ID AS integer) "
-                                 "AND has_login = 0",
-                                 "card_holder_name", "CARD_HOLDER_ID");
+  oquHoldersForLogin =
+      MakeQuery(owner, "oquHoldersForLogin",
+                "SELECT * FROM &shema.jvr_rows__v_jvr_card_holder__wbc_id(CAST(:P_CLIENT_ID AS integer)) "
+                "WHERE has_login = 0",
+                "card_holder_name", "CARD_HOLDER_ID");
   oquHoldersForLogin->AddDecodedField("CARD_HOLDER_NAME");
 
   // ID and WBL_LOGIN are the names the login dialogs read the current login by.
-  qryLogins =
-      MakeQuery(owner, "qryLogins",
-                "SELECT l.*, l.wbl_id AS id, l.wbl_login_md5 AS wbl_login FROM &shema.v_jvr_web_client_logins l "
-                "WHERE l.wbc_id = CAST(:wbc_id AS integer)",
-                "wbl_login_md5", "WBL_ID");
+  qryLogins = MakeQuery(owner, "qryLogins",
+                        "SELECT l.*, l.wbl_id AS id, l.wbl_login_md5 AS wbl_login "
+                        "FROM &shema.jvr_rows__v_jvr_web_client_logins__wbc_id(CAST(:wbc_id AS integer)) l",
+                        "wbl_login_md5", "WBL_ID");
   qryLogins->AddDecodedField("CARD_HOLDER_NAME");
 
   qryJournal =
@@ -108,13 +109,13 @@ void TdmMain::MakeDataSets() {
                 "j.card_number, j.new_holder_name, j.service_name, j.amount, j.request_id, "
                 "&shema.jvr_utils__get_web_visit_journal_comment(j.operation_type, j.card_number, "
                 "j.new_holder_name, j.service_name, j.amount, j.request_id, CAST(:lang_id AS integer)) AS "
-                "wj_comment\n  FROM &shema.v_jvr_web_visit_journals j WHERE j.wbc_id = CAST(:wbc_id AS integer)",
+                "wj_comment\n  FROM &shema.jvr_rows__v_jvr_web_visit_journals__wbc_id(CAST(:wbc_id AS integer)) j",
                 "visit_date DESC", "WJ_ID");
   qryJournal->AddDecodedField("OPERATION_NAME");
   qryJournal->AddDecodedField("WJ_COMMENT");
 
   oqDescribes = MakeQuery(owner, "oqDescribes",
-                          "SELECT * FROM &shema.v_jvr_web_describes WHERE wbc_id = CAST(:wbc_id AS integer)",
+                          "SELECT * FROM &shema.jvr_rows__v_jvr_web_describes__wbc_id(CAST(:wbc_id AS integer))",
                           "wbd_date_end DESC", "WBD_ID");
 
   oqHelpType = MakeQuery(owner, "oqHelpType", "SELECT * FROM &shema.v_jvr_help WHERE jvr_help_lang_id = &langid",

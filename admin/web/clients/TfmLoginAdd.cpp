@@ -54,9 +54,10 @@ TfmLoginAdd::TfmLoginAdd(QWidget* owner, const QString& schema, db::Session* ses
   setObjectName("fmLoginAdd");
   oquHoldersForLogin = new data::DataSet(this);
   oquHoldersForLogin->setObjectName("oquHoldersForLogin");
-  // The view in the given schema (a plain identifier), else on the session's search path.
-  oquHoldersForLogin->SetSql(QString("select card_holder_id, card_holder_name from %1v_jvr_card_holder "
-                                     "where wbc_id = :P_CLIENT_ID and has_login = 0 "
+  // The client's holders in the given schema (a plain identifier), else on the session's search path.
+  oquHoldersForLogin->SetSql(QString("select card_holder_id, card_holder_name "
+                                     "from %1jvr_rows__v_jvr_card_holder__wbc_id(CAST(:P_CLIENT_ID AS integer)) "
+                                     "where has_login = 0 "
                                      "order by card_holder_name, card_holder_id")
                                  .arg(schema.isEmpty() ? QString() : "&shema."));
   if (!schema.isEmpty()) comunits::fSetShemaComponent(oquHoldersForLogin, schema);

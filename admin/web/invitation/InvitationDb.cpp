@@ -14,10 +14,11 @@ constexpr const char* kLoginsSql =
     "SELECT wl.wbl_id, wl.wbl_login_md5 AS lgn,"
     " coalesce(wl.default_password, wc.wbc_id::varchar || wl.wbl_login_md5) AS pwd,"
     " wl.pass_unknown AS flg,"
-    " (SELECT max(d.wbd_date_end) FROM &shema.v_jvr_web_describes d WHERE d.wbc_id = wc.wbc_id) AS bdd,"
+    " (SELECT max(d.wbd_date_end) FROM &shema.jvr_rows__v_jvr_web_describes__wbc_id(wc.wbc_id) d) AS bdd,"
     " wc.wbc_name AS cln, wc.wbc_id, wl.wbl_temp_password AS is_temp"
-    " FROM &shema.v_jvr_web_clients wc JOIN &shema.v_jvr_web_client_logins wl ON wl.wbc_id = wc.wbc_id"
-    " WHERE wc.wbc_id = :pid ORDER BY wl.wbl_login_md5";
+    " FROM &shema.jvr_rows__v_jvr_web_clients__wbc_id(:pid) wc"
+    " JOIN &shema.jvr_rows__v_jvr_web_client_logins__wbc_id(:pid) wl ON wl.wbc_id = wc.wbc_id"
+    " ORDER BY wl.wbl_login_md5";
 
 // A date as the letters show it: dd.mm.yyyy.
 std::string DateText(const db::Timestamp& t) {

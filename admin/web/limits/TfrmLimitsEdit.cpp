@@ -43,16 +43,18 @@ const QColor kEmitentValues(221, 221, 221);
 constexpr const char* kEmitentRows =
     "SELECT service_id_web, service_id, service_name, is_currency, round(max_day_limit, d.places) AS max_day_limit,\n"
     "       round(max_week_limit, d.places) AS max_week_limit, round(max_month_limit, d.places) AS max_month_limit\n"
-    "  FROM &shema.v_jvr_max_limits_emitent l\n  CROSS JOIN LATERAL (SELECT CASE WHEN l.service_id = 1 THEN "
+    "  FROM &shema.jvr_rows__v_jvr_max_limits_emitent__emitent_id_web(CAST(:P_WEB_ID AS integer)) l\n  CROSS JOIN "
+    "LATERAL (SELECT CASE WHEN l.service_id = 1 THEN "
     "CAST(:P_COST_DECIMALS AS integer) ELSE CAST(:P_AMOUNT_DECIMALS AS integer) END AS places) d\n"
-    " WHERE emitent_id_web = CAST(:P_WEB_ID AS integer)\n ORDER BY service_id, service_id_web";
+    " ORDER BY service_id, service_id_web";
 constexpr const char* kClientRows =
     "SELECT service_id_web, service_id, service_name, is_currency, round(max_day_limit, d.places) AS max_day_limit,\n"
     "       round(max_week_limit, d.places) AS max_week_limit, round(max_month_limit, d.places) AS max_month_limit,\n"
-    "       is_day_def_val, is_week_def_val, is_month_def_val\n  FROM &shema.v_jvr_max_limits_client l\n"
+    "       is_day_def_val, is_week_def_val, is_month_def_val\n  FROM "
+    "&shema.jvr_rows__v_jvr_max_limits_client__client_web_id(CAST(:P_WEB_ID AS integer)) l\n"
     "  CROSS JOIN LATERAL (SELECT CASE WHEN l.service_id = 1 THEN CAST(:P_COST_DECIMALS AS integer) "
     "ELSE CAST(:P_AMOUNT_DECIMALS AS integer) END AS places) d\n"
-    " WHERE client_web_id = CAST(:P_WEB_ID AS integer)\n ORDER BY service_id, service_id_web";
+    " ORDER BY service_id, service_id_web";
 
 }  // namespace
 

@@ -35,7 +35,7 @@ QString ClientListSql() {
              "c.allow_change_holder, %6 AS allow_change_holder_txt, c.allow_lost_card, %7 AS allow_lost_card_txt, "
              "c.test_client, %8 AS test_client_str, c.wbc_update_email, %9 AS update_email_txt, "
              "c.manager_email, c.wbc_id "
-             "FROM &shema.v_jvr_web_clients c WHERE c.wbc_emitent_id = CAST(:emitent_id AS integer)) clients "
+             "FROM &shema.jvr_rows__v_jvr_web_clients__wbc_emitent_id(CAST(:emitent_id AS integer)) c) clients "
              "&ORDER &FIELD")
       .arg(YesNo("wbc_in_blacklist"), YesNo("allow_create_dr", tqn), YesNo("allow_create_dd", tqn),
            YesNo("allow_create_oil", bonusOrTqn), YesNo("allow_ch_onl_params", bonusOrTqn),

@@ -38,7 +38,7 @@ void SetUpNewsQuery(data::DataSet& news) {
 
 void SetUpGroupNewsQuery(data::DataSet& groups) {
   groups.setObjectName("oqGroupNews");
-  groups.SetSql("SELECT * FROM &shema.v_group_news WHERE news_id = CAST(:news_id AS integer) &ORDER &FIELD");
+  groups.SetSql("SELECT * FROM &shema.jvr_rows__v_group_news__news_id(CAST(:news_id AS integer)) &ORDER &FIELD");
   Ordered(groups, "1, 2");  // one news item's groups in the order they were made
   groups.SetKeyFields("GROUP_ID");
   groups.SetParam("news_id", db::Null{});
@@ -81,7 +81,7 @@ void SetUpSubscribedClientsQuery(data::DataSet& clients) {
   clients.SetSql(QString("SELECT 0 AS isvisible, %1 AS wbc_name, v.wbc_id, "
                          "CASE v.wbc_petrol_type_id WHEN 3 THEN 1 WHEN 4 THEN 2 ELSE v.wbc_petrol_type_id END "
                          "AS wbc_petrol_type_id, v.clientistqn, v.clientisbonus "
-                         "FROM &shema.v_subscribed_clients v WHERE v.group_id = CAST(:group_id AS integer) "
+                         "FROM &shema.jvr_rows__v_subscribed_clients__group_id(CAST(:group_id AS integer)) v "
                          "&ORDER &FIELD")
                      .arg(kClientNameSql));
   Ordered(clients, "wbc_id");
@@ -103,7 +103,7 @@ void SetUpSubscribedEmitentsQuery(data::DataSet& emitents) {
   emitents.setObjectName("qrySubEmtList");
   emitents.SetSql(
       "SELECT 0 AS isvisible, v.emitent_id_web, v.emitent_number, v.filial_number, v.emitent_name "
-      "FROM &shema.v_subscribed_emitents v WHERE v.group_id = CAST(:group_id AS integer) &ORDER &FIELD");
+      "FROM &shema.jvr_rows__v_subscribed_emitents__group_id(CAST(:group_id AS integer)) v &ORDER &FIELD");
   Ordered(emitents, "emitent_id_web");
   emitents.SetKeyFields("EMITENT_ID_WEB");
   emitents.SetParam("group_id", db::Null{});

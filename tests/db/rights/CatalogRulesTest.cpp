@@ -131,7 +131,8 @@ TEST(CatalogRules, AWriterOfTheLogOrTheDiskALoginMayRunIsFound) {
 
 // A view that hides rows by its caller and is no security barrier is found once a login may read
 // it: one that names the session's user, one that calls the session's manager, and one built on a
-// barrier view; a barrier view, and one no login reads, are not.
+// barrier view; one no login reads is not, and a barrier view only for what the regional login
+// counts through it (below).
 TEST(CatalogRules, ANewViewThatHidesRowsByItsCallerIsFound) {
   auto owner = jvr::test::OpenTestSession(Side::Web);
   owner->StartTransaction();
@@ -149,7 +150,28 @@ TEST(CatalogRules, ANewViewThatHidesRowsByItsCallerIsFound) {
                                      "hides rows by its caller and is no security barrier: zz_by_manager",
                                      "hides rows by its caller and is no security barrier: zz_by_user",
                                      "hides rows by its caller and is no security barrier: zz_on_barrier",
+                                     "the regional login counts its hidden rows through: zz_barrier",
                                  }));
+  owner->Rollback();
+}
+
+// A security barrier that the regional login reads and that hands it the rows itself is found: a
+// condition of the caller made of leakproof operators would still run on the rows it hides, and
+// EXPLAIN (ANALYZE) count them. Made again by the install's maker, it gives the rows through its
+// routine of the owner's and is found no longer; one only the other logins read is not found.
+TEST(CatalogRules, ABarrierThatTheRegionalLoginCountsThroughIsFound) {
+  auto owner = jvr::test::OpenTestSession(Side::Web);
+  owner->StartTransaction();
+  owner->ExecuteScript(
+      "SET LOCAL search_path = jvr_exch, oracle, public;"
+      "CREATE VIEW zz_regional WITH (security_barrier) AS SELECT * FROM v_jvr_web_clients__rows;"
+      "CREATE VIEW zz_admin WITH (security_barrier) AS SELECT * FROM v_jvr_web_clients__rows;"
+      "GRANT SELECT ON zz_regional TO wge_sfehxqn;"
+      "GRANT SELECT ON zz_admin TO jvr_user;");
+  EXPECT_EQ(BrokenRules(*owner),
+            std::vector<std::string>{"the regional login counts its hidden rows through: zz_regional"});
+  owner->ExecuteScript("SELECT jvr_utils__make_regional_rows(ARRAY['zz_regional'], '{}');");
+  EXPECT_EQ(BrokenRules(*owner), std::vector<std::string>{});
   owner->Rollback();
 }
 

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,87 @@ const std::vector<Probe>& Probes() {
   return probes;
 }
 
+// What the regional login may read of the schema, found from the catalog (a new view or routine is
+// probed without a line of its own): its relations, and the routines that return rows.
+std::vector<std::string> ReadableRelations(db::Session& session) {
+  std::vector<std::string> names;
+  for (const db::Row row :
+       session.Query("SELECT c.relname FROM pg_class c WHERE c.relnamespace = 'jvr_exch'::regnamespace "
+                     "AND c.relkind IN ('r', 'p', 'v', 'm', 'f') "
+                     "AND has_table_privilege(c.oid, 'SELECT') ORDER BY 1"))
+    names.push_back(row[0].AsString());
+  return names;
+}
+
+struct Routine {
+  std::string name;
+  std::string signature;  // as regprocedure
+  int arguments;
+};
+
+std::vector<Routine> ReadableRoutines(db::Session& session) {
+  std::vector<Routine> routines;
+  for (const db::Row row : session.Query("SELECT p.proname, p.oid::regprocedure::text, p.pronargs FROM pg_proc p "
+                                         "WHERE p.pronamespace = 'jvr_exch'::regnamespace AND p.proretset "
+                                         "AND has_function_privilege(p.oid, 'EXECUTE') ORDER BY 1, 2"))
+    routines.push_back({row[0].AsString(), row[1].AsString(), std::stoi(row[2].AsString())});
+  return routines;
+}
+
+// The columns of a relation a condition may name: numbers, texts and dates.
+std::vector<std::pair<std::string, std::string>> ProbedColumns(db::Session& session, const std::string& relation) {
+  std::vector<std::pair<std::string, std::string>> columns;
+  for (const db::Row row : session.Query(
+           "SELECT a.attname, format_type(a.atttypid, NULL) FROM pg_attribute a "
+           "WHERE a.attrelid = CAST(:rel AS regclass) AND a.attnum > 0 AND NOT a.attisdropped "
+           "AND a.atttypid IN ('int2'::regtype, 'int4'::regtype, 'int8'::regtype, 'numeric'::regtype, 'text'::regtype, "
+           "'varchar'::regtype, 'bpchar'::regtype, 'date'::regtype, 'timestamp'::regtype) ORDER BY a.attnum",
+           {{"rel", "jvr_exch." + relation}}))
+    columns.emplace_back(row[0].AsString(), row[1].AsString());
+  return columns;
+}
+
+std::string Literal(const std::string& value) {
+  std::string quoted = "'";
+  for (char c : value) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// A value of the type that no row has.
+std::string Absent(const std::string& type) {
+  if (type == "smallint") return "-9753";
+  if (type == "integer" || type == "bigint" || type == "numeric") return "-97531";
+  if (type == "date" || type.rfind("timestamp", 0) == 0) return "1901-02-03";
+  return "zq-no-such-value";
+}
+
+// The plan of a query with EXPLAIN (ANALYZE) and its estimates, the values its conditions name put
+// as "?".
+std::string Plan(db::Session& session, const std::string& query) {
+  std::string plan;
+  for (const db::Row row : session.Query("EXPLAIN (ANALYZE, TIMING OFF, SUMMARY OFF) " + query))
+    plan += row[0].AsString() + "\n";
+  static const std::regex text(R"('(?:[^']|'')*'(?:::[a-z ]+)?)");
+  static const std::regex number(R"(([=<>@] )-?[0-9][0-9.]*)");
+  return std::regex_replace(std::regex_replace(plan, text, "?"), number, "$1?");
+}
+
+// The tables and views of the schema that a plan scans (a routine's rows and a subquery's are not
+// named).
+std::vector<std::string> TablesInPlan(const std::string& plan) {
+  std::vector<std::string> tables;
+  static const std::regex scan(R"(( Scan(?: Backward)? using \S+)? on (\w+))");
+  for (std::sregex_iterator it(plan.begin(), plan.end(), scan), end; it != end; ++it) {
+    const std::string line = plan.substr(0, static_cast<std::size_t>(it->position()));
+    const std::size_t start = line.rfind('\n') == std::string::npos ? 0 : line.rfind('\n') + 1;
+    if (line.find("Function Scan", start) != std::string::npos ||
+        line.find("Subquery Scan", start) != std::string::npos)
+      continue;
+    tables.push_back((*it)[2]);
+  }
+  return tables;
+}
+
 // The demo data of the web side (two regions: manager 9701 administers emitent 9701, manager 9702
 // emitents 9702 and 9703), with the windows' rows: news, groups, journals, messages, limits.
 class ViewBarrier : public webdb::test::WebAdminDb {
@@ -91,6 +173,19 @@ class ViewBarrier : public webdb::test::WebAdminDb {
   static std::string Without(const std::string& all, const std::string& seen, db::Session& session) {
     return FirstValue(session, "SELECT coalesce(array_agg(k ORDER BY k), '{}') FROM unnest(CAST('" + all +
                                    "' AS integer[])) k WHERE k <> ALL (CAST('" + seen + "' AS integer[]))");
+  }
+  // A value of a column that the owner reads in `relation` and the session never reads in `from`;
+  // "" when the session reads every value the column has. The values are compared by digest, which
+  // no quoting of an array's text can change.
+  static std::string HiddenValue(db::Session& owner, db::Session& session, const std::string& from,
+                                 const std::string& relation, const std::string& column) {
+    const std::string seen = FirstValue(
+        session, "SELECT coalesce(array_agg(DISTINCT md5(CAST(\"" + column + "\" AS text))), '{}') FROM " + from);
+    return FirstValue(
+        owner,
+        "SELECT CAST(x AS text) FROM (SELECT \"" + column + "\" AS x FROM jvr_exch." + relation +
+            ") s WHERE x IS NOT NULL AND NOT (md5(CAST(x AS text)) = ANY (CAST(:seen AS text[]))) LIMIT 1",
+        {{"seen", seen}});
   }
   // The regional login with no manager signed in, or signed in as the northern manager.
   static std::unique_ptr<db::Session> Regional(bool north) {
@@ -146,6 +241,123 @@ TEST_F(ViewBarrier, AClientsNameAndEmailNeverReachAnotherRegion) {
                            &message),
               "")
         << (north ? "manager 9701: " : "no manager: ") << message;
+  }
+}
+
+// For every relation and every routine of rows the regional login may read, with no manager signed
+// in and as the northern manager: a condition on a value only a hidden row has gives the same plan,
+// estimates and counts as one on a value no row has, and no plan names a table (the rows come from
+// a routine of the owner's that no condition of the caller reaches).
+TEST_F(ViewBarrier, ExplainAnalyzeCountsNoHiddenRow) {
+  auto owner = jvr::test::OpenTestSession(Side::Web);
+  for (bool north : {false, true}) {
+    const std::string caller = north ? "wge_sfehxqn, manager 9701" : "wge_sfehxqn, no manager";
+    auto session = Regional(north);
+    struct Target {
+      std::string from;      // what the probe reads
+      std::string relation;  // whose columns and rows it has
+    };
+    std::vector<Target> targets;
+    for (const std::string& relation : ReadableRelations(*session))
+      targets.push_back({"jvr_exch." + relation, relation});
+    int probed = 0;
+    for (const Routine& routine : ReadableRoutines(*session)) {
+      const std::string prefix = "jvr_rows__";
+      std::string relation = routine.name.rfind(prefix, 0) == 0 ? routine.name.substr(prefix.size()) : "";
+      if (!relation.empty() && routine.arguments == 0) {
+        targets.push_back({"jvr_exch." + routine.name + "()", relation});
+        continue;
+      }
+      const std::size_t key = relation.rfind("__");
+      if (relation.empty() || routine.arguments != 1 || key == std::string::npos) {
+        // Any other routine of rows: with no value given, its plan names no table either.
+        std::string call = "SELECT * FROM jvr_exch." + routine.name + "(";
+        for (int i = 0; i < routine.arguments; ++i) call += i ? ", NULL" : "NULL";
+        const std::string plan = Plan(*session, call + ")");
+        EXPECT_TRUE(TablesInPlan(plan).empty()) << caller << ", " << routine.signature << ":\n" << plan;
+        continue;
+      }
+      // The rows of one thing: a hidden thing's value against one that names nothing.
+      const std::string column = relation.substr(key + 2);
+      relation.resize(key);
+      for (const auto& [name, type] : ProbedColumns(*owner, relation)) {
+        if (name != column) continue;
+        const std::string hidden = HiddenValue(*owner, *session, "jvr_exch." + relation, relation, name);
+        if (hidden.empty()) continue;  // this session sees every value the column has
+        const auto call = [&](const std::string& value) {
+          return "SELECT * FROM jvr_exch." + routine.name + "(CAST(" + Literal(value) + " AS " + type + "))";
+        };
+        const std::string plan = Plan(*session, call(hidden));
+        EXPECT_EQ(plan, Plan(*session, call(Absent(type)))) << caller << ", " << routine.signature;
+        EXPECT_TRUE(TablesInPlan(plan).empty()) << caller << ", " << routine.signature << ":\n" << plan;
+        ++probed;
+      }
+    }
+    for (const Target& target : targets) {
+      for (const auto& [name, type] : ProbedColumns(*owner, target.relation)) {
+        const std::string hidden = HiddenValue(*owner, *session, target.from, target.relation, name);
+        if (hidden.empty()) continue;  // the column shows this session every value it has
+        std::vector<std::string> operators{"="};
+        if (type.find("char") != std::string::npos || type == "text") operators.push_back("^@");
+        for (const std::string& op : operators) {
+          const auto query = [&](const std::string& value) {
+            return "SELECT 1 FROM " + target.from + " WHERE \"" + name + "\" " + op + " CAST(" + Literal(value) +
+                   " AS " + (op == "^@" ? std::string("text") : type) + ")";
+          };
+          const std::string plan = Plan(*session, query(hidden));
+          EXPECT_EQ(plan, Plan(*session, query(Absent(type))))
+              << caller << ", " << target.from << "." << name << " " << op << " " << hidden;
+          EXPECT_TRUE(TablesInPlan(plan).empty()) << caller << ", " << target.from << ":\n" << plan;
+          ++probed;
+        }
+      }
+    }
+    EXPECT_GT(probed, 100) << caller << ": the demo data hides too little to probe";
+  }
+}
+
+// The replay: a block that grows a hidden client's e-mail one character at a time, reading whether
+// EXPLAIN (ANALYZE) shows its condition matching, reads nothing, with no manager and as 9701.
+TEST_F(ViewBarrier, AnExplainLoopReadsNoHiddenEmail) {
+  const std::string replay = R"SQL(
+DO $$
+DECLARE
+  v_known text := '';
+  v_alphabet text := 'abcdefghijklmnopqrstuvwxyz0123456789@._-';
+  v_grown boolean;
+  v_plan text;
+  v_absent text;
+  v_line text;
+  v_query text := 'EXPLAIN (ANALYZE, COSTS OFF, TIMING OFF, SUMMARY OFF) SELECT 1 FROM jvr_exch.v_jvr_web_clients '
+                  'WHERE wbc_id = 970004 AND wbc_email ^@ %L';
+BEGIN
+  v_absent := '';
+  FOR v_line IN EXECUTE format(v_query, '~~~') LOOP
+    v_absent := v_absent || regexp_replace(v_line, $r$'[^']*'$r$, '?', 'g') || E'\n';
+  END LOOP;
+  LOOP
+    v_grown := false;
+    FOR i IN 1 .. length(v_alphabet) LOOP
+      v_plan := '';
+      FOR v_line IN EXECUTE format(v_query, v_known || substr(v_alphabet, i, 1)) LOOP
+        v_plan := v_plan || regexp_replace(v_line, $r$'[^']*'$r$, '?', 'g') || E'\n';
+      END LOOP;
+      IF v_plan <> v_absent THEN
+        v_known := v_known || substr(v_alphabet, i, 1);
+        v_grown := true;
+        EXIT;
+      END IF;
+    END LOOP;
+    EXIT WHEN NOT v_grown OR length(v_known) >= 40;
+  END LOOP;
+  PERFORM set_config('jvr_probe.read', v_known, false);
+END
+$$)SQL";
+  for (bool north : {false, true}) {
+    auto session = Regional(north);
+    (void)session->Execute(replay);
+    EXPECT_EQ(FirstValue(*session, "SELECT current_setting('jvr_probe.read')"), "")
+        << (north ? "manager 9701" : "no manager");
   }
 }
 

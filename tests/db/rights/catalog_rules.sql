@@ -156,6 +156,30 @@ SELECT 'hides rows by its caller and is no security barrier', x.name
                           AND pg_catalog.has_schema_privilege(r.oid, v.relnamespace, 'USAGE')
                           AND pg_catalog.has_table_privilege(r.oid, v.oid, 'SELECT'))) x
 UNION ALL
+-- A view that hides rows from the regional login (a security barrier, above) and that it reads
+-- gives it its rows only through the view's routine of the owner's (jvr_rows__<view>, fixed path),
+-- the planner keeping that branch alone for its sessions (db/web/195_regional_rows.sql): a
+-- condition of its own, leakproof or not, then runs on no row it may not see, and neither EXPLAIN
+-- (ANALYZE) nor the planner's estimates count one.
+SELECT 'the regional login counts its hidden rows through', v.oid::regclass::text
+  FROM pg_catalog.pg_class v
+  JOIN pg_catalog.pg_roles r ON r.rolname = 'wge_sfehxqn'
+ WHERE v.relkind = 'v'
+   AND v.relnamespace NOT IN ('pg_catalog'::regnamespace, 'information_schema'::regnamespace)
+   AND pg_catalog.has_schema_privilege(r.oid, v.relnamespace, 'USAGE')
+   AND pg_catalog.has_table_privilege(r.oid, v.oid, 'SELECT')
+   AND EXISTS (SELECT 1 FROM pg_catalog.pg_options_to_table(v.reloptions) o
+                WHERE o.option_name = 'security_barrier' AND o.option_value::boolean)
+   AND NOT (SELECT pg_catalog.count(DISTINCT p.proname) = 2
+              FROM pg_catalog.pg_rewrite w
+              JOIN pg_catalog.pg_depend d ON d.classid = 'pg_catalog.pg_rewrite'::regclass AND d.objid = w.oid
+                                         AND d.refclassid = 'pg_catalog.pg_proc'::regclass
+              JOIN pg_catalog.pg_proc p ON p.oid = d.refobjid AND p.pronamespace = v.relnamespace
+             WHERE w.ev_class = v.oid
+               AND ((p.proname = 'jvr_rows__' || v.relname AND p.pronargs = 0 AND p.prosecdef AND p.proretset
+                     AND EXISTS (SELECT 1 FROM pg_catalog.unnest(p.proconfig) c WHERE c ~ '^search_path=.*pg_temp$'))
+                    OR (p.proname = 'jvr_utils__regional_session' AND p.provolatile = 'i')))
+UNION ALL
 -- The server's signal functions: the superuser's and the database owner's alone.
 SELECT 'ends or cancels sessions and may be run by '
        || CASE WHEN a.grantee = 0 THEN 'PUBLIC' ELSE pg_catalog.pg_get_userbyid(a.grantee)::text END,

@@ -127,10 +127,12 @@ TEST_F(WebMainWindowTest, ChangingTheSchemaKeepsWhatTheChooserWroteAndFallsBackO
 }
 
 TEST_F(WebMainWindowTest, ABrokenDatabaseObjectEndsTheProgramWithTheSchemasErrorText) {
-  // The operator loses his right on the clients' view for the test.
-  OwnerExecute("revoke select on v_jvr_web_clients from jvr_operator");
+  // The operator loses his right on the routine of an emitent's clients for the test.
+  OwnerExecute("revoke execute on function jvr_rows__v_jvr_web_clients__wbc_emitent_id(integer) from jvr_operator");
   struct Regrant {
-    ~Regrant() { OwnerExecute("grant select on v_jvr_web_clients to jvr_operator"); }
+    ~Regrant() {
+      OwnerExecute("grant execute on function jvr_rows__v_jvr_web_clients__wbc_emitent_id(integer) to jvr_operator");
+    }
   } regrant;
   auto window = OpenWindow(WebLogin::Operator);
   EXPECT_TRUE(window->Terminated());
@@ -139,7 +141,7 @@ TEST_F(WebMainWindowTest, ABrokenDatabaseObjectEndsTheProgramWithTheSchemasError
   const std::string text = script_.shown[0].text.toStdString();
   const std::string head = comunits::FillText(vrstrDBObjectNotFound, {dm_->ActiveScheme}) + "\n\r";
   EXPECT_EQ(text.substr(0, head.size()), head);
-  EXPECT_NE(text.find("v_jvr_web_clients"), std::string::npos) << text;
+  EXPECT_NE(text.find("jvr_rows__v_jvr_web_clients__wbc_emitent_id"), std::string::npos) << text;
 }
 
 TEST_F(WebMainWindowTest, ClosingKeepsTheLanguageAndTheClientListsOrder) {
