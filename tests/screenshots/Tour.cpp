@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
@@ -187,6 +188,16 @@ void InEnglish(const std::function<void(comunits::TTranslator&)>& install, const
   } restore{program};
   translator.SelectLanguage(comres::kLangEnglish);
   body();
+}
+
+void ChooseEnglish(const QMenu& languages) {
+  for (QAction* entry : languages.actions()) {
+    if (entry->data().toInt() == comres::kLangEnglish) {
+      entry->trigger();
+      return;
+    }
+  }
+  throw std::runtime_error("the language menu offers no English");
 }
 
 }  // namespace jvr::tour

@@ -6,6 +6,7 @@
 
 #include "ComUnits/dialogs/ModalRun.h"
 
+class QMenu;
 class QWidget;
 
 namespace jvr::comunits {
@@ -93,5 +94,9 @@ void ShootModal(Shooter& shooter, const std::string& program, const std::vector<
 // back afterwards, for the stops that follow.
 void InEnglish(const std::function<void(comunits::TTranslator&)>& install, const std::string& program,
                const std::string& folder, const std::function<void()>& body);
+
+// Picks English in a main window's language menu, as an operator would; throws when the menu offers
+// no English.
+void ChooseEnglish(const QMenu& languages);
 
 }  // namespace jvr::tour

@@ -87,14 +87,7 @@ const AddStop webMainEnglish("webMainEnglish", [](Shooter& s) {
     webadmin::TdmMain dm(dir.path().toStdString() + "/JVRAdmin.ini");
     dm.RegisterMode = true;  // every action of the client bar shown
     auto window = OpenMainWindow(dm);
-    bool english = false;
-    for (QAction* entry : window->miLanguageSelect->actions()) {
-      if (entry->data().toInt() == 9) {
-        entry->trigger();
-        english = true;
-      }
-    }
-    if (!english) throw std::runtime_error("the language menu offers no English");
+    ChooseEnglish(*window->miLanguageSelect);
     window->actShowLogins->trigger();
     s.Shoot(*window, kProgram, "frmMain_english", "TfrmMain in English (JVRAdmin_English.ini)");
     window->close();

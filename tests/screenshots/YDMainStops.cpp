@@ -93,14 +93,7 @@ const AddStop ydMainEnglish("ydMainEnglish", [](Shooter& s) {
   auto window = comunits::MakeForm<ydadmin::TfrmMain>(nullptr, dm, &ConnectMainWindow);
   if (window->Terminated()) throw std::runtime_error("the main window could not connect");
   window->show();
-  bool english = false;
-  for (QAction* entry : window->miLanguageSelect->actions()) {
-    if (entry->data().toInt() == 9) {
-      entry->trigger();
-      english = true;
-    }
-  }
-  if (!english) throw std::runtime_error("the language menu offers no English");
+  ChooseEnglish(*window->miLanguageSelect);
   s.Shoot(*window, kProgram, "frmMain_english", "TfrmMain in English (JVRYDAdmin_English.ini)");
   window->close();
 });

@@ -27,6 +27,7 @@
 #include "ComUnits/widgets/ButtonRow.h"
 #include "ComUnits/widgets/FormAction.h"
 #include "ComUnits/widgets/RadioGroupBox.h"
+#include "ComUnits/widgets/WindowMargins.h"
 #include "admin/web/WebAdminTexts.h"
 #include "admin/web/reports/EXLJVRReports.h"
 #include "admin/web/reports/ReportTexts.h"
@@ -61,6 +62,7 @@ TfmJVRWebReports::TfmJVRWebReports(QWidget* owner, const QString& schema, db::Se
 
   // The lists, the period and the buttons keep the style's margins from the window's edges.
   auto* root = new QVBoxLayout(pnlClient);
+  comunits::SetWindowMargins(*root, this);
   auto* body = new QHBoxLayout;
   root->addLayout(body, 1);
   RepItemBox = new QListWidget(pnlClient);

@@ -190,10 +190,16 @@ TEST(CatalogRules, ALoginThatConnectsToBothDatabasesIsFound) {
   super->StartTransaction();
   super->ExecuteScript("GRANT CONNECT ON DATABASE " + yd + " TO jvr_operator;" + "GRANT CONNECT ON DATABASE " + web +
                        " TO jvr_yd_user;");
-  EXPECT_EQ(BrokenRules(*super), (std::vector<std::string>{
-                                     "may connect to " + web + " and to " + yd + ": jvr_operator",
-                                     "may connect to " + web + " and to " + yd + ": jvr_yd_user",
-                                 }));
+  // Other databases of the same owners (the tour's, a scratch install's) may stand in the cluster
+  // too, and the planted login reaches them as well: only the pair of these two databases is asked.
+  std::vector<std::string> found = BrokenRules(*super);
+  std::erase_if(found, [&](const std::string& line) {
+    return line.starts_with("may connect to ") && !line.starts_with("may connect to " + web + " and to " + yd + ": ");
+  });
+  EXPECT_EQ(found, (std::vector<std::string>{
+                       "may connect to " + web + " and to " + yd + ": jvr_operator",
+                       "may connect to " + web + " and to " + yd + ": jvr_yd_user",
+                   }));
   super->Rollback();
 }
 

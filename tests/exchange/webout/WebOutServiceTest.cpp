@@ -225,13 +225,14 @@ TEST_F(WebOutServiceTest, APackageWhosePassLostTheExportLockIsSentByTheNextPass)
   blocker->Execute("ALTER VIEW v_jvr_emitent_params SET (security_barrier = true)");
 
   AddRecharge(kEmitentA, 930960);
+  // The registered pass waits on the held view; the confirmation thread may wait on it beside it.
   const auto waiting = [&] {
     return Count(fmt::format("SELECT count(*) FROM jvr_web_out_package WHERE emitent_id_web = {}", kEmitentA)) == 1 &&
            admin->Query(
                     "SELECT count(*) AS n FROM pg_stat_activity WHERE application_name = 'JVRWebOutSrvc' AND "
                     "wait_event_type = 'Lock'")
                    .First("N")
-                   .AsInt() == 1;
+                   .AsInt() >= 1;
   };
   ASSERT_TRUE(WaitUntil(waiting, 30s)) << ServiceOutput();
   const std::string id =
