@@ -62,8 +62,11 @@ class TransactionGroupsTest : public PointsWindowsDb {
 // A group translated into the program's language shows the translation; the note counts the types
 // in no group (maroon), or says every type has one (green).
 TEST_F(TransactionGroupsTest, GroupsShowTheirTranslationAndTheNoteCountsTypesWithoutAGroup) {
-  OwnerExecute("INSERT INTO jvr_web_phrase (type_id, id, lang_id, phrase) VALUES (3, :g, :l, '\\u0413\\u0440 2')",
-               {{"g", std::int64_t{second_}}, {"l", std::int64_t{dm_->LanguageId}}});
+  // A phrase an earlier run left under this id is written over, not run into.
+  OwnerExecute(
+      "INSERT INTO jvr_web_phrase (type_id, id, lang_id, phrase) VALUES (3, :g, :l, '\\u0413\\u0440 2') "
+      "ON CONFLICT (type_id, id, lang_id) DO UPDATE SET phrase = EXCLUDED.phrase",
+      {{"g", std::int64_t{second_}}, {"l", std::int64_t{dm_->LanguageId}}});
   auto form = Window(second_);
   EXPECT_EQ(form->OraQuery1->FieldValue("GROUP_NAME_ANSI").toString(), "Гр 2");
   form->OraQuery1->Locate("GROUP_ID", {first_});
