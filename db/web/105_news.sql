@@ -30,6 +30,9 @@ CREATE TABLE IF NOT EXISTS jvr_web_news_group_client (
   client_web_id  integer NOT NULL REFERENCES jvr_web_client ON DELETE CASCADE,
   PRIMARY KEY (group_id, client_web_id)
 );
+-- A client's groups: whether a group's clients all belong to the session's emitents is asked from the
+-- clients' side, and a client's removal finds its memberships.
+CREATE INDEX IF NOT EXISTS jvr_web_news_group_client_client ON jvr_web_news_group_client (client_web_id);
 
 CREATE TABLE IF NOT EXISTS jvr_web_news_group_emitent (
   group_id        integer NOT NULL REFERENCES jvr_web_news_group ON DELETE CASCADE,

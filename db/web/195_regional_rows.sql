@@ -15,7 +15,8 @@
 --   * jvr_rows__<view>__<column>(value), the same rows of one client, emitent, group or news item,
 --     for the windows' lists of one such thing: every login reads such a list through it, so the
 --     regional login's list is found by the value and not by filtering all its rows, and the other
---     logins' plan is the view's own with the value.
+--     logins' plan is the view's own with the value; jvr_rows__<view>__<column>(from, to) likewise
+--     gives the rows whose column lies between the two (both included), for the journals' periods.
 -- jvr_utils__regional_session() is fixed for a server session (its login never changes), so the
 -- planner folds it and never plans the other branch. A new such view is made so without a line of
 -- its own: the views are found from the catalog (every security barrier the regional login reads).
@@ -31,7 +32,8 @@ END
 $$;
 
 -- Makes the views p_views the regional login's way in to their rows (above), with the routines of
--- one thing's rows named by p_keys (view -> its columns). Run at every install after the views' own
+-- one thing's rows named by p_keys (view -> its columns: a column's name for the rows of one value,
+-- {"between": column} for those of a period). Run at every install after the views' own
 -- files made them again from their definitions. A view's rows read the rows of the other views
 -- made here that it names, so that a routine of the owner never goes through another one.
 CREATE OR REPLACE FUNCTION jvr_utils__make_regional_rows(p_views text[], p_keys jsonb) RETURNS void
@@ -43,6 +45,8 @@ DECLARE
   v_def text;
   v_pass integer;
   v_key text;
+  v_between boolean;
+  v_type text;
 BEGIN
   -- First every view's rows as its definition reads them, then (all of them made) reading the rows
   -- of the others.
@@ -62,14 +66,16 @@ BEGIN
                       LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = %1$I, oracle, public, pg_temp
                       AS 'BEGIN RETURN QUERY SELECT * FROM %1$I.%3$I; END'$f$,
                    v_schema, 'jvr_rows__' || v_view, v_view || '__rows');
-    FOR v_key IN SELECT pg_catalog.jsonb_array_elements_text(coalesce(p_keys -> v_view, '[]')) LOOP
-      EXECUTE format($f$CREATE OR REPLACE FUNCTION %1$I.%2$I(p_value %4$s) RETURNS SETOF %1$I.%3$I
+    FOR v_key, v_between IN SELECT coalesce(k ->> 'between', k #>> '{}'), pg_catalog.jsonb_typeof(k) = 'object'
+                              FROM pg_catalog.jsonb_array_elements(coalesce(p_keys -> v_view, '[]')) k LOOP
+      SELECT pg_catalog.format_type(a.atttypid, a.atttypmod) INTO v_type FROM pg_catalog.pg_attribute a
+       WHERE a.attrelid = format('%I.%I', v_schema, v_view)::regclass AND a.attname = v_key;
+      EXECUTE format($f$CREATE OR REPLACE FUNCTION %1$I.%2$I(%4$s) RETURNS SETOF %1$I.%3$I
                         LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = %1$I, oracle, public, pg_temp
-                        AS 'BEGIN RETURN QUERY SELECT * FROM %1$I.%3$I r WHERE r.%5$I = p_value; END'$f$,
+                        AS 'BEGIN RETURN QUERY SELECT * FROM %1$I.%3$I r WHERE r.%5$I %6$s; END'$f$,
                      v_schema, 'jvr_rows__' || v_view || '__' || v_key, v_view || '__rows',
-                     (SELECT pg_catalog.format_type(a.atttypid, a.atttypmod) FROM pg_catalog.pg_attribute a
-                       WHERE a.attrelid = format('%I.%I', v_schema, v_view)::regclass AND a.attname = v_key),
-                     v_key);
+                     CASE WHEN v_between THEN format('p_from %1$s, p_to %1$s', v_type) ELSE 'p_value ' || v_type END,
+                     v_key, CASE WHEN v_between THEN 'BETWEEN p_from AND p_to' ELSE '= p_value' END);
     END LOOP;
     EXECUTE (SELECT format($v$CREATE OR REPLACE VIEW %1$I.%2$I WITH (security_barrier) AS
                                 SELECT %3$s
@@ -94,7 +100,9 @@ DECLARE
                     "v_jvr_web_describes": ["wbc_id"], "v_jvr_max_limits_client": ["client_web_id"],
                     "v_jvr_max_limits_emitent": ["emitent_id_web"], "v_subscribed_clients": ["group_id"],
                     "v_subscribed_emitents": ["group_id"], "v_group_news": ["news_id"],
-                    "v_jvr_poses": ["emitent_id"], "v_jvr_trntypes": ["emitent_id"], "v_jvr_pos": ["emitent_id"]}';
+                    "v_jvr_poses": ["emitent_id"], "v_jvr_trntypes": ["emitent_id"], "v_jvr_pos": ["emitent_id"],
+                    "v_jvr_events_journal": [{"between": "journal_date"}],
+                    "v_jvr_feedback_msg": [{"between": "message_date"}]}';
   v_views text[];
   v_login text;
   v_view text;
@@ -131,7 +139,7 @@ BEGIN
     EXECUTE format('REVOKE ALL ON %I.%I FROM PUBLIC', v_schema, v_view || '__rows');
     EXECUTE format('REVOKE ALL ON FUNCTION %I.%I() FROM PUBLIC', v_schema, 'jvr_rows__' || v_view);
     EXECUTE format('GRANT EXECUTE ON FUNCTION %I.%I() TO wge_sfehxqn', v_schema, 'jvr_rows__' || v_view);
-    FOR v_key IN SELECT pg_catalog.jsonb_array_elements_text(coalesce(v_keys -> v_view, '[]')) LOOP
+    FOR v_key IN SELECT coalesce(k ->> 'between', k #>> '{}') FROM pg_catalog.jsonb_array_elements(coalesce(v_keys -> v_view, '[]')) k LOOP
       EXECUTE format('REVOKE ALL ON FUNCTION %I.%I FROM PUBLIC', v_schema, 'jvr_rows__' || v_view || '__' || v_key);
       FOREACH v_login IN ARRAY ARRAY['jvr_user', 'jvr_operator', 'wge_sfehxqn'] LOOP
         IF EXISTS (SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = v_login)

@@ -109,6 +109,10 @@ std::string SessionStartOptions(int statementTimeoutMs, int lockTimeoutMs) {
       {"array_nulls", "on"},
       // On a network, a connection the kernel drops after a millisecond's delay.
       {"tcp_user_timeout", "0"},
+      // The lists' views are estimated far above what they read (the rights checks' subqueries are
+      // costed per row), and compiling such a plan took most of a second of a list that reads in
+      // tens of milliseconds; nothing the programs run is long enough to win it back.
+      {"jit", "off"},
   };
   std::string options = fmt::format("-c statement_timeout={} -c lock_timeout={}", std::max(statementTimeoutMs, 0),
                                     std::max(lockTimeoutMs, 0));

@@ -40,17 +40,20 @@ QString EventsJournalSql() {
          "j.cln_type, " +
          Translated("j.cln_type_str") +
          " AS cln_type_str, j.owner_name\n"
-         "  FROM &shema.v_jvr_events_journal j\n"
-         " WHERE j.journal_date BETWEEN CAST(:PDATEBEGIN AS timestamp) AND CAST(:PDATEEND AS timestamp)\n"
+         "  FROM &shema.jvr_rows__v_jvr_events_journal__journal_date(CAST(:PDATEBEGIN AS timestamp), "
+         "CAST(:PDATEEND AS timestamp)) j\n"
          "&ORDER &FIELD";
 }
 
 QString FeedbackMessagesSql() {
   return "SELECT v.message_num, v.message_date, v.ip_client, v.name_client, v.email_client, v.email_admin, "
          "v.text_msg, " +
-         TypeName("v") + " AS type_name, v.login_name\n  FROM &shema.v_jvr_feedback_msg v\n  " + PhraseJoin("v") +
-         "\n WHERE v.message_date BETWEEN CAST(:PDATESTART AS timestamp) AND CAST(:PDATEEND AS timestamp)"
-         "\n   AND (v.type_id = CAST(:PTYPEID AS integer) OR CAST(:PTYPEID AS integer) = -1)\n&ORDER &FIELD";
+         TypeName("v") +
+         " AS type_name, v.login_name\n"
+         "  FROM &shema.jvr_rows__v_jvr_feedback_msg__message_date(CAST(:PDATESTART AS timestamp), "
+         "CAST(:PDATEEND AS timestamp)) v\n  " +
+         PhraseJoin("v") +
+         "\n WHERE v.type_id = CAST(:PTYPEID AS integer) OR CAST(:PTYPEID AS integer) = -1\n&ORDER &FIELD";
 }
 
 QString MessageTypesSql() {

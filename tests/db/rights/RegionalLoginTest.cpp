@@ -134,9 +134,10 @@ struct SessionBreaker {
 
 // The shared regional login and the services' logins give themselves defaults (half of them in
 // their database only) that would end a program session at its first error, refuse every session
-// of the login, journal its times in another zone, lose its commits in a crash or change how its
-// texts and arrays are read. A program session still connects, survives an error and writes the
-// server's time; the journal of a regional administrator's parameter change bears it too.
+// of the login, journal its times in another zone, lose its commits in a crash, change how its
+// texts and arrays are read or spend most of a list's time compiling its plan. A program session
+// still connects, survives an error and writes the server's time; the journal of a regional
+// administrator's parameter change bears it too.
 TEST_F(RegionalLogin, NoLoginsOwnDefaultEndsRefusesOrMisleadsAProgramSession) {
   const SessionBreaker breakers[] = {
       {"exit_on_error", "on", "current_setting('exit_on_error') = 'off'"},
@@ -146,6 +147,7 @@ TEST_F(RegionalLogin, NoLoginsOwnDefaultEndsRefusesOrMisleadsAProgramSession) {
       {"client_encoding", "'WIN1251'", "current_setting('client_encoding') = 'UTF8'"},
       {"array_nulls", "off", "('{NULL}'::text[])[1] is null"},
       {"tcp_user_timeout", "1", "current_setting('tcp_user_timeout') = '0'"},
+      {"jit", "on", "current_setting('jit') = 'off'"},
   };
   const Login logins[] = {
       {"wge_sfehxqn", Side::Web, jvr::test::TestConnectParams(WebLogin::Manager)},

@@ -269,7 +269,7 @@ TEST_F(ViewBarrier, ExplainAnalyzeCountsNoHiddenRow) {
         continue;
       }
       const std::size_t key = relation.rfind("__");
-      if (relation.empty() || routine.arguments != 1 || key == std::string::npos) {
+      if (relation.empty() || (routine.arguments != 1 && routine.arguments != 2) || key == std::string::npos) {
         // Any other routine of rows: with no value given, its plan names no table either.
         std::string call = "SELECT * FROM jvr_exch." + routine.name + "(";
         for (int i = 0; i < routine.arguments; ++i) call += i ? ", NULL" : "NULL";
@@ -277,7 +277,8 @@ TEST_F(ViewBarrier, ExplainAnalyzeCountsNoHiddenRow) {
         EXPECT_TRUE(TablesInPlan(plan).empty()) << caller << ", " << routine.signature << ":\n" << plan;
         continue;
       }
-      // The rows of one thing: a hidden thing's value against one that names nothing.
+      // The rows of one thing (or of a period, from and to the same value): a hidden thing's value
+      // against one that names nothing.
       const std::string column = relation.substr(key + 2);
       relation.resize(key);
       for (const auto& [name, type] : ProbedColumns(*owner, relation)) {
@@ -285,7 +286,9 @@ TEST_F(ViewBarrier, ExplainAnalyzeCountsNoHiddenRow) {
         const std::string hidden = HiddenValue(*owner, *session, "jvr_exch." + relation, relation, name);
         if (hidden.empty()) continue;  // this session sees every value the column has
         const auto call = [&](const std::string& value) {
-          return "SELECT * FROM jvr_exch." + routine.name + "(CAST(" + Literal(value) + " AS " + type + "))";
+          const std::string argument = "CAST(" + Literal(value) + " AS " + type + ")";
+          return "SELECT * FROM jvr_exch." + routine.name + "(" + argument +
+                 (routine.arguments == 2 ? ", " + argument : std::string()) + ")";
         };
         const std::string plan = Plan(*session, call(hidden));
         EXPECT_EQ(plan, Plan(*session, call(Absent(type)))) << caller << ", " << routine.signature;
