@@ -210,12 +210,15 @@ BEGIN
 END
 $$;
 
--- Every group of the session, marked 1 where it is bound to the news item.
+-- Every group of the session, marked 1 where it is bound to the news item. A news item that is not
+-- the session's is bound to none of them, as one that does not exist.
 CREATE OR REPLACE FUNCTION jvr_utils__get_group_list_for_news(p_news_id integer)
 RETURNS TABLE (isvisible integer, group_id integer, name_group varchar)
 LANGUAGE sql STABLE SECURITY DEFINER SET search_path FROM CURRENT AS $$
   SELECT CASE WHEN EXISTS (SELECT 1 FROM jvr_web_news_in_group ng
-                            WHERE ng.news_id = p_news_id AND ng.group_id = g.group_id) THEN 1 ELSE 0 END,
+                            WHERE ng.news_id = p_news_id AND ng.group_id = g.group_id
+                              AND EXISTS (SELECT 1 FROM v_jvr_own_news o WHERE o.news_id = p_news_id)) THEN 1
+              ELSE 0 END,
          g.group_id, g.name_group
     FROM jvr_web_news_group g
    WHERE g.group_id IN (SELECT o.group_id FROM v_jvr_own_news_group o)
@@ -276,7 +279,8 @@ $$;
 
 -- The clients of the emitent not yet in the group, of the session's emitents; listed under their
 -- trimmed report name when p_use_name_for_report is not 0 and the name is not blank, else under
--- their trimmed name.
+-- their trimmed name. A group that is not the session's has no member here, as one that does not
+-- exist: its members among the session's clients would tell of a group it may not see.
 CREATE OR REPLACE FUNCTION jvr_utils__get_free_clients_for_group(
   p_group_id integer, p_emitent_id integer, p_use_name_for_report integer)
 RETURNS TABLE (isvisible integer, wbc_name varchar, wbc_id integer, wbc_petrol_type_id integer, clientistqn integer,
@@ -290,10 +294,13 @@ LANGUAGE sql STABLE SECURITY DEFINER SET search_path FROM CURRENT AS $$
          c.clientistqn, c.clientisbonus
     FROM v_jvr_web_clients c
    WHERE c.wbc_emitent_id = p_emitent_id
-     AND NOT EXISTS (SELECT 1 FROM jvr_web_news_group_client gc WHERE gc.group_id = p_group_id AND gc.client_web_id = c.wbc_id)
+     AND NOT EXISTS (SELECT 1 FROM jvr_web_news_group_client gc
+                      WHERE gc.group_id = p_group_id AND gc.client_web_id = c.wbc_id
+                        AND EXISTS (SELECT 1 FROM v_jvr_own_news_group o WHERE o.group_id = p_group_id))
    ORDER BY c.wbc_id
 $$;
 
+-- The session's emitents not yet in the group; a group that is not the session's as above.
 CREATE OR REPLACE FUNCTION jvr_utils__get_free_emitents_for_group(p_group_id integer)
 RETURNS TABLE (isvisible integer, emitent_id_web integer, emitent_number integer, filial_number integer,
                emitent_name varchar)
@@ -301,7 +308,8 @@ LANGUAGE sql STABLE SECURITY DEFINER SET search_path FROM CURRENT AS $$
   SELECT 0, e.emitent_id_web, e.emitent_number, e.filial_number, e.emitent_name
     FROM v_jvr_emitent e
    WHERE NOT EXISTS (SELECT 1 FROM jvr_web_news_group_emitent ge
-                      WHERE ge.group_id = p_group_id AND ge.emitent_id_web = e.emitent_id_web)
+                      WHERE ge.group_id = p_group_id AND ge.emitent_id_web = e.emitent_id_web
+                        AND EXISTS (SELECT 1 FROM v_jvr_own_news_group o WHERE o.group_id = p_group_id))
    ORDER BY e.emitent_id_web
 $$;
 

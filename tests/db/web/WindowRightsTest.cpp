@@ -259,6 +259,50 @@ VALUES (980001, 9801, 980001, 0), (980002, 9802, 980002, 0))");
   OwnerExecute("DELETE FROM jvr_dr_request WHERE dr_request_id IN (980001, 980002)");
 }
 
+// A group or news item that is not his tells a regional administrator nothing of its members: his
+// group and news windows' routines answer for it as for one that does not exist.
+TEST_F(WindowRights, AGroupOrNewsItemNotHisTellsTheManagerNothingOfItsMembers) {
+  const std::string mixed = OwnerValue(
+      "with g as (insert into jvr_web_news_group (name_group) values ('Test mixed group') returning group_id), "
+      "c as (insert into jvr_web_news_group_client select group_id, k from g, unnest('{980001, 980002}'::int[]) k), "
+      "e as (insert into jvr_web_news_group_emitent select group_id, k from g, unnest('{9801, 9802}'::int[]) k) "
+      "select group_id from g");
+  const std::string his = OwnerValue(
+      "with g as (insert into jvr_web_news_group (name_group) values ('Test own group') returning group_id), "
+      "c as (insert into jvr_web_news_group_client select group_id, 980001 from g) select group_id from g");
+  const std::string news = OwnerValue(
+      "with n as (insert into jvr_web_news (headline_news) values ('Test mixed news') returning news_id), "
+      "b as (insert into jvr_web_news_in_group select news_id, k from n, unnest(array[" +
+      mixed + ", " + his + "]) k) select news_id from n");
+  auto manager = OpenManager(kManagerA, kPasswordA);
+  struct Probe {
+    const char* what;
+    std::string hidden;  // about the group or news item that is not his
+    std::string absent;  // the same about one that does not exist
+  };
+  const auto freeClients = [](const std::string& group) {
+    return "select string_agg(wbc_id::text, ',' order by wbc_id) from jvr_utils__get_free_clients_for_group(" + group +
+           ", 9801, 0) where wbc_id in (980001, 980002)";
+  };
+  const auto freeEmitents = [](const std::string& group) {
+    return "select string_agg(emitent_id_web::text, ',' order by 1) from jvr_utils__get_free_emitents_for_group(" +
+           group + ") where emitent_id_web in (9801, 9802)";
+  };
+  const auto boundGroups = [&his](const std::string& item) {
+    return "select string_agg(group_id || ':' || isvisible, ',') from jvr_utils__get_group_list_for_news(" + item +
+           ") where group_id = " + his;
+  };
+  const Probe probes[] = {{"free clients", freeClients(mixed), freeClients("-1")},
+                          {"free emitents", freeEmitents(mixed), freeEmitents("-1")},
+                          {"groups of a news item", boundGroups(news), boundGroups("-1")}};
+  for (const Probe& probe : probes) {
+    EXPECT_EQ(FirstValue(*manager, probe.hidden), FirstValue(*manager, probe.absent)) << probe.what;
+    EXPECT_NE(FirstValue(*manager, probe.absent), "") << probe.what << ": the probe reads his own rows";
+  }
+  OwnerExecute("delete from jvr_web_news where news_id = " + news);
+  OwnerExecute("delete from jvr_web_news_group where group_id in (" + mixed + ", " + his + ")");
+}
+
 // The portal's secrets are read by the administrator and the portal's login; the other logins read
 // NULL, and a NULL proxy password from them keeps the stored one.
 TEST_F(WindowRights, OnlyTheAdministratorAndThePortalReadThePortalsSecrets) {
