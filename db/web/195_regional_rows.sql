@@ -101,6 +101,8 @@ DECLARE
                     "v_jvr_max_limits_emitent": ["emitent_id_web"], "v_subscribed_clients": ["group_id"],
                     "v_subscribed_emitents": ["group_id"], "v_group_news": ["news_id"],
                     "v_jvr_poses": ["emitent_id"], "v_jvr_trntypes": ["emitent_id"], "v_jvr_pos": ["emitent_id"],
+                    "v_jvr_dr_request": ["wbc_emitent_id"], "v_jvr_dd_request": ["wbc_emitent_id"],
+                    "v_jvr_oil_request": ["wbc_emitent_id"], "v_jvr_onl_limit_card_request": ["wbc_emitent_id"],
                     "v_jvr_events_journal": [{"between": "journal_date"}],
                     "v_jvr_feedback_msg": [{"between": "message_date"}]}';
   v_views text[];

@@ -85,8 +85,8 @@ QString Select(const Kind& kind) {
       onlineLimit ? "CAST(NULL AS timestamp) AS date_begin" : "date_begin",
       onlineLimit ? "CAST(NULL AS timestamp) AS date_end" : "date_end",
   };
-  return "SELECT " + columns.join(", ") + "\n  FROM &shema." + kind.view +
-         "\n WHERE wbc_emitent_id = CAST(:PEMITENTID AS integer)";
+  return "SELECT " + columns.join(", ") + "\n  FROM &shema.jvr_rows__" + kind.view +
+         "__wbc_emitent_id(CAST(:PEMITENTID AS integer))";
 }
 
 }  // namespace

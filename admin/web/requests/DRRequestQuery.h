@@ -8,8 +8,8 @@ class DataSet;
 
 namespace jvr::webadmin {
 
-// The list of the requests viewer: the four request views of the web schema for the emitent
-// :PEMITENTID, joined. Kinds and refusal reasons are translated into the language :PLANGID; the
+// The list of the requests viewer: the rows of the four request views of the web schema for the
+// emitent :PEMITENTID (each view's routine of one emitent's rows), joined. Kinds and refusal reasons are translated into the language :PLANGID; the
 // states and the names of online limit types are vocabulary texts bound as parameters. A number
 // reads as Oracle writes it (no trailing zeros), and the three limits of an online card limit as
 // "daily/weekly/monthly", a missing one empty.
