@@ -73,6 +73,15 @@ std::vector<List> Lists() {
       return ds;
     };
   };
+  // A list its window sets up over one news item or group.
+  auto of = [](void (*setUp)(data::DataSet&), const char* param, std::int64_t value) {
+    return [=](webadmin::TdmMain&, QObject& owner) {
+      return Made(owner, [=](data::DataSet& ds) {
+        setUp(ds);
+        ds.SetParam(param, value);
+      });
+    };
+  };
   return {
       {"clients",
        [](webadmin::TdmMain&, QObject& owner) {
@@ -97,29 +106,11 @@ std::vector<List> Lists() {
        }},
       {"describes", one("oqDescribes", "wbc_id", kClient)},
       {"news", [](webadmin::TdmMain&, QObject& owner) { return Made(owner, webadmin::SetUpNewsQuery); }, 3},
-      {"news_groups",
-       [](webadmin::TdmMain&, QObject& owner) {
-         return Made(owner, [](data::DataSet& ds) {
-           webadmin::SetUpGroupNewsQuery(ds);
-           ds.SetParam("news_id", std::int64_t{kNews});
-         });
-       }},
+      {"news_groups", of(webadmin::SetUpGroupNewsQuery, "news_id", kNews)},
       {"news_emitents",
        [](webadmin::TdmMain&, QObject& owner) { return Made(owner, webadmin::SetUpEmitentOwnerQuery); }},
-      {"group_clients",
-       [](webadmin::TdmMain&, QObject& owner) {
-         return Made(owner, [](data::DataSet& ds) {
-           webadmin::SetUpSubscribedClientsQuery(ds);
-           ds.SetParam("group_id", std::int64_t{kGroup});
-         });
-       }},
-      {"group_emitents",
-       [](webadmin::TdmMain&, QObject& owner) {
-         return Made(owner, [](data::DataSet& ds) {
-           webadmin::SetUpSubscribedEmitentsQuery(ds);
-           ds.SetParam("group_id", std::int64_t{kGroup});
-         });
-       }},
+      {"group_clients", of(webadmin::SetUpSubscribedClientsQuery, "group_id", kGroup)},
+      {"group_emitents", of(webadmin::SetUpSubscribedEmitentsQuery, "group_id", kGroup)},
       // The two journals over the period they open on, the requests viewer over the emitent, as
       // their windows set them up.
       {"events",

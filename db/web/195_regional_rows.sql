@@ -33,9 +33,12 @@ $$;
 
 -- Makes the views p_views the regional login's way in to their rows (above), with the routines of
 -- one thing's rows named by p_keys (view -> its columns: a column's name for the rows of one value,
--- {"between": column} for those of a period). Run at every install after the views' own
--- files made them again from their definitions. A view's rows read the rows of the other views
--- made here that it names, so that a routine of the owner never goes through another one.
+-- {"between": column} for those of a period), and gives them their rights: the rows' view is the
+-- owner's alone; only the regional login runs the routine of all its rows (the other logins' plans
+-- never reach it); the windows' logins that read the view read its lists of one thing. Run at every
+-- install after the views' own files made them again from their definitions and their grants. A
+-- view's rows read the rows of the other views made here that it names, so that a routine of the
+-- owner never goes through another one.
 CREATE OR REPLACE FUNCTION jvr_utils__make_regional_rows(p_views text[], p_keys jsonb) RETURNS void
 LANGUAGE plpgsql AS $$
 DECLARE
@@ -47,6 +50,8 @@ DECLARE
   v_key text;
   v_between boolean;
   v_type text;
+  v_login text;
+  v_grantee text;
 BEGIN
   -- First every view's rows as its definition reads them, then (all of them made) reading the rows
   -- of the others.
@@ -66,6 +71,8 @@ BEGIN
                       LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = %1$I, oracle, public, pg_temp
                       AS 'BEGIN RETURN QUERY SELECT * FROM %1$I.%3$I; END'$f$,
                    v_schema, 'jvr_rows__' || v_view, v_view || '__rows');
+    EXECUTE format('REVOKE ALL ON FUNCTION %I.%I() FROM PUBLIC', v_schema, 'jvr_rows__' || v_view);
+    EXECUTE format('GRANT EXECUTE ON FUNCTION %I.%I() TO wge_sfehxqn', v_schema, 'jvr_rows__' || v_view);
     FOR v_key, v_between IN SELECT coalesce(k ->> 'between', k #>> '{}'), pg_catalog.jsonb_typeof(k) = 'object'
                               FROM pg_catalog.jsonb_array_elements(coalesce(p_keys -> v_view, '[]')) k LOOP
       SELECT pg_catalog.format_type(a.atttypid, a.atttypmod) INTO v_type FROM pg_catalog.pg_attribute a
@@ -76,6 +83,13 @@ BEGIN
                      v_schema, 'jvr_rows__' || v_view || '__' || v_key, v_view || '__rows',
                      CASE WHEN v_between THEN format('p_from %1$s, p_to %1$s', v_type) ELSE 'p_value ' || v_type END,
                      v_key, CASE WHEN v_between THEN 'BETWEEN p_from AND p_to' ELSE '= p_value' END);
+      EXECUTE format('REVOKE ALL ON FUNCTION %I.%I FROM PUBLIC', v_schema, 'jvr_rows__' || v_view || '__' || v_key);
+      FOREACH v_login IN ARRAY ARRAY['jvr_user', 'jvr_operator', 'wge_sfehxqn'] LOOP
+        IF EXISTS (SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = v_login)
+           AND pg_catalog.has_table_privilege(v_login, format('%I.%I', v_schema, v_view), 'SELECT') THEN
+          EXECUTE format('GRANT EXECUTE ON FUNCTION %I.%I TO %I', v_schema, 'jvr_rows__' || v_view || '__' || v_key, v_login);
+        END IF;
+      END LOOP;
     END LOOP;
     EXECUTE (SELECT format($v$CREATE OR REPLACE VIEW %1$I.%2$I WITH (security_barrier) AS
                                 SELECT %3$s
@@ -87,6 +101,13 @@ BEGIN
                            v_view || '__rows', 'jvr_rows__' || v_view)
                FROM pg_catalog.pg_attribute a
               WHERE a.attrelid = format('%I.%I', v_schema, v_view)::regclass AND a.attnum > 0 AND NOT a.attisdropped);
+    FOR v_grantee IN SELECT DISTINCT pg_catalog.pg_get_userbyid(a.grantee)
+                       FROM pg_catalog.pg_class c, pg_catalog.aclexplode(c.relacl) a
+                      WHERE c.oid = format('%I.%I', v_schema, v_view || '__rows')::regclass
+                        AND a.grantee <> c.relowner AND a.grantee <> 0 LOOP
+      EXECUTE format('REVOKE ALL ON %I.%I FROM %I', v_schema, v_view || '__rows', v_grantee);
+    END LOOP;
+    EXECUTE format('REVOKE ALL ON %I.%I FROM PUBLIC', v_schema, v_view || '__rows');
   END LOOP;
 END
 $$;
@@ -107,9 +128,6 @@ DECLARE
                     "v_jvr_feedback_msg": [{"between": "message_date"}]}';
   v_views text[];
   v_login text;
-  v_view text;
-  v_key text;
-  v_grantee text;
 BEGIN
   IF NOT EXISTS (SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = 'wge_sfehxqn') THEN
     RETURN;
@@ -128,28 +146,5 @@ BEGIN
                     WHERE o.option_name = 'security_barrier' AND o.option_value::boolean)
      ORDER BY c.relname);
   PERFORM jvr_utils__make_regional_rows(v_views, v_keys);
-  FOREACH v_view IN ARRAY v_views LOOP
-    -- The rows' view is the owner's alone; only the regional login runs the routine of all its rows
-    -- (the other logins' plans never reach it); the windows' logins that read the view read its
-    -- lists of one thing.
-    FOR v_grantee IN SELECT DISTINCT pg_catalog.pg_get_userbyid(a.grantee)
-                       FROM pg_catalog.pg_class c, pg_catalog.aclexplode(c.relacl) a
-                      WHERE c.oid = format('%I.%I', v_schema, v_view || '__rows')::regclass
-                        AND a.grantee <> c.relowner AND a.grantee <> 0 LOOP
-      EXECUTE format('REVOKE ALL ON %I.%I FROM %I', v_schema, v_view || '__rows', v_grantee);
-    END LOOP;
-    EXECUTE format('REVOKE ALL ON %I.%I FROM PUBLIC', v_schema, v_view || '__rows');
-    EXECUTE format('REVOKE ALL ON FUNCTION %I.%I() FROM PUBLIC', v_schema, 'jvr_rows__' || v_view);
-    EXECUTE format('GRANT EXECUTE ON FUNCTION %I.%I() TO wge_sfehxqn', v_schema, 'jvr_rows__' || v_view);
-    FOR v_key IN SELECT coalesce(k ->> 'between', k #>> '{}') FROM pg_catalog.jsonb_array_elements(coalesce(v_keys -> v_view, '[]')) k LOOP
-      EXECUTE format('REVOKE ALL ON FUNCTION %I.%I FROM PUBLIC', v_schema, 'jvr_rows__' || v_view || '__' || v_key);
-      FOREACH v_login IN ARRAY ARRAY['jvr_user', 'jvr_operator', 'wge_sfehxqn'] LOOP
-        IF EXISTS (SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = v_login)
-           AND pg_catalog.has_table_privilege(v_login, format('%I.%I', v_schema, v_view), 'SELECT') THEN
-          EXECUTE format('GRANT EXECUTE ON FUNCTION %I.%I TO %I', v_schema, 'jvr_rows__' || v_view || '__' || v_key, v_login);
-        END IF;
-      END LOOP;
-    END LOOP;
-  END LOOP;
 END
 $$;

@@ -9,10 +9,10 @@ class DataSet;
 namespace jvr::webadmin {
 
 // The list of the requests viewer: the rows of the four request views of the web schema for the
-// emitent :PEMITENTID (each view's routine of one emitent's rows), joined. Kinds and refusal reasons are translated
-// into the language :PLANGID; the states and the names of online limit types are vocabulary texts bound as parameters.
-// A number reads as Oracle writes it (no trailing zeros), and the three limits of an online card limit as
-// "daily/weekly/monthly", a missing one empty.
+// emitent :PEMITENTID (each view's routine of one emitent's rows), joined. Kinds and refusal reasons
+// are translated into the language :PLANGID; the states and the names of online limit types are
+// vocabulary texts bound as parameters. A number reads as Oracle writes it (no trailing zeros), and
+// the three limits of an online card limit as "daily/weekly/monthly", a missing one empty.
 [[nodiscard]] QString DRRequestSql();
 // Binds the vocabulary's texts to the list's parameters (again after a language change).
 void BindDRRequestTexts(data::DataSet& query);
