@@ -37,9 +37,9 @@ struct ConnectParams {
 // take precedence over the defaults a login may give itself (ALTER ROLE ... SET, which PostgreSQL
 // lets every role do for itself), so that no login's session is made read only, serializable,
 // timed out, ended by its first error, refused at connect or given another date or number format
-// by whoever shares the login. The statement and lock timeouts are the program's (0: none). The locale
-// is the server's; the search path, and the time zone and commit durability when a login gave
-// itself its own, are set after connecting (Session::Connect).
+// by whoever shares the login. The statement and lock timeouts are the program's (0: none). The
+// locale is the server's; the search path, and the time zone and commit durability when a login
+// gave itself its own, are set after connecting (Session::Connect).
 [[nodiscard]] std::string SessionStartOptions(int statementTimeoutMs, int lockTimeoutMs = 0);
 
 struct PgConnDeleter {

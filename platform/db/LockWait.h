@@ -28,8 +28,8 @@ struct LockWaitTarget {
 [[nodiscard]] bool IsLockTimeout(std::string_view sqlState, std::string_view primaryMessage);
 
 // The sessions that hold a lock of the kind `target` waited for, as far as `session`'s login sees
-// them (pg_locks, pg_stat_activity), each described (ServerSession::Describe); `waiterPid` (the session that waited)
-// and `session` itself left out. Empty when the question failed.
+// them (pg_locks, pg_stat_activity), each described (ServerSession::Describe); `waiterPid` (the
+// session that waited) and `session` itself left out. Empty when the question failed.
 [[nodiscard]] std::vector<std::string> LockHolders(Session& session, const LockWaitTarget& target,
                                                    std::int64_t waiterPid);
 
