@@ -376,7 +376,9 @@ TEST(ColourLegend, EachCaptionStandsBesideItsColourOneUnderTheOtherInTheOrderGiv
         EXPECT_EQ(box, nullptr);
         EXPECT_EQ(caption->palette().color(QPalette::WindowText), QColor(Qt::black));
       }
-      if (entry > 0) EXPECT_GT(caption->y(), legend.Caption(entry - 1)->geometry().bottom()) << entry;
+      if (entry > 0) {
+        EXPECT_GT(caption->y(), legend.Caption(entry - 1)->geometry().bottom()) << entry;
+      }
     }
     EXPECT_EQ(S(legend.Caption(2)->text()), "Изменение лимита");
   }
