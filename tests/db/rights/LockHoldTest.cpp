@@ -90,11 +90,13 @@ std::vector<Hold> WebHolds() {
   return holds;
 }
 
-// What the web services' login may try on the claim lock: the key itself is refused, and the
-// registrations' claim boundary, in a unit of work left open, holds nothing.
+// What the web services' login may try on the claim lock: the key itself and the registrations'
+// turn are refused, and the registrations' claim boundary, in a unit of work left open, holds
+// nothing.
 std::vector<Hold> WebServiceHolds() {
   std::vector<Hold> holds;
   AddAdvisoryHolds(holds, Key(Side::Web, "jvr_utils__claim_lock_key"));
+  holds.push_back({"lock table jvr_locks.jvr_web_registration_turn in exclusive mode nowait", "42501"});
   holds.push_back({"select jvr_utils__claim_boundary() > 0", ""});
   return holds;
 }
