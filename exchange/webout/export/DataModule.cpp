@@ -49,11 +49,20 @@ std::vector<RepeatedPackage> TdmWebOutDataModule::RepeatedPackages() const {
 }
 
 void TdmWebOutDataModule::AddEntriesToPackage(const shell::Writing& /*writing*/, const std::string& packageId,
-                                              int emitentWebId, const package::DateTime& created) const {
-  db::CallInUnitOfWork(session(), "JVR_UTILS.ADD_ENTRIES_TO_PACKAGE",
-                       db::Params{{"P_PACKAGE_ID", packageId},
-                                  {"P_EMITENT_ID_WEB", std::int64_t{emitentWebId}},
-                                  {"P_DATETIME_CREATE", package::ToTimestamp(created)}});
+                                              int emitentWebId, const package::DateTime& created,
+                                              const std::function<void()>& recheck) const {
+  db::UnitOfWork work(session());
+  session().Call("JVR_UTILS.ADD_ENTRIES_TO_PACKAGE", db::Params{{"P_PACKAGE_ID", packageId},
+                                                                {"P_EMITENT_ID_WEB", std::int64_t{emitentWebId}},
+                                                                {"P_DATETIME_CREATE", package::ToTimestamp(created)}});
+  try {
+    recheck();
+  } catch (...) {
+    session().Call("JVR_UTILS.MARK_PACKAGE_UNFINISHED", db::Params{{"P_PACKAGE_ID", packageId}});
+    work.Commit();
+    throw;
+  }
+  work.Commit();
 }
 
 void TdmWebOutDataModule::AddSendDateToPackage(const shell::Writing& /*writing*/, const std::string& packageId) const {

@@ -61,9 +61,13 @@ class TdmWebOutDataModule {
   [[nodiscard]] std::vector<EmitentTarget> ConfirmEmitents() const;
   [[nodiscard]] std::vector<RepeatedPackage> RepeatedPackages() const;
 
-  // Registers a new package: the emitent's requests in no package belong to it from now on.
+  // Registers a new package: the emitent's requests in no package belong to it from now on. The
+  // registration commits after `recheck` (the pass's check of the export lock) passed; when it
+  // throws (the lock was lost while the registration waited its turn), the package is marked left
+  // unfinished in the same unit of work, which commits, so the exporter that holds the lock next
+  // sends it at once, and the exception passes on.
   void AddEntriesToPackage(const shell::Writing& writing, const std::string& packageId, int emitentWebId,
-                           const package::DateTime& created) const;
+                           const package::DateTime& created, const std::function<void()>& recheck) const;
   // The package reached its target.
   void AddSendDateToPackage(const shell::Writing& writing, const std::string& packageId) const;
   // The package did not reach its target: the repeat list takes it up, and the status requests it

@@ -150,8 +150,14 @@ void TEmitentPackageExport::RequireConnection() const {
 void TEmitentPackageExport::AddEntriesToPackage() {
   try {
     if (packageId_.empty()) throw ExportError("No package id could be made");
+    // The registration may wait its turn for a while: the lock is checked again before it commits,
+    // and when it was lost the registration commits marked as left unfinished.
+    const auto recheck = [&] {
+      registered_ = true;
+      context_.pass.Write([](const shell::Writing&) {});
+    };
     context_.pass.Write([&](const shell::Writing& writing) {
-      context_.data.AddEntriesToPackage(writing, packageId_, target_.emitentWebId, createdLocal_);
+      context_.data.AddEntriesToPackage(writing, packageId_, target_.emitentWebId, createdLocal_, recheck);
     });
   } catch (const shell::ExportLockLost&) {
     throw;
@@ -258,14 +264,17 @@ void TEmitentPackageExport::WriteDeliverAndDate(const std::vector<int>& types) {
 
 void TEmitentPackageExport::Export() {
   RequireConnection();
-  AddEntriesToPackage();
-  Log(fmt::format("New data Export EmitentWebId = {} PackageID =  {}", target_.emitentWebId, packageId_));
   try {
+    AddEntriesToPackage();
+    Log(fmt::format("New data Export EmitentWebId = {} PackageID =  {}", target_.emitentWebId, packageId_));
     WriteDeliverAndDate(NewDataSections());
   } catch (const shell::ExportLockLost& e) {
-    // Registered and never finished: whoever holds the lock next sends it (ServiceDefinition::takeUnfinished).
+    // Registered and never finished, or registered after the lock was lost (marked so by the
+    // registration): whichever exporter holds the lock next sends it at once, as it takes it
+    // (ServiceDefinition::takeUnfinished) or from its repeat list.
+    if (!registered_) throw;
     throw shell::ExportLockLost(std::string(e.what()) + "; package " + packageId_ +
-                                " is sent again once the lock is held again");
+                                " is sent at once by whichever exporter holds the lock next");
   }
 }
 

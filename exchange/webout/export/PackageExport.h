@@ -105,6 +105,7 @@ class TEmitentPackageExport : public log::LogSource {
   package::DateTime createdLocal_;
   std::string fileName_;
   bool delivered_ = false;
+  bool registered_ = false;  // the package's registration was made (it commits, marked when the lock was lost)
 
  private:
   // Takes the data file's name for this job, moving the creation time on by a millisecond while

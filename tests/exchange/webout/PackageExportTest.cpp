@@ -283,7 +283,7 @@ TEST_F(PackageExportTest, AStatusRequestOfAPackageThatDidNotArriveGoesWithTheNex
        [](PackageExportTest& t) {
          const std::string id = "{93000000-0000-0000-0000-0000000000F1}";
          shell::ExportPass{}.Write([&](const shell::Writing& writing) {
-           t.data->AddEntriesToPackage(writing, id, kEmitentA, package::DateTime());
+           t.data->AddEntriesToPackage(writing, id, kEmitentA, package::DateTime(), [] {});
          });
          t.Execute(
              "UPDATE jvr_web_out_package SET registered_at = localtimestamp(0) - interval '2 hours' "
