@@ -31,6 +31,10 @@ bool TdmWebOutDataModule::Connected() const noexcept { return connection_.Connec
 
 db::Session& TdmWebOutDataModule::session() const { return connection_.session(); }
 
+settings::TEmitentParamStorage TdmWebOutDataModule::EmitentParams(int emitent, int filial) const {
+  return settings::TEmitentParamStorage(emitent, connection_, filial);
+}
+
 std::vector<EmitentTarget> TdmWebOutDataModule::NewDataEmitents() const {
   return ReadTargets(session(), "select * from V_EMITENT_LIST_HAVE_NEW_DATA", "emitent_web_id");
 }

@@ -28,7 +28,8 @@ void SettleEarlierRun(const shell::StartUpContext& context) {
   delivery::ClearEarlierRun({folders.work, folders.work / "Outbox"}, archive::PackageDirection::WebToYD, sharing,
                             context.log);
 
-  const std::vector<std::string> unfinished = context.pass.Write(
+  if (!context.pass) return;  // no export lock: the registry is not this process's to settle
+  const std::vector<std::string> unfinished = context.pass->Write(
       [&](const shell::Writing& writing) { return TakeUnfinishedPackages(context.connection, writing); });
   if (unfinished.empty()) return;
   std::string line = "Packages an earlier run left unfinished, sent again now: ";

@@ -102,8 +102,12 @@ void TManagerThread::Setup() {
 }
 
 void TManagerThread::RunCycle(const shell::ExportPass& pass) {
-  const ExportContext context{connection_.session(), plan_->exportSettings, sender_.get(),
-                              StopToken(),           logCallback(),         pass};
+  const ExportContext context{TdmYDOutDataModule(connection_.session()),
+                              pass,
+                              plan_->exportSettings,
+                              sender_.get(),
+                              StopToken(),
+                              logCallback()};
   if (RunExportCycle(context, backoff_) == CycleEnd::Stopped) throw StopRequested();
 }
 
