@@ -88,8 +88,10 @@ class TdmWebOutDataModule {
   // Runs `read` in one snapshot of the database (a repeatable-read unit of work), so the lists of
   // one package agree with each other.
   void InSnapshot(const std::function<void()>& read) const;
-  // The mapper of a record type on this connection; nullptr outside 0-13.
-  [[nodiscard]] std::unique_ptr<TWebOutMapper> CreateMapper(int type, log::LogCallback log) const;
+  // The mapper of a record type on this connection, for a step of the pass (the confirmation list's
+  // claims the rows it reads); nullptr outside 0-13.
+  [[nodiscard]] std::unique_ptr<TWebOutMapper> CreateMapper(const shell::Writing& writing, int type,
+                                                            log::LogCallback log) const;
 
  private:
   // The open session; throws when the connection is closed. Only the module's own calls reach it,

@@ -184,12 +184,12 @@ void TEmitentPackageExport::SetDeliveryFailed(const shell::Writing& writing) noe
   }
 }
 
-std::int64_t TEmitentPackageExport::ExportSection(const shell::Writing& /*writing*/, package::TXMLGenerator& generator,
+std::int64_t TEmitentPackageExport::ExportSection(const shell::Writing& writing, package::TXMLGenerator& generator,
                                                   int type) {
   if (!context_.data.Connected()) throw ExportError("connect err");
   const std::string& tag = requests::TTypeRequestEnum::GetListName(type);
   Log(tag);
-  const std::unique_ptr<TWebOutMapper> mapper = context_.data.CreateMapper(type, logCallback());
+  const std::unique_ptr<TWebOutMapper> mapper = context_.data.CreateMapper(writing, type, logCallback());
   if (!mapper) return 0;
   package::ListWriter list = generator.BeginList(tag, package::ListSplit::Whole);
   const RecordSink sink = [&list](const package::TPersistentObject& record) { list.Add(record); };

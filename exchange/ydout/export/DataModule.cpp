@@ -36,7 +36,7 @@ void TdmYDOutDataModule::InPackageSnapshot(const std::string& packageId, const s
   work.Commit();
 }
 
-std::unique_ptr<TWebOutMapper> TdmYDOutDataModule::CreateMapper(int type) const {
+std::unique_ptr<TWebOutMapper> TdmYDOutDataModule::CreateMapper(const shell::Writing& /*writing*/, int type) const {
   return TMapperFactory::CreateMapper(type, session_);
 }
 

@@ -38,8 +38,8 @@ class TdmYDOutDataModule {
   // Runs `read` in one read-only REPEATABLE READ unit of work, bounded by the registration of
   // `packageId`, so that no list holds rows that another list of the package lacks.
   void InPackageSnapshot(const std::string& packageId, const std::function<void()>& read) const;
-  // The mapper of a record type on this session; nullptr for a type above 39.
-  [[nodiscard]] std::unique_ptr<TWebOutMapper> CreateMapper(int type) const;
+  // The mapper of a record type on this session, for a step of the pass; nullptr for a type above 39.
+  [[nodiscard]] std::unique_ptr<TWebOutMapper> CreateMapper(const shell::Writing& writing, int type) const;
 
  private:
   db::Session& session_;

@@ -60,13 +60,13 @@ void TEmitentPackageExport::AddSendDateToPackage() {
   context_.pass.Write([&](const shell::Writing& writing) { context_.data.AddSendDateToPackage(writing, packageId_); });
 }
 
-std::int64_t TEmitentPackageExport::ExportSection(const shell::Writing& /*writing*/, package::TXMLGenerator& generator,
+std::int64_t TEmitentPackageExport::ExportSection(const shell::Writing& writing, package::TXMLGenerator& generator,
                                                   int type) {
   if (!context_.data.Connected()) throw ExportError("connect err");
   const std::string& tag = records::TTypeRequestEnum::GetListName(type);
   Log(tag);
   // A failed list ends the package; the worker writes the failure, so the mapper writes nothing.
-  const std::unique_ptr<TWebOutMapper> mapper = context_.data.CreateMapper(type);
+  const std::unique_ptr<TWebOutMapper> mapper = context_.data.CreateMapper(writing, type);
   if (!mapper || !mapper->Answers(context_.settings.clientType)) return 0;
   package::ListWriter list = generator.BeginList(tag);
   const std::optional<std::int64_t> count =
