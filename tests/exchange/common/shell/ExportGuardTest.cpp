@@ -69,6 +69,8 @@ const Planted kPlanted[] = {
     {"web-out's list read by a mapper made outside a step", "exchange/webout/export/PackageExport.cpp",
      "context_.data.CreateMapper(writing, type, logCallback())", "context_.data.CreateMapper(type, logCallback())",
      "shell::Writing"},
+    {"web-out's earlier run cleared without the mark", "exchange/webout/export/StartUp.cpp",
+     "ClearEarlierRun(writing, {folders.work", "ClearEarlierRun({folders.work", "shell::Writing"},
     {"web-out's jobs under a default pass", "exchange/webout/export/WorkerThreads.cpp",
      "WebOutContext c{*data_, pass};", "WebOutContext c{*data_, shell::ExportPass{}};", "ExportPass"},
     {"YD-out's send date without the mark", "exchange/ydout/export/PackageExport.cpp",
