@@ -31,6 +31,10 @@ bool TdmWebOutDataModule::Connected() const noexcept { return connection_.Connec
 
 db::Session& TdmWebOutDataModule::session() const { return connection_.session(); }
 
+settings::TEmitentParamStorage TdmWebOutDataModule::EmitentParams(int emitent, int filial) const {
+  return settings::TEmitentParamStorage(emitent, connection_, filial);
+}
+
 std::vector<EmitentTarget> TdmWebOutDataModule::NewDataEmitents() const {
   return ReadTargets(session(), "select * from V_EMITENT_LIST_HAVE_NEW_DATA", "emitent_web_id");
 }
@@ -77,9 +81,9 @@ void TdmWebOutDataModule::ReleaseStatusRequests(const shell::Writing& /*writing*
   db::CallInUnitOfWork(session(), "JVR_UTILS.RELEASE_STATUS_REQUESTS", db::Params{{"P_PACKAGE_ID", packageId}});
 }
 
-package::RecordList TdmWebOutDataModule::ClaimConfirmations(const shell::Writing& /*writing*/, int emitentWebId,
+package::RecordList TdmWebOutDataModule::ClaimConfirmations(const shell::Writing& writing, int emitentWebId,
                                                             log::LogCallback log) const {
-  const std::unique_ptr<TWebOutMapper> mapper = CreateMapper(kConfirmType, std::move(log));
+  const std::unique_ptr<TWebOutMapper> mapper = CreateMapper(writing, kConfirmType, std::move(log));
   std::optional<package::RecordList> confirmations;
   if (mapper) confirmations = mapper->GetListByEmitent(emitentWebId);
   return confirmations ? std::move(*confirmations) : package::RecordList{};
@@ -118,7 +122,8 @@ void TdmWebOutDataModule::InSnapshot(const std::function<void()>& read) const {
   work.Commit();
 }
 
-std::unique_ptr<TWebOutMapper> TdmWebOutDataModule::CreateMapper(int type, log::LogCallback log) const {
+std::unique_ptr<TWebOutMapper> TdmWebOutDataModule::CreateMapper(const shell::Writing& /*writing*/, int type,
+                                                                 log::LogCallback log) const {
   return TMapperFactory::CreateMapper(type, session(), std::move(log));
 }
 

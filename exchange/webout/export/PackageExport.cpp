@@ -13,7 +13,6 @@
 #include "exchange/common/package/XMLGenerator.h"
 #include "exchange/common/requests/TypeRequestEnum.h"
 #include "exchange/common/settings/TEmitentParamStorage.h"
-#include "exchange/common/settings/TdmConnection.h"
 #include "exchange/common/shell/ExporterLock.h"
 #include "exchange/webout/export/Mapper.h"
 #include "platform/db/UnitOfWork.h"
@@ -191,12 +190,12 @@ void TEmitentPackageExport::SetDeliveryFailed(const shell::Writing& writing) noe
   }
 }
 
-std::int64_t TEmitentPackageExport::ExportSection(const shell::Writing& /*writing*/, package::TXMLGenerator& generator,
+std::int64_t TEmitentPackageExport::ExportSection(const shell::Writing& writing, package::TXMLGenerator& generator,
                                                   int type) {
   if (!context_.data.Connected()) throw ExportError("connect err");
   const std::string& tag = requests::TTypeRequestEnum::GetListName(type);
   Log(tag);
-  const std::unique_ptr<TWebOutMapper> mapper = context_.data.CreateMapper(type, logCallback());
+  const std::unique_ptr<TWebOutMapper> mapper = context_.data.CreateMapper(writing, type, logCallback());
   if (!mapper) return 0;
   package::ListWriter list = generator.BeginList(tag, package::ListSplit::Whole);
   const RecordSink sink = [&list](const package::TPersistentObject& record) { list.Add(record); };
@@ -219,12 +218,11 @@ std::int64_t TEmitentPackageExport::WriteSections(package::TXMLGenerator& genera
 }
 
 bool TEmitentPackageExport::WriteAndDeliver(const std::function<void(package::TXMLGenerator&)>& write) {
-  const settings::TEmitentParamStorage params(target_.emitent, context_.data.connection(), target_.filial);
+  const settings::TEmitentParamStorage params = context_.data.EmitentParams(target_.emitent, target_.filial);
   const fs::path& folder = context_.workFolder;
   delivery::DeliveryTarget target(EmitentRoute(context_, target_, params),
                                   {{}, packageId_, fileName_, folder, folder / "Outbox"}, context_.sender,
-                                  context_.stop);
-  target.pass = context_.pass;
+                                  context_.stop, context_.pass);
   const package::PackageHeader header{packageId_, target_.emitent, target_.filial, createdLocal_};
   AttemptJournal journal(logCallback());
   target.archive = delivery::WriteStreamedArchive(target, header, write, {}, journal.Callback());
