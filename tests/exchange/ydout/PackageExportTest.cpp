@@ -173,8 +173,12 @@ TEST_F(PackageExportTest, AWaitingRegistrationHoldsUpNoWriterBeyondItsShortWait)
   services.lockTimeoutMs = 30'000;
   db::Session service(services);
   service.Connect();
-  const ExportContext context{
-      service, settings_, nullptr, {}, [this](std::string_view m, log::LogLevel) { journal_.emplace_back(m); }};
+  const ExportContext context{TdmYDOutDataModule(service),
+                              shell::test::UncheckedPass(),
+                              settings_,
+                              nullptr,
+                              {},
+                              [this](std::string_view m, log::LogLevel) { journal_.emplace_back(m); }};
   const auto start = std::chrono::steady_clock::now();
   bool held = true;
   int refused = 0;
