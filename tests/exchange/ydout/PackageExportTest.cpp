@@ -19,7 +19,6 @@
 #include "platform/crypto/KeyStore.h"
 #include "platform/db/ServerSession.h"
 #include "platform/db/Session.h"
-#include "tests/exchange/common/shell/UncheckedPass.h"
 #include "tests/exchange/ydout/ExportFixture.h"
 #include "tests/exchange/ydout/YdTestDatabase.h"
 #include "tests/testutils/TempDir.h"
@@ -87,12 +86,7 @@ TEST_F(PackageExportTest, AnAdministratorsOpenUnitOfWorkHoldsUpTheExportOnlyWith
   bounded.lockTimeoutMs = 300;
   db::Session service(bounded);
   service.Connect();
-  const ExportContext context{TdmYDOutDataModule(service),
-                              shell::test::UncheckedPass(),
-                              settings_,
-                              nullptr,
-                              {},
-                              [this](std::string_view m, log::LogLevel) { journal_.emplace_back(m); }};
+  const ExportContext context = Context(service);
   std::string stopped;
   {
     TEmitentPackageExport exportJob(context);
@@ -173,12 +167,7 @@ TEST_F(PackageExportTest, AWaitingRegistrationHoldsUpNoWriterBeyondItsShortWait)
   services.lockTimeoutMs = 30'000;
   db::Session service(services);
   service.Connect();
-  const ExportContext context{TdmYDOutDataModule(service),
-                              shell::test::UncheckedPass(),
-                              settings_,
-                              nullptr,
-                              {},
-                              [this](std::string_view m, log::LogLevel) { journal_.emplace_back(m); }};
+  const ExportContext context = Context(service);
   const auto start = std::chrono::steady_clock::now();
   bool held = true;
   int refused = 0;
@@ -361,12 +350,7 @@ TEST_F(PackageExportTest, UnreadableRepeatListIsLoggedAndGivesNoPackage) {
   params.schema = "pg_catalog";  // the view is not on this search path
   db::Session elsewhere(params);
   elsewhere.Connect();
-  const ExportContext context{TdmYDOutDataModule(elsewhere),
-                              shell::test::UncheckedPass(),
-                              settings_,
-                              nullptr,
-                              {},
-                              [this](std::string_view m, log::LogLevel) { journal_.emplace_back(m); }};
+  const ExportContext context = Context(elsewhere);
   EXPECT_TRUE(GetRepeatedPackages(context).empty());
   ASSERT_EQ(journal_.size(), 1U);
   EXPECT_EQ(journal_[0].rfind("Error: Repeated packages: ", 0), 0U) << journal_[0];
