@@ -73,7 +73,8 @@ class Pipeline {
 
   pg_conn* Conn();
   void ThrowFailure();
-  void Send(const std::string& sql, const std::vector<std::optional<std::string>>& values, bool keep);
+  void Send(const std::string& sql, const std::vector<std::optional<std::string>>& values, bool keep,
+            const std::string& routine = {});
   void ReadAvailable(bool block);
   void Flush();
   Session::BoundCall BindCallOutside(std::string_view routine, const Params& params);

@@ -157,7 +157,7 @@ void TEmitentPackageExport::AddEntriesToPackage() {
     throw;
   } catch (const std::exception& e) {
     LogError("Packageid = " + packageId_);
-    LogError(e.what());
+    LogErrorPassedOn(e);
     throw;
   }
 }
@@ -170,7 +170,7 @@ void TEmitentPackageExport::AddSendDateToPackage() {
     throw;
   } catch (const std::exception& e) {
     LogError("Packageid = " + packageId_);
-    LogError(e.what());
+    LogErrorPassedOn(e);
     throw;
   }
 }
@@ -318,7 +318,7 @@ void TConfirmPackageExport::UpdConfirmSentStatus() {
     throw;
   } catch (const std::exception& e) {
     LogError("EmitentWebId = " + std::to_string(target_.emitentWebId));
-    LogError(e.what());
+    LogErrorPassedOn(e);
     throw;
   }
 }

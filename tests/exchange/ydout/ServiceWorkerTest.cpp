@@ -157,6 +157,38 @@ TEST_F(YDOutServiceTest, TheStartAfterAKillClearsWhatTheKilledRunLeftInItsExport
                          " removed: JVRYDExport_1234501_20261214120000124.zip.part"));
 }
 
+// An administrator's unit of work left open after changing a client holds the key the package's
+// registration waits for: each pass gives up within the lock bound, and journals the line that says
+// so once, after the package it was registering.
+TEST_F(YDOutServiceTest, AGivenUpLockWaitIsJournalledOncePerPass) {
+  jvr::test::WriteFile(home_ / "site.ini",
+                       "[SECRETS]\nArchivePasswordYD=" + std::string(kPassword) + "\n[LIMITS]\nLockWaitSeconds=1\n");
+  db::Session admin(jvr::test::TestConnectParams(jvr::test::YdLogin::Admin));
+  admin.Connect();
+  admin.StartTransaction();
+  admin.Execute("select jvr_export_out_pack__set_export_to_web(1001, 1, 0, 1)");
+  const auto gaveUp = [this] {
+    std::size_t n = 0;
+    for (const std::string& line : Journal()) n += line.find("lock timeout") != std::string::npos ? 1 : 0;
+    return n;
+  };
+  auto service = Start();
+  ASSERT_TRUE(WaitUntil([&] { return gaveUp() >= 2; })) << ReadFile(home_ / "output.txt");
+  service->Signal(SIGTERM);
+  EXPECT_EQ(service->Wait(), service::kExitOk);
+  admin.Rollback();
+
+  const std::vector<std::string> lines = Journal();
+  std::size_t registrations = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].find("lock timeout") == std::string::npos) continue;
+    ASSERT_GT(i, 0u);
+    EXPECT_EQ(lines[i - 1].rfind("Error: Packageid = ", 0), 0u) << lines[i - 1] << "\n" << lines[i];
+  }
+  for (const std::string& line : lines) registrations += line.rfind("Error: Packageid = ", 0) == 0 ? 1 : 0;
+  EXPECT_EQ(gaveUp(), registrations);
+}
+
 // A second service of the same database (another home folder with a copy of Connection.ini) refuses
 // to start while the first one runs, naming the first one's lock session, and leaves the first one's
 // files in the export folder and its outbox alone. The server frees the lock when the first one's
