@@ -52,9 +52,11 @@ std::chrono::milliseconds LockWatch::IntervalFor(int lockTimeoutMs) noexcept {
 LockWatch::LockWatch(ConnectParams params, std::chrono::milliseconds interval, const std::atomic<std::int64_t>& pid,
                      const std::atomic<std::uint64_t>& statement)
     : params_(std::move(params)), interval_(interval), pid_(pid), statement_(statement) {
-  // The watch's questions wait for nothing and are short; none of its own is watched.
+  // The watch's questions wait for nothing and are short, and none of its own is watched; a server
+  // out of reach holds up no disconnect of the watched session for long.
   params_.lockTimeoutMs = 0;
-  params_.statementTimeoutMs = 5000;
+  params_.statementTimeoutMs = 2000;
+  params_.connectTimeoutSeconds = 2;
   thread_ = std::thread([this] { Run(); });
 }
 

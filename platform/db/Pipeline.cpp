@@ -230,6 +230,7 @@ Session::BoundCall Pipeline::BindCallOutside(std::string_view routine, const Par
   if (auto it = calls_.find(key); it != calls_.end() && it->second.paramNames == NamesOf(params)) {
     Session::BoundCall bound;
     bound.sql = it->second.sql;
+    bound.routine = it->second.routine;
     for (const auto& name : it->second.inNames) {
       const Value* v = params.Find(name);
       bound.values.push_back(v ? ToWireText(*v) : std::nullopt);
@@ -246,6 +247,7 @@ Session::BoundCall Pipeline::BindCallOutside(std::string_view routine, const Par
   cached.sql = bound.sql;
   cached.paramNames = NamesOf(params);
   cached.inNames = std::move(inNames);
+  cached.routine = bound.routine;
   calls_[key] = std::move(cached);
   return bound;
 }

@@ -61,6 +61,7 @@ class Pipeline {
     std::string sql;
     std::vector<std::string> paramNames;  // the names the caller set
     std::vector<std::string> inNames;     // the routine's parameters, in order
+    std::string routine;                  // its name in the database
   };
 
   Session& session_;

@@ -121,12 +121,14 @@ class Session::Calling {
   Session& session_;
 };
 
+// A statement that runs within another (a routine looked up amid a pipeline, a script's answers
+// awaited) is part of the outer one.
 void Session::BeginStatement() noexcept {
-  if ((statement_.load() & 1) == 0) statement_.fetch_add(1);
+  if (statementDepth_++ == 0) statement_.fetch_add(1);
 }
 
 void Session::EndStatement() noexcept {
-  if ((statement_.load() & 1) != 0) statement_.fetch_add(1);
+  if (statementDepth_ > 0 && --statementDepth_ == 0) statement_.fetch_add(1);
 }
 
 Field CallResult::Out(std::string_view name) const {
@@ -175,6 +177,10 @@ void Session::Connect() {
 void Session::Disconnect() noexcept {
   watch_.reset();
   backendPid_ = 0;
+  if (statementDepth_ > 0) {
+    statementDepth_ = 0;
+    statement_.fetch_add(1);
+  }
   std::lock_guard lock(cancelMutex_);
   conn_.reset();
   inPipeline_ = false;
@@ -385,6 +391,11 @@ void Session::SendScript(std::string_view sql) {
 void Session::AwaitScript() {
   if (!conn_) (void)Live();
   pg_conn* conn = conn_.get();
+  // The script's statement, begun when it was sent, ends with its answers.
+  struct EndOfScript {
+    Session& session;
+    ~EndOfScript() { session.EndStatement(); }
+  } sent{*this};
   const Running running(*this);
   std::optional<DbError> failure;
   while (PGresult* raw = PQgetResult(conn)) {

@@ -142,6 +142,7 @@ class Session {
   // while a statement runs). The watch lives while the session is connected with a lock bound.
   std::atomic<std::int64_t> backendPid_{0};
   std::atomic<std::uint64_t> statement_{0};
+  int statementDepth_ = 0;  // statements begun within the one that runs (a pipeline, a script)
   std::unique_ptr<LockWatch> watch_;
   std::string calling_;  // the routine of the call that runs, for the lock-wait line
 
