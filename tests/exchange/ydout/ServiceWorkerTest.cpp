@@ -158,9 +158,9 @@ TEST_F(YDOutServiceTest, TheStartAfterAKillClearsWhatTheKilledRunLeftInItsExport
 }
 
 // An administrator's unit of work left open after changing a client holds the key the package's
-// registration waits for: each pass gives up within the lock bound, and journals the line that says
+// registration waits for: the pass gives up within the lock bound, and journals the line that says
 // so once, after the package it was registering.
-TEST_F(YDOutServiceTest, AGivenUpLockWaitIsJournalledOncePerPass) {
+TEST_F(YDOutServiceTest, AGivenUpLockWaitIsJournalledOnce) {
   jvr::test::WriteFile(home_ / "site.ini",
                        "[SECRETS]\nArchivePasswordYD=" + std::string(kPassword) + "\n[LIMITS]\nLockWaitSeconds=1\n");
   db::Session admin(jvr::test::TestConnectParams(jvr::test::YdLogin::Admin));
@@ -172,21 +172,24 @@ TEST_F(YDOutServiceTest, AGivenUpLockWaitIsJournalledOncePerPass) {
     for (const std::string& line : Journal()) n += line.find("lock timeout") != std::string::npos ? 1 : 0;
     return n;
   };
+  const auto journal = [this] {
+    std::string text;
+    for (const std::string& line : Journal()) text += line + "\n";
+    return text;
+  };
   auto service = Start();
-  ASSERT_TRUE(WaitUntil([&] { return gaveUp() >= 2; })) << ReadFile(home_ / "output.txt");
+  ASSERT_TRUE(WaitUntil([&] { return gaveUp() >= 1; })) << ReadFile(home_ / "output.txt") << journal();
   service->Signal(SIGTERM);
-  EXPECT_EQ(service->Wait(), service::kExitOk);
+  EXPECT_EQ(service->Wait(), service::kExitOk);  // the journal is whole once the service ended
   admin.Rollback();
 
+  EXPECT_EQ(gaveUp(), 1u) << journal();
   const std::vector<std::string> lines = Journal();
-  std::size_t registrations = 0;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (lines[i].find("lock timeout") == std::string::npos) continue;
-    ASSERT_GT(i, 0u);
-    EXPECT_EQ(lines[i - 1].rfind("Error: Packageid = ", 0), 0u) << lines[i - 1] << "\n" << lines[i];
-  }
-  for (const std::string& line : lines) registrations += line.rfind("Error: Packageid = ", 0) == 0 ? 1 : 0;
-  EXPECT_EQ(gaveUp(), registrations);
+  const auto at =
+      std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("lock timeout") != l.npos; });
+  ASSERT_NE(at, lines.end());
+  ASSERT_NE(at, lines.begin());
+  EXPECT_EQ((at - 1)->rfind("Error: Packageid = ", 0), 0u) << journal();
 }
 
 // A second service of the same database (another home folder with a copy of Connection.ini) refuses
