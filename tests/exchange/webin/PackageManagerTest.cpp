@@ -28,6 +28,21 @@ class PackageManagerTest : public WebInFixture {
                     "ON e.emitent_id_web = p.emitent_id_web WHERE e.emitent_num_owner = {} AND p.status = 1",
                     emitent));
   }
+  // Queues a package of the test issuer, and leaves `admin`'s unit of work open after showing the
+  // issuer's points of sale: it holds the issuer's row that the import dates last. The import's
+  // statements then wait for a lock at most `lockWaitMs`. The package.
+  fs::path HoldTheIssuersRow(db::Session& admin, int lockWaitMs) {
+    const int webId = RegisterEmitent(kEmitent, false);
+    fs::path file = MakePackage({});
+    EXPECT_TRUE(webin::TdmMainDataModule::AddFileToOrderList(connection, file));
+    admin.Connect();
+    admin.StartTransaction();
+    admin.Execute("SELECT jvr_utils__set_pos_visible(:e, 1)", db::Params{{"e", webId}});
+    connection.Disconnect();
+    connection.lockTimeoutMs = lockWaitMs;
+    connection.Connect();
+    return file;
+  }
 };
 
 TEST_F(PackageManagerTest, PlainPackageIsImportedAndFiledUnderBack) {
@@ -204,18 +219,9 @@ TEST_F(PackageManagerTest, TransientFailureKeepsThePackageQueuedUntilRetriesRunO
 // a line that names the row and the administrator's session, imports nothing and keeps the package
 // queued; once the administrator's work ended, the next attempt imports the package once.
 TEST_F(PackageManagerTest, AnAdministratorsOpenUnitOfWorkHoldsUpTheImportOnlyWithinTheLockBound) {
-  const int webId = RegisterEmitent(kEmitent, false);
-  const fs::path file = MakePackage({});
-  ASSERT_TRUE(webin::TdmMainDataModule::AddFileToOrderList(connection, file));
   db::Session admin(jvr::test::TestConnectParams(jvr::test::WebLogin::Admin));
-  admin.Connect();
-  admin.StartTransaction();
-  admin.Execute("SELECT jvr_utils__set_pos_visible(:e, 1)", db::Params{{"e", webId}});
+  const fs::path file = HoldTheIssuersRow(admin, 2000);
   const std::int64_t adminPid = admin.Query("SELECT pg_backend_pid() AS pid").First("PID").AsInt();
-
-  connection.Disconnect();
-  connection.lockTimeoutMs = 2000;
-  connection.Connect();
   TPackageManager manager(importFolder, {}, Log());
   manager.SetSettleTime(std::chrono::milliseconds(0));
   EXPECT_TRUE(manager.ProcessNext(connection));
@@ -241,17 +247,8 @@ TEST_F(PackageManagerTest, AnAdministratorsOpenUnitOfWorkHoldsUpTheImportOnlyWit
 // no fault of the package's. It uses up no attempt and the pause does not grow (the package is due
 // again at once), nothing is filed under "Error", and once the hold ends the package is imported.
 TEST_F(PackageManagerTest, AnotherSessionsLockHeldPastEveryAttemptFilesNothingUnderError) {
-  const int webId = RegisterEmitent(kEmitent, false);
-  const fs::path file = MakePackage({});
-  ASSERT_TRUE(webin::TdmMainDataModule::AddFileToOrderList(connection, file));
   db::Session admin(jvr::test::TestConnectParams(jvr::test::WebLogin::Admin));
-  admin.Connect();
-  admin.StartTransaction();
-  admin.Execute("SELECT jvr_utils__set_pos_visible(:e, 1)", db::Params{{"e", webId}});
-
-  connection.Disconnect();
-  connection.lockTimeoutMs = 100;
-  connection.Connect();
+  const fs::path file = HoldTheIssuersRow(admin, 100);
   TPackageManager manager(importFolder, {}, Log());
   manager.SetSettleTime(std::chrono::milliseconds(0));
   const std::string order = fmt::format(
