@@ -83,7 +83,7 @@ TEST_F(PackageExportTest, AnAdministratorsOpenUnitOfWorkHoldsUpTheExportOnlyWith
   const std::int64_t adminPid = admin.Query("select pg_backend_pid() as pid").First("PID").AsInt();
 
   db::ConnectParams bounded = jvr::test::TestConnectParams(jvr::test::YdLogin::Exchange);
-  bounded.lockTimeoutMs = 300;
+  bounded.lockTimeoutMs = 2000;
   db::Session service(bounded);
   service.Connect();
   const ExportContext context = Context(service);
@@ -93,11 +93,10 @@ TEST_F(PackageExportTest, AnAdministratorsOpenUnitOfWorkHoldsUpTheExportOnlyWith
     stopped = exportJob.PackageId();
     EXPECT_THROW(exportJob.Export(), db::DbError);
   }
-  EXPECT_TRUE(
-      Journalled("Error: ORA-00054: canceling statement due to lock timeout (waiting for "
-                 "pg_advisory_xact_lock(yd_change_lock_key()) in jvr_export_out_pack__add_entries_to_package; "
-                 "held by " +
-                 db::FindServerSession(service, adminPid).value_or(db::ServerSession{}).Describe() + ")"))
+  EXPECT_TRUE(Journalled("Error: ORA-00054: canceling statement due to lock timeout (waiting for advisory lock " +
+                         session_->Query("select yd_change_lock_key() as k").First("K").AsString() +
+                         " in jvr_export_out_pack__add_entries_to_package; held by " +
+                         db::FindServerSession(service, adminPid).value_or(db::ServerSession{}).Describe() + ")"))
       << ::testing::PrintToString(journal_);
   EXPECT_NE(db::FindServerSession(service, adminPid)
                 .value_or(db::ServerSession{})
