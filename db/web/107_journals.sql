@@ -22,7 +22,7 @@ CREATE TABLE IF NOT EXISTS jvr_web_events_journal (
 );
 CREATE INDEX IF NOT EXISTS jvr_web_events_journal_date ON jvr_web_events_journal (journal_date);
 
--- A changed parameter; the portal's secrets are journalled without their values.
+-- A changed parameter; a secret is journalled without its values.
 CREATE OR REPLACE FUNCTION jvr_utils__journal_param_change() RETURNS trigger
 LANGUAGE plpgsql SECURITY DEFINER SET search_path FROM CURRENT AS $$
 DECLARE
@@ -44,6 +44,13 @@ END
 $$;
 CREATE OR REPLACE TRIGGER jvr_exchange_params_journal AFTER INSERT OR UPDATE OR DELETE ON jvr_exchange_params
   FOR EACH ROW EXECUTE FUNCTION jvr_utils__journal_param_change();
+-- Changes journalled before a parameter counted as a secret (the services' mail passwords) keep
+-- no value of it either.
+UPDATE jvr_web_events_journal
+   SET param_value_before = CASE WHEN param_value_before IS NULL THEN NULL ELSE '***' END,
+       param_value_after = CASE WHEN param_value_after IS NULL THEN NULL ELSE '***' END
+ WHERE event_type_id = 1 AND object_name = 'JVR_EXCHANGE_PARAMS' AND jvr_utils__is_secret_param(param_name)
+   AND (param_value_before <> '***' OR param_value_after <> '***');
 
 INSERT INTO jvr_web_translation (text_key, lang_id, text_value) VALUES
   ('Изменение параметра', 9, 'Parameter change'), ('Фирма', 9, 'Firm'), ('ЧЛ', 9, 'PP')

@@ -7,6 +7,7 @@
 #include "ComUnits/svc/SvcBackendFactory.h"
 #include "ComUnits/svc/TSvcActionSet.h"
 #include "ComUnits/svc/TSvcControler.h"
+#include "admin/common/main/LocalServices.h"
 #include "admin/web/config/TfmConfig.h"
 #include "admin/web/config/TfrmCryptDataSettings.h"
 #include "platform/db/Session.h"
@@ -51,16 +52,16 @@ const AddStop webExchangeSettings("webExchangeSettings", [](Shooter& s) {
     p.SMTPServer = "smtp.example.ru";
     p.SMTPUseAuthentication = 1;
     p.SMTPLogin = "web-exchange";
-    p.SMTPPass = "секрет";
     p.SMTPSender = "web@example.ru";
     p.POP3Server = "pop3.example.ru";
     p.POP3Get = "web@example.ru";
     p.POP3Login = "web-in";
-    p.POP3Pass = "секрет";
     p.Pop3Enable = 1;
     p.CardGrNumToLogin = 1;
     p.PasswordIsLogin = 1;
     form->SetParams(p);
+    // The dialog never reads a mail password: the SMTP one is stored, the POP3 one is not.
+    form->ShowStoredSecrets({{}, {}, [](const std::string& name) { return name == "SMTPPass"; }});
     form->SetServiceMode(3);
     form->OfferConnectionFile(true);
     form->RefreshEmitents();

@@ -8,6 +8,7 @@
 #include "ComUnits/svc/SvcBackendFactory.h"
 #include "ComUnits/svc/TSvcActionSet.h"
 #include "ComUnits/svc/TSvcControler.h"
+#include "admin/common/main/LocalServices.h"
 #include "admin/yd/DmMain.h"
 #include "admin/yd/config/TfmConfig.h"
 #include "platform/svcctl/ProcessBackend.h"
@@ -48,7 +49,6 @@ const AddStop exchangeSettings("exchangeSettings", [](Shooter& s) {
     p.SMTPServer = "smtp.example.ru";
     p.SMTPUseAuthentication = 1;
     p.SMTPLogin = "yd-exchange";
-    p.SMTPPass = "секрет";
     p.SMTPSender = "yd@example.ru";
     p.POP3Server = "pop3.example.ru";
     p.POP3Get = "yd@example.ru";
@@ -58,6 +58,8 @@ const AddStop exchangeSettings("exchangeSettings", [](Shooter& s) {
     p.EnableExportEncrypt = true;
     p.EnableImportEncrypt = true;
     form->SetParams(p);
+    // The dialog never reads a mail password: the SMTP one is stored, the POP3 one is not.
+    form->ShowStoredSecrets({{}, {}, [](const std::string& name) { return name == "SMTPPass"; }});
     form->SetServiceMode(3);
     form->scYdIn->UpdateStatus();
     form->scYdOut->UpdateStatus();

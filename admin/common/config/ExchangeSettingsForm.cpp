@@ -20,7 +20,9 @@
 #include "ComUnits/widgets/ButtonRow.h"
 #include "admin/common/AdminSide.h"
 #include "admin/common/config/FolderCheck.h"
+#include "admin/common/config/MailPage.h"
 #include "admin/common/config/SideBarPages.h"
+#include "admin/common/main/LocalServices.h"
 
 namespace jvr::admincommon {
 
@@ -44,6 +46,10 @@ ExchangeSettingsForm::~ExchangeSettingsForm() = default;
 void ExchangeSettingsForm::RunCreateHooks() { FormCreate(); }
 
 void ExchangeSettingsForm::ShowPage(int page) { pages_->ShowPage(page); }
+
+void ExchangeSettingsForm::ShowStoredSecrets(const SideParams& params) {
+  mail_->ShowStoredSecrets(params.isSet("SMTPPass"), params.isSet("POP3Pass"));
+}
 
 QStringList ExchangeSettingsForm::SideBarCaptions() const { return pages_->Captions(); }
 

@@ -39,6 +39,7 @@ struct FolderTexts {
 };
 
 class MailPage;
+struct SideParams;
 class ServicesPage;
 class SideBarPages;
 
@@ -52,6 +53,9 @@ class ExchangeSettingsForm : public comunits::TJvrBaseForm {
 
   void RunCreateHooks() override;
   [[nodiscard]] int ServiceMode() const noexcept { return mode_; }
+
+  // Whether the mail passwords are stored, as the mail page shows it (`params.isSet`).
+  void ShowStoredSecrets(const SideParams& params);
 
   // Side bar and pages, for the tour and the tests.
   void ShowPage(int page);

@@ -93,6 +93,14 @@ void MailPage::ApplyTexts() {
       check->setText(Q(*text));
     }
   }
+  edSmtpPass->setPlaceholderText(Q(smtpSet_ ? texts_.secretSet : texts_.secretNotSet));
+  edPop3Pass->setPlaceholderText(Q(pop3Set_ ? texts_.secretSet : texts_.secretNotSet));
+}
+
+void MailPage::ShowStoredSecrets(bool smtpSet, bool pop3Set) {
+  smtpSet_ = smtpSet;
+  pop3Set_ = pop3Set;
+  ApplyTexts();
 }
 
 void MailPage::ShowSides(bool in, bool out) {

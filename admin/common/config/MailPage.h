@@ -26,6 +26,9 @@ struct MailPageTexts {
   const std::string& pop3Group;
   const std::string& receiverAddress;
   const std::string& incomingServer;
+  // The hint of an empty password field: a password is stored (an empty field keeps it), or none.
+  const std::string& secretSet;
+  const std::string& secretNotSet;
 };
 
 // The mail page of an exchange-settings dialog: the export service's SMTP group, the import
@@ -38,6 +41,10 @@ class MailPage : public QWidget {
   void ApplyTexts();
   // The POP3 group for the import service, the SMTP group for the export service.
   void ShowSides(bool in, bool out);
+
+  // Whether the two mail passwords are stored: their fields stay empty (the dialog never reads a
+  // password) and say it; a password entered replaces the stored one.
+  void ShowStoredSecrets(bool smtpSet, bool pop3Set);
 
   // Adds the fields of the mail parameters both sides store (the retry settings' keys are the
   // side's own).
@@ -64,6 +71,8 @@ class MailPage : public QWidget {
  private:
   MailPageTexts texts_;
   std::vector<std::pair<QWidget*, const std::string*>> labels_;
+  bool smtpSet_ = false;
+  bool pop3Set_ = false;
 
   QWidget* Label(QWidget* parent, const std::string& text);
 };

@@ -21,6 +21,7 @@
 #include "admin/web/config/ConfigWindows.h"
 #include "admin/web/config/TfmConfig.h"
 #include "admin/web/config/TfrmCryptDataSettings.h"
+#include "exchange/common/crypto/XorScramble.h"
 #include "platform/svcctl/ProcessBackend.h"
 #include "tests/admin/common/ChosenLanguage.h"
 #include "tests/admin/common/ConfigDialogCases.h"
@@ -324,6 +325,34 @@ TEST_F(WebConfigDialog, TheEntryWarnsOfBadStoredValuesAndSaveStoresWhatTheDialog
   EXPECT_EQ(ConfigParams(session).get("IntervalWeb"), "15");
   EXPECT_EQ(ConfigParams(session).get("ShemaWeb"), TestSchema());
   EXPECT_EQ(ConfigParams(session).get("OraHomeWeb"), "1");
+}
+
+// The mail passwords are never read: their fields open empty and say whether one is stored; a
+// password entered is written, an empty field keeps the stored one.
+TEST_F(WebConfigDialog, ThePasswordFieldsSayWhetherAPasswordIsStoredAndOnlyANewOneIsWritten) {
+  form.reset();
+  OwnerExecute("delete from jvr_exchange_params");
+  const std::string old = crypto::ScrambleToHex("старый");
+  ConfigParams(session).set("SMTPPass", old);
+  ModalScript script;
+  script.steps.push_back([](QDialog& d) {
+    auto* smtp = d.findChild<QLineEdit*>("edSMTPPass");
+    auto* pop3 = d.findChild<QLineEdit*>("edPOP3Pass");
+    EXPECT_EQ(smtp->text(), "");
+    EXPECT_EQ(smtp->placeholderText(), Q(vrstrSecretSet));
+    EXPECT_EQ(pop3->text(), "");
+    EXPECT_EQ(pop3->placeholderText(), Q(vrstrSecretNotSet));
+    pop3->setText("новый");
+    d.accept();
+    return d.result();
+  });
+  TdmMain dm(dir / "JVRAdmin.ini");
+  dm.ActiveScheme = TestSchema();
+  dm.Connect(LoginParams(WebLogin::Admin));
+  EXPECT_TRUE(ShowExchangeSettings(nullptr, dm, 3, true));
+  EXPECT_EQ(OwnerValue("select param_val from jvr_exchange_params where param_name = 'SMTPPass'"), old);
+  EXPECT_EQ(OwnerValue("select param_val from jvr_exchange_params where param_name = 'POP3Pass'"),
+            crypto::ScrambleToHex("новый"));
 }
 
 TEST_F(WebConfigDialog, AConnectionFileNeedsASchemaAndStoresNothingWithoutOne) {
