@@ -1,4 +1,5 @@
 // The exchange settings of the web services in JVRAdmin: every page and the emitent keys dialog.
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include "ComUnits/svc/TSvcActionSet.h"
 #include "ComUnits/svc/TSvcControler.h"
 #include "admin/common/main/LocalServices.h"
+#include "admin/web/WebAdminTexts.h"
 #include "admin/web/config/TfmConfig.h"
 #include "admin/web/config/TfrmCryptDataSettings.h"
 #include "platform/db/Session.h"
@@ -61,7 +63,14 @@ const AddStop webExchangeSettings("webExchangeSettings", [](Shooter& s) {
     p.PasswordIsLogin = 1;
     form->SetParams(p);
     // The dialog never reads a mail password: the SMTP one is stored, the POP3 one is not.
-    form->ShowStoredSecrets({{}, {}, [](const std::string& name) { return name == "SMTPPass"; }});
+    const admincommon::SideParams stored{[](const std::string& name) -> std::string {
+                                           if (name == "SMTPServer") return "smtp.example.ru";
+                                           if (name == "POP3Server") return "pop3.example.ru";
+                                           return name == "SMTPPort" ? "25" : "110";
+                                         },
+                                         {},
+                                         [](const std::string& name) { return name == "SMTPPass"; }};
+    form->ShowStoredSecrets(stored);
     form->SetServiceMode(3);
     form->OfferConnectionFile(true);
     form->RefreshEmitents();
@@ -95,6 +104,16 @@ const AddStop webExchangeSettings("webExchangeSettings", [](Shooter& s) {
       auto keys = comunits::MakeForm<webadmin::TfrmCryptDataSettings>(nullptr, &session, true, mode != 1, "", 1, mode);
       s.Shoot(*keys, kProgram, name, "TfrmCryptDataSettings, mode " + std::to_string(mode));
     }
+    // The mail page in English with the SMTP server changed: saving forgets its stored password.
+    InEnglish(&webadmin::InstallWebAdminVocabulary, "JVRAdmin", JVR_WEBADMIN_DIR, [&] {
+      auto english = comunits::MakeForm<webadmin::TfmConfig>(nullptr, "JVR", &session, connection);
+      english->SetParams(p);
+      english->ShowStoredSecrets(stored);
+      english->SetServiceMode(3);
+      english->findChild<QLineEdit*>("edSMTPServer")->setText("smtp.example.com");
+      english->ShowPage(webadmin::TfmConfig::kMail);
+      s.Shoot(*english, kProgram, "fmConfig_4_mail_english", "TfmConfig's mail page in English, a new SMTP server");
+    });
   }
   comunits::SetSvcBackendFactory({});
   ::unsetenv("JVR_SETTINGS");

@@ -10,6 +10,7 @@
 #include "ComUnits/svc/TSvcControler.h"
 #include "admin/common/main/LocalServices.h"
 #include "admin/yd/DmMain.h"
+#include "admin/yd/YDAdminTexts.h"
 #include "admin/yd/config/TfmConfig.h"
 #include "platform/svcctl/ProcessBackend.h"
 #include "tests/screenshots/Tour.h"
@@ -59,7 +60,14 @@ const AddStop exchangeSettings("exchangeSettings", [](Shooter& s) {
     p.EnableImportEncrypt = true;
     form->SetParams(p);
     // The dialog never reads a mail password: the SMTP one is stored, the POP3 one is not.
-    form->ShowStoredSecrets({{}, {}, [](const std::string& name) { return name == "SMTPPass"; }});
+    const admincommon::SideParams stored{[](const std::string& name) -> std::string {
+                                           if (name == "SMTPServer") return "smtp.example.ru";
+                                           if (name == "POP3Server") return "pop3.example.ru";
+                                           return name == "SMTPPort" ? "25" : "110";
+                                         },
+                                         {},
+                                         [](const std::string& name) { return name == "SMTPPass"; }};
+    form->ShowStoredSecrets(stored);
     form->SetServiceMode(3);
     form->scYdIn->UpdateStatus();
     form->scYdOut->UpdateStatus();
@@ -76,6 +84,16 @@ const AddStop exchangeSettings("exchangeSettings", [](Shooter& s) {
     form->ShowPage(ydadmin::TfmConfig::kCommon);
     s.Shoot(*form, kProgram, "fmConfig_mode1_common", "TfmConfig, mode 1 (JVRYDInSrvc only)");
     ShootModal(s, kProgram, {"dlgAddTime"}, 0, [&] { (void)ydadmin::TfmConfig::PickScheduleTime(form.get()); });
+    // The mail page in English: the SMTP password stored, the POP3 one not.
+    InEnglish(&ydadmin::InstallYDAdminVocabulary, "JVRYDAdmin", JVR_YDADMIN_DIR, [&] {
+      auto english = comunits::MakeForm<ydadmin::TfmConfig>(
+          nullptr, "KELMARIX5", nullptr, admincommon::ProgramConnection{dm.GetOraHome()}, dm.Params(), true);
+      english->SetParams(p);
+      english->ShowStoredSecrets(stored);
+      english->SetServiceMode(3);
+      english->ShowPage(ydadmin::TfmConfig::kMail);
+      s.Shoot(*english, kProgram, "fmConfig_5_mail_english", "TfmConfig's mail page in English");
+    });
   }
   comunits::SetSvcBackendFactory({});
   ::unsetenv("JVR_SETTINGS");

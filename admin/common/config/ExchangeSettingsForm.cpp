@@ -48,7 +48,11 @@ void ExchangeSettingsForm::RunCreateHooks() { FormCreate(); }
 void ExchangeSettingsForm::ShowPage(int page) { pages_->ShowPage(page); }
 
 void ExchangeSettingsForm::ShowStoredSecrets(const SideParams& params) {
-  mail_->ShowStoredSecrets(params.isSet("SMTPPass"), params.isSet("POP3Pass"));
+  const auto stored = [&](const char* password, const char* server, const char* port) {
+    return MailPage::StoredSecret{params.isSet(password), QString::fromStdString(params.get(server)),
+                                  QString::fromStdString(params.get(port))};
+  };
+  mail_->ShowStoredSecrets(stored("SMTPPass", "SMTPServer", "SMTPPort"), stored("POP3Pass", "POP3Server", "POP3Port"));
 }
 
 QStringList ExchangeSettingsForm::SideBarCaptions() const { return pages_->Captions(); }

@@ -54,7 +54,8 @@ class ExchangeSettingsForm : public comunits::TJvrBaseForm {
   void RunCreateHooks() override;
   [[nodiscard]] int ServiceMode() const noexcept { return mode_; }
 
-  // Whether the mail passwords are stored, as the mail page shows it (`params.isSet`).
+  // Whether the mail passwords are stored, and the servers and ports they were given for, as the
+  // mail page shows it.
   void ShowStoredSecrets(const SideParams& params);
 
   // Side bar and pages, for the tour and the tests.

@@ -85,33 +85,60 @@ class Secrets : public LoginReplay {
  protected:
   void SetUp() override {
     LoginReplay::SetUp();
+    webOwner_ = jvr::test::OpenTestSession(Side::Web);
     ydOwner_ = jvr::test::OpenTestSession(Side::YD);
+    for (const Side side : {Side::Web, Side::YD}) {
+      for (const char* name : {"SMTPServer", "SMTPPort", "SMTPLogin", "POP3Server", "POP3Port"}) Keep(side, name);
+    }
     for (const Secret& s : kSecrets) {
-      const db::Params p{{"n", std::string(s.name)}, {"v", std::string(s.value)}};
-      if (s.side == Side::Web) {
-        kept_.push_back(OwnerValue("select param_val from jvr_exchange_params where param_name = :n", p));
-        OwnerExecute("select jvr_utils__set_jvr_configs(:n, :v)", p);
-      } else {
-        kept_.push_back(FirstValue(*ydOwner_, "select param_value from jvr_exchange_params where param_name = :n", p));
-        (void)ydOwner_->Execute("select jvr_export_out_pack__set_jvr_param(:n, :v)", p);
-      }
+      Keep(s.side, s.name);
+      (void)Owner(s.side).Execute(Setter(s.side), {{"n", std::string(s.name)}, {"v", std::string(s.value)}});
     }
   }
 
   void TearDown() override {
-    for (std::size_t i = 0; i < kept_.size(); ++i) {
-      const db::Params p{{"n", std::string(kSecrets[i].name)}, {"v", kept_[i]}};
-      if (kSecrets[i].side == Side::Web) {
-        OwnerExecute("update jvr_exchange_params set param_val = :v where param_name = :n", p);
-      } else {
-        (void)ydOwner_->Execute("update jvr_exchange_params set param_value = :v where param_name = :n", p);
-      }
+    for (const Kept& k : kept_) {
+      const db::Params p{{"n", k.name}, {"v", k.value}};
+      (void)Owner(k.side).Execute("delete from jvr_exchange_params where param_name = :n", p);
+      if (k.present) (void)Owner(k.side).Execute("insert into jvr_exchange_params values (:n, :v)", p);
     }
     LoginReplay::TearDown();
   }
 
+  db::Session& Owner(Side side) { return side == Side::Web ? *webOwner_ : *ydOwner_; }
+  static std::string Setter(Side side) {
+    return side == Side::Web ? "select jvr_utils__set_jvr_configs(:n, :v)"
+                             : "select jvr_export_out_pack__set_jvr_param(:n, :v)";
+  }
+  // The stored value of a parameter, as the owner reads it.
+  std::string Stored(Side side, const std::string& name) {
+    return FirstValue(Owner(side),
+                      side == Side::Web ? "select param_val from jvr_exchange_params where param_name = :n"
+                                        : "select param_value from jvr_exchange_params where param_name = :n",
+                      {{"n", name}});
+  }
+
+  std::unique_ptr<db::Session> webOwner_;
   std::unique_ptr<db::Session> ydOwner_;
-  std::vector<std::string> kept_;
+
+ private:
+  // A parameter as it was before the test, put back afterwards.
+  struct Kept {
+    Side side;
+    std::string name;
+    bool present;
+    std::string value;
+  };
+  void Keep(Side side, const std::string& name) {
+    for (const Kept& k : kept_) {
+      if (k.side == side && k.name == name) return;
+    }
+    const db::Params p{{"n", name}};
+    const bool present =
+        FirstValue(Owner(side), "select count(*) from jvr_exchange_params where param_name = :n", p) == "1";
+    kept_.push_back({side, name, present, Stored(side, name)});
+  }
+  std::vector<Kept> kept_;
 };
 
 TEST_F(Secrets, OnlyTheLoginThatUsesASecretReadsIt) {
@@ -175,12 +202,51 @@ TEST_F(Secrets, TheWritersLearnWhetherASecretIsSet) {
     }
   }
   // An empty secret is no secret set.
-  OwnerExecute("update jvr_exchange_params set param_val = '' where param_name = 'POP3Pass'");
+  (void)webOwner_->Execute("update jvr_exchange_params set param_val = '' where param_name = 'POP3Pass'");
   (void)ydOwner_->Execute("update jvr_exchange_params set param_value = null where param_name = 'SMTPPass'");
   EXPECT_EQ(FirstValue(*Open(WebLogin::Admin), "select jvr_utils__config_is_set('POP3Pass')"), "0");
   EXPECT_EQ(FirstValue(*dbrights::test::Open(jvr::test::TestConnectParams(jvr::test::YdLogin::Admin)),
                        "select jvr_export_out_pack__jvr_param_is_set('SMTPPass')"),
             "0");
+}
+
+// A mail password goes only to the server it was given for: a login that may point the services'
+// mail elsewhere, but not read their password, has a new server or port forget it; writing the
+// same server again (blanks around it count for nothing) or another parameter keeps it.
+TEST_F(Secrets, ANewServerOrPortForgetsItsMailPassword) {
+  struct Case {
+    const char* login;
+    const char* param;
+    const char* value;
+    const char* password;  // the password it concerns
+    bool forgotten;
+  };
+  const Case cases[] = {
+      {"jvr_operator", "SMTPServer", "mail.elsewhere.test", "SMTPPass", true},
+      {"wge_sfehxqn, manager A", "POP3Server", "pop.elsewhere.test", "POP3Pass", true},
+      {"jvr_user", "SMTPPort", "2525", "SMTPPass", true},
+      {"jvr_operator", "POP3Port", "1110", "POP3Pass", true},
+      {"jvr_operator", "SMTPServer", " kept.mail.test ", "SMTPPass", false},
+      {"jvr_user", "SMTPLogin", "414243", "SMTPPass", false},
+      {"jvr_yd_user", "SMTPServer", "mail.elsewhere.test", "SMTPPass", true},
+      {"jvr_yd_user", "POP3Port", "1110", "POP3Pass", true},
+      {"jvr_yd_user", "POP3Server", "kept.pop.test", "POP3Pass", false},
+  };
+  std::vector<Caller> callers = WebCallers();
+  for (Caller& c : YdCallers()) callers.push_back(std::move(c));
+  for (const Case& k : cases) {
+    for (const Caller& c : callers) {
+      if (c.name != k.login) continue;
+      db::Session& owner = Owner(c.side);
+      (void)owner.Execute(Setter(c.side), {{"n", std::string("SMTPServer")}, {"v", std::string("kept.mail.test")}});
+      (void)owner.Execute(Setter(c.side), {{"n", std::string("POP3Server")}, {"v", std::string("kept.pop.test")}});
+      const std::string secret = std::string("secret-of-") + k.password;
+      (void)owner.Execute(Setter(c.side), {{"n", std::string(k.password)}, {"v", secret}});
+      (void)c.open()->Execute(Setter(c.side), {{"n", std::string(k.param)}, {"v", std::string(k.value)}});
+      EXPECT_EQ(Stored(c.side, k.password), k.forgotten ? "" : secret)
+          << k.login << " writing " << k.param << " = \"" << k.value << "\"";
+    }
+  }
 }
 
 }  // namespace

@@ -327,21 +327,29 @@ TEST_F(WebConfigDialog, TheEntryWarnsOfBadStoredValuesAndSaveStoresWhatTheDialog
   EXPECT_EQ(ConfigParams(session).get("OraHomeWeb"), "1");
 }
 
-// The mail passwords are never read: their fields open empty and say whether one is stored; a
-// password entered is written, an empty field keeps the stored one.
+// The mail passwords are never read: their fields open empty and say whether one is stored, and
+// that a new server or port forgets it; a password entered is written, an empty field keeps the
+// stored one.
 TEST_F(WebConfigDialog, ThePasswordFieldsSayWhetherAPasswordIsStoredAndOnlyANewOneIsWritten) {
   form.reset();
   OwnerExecute("delete from jvr_exchange_params");
   const std::string old = crypto::ScrambleToHex("старый");
+  ConfigParams(session).set("SMTPServer", "smtp.example.ru");
+  ConfigParams(session).set("SMTPPort", "25");
   ConfigParams(session).set("SMTPPass", old);
   ModalScript script;
   script.steps.push_back([](QDialog& d) {
     auto* smtp = d.findChild<QLineEdit*>("edSMTPPass");
     auto* pop3 = d.findChild<QLineEdit*>("edPOP3Pass");
+    auto* server = d.findChild<QLineEdit*>("edSMTPServer");
     EXPECT_EQ(smtp->text(), "");
     EXPECT_EQ(smtp->placeholderText(), Q(vrstrSecretSet));
     EXPECT_EQ(pop3->text(), "");
     EXPECT_EQ(pop3->placeholderText(), Q(vrstrSecretNotSet));
+    server->setText("smtp.elsewhere.ru");
+    EXPECT_EQ(smtp->placeholderText(), Q(vrstrSecretMoved));
+    server->setText(" smtp.example.ru ");
+    EXPECT_EQ(smtp->placeholderText(), Q(vrstrSecretSet));
     pop3->setText("новый");
     d.accept();
     return d.result();

@@ -221,7 +221,7 @@ TEST_F(WebExchangeSettings, TheOperatorAndTheRegionalLoginsSaveTheSettingsToo) {
     record.IntervalWeb = login == WebLogin::Operator ? 11 : 12;
     SaveExchangeSettings(session, params, record);
     EXPECT_EQ(Stored().at("IntervalWeb"), login == WebLogin::Operator ? "11" : "12");
-    EXPECT_EQ(Stored().size(), 38u);
+    EXPECT_EQ(Stored().size(), 36u) << "every parameter but the two passwords none has entered";
   }
 }
 

@@ -133,8 +133,8 @@ TEST_F(EmitentSettingsWindow, TheProxyPasswordSurvivesADialogOfALoginThatCannotR
     dm_->DisconnectSession();
     ConnectAs(login);
     EXPECT_EQ(dm_->oqEmitentSelect->FieldByName("HTTP_PROXY_PSWD").kind, data::FieldKind::Data);
-    EXPECT_EQ(dm_->oqEmitentSelect->IsNull(dm_->oqEmitentSelect->CurrentRow(),
-                                           dm_->oqEmitentSelect->FieldIndex("HTTP_PROXY_PSWD")));
+    EXPECT_TRUE(dm_->oqEmitentSelect->IsNull(dm_->oqEmitentSelect->CurrentRow(),
+                                             dm_->oqEmitentSelect->FieldIndex("HTTP_PROXY_PSWD")));
     auto window = Window();
     const std::string address = login == WebLogin::Manager ? "manager@test.invalid" : "admin@test.invalid";
     modals_.steps.push_back(MailTo(address.c_str()));
