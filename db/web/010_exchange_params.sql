@@ -168,33 +168,20 @@ BEGIN
 END
 $$;
 
--- A mail password goes only where it was given for: a new server or port of its mail server
--- forgets it, so that a login that may point the services' mail elsewhere, but not read their
--- password, never has the services send it to a server of his own. Blanks around a value count
--- for nothing; a missing value is an empty one.
-CREATE OR REPLACE FUNCTION jvr_utils__forget_moved_password(p_param_name varchar, p_param_val varchar) RETURNS void
-LANGUAGE plpgsql SET search_path FROM CURRENT AS $$
-DECLARE
-  v_name text := upper(substr(p_param_name, 1, 20));
-BEGIN
-  IF v_name IN ('SMTPSERVER', 'SMTPPORT', 'POP3SERVER', 'POP3PORT')
-     AND btrim(coalesce((SELECT param_val FROM jvr_exchange_params WHERE param_name = substr(p_param_name, 1, 20)), ''))
-         <> btrim(coalesce(p_param_val, '')) THEN
-    UPDATE jvr_exchange_params SET param_val = ''
-     WHERE param_name = CASE WHEN v_name LIKE 'SMTP%' THEN 'SMTPPass' ELSE 'POP3Pass' END
-       AND coalesce(param_val, '') <> '';
-  END IF;
-END
-$$;
+\ir ../common/moved_mail_password.sql
 
 -- Writes one parameter. Runs with the owner's rights: the logins write the parameters only here,
--- each login only those it may change.
+-- each login only those it may change. A new mail server or port forgets its password.
 CREATE OR REPLACE FUNCTION jvr_utils__set_jvr_configs(p_param_name varchar, p_param_val varchar) RETURNS void
 LANGUAGE plpgsql SECURITY DEFINER SET search_path FROM CURRENT AS $$
 BEGIN
   PERFORM jvr_utils__check_config_write(p_param_name);
   PERFORM jvr_utils__check_config_value(p_param_name, p_param_val);
-  PERFORM jvr_utils__forget_moved_password(p_param_name, p_param_val);
+  UPDATE jvr_exchange_params SET param_val = ''
+   WHERE param_name = jvr_moved_mail_password(p_param_name, (SELECT p.param_val FROM jvr_exchange_params p
+                                                               WHERE p.param_name = substr(p_param_name, 1, 20)),
+                                              p_param_val)
+     AND coalesce(param_val, '') <> '';
   INSERT INTO jvr_exchange_params (param_name, param_val)
   VALUES (substr(p_param_name, 1, 20), p_param_val)
   ON CONFLICT (param_name) DO UPDATE SET param_val = EXCLUDED.param_val;

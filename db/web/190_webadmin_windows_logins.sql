@@ -61,7 +61,7 @@ DECLARE
     'v_jvr_emitent_order', 'v_jvr_feedback_templates', 'v_emitent_wge_sfehxqn', 'v_jvr_help'];
   -- Called only inside the routines above (owner's rights).
   inner_routines text[] := ARRAY[
-    'jvr_utils__check_config_value', 'jvr_utils__check_config_write', 'jvr_utils__forget_moved_password',
+    'jvr_utils__check_config_value', 'jvr_utils__check_config_write', 'jvr_moved_mail_password',
     'jvr_utils__owner_emitent_id', 'jvr_utils__limit_decimals',
     'jvr_utils__check_max_limit', 'jvr_utils__service_by_web_id', 'jvr_utils__put_phrase',
     'jvr_utils__check_help_values', 'jvr_utils__check_manager_password', 'jvr_utils__check_news_values',

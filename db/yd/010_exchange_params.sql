@@ -33,33 +33,21 @@ LANGUAGE sql STABLE SECURITY DEFINER SET search_path FROM CURRENT AS $$
            WHERE param_name = substr(p_param, 1, 20) AND jvr_export_out_pack__reads_param(param_name))
 $$;
 
--- A mail password goes only where it was given for: a new server or port of its mail server
--- forgets it, as on the web side. Blanks around a value count for nothing; a missing value is an
--- empty one.
-CREATE OR REPLACE FUNCTION jvr_export_out_pack__forget_moved_password(p_param varchar, p_value varchar) RETURNS void
-LANGUAGE plpgsql SET search_path FROM CURRENT AS $$
-DECLARE
-  v_name text := upper(substr(p_param, 1, 20));
-BEGIN
-  IF v_name IN ('SMTPSERVER', 'SMTPPORT', 'POP3SERVER', 'POP3PORT')
-     AND btrim(coalesce((SELECT param_value FROM jvr_exchange_params WHERE param_name = substr(p_param, 1, 20)), ''))
-         <> btrim(coalesce(p_value, '')) THEN
-    UPDATE jvr_exchange_params SET param_value = ''
-     WHERE param_name = CASE WHEN v_name LIKE 'SMTP%' THEN 'SMTPPass' ELSE 'POP3Pass' END
-       AND coalesce(param_value, '') <> '';
-  END IF;
-END
-$$;
+\ir ../common/moved_mail_password.sql
 
 -- Writes one parameter, with the owner's rights: the administration login holds no rights on the
--- table.
+-- table. A new mail server or port forgets its password.
 CREATE OR REPLACE FUNCTION jvr_export_out_pack__set_jvr_param(p_param varchar, p_value varchar) RETURNS void
 LANGUAGE plpgsql SECURITY DEFINER SET search_path FROM CURRENT AS $$
 BEGIN
   IF p_param IS NULL THEN
     RAISE EXCEPTION 'parameter name is empty' USING ERRCODE = '23502';
   END IF;
-  PERFORM jvr_export_out_pack__forget_moved_password(p_param, p_value);
+  UPDATE jvr_exchange_params SET param_value = ''
+   WHERE param_name = jvr_moved_mail_password(p_param, (SELECT p.param_value FROM jvr_exchange_params p
+                                                         WHERE p.param_name = substr(p_param, 1, 20)),
+                                              p_value)
+     AND coalesce(param_value, '') <> '';
   INSERT INTO jvr_exchange_params (param_name, param_value)
   VALUES (substr(p_param, 1, 20), p_value)
   ON CONFLICT (param_name) DO UPDATE SET param_value = EXCLUDED.param_value;

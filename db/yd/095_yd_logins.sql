@@ -78,7 +78,7 @@ BEGIN
       EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO jvr_yd_exch', r);
     END LOOP;
     FOREACH r IN ARRAY admin_routines || admin_only_routines
-                       || ARRAY['jvr_export_out_pack__forget_moved_password(varchar,varchar)'] LOOP
+                       || ARRAY['jvr_moved_mail_password(varchar,varchar,varchar)'] LOOP
       EXECUTE format('REVOKE ALL ON FUNCTION %s FROM jvr_yd_exch', r);
     END LOOP;
     -- The export lock (025_jvr_out_packages.sql), which runs with the owner's rights: the services'
