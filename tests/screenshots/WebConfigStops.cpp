@@ -8,12 +8,12 @@
 #include "ComUnits/svc/SvcBackendFactory.h"
 #include "ComUnits/svc/TSvcActionSet.h"
 #include "ComUnits/svc/TSvcControler.h"
-#include "admin/common/main/LocalServices.h"
 #include "admin/web/WebAdminTexts.h"
 #include "admin/web/config/TfmConfig.h"
 #include "admin/web/config/TfrmCryptDataSettings.h"
 #include "platform/db/Session.h"
 #include "platform/svcctl/ProcessBackend.h"
+#include "tests/screenshots/DemoMailParams.h"
 #include "tests/screenshots/Tour.h"
 #include "tests/testutils/TestDatabase.h"
 
@@ -63,13 +63,7 @@ const AddStop webExchangeSettings("webExchangeSettings", [](Shooter& s) {
     p.PasswordIsLogin = 1;
     form->SetParams(p);
     // The dialog never reads a mail password: the SMTP one is stored, the POP3 one is not.
-    const admincommon::SideParams stored{[](const std::string& name) -> std::string {
-                                           if (name == "SMTPServer") return "smtp.example.ru";
-                                           if (name == "POP3Server") return "pop3.example.ru";
-                                           return name == "SMTPPort" ? "25" : "110";
-                                         },
-                                         {},
-                                         [](const std::string& name) { return name == "SMTPPass"; }};
+    const admincommon::SideParams stored = DemoMailParams();
     form->ShowStoredSecrets(stored);
     form->SetServiceMode(3);
     form->OfferConnectionFile(true);

@@ -8,11 +8,11 @@
 #include "ComUnits/svc/SvcBackendFactory.h"
 #include "ComUnits/svc/TSvcActionSet.h"
 #include "ComUnits/svc/TSvcControler.h"
-#include "admin/common/main/LocalServices.h"
 #include "admin/yd/DmMain.h"
 #include "admin/yd/YDAdminTexts.h"
 #include "admin/yd/config/TfmConfig.h"
 #include "platform/svcctl/ProcessBackend.h"
+#include "tests/screenshots/DemoMailParams.h"
 #include "tests/screenshots/Tour.h"
 
 namespace jvr::tour {
@@ -60,13 +60,7 @@ const AddStop exchangeSettings("exchangeSettings", [](Shooter& s) {
     p.EnableImportEncrypt = true;
     form->SetParams(p);
     // The dialog never reads a mail password: the SMTP one is stored, the POP3 one is not.
-    const admincommon::SideParams stored{[](const std::string& name) -> std::string {
-                                           if (name == "SMTPServer") return "smtp.example.ru";
-                                           if (name == "POP3Server") return "pop3.example.ru";
-                                           return name == "SMTPPort" ? "25" : "110";
-                                         },
-                                         {},
-                                         [](const std::string& name) { return name == "SMTPPass"; }};
+    const admincommon::SideParams stored = DemoMailParams();
     form->ShowStoredSecrets(stored);
     form->SetServiceMode(3);
     form->scYdIn->UpdateStatus();

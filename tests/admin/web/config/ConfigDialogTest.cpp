@@ -70,6 +70,15 @@ class WebConfigDialog : public ::testing::Test {
     comunits::SetFileAnswerer({});
   }
 
+  // The dialog through its door, over a data module connected as the administration login (it
+  // shows its schema and its [CONNECTION] home); true when saved.
+  bool ShowThroughTheDoor() {
+    TdmMain dm(dir / "JVRAdmin.ini");
+    dm.ActiveScheme = TestSchema();
+    dm.Connect(LoginParams(WebLogin::Admin));
+    return ShowExchangeSettings(nullptr, dm, 3, true);
+  }
+
   template <class W>
   W* Find(const char* name) {
     auto* widget = form->findChild<W*>(name);
@@ -313,12 +322,7 @@ TEST_F(WebConfigDialog, TheEntryWarnsOfBadStoredValuesAndSaveStoresWhatTheDialog
     d.accept();
     return d.result();
   });
-  // The door over a data module connected as the administration login: the dialog shows its
-  // schema and its [CONNECTION] home.
-  TdmMain dm(dir / "JVRAdmin.ini");
-  dm.ActiveScheme = TestSchema();
-  dm.Connect(LoginParams(WebLogin::Admin));
-  EXPECT_TRUE(ShowExchangeSettings(nullptr, dm, 3, true));
+  EXPECT_TRUE(ShowThroughTheDoor());
   EXPECT_EQ(script.Read(),
             (std::vector<std::string>{"Parameter IntervalWeb holds \"5 min\", which is not a whole number: 5 is used",
                                       "fmConfig"}));
@@ -354,10 +358,7 @@ TEST_F(WebConfigDialog, ThePasswordFieldsSayWhetherAPasswordIsStoredAndOnlyANewO
     d.accept();
     return d.result();
   });
-  TdmMain dm(dir / "JVRAdmin.ini");
-  dm.ActiveScheme = TestSchema();
-  dm.Connect(LoginParams(WebLogin::Admin));
-  EXPECT_TRUE(ShowExchangeSettings(nullptr, dm, 3, true));
+  EXPECT_TRUE(ShowThroughTheDoor());
   EXPECT_EQ(OwnerValue("select param_val from jvr_exchange_params where param_name = 'SMTPPass'"), old);
   EXPECT_EQ(OwnerValue("select param_val from jvr_exchange_params where param_name = 'POP3Pass'"),
             crypto::ScrambleToHex("новый"));
