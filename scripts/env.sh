@@ -79,21 +79,22 @@ jvr_as_pg() {
 # from code of his that runs during the install) change what its SQL does: a role taking the
 # superuser's place, read-only or serializable transactions, timeouts, sessions ended by their
 # first error, string literals read another way, identifiers quoted, function bodies unchecked,
-# "= NULL" read as IS NULL, another reading of dates, numbers, bytea or XML, PL/pgSQL's names
-# resolved otherwise or its warnings made errors, a GIN search cut short, a library loaded, objects
-# made in another tablespace. Those it starts with (JVR_SUPER_OPTIONS) take precedence over every
-# database's default. The rest change speed or the text of messages alone.
+# "= NULL" read as IS NULL, another reading of dates, numbers, bytea or XML, PL/pgSQL's warnings
+# made errors or its assertions skipped, a GIN search cut short, views refused, a library loaded,
+# objects made in another tablespace. Those it starts with (JVR_SUPER_OPTIONS) take precedence over
+# every database's default. The rest change speed or the text of messages alone.
 JVR_SUPER_OPTIONS="-c client_min_messages=warning -c search_path=pg_catalog,pg_temp -c role=none \
 -c default_transaction_read_only=off -c default_transaction_isolation=read\\ committed \
 -c default_transaction_deferrable=off -c statement_timeout=0 -c lock_timeout=0 \
 -c idle_in_transaction_session_timeout=0 -c idle_session_timeout=0 -c exit_on_error=off \
 -c standard_conforming_strings=on -c backslash_quote=safe_encoding -c quote_all_identifiers=off \
 -c check_function_bodies=on -c transform_null_equals=off -c array_nulls=on \
--c DateStyle=ISO,MDY -c IntervalStyle=postgres -c lc_messages=C -c lc_monetary=C -c lc_numeric=C -c lc_time=C \
--c bytea_output=hex -c xmloption=content -c extra_float_digits=1 -c gin_fuzzy_search_limit=0 \
--c plpgsql.variable_conflict=error -c plpgsql.extra_errors=none -c plpgsql.extra_warnings=none \
--c plpgsql.check_asserts=on -c local_preload_libraries= -c default_tablespace= -c temp_tablespaces= \
--c default_table_access_method=heap -c force_parallel_mode=off -c password_encryption=scram-sha-256"
+-c DateStyle=ISO,MDY -c IntervalStyle=postgres -c timezone_abbreviations=Default -c lc_messages=C \
+-c lc_monetary=C -c lc_numeric=C -c lc_time=C -c bytea_output=hex -c xmloption=content -c xmlbinary=base64 \
+-c extra_float_digits=1 -c gin_fuzzy_search_limit=0 -c plpgsql.extra_errors=none \
+-c plpgsql.extra_warnings=none -c plpgsql.check_asserts=on -c restrict_nonsystem_relation_kind= \
+-c local_preload_libraries= -c default_tablespace= -c temp_tablespaces= -c default_table_access_method=heap \
+-c force_parallel_mode=off -c password_encryption=scram-sha-256"
 export JVR_SUPER_OPTIONS
 jvr_psql_super() {
   PGOPTIONS=$JVR_SUPER_OPTIONS jvr_as_pg "$JVR_PG_BIN/psql" -X -q -v ON_ERROR_STOP=1 -h "$JVR_PG_DIR/run" -p "$JVR_PG_PORT" -U postgres "$@"

@@ -64,8 +64,9 @@ BEGIN
       ['check_function_bodies', 'off'], ['transform_null_equals', 'on'], ['array_nulls', 'off'],
       ['DateStyle', 'German, DMY'], ['IntervalStyle', 'sql_standard'], ['lc_numeric', 'ru_RU.CP1251'],
       ['bytea_output', 'escape'], ['xmloption', 'document'], ['extra_float_digits', '-15'],
-      ['gin_fuzzy_search_limit', '1'], ['plpgsql.variable_conflict', 'use_column'],
+      ['timezone_abbreviations', 'India'], ['xmlbinary', 'hex'], ['gin_fuzzy_search_limit', '1'],
       ['plpgsql.extra_errors', 'all'], ['plpgsql.check_asserts', 'off'], ['force_parallel_mode', 'on'],
+      ['restrict_nonsystem_relation_kind', 'view, foreign-table'],
       ['search_path', 'public, jvr_exch, pg_catalog']] LOOP
     EXECUTE pg_catalog.format('ALTER DATABASE %I SET %s = %L', pg_catalog.current_database(), d[1], d[2]);
   END LOOP;

@@ -43,7 +43,7 @@ fi
 # database's zone, the installer's own.
 for db in "$JVR_WEB_DB" "$JVR_YD_DB"; do
   scratch_owner_psql "$db" -v remove=false -f "$root/tests/platform/db/owner_plants.sql"
-  scratch_owner_psql "$db" -c "SELECT public.zz_planted_defaults(true)" >/dev/null
+  scratch_owner_psql "$db" -c "SET default_transaction_read_only = off" -c "SELECT public.zz_planted_defaults(true)" >/dev/null
   reached=$(jvr_psql_super -d "$db" -tAc "SELECT string_agg(name || '=' || setting, ' ' ORDER BY name)
                                            FROM pg_settings WHERE source = 'database' AND name <> 'TimeZone'")
   [ -z "$reached" ] || { echo "$db: the owner's defaults reach the superuser: $reached" >&2; exit 1; }
