@@ -16,7 +16,7 @@ JVR_YD_DB=${JVR_YD_DB:-jvr_yd}
 JVR_SCHEMA=jvr_exch
 # How much every login may hold in temporary files at once (a sort or a hash larger than its memory),
 # set by the installer: db/README.md gives the programs' largest work beside it.
-JVR_TEMP_FILE_LIMIT=${JVR_TEMP_FILE_LIMIT:-1GB}
+JVR_TEMP_FILE_LIMIT=${JVR_TEMP_FILE_LIMIT:-256MB}
 export JVR_TEMP_FILE_LIMIT JVR_ROOT JVR_BUILD_DIR JVR_STATE_DIR JVR_PG_DIR JVR_PG_HOST JVR_PG_PORT JVR_PG_BIN \
        JVR_PG_OS_USER JVR_WEB_DB JVR_YD_DB JVR_SCHEMA
 
