@@ -226,6 +226,31 @@ TEST(CatalogRules, NoLoginWritesTemporaryFilesWithoutBound) {
   EXPECT_NE(message.find("temp_file_limit"), std::string::npos) << message;
 }
 
+// What the owners' routines learn of a server session (the superuser's jvr_session) only the
+// database's owner asks: its own session's start, and whether a session named by its process and
+// start is there; every other login is refused both.
+TEST(CatalogRules, OnlyTheOwnerAsksWhenASessionStarted) {
+  for (const Login& login : EveryLoginAndOwner()) {
+    auto session = Open(login.params);
+    const bool owner = login.name == std::string("jvr_web") || login.name == std::string("jvr_yd");
+    const std::string own =
+        "select pg_backend_pid() as pid, backend_start from pg_stat_activity where pid = pg_backend_pid()";
+    for (const char* call :
+         {"select jvr_session.session_start()", "select jvr_session.session_alive(pg_backend_pid(), now())"}) {
+      EXPECT_EQ(FailureState(*session, call), owner ? "" : "42501") << login.name << ": " << call;
+    }
+    if (!owner) continue;
+    EXPECT_EQ(
+        FirstValue(*session, "select jvr_session.session_start() = (select a.backend_start from (" + own + ") a)"),
+        "t");
+    EXPECT_EQ(FirstValue(*session,
+                         "select jvr_session.session_alive(a.pid, a.backend_start) || ' ' || "
+                         "jvr_session.session_alive(a.pid, a.backend_start - interval '1 microsecond') from (" +
+                             own + ") a"),
+              "true false");
+  }
+}
+
 struct ConnectCase {
   Login login;
   Side database;
