@@ -103,9 +103,10 @@ SELECT pg_catalog.format('REVOKE jvr_service_passwords FROM %I', pg_catalog.pg_g
 SQL
 
 # The web owner hashes the managers' passwords (pgcrypto). No role but the superuser is a member of
-# a predefined role (pg_read_all_stats, which the web owner held once to bind a manager's proof to
-# one session, shows every session's statement text): the owners' routines learn that of the
-# superuser's (db/superuser/own_session.sql). Any role of the cluster that holds one loses it here.
+# a predefined role: pg_read_all_stats, which the web owner held once to bind a manager's proof to
+# one session, shows every session's statement text; its routines ask the superuser's for their
+# caller's session start instead (db/superuser/own_session.sql). Any role of the cluster that holds
+# one loses it here.
 jvr_psql_super -d postgres -v role="$JVR_WEB_USER" -v yd="$JVR_YD_USER" <<'SQL'
 SELECT pg_catalog.format('CREATE ROLE %I LOGIN', :'role')
  WHERE NOT EXISTS (SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = :'role') \gexec
