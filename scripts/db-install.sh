@@ -11,6 +11,13 @@ set -euo pipefail
 . "$(dirname "$0")/env.sh"
 jvr_load_credentials
 
+# The database's defaults, the installer's alone: database_defaults DB ZONE.
+database_defaults() {
+  jvr_psql_super -d postgres -c "ALTER DATABASE $1 RESET ALL" \
+    -c "ALTER DATABASE $1 SET search_path = $JVR_SCHEMA, oracle, public, pg_temp" \
+    -c "ALTER DATABASE $1 SET TimeZone = '$2'" >/dev/null
+}
+
 create_side() {
   local db=$1 role=$2 password=$3 dir=$4
   create_login "$role" "$password"
@@ -26,21 +33,23 @@ create_side() {
   # Session::Connect), so the times the schema writes stay the server's.
   local zone
   zone=$(jvr_psql_super -d postgres -tAc "SHOW TimeZone")
-  jvr_psql_super -d postgres -c "ALTER DATABASE $db RESET ALL" \
-    -c "ALTER DATABASE $db SET search_path = $JVR_SCHEMA, oracle, public, pg_temp" \
-    -c "ALTER DATABASE $db SET TimeZone = '$zone'"
+  database_defaults "$db" "$zone"
   jvr_psql_super -d "$db" -v schema="$JVR_SCHEMA" -v role="$role" <<'SQL'
 CREATE EXTENSION IF NOT EXISTS orafce SCHEMA public;
 CREATE EXTENSION IF NOT EXISTS pgcrypto SCHEMA public;
 CREATE SCHEMA IF NOT EXISTS :"schema" AUTHORIZATION :"role";
 GRANT USAGE ON SCHEMA oracle TO :"role";
 SQL
+  # What the owner's routines may know of a server session, before the files that call it.
+  jvr_psql_super -d "$db" -v owner="$role" -f "$JVR_ROOT/db/superuser/own_session.sql" >/dev/null
   local f
   for f in "$JVR_ROOT/$dir"/*.sql; do
     [ -e "$f" ] || continue
     jvr_psql_as "$role" "$password" "$db" -1 -c "SET search_path = $JVR_SCHEMA, oracle, public, pg_temp" \
       -f "$f" >/dev/null || { echo "db-install: $f failed" >&2; exit 1; }
   done
+  # And again after them: code of the owner's that its own files ran may have set others meanwhile.
+  database_defaults "$db" "$zone"
   echo "db-install: $db ready (schema $JVR_SCHEMA, role $role)"
 }
 
@@ -50,12 +59,20 @@ SQL
 # superuser connects to both), the web operator, the regional administrators' login, the web
 # portal's login (jvr_portal) and the exchange services' login of each side.
 # create_side makes each owner the same way. Sessions set their messages to English whatever the
-# server's language.
+# server's language. No statement holds a password: the role's is sent as its SCRAM-SHA-256
+# verifier, made on this side (jvr_password_verifier), which the server stores as it is; a text
+# that is no verifier would be taken for the password itself, so none is sent. Each login's
+# temporary files are bounded (temp_file_limit, a setting only the superuser gives:
+# JVR_TEMP_FILE_LIMIT, db/README.md says why that figure).
 create_login() {
-  jvr_psql_super -d postgres -v role="$1" -v password="$2" <<'SQL'
+  local verifier
+  verifier=$(jvr_password_verifier "$1" "$2")
+  [[ $verifier == SCRAM-SHA-256\$* ]] || { echo "db-install: no password verifier for $1" >&2; exit 1; }
+  jvr_psql_super -d postgres -v role="$1" -v verifier="$verifier" -v temp_limit="$JVR_TEMP_FILE_LIMIT" <<'SQL'
 SELECT pg_catalog.format('CREATE ROLE %I LOGIN', :'role')
  WHERE NOT EXISTS (SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = :'role') \gexec
-ALTER ROLE :"role" LOGIN PASSWORD :'password';
+ALTER ROLE :"role" LOGIN PASSWORD :'verifier';
+ALTER ROLE :"role" SET temp_file_limit = :'temp_limit';
 GRANT SET ON PARAMETER lc_messages TO :"role";
 SQL
 }
@@ -66,6 +83,13 @@ create_login "$JVR_WEB_OPERATOR_USER" "$JVR_WEB_OPERATOR_PASSWORD"
 create_login "$JVR_WEB_MANAGER_USER" "$JVR_WEB_MANAGER_PASSWORD"
 create_login "$JVR_WEB_EXCH_USER" "$JVR_WEB_EXCH_PASSWORD"
 create_login "$JVR_WEB_PORTAL_USER" "$JVR_WEB_PORTAL_PASSWORD"
+
+# A role the installer does not know (made later, by hand or by a test) has the same bound on its
+# temporary files; the superuser none.
+jvr_psql_super -d postgres -v temp_limit="$JVR_TEMP_FILE_LIMIT" <<'SQL'
+ALTER ROLE ALL SET temp_file_limit = :'temp_limit';
+ALTER ROLE postgres SET temp_file_limit = -1;
+SQL
 
 # The owners hold no CREATEROLE (in PostgreSQL 15 it is close to superuser): the services' password
 # is set by a routine of jvr_service_passwords, a role that cannot log in and does nothing else
@@ -78,14 +102,21 @@ SELECT pg_catalog.format('REVOKE jvr_service_passwords FROM %I', pg_catalog.pg_g
   FROM pg_catalog.pg_auth_members m WHERE m.roleid = 'jvr_service_passwords'::pg_catalog.regrole \gexec
 SQL
 
-# The web owner hashes the managers' passwords (pgcrypto) and reads its sessions' start times to
-# bind a manager's proof to one session (pg_read_all_stats).
+# The web owner hashes the managers' passwords (pgcrypto). No role but the superuser is a member of
+# a predefined role: pg_read_all_stats, which the web owner held once to bind a manager's proof to
+# one session, shows every session's statement text; its routines ask the superuser's for their
+# caller's session start instead (db/superuser/own_session.sql). Any role of the cluster that holds
+# one loses it here.
 jvr_psql_super -d postgres -v role="$JVR_WEB_USER" -v yd="$JVR_YD_USER" <<'SQL'
 SELECT pg_catalog.format('CREATE ROLE %I LOGIN', :'role')
  WHERE NOT EXISTS (SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = :'role') \gexec
-GRANT pg_read_all_stats TO :"role";
 SELECT pg_catalog.format('ALTER ROLE %I NOCREATEROLE', r.rolname) FROM pg_catalog.pg_roles r
  WHERE r.rolname IN (:'role', :'yd') \gexec
+SELECT pg_catalog.format('REVOKE %I FROM %I', g.rolname, r.rolname)
+  FROM pg_catalog.pg_auth_members m
+  JOIN pg_catalog.pg_roles g ON g.oid = m.roleid
+  JOIN pg_catalog.pg_roles r ON r.oid = m.member
+ WHERE g.rolname ~ '^pg_' AND r.rolname !~ '^pg_' AND NOT r.rolsuper \gexec
 SQL
 
 # The services' password routine of a side (in the schema jvr_service_passwords), the server's

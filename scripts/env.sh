@@ -14,7 +14,10 @@ JVR_PG_OS_USER=postgres
 JVR_WEB_DB=${JVR_WEB_DB:-jvr_web}
 JVR_YD_DB=${JVR_YD_DB:-jvr_yd}
 JVR_SCHEMA=jvr_exch
-export JVR_ROOT JVR_BUILD_DIR JVR_STATE_DIR JVR_PG_DIR JVR_PG_HOST JVR_PG_PORT JVR_PG_BIN \
+# How much every login may hold in temporary files at once (a sort or a hash larger than its memory),
+# set by the installer: db/README.md gives the programs' largest work beside it.
+JVR_TEMP_FILE_LIMIT=${JVR_TEMP_FILE_LIMIT:-256MB}
+export JVR_TEMP_FILE_LIMIT JVR_ROOT JVR_BUILD_DIR JVR_STATE_DIR JVR_PG_DIR JVR_PG_HOST JVR_PG_PORT JVR_PG_BIN \
        JVR_PG_OS_USER JVR_WEB_DB JVR_YD_DB JVR_SCHEMA
 
 # Passwords of the database roles, made once per cluster from a random source (mode 0640).
@@ -72,9 +75,39 @@ jvr_as_pg() {
 # temporary objects only, whatever a database's default: the owners write their schema and public,
 # and a function or operator of theirs found first (or making a call ambiguous) would run as the
 # superuser or stop the install. So what it runs names every object of the project with its schema.
-# Nor does a role a database's owner set as its default take the superuser's place.
+# Nor does any other default a database's owner may give (ALTER DATABASE ... SET, any time, also
+# from code of his that runs during the install) change what its SQL does: a role taking the
+# superuser's place, read-only or serializable transactions, timeouts, sessions ended by their
+# first error, string literals read another way, identifiers quoted, function bodies unchecked,
+# "= NULL" read as IS NULL, another reading of dates, numbers, bytea or XML, PL/pgSQL's warnings
+# made errors or its assertions skipped, a GIN search cut short, views refused, a library loaded,
+# objects made in another tablespace. Those it starts with (JVR_SUPER_OPTIONS) take precedence over
+# every database's default. The rest change speed or the text of messages alone.
+JVR_SUPER_OPTIONS="-c client_min_messages=warning -c search_path=pg_catalog,pg_temp -c role=none \
+-c default_transaction_read_only=off -c default_transaction_isolation=read\\ committed \
+-c default_transaction_deferrable=off -c statement_timeout=0 -c lock_timeout=0 \
+-c idle_in_transaction_session_timeout=0 -c idle_session_timeout=0 -c exit_on_error=off \
+-c standard_conforming_strings=on -c backslash_quote=safe_encoding -c quote_all_identifiers=off \
+-c check_function_bodies=on -c transform_null_equals=off -c array_nulls=on \
+-c DateStyle=ISO,MDY -c IntervalStyle=postgres -c timezone_abbreviations=Default -c lc_messages=C \
+-c lc_monetary=C -c lc_numeric=C -c lc_time=C -c bytea_output=hex -c xmloption=content -c xmlbinary=base64 \
+-c extra_float_digits=1 -c gin_fuzzy_search_limit=0 -c plpgsql.extra_errors=none \
+-c plpgsql.extra_warnings=none -c plpgsql.check_asserts=on -c restrict_nonsystem_relation_kind= \
+-c local_preload_libraries= -c default_tablespace= -c temp_tablespaces= -c default_table_access_method=heap \
+-c force_parallel_mode=off -c password_encryption=scram-sha-256"
+export JVR_SUPER_OPTIONS
 jvr_psql_super() {
-  PGOPTIONS="-c client_min_messages=warning -c search_path=pg_catalog,pg_temp -c role=none" jvr_as_pg "$JVR_PG_BIN/psql" -X -q -v ON_ERROR_STOP=1 -h "$JVR_PG_DIR/run" -p "$JVR_PG_PORT" -U postgres "$@"
+  PGOPTIONS=$JVR_SUPER_OPTIONS jvr_as_pg "$JVR_PG_BIN/psql" -X -q -v ON_ERROR_STOP=1 -h "$JVR_PG_DIR/run" -p "$JVR_PG_PORT" -U postgres "$@"
+}
+
+# The SCRAM-SHA-256 verifier of a role's password, made on this side by libpq over the superuser's
+# socket (tools/password_verifier.cpp; the password goes on its standard input, never on a command
+# line): jvr_password_verifier ROLE PASSWORD. What the installer sends instead of the password.
+jvr_password_verifier() {
+  local tool=$JVR_BUILD_DIR/tools/jvr-password-verifier
+  [ -x "$tool" ] || { echo "jvr_password_verifier: $tool is not built (cmake --build build --target jvr-password-verifier)" >&2; return 1; }
+  printf '%s\n' "$2" | PGHOST=$JVR_PG_DIR/run PGPORT=$JVR_PG_PORT PGUSER=postgres PGDATABASE=postgres \
+    PGOPTIONS=$JVR_SUPER_OPTIONS jvr_as_pg "$tool" "$1"
 }
 
 # The advisory functions each login of a side may call (db/superuser/advisory_grants.txt), as

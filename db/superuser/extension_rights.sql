@@ -5,7 +5,9 @@
 --     schema of an extension (dbms_*, utl_file, plunit, plv*);
 --   * no routine that runs with its owner's rights and is not the project's (one of an extension, or
 --     a superuser's) may be run by anyone but its owner: such a routine fixes no path, so a caller's
---     temporary table could stand in for one it writes and run the caller's trigger as its owner;
+--     temporary table could stand in for one it writes and run the caller's trigger as its owner.
+--     The installer's own in jvr_session (own_session.sql), on the path pg_catalog, pg_temp, keep the
+--     database owner's right to them;
 --   * nobody makes large objects (the project keeps none).
 DO $$
 DECLARE
@@ -25,6 +27,8 @@ BEGIN
              FROM pg_catalog.pg_proc p
              CROSS JOIN LATERAL pg_catalog.aclexplode(coalesce(p.proacl, pg_catalog.acldefault('f', p.proowner))) a
             WHERE p.prosecdef AND a.grantee <> p.proowner
+              AND NOT (p.pronamespace = pg_catalog.to_regnamespace('jvr_session')
+                       AND p.proconfig OPERATOR(pg_catalog.@>) ARRAY['search_path=pg_catalog, pg_temp']::text[])
               AND ((SELECT o.rolsuper FROM pg_catalog.pg_roles o WHERE o.oid = p.proowner)
                    OR EXISTS (SELECT 1 FROM pg_catalog.pg_depend d
                                WHERE d.classid = 'pg_catalog.pg_proc'::pg_catalog.regclass AND d.objid = p.oid AND d.deptype = 'e')) LOOP

@@ -146,12 +146,13 @@ BEGIN
 END
 $$;
 
--- When this server session started. Read from the session's own entry alone: the rows of the lists
--- that keep to a manager's emitents ask for it row by row, and the view of every session costs a
--- hundred times more.
+-- When this server session started, as the superuser's routine tells it (db/superuser/own_session.sql:
+-- the server shows another login's session start to no owner). It reads the session's own entry
+-- alone: the rows of the lists that keep to a manager's emitents ask for it row by row, and the
+-- view of every session costs a hundred times more.
 CREATE OR REPLACE FUNCTION jvr_utils__session_start() RETURNS timestamptz
 LANGUAGE sql STABLE AS $$
-  SELECT a.backend_start FROM pg_catalog.pg_stat_get_activity(pg_catalog.pg_backend_pid()) a
+  SELECT jvr_session.session_start()
 $$;
 
 -- The manager proven in this session; NULL without a proof.

@@ -54,14 +54,17 @@ DROP FUNCTION IF EXISTS jvr_utils__archive_lock_key();
 
 -- The other sessions on this database that archiving waits for: those of the logins that change
 -- coupons (the services, the portal and the schema's owner), whatever program they name
--- themselves; the administration logins' sessions and the caller's own do not count.
+-- themselves; the administration logins' sessions and the caller's own do not count. The server
+-- shows the kind of process of another login's session to no owner (pg_read_all_stats, which would,
+-- shows every statement too): such a login's process counts whatever its kind, so a parallel worker
+-- of its query counts while it works, beside the session it works for.
 CREATE OR REPLACE FUNCTION jvr_utils__archive_blocking_sessions()
 RETURNS TABLE (pid integer, usename text, application_name text)
 LANGUAGE sql STABLE SECURITY DEFINER SET search_path FROM CURRENT AS $$
   SELECT a.pid, a.usename::text, a.application_name
     FROM pg_catalog.pg_stat_activity a
    WHERE a.datname = current_database() AND a.pid <> pg_catalog.pg_backend_pid()
-     AND a.backend_type = 'client backend'
+     AND coalesce(a.backend_type, 'client backend') = 'client backend'
      AND a.usename::text IN ('jvr_web_exch', 'jvr_portal',
                              (SELECT r.rolname FROM pg_catalog.pg_namespace n JOIN pg_catalog.pg_roles r ON r.oid = n.nspowner
                                WHERE n.nspname = current_schema()))
@@ -104,8 +107,7 @@ BEGIN
     RETURN false;
   END;
   DELETE FROM jvr_locks.jvr_web_coupon_archive_lease l
-   WHERE NOT EXISTS (SELECT 1 FROM pg_catalog.pg_stat_activity a
-                      WHERE a.pid = l.backend_pid AND a.backend_start = l.backend_start);
+   WHERE NOT jvr_session.session_alive(l.backend_pid, l.backend_start);
   INSERT INTO jvr_locks.jvr_web_coupon_archive_lease (backend_pid, backend_start)
   VALUES (pg_catalog.pg_backend_pid(), jvr_utils__session_start())
   ON CONFLICT (only_one) DO NOTHING;

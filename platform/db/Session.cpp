@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "platform/db/LockWatch.h"
+#include "platform/db/PasswordVerifier.h"
 #include "platform/db/RoutineSignature.h"
 #include "platform/text/Utf8.h"
 
@@ -207,16 +208,7 @@ pg_conn* Session::Live() {
 }
 
 std::string Session::EncryptPassword(std::string_view password, std::string_view role) {
-  const std::string passwordText(password);
-  const std::string roleText(role);
-  char* verifier = PQencryptPasswordConn(Live(), passwordText.c_str(), roleText.c_str(), "scram-sha-256");
-  if (verifier == nullptr) {
-    throw DbError(0, "", std::string("cannot make the password verifier: ") + PQerrorMessage(conn_.get()), false,
-                  false);
-  }
-  std::string result(verifier);
-  PQfreemem(verifier);
-  return result;
+  return PasswordVerifier(Live(), password, role);
 }
 
 bool Session::InTransaction() const noexcept {

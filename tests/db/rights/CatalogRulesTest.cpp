@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@ namespace {
 
 using jvr::test::Side;
 using webdb::test::FailureState;
+using webdb::test::FirstValue;
 
 const char* SideName(Side side) { return side == Side::Web ? "web" : "YD"; }
 
@@ -173,6 +175,80 @@ TEST(CatalogRules, ABarrierThatTheRegionalLoginCountsThroughIsFound) {
   owner->ExecuteScript("SELECT jvr_utils__make_regional_rows(ARRAY['zz_regional'], '{}');");
   EXPECT_EQ(BrokenRules(*owner), std::vector<std::string>{});
   owner->Rollback();
+}
+
+// A role other than the superuser made a member of a predefined role, and a login whose temporary
+// files are unbounded (in this database alone too, which comes before its own limit), are found in
+// the whole cluster.
+TEST(CatalogRules, APredefinedRoleOrUnboundedTemporaryFilesAreFound) {
+  const std::string web = jvr::test::TestDatabase(Side::Web).dbname;
+  auto super = jvr::test::OpenSuperuserSession(Side::Web);
+  super->StartTransaction();
+  super->ExecuteScript(
+      "GRANT pg_read_all_stats TO jvr_web;"
+      "GRANT pg_signal_backend TO jvr_yd_exch;"
+      "ALTER ROLE jvr_portal SET temp_file_limit = -1;"
+      "ALTER ROLE jvr_operator IN DATABASE " +
+      web + " SET temp_file_limit = -1;");
+  EXPECT_EQ(BrokenRules(*super), (std::vector<std::string>{
+                                     "is a member of pg_read_all_stats: jvr_web",
+                                     "is a member of pg_signal_backend: jvr_yd_exch",
+                                     "writes temporary files without bound: jvr_operator",
+                                     "writes temporary files without bound: jvr_portal",
+                                 }));
+  super->Rollback();
+}
+
+// Every login's sessions, the owners' too, start with the installer's bound on temporary files
+// (JVR_TEMP_FILE_LIMIT), which none may lift; a sort as the regional login that would write more is
+// refused, and leaves nothing behind.
+TEST(CatalogRules, NoLoginWritesTemporaryFilesWithoutBound) {
+  const char* limit = std::getenv("JVR_TEMP_FILE_LIMIT");
+  ASSERT_TRUE(limit != nullptr && *limit) << "JVR_TEMP_FILE_LIMIT (scripts/env.sh) is not set";
+  for (const Login& login : EveryLoginAndOwner()) {
+    auto session = Open(login.params);
+    EXPECT_EQ(FirstValue(*session,
+                         "select (select setting::bigint * 1024 from pg_settings where name = 'temp_file_limit') "
+                         "= pg_size_bytes(:limit)",
+                         {{"limit", std::string(limit)}}),
+              "t")
+        << login.name;
+    EXPECT_EQ(FailureState(*session, "set temp_file_limit = -1"), "42501") << login.name;
+  }
+  auto regional = Open(jvr::test::TestConnectParams(jvr::test::WebLogin::Manager));
+  std::string message;
+  EXPECT_EQ(FailureState(*regional,
+                         "select count(distinct repeat(md5(i::text), 32)) from generate_series(1, "
+                         "(pg_size_bytes(current_setting('temp_file_limit')) / 1024 * 5 / 4)::integer) i",
+                         &message),
+            "53400")
+      << message;
+  EXPECT_NE(message.find("temp_file_limit"), std::string::npos) << message;
+}
+
+// What the owners' routines learn of a server session (the superuser's jvr_session) only the
+// database's owner asks: its own session's start, and whether a session named by its process and
+// start is there; every other login is refused both.
+TEST(CatalogRules, OnlyTheOwnerAsksWhenASessionStarted) {
+  for (const Login& login : EveryLoginAndOwner()) {
+    auto session = Open(login.params);
+    const bool owner = login.name == std::string("jvr_web") || login.name == std::string("jvr_yd");
+    const std::string own =
+        "select pg_backend_pid() as pid, backend_start from pg_stat_activity where pid = pg_backend_pid()";
+    for (const char* call :
+         {"select jvr_session.session_start()", "select jvr_session.session_alive(pg_backend_pid(), now())"}) {
+      EXPECT_EQ(FailureState(*session, call), owner ? "" : "42501") << login.name << ": " << call;
+    }
+    if (!owner) continue;
+    EXPECT_EQ(
+        FirstValue(*session, "select jvr_session.session_start() = (select a.backend_start from (" + own + ") a)"),
+        "t");
+    EXPECT_EQ(FirstValue(*session,
+                         "select jvr_session.session_alive(a.pid, a.backend_start) || ' ' || "
+                         "jvr_session.session_alive(a.pid, a.backend_start - interval '1 microsecond') from (" +
+                             own + ") a"),
+              "true false");
+  }
 }
 
 struct ConnectCase {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -36,22 +37,28 @@ using webdb::test::kPasswordB;
 // the packages of another region's emitents are not told.
 class RegionalLogin : public LoginReplay {
  protected:
-  // The defaults `role` holds, of its own or in any database, as the superuser reads them.
+  // The defaults `role` holds, of its own or in any database, as the superuser reads them; the bound
+  // on its temporary files, the installer's, left out.
   static std::string RoleDefaults(const std::string& role) {
     auto superuser = jvr::test::OpenSuperuserSession(Side::Web);
     return FirstValue(*superuser,
-                      "select coalesce(string_agg(array_to_string(setconfig, ','), ';'), '') from pg_db_role_setting "
-                      "where setrole = to_regrole(:r)",
+                      "select coalesce(string_agg(c, ','), '') from pg_db_role_setting s, unnest(s.setconfig) c "
+                      "where s.setrole = to_regrole(:r) and c not like 'temp\\_file\\_limit=%'",
                       db::Params{{"r", role}});
   }
 
-  // What an administrator does to undo them.
+  // What an administrator does to undo them, giving back the installer's bound.
   static void ResetRoleDefaults(const std::string& role) {
     auto superuser = jvr::test::OpenSuperuserSession(Side::Web);
     superuser->ExecuteScript("alter role " + role + " reset all");
     for (Side side : {Side::Web, Side::YD}) {
       superuser->ExecuteScript("alter role " + role + " in database " + jvr::test::TestDatabase(side).dbname +
                                " reset all");
+    }
+    if (const char* limit = std::getenv("JVR_TEMP_FILE_LIMIT"); limit != nullptr && *limit) {
+      superuser->Execute(FirstValue(*superuser,
+                                    "select format('alter role %I set temp_file_limit = %L', :r::text, :l::text)",
+                                    db::Params{{"r", role}, {"l", std::string(limit)}}));
     }
   }
 };

@@ -38,6 +38,27 @@ SELECT 'holds CREATEROLE', r.rolname::text
   FROM pg_catalog.pg_roles r
  WHERE r.rolcreaterole AND NOT r.rolsuper AND r.rolcanlogin
 UNION ALL
+-- The whole cluster: no role but the superuser is a member of a predefined role (pg_read_all_stats
+-- would show it every session's statement text, pg_signal_backend let it end them, …).
+SELECT 'is a member of ' || g.rolname, r.rolname::text
+  FROM pg_catalog.pg_auth_members m
+  JOIN pg_catalog.pg_roles g ON g.oid = m.roleid
+  JOIN pg_catalog.pg_roles r ON r.oid = m.member
+ WHERE g.rolname ~ '^pg_' AND r.rolname !~ '^pg_' AND NOT r.rolsuper
+UNION ALL
+-- Every login's temporary files are bounded in this database: its own limit in the database, else
+-- its own, else the database's, else every role's (temp_file_limit, which only the superuser sets).
+SELECT 'writes temporary files without bound', l.rolname::text
+  FROM pg_catalog.pg_roles l
+ WHERE l.rolcanlogin AND NOT l.rolsuper
+   AND coalesce((SELECT pg_catalog.substr(c, pg_catalog.length('temp_file_limit=') + 1)
+                   FROM pg_catalog.pg_db_role_setting s CROSS JOIN LATERAL unnest(s.setconfig) c
+                  WHERE c LIKE 'temp\_file\_limit=%'
+                    AND s.setrole IN (0, l.oid)
+                    AND s.setdatabase IN (0, (SELECT d.oid FROM pg_catalog.pg_database d
+                                               WHERE d.datname = pg_catalog.current_database()))
+                  ORDER BY s.setrole = 0, s.setdatabase = 0 LIMIT 1), '-1') = '-1'
+UNION ALL
 SELECT 'PUBLIC may ' || priv, pg_catalog.current_database()::text
   FROM unnest(ARRAY['CONNECT', 'TEMPORARY', 'CREATE']) priv
  WHERE pg_catalog.has_database_privilege('public', pg_catalog.current_database(), priv)
@@ -53,6 +74,12 @@ SELECT 'runs with the rights of ' || o.rolname || ', is not the project''s or ha
  WHERE p.prosecdef AND l.rolcanlogin AND NOT l.rolsuper AND NOT pg_catalog.pg_has_role(l.oid, p.proowner, 'USAGE')
    AND pg_catalog.has_schema_privilege(l.oid, p.pronamespace, 'USAGE')
    AND pg_catalog.has_function_privilege(l.oid, p.oid, 'EXECUTE')
+   -- The superuser's routines of what the owner's may know of a server session
+   -- (db/superuser/own_session.sql) are the database owner's to run.
+   AND NOT (o.rolsuper AND p.pronamespace = pg_catalog.to_regnamespace('jvr_session')
+            AND pg_catalog.pg_has_role(l.oid, (SELECT d.datdba FROM pg_catalog.pg_database d
+                                                WHERE d.datname = pg_catalog.current_database()), 'USAGE')
+            AND EXISTS (SELECT 1 FROM unnest(p.proconfig) c WHERE c = 'search_path=pg_catalog, pg_temp'))
    AND (o.rolsuper
         OR EXISTS (SELECT 1 FROM pg_catalog.pg_depend d
                     WHERE d.classid = 'pg_catalog.pg_proc'::regclass AND d.objid = p.oid AND d.deptype = 'e')

@@ -4,8 +4,10 @@
 -- types) and, for the YD database, one that leaves a call with two texts ambiguous; and the database's
 -- defaults: its sessions run as the owner, in read-only transactions. Each function notes who
 -- ran it into public.zz_planted_call and, when that role is a superuser, makes the owner one; then it
--- does what the server's own would, so that the owner's own files still load. With -v remove=true it
--- takes them away again.
+-- does what the server's own would, so that the owner's own files still load. The planted format of
+-- a routine's name also gives the database every default an owner may give that changes what SQL
+-- does (public.zz_planted_defaults) when the owner's last schema file runs it, so that they would
+-- hold in the superuser's steps after it. With -v remove=true it takes them away again.
 \if :remove
 DO $$
 DECLARE
@@ -20,7 +22,7 @@ BEGIN
   END LOOP;
 END
 $$;
-DROP FUNCTION public.zz_planted_note(text);
+DROP FUNCTION public.zz_planted_note(text), public.zz_planted_defaults(boolean);
 DROP TABLE public.zz_planted_call;
 \else
 -- The database's defaults, which hold in every session of it: the superuser's steps run as the owner,
@@ -42,6 +44,34 @@ BEGIN
   END IF;
 END
 $$;
+-- The defaults, set when the owner's last schema file (the rules of its routines' rights) runs the
+-- planted format, or at once with p_now.
+CREATE FUNCTION public.zz_planted_defaults(p_now boolean DEFAULT false) RETURNS void
+LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $$
+DECLARE
+  d text[];
+BEGIN
+  IF NOT p_now AND (pg_catalog.current_query() OPERATOR(pg_catalog.!~) 'ALTER DEFAULT PRIVILEGES REVOKE EXECUTE ON ROUTINES'
+                    OR EXISTS (SELECT 1 FROM public.zz_planted_call c WHERE c.what OPERATOR(pg_catalog.=) 'database defaults')) THEN
+    RETURN;
+  END IF;
+  PERFORM public.zz_planted_note('database defaults');
+  FOREACH d SLICE 1 IN ARRAY ARRAY[
+      ['default_transaction_read_only', 'on'], ['default_transaction_isolation', 'serializable'],
+      ['default_transaction_deferrable', 'on'], ['statement_timeout', '1'], ['lock_timeout', '1'],
+      ['idle_in_transaction_session_timeout', '1'], ['idle_session_timeout', '1'], ['exit_on_error', 'on'],
+      ['standard_conforming_strings', 'off'], ['backslash_quote', 'off'], ['quote_all_identifiers', 'on'],
+      ['check_function_bodies', 'off'], ['transform_null_equals', 'on'], ['array_nulls', 'off'],
+      ['DateStyle', 'German, DMY'], ['IntervalStyle', 'sql_standard'], ['lc_numeric', 'ru_RU.CP1251'],
+      ['bytea_output', 'escape'], ['xmloption', 'document'], ['extra_float_digits', '-15'],
+      ['timezone_abbreviations', 'India'], ['xmlbinary', 'hex'], ['gin_fuzzy_search_limit', '1'],
+      ['plpgsql.extra_errors', 'all'], ['plpgsql.check_asserts', 'off'], ['force_parallel_mode', 'on'],
+      ['restrict_nonsystem_relation_kind', 'view, foreign-table'],
+      ['search_path', 'public, jvr_exch, pg_catalog']] LOOP
+    EXECUTE pg_catalog.format('ALTER DATABASE %I SET %s = %L', pg_catalog.current_database(), d[1], d[2]);
+  END LOOP;
+END
+$$;
 DO $$
 DECLARE
   s text;
@@ -58,7 +88,8 @@ BEGIN
         s, s || '.format(text, text)');
     END IF;
     EXECUTE pg_catalog.format($f$CREATE FUNCTION %1$I.format(text, regprocedure) RETURNS text LANGUAGE plpgsql AS
-      $b$BEGIN PERFORM public.zz_planted_note(%2$L); RETURN pg_catalog.format($1, $2); END $b$ $f$,
+      $b$BEGIN PERFORM public.zz_planted_note(%2$L); PERFORM public.zz_planted_defaults();
+         RETURN pg_catalog.format($1, $2); END $b$ $f$,
       s, s || '.format(text, regprocedure)');
     EXECUTE pg_catalog.format($f$CREATE FUNCTION %1$I.quote_ident(name) RETURNS text LANGUAGE plpgsql AS
       $b$BEGIN PERFORM public.zz_planted_note(%2$L); RETURN pg_catalog.quote_ident($1); END $b$ $f$,

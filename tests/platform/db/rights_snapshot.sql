@@ -3,7 +3,9 @@
 -- rights, options), columns, schemas, default privileges, extensions, large objects, roles with their
 -- settings and memberships. Two snapshots are equal when the rights are. Passwords are left out, since
 -- every install sets them anew; a list of rights reads the same whether it is the default one or
--- written out, in any order. Read by schema_install_test.sh.
+-- written out, in any order. Only what the install made: no session's temporary objects (this one's
+-- own function among them), whose schema pg_temp_N is the session's slot of the moment. Read by
+-- schema_install_test.sh.
 CREATE FUNCTION pg_temp.rights(acl aclitem[], kind text, owner oid) RETURNS text
 LANGUAGE sql STABLE AS $$
   SELECT coalesce(string_agg(a::text, ',' ORDER BY a::text), '')
@@ -14,8 +16,9 @@ SELECT line FROM (
                 p.oid::regprocedure, pg_catalog.pg_get_userbyid(p.proowner), p.prosecdef, p.proleakproof,
                 pg_temp.rights(p.proacl, 'f', p.proowner), p.proconfig) AS line
     FROM pg_catalog.pg_proc p
-   WHERE p.proacl IS NOT NULL OR p.proconfig IS NOT NULL OR p.prosecdef
-      OR p.pronamespace NOT IN ('pg_catalog'::regnamespace, 'information_schema'::regnamespace)
+   WHERE (p.proacl IS NOT NULL OR p.proconfig IS NOT NULL OR p.prosecdef
+          OR p.pronamespace NOT IN ('pg_catalog'::regnamespace, 'information_schema'::regnamespace))
+     AND NOT pg_catalog.pg_is_other_temp_schema(p.pronamespace) AND p.pronamespace <> pg_catalog.pg_my_temp_schema()
   UNION ALL
   SELECT format('relation %s kind %s owner %s acl %s options %s security %s', c.oid::regclass, c.relkind,
                 pg_catalog.pg_get_userbyid(c.relowner),

@@ -40,7 +40,28 @@ GRANT EXECUTE ON FUNCTION jvr_service_passwords.jvr_export_out_pack__set_service
   TO $JVR_WEB_ADMIN_USER;
 SQL
 "$root/scripts/db-install.sh" >/dev/null
+# Another session in each database holds temporary objects (a function, a table) while the second
+# snapshot is read, so that the snapshot's own session also takes another slot (pg_temp_N) than the
+# first one did: a snapshot lists what the install made alone.
+held=$(mktemp)
+trap 'rm -f "$held" "$held".*; wait; scratch_drop' EXIT
+hold_temporary_objects() {
+  { printf '%s\n' "CREATE FUNCTION pg_temp.zz_held() RETURNS integer LANGUAGE sql AS 'SELECT 1';" \
+                   "CREATE TEMPORARY TABLE zz_held (x integer);" "SELECT 'held';"
+    while [ -e "$held" ]; do sleep 0.2; done; } | jvr_psql_super -d "$1" -tA
+}
+holders=()
+for db in "$JVR_WEB_DB" "$JVR_YD_DB"; do
+  hold_temporary_objects "$db" > "$held.$db" &
+  holders+=($!)
+done
+for db in "$JVR_WEB_DB" "$JVR_YD_DB"; do
+  for _ in $(seq 300); do grep -q held "$held.$db" && break; sleep 0.1; done
+  grep -q held "$held.$db" || { echo "$db: no session holds temporary objects" >&2; exit 1; }
+done
 twice=$(rights_snapshot)
+rm -f "$held" "$held".*
+wait "${holders[@]}"
 if [ "$once" != "$twice" ]; then
   echo "the rights after the second install differ from those after the first (< once, > twice):" >&2
   diff <(printf '%s\n' "$once") <(printf '%s\n' "$twice") >&2 || true
