@@ -173,6 +173,20 @@ CREATE OR REPLACE VIEW v_jvr_allowed_emitent AS
       OR e.emitent_id_web IN (SELECT me.emitent_id_web FROM jvr_web_manager_emitent me
                                WHERE me.manager_id = jvr_utils__current_manager_id());
 
+-- Whether an emitent is the regional session's, for the routines that must answer for an emitent
+-- of another region as for one that does not exist: found among the session's manager's emitents,
+-- the manager first, so that such an emitent costs what a missing one costs (no row of it is read;
+-- the row comparison keeps the planner to the key that starts with the manager). With no manager
+-- signed in, none is. jvr_utils__session_client (081_webadmin_clients.sql) does the same for a
+-- client, jvr_utils__session_group and jvr_utils__session_news (105_news.sql) for a group and a news
+-- item; the regional rows' routines of one thing ask them (195_regional_rows.sql).
+CREATE OR REPLACE FUNCTION jvr_utils__session_emitent(p_emitent_id integer) RETURNS boolean
+LANGUAGE sql STABLE SET search_path FROM CURRENT AS $$
+  SELECT EXISTS (SELECT 1 FROM jvr_web_manager_emitent me
+                  WHERE (me.manager_id, me.emitent_id_web) >= (jvr_utils__current_manager_id(), p_emitent_id)
+                    AND (me.manager_id, me.emitent_id_web) <= (jvr_utils__current_manager_id(), p_emitent_id))
+$$;
+
 -- Whether an emitent is one of this session's emitents. Not inlined (its own path), so that a
 -- routine that asks it for the one row it found pays nothing for the rows it did not find.
 CREATE OR REPLACE FUNCTION jvr_utils__emitent_allowed(p_emitent_id integer) RETURNS boolean
@@ -180,29 +194,32 @@ LANGUAGE sql STABLE SET search_path FROM CURRENT AS $$
   SELECT EXISTS (SELECT 1 FROM v_jvr_allowed_emitent a WHERE a.emitent_id_web = p_emitent_id)
 $$;
 
--- Refuses (42501) an emitent outside this session's emitents.
+-- Refuses (42501) an emitent outside this session's emitents. For the regional login an emitent of
+-- another region and one that does not exist are refused alike, at the same cost
+-- (jvr_utils__session_emitent).
 CREATE OR REPLACE FUNCTION jvr_utils__check_emitent(p_emitent_id integer) RETURNS void
 LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path FROM CURRENT AS $$
 BEGIN
-  IF session_user::text = 'wge_sfehxqn'
-     AND NOT EXISTS (SELECT 1 FROM v_jvr_allowed_emitent WHERE emitent_id_web = p_emitent_id) THEN
+  IF session_user::text = 'wge_sfehxqn' AND NOT jvr_utils__session_emitent(p_emitent_id) THEN
     RAISE EXCEPTION 'The emitent % is not administered by this manager', p_emitent_id USING ERRCODE = '42501';
   END IF;
 END
 $$;
 
--- Refuses (42501) a client of an emitent outside this session's emitents; an unknown client is
--- P0002 (no data).
+-- Refuses (42501) a client of an emitent outside this session's emitents; for the other logins an
+-- unknown client is P0002 (no data). The regional login is told the same of a client of another
+-- region and of one that does not exist, neither naming its emitent nor reading its row
+-- (jvr_utils__session_client, 081_webadmin_clients.sql).
 CREATE OR REPLACE FUNCTION jvr_utils__check_client(p_client_id integer) RETURNS void
 LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path FROM CURRENT AS $$
-DECLARE
-  v_emitent integer;
 BEGIN
-  SELECT emitent_web_id INTO v_emitent FROM jvr_web_client WHERE client_web_id = p_client_id;
-  IF NOT FOUND THEN
+  IF session_user::text = 'wge_sfehxqn' THEN
+    IF NOT jvr_utils__session_client(p_client_id) THEN
+      RAISE EXCEPTION 'The client % is not administered by this manager', p_client_id USING ERRCODE = '42501';
+    END IF;
+  ELSIF NOT EXISTS (SELECT 1 FROM jvr_web_client WHERE client_web_id = p_client_id) THEN
     RAISE EXCEPTION 'client % does not exist', p_client_id USING ERRCODE = 'P0002';
   END IF;
-  PERFORM jvr_utils__check_emitent(v_emitent);
 END
 $$;
 

@@ -66,6 +66,19 @@ CREATE OR REPLACE VIEW v_jvr_web_clients WITH (security_barrier) AS
    WHERE c.emitent_web_id IN (SELECT a.emitent_id_web FROM v_jvr_allowed_emitent a)
    ORDER BY c.client_web_id;
 
+-- Whether a client is the regional session's (as jvr_utils__session_emitent): looked for under each
+-- of the manager's emitents by jvr_web_client_emitent_client, which the row comparison alone can
+-- use, so that a client of another region is never read.
+CREATE INDEX IF NOT EXISTS jvr_web_client_emitent_client ON jvr_web_client (emitent_web_id, client_web_id);
+
+CREATE OR REPLACE FUNCTION jvr_utils__session_client(p_client_id integer) RETURNS boolean
+LANGUAGE sql STABLE SET search_path FROM CURRENT AS $$
+  SELECT EXISTS (SELECT 1 FROM jvr_web_manager_emitent me
+                   JOIN jvr_web_client c ON (c.emitent_web_id, c.client_web_id) >= (me.emitent_id_web, p_client_id)
+                                        AND (c.emitent_web_id, c.client_web_id) <= (me.emitent_id_web, p_client_id)
+                  WHERE me.manager_id = jvr_utils__current_manager_id())
+$$;
+
 -- 1 for a non-zero flag, 0 for zero; NULL stays NULL.
 CREATE OR REPLACE FUNCTION jvr_utils__flag(p_value integer) RETURNS smallint
 LANGUAGE sql IMMUTABLE AS $$ SELECT CASE WHEN p_value IS NULL THEN NULL WHEN p_value <> 0 THEN 1 ELSE 0 END::smallint $$;

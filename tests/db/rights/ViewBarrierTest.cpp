@@ -124,15 +124,44 @@ std::string Absent(const std::string& type) {
   return "zq-no-such-value";
 }
 
-// The plan of a query with EXPLAIN (ANALYZE) and its estimates, the values its conditions name put
-// as "?".
+// The buffers a plan line read, found in the cache or not, as one figure: whether a page was in the
+// cache, or had its hint bits set by this read, is not what the rows tell.
+std::string BuffersRead(const std::string& line) {
+  static const std::regex shared(R"(Buffers: shared((?: (?:hit|read|dirtied|written)=[0-9]+)+))");
+  std::smatch match;
+  if (!std::regex_search(line, match, shared)) return line;
+  static const std::regex figure(R"((hit|read)=([0-9]+))");
+  long pages = 0;
+  const std::string figures = match[1];
+  for (std::sregex_iterator it(figures.begin(), figures.end(), figure), end; it != end; ++it)
+    pages += std::stol((*it)[2]);
+  return match.prefix().str() + "Buffers: shared " + std::to_string(pages) + match.suffix().str();
+}
+
+// The plan of a query with EXPLAIN (ANALYZE, BUFFERS) and its estimates, the values its conditions
+// name put as "?". The query runs once before, so that what a first call reads of the catalog is not
+// counted.
 std::string Plan(db::Session& session, const std::string& query) {
+  (void)session.Query(query);
   std::string plan;
-  for (const db::Row row : session.Query("EXPLAIN (ANALYZE, TIMING OFF, SUMMARY OFF) " + query))
-    plan += row[0].AsString() + "\n";
+  for (const db::Row row : session.Query("EXPLAIN (ANALYZE, BUFFERS, TIMING OFF, SUMMARY OFF) " + query))
+    plan += BuffersRead(row[0].AsString()) + "\n";
   static const std::regex text(R"('(?:[^']|'')*'(?:::[a-z ]+)?)");
   static const std::regex number(R"(([=<>@] )-?[0-9][0-9.]*)");
   return std::regex_replace(std::regex_replace(plan, text, "?"), number, "$1?");
+}
+
+// The routines of one group's or news item's rows: a group or a news item is the signed-in
+// manager's by its members, which one of another region has and one that does not exist has not, so
+// the buffers of the two differ (db/README.md); with no manager signed in nothing is read.
+bool JudgedByItsMembers(const std::string& routine) {
+  return routine == "jvr_rows__v_group_news__news_id" || routine == "jvr_rows__v_subscribed_clients__group_id" ||
+         routine == "jvr_rows__v_subscribed_emitents__group_id";
+}
+
+std::string WithoutBuffers(const std::string& plan) {
+  static const std::regex buffers(R"( *Buffers: [^\n]*\n)");
+  return std::regex_replace(plan, buffers, "");
 }
 
 // The tables and views of the schema that a plan scans (a routine's rows and a subquery's are not
@@ -291,7 +320,12 @@ TEST_F(ViewBarrier, ExplainAnalyzeCountsNoHiddenRow) {
                  (routine.arguments == 2 ? ", " + argument : std::string()) + ")";
         };
         const std::string plan = Plan(*session, call(hidden));
-        EXPECT_EQ(plan, Plan(*session, call(Absent(type)))) << caller << ", " << routine.signature;
+        if (north && JudgedByItsMembers(routine.name)) {
+          EXPECT_EQ(WithoutBuffers(plan), WithoutBuffers(Plan(*session, call(Absent(type)))))
+              << caller << ", " << routine.signature;
+        } else {
+          EXPECT_EQ(plan, Plan(*session, call(Absent(type)))) << caller << ", " << routine.signature;
+        }
         EXPECT_TRUE(TablesInPlan(plan).empty()) << caller << ", " << routine.signature << ":\n" << plan;
         ++probed;
       }
@@ -316,6 +350,58 @@ TEST_F(ViewBarrier, ExplainAnalyzeCountsNoHiddenRow) {
       }
     }
     EXPECT_GT(probed, 100) << caller << ": the demo data hides too little to probe";
+  }
+}
+
+// The routines of the owner's rights that the regional login calls with a value of one thing: with
+// no manager and as 9701, a value only another region's rows have and a value no row has read the
+// same rows and buffers and are answered alike (the same refusal, the value aside). "{}" stands for
+// the value; `hidden` is the owner's query for a value of the southern region (9702).
+TEST_F(ViewBarrier, ADefinerRoutineAnswersAHiddenValueAsAMissingOne) {
+  struct Call {
+    const char* what;
+    const char* sql;
+    const char* hidden;
+  };
+  const Call calls[] = {
+      {"unlocking a login", "SELECT jvr_utils__unlock_login({})",
+       "SELECT min(l.wbl_id) FROM jvr_web_login l JOIN jvr_web_client c USING (client_web_id) "
+       "WHERE c.emitent_web_id = 9702"},
+      {"a client's client login", "SELECT jvr_utils__client_login_exists({})",
+       "SELECT min(client_web_id) FROM jvr_web_client WHERE emitent_web_id = 9702"},
+      {"a client's test mark", "SELECT jvr_utils__del_web_test_clients({})",
+       "SELECT min(client_web_id) FROM jvr_web_client WHERE emitent_web_id = 9702"},
+      {"an emitent's clients free for a group", "SELECT * FROM jvr_utils__get_free_clients_for_group(NULL, {}, 0)",
+       "SELECT 9702"},
+      {"a request's package", "SELECT jvr_utils__request_package({}, 1)", "SELECT 9702"},
+      {"a manager's emitents", "SELECT * FROM jvr_utils__get_selected_emitent(0, {})", "SELECT 9702"},
+  };
+  auto owner = jvr::test::OpenTestSession(Side::Web);
+  const auto with = [](const std::string& sql, const std::string& value) {
+    std::string call = sql;
+    return call.replace(call.find("{}"), 2, value);
+  };
+  for (bool north : {false, true}) {
+    const std::string caller = north ? "wge_sfehxqn, manager 9701" : "wge_sfehxqn, no manager";
+    auto session = Regional(north);
+    for (const Call& call : calls) {
+      const std::string hidden = FirstValue(*owner, call.hidden);
+      ASSERT_FALSE(hidden.empty()) << call.what << ": the demo data hides no such row";
+      std::string hidden_message;
+      std::string absent_message;
+      const std::string hidden_state = FailureState(*session, with(call.sql, hidden), &hidden_message);
+      const std::string absent_state = FailureState(*session, with(call.sql, "-97531"), &absent_message);
+      EXPECT_EQ(hidden_state, absent_state) << caller << ", " << call.what << ": " << hidden_message;
+      const auto masked = [](std::string message, const std::string& value) {
+        for (std::size_t at; (at = message.find(value)) != std::string::npos;) message.replace(at, value.size(), "?");
+        return message;
+      };
+      EXPECT_EQ(masked(hidden_message, hidden), masked(absent_message, "-97531")) << caller << ", " << call.what;
+      if (hidden_state.empty() && absent_state.empty()) {
+        EXPECT_EQ(Plan(*session, with(call.sql, hidden)), Plan(*session, with(call.sql, "-97531")))
+            << caller << ", " << call.what;
+      }
+    }
   }
 }
 
