@@ -176,15 +176,19 @@ CREATE OR REPLACE VIEW v_jvr_allowed_emitent AS
 -- Whether an emitent is the regional session's, for the routines that must answer for an emitent
 -- of another region as for one that does not exist: found among the session's manager's emitents,
 -- the manager first, so that such an emitent costs what a missing one costs (no row of it is read;
--- the row comparison keeps the planner to the key that starts with the manager). With no manager
--- signed in, none is. jvr_utils__session_client (081_webadmin_clients.sql) does the same for a
+-- the row comparison keeps the planner to the key that starts with the manager; the manager is
+-- asked once, not once for each row compared). With no manager signed in, none is. jvr_utils__session_client (081_webadmin_clients.sql) does the same for a
 -- client, jvr_utils__session_group and jvr_utils__session_news (105_news.sql) for a group and a news
 -- item; the regional rows' routines of one thing ask them (195_regional_rows.sql).
 CREATE OR REPLACE FUNCTION jvr_utils__session_emitent(p_emitent_id integer) RETURNS boolean
-LANGUAGE sql STABLE SET search_path FROM CURRENT AS $$
-  SELECT EXISTS (SELECT 1 FROM jvr_web_manager_emitent me
-                  WHERE (me.manager_id, me.emitent_id_web) >= (jvr_utils__current_manager_id(), p_emitent_id)
-                    AND (me.manager_id, me.emitent_id_web) <= (jvr_utils__current_manager_id(), p_emitent_id))
+LANGUAGE plpgsql STABLE SET search_path FROM CURRENT AS $$
+DECLARE
+  v_manager integer := jvr_utils__current_manager_id();
+BEGIN
+  RETURN EXISTS (SELECT 1 FROM jvr_web_manager_emitent me
+                  WHERE (me.manager_id, me.emitent_id_web) >= (v_manager, p_emitent_id)
+                    AND (me.manager_id, me.emitent_id_web) <= (v_manager, p_emitent_id));
+END
 $$;
 
 -- Whether an emitent is one of this session's emitents. Not inlined (its own path), so that a
@@ -219,6 +223,23 @@ BEGIN
     END IF;
   ELSIF NOT EXISTS (SELECT 1 FROM jvr_web_client WHERE client_web_id = p_client_id) THEN
     RAISE EXCEPTION 'client % does not exist', p_client_id USING ERRCODE = 'P0002';
+  END IF;
+END
+$$;
+
+-- Refuses a row of one thing (p_what p_id, e.g. 'service point') for a change, given its emitent
+-- as the row gave it (NULL: there is no such row): P0002 when there is none, 42501 when its emitent
+-- is not the session's. The regional login is refused one of another region and one that does not
+-- exist alike, in words that name neither the row's emitent nor anything else the row holds.
+CREATE OR REPLACE FUNCTION jvr_utils__check_row_emitent(p_what text, p_id integer, p_emitent integer) RETURNS void
+LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path FROM CURRENT AS $$
+BEGIN
+  IF session_user::text = 'wge_sfehxqn' THEN
+    IF NOT jvr_utils__session_emitent(coalesce(p_emitent, -1)) THEN
+      RAISE EXCEPTION 'The % % is not administered by this manager', p_what, p_id USING ERRCODE = '42501';
+    END IF;
+  ELSIF p_emitent IS NULL THEN
+    RAISE EXCEPTION '% % does not exist', p_what, p_id USING ERRCODE = 'P0002';
   END IF;
 END
 $$;

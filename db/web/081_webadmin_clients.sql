@@ -72,11 +72,30 @@ CREATE OR REPLACE VIEW v_jvr_web_clients WITH (security_barrier) AS
 CREATE INDEX IF NOT EXISTS jvr_web_client_emitent_client ON jvr_web_client (emitent_web_id, client_web_id);
 
 CREATE OR REPLACE FUNCTION jvr_utils__session_client(p_client_id integer) RETURNS boolean
-LANGUAGE sql STABLE SET search_path FROM CURRENT AS $$
-  SELECT EXISTS (SELECT 1 FROM jvr_web_manager_emitent me
+LANGUAGE plpgsql STABLE SET search_path FROM CURRENT AS $$
+DECLARE
+  v_manager integer := jvr_utils__current_manager_id();
+BEGIN
+  RETURN EXISTS (SELECT 1 FROM jvr_web_manager_emitent me
                    JOIN jvr_web_client c ON (c.emitent_web_id, c.client_web_id) >= (me.emitent_id_web, p_client_id)
                                         AND (c.emitent_web_id, c.client_web_id) <= (me.emitent_id_web, p_client_id)
-                  WHERE me.manager_id = jvr_utils__current_manager_id())
+                  WHERE me.manager_id = v_manager);
+END
+$$;
+
+-- As jvr_utils__check_row_emitent (011_web_managers.sql), for a row of one of the session's clients
+-- (p_client NULL: there is no such row).
+CREATE OR REPLACE FUNCTION jvr_utils__check_row_client(p_what text, p_id integer, p_client integer) RETURNS void
+LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path FROM CURRENT AS $$
+BEGIN
+  IF session_user::text = 'wge_sfehxqn' THEN
+    IF NOT jvr_utils__session_client(coalesce(p_client, -1)) THEN
+      RAISE EXCEPTION 'The % % is not administered by this manager', p_what, p_id USING ERRCODE = '42501';
+    END IF;
+  ELSIF p_client IS NULL THEN
+    RAISE EXCEPTION '% % does not exist', p_what, p_id USING ERRCODE = 'P0002';
+  END IF;
+END
 $$;
 
 -- 1 for a non-zero flag, 0 for zero; NULL stays NULL.
@@ -201,10 +220,7 @@ DECLARE
   v_client integer;
 BEGIN
   SELECT client_web_id INTO v_client FROM jvr_web_describe WHERE wbd_id = p_describe_id;
-  IF NOT FOUND THEN
-    RAISE EXCEPTION 'subscription % does not exist', p_describe_id USING ERRCODE = 'P0002';
-  END IF;
-  PERFORM jvr_utils__check_client(v_client);
+  PERFORM jvr_utils__check_row_client('subscription', p_describe_id, v_client);
 END
 $$;
 

@@ -80,20 +80,14 @@ $$;
 
 -- A login of the session's clients, for a change; P0002 when it does not exist. Returns its client.
 -- The regional login is refused (42501) a login of another region and one that does not exist
--- alike, in words that name neither its client nor the client's emitent.
+-- alike (jvr_utils__check_row_client).
 CREATE OR REPLACE FUNCTION jvr_utils__check_login(p_login_id integer) RETURNS integer
 LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path FROM CURRENT AS $$
 DECLARE
   v_client integer;
 BEGIN
   SELECT client_web_id INTO v_client FROM jvr_web_login WHERE wbl_id = p_login_id;
-  IF session_user::text = 'wge_sfehxqn' THEN
-    IF NOT jvr_utils__session_client(coalesce(v_client, -1)) THEN
-      RAISE EXCEPTION 'The login % is not administered by this manager', p_login_id USING ERRCODE = '42501';
-    END IF;
-  ELSIF v_client IS NULL THEN
-    RAISE EXCEPTION 'login % does not exist', p_login_id USING ERRCODE = 'P0002';
-  END IF;
+  PERFORM jvr_utils__check_row_client('login', p_login_id, v_client);
   RETURN v_client;
 END
 $$;

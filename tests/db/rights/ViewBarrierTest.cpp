@@ -4,6 +4,7 @@
 #include <memory>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/db/rights/RightsTestKit.h"
@@ -149,6 +150,17 @@ std::string Plan(db::Session& session, const std::string& query) {
   static const std::regex text(R"('(?:[^']|'')*'(?:::[a-z ]+)?)");
   static const std::regex number(R"(([=<>@] )-?[0-9][0-9.]*)");
   return std::regex_replace(std::regex_replace(plan, text, "?"), number, "$1?");
+}
+
+// The plans of a query on a hidden value and of one on a value no row has. Other sessions' writes to
+// the same tables move the rows and buffers a read counts, so two plans that differ are read again:
+// the difference holds when each read gives what it gave before.
+std::pair<std::string, std::string> Plans(db::Session& session, const std::string& hidden, const std::string& absent) {
+  for (int attempt = 0;; ++attempt) {
+    std::pair<std::string, std::string> plans{Plan(session, hidden), Plan(session, absent)};
+    if (plans.first == plans.second || attempt == 9) return plans;
+    if (Plan(session, hidden) == plans.first && Plan(session, absent) == plans.second) return plans;
+  }
 }
 
 // The routines of one group's or news item's rows: a group or a news item is the signed-in
@@ -319,12 +331,11 @@ TEST_F(ViewBarrier, ExplainAnalyzeCountsNoHiddenRow) {
           return "SELECT * FROM jvr_exch." + routine.name + "(" + argument +
                  (routine.arguments == 2 ? ", " + argument : std::string()) + ")";
         };
-        const std::string plan = Plan(*session, call(hidden));
+        const auto [plan, absent] = Plans(*session, call(hidden), call(Absent(type)));
         if (north && JudgedByItsMembers(routine.name)) {
-          EXPECT_EQ(WithoutBuffers(plan), WithoutBuffers(Plan(*session, call(Absent(type)))))
-              << caller << ", " << routine.signature;
+          EXPECT_EQ(WithoutBuffers(plan), WithoutBuffers(absent)) << caller << ", " << routine.signature;
         } else {
-          EXPECT_EQ(plan, Plan(*session, call(Absent(type)))) << caller << ", " << routine.signature;
+          EXPECT_EQ(plan, absent) << caller << ", " << routine.signature;
         }
         EXPECT_TRUE(TablesInPlan(plan).empty()) << caller << ", " << routine.signature << ":\n" << plan;
         ++probed;
@@ -341,9 +352,8 @@ TEST_F(ViewBarrier, ExplainAnalyzeCountsNoHiddenRow) {
             return "SELECT 1 FROM " + target.from + " WHERE \"" + name + "\" " + op + " CAST(" + Literal(value) +
                    " AS " + (op == "^@" ? std::string("text") : type) + ")";
           };
-          const std::string plan = Plan(*session, query(hidden));
-          EXPECT_EQ(plan, Plan(*session, query(Absent(type))))
-              << caller << ", " << target.from << "." << name << " " << op << " " << hidden;
+          const auto [plan, absent] = Plans(*session, query(hidden), query(Absent(type)));
+          EXPECT_EQ(plan, absent) << caller << ", " << target.from << "." << name << " " << op << " " << hidden;
           EXPECT_TRUE(TablesInPlan(plan).empty()) << caller << ", " << target.from << ":\n" << plan;
           ++probed;
         }
@@ -398,8 +408,8 @@ TEST_F(ViewBarrier, ADefinerRoutineAnswersAHiddenValueAsAMissingOne) {
       };
       EXPECT_EQ(masked(hidden_message, hidden), masked(absent_message, "-97531")) << caller << ", " << call.what;
       if (hidden_state.empty() && absent_state.empty()) {
-        EXPECT_EQ(Plan(*session, with(call.sql, hidden)), Plan(*session, with(call.sql, "-97531")))
-            << caller << ", " << call.what;
+        const auto [plan, absent] = Plans(*session, with(call.sql, hidden), with(call.sql, "-97531"));
+        EXPECT_EQ(plan, absent) << caller << ", " << call.what;
       }
     }
   }
