@@ -191,11 +191,12 @@ BEGIN
 END
 $$;
 
--- Whether an emitent is one of this session's emitents. Not inlined (its own path), so that a
--- routine that asks it for the one row it found pays nothing for the rows it did not find.
+-- Whether the session may read the rows of an emitent: every emitent's for the logins that see
+-- them all, the regional session's own (jvr_utils__session_emitent) for the regional login. Not
+-- inlined (its own path), so that a routine asks it once, before it reads any row of the emitent.
 CREATE OR REPLACE FUNCTION jvr_utils__emitent_allowed(p_emitent_id integer) RETURNS boolean
 LANGUAGE sql STABLE SET search_path FROM CURRENT AS $$
-  SELECT EXISTS (SELECT 1 FROM v_jvr_allowed_emitent a WHERE a.emitent_id_web = p_emitent_id)
+  SELECT session_user::text <> 'wge_sfehxqn' OR jvr_utils__session_emitent(p_emitent_id)
 $$;
 
 -- Refuses (42501) an emitent outside this session's emitents. For the regional login an emitent of

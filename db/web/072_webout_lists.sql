@@ -78,13 +78,13 @@ SELECT jvr_utils__make_package_list('jvr_utils__get_card_detail_list', 'jvr_card
 
 -- Which package holds a request row: the package of the row's emitent whose claim range holds the
 -- row's claim number; NULL while the row is in no package yet, and for an emitent outside the
--- session's emitents, which is told from the session's before any package is read
--- (jvr_utils__session_emitent). Owner's rights: the administration program's request views ask it
--- for logins that do not read the packages.
+-- session's emitents, which is told before any package is read (jvr_utils__emitent_allowed).
+-- Owner's rights: the administration program's request views ask it for logins that do not read the
+-- packages.
 CREATE OR REPLACE FUNCTION jvr_utils__request_package(p_emitent_web_id integer, p_claim_no bigint)
 RETURNS varchar LANGUAGE sql STABLE SECURITY DEFINER SET search_path FROM CURRENT AS $$
   SELECT p.package_id FROM jvr_web_out_package p
-   WHERE (session_user::text <> 'wge_sfehxqn' OR jvr_utils__session_emitent(p_emitent_web_id))
+   WHERE jvr_utils__emitent_allowed(p_emitent_web_id)
      AND p.emitent_id_web = p_emitent_web_id AND p.claim_to > p_claim_no AND p.claim_from < p_claim_no
    ORDER BY p.claim_to LIMIT 1
 $$;
