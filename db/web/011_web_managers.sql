@@ -228,23 +228,6 @@ BEGIN
 END
 $$;
 
--- Refuses a row of one thing (p_what p_id, e.g. 'service point') for a change, given its emitent
--- as the row gave it (NULL: there is no such row): P0002 when there is none, 42501 when its emitent
--- is not the session's. The regional login is refused one of another region and one that does not
--- exist alike, in words that name neither the row's emitent nor anything else the row holds.
-CREATE OR REPLACE FUNCTION jvr_utils__check_row_emitent(p_what text, p_id integer, p_emitent integer) RETURNS void
-LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path FROM CURRENT AS $$
-BEGIN
-  IF session_user::text = 'wge_sfehxqn' THEN
-    IF NOT jvr_utils__session_emitent(coalesce(p_emitent, -1)) THEN
-      RAISE EXCEPTION 'The % % is not administered by this manager', p_what, p_id USING ERRCODE = '42501';
-    END IF;
-  ELSIF p_emitent IS NULL THEN
-    RAISE EXCEPTION '% % does not exist', p_what, p_id USING ERRCODE = 'P0002';
-  END IF;
-END
-$$;
-
 -- Checks a manager's password. It never raises for a wrong one: 0 accepted (the session is proven
 -- for this manager), 1 wrong password or unknown manager, 2 locked (also when this attempt locked
 -- him). The attempt is counted before the password is checked, so that sessions trying side by

@@ -83,16 +83,19 @@ BEGIN
 END
 $$;
 
--- As jvr_utils__check_row_emitent (011_web_managers.sql), for a row of one of the session's clients
--- (p_client NULL: there is no such row).
-CREATE OR REPLACE FUNCTION jvr_utils__check_row_client(p_what text, p_id integer, p_client integer) RETURNS void
+-- Refuses a row of one thing (p_what p_id, e.g. 'service point') for a change, given what the row
+-- belongs to as the row gave it (p_of: 'emitent' or 'client'; p_owner NULL: there is no such row):
+-- P0002 when there is none, 42501 when it is not the session's. The regional login is refused one
+-- of another region and one that does not exist alike, in words that name nothing the row holds.
+CREATE OR REPLACE FUNCTION jvr_utils__check_row(p_what text, p_id integer, p_of text, p_owner integer) RETURNS void
 LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path FROM CURRENT AS $$
 BEGIN
   IF session_user::text = 'wge_sfehxqn' THEN
-    IF NOT jvr_utils__session_client(coalesce(p_client, -1)) THEN
+    IF NOT (CASE p_of WHEN 'client' THEN jvr_utils__session_client(coalesce(p_owner, -1))
+                      ELSE jvr_utils__session_emitent(coalesce(p_owner, -1)) END) THEN
       RAISE EXCEPTION 'The % % is not administered by this manager', p_what, p_id USING ERRCODE = '42501';
     END IF;
-  ELSIF p_client IS NULL THEN
+  ELSIF p_owner IS NULL THEN
     RAISE EXCEPTION '% % does not exist', p_what, p_id USING ERRCODE = 'P0002';
   END IF;
 END
@@ -220,7 +223,7 @@ DECLARE
   v_client integer;
 BEGIN
   SELECT client_web_id INTO v_client FROM jvr_web_describe WHERE wbd_id = p_describe_id;
-  PERFORM jvr_utils__check_row_client('subscription', p_describe_id, v_client);
+  PERFORM jvr_utils__check_row('subscription', p_describe_id, 'client', v_client);
 END
 $$;
 

@@ -204,7 +204,7 @@ DECLARE
   v jvr_web_service%ROWTYPE;
 BEGIN
   SELECT * INTO v FROM jvr_web_service WHERE service_id_web = p_service_id_web;
-  PERFORM jvr_utils__check_row_emitent('service', p_service_id_web, v.emitent_web_id);
+  PERFORM jvr_utils__check_row('service', p_service_id_web, 'emitent', v.emitent_web_id);
   RETURN v;
 END
 $$;

@@ -365,28 +365,55 @@ TEST_F(ViewBarrier, ExplainAnalyzeCountsNoHiddenRow) {
 
 // The routines of the owner's rights that the regional login calls with a value of one thing: with
 // no manager and as 9701, a value only another region's rows have and a value no row has read the
-// same rows and buffers and are answered alike (the same refusal, the value aside). "{}" stands for
-// the value; `hidden` is the owner's query for a value of the southern region (9702).
+// same rows and buffers and are answered alike (the same refusal, the value aside), and change
+// nothing. "{}" stands for the value; `hidden` is the owner's query for a value of the southern
+// region (9702).
 TEST_F(ViewBarrier, ADefinerRoutineAnswersAHiddenValueAsAMissingOne) {
   struct Call {
     const char* what;
     const char* sql;
     const char* hidden;
   };
+  static constexpr const char* kLogin =
+      "SELECT min(l.wbl_id) FROM jvr_web_login l JOIN jvr_web_client c USING (client_web_id) "
+      "WHERE c.emitent_web_id = 9702";
+  static constexpr const char* kClient = "SELECT min(client_web_id) FROM jvr_web_client WHERE emitent_web_id = 9702";
   const Call calls[] = {
-      {"unlocking a login", "SELECT jvr_utils__unlock_login({})",
-       "SELECT min(l.wbl_id) FROM jvr_web_login l JOIN jvr_web_client c USING (client_web_id) "
-       "WHERE c.emitent_web_id = 9702"},
-      {"a client's client login", "SELECT jvr_utils__client_login_exists({})",
-       "SELECT min(client_web_id) FROM jvr_web_client WHERE emitent_web_id = 9702"},
-      {"a client's test mark", "SELECT jvr_utils__del_web_test_clients({})",
-       "SELECT min(client_web_id) FROM jvr_web_client WHERE emitent_web_id = 9702"},
+      {"unlocking a login", "SELECT jvr_utils__unlock_login({})", kLogin},
+      {"a client's client login", "SELECT jvr_utils__client_login_exists({})", kClient},
+      {"a client's test mark", "SELECT jvr_utils__del_web_test_clients({})", kClient},
       {"an emitent's clients free for a group", "SELECT * FROM jvr_utils__get_free_clients_for_group(NULL, {}, 0)",
        "SELECT 9702"},
       {"a request's package", "SELECT jvr_utils__request_package({}, 1)", "SELECT 9702"},
       {"a manager's emitents", "SELECT * FROM jvr_utils__get_selected_emitent(0, {})", "SELECT 9702"},
+      {"a login's password", "SELECT jvr_utils__update_pass_login({}, 'Zz-123456', 0)", kLogin},
+      {"a login changed", "SELECT jvr_utils__update_login({}, 'zz-login', 1, 0, 0, NULL)", kLogin},
+      {"a client changed", "SELECT jvr_utils__update_client({}, NULL, 1, NULL, 0, 0, 1, 0, 0, 0, 0)", kClient},
+      {"a client's letter sent", "SELECT jvr_utils__upd_status({}, NULL, 'zz@test.invalid')", kClient},
+      {"a client's subscription made", "SELECT * FROM jvr_utils__create_describe({}, '2031-01-01', NULL)", kClient},
+      {"a subscription deleted", "SELECT jvr_utils__delete_describe({})",
+       "SELECT min(d.wbd_id) FROM jvr_web_describe d JOIN jvr_web_client c USING (client_web_id) "
+       "WHERE c.emitent_web_id = 9702"},
+      {"a client's limits from the defaults", "SELECT jvr_utils__load_max_limits_defaults({})", kClient},
+      {"a point changed", "SELECT jvr_utils__update_pos({}, 'zz', 'zz', 1, 0)",
+       "SELECT min(pos_web_id) FROM jvr_web_pos WHERE emitent_web_id_owner = 9702"},
+      {"a service's limits", "SELECT jvr_utils__upd_emitent_max_limit({}, 1, 2, 3)",
+       "SELECT min(service_id_web) FROM jvr_web_service WHERE emitent_web_id = 9702"},
+      {"an emitent's points shown", "SELECT jvr_utils__set_pos_visible({}, 1)", "SELECT 9702"},
+      {"an emitent's export turned", "SELECT jvr_utils__change_emit_unload({}, 1)", "SELECT 9702"},
   };
   auto owner = jvr::test::OpenTestSession(Side::Web);
+  const auto rows = [&owner] {
+    std::string all;
+    for (const char* table : {"jvr_web_login", "jvr_web_client", "jvr_web_client_portal", "jvr_web_describe",
+                              "jvr_web_mail_result", "jvr_web_login_lock", "jvr_web_test_clients", "jvr_web_pos",
+                              "jvr_web_service", "jvr_emitent", "jvr_web_client_max_limit"})
+      all += FirstValue(*owner, std::string("SELECT md5(coalesce(string_agg(CAST(t AS text), ',' ORDER BY CAST(t AS "
+                                            "text)), '')) FROM jvr_exch.") +
+                                    table + " t");
+    return all;
+  };
+  const std::string before = rows();
   const auto with = [](const std::string& sql, const std::string& value) {
     std::string call = sql;
     return call.replace(call.find("{}"), 2, value);
@@ -402,9 +429,9 @@ TEST_F(ViewBarrier, ADefinerRoutineAnswersAHiddenValueAsAMissingOne) {
       const std::string hidden_state = FailureState(*session, with(call.sql, hidden), &hidden_message);
       const std::string absent_state = FailureState(*session, with(call.sql, "-97531"), &absent_message);
       EXPECT_EQ(hidden_state, absent_state) << caller << ", " << call.what << ": " << hidden_message;
-      const auto masked = [](std::string message, const std::string& value) {
-        for (std::size_t at; (at = message.find(value)) != std::string::npos;) message.replace(at, value.size(), "?");
-        return message;
+      // The value where it stands as a number of its own in the message.
+      const auto masked = [](const std::string& message, const std::string& value) {
+        return std::regex_replace(message, std::regex("(^|[^0-9])" + value + "(?![0-9])"), "$1?");
       };
       EXPECT_EQ(masked(hidden_message, hidden), masked(absent_message, "-97531")) << caller << ", " << call.what;
       if (hidden_state.empty() && absent_state.empty()) {
@@ -413,6 +440,7 @@ TEST_F(ViewBarrier, ADefinerRoutineAnswersAHiddenValueAsAMissingOne) {
       }
     }
   }
+  EXPECT_EQ(rows(), before) << "a refused call changed a row";
 }
 
 // The replay: a block that grows a hidden client's e-mail one character at a time, reading whether
