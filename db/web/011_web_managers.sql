@@ -146,6 +146,15 @@ BEGIN
 END
 $$;
 
+-- Whether this server session is the regional login's (db/web/195_regional_rows.sql). Immutable on purpose: a server session's
+-- login is fixed, so each plan keeps only the branch of its own login.
+CREATE OR REPLACE FUNCTION jvr_utils__regional_session() RETURNS boolean
+LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
+BEGIN
+  RETURN session_user::text = 'wge_sfehxqn';
+END
+$$;
+
 -- When this server session started. Read from the session's own entry alone: the rows of the lists
 -- that keep to a manager's emitents ask for it row by row, and the view of every session costs a
 -- hundred times more.
@@ -165,21 +174,22 @@ $$;
 -- The emitents this session may administer: all of them, but for wge_sfehxqn those of the manager
 -- proven in the session. Only the owner reads it, inside the views and routines that keep to these
 -- emitents; each view that a login reads and that hides rows by it is a security barrier, so that no
--- condition of the caller runs on a row it hides.
+-- condition of the caller runs on a row it hides. The manager is asked once a statement (a
+-- subquery of its own), not once for each row a view asks about.
 CREATE OR REPLACE VIEW v_jvr_allowed_emitent AS
   SELECT e.emitent_id_web
     FROM jvr_emitent e
    WHERE session_user::text <> 'wge_sfehxqn'
       OR e.emitent_id_web IN (SELECT me.emitent_id_web FROM jvr_web_manager_emitent me
-                               WHERE me.manager_id = jvr_utils__current_manager_id());
+                               WHERE me.manager_id = (SELECT jvr_utils__current_manager_id()));
 
 -- Whether an emitent is the regional session's, for the routines that must answer for an emitent
 -- of another region as for one that does not exist: found among the session's manager's emitents,
 -- the manager first, so that such an emitent costs what a missing one costs (no row of it is read;
 -- the row comparison keeps the planner to the key that starts with the manager; the manager is
--- asked once, not once for each row compared). With no manager signed in, none is. jvr_utils__session_client (081_webadmin_clients.sql) does the same for a
--- client, jvr_utils__session_group and jvr_utils__session_news (105_news.sql) for a group and a news
--- item; the regional rows' routines of one thing ask them (195_regional_rows.sql).
+-- asked once, not once for each row compared). With no manager signed in, none is.
+-- jvr_utils__session_client (081_webadmin_clients.sql) does the same for a client; the regional
+-- rows' routines of one emitent's or client's rows ask them (195_regional_rows.sql).
 CREATE OR REPLACE FUNCTION jvr_utils__session_emitent(p_emitent_id integer) RETURNS boolean
 LANGUAGE plpgsql STABLE SET search_path FROM CURRENT AS $$
 DECLARE
@@ -191,12 +201,11 @@ BEGIN
 END
 $$;
 
--- Whether the session may read the rows of an emitent: every emitent's for the logins that see
--- them all, the regional session's own (jvr_utils__session_emitent) for the regional login. Not
--- inlined (its own path), so that a routine asks it once, before it reads any row of the emitent.
+-- Whether an emitent is one of this session's emitents. Not inlined (its own path), so that a
+-- routine that asks it for the one row it found pays nothing for the rows it did not find.
 CREATE OR REPLACE FUNCTION jvr_utils__emitent_allowed(p_emitent_id integer) RETURNS boolean
 LANGUAGE sql STABLE SET search_path FROM CURRENT AS $$
-  SELECT session_user::text <> 'wge_sfehxqn' OR jvr_utils__session_emitent(p_emitent_id)
+  SELECT EXISTS (SELECT 1 FROM v_jvr_allowed_emitent a WHERE a.emitent_id_web = p_emitent_id)
 $$;
 
 -- Refuses (42501) an emitent outside this session's emitents. For the regional login an emitent of

@@ -78,15 +78,14 @@ SELECT jvr_utils__make_package_list('jvr_utils__get_card_detail_list', 'jvr_card
 
 -- Which package holds a request row: the package of the row's emitent whose claim range holds the
 -- row's claim number; NULL while the row is in no package yet, and for an emitent outside the
--- session's emitents, which is told before any package is read (jvr_utils__emitent_allowed).
--- Owner's rights: the administration program's request views ask it for logins that do not read the
--- packages.
+-- session's emitents (v_jvr_allowed_emitent). Owner's rights: the administration program's request
+-- views ask it for logins that do not read the packages.
 CREATE OR REPLACE FUNCTION jvr_utils__request_package(p_emitent_web_id integer, p_claim_no bigint)
 RETURNS varchar LANGUAGE sql STABLE SECURITY DEFINER SET search_path FROM CURRENT AS $$
-  SELECT p.package_id FROM jvr_web_out_package p
-   WHERE jvr_utils__emitent_allowed(p_emitent_web_id)
-     AND p.emitent_id_web = p_emitent_web_id AND p.claim_to > p_claim_no AND p.claim_from < p_claim_no
-   ORDER BY p.claim_to LIMIT 1
+  SELECT CASE WHEN jvr_utils__emitent_allowed(x.emitent_id_web) THEN x.package_id END
+    FROM (SELECT p.package_id, p.emitent_id_web FROM jvr_web_out_package p
+           WHERE p.emitent_id_web = p_emitent_web_id AND p.claim_to > p_claim_no AND p.claim_from < p_claim_no
+           ORDER BY p.claim_to LIMIT 1) x
 $$;
 
 -- Every request row of every request table with its package: request_table names the table,

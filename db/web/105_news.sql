@@ -81,21 +81,6 @@ CREATE OR REPLACE VIEW v_jvr_own_news AS
               ELSE coalesce(n.created_by_manager = jvr_utils__current_manager_id(), false)
          END;
 
--- Whether a group or a news item is the regional session's (v_jvr_own_news_group, v_jvr_own_news),
--- for the regional rows' routines of one group's or news item's rows (195_regional_rows.sql). With
--- no manager signed in none is, and nothing is read.
-CREATE OR REPLACE FUNCTION jvr_utils__session_group(p_group_id integer) RETURNS boolean
-LANGUAGE sql STABLE SET search_path FROM CURRENT AS $$
-  SELECT CASE WHEN jvr_utils__current_manager_id() IS NULL THEN false
-              ELSE EXISTS (SELECT 1 FROM v_jvr_own_news_group o WHERE o.group_id = p_group_id) END
-$$;
-
-CREATE OR REPLACE FUNCTION jvr_utils__session_news(p_news_id integer) RETURNS boolean
-LANGUAGE sql STABLE SET search_path FROM CURRENT AS $$
-  SELECT CASE WHEN jvr_utils__current_manager_id() IS NULL THEN false
-              ELSE EXISTS (SELECT 1 FROM v_jvr_own_news o WHERE o.news_id = p_news_id) END
-$$;
-
 -- Refuses (42501) a group that is not the session's (v_jvr_own_news_group). Its row is locked
 -- first, so that members added meanwhile by another session are seen before the change; a group
 -- that does not exist is left to the caller.

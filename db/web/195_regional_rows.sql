@@ -22,15 +22,6 @@
 -- its own: the views are found from the catalog (every security barrier the regional login reads).
 SELECT set_config('search_path', format('%I, oracle, public, pg_temp', current_schema()), true);
 
--- Whether this server session is the regional login's. Immutable on purpose: a server session's
--- login is fixed, so each plan keeps only the branch of its own login.
-CREATE OR REPLACE FUNCTION jvr_utils__regional_session() RETURNS boolean
-LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
-BEGIN
-  RETURN session_user::text = 'wge_sfehxqn';
-END
-$$;
-
 -- A relation's columns in order, with their types and collations, as one text.
 CREATE OR REPLACE FUNCTION jvr_utils__regional_columns(p_relation regclass) RETURNS text
 LANGUAGE sql STABLE SET search_path = pg_catalog, pg_temp AS $$
@@ -115,9 +106,11 @@ BEGIN
                                 pg_catalog.jsonb_each(k) m LOOP
       SELECT pg_catalog.format_type(a.atttypid, a.atttypmod) INTO v_type FROM pg_catalog.pg_attribute a
        WHERE a.attrelid = format('%I.%I', v_schema, v_view)::regclass AND a.attname = v_key;
-      -- The regional session's rows: a period's among all its rows, one thing's only when the thing
-      -- is the session's (found by the bound first), so that a hidden thing costs what a missing one
-      -- costs; the other logins' as the view's own plan finds them.
+      -- The regional session's rows of an emitent or a client only when it is the session's (found
+      -- by the bound first), so that a hidden one costs what a missing one costs; of a group or a
+      -- news item none with no manager signed in (whether one is his is judged from its members),
+      -- of a period as the view's plan finds them (db/README.md). The other logins' as the view's
+      -- own plan finds them.
       EXECUTE format($f$CREATE OR REPLACE FUNCTION %1$I.%2$I(%4$s) RETURNS SETOF %1$I.%3$I
                         LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = %1$I, oracle, public, pg_temp
                         AS 'BEGIN
@@ -129,10 +122,10 @@ BEGIN
                      v_schema, 'jvr_rows__' || v_view || '__' || v_key, v_view || '__rows',
                      CASE WHEN v_kind = 'between' THEN format('p_from %1$s, p_to %1$s', v_type) ELSE 'p_value ' || v_type END,
                      v_key,
-                     CASE WHEN v_kind = 'between'
-                          THEN format('RETURN QUERY SELECT * FROM %I.%I() r WHERE r.%I BETWEEN p_from AND p_to; RETURN;',
-                                      v_schema, 'jvr_rows__' || v_view, v_key)
-                          ELSE format('IF NOT %I.%I(p_value) THEN RETURN; END IF;', v_schema, 'jvr_utils__session_' || v_kind) END,
+                     CASE WHEN v_kind = 'between' THEN 'NULL;'
+                          WHEN v_kind IN ('emitent', 'client')
+                          THEN format('IF NOT %I.%I(p_value) THEN RETURN; END IF;', v_schema, 'jvr_utils__session_' || v_kind)
+                          ELSE format('IF %I.jvr_utils__current_manager_id() IS NULL THEN RETURN; END IF;', v_schema) END,
                      CASE WHEN v_kind = 'between' THEN 'BETWEEN p_from AND p_to' ELSE '= p_value' END);
       EXECUTE format('REVOKE ALL ON FUNCTION %I.%I FROM PUBLIC', v_schema, 'jvr_rows__' || v_view || '__' || v_key);
       FOREACH v_login IN ARRAY ARRAY['jvr_user', 'jvr_operator', 'wge_sfehxqn'] LOOP

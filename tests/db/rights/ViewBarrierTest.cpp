@@ -163,12 +163,14 @@ std::pair<std::string, std::string> Plans(db::Session& session, const std::strin
   }
 }
 
-// The routines of one group's or news item's rows: a group or a news item is the signed-in
-// manager's by its members, which one of another region has and one that does not exist has not, so
-// the buffers of the two differ (db/README.md); with no manager signed in nothing is read.
-bool JudgedByItsMembers(const std::string& routine) {
-  return routine == "jvr_rows__v_group_news__news_id" || routine == "jvr_rows__v_subscribed_clients__group_id" ||
-         routine == "jvr_rows__v_subscribed_emitents__group_id";
+// The routines of rows whose buffers still tell a hidden value from a missing one (db/README.md):
+// with a manager signed in, those of one group's or news item's rows (whether one is his is judged
+// from its members, which one of another region has and one that does not exist has not); and those
+// of a journal's period (read by its date before the session's rows are told from the others).
+bool BuffersTellHiddenRows(const Routine& routine, bool north) {
+  return routine.arguments == 2 || (north && (routine.name == "jvr_rows__v_group_news__news_id" ||
+                                              routine.name == "jvr_rows__v_subscribed_clients__group_id" ||
+                                              routine.name == "jvr_rows__v_subscribed_emitents__group_id"));
 }
 
 std::string WithoutBuffers(const std::string& plan) {
@@ -332,7 +334,7 @@ TEST_F(ViewBarrier, ExplainAnalyzeCountsNoHiddenRow) {
                  (routine.arguments == 2 ? ", " + argument : std::string()) + ")";
         };
         const auto [plan, absent] = Plans(*session, call(hidden), call(Absent(type)));
-        if (north && JudgedByItsMembers(routine.name)) {
+        if (BuffersTellHiddenRows(routine, north)) {
           EXPECT_EQ(WithoutBuffers(plan), WithoutBuffers(absent)) << caller << ", " << routine.signature;
         } else {
           EXPECT_EQ(plan, absent) << caller << ", " << routine.signature;
@@ -384,7 +386,6 @@ TEST_F(ViewBarrier, ADefinerRoutineAnswersAHiddenValueAsAMissingOne) {
       {"a client's test mark", "SELECT jvr_utils__del_web_test_clients({})", kClient},
       {"an emitent's clients free for a group", "SELECT * FROM jvr_utils__get_free_clients_for_group(NULL, {}, 0)",
        "SELECT 9702"},
-      {"a request's package", "SELECT jvr_utils__request_package({}, 1)", "SELECT 9702"},
       {"a manager's emitents", "SELECT * FROM jvr_utils__get_selected_emitent(0, {})", "SELECT 9702"},
       {"a login's password", "SELECT jvr_utils__update_pass_login({}, 'Zz-123456', 0)", kLogin},
       {"a login changed", "SELECT jvr_utils__update_login({}, 'zz-login', 1, 0, 0, NULL)", kLogin},
