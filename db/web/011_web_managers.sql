@@ -183,21 +183,28 @@ CREATE OR REPLACE VIEW v_jvr_allowed_emitent AS
       OR e.emitent_id_web IN (SELECT me.emitent_id_web FROM jvr_web_manager_emitent me
                                WHERE me.manager_id = (SELECT jvr_utils__current_manager_id()));
 
--- Whether an emitent is the regional session's, for the routines that must answer for an emitent
--- of another region as for one that does not exist: found among the session's manager's emitents,
--- the manager first, so that such an emitent costs what a missing one costs (no row of it is read;
--- the row comparison keeps the planner to the key that starts with the manager; the manager is
--- asked once, not once for each row compared). With no manager signed in, none is.
--- jvr_utils__session_client (081_webadmin_clients.sql) does the same for a client; the regional
--- rows' routines of one emitent's or client's rows ask them (195_regional_rows.sql).
-CREATE OR REPLACE FUNCTION jvr_utils__session_emitent(p_emitent_id integer) RETURNS boolean
+-- Whether an emitent or a client (p_of: 'emitent' or 'client') is the regional session's, for the
+-- routines that must answer for one of another region as for one that does not exist: looked for
+-- among the session's manager's emitents, the manager first, and a client under each of them
+-- (jvr_web_client_emitent_client, 081_webadmin_clients.sql), so that one of another region costs
+-- what a missing one costs: no row of it is read. The row comparisons keep the planner to the keys
+-- that start with the bound, and the manager is asked once, not once for each row compared. With no
+-- manager signed in, none is. The regional rows' routines of one emitent's or client's rows ask it
+-- too (195_regional_rows.sql).
+CREATE OR REPLACE FUNCTION jvr_utils__session_has(p_of text, p_id integer) RETURNS boolean
 LANGUAGE plpgsql STABLE SET search_path FROM CURRENT AS $$
 DECLARE
   v_manager integer := jvr_utils__current_manager_id();
 BEGIN
+  IF p_of = 'client' THEN
+    RETURN EXISTS (SELECT 1 FROM jvr_web_manager_emitent me
+                     JOIN jvr_web_client c ON (c.emitent_web_id, c.client_web_id) >= (me.emitent_id_web, p_id)
+                                          AND (c.emitent_web_id, c.client_web_id) <= (me.emitent_id_web, p_id)
+                    WHERE me.manager_id = v_manager);
+  END IF;
   RETURN EXISTS (SELECT 1 FROM jvr_web_manager_emitent me
-                  WHERE (me.manager_id, me.emitent_id_web) >= (v_manager, p_emitent_id)
-                    AND (me.manager_id, me.emitent_id_web) <= (v_manager, p_emitent_id));
+                  WHERE (me.manager_id, me.emitent_id_web) >= (v_manager, p_id)
+                    AND (me.manager_id, me.emitent_id_web) <= (v_manager, p_id));
 END
 $$;
 
@@ -210,11 +217,11 @@ $$;
 
 -- Refuses (42501) an emitent outside this session's emitents. For the regional login an emitent of
 -- another region and one that does not exist are refused alike, at the same cost
--- (jvr_utils__session_emitent).
+-- (jvr_utils__session_has).
 CREATE OR REPLACE FUNCTION jvr_utils__check_emitent(p_emitent_id integer) RETURNS void
 LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path FROM CURRENT AS $$
 BEGIN
-  IF session_user::text = 'wge_sfehxqn' AND NOT jvr_utils__session_emitent(p_emitent_id) THEN
+  IF session_user::text = 'wge_sfehxqn' AND NOT jvr_utils__session_has('emitent', p_emitent_id) THEN
     RAISE EXCEPTION 'The emitent % is not administered by this manager', p_emitent_id USING ERRCODE = '42501';
   END IF;
 END
@@ -223,12 +230,12 @@ $$;
 -- Refuses (42501) a client of an emitent outside this session's emitents; for the other logins an
 -- unknown client is P0002 (no data). The regional login is told the same of a client of another
 -- region and of one that does not exist, neither naming its emitent nor reading its row
--- (jvr_utils__session_client, 081_webadmin_clients.sql).
+-- (jvr_utils__session_has).
 CREATE OR REPLACE FUNCTION jvr_utils__check_client(p_client_id integer) RETURNS void
 LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path FROM CURRENT AS $$
 BEGIN
   IF session_user::text = 'wge_sfehxqn' THEN
-    IF NOT jvr_utils__session_client(p_client_id) THEN
+    IF NOT jvr_utils__session_has('client', p_client_id) THEN
       RAISE EXCEPTION 'The client % is not administered by this manager', p_client_id USING ERRCODE = '42501';
     END IF;
   ELSIF NOT EXISTS (SELECT 1 FROM jvr_web_client WHERE client_web_id = p_client_id) THEN

@@ -66,22 +66,8 @@ CREATE OR REPLACE VIEW v_jvr_web_clients WITH (security_barrier) AS
    WHERE c.emitent_web_id IN (SELECT a.emitent_id_web FROM v_jvr_allowed_emitent a)
    ORDER BY c.client_web_id;
 
--- Whether a client is the regional session's (as jvr_utils__session_emitent): looked for under each
--- of the manager's emitents by jvr_web_client_emitent_client, which the row comparison alone can
--- use, so that a client of another region is never read.
+-- The regional session's clients under each of its emitents (jvr_utils__session_has).
 CREATE INDEX IF NOT EXISTS jvr_web_client_emitent_client ON jvr_web_client (emitent_web_id, client_web_id);
-
-CREATE OR REPLACE FUNCTION jvr_utils__session_client(p_client_id integer) RETURNS boolean
-LANGUAGE plpgsql STABLE SET search_path FROM CURRENT AS $$
-DECLARE
-  v_manager integer := jvr_utils__current_manager_id();
-BEGIN
-  RETURN EXISTS (SELECT 1 FROM jvr_web_manager_emitent me
-                   JOIN jvr_web_client c ON (c.emitent_web_id, c.client_web_id) >= (me.emitent_id_web, p_client_id)
-                                        AND (c.emitent_web_id, c.client_web_id) <= (me.emitent_id_web, p_client_id)
-                  WHERE me.manager_id = v_manager);
-END
-$$;
 
 -- Refuses a row of one thing (p_what p_id, e.g. 'service point') for a change, given what the row
 -- belongs to as the row gave it (p_of: 'emitent' or 'client'; p_owner NULL: there is no such row):
@@ -91,8 +77,7 @@ CREATE OR REPLACE FUNCTION jvr_utils__check_row(p_what text, p_id integer, p_of 
 LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path FROM CURRENT AS $$
 BEGIN
   IF session_user::text = 'wge_sfehxqn' THEN
-    IF NOT (CASE p_of WHEN 'client' THEN jvr_utils__session_client(coalesce(p_owner, -1))
-                      ELSE jvr_utils__session_emitent(coalesce(p_owner, -1)) END) THEN
+    IF NOT jvr_utils__session_has(p_of, coalesce(p_owner, -1)) THEN
       RAISE EXCEPTION 'The % % is not administered by this manager', p_what, p_id USING ERRCODE = '42501';
     END IF;
   ELSIF p_owner IS NULL THEN

@@ -124,7 +124,7 @@ BEGIN
                      v_key,
                      CASE WHEN v_kind = 'between' THEN 'NULL;'
                           WHEN v_kind IN ('emitent', 'client')
-                          THEN format('IF NOT %I.%I(p_value) THEN RETURN; END IF;', v_schema, 'jvr_utils__session_' || v_kind)
+                          THEN format('IF NOT %I.jvr_utils__session_has(''''%s'''', p_value) THEN RETURN; END IF;', v_schema, v_kind)
                           ELSE format('IF %I.jvr_utils__current_manager_id() IS NULL THEN RETURN; END IF;', v_schema) END,
                      CASE WHEN v_kind = 'between' THEN 'BETWEEN p_from AND p_to' ELSE '= p_value' END);
       EXECUTE format('REVOKE ALL ON FUNCTION %I.%I FROM PUBLIC', v_schema, 'jvr_rows__' || v_view || '__' || v_key);
