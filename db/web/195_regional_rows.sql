@@ -14,9 +14,11 @@
 --     names a table;
 --   * jvr_rows__<view>__<column>(value), the same rows of one client, emitent, group or news item,
 --     for the windows' lists of one such thing: every login reads such a list through it, so the
---     regional login's list is found by the value and not by filtering all its rows, and the other
---     logins' plan is the view's own with the value; jvr_rows__<view>__<column>(from, to) likewise
---     gives the rows whose column lies between the two (both included), for the journals' periods.
+--     regional login's list is found by the value and not by filtering all its rows (an emitent or
+--     a client of another region is told from a missing one by nothing, jvr_utils__session_has),
+--     and the other logins' plan is the view's own with the value;
+--     jvr_rows__<view>__<column>(from, to) likewise gives the rows whose column lies between the
+--     two (both included), for the journals' periods.
 -- jvr_utils__regional_session() is fixed for a server session (its login never changes), so the
 -- planner folds it and never plans the other branch. A new such view is made so without a line of
 -- its own: the views are found from the catalog (every security barrier the regional login reads).
@@ -32,10 +34,12 @@ LANGUAGE sql STABLE SET search_path = pg_catalog, pg_temp AS $$
 $$;
 
 -- Makes the views p_views the regional login's way in to their rows (above), with the routines of
--- one thing's rows named by p_keys (view -> its columns: a column's name for the rows of one value,
--- {"between": column} for those of a period), and gives them their rights: the rows' view is the
--- owner's alone; only the regional login runs the routine of all its rows (the other logins' plans
--- never reach it); the windows' logins that read the view read its lists of one thing. Run at every
+-- one thing's rows named by p_keys (view -> its keys, each what it names and its column:
+-- {"emitent": column}, {"client": column}, {"group": column} or {"news": column} for the rows of one
+-- such thing, {"between": column} for those of a period), and gives them their rights: the rows'
+-- view is the owner's alone; only the regional login runs the routine of all its rows (the other
+-- logins' plans never reach it); the windows' logins that read the view read its lists of one
+-- thing. Run at every
 -- install after the views' own files made them again from their definitions and their grants. A
 -- view's rows read the rows of the other views made here that it names, so that a routine of the
 -- owner never goes through another one. A view whose columns changed since the last install (one
