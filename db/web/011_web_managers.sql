@@ -186,11 +186,11 @@ CREATE OR REPLACE VIEW v_jvr_allowed_emitent AS
 -- Whether an emitent or a client (p_of: 'emitent' or 'client') is the regional session's, for the
 -- routines that must answer for one of another region as for one that does not exist: looked for
 -- among the session's manager's emitents, the manager first, and a client under each of them
--- (jvr_web_client_emitent_client, 081_webadmin_clients.sql), so that one of another region costs
--- what a missing one costs: no row of it is read. The row comparisons keep the planner to the keys
--- that start with the bound, and the manager is asked once, not once for each row compared. With no
--- manager signed in, none is. The regional rows' routines of one emitent's or client's rows ask it
--- too (195_regional_rows.sql).
+-- (jvr_web_client_bound, 081_webadmin_clients.sql), so that one of another region costs what a
+-- missing one costs: no row of it is read. The row comparison and the pair keep the planner to the
+-- keys that start with the bound, and the manager is asked once, not once for each row compared.
+-- With no manager signed in, none is. The regional rows' routines of one emitent's or client's rows
+-- ask it too (195_regional_rows.sql).
 CREATE OR REPLACE FUNCTION jvr_utils__session_has(p_of text, p_id integer) RETURNS boolean
 LANGUAGE plpgsql STABLE SET search_path FROM CURRENT AS $$
 DECLARE
@@ -198,8 +198,7 @@ DECLARE
 BEGIN
   IF p_of = 'client' THEN
     RETURN EXISTS (SELECT 1 FROM jvr_web_manager_emitent me
-                     JOIN jvr_web_client c ON (c.emitent_web_id, c.client_web_id) >= (me.emitent_id_web, p_id)
-                                          AND (c.emitent_web_id, c.client_web_id) <= (me.emitent_id_web, p_id)
+                     JOIN jvr_web_client c ON ARRAY[c.emitent_web_id, c.client_web_id] = ARRAY[me.emitent_id_web, p_id]
                     WHERE me.manager_id = v_manager);
   END IF;
   RETURN EXISTS (SELECT 1 FROM jvr_web_manager_emitent me

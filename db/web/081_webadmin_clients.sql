@@ -66,8 +66,9 @@ CREATE OR REPLACE VIEW v_jvr_web_clients WITH (security_barrier) AS
    WHERE c.emitent_web_id IN (SELECT a.emitent_id_web FROM v_jvr_allowed_emitent a)
    ORDER BY c.client_web_id;
 
--- The regional session's clients under each of its emitents (jvr_utils__session_has).
-CREATE INDEX IF NOT EXISTS jvr_web_client_emitent_client ON jvr_web_client (emitent_web_id, client_web_id);
+-- The regional session's clients under each of its emitents (jvr_utils__session_has): the pair, which
+-- no other key of the table can answer, so that no plan finds a client by its id alone.
+CREATE INDEX IF NOT EXISTS jvr_web_client_bound ON jvr_web_client ((ARRAY[emitent_web_id, client_web_id]));
 
 -- Refuses a row of one thing (p_what p_id, e.g. 'service point') for a change, given what the row
 -- belongs to as the row gave it (p_of: 'emitent' or 'client'; p_owner NULL: there is no such row):
