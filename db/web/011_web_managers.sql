@@ -174,14 +174,13 @@ $$;
 -- The emitents this session may administer: all of them, but for wge_sfehxqn those of the manager
 -- proven in the session. Only the owner reads it, inside the views and routines that keep to these
 -- emitents; each view that a login reads and that hides rows by it is a security barrier, so that no
--- condition of the caller runs on a row it hides. The manager is asked once a statement (a
--- subquery of its own), not once for each row a view asks about.
+-- condition of the caller runs on a row it hides.
 CREATE OR REPLACE VIEW v_jvr_allowed_emitent AS
   SELECT e.emitent_id_web
     FROM jvr_emitent e
    WHERE session_user::text <> 'wge_sfehxqn'
       OR e.emitent_id_web IN (SELECT me.emitent_id_web FROM jvr_web_manager_emitent me
-                               WHERE me.manager_id = (SELECT jvr_utils__current_manager_id()));
+                               WHERE me.manager_id = jvr_utils__current_manager_id());
 
 -- Whether an emitent or a client (p_of: 'emitent' or 'client') is the regional session's, for the
 -- routines that must answer for one of another region as for one that does not exist: looked for
