@@ -53,6 +53,7 @@ void TdmMain::MakeDataSets() {
                              Decoded(row.Value("EMITENT_NAME"))));
   });
 
+  // jvr_rows__v_jvr_pos__emitent_id: made by db/web/195_regional_rows.sql from its key list.
   // EMITENT_CAPTION: "[number with four digits, filial] name" (name with its escapes).
   oqEmitentPos = MakeQuery(owner, "oqEmitentPos",
                            "SELECT DISTINCT coalesce(e.isvisible, 0) AS isvisible, e.emitent_name, e.emitent_number AS "
@@ -69,6 +70,7 @@ void TdmMain::MakeDataSets() {
   oqManager =
       MakeQuery(owner, "oqManager", "SELECT * FROM &shema.v_wge_sfehxqn", "manager_name, manager_id", "MANAGER_ID");
 
+  // jvr_rows__v_jvr_poses__emitent_id: made by db/web/195_regional_rows.sql from its key list.
   oquPOSes = MakeQuery(owner, "oquPOSes",
                        "SELECT * FROM &shema.jvr_rows__v_jvr_poses__emitent_id(CAST(:emitent_id AS integer))",
                        "emitent_number, filial_number, pos_number", "POS_NUM_WEB");
@@ -81,6 +83,7 @@ void TdmMain::MakeDataSets() {
   oquPOSes->AddDecodedField("POS_NAME");
 
   // The names in the language of the program's texts (lang_id, set with the session), else as stored.
+  // jvr_rows__v_jvr_trntypes__emitent_id: made by db/web/195_regional_rows.sql from its key list.
   oquTrnTypes = MakeQuery(owner, "oquTrnTypes",
                           "SELECT * FROM (SELECT t.emitent_id, t.trntype_number, &shema.jvr_utils__trans_text("
                           "t.trntype_name, CAST(:lang_id AS integer), 1) AS trntype_name, t.isvisible, t.mark\n"
@@ -88,6 +91,7 @@ void TdmMain::MakeDataSets() {
                           "trntype_number", "TRNTYPE_NUMBER");
   oquTrnTypes->AddDecodedField("TRNTYPE_NAME", "ANSI");
 
+  // jvr_rows__v_jvr_card_holder__wbc_id: made by db/web/195_regional_rows.sql from its key list.
   oquHoldersForLogin =
       MakeQuery(owner, "oquHoldersForLogin",
                 "SELECT * FROM &shema.jvr_rows__v_jvr_card_holder__wbc_id(CAST(:P_CLIENT_ID AS integer)) "
@@ -95,6 +99,7 @@ void TdmMain::MakeDataSets() {
                 "card_holder_name", "CARD_HOLDER_ID");
   oquHoldersForLogin->AddDecodedField("CARD_HOLDER_NAME");
 
+  // jvr_rows__v_jvr_web_client_logins__wbc_id: made by db/web/195_regional_rows.sql from its key list.
   // ID and WBL_LOGIN are the names the login dialogs read the current login by.
   qryLogins = MakeQuery(owner, "qryLogins",
                         "SELECT l.*, l.wbl_id AS id, l.wbl_login_md5 AS wbl_login "
@@ -102,6 +107,7 @@ void TdmMain::MakeDataSets() {
                         "wbl_login_md5", "WBL_ID");
   qryLogins->AddDecodedField("CARD_HOLDER_NAME");
 
+  // jvr_rows__v_jvr_web_visit_journals__wbc_id: made by db/web/195_regional_rows.sql from its key list.
   qryJournal =
       MakeQuery(owner, "qryJournal",
                 "SELECT j.wj_id, j.login_id, j.wbc_id, j.wbl_login_md5, j.visit_date, j.operation_type, "
@@ -114,6 +120,7 @@ void TdmMain::MakeDataSets() {
   qryJournal->AddDecodedField("OPERATION_NAME");
   qryJournal->AddDecodedField("WJ_COMMENT");
 
+  // jvr_rows__v_jvr_web_describes__wbc_id: made by db/web/195_regional_rows.sql from its key list.
   oqDescribes = MakeQuery(owner, "oqDescribes",
                           "SELECT * FROM &shema.jvr_rows__v_jvr_web_describes__wbc_id(CAST(:wbc_id AS integer))",
                           "wbd_date_end DESC", "WBD_ID");

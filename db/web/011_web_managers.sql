@@ -146,6 +146,15 @@ BEGIN
 END
 $$;
 
+-- Whether this server session is the regional login's (db/web/195_regional_rows.sql). Immutable on purpose: a server session's
+-- login is fixed, so each plan keeps only the branch of its own login.
+CREATE OR REPLACE FUNCTION jvr_utils__regional_session() RETURNS boolean
+LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
+BEGIN
+  RETURN session_user::text = 'wge_sfehxqn';
+END
+$$;
+
 -- When this server session started, as the superuser's routine tells it (db/superuser/own_session.sql:
 -- the server shows another login's session start to no owner). It reads the session's own entry
 -- alone: the rows of the lists that keep to a manager's emitents ask for it row by row, and the
@@ -174,6 +183,30 @@ CREATE OR REPLACE VIEW v_jvr_allowed_emitent AS
       OR e.emitent_id_web IN (SELECT me.emitent_id_web FROM jvr_web_manager_emitent me
                                WHERE me.manager_id = jvr_utils__current_manager_id());
 
+-- Whether an emitent or a client (p_of: 'emitent' or 'client') is the regional session's, for the
+-- routines that must answer for one of another region as for one that does not exist: looked for
+-- among the session's manager's emitents, the manager first, and a client under each of them
+-- (jvr_web_client_bound, 081_webadmin_clients.sql), so that one of another region costs what a
+-- missing one costs: no row of it is read. The row comparison and the pair keep the planner to the
+-- keys that start with the bound, and the manager is asked once, not once for each row compared.
+-- With no manager signed in, none is. The regional rows' routines of one emitent's or client's rows
+-- ask it too (195_regional_rows.sql).
+CREATE OR REPLACE FUNCTION jvr_utils__session_has(p_of text, p_id integer) RETURNS boolean
+LANGUAGE plpgsql STABLE SET search_path FROM CURRENT AS $$
+DECLARE
+  v_manager integer := jvr_utils__current_manager_id();
+BEGIN
+  IF p_of = 'client' THEN
+    RETURN EXISTS (SELECT 1 FROM jvr_web_manager_emitent me
+                     JOIN jvr_web_client c ON ARRAY[c.emitent_web_id, c.client_web_id] = ARRAY[me.emitent_id_web, p_id]
+                    WHERE me.manager_id = v_manager);
+  END IF;
+  RETURN EXISTS (SELECT 1 FROM jvr_web_manager_emitent me
+                  WHERE (me.manager_id, me.emitent_id_web) >= (v_manager, p_id)
+                    AND (me.manager_id, me.emitent_id_web) <= (v_manager, p_id));
+END
+$$;
+
 -- Whether an emitent is one of this session's emitents. Not inlined (its own path), so that a
 -- routine that asks it for the one row it found pays nothing for the rows it did not find.
 CREATE OR REPLACE FUNCTION jvr_utils__emitent_allowed(p_emitent_id integer) RETURNS boolean
@@ -181,29 +214,32 @@ LANGUAGE sql STABLE SET search_path FROM CURRENT AS $$
   SELECT EXISTS (SELECT 1 FROM v_jvr_allowed_emitent a WHERE a.emitent_id_web = p_emitent_id)
 $$;
 
--- Refuses (42501) an emitent outside this session's emitents.
+-- Refuses (42501) an emitent outside this session's emitents. For the regional login an emitent of
+-- another region and one that does not exist are refused alike, at the same cost
+-- (jvr_utils__session_has).
 CREATE OR REPLACE FUNCTION jvr_utils__check_emitent(p_emitent_id integer) RETURNS void
 LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path FROM CURRENT AS $$
 BEGIN
-  IF session_user::text = 'wge_sfehxqn'
-     AND NOT EXISTS (SELECT 1 FROM v_jvr_allowed_emitent WHERE emitent_id_web = p_emitent_id) THEN
+  IF session_user::text = 'wge_sfehxqn' AND NOT jvr_utils__session_has('emitent', p_emitent_id) THEN
     RAISE EXCEPTION 'The emitent % is not administered by this manager', p_emitent_id USING ERRCODE = '42501';
   END IF;
 END
 $$;
 
--- Refuses (42501) a client of an emitent outside this session's emitents; an unknown client is
--- P0002 (no data).
+-- Refuses (42501) a client of an emitent outside this session's emitents; for the other logins an
+-- unknown client is P0002 (no data). The regional login is told the same of a client of another
+-- region and of one that does not exist, neither naming its emitent nor reading its row
+-- (jvr_utils__session_has).
 CREATE OR REPLACE FUNCTION jvr_utils__check_client(p_client_id integer) RETURNS void
 LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path FROM CURRENT AS $$
-DECLARE
-  v_emitent integer;
 BEGIN
-  SELECT emitent_web_id INTO v_emitent FROM jvr_web_client WHERE client_web_id = p_client_id;
-  IF NOT FOUND THEN
+  IF session_user::text = 'wge_sfehxqn' THEN
+    IF NOT jvr_utils__session_has('client', p_client_id) THEN
+      RAISE EXCEPTION 'The client % is not administered by this manager', p_client_id USING ERRCODE = '42501';
+    END IF;
+  ELSIF NOT EXISTS (SELECT 1 FROM jvr_web_client WHERE client_web_id = p_client_id) THEN
     RAISE EXCEPTION 'client % does not exist', p_client_id USING ERRCODE = 'P0002';
   END IF;
-  PERFORM jvr_utils__check_emitent(v_emitent);
 END
 $$;
 

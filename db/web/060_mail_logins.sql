@@ -131,6 +131,10 @@ CREATE OR REPLACE FUNCTION jvr_utils__update_pass_login(
   p_jvr_id integer, p_jvr_password varchar, p_is_temp_password integer) RETURNS void
 LANGUAGE plpgsql AS $$
 BEGIN
+  -- The regional login is refused a login of another region as one that does not exist.
+  IF session_user::text = 'wge_sfehxqn' THEN
+    PERFORM jvr_utils__check_login(p_jvr_id);
+  END IF;
   IF p_jvr_password IS NULL OR p_jvr_password = '' THEN
     RAISE EXCEPTION 'the password of login % is empty', p_jvr_id USING ERRCODE = '23502';
   END IF;
@@ -243,6 +247,10 @@ CREATE OR REPLACE FUNCTION jvr_utils__upd_status(
   p_client_id integer, p_login_id integer, p_address text) RETURNS void
 LANGUAGE plpgsql AS $$
 BEGIN
+  -- The regional login is refused a client of another region as one that does not exist.
+  IF session_user::text = 'wge_sfehxqn' THEN
+    PERFORM jvr_utils__check_client(p_client_id);
+  END IF;
   INSERT INTO jvr_web_mail_result (client_web_id, login_key, result_code, address)
   VALUES (p_client_id, p_login_id, 0, coalesce(p_address, ''));
   IF p_login_id IS NULL THEN
@@ -264,6 +272,9 @@ CREATE OR REPLACE FUNCTION jvr_utils__upd_error_mail(
   p_code_err integer, p_client_id integer, p_login_id integer, p_address text) RETURNS void
 LANGUAGE plpgsql AS $$
 BEGIN
+  IF session_user::text = 'wge_sfehxqn' THEN
+    PERFORM jvr_utils__check_client(p_client_id);
+  END IF;
   INSERT INTO jvr_web_mail_result (client_web_id, login_key, result_code, address)
   VALUES (p_client_id, p_login_id, coalesce(p_code_err, 0), coalesce(p_address, ''));
   UPDATE jvr_web_mail_letter

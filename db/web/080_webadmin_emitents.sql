@@ -16,7 +16,8 @@ SELECT jvr_utils__add_columns('jvr_emitent', $c$
   billing_vat double precision$c$);
 
 -- The emitent list: all emitents of the session (p_all_emitent = 1), or those of the manager
--- p_manager_id, by emitent and filial number. The proxy password only for the logins that read
+-- p_manager_id (for the regional login only the signed-in one's: another manager's emitents are not
+-- read), by emitent and filial number. The proxy password only for the logins that read
 -- secrets (010_exchange_params.sql).
 CREATE OR REPLACE FUNCTION jvr_utils__get_selected_emitent(p_all_emitent integer, p_manager_id integer)
 RETURNS TABLE (emitent_id_web integer, emitent_number integer, filial_number integer, emitent_name varchar,
@@ -37,7 +38,9 @@ LANGUAGE sql STABLE SECURITY DEFINER SET search_path FROM CURRENT AS $$
    WHERE e.emitent_id_web IN (SELECT a.emitent_id_web FROM v_jvr_allowed_emitent a)
      AND (coalesce(p_all_emitent, 0) = 1
           OR e.emitent_id_web IN (SELECT me.emitent_id_web FROM jvr_web_manager_emitent me
-                                   WHERE me.manager_id = p_manager_id))
+                                   WHERE me.manager_id = p_manager_id
+                                     AND (session_user::text <> 'wge_sfehxqn'
+                                          OR p_manager_id = jvr_utils__current_manager_id())))
    ORDER BY e.emitent_number, e.filial_number
 $$;
 
@@ -88,7 +91,8 @@ CREATE OR REPLACE VIEW v_jvr_pos WITH (security_barrier) AS
 CREATE OR REPLACE FUNCTION jvr_utils__check_emitent_exists(p_emitent_id integer) RETURNS void
 LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path FROM CURRENT AS $$
 BEGIN
-  IF NOT EXISTS (SELECT 1 FROM jvr_emitent WHERE emitent_id_web = p_emitent_id) THEN
+  -- The regional login: refused one of another region and one that does not exist alike.
+  IF session_user::text <> 'wge_sfehxqn' AND NOT EXISTS (SELECT 1 FROM jvr_emitent WHERE emitent_id_web = p_emitent_id) THEN
     RAISE EXCEPTION 'emitent % does not exist', p_emitent_id USING ERRCODE = 'P0002';
   END IF;
   PERFORM jvr_utils__check_emitent(p_emitent_id);

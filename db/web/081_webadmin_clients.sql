@@ -66,6 +66,27 @@ CREATE OR REPLACE VIEW v_jvr_web_clients WITH (security_barrier) AS
    WHERE c.emitent_web_id IN (SELECT a.emitent_id_web FROM v_jvr_allowed_emitent a)
    ORDER BY c.client_web_id;
 
+-- The regional session's clients under each of its emitents (jvr_utils__session_has): the pair, which
+-- no other key of the table can answer, so that no plan finds a client by its id alone.
+CREATE INDEX IF NOT EXISTS jvr_web_client_bound ON jvr_web_client ((ARRAY[emitent_web_id, client_web_id]));
+
+-- Refuses a row of one thing (p_what p_id, e.g. 'service point') for a change, given what the row
+-- belongs to as the row gave it (p_of: 'emitent' or 'client'; p_owner NULL: there is no such row):
+-- P0002 when there is none, 42501 when it is not the session's. The regional login is refused one
+-- of another region and one that does not exist alike, in words that name nothing the row holds.
+CREATE OR REPLACE FUNCTION jvr_utils__check_row(p_what text, p_id integer, p_of text, p_owner integer) RETURNS void
+LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path FROM CURRENT AS $$
+BEGIN
+  IF session_user::text = 'wge_sfehxqn' THEN
+    IF NOT jvr_utils__session_has(p_of, coalesce(p_owner, -1)) THEN
+      RAISE EXCEPTION 'The % % is not administered by this manager', p_what, p_id USING ERRCODE = '42501';
+    END IF;
+  ELSIF p_owner IS NULL THEN
+    RAISE EXCEPTION '% % does not exist', p_what, p_id USING ERRCODE = 'P0002';
+  END IF;
+END
+$$;
+
 -- 1 for a non-zero flag, 0 for zero; NULL stays NULL.
 CREATE OR REPLACE FUNCTION jvr_utils__flag(p_value integer) RETURNS smallint
 LANGUAGE sql IMMUTABLE AS $$ SELECT CASE WHEN p_value IS NULL THEN NULL WHEN p_value <> 0 THEN 1 ELSE 0 END::smallint $$;
@@ -188,10 +209,7 @@ DECLARE
   v_client integer;
 BEGIN
   SELECT client_web_id INTO v_client FROM jvr_web_describe WHERE wbd_id = p_describe_id;
-  IF NOT FOUND THEN
-    RAISE EXCEPTION 'subscription % does not exist', p_describe_id USING ERRCODE = 'P0002';
-  END IF;
-  PERFORM jvr_utils__check_client(v_client);
+  PERFORM jvr_utils__check_row('subscription', p_describe_id, 'client', v_client);
 END
 $$;
 

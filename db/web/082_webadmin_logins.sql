@@ -79,16 +79,15 @@ END
 $$;
 
 -- A login of the session's clients, for a change; P0002 when it does not exist. Returns its client.
+-- The regional login is refused (42501) a login of another region and one that does not exist
+-- alike (jvr_utils__check_row).
 CREATE OR REPLACE FUNCTION jvr_utils__check_login(p_login_id integer) RETURNS integer
 LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path FROM CURRENT AS $$
 DECLARE
   v_client integer;
 BEGIN
   SELECT client_web_id INTO v_client FROM jvr_web_login WHERE wbl_id = p_login_id;
-  IF NOT FOUND THEN
-    RAISE EXCEPTION 'login % does not exist', p_login_id USING ERRCODE = 'P0002';
-  END IF;
-  PERFORM jvr_utils__check_client(v_client);
+  PERFORM jvr_utils__check_row('login', p_login_id, 'client', v_client);
   RETURN v_client;
 END
 $$;

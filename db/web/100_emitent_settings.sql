@@ -204,10 +204,7 @@ DECLARE
   v jvr_web_service%ROWTYPE;
 BEGIN
   SELECT * INTO v FROM jvr_web_service WHERE service_id_web = p_service_id_web;
-  IF NOT FOUND THEN
-    RAISE EXCEPTION 'service % does not exist', p_service_id_web USING ERRCODE = 'P0002';
-  END IF;
-  PERFORM jvr_utils__check_emitent(v.emitent_web_id);
+  PERFORM jvr_utils__check_row('service', p_service_id_web, 'emitent', v.emitent_web_id);
   RETURN v;
 END
 $$;

@@ -27,10 +27,7 @@ BEGIN
     RAISE EXCEPTION 'a point''s name and address hold at most 1530 stored characters' USING ERRCODE = '22001';
   END IF;
   SELECT emitent_web_id_owner INTO v_emitent FROM jvr_web_pos WHERE pos_web_id = p_pos_web_id;
-  IF NOT FOUND THEN
-    RAISE EXCEPTION 'service point % does not exist', p_pos_web_id USING ERRCODE = 'P0002';
-  END IF;
-  PERFORM jvr_utils__check_emitent(v_emitent);
+  PERFORM jvr_utils__check_row('service point', p_pos_web_id, 'emitent', v_emitent);
   UPDATE jvr_web_pos SET pos_name = p_pos_name, pos_address = p_pos_address, isvisible = p_isvisible,
                          isupdate = p_isupdate
    WHERE pos_web_id = p_pos_web_id;

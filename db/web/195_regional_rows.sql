@@ -14,31 +14,38 @@
 --     names a table;
 --   * jvr_rows__<view>__<column>(value), the same rows of one client, emitent, group or news item,
 --     for the windows' lists of one such thing: every login reads such a list through it, so the
---     regional login's list is found by the value and not by filtering all its rows, and the other
---     logins' plan is the view's own with the value; jvr_rows__<view>__<column>(from, to) likewise
---     gives the rows whose column lies between the two (both included), for the journals' periods.
+--     regional login's list is found by the value and not by filtering all its rows (an emitent or
+--     a client of another region is told from a missing one by nothing, jvr_utils__session_has),
+--     and the other logins' plan is the view's own with the value;
+--     jvr_rows__<view>__<column>(from, to) likewise gives the rows whose column lies between the
+--     two (both included), for the journals' periods.
 -- jvr_utils__regional_session() is fixed for a server session (its login never changes), so the
 -- planner folds it and never plans the other branch. A new such view is made so without a line of
 -- its own: the views are found from the catalog (every security barrier the regional login reads).
 SELECT set_config('search_path', format('%I, oracle, public, pg_temp', current_schema()), true);
 
--- Whether this server session is the regional login's. Immutable on purpose: a server session's
--- login is fixed, so each plan keeps only the branch of its own login.
-CREATE OR REPLACE FUNCTION jvr_utils__regional_session() RETURNS boolean
-LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
-BEGIN
-  RETURN session_user::text = 'wge_sfehxqn';
-END
+-- A relation's columns in order, with their types and collations, as one text.
+CREATE OR REPLACE FUNCTION jvr_utils__regional_columns(p_relation regclass) RETURNS text
+LANGUAGE sql STABLE SET search_path = pg_catalog, pg_temp AS $$
+  SELECT string_agg(format('%I %s %s', a.attname, format_type(a.atttypid, a.atttypmod), a.attcollation), ', '
+                    ORDER BY a.attnum)
+    FROM pg_attribute a
+   WHERE a.attrelid = p_relation AND a.attnum > 0 AND NOT a.attisdropped
 $$;
 
 -- Makes the views p_views the regional login's way in to their rows (above), with the routines of
--- one thing's rows named by p_keys (view -> its columns: a column's name for the rows of one value,
--- {"between": column} for those of a period), and gives them their rights: the rows' view is the
--- owner's alone; only the regional login runs the routine of all its rows (the other logins' plans
--- never reach it); the windows' logins that read the view read its lists of one thing. Run at every
+-- one thing's rows named by p_keys (view -> its keys, each what it names and its column:
+-- {"emitent": column}, {"client": column}, {"group": column} or {"news": column} for the rows of one
+-- such thing, {"between": column} for those of a period), and gives them their rights: the rows'
+-- view is the owner's alone; only the regional login runs the routine of all its rows (the other
+-- logins' plans never reach it); the windows' logins that read the view read its lists of one
+-- thing. Run at every
 -- install after the views' own files made them again from their definitions and their grants. A
 -- view's rows read the rows of the other views made here that it names, so that a routine of the
--- owner never goes through another one.
+-- owner never goes through another one. A view whose columns changed since the last install (one
+-- dropped, renamed or retyped, as a file that drops and makes its view again does) has its rows'
+-- view and everything made from it made anew; a key that names no column of its view, or a view
+-- that is not made here, stops the install with its name.
 CREATE OR REPLACE FUNCTION jvr_utils__make_regional_rows(p_views text[], p_keys jsonb) RETURNS void
 LANGUAGE plpgsql AS $$
 DECLARE
@@ -48,11 +55,36 @@ DECLARE
   v_def text;
   v_pass integer;
   v_key text;
-  v_between boolean;
+  v_kind text;
   v_type text;
   v_login text;
   v_grantee text;
 BEGIN
+  FOR v_view, v_kind, v_key IN SELECT k.key, m.key, m.value #>> '{}'
+                                 FROM pg_catalog.jsonb_each(p_keys) k, pg_catalog.jsonb_array_elements(k.value) e,
+                                      pg_catalog.jsonb_each(CASE WHEN pg_catalog.jsonb_typeof(e) = 'object' THEN e
+                                                                 ELSE pg_catalog.jsonb_build_object('column', e) END) m LOOP
+    IF NOT v_view = ANY (p_views) THEN
+      RAISE EXCEPTION 'regional rows: the keys of % name no view the regional login reads', v_view;
+    END IF;
+    IF NOT EXISTS (SELECT 1 FROM pg_catalog.pg_attribute a
+                    WHERE a.attrelid = format('%I.%I', v_schema, v_view)::regclass AND a.attname = v_key
+                      AND a.attnum > 0 AND NOT a.attisdropped) THEN
+      RAISE EXCEPTION 'regional rows: the key % names no column of %', v_key, v_view;
+    END IF;
+    IF v_kind NOT IN ('between', 'emitent', 'client', 'group', 'news') THEN
+      RAISE EXCEPTION 'regional rows: the key % of % names a %, not an emitent, a client, a group, a news item or a period ("between")',
+        v_key, v_view, v_kind;
+    END IF;
+  END LOOP;
+  -- The rows' views made from an earlier definition: CREATE OR REPLACE may only add columns.
+  FOREACH v_view IN ARRAY p_views LOOP
+    IF pg_catalog.to_regclass(format('%I.%I', v_schema, v_view || '__rows')) IS NOT NULL
+       AND jvr_utils__regional_columns(format('%I.%I', v_schema, v_view)::regclass)
+           IS DISTINCT FROM jvr_utils__regional_columns(format('%I.%I', v_schema, v_view || '__rows')::regclass) THEN
+      EXECUTE format('DROP VIEW %I.%I CASCADE', v_schema, v_view || '__rows');
+    END IF;
+  END LOOP;
   -- First every view's rows as its definition reads them, then (all of them made) reading the rows
   -- of the others.
   FOR v_pass IN 1 .. 2 LOOP
@@ -73,16 +105,32 @@ BEGIN
                    v_schema, 'jvr_rows__' || v_view, v_view || '__rows');
     EXECUTE format('REVOKE ALL ON FUNCTION %I.%I() FROM PUBLIC', v_schema, 'jvr_rows__' || v_view);
     EXECUTE format('GRANT EXECUTE ON FUNCTION %I.%I() TO wge_sfehxqn', v_schema, 'jvr_rows__' || v_view);
-    FOR v_key, v_between IN SELECT coalesce(k ->> 'between', k #>> '{}'), pg_catalog.jsonb_typeof(k) = 'object'
-                              FROM pg_catalog.jsonb_array_elements(coalesce(p_keys -> v_view, '[]')) k LOOP
+    FOR v_kind, v_key IN SELECT m.key, m.value #>> '{}'
+                           FROM pg_catalog.jsonb_array_elements(coalesce(p_keys -> v_view, '[]')) k,
+                                pg_catalog.jsonb_each(k) m LOOP
       SELECT pg_catalog.format_type(a.atttypid, a.atttypmod) INTO v_type FROM pg_catalog.pg_attribute a
        WHERE a.attrelid = format('%I.%I', v_schema, v_view)::regclass AND a.attname = v_key;
+      -- The regional session's rows of an emitent or a client only when it is the session's (found
+      -- by the bound first), so that a hidden one costs what a missing one costs; of a group or a
+      -- news item none with no manager signed in (whether one is his is judged from its members),
+      -- of a period as the view's plan finds them (db/README.md). The other logins' as the view's
+      -- own plan finds them.
       EXECUTE format($f$CREATE OR REPLACE FUNCTION %1$I.%2$I(%4$s) RETURNS SETOF %1$I.%3$I
                         LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = %1$I, oracle, public, pg_temp
-                        AS 'BEGIN RETURN QUERY SELECT * FROM %1$I.%3$I r WHERE r.%5$I %6$s; END'$f$,
+                        AS 'BEGIN
+                              IF %1$I.jvr_utils__regional_session() THEN
+                                %6$s
+                              END IF;
+                              RETURN QUERY SELECT * FROM %1$I.%3$I r WHERE r.%5$I %7$s;
+                            END'$f$,
                      v_schema, 'jvr_rows__' || v_view || '__' || v_key, v_view || '__rows',
-                     CASE WHEN v_between THEN format('p_from %1$s, p_to %1$s', v_type) ELSE 'p_value ' || v_type END,
-                     v_key, CASE WHEN v_between THEN 'BETWEEN p_from AND p_to' ELSE '= p_value' END);
+                     CASE WHEN v_kind = 'between' THEN format('p_from %1$s, p_to %1$s', v_type) ELSE 'p_value ' || v_type END,
+                     v_key,
+                     CASE WHEN v_kind = 'between' THEN 'NULL;'
+                          WHEN v_kind IN ('emitent', 'client')
+                          THEN format('IF NOT %I.jvr_utils__session_has(''''%s'''', p_value) THEN RETURN; END IF;', v_schema, v_kind)
+                          ELSE format('IF %I.jvr_utils__current_manager_id() IS NULL THEN RETURN; END IF;', v_schema) END,
+                     CASE WHEN v_kind = 'between' THEN 'BETWEEN p_from AND p_to' ELSE '= p_value' END);
       EXECUTE format('REVOKE ALL ON FUNCTION %I.%I FROM PUBLIC', v_schema, 'jvr_rows__' || v_view || '__' || v_key);
       FOREACH v_login IN ARRAY ARRAY['jvr_user', 'jvr_operator', 'wge_sfehxqn'] LOOP
         IF EXISTS (SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = v_login)
@@ -116,14 +164,19 @@ DO $$
 DECLARE
   v_schema text := current_schema();
   -- The lists of one thing the windows read, by the column that names it.
-  v_keys jsonb := '{"v_jvr_web_clients": ["wbc_emitent_id", "wbc_id"], "v_jvr_web_client_logins": ["wbc_id"],
-                    "v_jvr_card_holder": ["wbc_id"], "v_jvr_web_visit_journals": ["wbc_id"],
-                    "v_jvr_web_describes": ["wbc_id"], "v_jvr_max_limits_client": ["client_web_id"],
-                    "v_jvr_max_limits_emitent": ["emitent_id_web"], "v_subscribed_clients": ["group_id"],
-                    "v_subscribed_emitents": ["group_id"], "v_group_news": ["news_id"],
-                    "v_jvr_poses": ["emitent_id"], "v_jvr_trntypes": ["emitent_id"], "v_jvr_pos": ["emitent_id"],
-                    "v_jvr_dr_request": ["wbc_emitent_id"], "v_jvr_dd_request": ["wbc_emitent_id"],
-                    "v_jvr_oil_request": ["wbc_emitent_id"], "v_jvr_onl_limit_card_request": ["wbc_emitent_id"],
+  -- The lists of one thing the windows read, by the column that names it and what it names (an
+  -- emitent, a client, a group or a news item), or of a period ("between").
+  v_keys jsonb := '{"v_jvr_web_clients": [{"emitent": "wbc_emitent_id"}, {"client": "wbc_id"}],
+                    "v_jvr_web_client_logins": [{"client": "wbc_id"}], "v_jvr_card_holder": [{"client": "wbc_id"}],
+                    "v_jvr_web_visit_journals": [{"client": "wbc_id"}], "v_jvr_web_describes": [{"client": "wbc_id"}],
+                    "v_jvr_max_limits_client": [{"client": "client_web_id"}],
+                    "v_jvr_max_limits_emitent": [{"emitent": "emitent_id_web"}],
+                    "v_subscribed_clients": [{"group": "group_id"}], "v_subscribed_emitents": [{"group": "group_id"}],
+                    "v_group_news": [{"news": "news_id"}], "v_jvr_poses": [{"emitent": "emitent_id"}],
+                    "v_jvr_trntypes": [{"emitent": "emitent_id"}], "v_jvr_pos": [{"emitent": "emitent_id"}],
+                    "v_jvr_dr_request": [{"emitent": "wbc_emitent_id"}], "v_jvr_dd_request": [{"emitent": "wbc_emitent_id"}],
+                    "v_jvr_oil_request": [{"emitent": "wbc_emitent_id"}],
+                    "v_jvr_onl_limit_card_request": [{"emitent": "wbc_emitent_id"}],
                     "v_jvr_events_journal": [{"between": "journal_date"}],
                     "v_jvr_feedback_msg": [{"between": "message_date"}]}';
   v_views text[];

@@ -54,6 +54,7 @@ TfmLoginAdd::TfmLoginAdd(QWidget* owner, const QString& schema, db::Session* ses
   setObjectName("fmLoginAdd");
   oquHoldersForLogin = new data::DataSet(this);
   oquHoldersForLogin->setObjectName("oquHoldersForLogin");
+  // jvr_rows__v_jvr_card_holder__wbc_id: made by db/web/195_regional_rows.sql from its key list.
   // The client's holders in the given schema (a plain identifier), else on the session's search path.
   oquHoldersForLogin->SetSql(QString("select card_holder_id, card_holder_name "
                                      "from %1jvr_rows__v_jvr_card_holder__wbc_id(CAST(:P_CLIENT_ID AS integer)) "

@@ -10,6 +10,7 @@
 namespace jvr::webadmin {
 namespace {
 
+// The jvr_rows__<view>__<column> routines: made by db/web/195_regional_rows.sql from its key list.
 constexpr const char* kLoginsSql =
     "SELECT wl.wbl_id, wl.wbl_login_md5 AS lgn,"
     " coalesce(wl.default_password, wc.wbc_id::varchar || wl.wbl_login_md5) AS pwd,"

@@ -34,6 +34,7 @@ db::Timestamp Stamp(const QDateTime& moment) {
 }
 
 QString EventsJournalSql() {
+  // jvr_rows__v_jvr_events_journal__journal_date: made by db/web/195_regional_rows.sql from its key list.
   return "SELECT j.journal_id, j.event_type_id, " + Translated("j.event_type_name") +
          " AS event_type_name, j.journal_date, j.user_name, " + Translated("j.param_name") +
          " AS param_name, j.param_value_before, j.param_value_after, j.object_name, j.emitent_id, j.filial_id, "
@@ -46,6 +47,7 @@ QString EventsJournalSql() {
 }
 
 QString FeedbackMessagesSql() {
+  // jvr_rows__v_jvr_feedback_msg__message_date: made by db/web/195_regional_rows.sql from its key list.
   return "SELECT v.message_num, v.message_date, v.ip_client, v.name_client, v.email_client, v.email_admin, "
          "v.text_msg, " +
          TypeName("v") +

@@ -40,6 +40,7 @@ const QColor kEmitentValues(221, 221, 221);
 
 // The limits at their service's decimal places (those of the edit dialog): P_COST_DECIMALS for the
 // service 1, P_AMOUNT_DECIMALS for the others.
+// The jvr_rows__<view>__<column> routines of both lists: made by db/web/195_regional_rows.sql from its key list.
 constexpr const char* kEmitentRows =
     "SELECT service_id_web, service_id, service_name, is_currency, round(max_day_limit, d.places) AS max_day_limit,\n"
     "       round(max_week_limit, d.places) AS max_week_limit, round(max_month_limit, d.places) AS max_month_limit\n"

@@ -19,6 +19,7 @@ QString YesNo(const QString& column, const QString& none = {}) {
 QString ClientListSql() {
   const QString tqn = "c.clientistqn = 1";
   const QString bonusOrTqn = "(c.clientisbonus = 1 OR c.clientistqn = 1)";
+  // jvr_rows__v_jvr_web_clients__wbc_emitent_id: made by db/web/195_regional_rows.sql from its key list.
   return QString(
              "SELECT * FROM (SELECT 0 AS isvisible, c.wbc_petrol_id, "
              "CASE WHEN CAST(:rpt AS integer) = 0 THEN btrim(c.wbc_name) "

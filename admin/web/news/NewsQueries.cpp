@@ -36,6 +36,7 @@ void SetUpNewsQuery(data::DataSet& news) {
   news.AddDecodedField("BODY_NEWS");
 }
 
+// jvr_rows__v_group_news__news_id: made by db/web/195_regional_rows.sql from its key list.
 void SetUpGroupNewsQuery(data::DataSet& groups) {
   groups.setObjectName("oqGroupNews");
   groups.SetSql("SELECT * FROM &shema.jvr_rows__v_group_news__news_id(CAST(:news_id AS integer)) &ORDER &FIELD");
@@ -76,6 +77,7 @@ void SetUpFreeClientsQuery(data::DataSet& clients) {
   clients.AddDecodedField("WBC_NAME");
 }
 
+// jvr_rows__v_subscribed_clients__group_id: made by db/web/195_regional_rows.sql from its key list.
 void SetUpSubscribedClientsQuery(data::DataSet& clients) {
   clients.setObjectName("qrySubscribedClients");
   clients.SetSql(QString("SELECT 0 AS isvisible, %1 AS wbc_name, v.wbc_id, "
@@ -99,6 +101,7 @@ void SetUpFreeEmitentsQuery(data::DataSet& emitents) {
   emitents.AddDecodedField("EMITENT_NAME");
 }
 
+// jvr_rows__v_subscribed_emitents__group_id: made by db/web/195_regional_rows.sql from its key list.
 void SetUpSubscribedEmitentsQuery(data::DataSet& emitents) {
   emitents.setObjectName("qrySubEmtList");
   emitents.SetSql(

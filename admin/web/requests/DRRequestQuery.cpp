@@ -85,6 +85,7 @@ QString Select(const Kind& kind) {
       onlineLimit ? "CAST(NULL AS timestamp) AS date_begin" : "date_begin",
       onlineLimit ? "CAST(NULL AS timestamp) AS date_end" : "date_end",
   };
+  // jvr_rows__<view>__wbc_emitent_id: made by db/web/195_regional_rows.sql from its key list.
   return "SELECT " + columns.join(", ") + "\n  FROM &shema.jvr_rows__" + kind.view +
          "__wbc_emitent_id(CAST(:PEMITENTID AS integer))";
 }

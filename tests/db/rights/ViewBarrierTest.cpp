@@ -4,6 +4,7 @@
 #include <memory>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/db/rights/RightsTestKit.h"
@@ -124,15 +125,57 @@ std::string Absent(const std::string& type) {
   return "zq-no-such-value";
 }
 
-// The plan of a query with EXPLAIN (ANALYZE) and its estimates, the values its conditions name put
-// as "?".
+// The buffers a plan line read, found in the cache or not, as one figure: whether a page was in the
+// cache, or had its hint bits set by this read, is not what the rows tell.
+std::string BuffersRead(const std::string& line) {
+  static const std::regex shared(R"(Buffers: shared((?: (?:hit|read|dirtied|written)=[0-9]+)+))");
+  std::smatch match;
+  if (!std::regex_search(line, match, shared)) return line;
+  static const std::regex figure(R"((hit|read)=([0-9]+))");
+  long pages = 0;
+  const std::string figures = match[1];
+  for (std::sregex_iterator it(figures.begin(), figures.end(), figure), end; it != end; ++it)
+    pages += std::stol((*it)[2]);
+  return match.prefix().str() + "Buffers: shared " + std::to_string(pages) + match.suffix().str();
+}
+
+// The plan of a query with EXPLAIN (ANALYZE, BUFFERS) and its estimates, the values its conditions
+// name put as "?". The query runs once before, so that what a first call reads of the catalog is not
+// counted.
 std::string Plan(db::Session& session, const std::string& query) {
+  (void)session.Query(query);
   std::string plan;
-  for (const db::Row row : session.Query("EXPLAIN (ANALYZE, TIMING OFF, SUMMARY OFF) " + query))
-    plan += row[0].AsString() + "\n";
+  for (const db::Row row : session.Query("EXPLAIN (ANALYZE, BUFFERS, TIMING OFF, SUMMARY OFF) " + query))
+    plan += BuffersRead(row[0].AsString()) + "\n";
   static const std::regex text(R"('(?:[^']|'')*'(?:::[a-z ]+)?)");
   static const std::regex number(R"(([=<>@] )-?[0-9][0-9.]*)");
   return std::regex_replace(std::regex_replace(plan, text, "?"), number, "$1?");
+}
+
+// The plans of a query on a hidden value and of one on a value no row has. Other sessions' writes to
+// the same tables move the rows and buffers a read counts, so two plans that differ are read again:
+// the difference holds when each read gives what it gave before.
+std::pair<std::string, std::string> Plans(db::Session& session, const std::string& hidden, const std::string& absent) {
+  for (int attempt = 0;; ++attempt) {
+    std::pair<std::string, std::string> plans{Plan(session, hidden), Plan(session, absent)};
+    if (plans.first == plans.second || attempt == 9) return plans;
+    if (Plan(session, hidden) == plans.first && Plan(session, absent) == plans.second) return plans;
+  }
+}
+
+// The routines of rows whose buffers still tell a hidden value from a missing one (db/README.md):
+// with a manager signed in, those of one group's or news item's rows (whether one is his is judged
+// from its members, which one of another region has and one that does not exist has not); and those
+// of a journal's period (read by its date before the session's rows are told from the others).
+bool BuffersTellHiddenRows(const Routine& routine, bool north) {
+  return routine.arguments == 2 || (north && (routine.name == "jvr_rows__v_group_news__news_id" ||
+                                              routine.name == "jvr_rows__v_subscribed_clients__group_id" ||
+                                              routine.name == "jvr_rows__v_subscribed_emitents__group_id"));
+}
+
+std::string WithoutBuffers(const std::string& plan) {
+  static const std::regex buffers(R"( *Buffers: [^\n]*\n)");
+  return std::regex_replace(plan, buffers, "");
 }
 
 // The tables and views of the schema that a plan scans (a routine's rows and a subquery's are not
@@ -290,8 +333,12 @@ TEST_F(ViewBarrier, ExplainAnalyzeCountsNoHiddenRow) {
           return "SELECT * FROM jvr_exch." + routine.name + "(" + argument +
                  (routine.arguments == 2 ? ", " + argument : std::string()) + ")";
         };
-        const std::string plan = Plan(*session, call(hidden));
-        EXPECT_EQ(plan, Plan(*session, call(Absent(type)))) << caller << ", " << routine.signature;
+        const auto [plan, absent] = Plans(*session, call(hidden), call(Absent(type)));
+        if (BuffersTellHiddenRows(routine, north)) {
+          EXPECT_EQ(WithoutBuffers(plan), WithoutBuffers(absent)) << caller << ", " << routine.signature;
+        } else {
+          EXPECT_EQ(plan, absent) << caller << ", " << routine.signature;
+        }
         EXPECT_TRUE(TablesInPlan(plan).empty()) << caller << ", " << routine.signature << ":\n" << plan;
         ++probed;
       }
@@ -307,9 +354,8 @@ TEST_F(ViewBarrier, ExplainAnalyzeCountsNoHiddenRow) {
             return "SELECT 1 FROM " + target.from + " WHERE \"" + name + "\" " + op + " CAST(" + Literal(value) +
                    " AS " + (op == "^@" ? std::string("text") : type) + ")";
           };
-          const std::string plan = Plan(*session, query(hidden));
-          EXPECT_EQ(plan, Plan(*session, query(Absent(type))))
-              << caller << ", " << target.from << "." << name << " " << op << " " << hidden;
+          const auto [plan, absent] = Plans(*session, query(hidden), query(Absent(type)));
+          EXPECT_EQ(plan, absent) << caller << ", " << target.from << "." << name << " " << op << " " << hidden;
           EXPECT_TRUE(TablesInPlan(plan).empty()) << caller << ", " << target.from << ":\n" << plan;
           ++probed;
         }
@@ -317,6 +363,85 @@ TEST_F(ViewBarrier, ExplainAnalyzeCountsNoHiddenRow) {
     }
     EXPECT_GT(probed, 100) << caller << ": the demo data hides too little to probe";
   }
+}
+
+// The routines of the owner's rights that the regional login calls with a value of one thing: with
+// no manager and as 9701, a value only another region's rows have and a value no row has read the
+// same rows and buffers and are answered alike (the same refusal, the value aside), and change
+// nothing. "{}" stands for the value; `hidden` is the owner's query for a value of the southern
+// region (9702).
+TEST_F(ViewBarrier, ADefinerRoutineAnswersAHiddenValueAsAMissingOne) {
+  struct Call {
+    const char* what;
+    const char* sql;
+    const char* hidden;
+  };
+  static constexpr const char* kLogin =
+      "SELECT min(l.wbl_id) FROM jvr_web_login l JOIN jvr_web_client c USING (client_web_id) "
+      "WHERE c.emitent_web_id = 9702";
+  static constexpr const char* kClient = "SELECT min(client_web_id) FROM jvr_web_client WHERE emitent_web_id = 9702";
+  const Call calls[] = {
+      {"unlocking a login", "SELECT jvr_utils__unlock_login({})", kLogin},
+      {"a client's client login", "SELECT jvr_utils__client_login_exists({})", kClient},
+      {"a client's test mark", "SELECT jvr_utils__del_web_test_clients({})", kClient},
+      {"an emitent's clients free for a group", "SELECT * FROM jvr_utils__get_free_clients_for_group(NULL, {}, 0)",
+       "SELECT 9702"},
+      {"a manager's emitents", "SELECT * FROM jvr_utils__get_selected_emitent(0, {})", "SELECT 9702"},
+      {"a login's password", "SELECT jvr_utils__update_pass_login({}, 'Zz-123456', 0)", kLogin},
+      {"a login changed", "SELECT jvr_utils__update_login({}, 'zz-login', 1, 0, 0, NULL)", kLogin},
+      {"a client changed", "SELECT jvr_utils__update_client({}, NULL, 1, NULL, 0, 0, 1, 0, 0, 0, 0)", kClient},
+      {"a client's letter sent", "SELECT jvr_utils__upd_status({}, NULL, 'zz@test.invalid')", kClient},
+      {"a client's subscription made", "SELECT * FROM jvr_utils__create_describe({}, '2031-01-01', NULL)", kClient},
+      {"a subscription deleted", "SELECT jvr_utils__delete_describe({})",
+       "SELECT min(d.wbd_id) FROM jvr_web_describe d JOIN jvr_web_client c USING (client_web_id) "
+       "WHERE c.emitent_web_id = 9702"},
+      {"a client's limits from the defaults", "SELECT jvr_utils__load_max_limits_defaults({})", kClient},
+      {"a point changed", "SELECT jvr_utils__update_pos({}, 'zz', 'zz', 1, 0)",
+       "SELECT min(pos_web_id) FROM jvr_web_pos WHERE emitent_web_id_owner = 9702"},
+      {"a service's limits", "SELECT jvr_utils__upd_emitent_max_limit({}, 1, 2, 3)",
+       "SELECT min(service_id_web) FROM jvr_web_service WHERE emitent_web_id = 9702"},
+      {"an emitent's points shown", "SELECT jvr_utils__set_pos_visible({}, 1)", "SELECT 9702"},
+      {"an emitent's export turned", "SELECT jvr_utils__change_emit_unload({}, 1)", "SELECT 9702"},
+  };
+  auto owner = jvr::test::OpenTestSession(Side::Web);
+  const auto rows = [&owner] {
+    std::string all;
+    for (const char* table : {"jvr_web_login", "jvr_web_client", "jvr_web_client_portal", "jvr_web_describe",
+                              "jvr_web_mail_result", "jvr_web_login_lock", "jvr_web_test_clients", "jvr_web_pos",
+                              "jvr_web_service", "jvr_emitent", "jvr_web_client_max_limit"})
+      all += FirstValue(*owner, std::string("SELECT md5(coalesce(string_agg(CAST(t AS text), ',' ORDER BY CAST(t AS "
+                                            "text)), '')) FROM jvr_exch.") +
+                                    table + " t");
+    return all;
+  };
+  const std::string before = rows();
+  const auto with = [](const std::string& sql, const std::string& value) {
+    std::string call = sql;
+    return call.replace(call.find("{}"), 2, value);
+  };
+  for (bool north : {false, true}) {
+    const std::string caller = north ? "wge_sfehxqn, manager 9701" : "wge_sfehxqn, no manager";
+    auto session = Regional(north);
+    for (const Call& call : calls) {
+      const std::string hidden = FirstValue(*owner, call.hidden);
+      ASSERT_FALSE(hidden.empty()) << call.what << ": the demo data hides no such row";
+      std::string hidden_message;
+      std::string absent_message;
+      const std::string hidden_state = FailureState(*session, with(call.sql, hidden), &hidden_message);
+      const std::string absent_state = FailureState(*session, with(call.sql, "-97531"), &absent_message);
+      EXPECT_EQ(hidden_state, absent_state) << caller << ", " << call.what << ": " << hidden_message;
+      // The value where it stands as a number of its own in the message.
+      const auto masked = [](const std::string& message, const std::string& value) {
+        return std::regex_replace(message, std::regex("(^|[^0-9])" + value + "(?![0-9])"), "$1?");
+      };
+      EXPECT_EQ(masked(hidden_message, hidden), masked(absent_message, "-97531")) << caller << ", " << call.what;
+      if (hidden_state.empty() && absent_state.empty()) {
+        const auto [plan, absent] = Plans(*session, with(call.sql, hidden), with(call.sql, "-97531"));
+        EXPECT_EQ(plan, absent) << caller << ", " << call.what;
+      }
+    }
+  }
+  EXPECT_EQ(rows(), before) << "a refused call changed a row";
 }
 
 // The replay: a block that grows a hidden client's e-mail one character at a time, reading whether

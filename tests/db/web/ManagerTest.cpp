@@ -155,7 +155,7 @@ TEST_F(ManagerProof, AManagerCannotReachAnotherManagersEmitents) {
   EXPECT_EQ(
       FailureState(*session, "select jvr_utils__update_client(980002, null, 1, null, 0, 0, 1, 0, 0, 0, 0)", &message),
       "42501");
-  EXPECT_EQ(message, "SQLSTATE 42501: The emitent 9802 is not administered by this manager");
+  EXPECT_EQ(message, "SQLSTATE 42501: The client 980002 is not administered by this manager");
   EXPECT_EQ(OwnerValue("select email from jvr_web_client where client_web_id = 980002"), "b@test.invalid");
   // His own client he may edit.
   EXPECT_EQ(

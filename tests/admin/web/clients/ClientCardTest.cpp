@@ -236,8 +236,8 @@ TEST_F(ClientCardTest, ARegionalAdministratorChangesHisClientsOnly) {
   modals_.otherwise = jvr::test::ModalScript::Answer(QDialog::Accepted);
   EXPECT_FALSE(Edit(*manager, *other, [](TfrmClientEdit& card) { card.edEMail->setText("stolen@test.invalid"); }));
   ASSERT_EQ(modals_.Read().size(), 3u);
-  EXPECT_EQ(modals_.Read()[2],
-            "Ошибка обновления клиента: SQLSTATE 42501: The emitent 9802 is not administered by this manager");
+  EXPECT_EQ(modals_.Read()[2], "Ошибка обновления клиента: SQLSTATE 42501: The client " + std::to_string(kClientB) +
+                                   " is not administered by this manager");
   EXPECT_EQ(Client(kClientB, "wbc_email"), "b@test.invalid");
 }
 

@@ -133,7 +133,7 @@ TEST_F(GroupEditTest, AFailureAtTheThirdClientLeavesEveryClientAsItWas) {
   const Case cases[] = {
       {"a client gone meanwhile", WebLogin::Admin, 980099, "ORA-01403: client 980099 does not exist"},
       {"another manager's client", WebLogin::Manager, kClientB,
-       "SQLSTATE 42501: The emitent 9802 is not administered by this manager"},
+       "SQLSTATE 42501: The client 980002 is not administered by this manager"},
   };
   for (const Case& c : cases) {
     auto session = c.login == WebLogin::Manager ? OpenManager(kManagerA, webdb::test::kPasswordA) : Open(c.login);

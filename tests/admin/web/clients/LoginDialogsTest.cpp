@@ -174,7 +174,7 @@ TEST_F(LoginDialogsTest, TheLoginEditShowsWhatTheDatabaseRefused) {
   EXPECT_FALSE(EditLogin(nullptr, "", *manager, *logins));
   EXPECT_EQ(modals_.Read(),
             (std::vector<std::string>{"frmLoginEdit",
-                                      "Ошибка обновления логина: SQLSTATE 42501: The emitent 9802 is not administered "
+                                      "Ошибка обновления логина: SQLSTATE 42501: The login 980002 is not administered "
                                       "by this manager"}));
   EXPECT_EQ(Login("wbl_id = 980002"), "test-login-b|f|1|1|0|<none>|0");
 }
@@ -392,7 +392,9 @@ TEST_F(LoginDialogsTest, ARegionalAdministratorAddsLoginsToHisClientsOnly) {
     modals_.otherwise = ModalScript::Answer(QDialog::Accepted);
     EXPECT_EQ(AddLogin(nullptr, "", *manager, kClientB, Params(*manager), Passwords(*manager)), 0) << c.name;
     ASSERT_EQ(modals_.Read().size(), 2u) << c.name;
-    EXPECT_EQ(modals_.Read()[1], "SQLSTATE 42501: The emitent 9802 is not administered by this manager") << c.name;
+    EXPECT_EQ(modals_.Read()[1],
+              "SQLSTATE 42501: The client " + std::to_string(kClientB) + " is not administered by this manager")
+        << c.name;
   }
   EXPECT_EQ(OwnerValue("select count(*) from jvr_web_login where client_web_id = 980002"), "1");
 }
