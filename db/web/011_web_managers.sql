@@ -146,6 +146,16 @@ BEGIN
 END
 $$;
 
+-- Whether this server session is the regional login's. Immutable on purpose: a server session's
+-- login is fixed, so each plan keeps only the branch of its own login (the regional views of
+-- 195_regional_rows.sql, the news of 105_news.sql).
+CREATE OR REPLACE FUNCTION jvr_utils__regional_session() RETURNS boolean
+LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
+BEGIN
+  RETURN session_user::text = 'wge_sfehxqn';
+END
+$$;
+
 -- When this server session started. Read from the session's own entry alone: the rows of the lists
 -- that keep to a manager's emitents ask for it row by row, and the view of every session costs a
 -- hundred times more.

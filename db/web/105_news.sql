@@ -47,72 +47,107 @@ ALTER TABLE jvr_web_news ADD COLUMN IF NOT EXISTS created_by_manager integer
 ALTER TABLE jvr_web_news_group ADD COLUMN IF NOT EXISTS created_by_manager integer
   REFERENCES jvr_web_manager ON DELETE SET NULL;
 
+-- The regional administrator's news and groups are found from his side: the groups of his
+-- emitents, the news items of his groups, and what he created.
+CREATE INDEX IF NOT EXISTS jvr_web_news_group_emitent_emitent ON jvr_web_news_group_emitent (emitent_id_web);
+CREATE INDEX IF NOT EXISTS jvr_web_news_in_group_group ON jvr_web_news_in_group (group_id, news_id);
+CREATE INDEX IF NOT EXISTS jvr_web_news_group_creator ON jvr_web_news_group (created_by_manager)
+  WHERE created_by_manager IS NOT NULL;
+CREATE INDEX IF NOT EXISTS jvr_web_news_creator ON jvr_web_news (created_by_manager) WHERE created_by_manager IS NOT NULL;
+
 -- The groups this session may change: all of them, but for wge_sfehxqn those whose members
 -- (emitents, and the clients' emitents) all belong to the proven manager's emitents, and, while a
--- group has no member, those he created.
+-- group has no member, those he created. His are found from his side, so that they cost by his
+-- rows and not by the database's: the groups that hold one of his emitents or of their clients, and
+-- those he created; each of these is then read by its key, in key order, up to its first member
+-- outside his emitents (the subqueries in key order with LIMIT keep the planner from reading every
+-- group's members).
 CREATE OR REPLACE VIEW v_jvr_own_news_group AS
-  SELECT g.group_id
-    FROM jvr_web_news_group g
-   WHERE session_user::text <> 'wge_sfehxqn'
-      OR CASE WHEN EXISTS (SELECT 1 FROM jvr_web_news_group_emitent ge WHERE ge.group_id = g.group_id)
-                OR EXISTS (SELECT 1 FROM jvr_web_news_group_client gc WHERE gc.group_id = g.group_id)
-              THEN NOT EXISTS (SELECT 1 FROM jvr_web_news_group_emitent ge
-                                WHERE ge.group_id = g.group_id
-                                  AND NOT EXISTS (SELECT 1 FROM v_jvr_allowed_emitent a
-                                                   WHERE a.emitent_id_web = ge.emitent_id_web))
-               AND NOT EXISTS (SELECT 1 FROM jvr_web_news_group_client gc
-                                 JOIN jvr_web_client c ON c.client_web_id = gc.client_web_id
-                                WHERE gc.group_id = g.group_id
-                                  AND NOT EXISTS (SELECT 1 FROM v_jvr_allowed_emitent a
-                                                   WHERE a.emitent_id_web = c.emitent_web_id))
-              ELSE coalesce(g.created_by_manager = jvr_utils__current_manager_id(), false)
-         END;
+  SELECT g.group_id FROM jvr_web_news_group g WHERE NOT jvr_utils__regional_session()
+  UNION ALL
+  SELECT h.group_id
+    FROM (SELECT ge.group_id
+            FROM jvr_web_manager_emitent me
+            JOIN jvr_web_news_group_emitent ge ON ge.emitent_id_web = me.emitent_id_web
+           WHERE me.manager_id = jvr_utils__current_manager_id()
+          UNION
+          SELECT gc.group_id
+            FROM jvr_web_manager_emitent me
+            JOIN jvr_web_client c ON c.emitent_web_id = me.emitent_id_web
+            JOIN jvr_web_news_group_client gc ON gc.client_web_id = c.client_web_id
+           WHERE me.manager_id = jvr_utils__current_manager_id()
+          UNION
+          SELECT m.group_id FROM jvr_web_news_group m WHERE m.created_by_manager = jvr_utils__current_manager_id()
+          OFFSET 0) h
+   WHERE jvr_utils__regional_session()
+     AND (SELECT ge.emitent_id_web FROM jvr_web_news_group_emitent ge
+           WHERE ge.group_id = h.group_id
+             AND ge.emitent_id_web NOT IN (SELECT me.emitent_id_web FROM jvr_web_manager_emitent me
+                                            WHERE me.manager_id = jvr_utils__current_manager_id())
+           ORDER BY ge.emitent_id_web LIMIT 1) IS NULL
+     AND (SELECT gc.client_web_id FROM jvr_web_news_group_client gc
+           WHERE gc.group_id = h.group_id
+             AND (SELECT c.emitent_web_id FROM jvr_web_client c WHERE c.client_web_id = gc.client_web_id)
+                 NOT IN (SELECT me.emitent_id_web FROM jvr_web_manager_emitent me
+                          WHERE me.manager_id = jvr_utils__current_manager_id())
+           ORDER BY gc.client_web_id LIMIT 1) IS NULL;
 
 -- The news items this session may change: all of them, but for wge_sfehxqn those bound only to
--- his groups, and, while a news item is bound to no group, those he created.
+-- his groups, and, while a news item is bound to no group, those he created; found from his groups
+-- and from what he created, as above.
 CREATE OR REPLACE VIEW v_jvr_own_news AS
+  SELECT n.news_id FROM jvr_web_news n WHERE NOT jvr_utils__regional_session()
+  UNION ALL
+  SELECT ng.news_id
+    FROM v_jvr_own_news_group o JOIN jvr_web_news_in_group ng ON ng.group_id = o.group_id
+   WHERE jvr_utils__regional_session()
+   GROUP BY ng.news_id
+  HAVING count(*) = (SELECT count(*) FROM jvr_web_news_in_group a WHERE a.news_id = ng.news_id)
+  UNION ALL
   SELECT n.news_id
     FROM jvr_web_news n
-   WHERE session_user::text <> 'wge_sfehxqn'
-      OR CASE WHEN EXISTS (SELECT 1 FROM jvr_web_news_in_group ng WHERE ng.news_id = n.news_id)
-              THEN NOT EXISTS (SELECT 1 FROM jvr_web_news_in_group ng
-                                WHERE ng.news_id = n.news_id
-                                  AND ng.group_id NOT IN (SELECT o.group_id FROM v_jvr_own_news_group o))
-              ELSE coalesce(n.created_by_manager = jvr_utils__current_manager_id(), false)
-         END;
+   WHERE jvr_utils__regional_session() AND n.created_by_manager = jvr_utils__current_manager_id()
+     AND (SELECT ng.group_id FROM jvr_web_news_in_group ng WHERE ng.news_id = n.news_id ORDER BY ng.group_id LIMIT 1)
+         IS NULL;
 
--- Refuses (42501) a group that is not the session's (v_jvr_own_news_group). Its row is locked
--- first, so that members added meanwhile by another session are seen before the change; a group
--- that does not exist is left to the caller.
+-- Refuses (42501) a group that is not the session's (v_jvr_own_news_group), and one that does not
+-- exist alike: the session's groups are found first and the group among them, so that another
+-- region's group costs and answers what a missing one does. A group of the session is then locked
+-- and judged again, so that members added meanwhile by another session are seen before the change.
 CREATE OR REPLACE FUNCTION jvr_utils__check_news_group(p_group_id integer) RETURNS void
 LANGUAGE plpgsql SECURITY DEFINER SET search_path FROM CURRENT AS $$
 BEGIN
-  IF session_user::text = 'wge_sfehxqn' THEN
-    PERFORM 1 FROM jvr_web_news_group WHERE group_id = p_group_id FOR UPDATE;
-    IF FOUND AND NOT EXISTS (SELECT 1 FROM v_jvr_own_news_group WHERE group_id = p_group_id) THEN
+  IF NOT jvr_utils__regional_session() THEN
+    RETURN;
+  END IF;
+  -- Judged before the lock and again once it is held.
+  FOR pass IN 1 .. 2 LOOP
+    IF p_group_id IS NULL OR NOT p_group_id = ANY (ARRAY(SELECT o.group_id FROM v_jvr_own_news_group o)) THEN
       RAISE EXCEPTION 'The subscriber group % is not administered by this manager', p_group_id USING ERRCODE = '42501';
     END IF;
-  END IF;
+    PERFORM 1 FROM jvr_web_news_group WHERE group_id = p_group_id FOR UPDATE;
+  END LOOP;
 END
 $$;
 
--- Refuses (42501) a news item that is not the session's (v_jvr_own_news); locks it and its groups
--- first, as above. A news item that does not exist is left to the caller.
+-- Refuses (42501) a news item that is not the session's (v_jvr_own_news), and one that does not
+-- exist alike, as above; a news item of the session is locked with its groups and judged again.
 CREATE OR REPLACE FUNCTION jvr_utils__check_news(p_news_id integer) RETURNS void
 LANGUAGE plpgsql SECURITY DEFINER SET search_path FROM CURRENT AS $$
 BEGIN
-  IF session_user::text = 'wge_sfehxqn' THEN
-    PERFORM 1 FROM jvr_web_news WHERE news_id = p_news_id FOR UPDATE;
-    IF NOT FOUND THEN
-      RETURN;
+  IF NOT jvr_utils__regional_session() THEN
+    RETURN;
+  END IF;
+  -- Judged before the lock and again once it is held.
+  FOR pass IN 1 .. 2 LOOP
+    IF p_news_id IS NULL OR NOT p_news_id = ANY (ARRAY(SELECT o.news_id FROM v_jvr_own_news o)) THEN
+      RAISE EXCEPTION 'The news item % is not administered by this manager', p_news_id USING ERRCODE = '42501';
     END IF;
+    PERFORM 1 FROM jvr_web_news WHERE news_id = p_news_id FOR UPDATE;
     PERFORM 1 FROM jvr_web_news_group g
      WHERE g.group_id IN (SELECT ng.group_id FROM jvr_web_news_in_group ng WHERE ng.news_id = p_news_id)
      ORDER BY g.group_id FOR UPDATE;
-    IF NOT EXISTS (SELECT 1 FROM v_jvr_own_news WHERE news_id = p_news_id) THEN
-      RAISE EXCEPTION 'The news item % is not administered by this manager', p_news_id USING ERRCODE = '42501';
-    END IF;
-  END IF;
+  END LOOP;
 END
 $$;
 
@@ -134,15 +169,26 @@ BEGIN
 END
 $$;
 
--- The news of the session and their groups.
+-- The news of the session and their groups: for the regional login read from his own news items
+-- (v_jvr_own_news) by their keys; the other logins read the tables as they are. (Two branches, of
+-- which the planner keeps one, rather than an OR, which would read every news item.)
 CREATE OR REPLACE VIEW v_news WITH (security_barrier) AS
-  SELECT news_id, headline_news, date_news, body_news, cardholder_visibility FROM jvr_web_news
-   WHERE news_id IN (SELECT o.news_id FROM v_jvr_own_news o);
+  SELECT n.news_id, n.headline_news, n.date_news, n.body_news, n.cardholder_visibility
+    FROM jvr_web_news n
+   WHERE NOT jvr_utils__regional_session()
+  UNION ALL
+  SELECT n.news_id, n.headline_news, n.date_news, n.body_news, n.cardholder_visibility
+    FROM jvr_web_news n
+   WHERE jvr_utils__regional_session() AND n.news_id IN (SELECT o.news_id FROM v_jvr_own_news o);
 
 CREATE OR REPLACE VIEW v_group_news WITH (security_barrier) AS
   SELECT ng.news_id, g.group_id, g.name_group
     FROM jvr_web_news_in_group ng JOIN jvr_web_news_group g ON g.group_id = ng.group_id
-   WHERE ng.news_id IN (SELECT o.news_id FROM v_jvr_own_news o);
+   WHERE NOT jvr_utils__regional_session()
+  UNION ALL
+  SELECT ng.news_id, g.group_id, g.name_group
+    FROM jvr_web_news_in_group ng JOIN jvr_web_news_group g ON g.group_id = ng.group_id
+   WHERE jvr_utils__regional_session() AND ng.news_id IN (SELECT o.news_id FROM v_jvr_own_news o);
 
 -- The emitents that are their own owners, of the session.
 CREATE OR REPLACE VIEW v_jvr_emitent_owner WITH (security_barrier) AS
@@ -211,18 +257,25 @@ END
 $$;
 
 -- Every group of the session, marked 1 where it is bound to the news item. A news item that is not
--- the session's is bound to none of them, as one that does not exist.
+-- the session's is bound to none of them, as one that does not exist, and costs what a missing one
+-- costs: the session's news items are found first, and the news item's bindings are read only when
+-- it is one of them.
 CREATE OR REPLACE FUNCTION jvr_utils__get_group_list_for_news(p_news_id integer)
 RETURNS TABLE (isvisible integer, group_id integer, name_group varchar)
-LANGUAGE sql STABLE SECURITY DEFINER SET search_path FROM CURRENT AS $$
-  SELECT CASE WHEN EXISTS (SELECT 1 FROM jvr_web_news_in_group ng
-                            WHERE ng.news_id = p_news_id AND ng.group_id = g.group_id
-                              AND EXISTS (SELECT 1 FROM v_jvr_own_news o WHERE o.news_id = p_news_id)) THEN 1
-              ELSE 0 END,
-         g.group_id, g.name_group
-    FROM jvr_web_news_group g
-   WHERE g.group_id IN (SELECT o.group_id FROM v_jvr_own_news_group o)
-   ORDER BY g.group_id
+LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path FROM CURRENT AS $$
+DECLARE
+  v_news integer := p_news_id;
+BEGIN
+  IF jvr_utils__regional_session() AND NOT coalesce(v_news = ANY (ARRAY(SELECT n.news_id FROM v_jvr_own_news n)), false) THEN
+    v_news := NULL;
+  END IF;
+  RETURN QUERY
+    SELECT CASE WHEN EXISTS (SELECT 1 FROM jvr_web_news_in_group ng WHERE ng.news_id = v_news AND ng.group_id = g.group_id)
+                THEN 1 ELSE 0 END,
+           g.group_id, g.name_group
+      FROM v_jvr_own_news_group o JOIN jvr_web_news_group g ON g.group_id = o.group_id
+     ORDER BY g.group_id;
+END
 $$;
 
 -- Binds the group to the news item (p_check_operation 1) or unbinds it (0).

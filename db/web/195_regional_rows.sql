@@ -22,15 +22,6 @@
 -- its own: the views are found from the catalog (every security barrier the regional login reads).
 SELECT set_config('search_path', format('%I, oracle, public, pg_temp', current_schema()), true);
 
--- Whether this server session is the regional login's. Immutable on purpose: a server session's
--- login is fixed, so each plan keeps only the branch of its own login.
-CREATE OR REPLACE FUNCTION jvr_utils__regional_session() RETURNS boolean
-LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
-BEGIN
-  RETURN session_user::text = 'wge_sfehxqn';
-END
-$$;
-
 -- Makes the views p_views the regional login's way in to their rows (above), with the routines of
 -- one thing's rows named by p_keys (view -> its columns: a column's name for the rows of one value,
 -- {"between": column} for those of a period), and gives them their rights: the rows' view is the
