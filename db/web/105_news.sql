@@ -110,46 +110,38 @@ CREATE OR REPLACE VIEW v_jvr_own_news AS
      AND (SELECT ng.group_id FROM jvr_web_news_in_group ng WHERE ng.news_id = n.news_id ORDER BY ng.group_id LIMIT 1)
          IS NULL;
 
--- Refuses (42501) a group that is not the session's (v_jvr_own_news_group), and one that does not
--- exist alike: the session's groups are found first and the group among them, so that another
--- region's group costs and answers what a missing one does. A group of the session is then locked
--- and judged again, so that members added meanwhile by another session are seen before the change.
-CREATE OR REPLACE FUNCTION jvr_utils__check_news_group(p_group_id integer) RETURNS void
-LANGUAGE plpgsql SECURITY DEFINER SET search_path FROM CURRENT AS $$
+-- Refuses (42501) a news item or a group (p_kind 'news' or 'group') that is not the session's
+-- (v_jvr_own_news, v_jvr_own_news_group), and one that does not exist alike: the session's are
+-- found first and the one asked for among them, so that another region's costs and answers what a
+-- missing one does. One of the session's is then locked (a news item with its groups) and judged
+-- again, so that members or bindings added meanwhile by another session are seen before the change.
+CREATE OR REPLACE FUNCTION jvr_utils__check_news_own(p_kind text, p_id integer) RETURNS void
+LANGUAGE plpgsql SET search_path FROM CURRENT AS $$
 BEGIN
   IF NOT jvr_utils__regional_session() THEN
     RETURN;
   END IF;
-  -- Judged before the lock and again once it is held.
   FOR pass IN 1 .. 2 LOOP
-    IF p_group_id IS NULL OR NOT p_group_id = ANY (ARRAY(SELECT o.group_id FROM v_jvr_own_news_group o)) THEN
-      RAISE EXCEPTION 'The subscriber group % is not administered by this manager', p_group_id USING ERRCODE = '42501';
+    IF p_id IS NULL OR NOT p_id = ANY (CASE p_kind WHEN 'news' THEN ARRAY(SELECT o.news_id FROM v_jvr_own_news o)
+                                                   ELSE ARRAY(SELECT o.group_id FROM v_jvr_own_news_group o) END) THEN
+      RAISE EXCEPTION 'The % % is not administered by this manager',
+        CASE p_kind WHEN 'news' THEN 'news item' ELSE 'subscriber group' END, p_id USING ERRCODE = '42501';
     END IF;
-    PERFORM 1 FROM jvr_web_news_group WHERE group_id = p_group_id FOR UPDATE;
-  END LOOP;
-END
-$$;
-
--- Refuses (42501) a news item that is not the session's (v_jvr_own_news), and one that does not
--- exist alike, as above; a news item of the session is locked with its groups and judged again.
-CREATE OR REPLACE FUNCTION jvr_utils__check_news(p_news_id integer) RETURNS void
-LANGUAGE plpgsql SECURITY DEFINER SET search_path FROM CURRENT AS $$
-BEGIN
-  IF NOT jvr_utils__regional_session() THEN
-    RETURN;
-  END IF;
-  -- Judged before the lock and again once it is held.
-  FOR pass IN 1 .. 2 LOOP
-    IF p_news_id IS NULL OR NOT p_news_id = ANY (ARRAY(SELECT o.news_id FROM v_jvr_own_news o)) THEN
-      RAISE EXCEPTION 'The news item % is not administered by this manager', p_news_id USING ERRCODE = '42501';
-    END IF;
-    PERFORM 1 FROM jvr_web_news WHERE news_id = p_news_id FOR UPDATE;
+    PERFORM 1 FROM jvr_web_news WHERE news_id = p_id AND p_kind = 'news' FOR UPDATE;
     PERFORM 1 FROM jvr_web_news_group g
-     WHERE g.group_id IN (SELECT ng.group_id FROM jvr_web_news_in_group ng WHERE ng.news_id = p_news_id)
+     WHERE g.group_id IN (SELECT ng.group_id FROM jvr_web_news_in_group ng WHERE ng.news_id = p_id AND p_kind = 'news'
+                          UNION ALL
+                          SELECT p_id WHERE p_kind = 'group')
      ORDER BY g.group_id FOR UPDATE;
   END LOOP;
 END
 $$;
+
+CREATE OR REPLACE FUNCTION jvr_utils__check_news_group(p_group_id integer) RETURNS void
+LANGUAGE sql SECURITY DEFINER SET search_path FROM CURRENT AS $$ SELECT jvr_utils__check_news_own('group', p_group_id) $$;
+
+CREATE OR REPLACE FUNCTION jvr_utils__check_news(p_news_id integer) RETURNS void
+LANGUAGE sql SECURITY DEFINER SET search_path FROM CURRENT AS $$ SELECT jvr_utils__check_news_own('news', p_news_id) $$;
 
 -- The manager to record as the creator of a news item or a group: NULL for the other logins; a
 -- wge_sfehxqn session without a proven manager is refused (42501).

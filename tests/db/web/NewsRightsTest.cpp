@@ -383,7 +383,7 @@ TEST_F(NewsRights, NoLoginReachesTheRuleItselfAndTheServicesNoNewsRoutine) {
        {WebLogin::Admin, WebLogin::Operator, WebLogin::Manager, WebLogin::Exchange, WebLogin::Portal}) {
     for (const char* inner : {"select count(*) from v_jvr_own_news", "select count(*) from v_jvr_own_news_group",
                               "select jvr_utils__check_news(1)", "select jvr_utils__check_news_group(1)",
-                              "select jvr_utils__news_creator()"}) {
+                              "select jvr_utils__check_news_own('news', 1)", "select jvr_utils__news_creator()"}) {
       cases.push_back({login, inner});
     }
   }
