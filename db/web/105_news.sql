@@ -58,39 +58,32 @@ CREATE INDEX IF NOT EXISTS jvr_web_news_creator ON jvr_web_news (created_by_mana
 -- The groups this session may change: all of them, but for wge_sfehxqn those whose members
 -- (emitents, and the clients' emitents) all belong to the proven manager's emitents, and, while a
 -- group has no member, those he created. His are found from his side, so that they cost by his
--- rows and not by the database's: the groups that hold one of his emitents or of their clients, and
--- those he created; each of these is then read by its key, in key order, up to its first member
--- outside his emitents (the subqueries in key order with LIMIT keep the planner from reading every
--- group's members).
+-- rows and not by the database's: the memberships of his emitents and of their clients, counted by
+-- group, and the groups he created; a group is his when it has no other member (its members counted
+-- from its key alone, in the index).
 CREATE OR REPLACE VIEW v_jvr_own_news_group AS
   SELECT g.group_id FROM jvr_web_news_group g WHERE NOT jvr_utils__regional_session()
   UNION ALL
   SELECT h.group_id
-    FROM (SELECT ge.group_id
-            FROM jvr_web_manager_emitent me
-            JOIN jvr_web_news_group_emitent ge ON ge.emitent_id_web = me.emitent_id_web
-           WHERE me.manager_id = jvr_utils__current_manager_id()
-          UNION
-          SELECT gc.group_id
-            FROM jvr_web_manager_emitent me
-            JOIN jvr_web_client c ON c.emitent_web_id = me.emitent_id_web
-            JOIN jvr_web_news_group_client gc ON gc.client_web_id = c.client_web_id
-           WHERE me.manager_id = jvr_utils__current_manager_id()
-          UNION
-          SELECT m.group_id FROM jvr_web_news_group m WHERE m.created_by_manager = jvr_utils__current_manager_id()
+    FROM (SELECT m.group_id, sum(m.emitents) AS emitents, sum(m.clients) AS clients
+            FROM (SELECT ge.group_id, 1 AS emitents, 0 AS clients
+                    FROM jvr_web_manager_emitent me
+                    JOIN jvr_web_news_group_emitent ge ON ge.emitent_id_web = me.emitent_id_web
+                   WHERE me.manager_id = jvr_utils__current_manager_id()
+                  UNION ALL
+                  SELECT gc.group_id, 0, 1
+                    FROM jvr_web_manager_emitent me
+                    JOIN jvr_web_client c ON c.emitent_web_id = me.emitent_id_web
+                    JOIN jvr_web_news_group_client gc ON gc.client_web_id = c.client_web_id
+                   WHERE me.manager_id = jvr_utils__current_manager_id()
+                  UNION ALL
+                  SELECT g.group_id, 0, 0 FROM jvr_web_news_group g
+                   WHERE g.created_by_manager = jvr_utils__current_manager_id()) m
+           GROUP BY m.group_id
           OFFSET 0) h
    WHERE jvr_utils__regional_session()
-     AND (SELECT ge.emitent_id_web FROM jvr_web_news_group_emitent ge
-           WHERE ge.group_id = h.group_id
-             AND ge.emitent_id_web NOT IN (SELECT me.emitent_id_web FROM jvr_web_manager_emitent me
-                                            WHERE me.manager_id = jvr_utils__current_manager_id())
-           ORDER BY ge.emitent_id_web LIMIT 1) IS NULL
-     AND (SELECT gc.client_web_id FROM jvr_web_news_group_client gc
-           WHERE gc.group_id = h.group_id
-             AND (SELECT c.emitent_web_id FROM jvr_web_client c WHERE c.client_web_id = gc.client_web_id)
-                 NOT IN (SELECT me.emitent_id_web FROM jvr_web_manager_emitent me
-                          WHERE me.manager_id = jvr_utils__current_manager_id())
-           ORDER BY gc.client_web_id LIMIT 1) IS NULL;
+     AND h.emitents = (SELECT count(*) FROM jvr_web_news_group_emitent ge WHERE ge.group_id = h.group_id)
+     AND h.clients = (SELECT count(*) FROM jvr_web_news_group_client gc WHERE gc.group_id = h.group_id);
 
 -- The news items this session may change: all of them, but for wge_sfehxqn those bound only to
 -- his groups, and, while a news item is bound to no group, those he created; found from his groups
