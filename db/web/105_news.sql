@@ -59,8 +59,9 @@ CREATE INDEX IF NOT EXISTS jvr_web_news_creator ON jvr_web_news (created_by_mana
 -- (emitents, and the clients' emitents) all belong to the proven manager's emitents, and, while a
 -- group has no member, those he created. His are found from his side, so that they cost by his
 -- rows and not by the database's: the memberships of his emitents and of their clients, counted by
--- group, and the groups he created; a group is his when it has no other member (its members counted
--- from its key alone, in the index).
+-- group (his clients read emitent by emitent, by the emitent's key: never every client), and the
+-- groups he created; a group is his when it has no other member (its members counted from its key
+-- alone, in the index).
 CREATE OR REPLACE VIEW v_jvr_own_news_group AS
   SELECT g.group_id FROM jvr_web_news_group g WHERE NOT jvr_utils__regional_session()
   UNION ALL
@@ -73,7 +74,8 @@ CREATE OR REPLACE VIEW v_jvr_own_news_group AS
                   UNION ALL
                   SELECT gc.group_id, 0, 1
                     FROM jvr_web_manager_emitent me
-                    JOIN jvr_web_client c ON c.emitent_web_id = me.emitent_id_web
+                   CROSS JOIN LATERAL (SELECT c.client_web_id FROM jvr_web_client c
+                                        WHERE c.emitent_web_id = me.emitent_id_web OFFSET 0) c
                     JOIN jvr_web_news_group_client gc ON gc.client_web_id = c.client_web_id
                    WHERE me.manager_id = jvr_utils__current_manager_id()
                   UNION ALL
@@ -87,7 +89,7 @@ CREATE OR REPLACE VIEW v_jvr_own_news_group AS
 
 -- The news items this session may change: all of them, but for wge_sfehxqn those bound only to
 -- his groups, and, while a news item is bound to no group, those he created; found from his groups
--- and from what he created, as above.
+-- and from what he created, as above, each news item's bindings counted from its key alone.
 CREATE OR REPLACE VIEW v_jvr_own_news AS
   SELECT n.news_id FROM jvr_web_news n WHERE NOT jvr_utils__regional_session()
   UNION ALL
@@ -100,8 +102,7 @@ CREATE OR REPLACE VIEW v_jvr_own_news AS
   SELECT n.news_id
     FROM jvr_web_news n
    WHERE jvr_utils__regional_session() AND n.created_by_manager = jvr_utils__current_manager_id()
-     AND (SELECT ng.group_id FROM jvr_web_news_in_group ng WHERE ng.news_id = n.news_id ORDER BY ng.group_id LIMIT 1)
-         IS NULL;
+     AND (SELECT count(*) FROM jvr_web_news_in_group ng WHERE ng.news_id = n.news_id) = 0;
 
 -- Refuses (42501) a news item or a group (p_kind 'news' or 'group') that is not the session's
 -- (v_jvr_own_news, v_jvr_own_news_group), and one that does not exist alike: the session's are
