@@ -47,8 +47,10 @@ ALTER TABLE jvr_web_news ADD COLUMN IF NOT EXISTS created_by_manager integer
 ALTER TABLE jvr_web_news_group ADD COLUMN IF NOT EXISTS created_by_manager integer
   REFERENCES jvr_web_manager ON DELETE SET NULL;
 
--- The regional administrator's news and groups are found from his side: the groups of his
--- emitents, the news items of his groups, and what he created.
+-- The regional administrator's news and groups are found from his side: his emitents' clients (read
+-- from the index alone), the groups of his emitents and clients, the news items of his groups, and
+-- what he created.
+CREATE INDEX IF NOT EXISTS jvr_web_client_emitent_client ON jvr_web_client (emitent_web_id, client_web_id);
 CREATE INDEX IF NOT EXISTS jvr_web_news_group_emitent_emitent ON jvr_web_news_group_emitent (emitent_id_web);
 CREATE INDEX IF NOT EXISTS jvr_web_news_in_group_group ON jvr_web_news_in_group (group_id, news_id);
 CREATE INDEX IF NOT EXISTS jvr_web_news_group_creator ON jvr_web_news_group (created_by_manager)
