@@ -43,6 +43,9 @@ BEGIN
     INSERT INTO jvr_web_login (client_web_id, wbl_login, wbl_password_md5, wbl_email)
     SELECT client_web_id, 'login' || client_web_id || '-' || k, md5(client_web_id::text), 'l' || client_web_id || '@bench.invalid'
       FROM jvr_web_client, generate_series(1, 2) k WHERE emitent_web_id = e;
+    -- Each emitent's rows are read by the next statements: their plans, kept by the block, are
+    -- made on the tables' figures of this emitent and not on those of an empty table.
+    ANALYZE jvr_web_client, jvr_web_login;
     INSERT INTO jvr_web_visit_journal (wbl_id, visit_date, operation_type, operation_name)
     SELECT l.wbl_id, localtimestamp(0) - make_interval(hours => k), 1, 'Вход'
       FROM jvr_web_login l JOIN jvr_web_client c ON c.client_web_id = l.client_web_id, generate_series(1, 5) k
