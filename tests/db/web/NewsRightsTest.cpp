@@ -3,6 +3,7 @@
 // manager and those of nobody; the administrator and the operator keep every one of them.
 #include <map>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -221,7 +222,8 @@ TEST_F(NewsRights, EachManagerIsRefusedWhatIsNotHisAndNothingChanges) {
 
 // A news item of another region or of nobody costs a manager's groups list what one that does not
 // exist costs: the same plan, rows and buffers read (each call made before, so that the session's
-// caches and plans are warm alike).
+// caches and plans are warm alike; a buffer counts whether it was found in memory or read, which
+// other sessions decide).
 TEST_F(NewsRights, ANewsItemNotHisCostsTheGroupsListWhatAMissingOneCosts) {
   auto session = OpenManager(kCallerA.manager, kCallerA.password);
   const auto plan = [&session](std::int64_t news) {
@@ -231,7 +233,14 @@ TEST_F(NewsRights, ANewsItemNotHisCostsTheGroupsListWhatAMissingOneCosts) {
     for (const db::Row row : session->Query("explain (analyze, buffers, timing off, summary off) " + call)) {
       const std::string line = row[0].AsString();
       if (line.rfind("Planning", 0) == 0) break;
-      text += line + "\n";
+      static const std::regex buffers(R"(Buffers: shared(?: hit=(\d+))?(?: read=(\d+))?.*)");
+      std::smatch m;
+      if (std::regex_search(line, m, buffers)) {
+        const auto count = [&m](int i) { return m[i].matched ? std::stol(m[i].str()) : 0L; };
+        text += "Buffers: " + std::to_string(count(1) + count(2)) + "\n";
+      } else {
+        text += line + "\n";
+      }
     }
     return text;
   };
