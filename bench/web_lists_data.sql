@@ -1,16 +1,28 @@
 -- The bench's large data of JVRAdmin's lists (bench/README.md), loaded by the web database's owner
--- over the demo data. Emitent 9881, given to manager 9701, and emitent 9882 beside it have each
--- 10,000 clients with two card holders, two contracts, two logins and ten visits each; 200 points,
--- 10,000 journal events over half a year, 2,500 feedback messages over a year and 10,000 recharge
--- requests; a news group of the emitent and 1,000 of its clients with 1,000 news items. Manager 9701 has 200 news items of his own, in no
--- group. Loaded again, it takes the place of the earlier load; bench/web_lists_clean.sql removes it.
+-- over the demo data. Emitent 9881, given to manager 9701, and the other regions' emitents beside it
+-- (9882, and with -v others=<n> the n emitents from 9882 on, at most 18) have each 10,000 clients
+-- with two card holders, two contracts, two logins and ten visits each; 200 points, 10,000 journal
+-- events over half a year, 2,500 feedback messages over a year and 10,000 recharge requests; a news
+-- group of the emitent and 1,000 of its clients with 1,000 news items. Manager 9701 has 200 news
+-- items of his own, in no group. Loaded again, it takes the place of the earlier load;
+-- bench/web_lists_clean.sql removes it.
 \ir web_lists_clean.sql
 SET client_encoding = 'UTF8';
 SET search_path = jvr_exch, oracle, public;
+\if :{?others}
+\else
+\set others 1
+\endif
+SELECT set_config('jvr_bench.others', :'others', false) \g /dev/null
 DO $$
-DECLARE e integer;
+DECLARE
+  e integer;
+  v_others integer := current_setting('jvr_bench.others')::integer;
 BEGIN
-  FOREACH e IN ARRAY ARRAY[9881, 9882] LOOP
+  IF v_others NOT BETWEEN 1 AND 18 THEN
+    RAISE EXCEPTION 'the other regions'' emitents are 1 to 18, not %', v_others;
+  END IF;
+  FOREACH e IN ARRAY ARRAY[9881] || ARRAY(SELECT generate_series(9882, 9881 + v_others)) LOOP
     INSERT INTO jvr_emitent (emitent_id_web, emitent_number, filial_number, emitent_num_owner, filial_num_owner,
                              emitent_name, isvisible, emit_type_change) VALUES (e, e, 0, e, 0, 'Эмитент замеров ' || e, 1, 0);
     INSERT INTO jvr_web_client (client_web_id, emitent_web_id, client_petrol_id, client_petrol_type, is_tqn, client_name, email, manager_email)
@@ -31,6 +43,9 @@ BEGIN
     INSERT INTO jvr_web_login (client_web_id, wbl_login, wbl_password_md5, wbl_email)
     SELECT client_web_id, 'login' || client_web_id || '-' || k, md5(client_web_id::text), 'l' || client_web_id || '@bench.invalid'
       FROM jvr_web_client, generate_series(1, 2) k WHERE emitent_web_id = e;
+    -- Each emitent's rows are read by the next statements: their plans, kept by the block, are
+    -- made on the tables' figures of this emitent and not on those of an empty table.
+    ANALYZE jvr_web_client, jvr_web_login;
     INSERT INTO jvr_web_visit_journal (wbl_id, visit_date, operation_type, operation_name)
     SELECT l.wbl_id, localtimestamp(0) - make_interval(hours => k), 1, 'Вход'
       FROM jvr_web_login l JOIN jvr_web_client c ON c.client_web_id = l.client_web_id, generate_series(1, 5) k

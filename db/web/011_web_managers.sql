@@ -146,8 +146,9 @@ BEGIN
 END
 $$;
 
--- Whether this server session is the regional login's (db/web/195_regional_rows.sql). Immutable on purpose: a server session's
--- login is fixed, so each plan keeps only the branch of its own login.
+-- Whether this server session is the regional login's. Immutable on purpose: a server session's
+-- login is fixed, so each plan keeps only the branch of its own login (the regional views of
+-- 195_regional_rows.sql, the news of 105_news.sql).
 CREATE OR REPLACE FUNCTION jvr_utils__regional_session() RETURNS boolean
 LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
 BEGIN

@@ -20,6 +20,10 @@ CREATE TABLE IF NOT EXISTS jvr_web_login_lock (
   locked_date       timestamp(0)
 );
 
+-- A card holder's logins: whether a holder has one is asked holder by holder (v_jvr_card_holder),
+-- which without it hashed every login of the database for a client's two holders.
+CREATE INDEX IF NOT EXISTS jvr_web_login_card_holder ON jvr_web_login (card_holder_id) WHERE card_holder_id IS NOT NULL;
+
 CREATE OR REPLACE VIEW v_jvr_card_holder WITH (security_barrier) AS
   SELECT h.card_holder_id, h.client_web_id AS wbc_id, h.card_holder_name,
          CASE WHEN EXISTS (SELECT 1 FROM jvr_web_login l WHERE l.card_holder_id = h.card_holder_id)

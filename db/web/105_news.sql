@@ -47,74 +47,97 @@ ALTER TABLE jvr_web_news ADD COLUMN IF NOT EXISTS created_by_manager integer
 ALTER TABLE jvr_web_news_group ADD COLUMN IF NOT EXISTS created_by_manager integer
   REFERENCES jvr_web_manager ON DELETE SET NULL;
 
+-- The regional administrator's news and groups are found from his side: his emitents' clients (read
+-- from the index alone), the groups of his emitents and clients, the news items of his groups, and
+-- what he created.
+CREATE INDEX IF NOT EXISTS jvr_web_client_emitent_client ON jvr_web_client (emitent_web_id, client_web_id);
+CREATE INDEX IF NOT EXISTS jvr_web_news_group_emitent_emitent ON jvr_web_news_group_emitent (emitent_id_web);
+CREATE INDEX IF NOT EXISTS jvr_web_news_in_group_group ON jvr_web_news_in_group (group_id, news_id);
+CREATE INDEX IF NOT EXISTS jvr_web_news_group_creator ON jvr_web_news_group (created_by_manager)
+  WHERE created_by_manager IS NOT NULL;
+CREATE INDEX IF NOT EXISTS jvr_web_news_creator ON jvr_web_news (created_by_manager) WHERE created_by_manager IS NOT NULL;
+
 -- The groups this session may change: all of them, but for wge_sfehxqn those whose members
 -- (emitents, and the clients' emitents) all belong to the proven manager's emitents, and, while a
--- group has no member, those he created.
+-- group has no member, those he created. His are found from his side, so that they cost by his
+-- rows and not by the database's: the memberships of his emitents and of their clients, counted by
+-- group (his clients read emitent by emitent, by the emitent's key: never every client), and the
+-- groups he created; a group is his when it has no other member (its members counted from its key
+-- alone, in the index).
 CREATE OR REPLACE VIEW v_jvr_own_news_group AS
-  SELECT g.group_id
-    FROM jvr_web_news_group g
-   WHERE session_user::text <> 'wge_sfehxqn'
-      OR CASE WHEN EXISTS (SELECT 1 FROM jvr_web_news_group_emitent ge WHERE ge.group_id = g.group_id)
-                OR EXISTS (SELECT 1 FROM jvr_web_news_group_client gc WHERE gc.group_id = g.group_id)
-              THEN NOT EXISTS (SELECT 1 FROM jvr_web_news_group_emitent ge
-                                WHERE ge.group_id = g.group_id
-                                  AND NOT EXISTS (SELECT 1 FROM v_jvr_allowed_emitent a
-                                                   WHERE a.emitent_id_web = ge.emitent_id_web))
-               AND NOT EXISTS (SELECT 1 FROM jvr_web_news_group_client gc
-                                 JOIN jvr_web_client c ON c.client_web_id = gc.client_web_id
-                                WHERE gc.group_id = g.group_id
-                                  AND NOT EXISTS (SELECT 1 FROM v_jvr_allowed_emitent a
-                                                   WHERE a.emitent_id_web = c.emitent_web_id))
-              ELSE coalesce(g.created_by_manager = jvr_utils__current_manager_id(), false)
-         END;
+  SELECT g.group_id FROM jvr_web_news_group g WHERE NOT jvr_utils__regional_session()
+  UNION ALL
+  SELECT h.group_id
+    FROM (SELECT m.group_id, sum(m.emitents) AS emitents, sum(m.clients) AS clients
+            FROM (SELECT ge.group_id, 1 AS emitents, 0 AS clients
+                    FROM jvr_web_manager_emitent me
+                    JOIN jvr_web_news_group_emitent ge ON ge.emitent_id_web = me.emitent_id_web
+                   WHERE me.manager_id = jvr_utils__current_manager_id()
+                  UNION ALL
+                  SELECT gc.group_id, 0, 1
+                    FROM jvr_web_manager_emitent me
+                   CROSS JOIN LATERAL (SELECT c.client_web_id FROM jvr_web_client c
+                                        WHERE c.emitent_web_id = me.emitent_id_web OFFSET 0) c
+                    JOIN jvr_web_news_group_client gc ON gc.client_web_id = c.client_web_id
+                   WHERE me.manager_id = jvr_utils__current_manager_id()
+                  UNION ALL
+                  SELECT g.group_id, 0, 0 FROM jvr_web_news_group g
+                   WHERE g.created_by_manager = jvr_utils__current_manager_id()) m
+           GROUP BY m.group_id
+          OFFSET 0) h
+   WHERE jvr_utils__regional_session()
+     AND h.emitents = (SELECT count(*) FROM jvr_web_news_group_emitent ge WHERE ge.group_id = h.group_id)
+     AND h.clients = (SELECT count(*) FROM jvr_web_news_group_client gc WHERE gc.group_id = h.group_id);
 
 -- The news items this session may change: all of them, but for wge_sfehxqn those bound only to
--- his groups, and, while a news item is bound to no group, those he created.
+-- his groups, and, while a news item is bound to no group, those he created; found from his groups
+-- and from what he created, as above, each news item's bindings counted from its key alone.
 CREATE OR REPLACE VIEW v_jvr_own_news AS
+  SELECT n.news_id FROM jvr_web_news n WHERE NOT jvr_utils__regional_session()
+  UNION ALL
+  SELECT ng.news_id
+    FROM v_jvr_own_news_group o JOIN jvr_web_news_in_group ng ON ng.group_id = o.group_id
+   WHERE jvr_utils__regional_session()
+   GROUP BY ng.news_id
+  HAVING count(*) = (SELECT count(*) FROM jvr_web_news_in_group a WHERE a.news_id = ng.news_id)
+  UNION ALL
   SELECT n.news_id
     FROM jvr_web_news n
-   WHERE session_user::text <> 'wge_sfehxqn'
-      OR CASE WHEN EXISTS (SELECT 1 FROM jvr_web_news_in_group ng WHERE ng.news_id = n.news_id)
-              THEN NOT EXISTS (SELECT 1 FROM jvr_web_news_in_group ng
-                                WHERE ng.news_id = n.news_id
-                                  AND ng.group_id NOT IN (SELECT o.group_id FROM v_jvr_own_news_group o))
-              ELSE coalesce(n.created_by_manager = jvr_utils__current_manager_id(), false)
-         END;
+   WHERE jvr_utils__regional_session() AND n.created_by_manager = jvr_utils__current_manager_id()
+     AND (SELECT count(*) FROM jvr_web_news_in_group ng WHERE ng.news_id = n.news_id) = 0;
 
--- Refuses (42501) a group that is not the session's (v_jvr_own_news_group). Its row is locked
--- first, so that members added meanwhile by another session are seen before the change; a group
--- that does not exist is left to the caller.
-CREATE OR REPLACE FUNCTION jvr_utils__check_news_group(p_group_id integer) RETURNS void
-LANGUAGE plpgsql SECURITY DEFINER SET search_path FROM CURRENT AS $$
+-- Refuses (42501) a news item or a group (p_kind 'news' or 'group') that is not the session's
+-- (v_jvr_own_news, v_jvr_own_news_group), and one that does not exist alike: the session's are
+-- found first and the one asked for among them, so that another region's costs and answers what a
+-- missing one does. One of the session's is then locked (a news item with its groups) and judged
+-- again, so that members or bindings added meanwhile by another session are seen before the change.
+CREATE OR REPLACE FUNCTION jvr_utils__check_news_own(p_kind text, p_id integer) RETURNS void
+LANGUAGE plpgsql SET search_path FROM CURRENT AS $$
 BEGIN
-  IF session_user::text = 'wge_sfehxqn' THEN
-    PERFORM 1 FROM jvr_web_news_group WHERE group_id = p_group_id FOR UPDATE;
-    IF FOUND AND NOT EXISTS (SELECT 1 FROM v_jvr_own_news_group WHERE group_id = p_group_id) THEN
-      RAISE EXCEPTION 'The subscriber group % is not administered by this manager', p_group_id USING ERRCODE = '42501';
-    END IF;
+  IF NOT jvr_utils__regional_session() THEN
+    RETURN;
   END IF;
-END
-$$;
-
--- Refuses (42501) a news item that is not the session's (v_jvr_own_news); locks it and its groups
--- first, as above. A news item that does not exist is left to the caller.
-CREATE OR REPLACE FUNCTION jvr_utils__check_news(p_news_id integer) RETURNS void
-LANGUAGE plpgsql SECURITY DEFINER SET search_path FROM CURRENT AS $$
-BEGIN
-  IF session_user::text = 'wge_sfehxqn' THEN
-    PERFORM 1 FROM jvr_web_news WHERE news_id = p_news_id FOR UPDATE;
-    IF NOT FOUND THEN
-      RETURN;
+  FOR pass IN 1 .. 2 LOOP
+    IF p_id IS NULL OR NOT p_id = ANY (CASE p_kind WHEN 'news' THEN ARRAY(SELECT o.news_id FROM v_jvr_own_news o)
+                                                   ELSE ARRAY(SELECT o.group_id FROM v_jvr_own_news_group o) END) THEN
+      RAISE EXCEPTION 'The % % is not administered by this manager',
+        CASE p_kind WHEN 'news' THEN 'news item' ELSE 'subscriber group' END, p_id USING ERRCODE = '42501';
     END IF;
+    PERFORM 1 FROM jvr_web_news WHERE news_id = p_id AND p_kind = 'news' FOR UPDATE;
     PERFORM 1 FROM jvr_web_news_group g
-     WHERE g.group_id IN (SELECT ng.group_id FROM jvr_web_news_in_group ng WHERE ng.news_id = p_news_id)
+     WHERE g.group_id IN (SELECT ng.group_id FROM jvr_web_news_in_group ng WHERE ng.news_id = p_id AND p_kind = 'news'
+                          UNION ALL
+                          SELECT p_id WHERE p_kind = 'group')
      ORDER BY g.group_id FOR UPDATE;
-    IF NOT EXISTS (SELECT 1 FROM v_jvr_own_news WHERE news_id = p_news_id) THEN
-      RAISE EXCEPTION 'The news item % is not administered by this manager', p_news_id USING ERRCODE = '42501';
-    END IF;
-  END IF;
+  END LOOP;
 END
 $$;
+
+CREATE OR REPLACE FUNCTION jvr_utils__check_news_group(p_group_id integer) RETURNS void
+LANGUAGE sql SECURITY DEFINER SET search_path FROM CURRENT AS $$ SELECT jvr_utils__check_news_own('group', p_group_id) $$;
+
+CREATE OR REPLACE FUNCTION jvr_utils__check_news(p_news_id integer) RETURNS void
+LANGUAGE sql SECURITY DEFINER SET search_path FROM CURRENT AS $$ SELECT jvr_utils__check_news_own('news', p_news_id) $$;
 
 -- The manager to record as the creator of a news item or a group: NULL for the other logins; a
 -- wge_sfehxqn session without a proven manager is refused (42501).
@@ -134,15 +157,26 @@ BEGIN
 END
 $$;
 
--- The news of the session and their groups.
+-- The news of the session and their groups: for the regional login read from his own news items
+-- (v_jvr_own_news) by their keys; the other logins read the tables as they are. (Two branches, of
+-- which the planner keeps one, rather than an OR, which would read every news item.)
 CREATE OR REPLACE VIEW v_news WITH (security_barrier) AS
-  SELECT news_id, headline_news, date_news, body_news, cardholder_visibility FROM jvr_web_news
-   WHERE news_id IN (SELECT o.news_id FROM v_jvr_own_news o);
+  SELECT n.news_id, n.headline_news, n.date_news, n.body_news, n.cardholder_visibility
+    FROM jvr_web_news n
+   WHERE NOT jvr_utils__regional_session()
+  UNION ALL
+  SELECT n.news_id, n.headline_news, n.date_news, n.body_news, n.cardholder_visibility
+    FROM jvr_web_news n
+   WHERE jvr_utils__regional_session() AND n.news_id IN (SELECT o.news_id FROM v_jvr_own_news o);
 
 CREATE OR REPLACE VIEW v_group_news WITH (security_barrier) AS
   SELECT ng.news_id, g.group_id, g.name_group
     FROM jvr_web_news_in_group ng JOIN jvr_web_news_group g ON g.group_id = ng.group_id
-   WHERE ng.news_id IN (SELECT o.news_id FROM v_jvr_own_news o);
+   WHERE NOT jvr_utils__regional_session()
+  UNION ALL
+  SELECT ng.news_id, g.group_id, g.name_group
+    FROM jvr_web_news_in_group ng JOIN jvr_web_news_group g ON g.group_id = ng.group_id
+   WHERE jvr_utils__regional_session() AND ng.news_id IN (SELECT o.news_id FROM v_jvr_own_news o);
 
 -- The emitents that are their own owners, of the session.
 CREATE OR REPLACE VIEW v_jvr_emitent_owner WITH (security_barrier) AS
@@ -211,18 +245,25 @@ END
 $$;
 
 -- Every group of the session, marked 1 where it is bound to the news item. A news item that is not
--- the session's is bound to none of them, as one that does not exist.
+-- the session's is bound to none of them, as one that does not exist, and costs what a missing one
+-- costs: the session's news items are found first, and the news item's bindings are read only when
+-- it is one of them.
 CREATE OR REPLACE FUNCTION jvr_utils__get_group_list_for_news(p_news_id integer)
 RETURNS TABLE (isvisible integer, group_id integer, name_group varchar)
-LANGUAGE sql STABLE SECURITY DEFINER SET search_path FROM CURRENT AS $$
-  SELECT CASE WHEN EXISTS (SELECT 1 FROM jvr_web_news_in_group ng
-                            WHERE ng.news_id = p_news_id AND ng.group_id = g.group_id
-                              AND EXISTS (SELECT 1 FROM v_jvr_own_news o WHERE o.news_id = p_news_id)) THEN 1
-              ELSE 0 END,
-         g.group_id, g.name_group
-    FROM jvr_web_news_group g
-   WHERE g.group_id IN (SELECT o.group_id FROM v_jvr_own_news_group o)
-   ORDER BY g.group_id
+LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path FROM CURRENT AS $$
+DECLARE
+  v_news integer := p_news_id;
+BEGIN
+  IF jvr_utils__regional_session() AND NOT coalesce(v_news = ANY (ARRAY(SELECT n.news_id FROM v_jvr_own_news n)), false) THEN
+    v_news := NULL;
+  END IF;
+  RETURN QUERY
+    SELECT CASE WHEN EXISTS (SELECT 1 FROM jvr_web_news_in_group ng WHERE ng.news_id = v_news AND ng.group_id = g.group_id)
+                THEN 1 ELSE 0 END,
+           g.group_id, g.name_group
+      FROM v_jvr_own_news_group o JOIN jvr_web_news_group g ON g.group_id = o.group_id
+     ORDER BY g.group_id;
+END
 $$;
 
 -- Binds the group to the news item (p_check_operation 1) or unbinds it (0).

@@ -3,6 +3,7 @@
 // manager and those of nobody; the administrator and the operator keep every one of them.
 #include <map>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -200,14 +201,15 @@ DELETE FROM jvr_web_news_group WHERE name_group LIKE 'Test group%';)");
 };
 
 // Each manager is refused the other manager's news and groups and those of nobody, whatever the
-// call; nothing changes.
+// call, with the same refusal as news items and groups that do not exist; nothing changes.
 TEST_F(NewsRights, EachManagerIsRefusedWhatIsNotHisAndNothingChanges) {
   const std::string before = Stored();
+  const Target missing{-11, -12, -13, -14};
   for (const Caller* caller : {&kCallerA, &kCallerB}) {
     auto session = OpenManager(caller->manager, caller->password);
-    const Target* const targets[] = {caller == &kCallerA ? &ownB_ : &ownA_, &shared_};
+    const Target* const targets[] = {caller == &kCallerA ? &ownB_ : &ownA_, &shared_, &missing};
     for (const Target* target : targets) {
-      const char* whose = target == &shared_ ? "nobody's" : "the other's";
+      const char* whose = target == &shared_ ? "nobody's" : target == &missing ? "missing" : "the other's";
       for (const auto& c : kCalls) {
         EXPECT_EQ(Outcome(*session, Put(c.call, *target, Own(*caller), *caller)),
                   "SQLSTATE 42501: " + Put(c.refusal, *target, Own(*caller), *caller))
@@ -216,6 +218,37 @@ TEST_F(NewsRights, EachManagerIsRefusedWhatIsNotHisAndNothingChanges) {
     }
   }
   EXPECT_EQ(Stored(), before);
+}
+
+// A news item of another region or of nobody costs a manager's groups list what one that does not
+// exist costs: the same plan, rows and buffers read (each call made before, so that the session's
+// caches and plans are warm alike; a buffer counts whether it was found in memory or read, which
+// other sessions decide).
+TEST_F(NewsRights, ANewsItemNotHisCostsTheGroupsListWhatAMissingOneCosts) {
+  auto session = OpenManager(kCallerA.manager, kCallerA.password);
+  const auto plan = [&session](std::int64_t news) {
+    const std::string call = "select * from jvr_utils__get_group_list_for_news(" + std::to_string(news) + ")";
+    for (int warm = 0; warm < 6; ++warm) (void)FirstValue(*session, call);
+    std::string text;
+    for (const db::Row row : session->Query("explain (analyze, buffers, timing off, summary off) " + call)) {
+      const std::string line = row[0].AsString();
+      if (line.rfind("Planning", 0) == 0) break;
+      static const std::regex buffers(R"(Buffers: shared(?: hit=(\d+))?(?: read=(\d+))?.*)");
+      std::smatch m;
+      if (std::regex_search(line, m, buffers)) {
+        const auto count = [&m](int i) { return m[i].matched ? std::stol(m[i].str()) : 0L; };
+        text += "Buffers: " + std::to_string(count(1) + count(2)) + "\n";
+      } else {
+        text += line + "\n";
+      }
+    }
+    return text;
+  };
+  const std::string absent = plan(-11);
+  EXPECT_NE(absent.find("Buffers"), std::string::npos) << absent;
+  for (const std::int64_t news : {ownB_.news, ownB_.createdNews, shared_.news, shared_.createdNews}) {
+    EXPECT_EQ(plan(news), absent) << news;
+  }
 }
 
 // The same calls on his own news and groups: each is his to make.
@@ -359,7 +392,7 @@ TEST_F(NewsRights, NoLoginReachesTheRuleItselfAndTheServicesNoNewsRoutine) {
        {WebLogin::Admin, WebLogin::Operator, WebLogin::Manager, WebLogin::Exchange, WebLogin::Portal}) {
     for (const char* inner : {"select count(*) from v_jvr_own_news", "select count(*) from v_jvr_own_news_group",
                               "select jvr_utils__check_news(1)", "select jvr_utils__check_news_group(1)",
-                              "select jvr_utils__news_creator()"}) {
+                              "select jvr_utils__check_news_own('news', 1)", "select jvr_utils__news_creator()"}) {
       cases.push_back({login, inner});
     }
   }
