@@ -14,16 +14,4 @@ std::vector<comunits::VocabularyWord> SharedVocabulary() {
   return words;
 }
 
-KeyTexts KeyMessages() {
-  return {vrstrKeyNotGenerated, vrstrKeyNotExported, vrstrKeyFileNotWritten, vrstrKeyFileNotRead,
-          vrstrNoPublicKeyInFile};
-}
-
-DefaultFolderTexts DefaultFolderMessages() { return {vrstrServiceNotInstalled, vrstrFolderNotCreated}; }
-
-ConnectionFileTexts ConnectionFileMessages() {
-  return {vrstrServiceNotInstalled, vrstrServiceHomeNotWritable, vrstrConnectionFileNotWritten, vrstrOldPasswordKept,
-          vrstrWriteConnectionFileAgain};
-}
-
 }  // namespace jvr::admincommon

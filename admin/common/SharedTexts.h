@@ -4,12 +4,9 @@
 #include <vector>
 
 #include "ComUnits/Languages.h"
-#include "admin/common/config/FolderCheck.h"
-#include "admin/common/config/ServiceConnection.h"
-#include "admin/common/config/ServiceKeys.h"
 
-// The words both administration programs share (SharedWords.inc), one variable per key, and the
-// messages of the shared pieces made of them.
+// The words both administration programs share (SharedWords.inc), one variable per key; the
+// messages of the shared pieces made of them are in config/SharedMessages.h.
 namespace jvr::admincommon {
 
 #define JVR_SHARED_WORD(key, text) extern std::string key;
@@ -19,12 +16,5 @@ namespace jvr::admincommon {
 // The shared words in reading order, each with its default and variable, for a program's
 // vocabulary to list among its own.
 [[nodiscard]] std::vector<comunits::VocabularyWord> SharedVocabulary();
-
-// The key operations' failures.
-[[nodiscard]] KeyTexts KeyMessages();
-// A default folder that cannot be given.
-[[nodiscard]] DefaultFolderTexts DefaultFolderMessages();
-// The failures of writing the services' connection files.
-[[nodiscard]] ConnectionFileTexts ConnectionFileMessages();
 
 }  // namespace jvr::admincommon

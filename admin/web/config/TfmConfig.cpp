@@ -25,10 +25,10 @@
 #include "ComUnits/svc/TSvcActionSet.h"
 #include "ComUnits/svc/TSvcControler.h"
 #include "ComUnits/widgets/RadioGroupBox.h"
-#include "admin/common/SharedTexts.h"
 #include "admin/common/config/MailPage.h"
 #include "admin/common/config/PageParts.h"
 #include "admin/common/config/ServicesPage.h"
+#include "admin/common/config/SharedMessages.h"
 #include "admin/common/config/SideBarPages.h"
 #include "admin/web/WebAdminTexts.h"
 
