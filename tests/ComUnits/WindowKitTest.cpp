@@ -12,6 +12,7 @@
 #include <QButtonGroup>
 #include <QDialog>
 #include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -33,6 +34,7 @@
 #include "ComUnits/widgets/StoredLength.h"
 #include "ComUnits/widgets/ToolBarFit.h"
 #include "ComUnits/widgets/ToolBarSeparators.h"
+#include "ComUnits/widgets/MarkingActions.h"
 #include "ComUnits/widgets/WindowMargins.h"
 #include "platform/text/UnicodeEscapes.h"
 #include "tests/testutils/ButtonRowCheck.h"
@@ -341,6 +343,72 @@ TEST(ToolBarFit, ButtonsWithAGlyphShowItAloneFromTheLastBackUntilEveryButtonFits
   EXPECT_NE(shownAt(120).find('-'), std::string::npos) << shownAt(120);
 }
 
+// A button the window shows as its glyph alone keeps it however wide the bar, and the rule shortens
+// the captioned buttons before it; the marking trio is such a set of buttons.
+TEST(ToolBarFit, AWindowsOwnGlyphOnlyButtonsStaySoAndTheRuleShortensTheOthers) {
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  auto* bar = new QToolBar(&window);
+  bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  layout->addWidget(bar);
+  QPixmap glyph(16, 16);
+  glyph.fill(Qt::red);
+  for (const char* name : {"a", "b"}) bar->addAction(QIcon(glyph), QString(name).repeated(20));
+  auto* all = new QAction("x", &window);
+  auto* none = new QAction("y", &window);
+  auto* invert = new QAction("z", &window);
+  comunits::AddMarkingActions(*bar, all, none, invert);
+  comunits::KeepToolBarFitted(*bar);
+  window.show();
+  const auto shownAt = [&](int room) {
+    const QMargins margins = layout->contentsMargins();
+    window.resize(room + margins.left() + margins.right(), 80);
+    QApplication::processEvents();
+    layout->activate();
+    QApplication::processEvents();
+    std::string shown = Buttons(*bar);
+    for (const char* name : {"a", "b"}) {
+      const std::string text = std::string(20, name[0]);
+      for (auto at = shown.find(text); at != std::string::npos; at = shown.find(text)) shown.replace(at, text.size(), name);
+    }
+    return shown;
+  };
+  EXPECT_EQ(shownAt(2000), "a b (x) (y) (z) ") << "the trio is glyphs alone on a wide bar";
+  const int full = bar->sizeHint().width();
+  EXPECT_EQ(shownAt(full - 20), "a (b) (x) (y) (z) ") << "the captioned buttons are shortened, not the trio";
+  EXPECT_EQ(shownAt(2000), "a b (x) (y) (z) ") << "and the trio stays glyphs alone as the bar grows again";
+  EXPECT_EQ(S(bar->widgetForAction(invert)->toolTip()), "z") << "its caption is the tool tip";
+}
+
+// The marking trio's glyphs read at a glance (at least 12 pixels each way) and differ from one
+// another and from the tick and cross of apply and cancel, which also accept and refuse.
+TEST(MarkingActions, TheTriosGlyphsAreLargeAndDifferFromApplyAndCancel) {
+  const auto drawn = [](int id) {
+    const QImage image = comunits::GlyphIcon(id).pixmap(16).toImage();
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (qAlpha(image.pixel(x, y)) > 0) box |= QRect(x, y, 1, 1);
+    return std::pair{image, box.size()};
+  };
+  const int trio[] = {comunits::kMarkAllGlyph, comunits::kClearMarksGlyph, comunits::kInvertMarksGlyph};
+  for (int id : trio) {
+    const auto [image, size] = drawn(id);
+    EXPECT_GE(size.width(), 12) << id;
+    EXPECT_GE(size.height(), 12) << id;
+    for (int other : {comunits::ButtonRow::kApplyGlyph, comunits::ButtonRow::kCancelGlyph, comunits::kMarkAllGlyph,
+                      comunits::kClearMarksGlyph, comunits::kInvertMarksGlyph}) {
+      if (other != id) {
+        EXPECT_NE(image, drawn(other).first) << id << " and " << other;
+      }
+    }
+  }
+  for (int id : {comunits::ButtonRow::kApplyGlyph, comunits::ButtonRow::kCancelGlyph}) {
+    EXPECT_GE(drawn(id).second.width(), 9) << id;
+    EXPECT_GE(drawn(id).second.height(), 9) << id;
+  }
+}
+
 TEST(WindowMargins, AListWindowsClientAreaKeepsTheMarginADialogsOwnLayoutTakes) {
   QDialog dialog;
   auto* own = new QVBoxLayout(&dialog);
@@ -376,7 +444,9 @@ TEST(ColourLegend, EachCaptionStandsBesideItsColourOneUnderTheOtherInTheOrderGiv
         EXPECT_EQ(box, nullptr);
         EXPECT_EQ(caption->palette().color(QPalette::WindowText), QColor(Qt::black));
       }
-      if (entry > 0) EXPECT_GT(caption->y(), legend.Caption(entry - 1)->geometry().bottom()) << entry;
+      if (entry > 0) {
+        EXPECT_GT(caption->y(), legend.Caption(entry - 1)->geometry().bottom()) << entry;
+      }
     }
     EXPECT_EQ(S(legend.Caption(2)->text()), "Изменение лимита");
   }

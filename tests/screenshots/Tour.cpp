@@ -62,21 +62,31 @@ std::vector<Stop>& Stops() {
 
 void Shooter::Shoot(QWidget& window, const std::string& program, const std::string& name, const std::string& caption) {
   window.ensurePolished();
+  if (window.isWindow()) {
+    // Shown as the program shows it: at the size the window chose for itself or, when it chose
+    // none, at the one Qt gives it from its size hint; never below what its controls need.
+    if (!window.isVisible()) window.show();
+  } else {
+    window.adjustSize();
+    window.show();
+  }
+  QApplication::processEvents();
+  Save(window, program, name, caption);
+}
+
+void Shooter::ShootAt(QWidget& window, QSize size, const std::string& program, const std::string& name,
+                      const std::string& caption) {
+  window.ensurePolished();
+  window.resize(size.expandedTo(window.minimumSizeHint()));
+  window.show();
+  QApplication::processEvents();
+  Save(window, program, name, caption);
+}
+
+void Shooter::Save(QWidget& window, const std::string& program, const std::string& name, const std::string& caption) {
   // The offscreen platform draws no window frame: a title bar is drawn above the window so that
   // its caption can be checked too.
   const int bar = window.isWindow() ? QFontMetrics(QApplication::font()).height() + 10 : 0;
-  // A window that set its own size keeps it (grown to what its contents need, but within the
-  // screen's available area with its title bar, as a window manager places it); others take their
-  // size hint.
-  if (window.testAttribute(Qt::WA_Resized)) {
-    QSize size = window.size().expandedTo(window.sizeHint());
-    if (window.isWindow() && window.screen()) size = size.boundedTo(window.screen()->availableSize() - QSize(0, bar));
-    window.resize(size.expandedTo(window.minimumSizeHint()));
-  } else {
-    window.adjustSize();
-  }
-  window.show();
-  QApplication::processEvents();
   const QString folder = QString::fromStdString(out_ + "/" + program);
   QDir().mkpath(folder);
   const QPixmap content = window.grab();
