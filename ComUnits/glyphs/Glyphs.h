@@ -18,12 +18,12 @@ namespace jvr::comunits {
 
 // Glyphs of actions whose captions are too long for a tool bar beside the others: short of room,
 // the bar shows the glyph alone (ToolBarFit.h).
-constexpr int kBillingGlyph = 61;          // a banknote: billing settings
-constexpr int kVisibilityGlyph = 62;       // an eye: what is shown on the portal
-constexpr int kLimitsGlyph = 63;           // bars under a line: greatest limits
-constexpr int kUnloadOrderGlyph = 64;      // a list and an arrow out: the unload order
-constexpr int kDownloadOrderGlyph = 65;    // a list and an arrow in: the download order
-constexpr int kRegisterServicesGlyph = 66; // a gear and a plus: services registered
+constexpr int kBillingGlyph = 61;           // a banknote: billing settings
+constexpr int kVisibilityGlyph = 62;        // an eye: what is shown on the portal
+constexpr int kLimitsGlyph = 63;            // bars under a line: greatest limits
+constexpr int kUnloadOrderGlyph = 64;       // a list and an arrow out: the unload order
+constexpr int kDownloadOrderGlyph = 65;     // a list and an arrow in: the download order
+constexpr int kRegisterServicesGlyph = 66;  // a gear and a plus: services registered
 // The bitmap of an id; null for an unknown id.
 [[nodiscard]] QPixmap LoadGlyph(int id);
 // Both states as an icon.

@@ -11,7 +11,8 @@ namespace jvr::comunits {
 
 QAction* AddMarkingActions(QToolBar& bar, QAction* all, QAction* none, QAction* invert, QLabel* column) {
   QAction* label = column ? bar.addWidget(column) : nullptr;
-  const std::pair<QAction*, int> marks[] = {{all, kMarkAllGlyph}, {none, kClearMarksGlyph}, {invert, kInvertMarksGlyph}};
+  const std::pair<QAction*, int> marks[] = {
+      {all, kMarkAllGlyph}, {none, kClearMarksGlyph}, {invert, kInvertMarksGlyph}};
   for (const auto& [mark, glyph] : marks) {
     mark->setIcon(GlyphIcon(glyph));
     bar.addAction(mark);

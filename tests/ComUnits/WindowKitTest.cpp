@@ -30,11 +30,11 @@
 #include "ComUnits/widgets/ButtonRow.h"
 #include "ComUnits/widgets/ColourLegend.h"
 #include "ComUnits/widgets/FormAction.h"
+#include "ComUnits/widgets/MarkingActions.h"
 #include "ComUnits/widgets/RadioGroupBox.h"
 #include "ComUnits/widgets/StoredLength.h"
 #include "ComUnits/widgets/ToolBarFit.h"
 #include "ComUnits/widgets/ToolBarSeparators.h"
-#include "ComUnits/widgets/MarkingActions.h"
 #include "ComUnits/widgets/WindowMargins.h"
 #include "platform/text/UnicodeEscapes.h"
 #include "tests/testutils/ButtonRowCheck.h"
@@ -369,7 +369,8 @@ TEST(ToolBarFit, AWindowsOwnGlyphOnlyButtonsStaySoAndTheRuleShortensTheOthers) {
     std::string shown = Buttons(*bar);
     for (const char* name : {"a", "b"}) {
       const std::string text = std::string(20, name[0]);
-      for (auto at = shown.find(text); at != std::string::npos; at = shown.find(text)) shown.replace(at, text.size(), name);
+      for (auto at = shown.find(text); at != std::string::npos; at = shown.find(text))
+        shown.replace(at, text.size(), name);
     }
     return shown;
   };

@@ -41,9 +41,9 @@ std::unique_ptr<QDialog> BarWindow(int width, int captions) {
 
 struct ShotCase {
   const char* name;
-  int width;        // the size the window opens at
-  int captions;     // letters of each of the bar's four captions
-  int largerWidth;  // a second picture at this width, 0 for none
+  int width;           // the size the window opens at
+  int captions;        // letters of each of the bar's four captions
+  int largerWidth;     // a second picture at this width, 0 for none
   const char* missed;  // what the check names, "" when nothing
 };
 
@@ -79,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ShotCase{"a larger picture that still hides", 500, 30, 600, "Planted/larger: the tool bar"}),
     [](const ::testing::TestParamInfo<ShotCase>& info) {
       std::string name;
-      for (const char* at = info.param.name; *at; ++at) name += std::isalnum(static_cast<unsigned char>(*at)) ? *at : '_';
+      for (const char* at = info.param.name; *at; ++at)
+        name += std::isalnum(static_cast<unsigned char>(*at)) ? *at : '_';
       return name;
     });
 

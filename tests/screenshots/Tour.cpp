@@ -19,6 +19,7 @@
 #include "ComUnits/Languages.h"
 #include "ComUnits/dialogs/ModalRun.h"
 #include "ComUnits/texts/UILanguage.h"
+#include "ComUnits/widgets/ScreenFit.h"
 #include "tests/testutils/ModalScript.h"
 
 namespace jvr::tour {
@@ -86,7 +87,7 @@ void Shooter::ShootAt(QWidget& window, QSize size, const std::string& program, c
 void Shooter::Save(QWidget& window, const std::string& program, const std::string& name, const std::string& caption) {
   // The offscreen platform draws no window frame: a title bar is drawn above the window so that
   // its caption can be checked too.
-  const int bar = window.isWindow() ? QFontMetrics(QApplication::font()).height() + 10 : 0;
+  const int bar = window.isWindow() ? comunits::TitleBarAllowance(window) : 0;
   const QString folder = QString::fromStdString(out_ + "/" + program);
   QDir().mkpath(folder);
   const QPixmap content = window.grab();

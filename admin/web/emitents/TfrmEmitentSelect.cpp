@@ -69,10 +69,10 @@ TfrmEmitentSelect::TfrmEmitentSelect(QWidget* owner, TdmMain& dm) : comunits::Tf
     return made;
   };
   acEmitentEditParams = action("acEmitentEditParams", comunits::GlyphIcon(107), [this] { EditChangeParams(); });
-  actBillingSettingsEdit = action("actBillingSettingsEdit", comunits::GlyphIcon(comunits::kBillingGlyph),
-                                  [this] { EditBillingSettings(); });
-  actEmitentPosVisible = action("actEmitentPosVisible", comunits::GlyphIcon(comunits::kVisibilityGlyph),
-                                [this] { ShowPosVisibility(); });
+  actBillingSettingsEdit =
+      action("actBillingSettingsEdit", comunits::GlyphIcon(comunits::kBillingGlyph), [this] { EditBillingSettings(); });
+  actEmitentPosVisible =
+      action("actEmitentPosVisible", comunits::GlyphIcon(comunits::kVisibilityGlyph), [this] { ShowPosVisibility(); });
   actEditLimits = action("actEditLimits", comunits::GlyphIcon(comunits::kLimitsGlyph), [this] { EditLimits(); });
   tbMain->addSeparator();
   actOrderUpdate =

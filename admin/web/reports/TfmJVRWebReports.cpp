@@ -50,12 +50,9 @@ TfmJVRWebReports::TfmJVRWebReports(QWidget* owner, const QString& schema, db::Se
   setWindowFlag(Qt::Window);  // a task-bar button of its own
   setMinimumSize(800, 380);
 
-  actCheckAll =
-      comunits::MakeFormAction(this, "actCheckAll", {}, QKeySequence("Ctrl+C"), [this] { SetChecks(1); });
-  actUncheckAll =
-      comunits::MakeFormAction(this, "actUncheckAll", {}, QKeySequence("Ctrl+U"), [this] { SetChecks(0); });
-  actRevertAll =
-      comunits::MakeFormAction(this, "actRevertAll", {}, QKeySequence("Ctrl+I"), [this] { SetChecks(-1); });
+  actCheckAll = comunits::MakeFormAction(this, "actCheckAll", {}, QKeySequence("Ctrl+C"), [this] { SetChecks(1); });
+  actUncheckAll = comunits::MakeFormAction(this, "actUncheckAll", {}, QKeySequence("Ctrl+U"), [this] { SetChecks(0); });
+  actRevertAll = comunits::MakeFormAction(this, "actRevertAll", {}, QKeySequence("Ctrl+I"), [this] { SetChecks(-1); });
   actShowReport = comunits::MakeFormAction(this, "actShowReport", MainActionImage(15), QKeySequence("Ctrl+V"),
                                            [this] { ShowReport(); });
   actClose = comunits::MakeFormAction(this, "actClose", {}, QKeySequence("Alt+F4"), [this] { close(); });

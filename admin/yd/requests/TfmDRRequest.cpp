@@ -140,7 +140,9 @@ TfmDRRequest::TfmDRRequest(QWidget* owner, const QString& schema, db::Session* s
   connect(OraQuery1, &data::DataSet::rowsReset, this, update);
   connect(OraQuery1, &data::DataSet::rowsInserted, this, update);
   connect(OraQuery1, &data::DataSet::rowsRemoved, this, update);
-  resize(1000, 560);
+  // As wide as the list's columns need, the request's date the last of them; a smaller screen takes
+  // the window within its available area.
+  resize(1366, 640);
 }
 
 void TfmDRRequest::FormCreate() {
