@@ -125,7 +125,7 @@ void TfmPOSes::SetTexts() {
     mark->setToolTip(Q(*text));
   }
   lbVisibleMarks->setText(Q(rstrVisibility) + ':');
-  lbUpdateMarks->setText("Обновлять:");
+  lbUpdateMarks->setText(QString("Обновлять") + ':');
   btnExit->setText(Q(rstrExitShort));
   comunits::ApplyColumnTable(*points_,
                              {{.field = "POS_NUM_WEB", .hidden = true},
