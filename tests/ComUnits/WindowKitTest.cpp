@@ -298,17 +298,41 @@ std::string Buttons(QToolBar& bar) {
   return shown;
 }
 
-// A bar of three glyphed buttons and one without a glyph, each caption 20 letters long, in a window
-// `width` wide; a kept bar fits itself as the window is resized.
-TEST(ToolBarFit, ButtonsWithAGlyphShowItAloneFromTheLastBackUntilEveryButtonFits) {
-  QWidget window;
+// What the bar of `window` (its only widget, in a QVBoxLayout) shows once the window gives it
+// `room` pixels, each 20-letter caption written as its letter.
+std::string ShownAt(QWidget& window, QToolBar& bar, int room) {
+  const QMargins margins = window.layout()->contentsMargins();
+  window.resize(room + margins.left() + margins.right(), 80);
+  QApplication::processEvents();
+  window.layout()->activate();
+  QApplication::processEvents();
+  std::string shown = Buttons(bar);
+  for (const char letter : std::string("abcd")) {
+    const std::string text(20, letter);
+    for (auto at = shown.find(text); at != std::string::npos; at = shown.find(text))
+      shown.replace(at, text.size(), 1, letter);
+  }
+  return shown;
+}
+
+// A captioned bar, the only widget of `window`, with a glyphed button of a 20-letter caption for
+// each letter of `glyphed`.
+QToolBar* CaptionedBar(QWidget& window, const char* glyphed) {
   auto* layout = new QVBoxLayout(&window);
   auto* bar = new QToolBar(&window);
   bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   layout->addWidget(bar);
   QPixmap glyph(16, 16);
   glyph.fill(Qt::red);
-  for (const char* name : {"a", "b", "c"}) bar->addAction(QIcon(glyph), QString(name).repeated(20));
+  for (const char* name = glyphed; *name; ++name) bar->addAction(QIcon(glyph), QString(*name).repeated(20));
+  return bar;
+}
+
+// A bar of three glyphed buttons and one without a glyph, each caption 20 letters long, in a window
+// `width` wide; a kept bar fits itself as the window is resized.
+TEST(ToolBarFit, ButtonsWithAGlyphShowItAloneFromTheLastBackUntilEveryButtonFits) {
+  QWidget window;
+  QToolBar* bar = CaptionedBar(window, "abc");
   bar->addAction(QString("d").repeated(20));
   // The room every caption needs, and one caption's, before the bar fits itself.
   const int full = bar->sizeHint().width();
@@ -316,21 +340,7 @@ TEST(ToolBarFit, ButtonsWithAGlyphShowItAloneFromTheLastBackUntilEveryButtonFits
   const int caption = c->sizeHint().width() - c->iconSize().width();
   comunits::KeepToolBarFitted(*bar);
   window.show();
-  // What the bar shows when it is `room` wide.
-  const auto shownAt = [&](int room) {
-    const QMargins margins = layout->contentsMargins();
-    window.resize(room + margins.left() + margins.right(), 80);
-    QApplication::processEvents();
-    layout->activate();
-    QApplication::processEvents();
-    std::string shown = Buttons(*bar);
-    for (const char* name : {"a", "b", "c", "d"}) {
-      const std::string text = std::string(20, name[0]);
-      for (auto at = shown.find(text); at != std::string::npos; at = shown.find(text))
-        shown.replace(at, text.size(), name);
-    }
-    return shown;
-  };
+  const auto shownAt = [&](int room) { return ShownAt(window, *bar, room); };
   const int wide = full + 40;
   EXPECT_EQ(shownAt(wide), "a b c d ");
   // Room for all but the caption of one glyphed button, then of two.
@@ -347,33 +357,14 @@ TEST(ToolBarFit, ButtonsWithAGlyphShowItAloneFromTheLastBackUntilEveryButtonFits
 // the captioned buttons before it; the marking trio is such a set of buttons.
 TEST(ToolBarFit, AWindowsOwnGlyphOnlyButtonsStaySoAndTheRuleShortensTheOthers) {
   QWidget window;
-  auto* layout = new QVBoxLayout(&window);
-  auto* bar = new QToolBar(&window);
-  bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  layout->addWidget(bar);
-  QPixmap glyph(16, 16);
-  glyph.fill(Qt::red);
-  for (const char* name : {"a", "b"}) bar->addAction(QIcon(glyph), QString(name).repeated(20));
+  QToolBar* bar = CaptionedBar(window, "ab");
   auto* all = new QAction("x", &window);
   auto* none = new QAction("y", &window);
   auto* invert = new QAction("z", &window);
   comunits::AddMarkingActions(*bar, all, none, invert);
   comunits::KeepToolBarFitted(*bar);
   window.show();
-  const auto shownAt = [&](int room) {
-    const QMargins margins = layout->contentsMargins();
-    window.resize(room + margins.left() + margins.right(), 80);
-    QApplication::processEvents();
-    layout->activate();
-    QApplication::processEvents();
-    std::string shown = Buttons(*bar);
-    for (const char* name : {"a", "b"}) {
-      const std::string text = std::string(20, name[0]);
-      for (auto at = shown.find(text); at != std::string::npos; at = shown.find(text))
-        shown.replace(at, text.size(), name);
-    }
-    return shown;
-  };
+  const auto shownAt = [&](int room) { return ShownAt(window, *bar, room); };
   EXPECT_EQ(shownAt(2000), "a b (x) (y) (z) ") << "the trio is glyphs alone on a wide bar";
   const int full = bar->sizeHint().width();
   EXPECT_EQ(shownAt(full - 20), "a (b) (x) (y) (z) ") << "the captioned buttons are shortened, not the trio";
