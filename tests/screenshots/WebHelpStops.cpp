@@ -9,6 +9,7 @@
 #include "ComUnits/data/DataSet.h"
 #include "ComUnits/forms/FormFactory.h"
 #include "admin/web/DmMain.h"
+#include "admin/web/WebAdminTexts.h"
 #include "admin/web/help/TfmSchemesForWeb.h"
 #include "admin/web/help/TfmTermsForWeb.h"
 #include "admin/web/help/TfrmHelpEdit.h"
@@ -79,6 +80,20 @@ const AddStop webHelp("webHelp", [](Shooter& s) {
   terms->LoadLists();
   s.Shoot(*terms, kProgram, "fmTermsForWeb", "TfmTermsForWeb: the terms' names in Russian");
   ShootModal(s, kProgram, {"fmTermsForWeb_edit"}, 2, [&] { terms->acChange->trigger(); });
+});
+
+// The help list in English, whose tool bar holds the longest captions of the group.
+const AddStop webHelpEnglish("webHelpEnglish", [](Shooter& s) {
+  InEnglish(&webadmin::InstallWebAdminVocabulary, "JVRAdmin", JVR_WEBADMIN_DIR, [&] {
+    QTemporaryDir dir;
+    webadmin::TdmMain dm(dir.path().toStdString() + "/JVRAdmin.ini");
+    dm.SetActiveScheme(test::TestDatabase(test::Side::Web).schema);
+    dm.ActiveScheme = test::TestDatabase(test::Side::Web).schema;
+    dm.Connect(test::TestConnectParams(test::WebLogin::Admin));
+    auto help = comunits::MakeForm<webadmin::TfrmHelpEdit>(nullptr, dm);
+    help->LoadLists();
+    s.Shoot(*help, kProgram, "frmHelpEdit_english", "TfrmHelpEdit in English (JVRAdmin_English.ini)");
+  });
 });
 
 }  // namespace

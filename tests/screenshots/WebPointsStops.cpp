@@ -8,6 +8,7 @@
 #include "ComUnits/data/DataSet.h"
 #include "ComUnits/forms/FormFactory.h"
 #include "admin/web/DmMain.h"
+#include "admin/web/WebAdminTexts.h"
 #include "admin/web/help/HelpWindows.h"
 #include "admin/web/points/PointsWindows.h"
 #include "admin/web/points/TfmPOSUpd.h"
@@ -112,6 +113,27 @@ const AddStop webPoints("webPoints", [](Shooter& s) {
     s.Shoot(*groups, kProgram, "fmTransactionGroups_operator", "TfmTransactionGroups: как их видит оператор");
     groups->close();
   }
+});
+
+// The points and the transaction groups in English, their tool bars' captions in the other
+// language's lengths.
+const AddStop webPointsEnglish("webPointsEnglish", [](Shooter& s) {
+  InEnglish(&webadmin::InstallWebAdminVocabulary, "JVRAdmin", JVR_WEBADMIN_DIR, [&] {
+    QTemporaryDir dir;
+    auto dm = DemoDataModule(dir);
+    const QString schema = QString::fromStdString(dm->ActiveScheme);
+    auto points = comunits::MakeForm<webadmin::TfmPOSes>(nullptr, schema, &dm->Session(), dm->oquPOSes,
+                                                         webadmin::PointsRightsOf(dm->ConnectedUser));
+    points->OpenList();
+    s.Shoot(*points, kProgram, "fmPOSes_english", "TfmPOSes in English (JVRAdmin_English.ini)");
+    auto groups = comunits::MakeForm<webadmin::TfmTransactionGroups>(nullptr, schema, &dm->Session(), dm->LanguageId,
+                                                                     ProgramTranslator(*dm));
+    groups->cbUseTrnGroups->setChecked(true);
+    groups->show();
+    groups->RefreshGroups(9701);
+    s.Shoot(*groups, kProgram, "fmTransactionGroups_english", "TfmTransactionGroups in English");
+    groups->close();
+  });
 });
 
 }  // namespace
