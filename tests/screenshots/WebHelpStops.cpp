@@ -4,6 +4,7 @@
 // names of the schemes and the terms.
 #include <QComboBox>
 #include <QTemporaryDir>
+#include <memory>
 #include <stdexcept>
 
 #include "ComUnits/data/DataSet.h"
@@ -40,13 +41,20 @@ void LoadDemoData() {
   owner->ExecuteScript("SET client_encoding = 'UTF8';\n" + windows.substr(begin, end - begin));
 }
 
+// A data module connected as the administrator, its ini file in `dir`.
+std::unique_ptr<webadmin::TdmMain> AdminDataModule(const QTemporaryDir& dir) {
+  auto dm = std::make_unique<webadmin::TdmMain>(dir.path().toStdString() + "/JVRAdmin.ini");
+  dm->SetActiveScheme(test::TestDatabase(test::Side::Web).schema);
+  dm->ActiveScheme = test::TestDatabase(test::Side::Web).schema;
+  dm->Connect(test::TestConnectParams(test::WebLogin::Admin));
+  return dm;
+}
+
 const AddStop webHelp("webHelp", [](Shooter& s) {
   LoadDemoData();
   QTemporaryDir dir;
-  webadmin::TdmMain dm(dir.path().toStdString() + "/JVRAdmin.ini");
-  dm.SetActiveScheme(test::TestDatabase(test::Side::Web).schema);
-  dm.ActiveScheme = test::TestDatabase(test::Side::Web).schema;
-  dm.Connect(test::TestConnectParams(test::WebLogin::Admin));
+  auto module = AdminDataModule(dir);
+  webadmin::TdmMain& dm = *module;
 
   auto help = comunits::MakeForm<webadmin::TfrmHelpEdit>(nullptr, dm);
   help->LoadLists();
@@ -86,11 +94,8 @@ const AddStop webHelp("webHelp", [](Shooter& s) {
 const AddStop webHelpEnglish("webHelpEnglish", [](Shooter& s) {
   InEnglish(&webadmin::InstallWebAdminVocabulary, "JVRAdmin", JVR_WEBADMIN_DIR, [&] {
     QTemporaryDir dir;
-    webadmin::TdmMain dm(dir.path().toStdString() + "/JVRAdmin.ini");
-    dm.SetActiveScheme(test::TestDatabase(test::Side::Web).schema);
-    dm.ActiveScheme = test::TestDatabase(test::Side::Web).schema;
-    dm.Connect(test::TestConnectParams(test::WebLogin::Admin));
-    auto help = comunits::MakeForm<webadmin::TfrmHelpEdit>(nullptr, dm);
+    auto dm = AdminDataModule(dir);
+    auto help = comunits::MakeForm<webadmin::TfrmHelpEdit>(nullptr, *dm);
     help->LoadLists();
     s.Shoot(*help, kProgram, "frmHelpEdit_english", "TfrmHelpEdit in English (JVRAdmin_English.ini)");
   });
