@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QImage>
+#include <QPushButton>
 #include <QScreen>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -100,6 +101,27 @@ TEST(Shots, AWindowBeyondTheScreenFails) {
   shooter.Shoot(*tall, "Planted", "tall");
   EXPECT_NE(shooter.TakeMissed().find("with its title bar"), std::string::npos)
       << "a window as tall as the screen has no room for its title bar";
+}
+
+// A push button cut by the window's edge, or by the panel it stands in, fails; one in view does not.
+TEST(Shots, AButtonCutByAnEdgeFails) {
+  const test::TempDir out;
+  Shooter shooter(out.path().string());
+  QDialog window;
+  window.setWindowTitle("planted");
+  window.resize(300, 200);
+  auto* panel = new QWidget(&window);
+  panel->setGeometry(0, 0, 150, 200);
+  auto* inPanel = new QPushButton("Отчет", panel);
+  inPanel->setGeometry(10, 10, 100, 30);
+  auto* beyond = new QPushButton("Выход", &window);
+  beyond->setGeometry(10, 150, 100, 30);
+  shooter.Shoot(window, "Planted", "buttons");
+  EXPECT_EQ(shooter.TakeMissed(), "");
+  inPanel->move(100, 10);
+  beyond->move(250, 150);
+  shooter.Shoot(window, "Planted", "buttons");
+  EXPECT_EQ(shooter.TakeMissed(), "Planted/buttons: the button \"Отчет\" is cut; the button \"Выход\" is cut");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScreen>
 #include <QTextStream>
 #include <QToolBar>
@@ -26,8 +27,9 @@ namespace jvr::tour {
 namespace {
 
 // What an operator would miss in the picture of `window`, a window `picture` large with its title
-// bar: the window larger than the screen's available area, a tool bar that hides an action behind
-// its extension button. Empty when nothing is missed.
+// bar: the window larger than the screen's available area, a push button cut by an edge of the
+// window or of a panel it stands in, a tool bar that hides an action behind its extension button.
+// Empty when nothing is missed.
 std::string Missed(const QWidget& window, QSize picture) {
   std::string missed;
   if (window.isWindow() && window.screen()) {
@@ -36,6 +38,18 @@ std::string Missed(const QWidget& window, QSize picture) {
       missed += "the window is " + std::to_string(picture.width()) + "x" + std::to_string(picture.height()) +
                 " with its title bar, the screen's available area " + std::to_string(room.width()) + "x" +
                 std::to_string(room.height()) + "; ";
+    }
+  }
+  // A push button shown only in part: beyond the window's edge or clipped by a panel it stands in.
+  for (const QPushButton* button : window.findChildren<QPushButton*>()) {
+    if (!button->isVisibleTo(&window)) continue;
+    const QRect whole(button->mapTo(&window, QPoint()), button->size());
+    QRect shown = whole & window.rect();
+    for (const QWidget* parent = button->parentWidget(); parent && parent != &window; parent = parent->parentWidget())
+      shown &= QRect(parent->mapTo(&window, QPoint()), parent->size());
+    if (shown != whole) {
+      missed += "the button \"" + (button->text().isEmpty() ? button->objectName() : button->text()).toStdString() +
+                "\" is cut; ";
     }
   }
   for (const QToolBar* bar : window.findChildren<QToolBar*>()) {

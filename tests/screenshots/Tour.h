@@ -23,8 +23,9 @@ class Shooter {
   explicit Shooter(std::string outFolder) : out_(std::move(outFolder)) {}
 
   // Shows the window offscreen as the program opens it (a window already shown as it stands) and
-  // saves its picture (frame excluded). A window larger than the screen's available area, or with a
-  // tool bar that hides an action, is noted as missed: what the operator meets when it opens.
+  // saves its picture (frame excluded). A window larger than the screen's available area, with a
+  // push button cut by an edge or a tool bar that hides an action, is noted as missed: what the
+  // operator meets when it opens.
   void Shoot(QWidget& window, const std::string& program, const std::string& name, const std::string& caption = {});
   // A second picture of a window the operator may make larger to see more of its content: resized
   // to `size` (never below what its controls need), shot and checked as Shoot does.
