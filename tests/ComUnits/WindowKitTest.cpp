@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTest>
@@ -32,6 +33,7 @@
 #include "ComUnits/widgets/FormAction.h"
 #include "ComUnits/widgets/MarkingActions.h"
 #include "ComUnits/widgets/RadioGroupBox.h"
+#include "ComUnits/widgets/ScreenFit.h"
 #include "ComUnits/widgets/StoredLength.h"
 #include "ComUnits/widgets/ToolBarFit.h"
 #include "ComUnits/widgets/ToolBarSeparators.h"
@@ -399,6 +401,26 @@ TEST(MarkingActions, TheTriosGlyphsAreLargeAndDifferFromApplyAndCancel) {
     EXPECT_GE(drawn(id).second.width(), 9) << id;
     EXPECT_GE(drawn(id).second.height(), 9) << id;
   }
+}
+
+// A window sized for a wide monitor shrinks into the screen's available area with room for its
+// title bar, never below what its controls need; one that fits keeps its size.
+TEST(ScreenFit, AWindowLargerThanTheScreenShrinksIntoItWithItsTitleBar) {
+  QWidget window;
+  const QRect room = window.screen()->availableGeometry();
+  const int bar = comunits::TitleBarAllowance(window);
+  EXPECT_GT(bar, QFontMetrics(window.font()).height());
+  window.resize(room.width() + 200, room.height());
+  comunits::KeepWithinScreen(window, true);
+  EXPECT_EQ(window.size(), QSize(room.width(), room.height() - bar));
+  EXPECT_EQ(window.y(), room.top() + bar) << "placed at the area's centre below the title bar";
+  window.resize(300, 200);
+  comunits::KeepWithinScreen(window, false);
+  EXPECT_EQ(window.size(), QSize(300, 200));
+  window.setMinimumSize(room.width() + 50, 100);
+  window.resize(room.width() + 100, 200);
+  comunits::KeepWithinScreen(window, false);
+  EXPECT_EQ(window.width(), room.width() + 50) << "what its controls need";
 }
 
 TEST(WindowMargins, AListWindowsClientAreaKeepsTheMarginADialogsOwnLayoutTakes) {
