@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QToolBar>
 #include <QToolButton>
+#include <utility>
 
 #include "ComUnits/glyphs/Glyphs.h"
 
