@@ -29,6 +29,7 @@
 #include "exchange/common/settings/TdmConnection.h"
 #include "exchange/webout/export/PackageExport.h"
 #include "platform/crypto/KeyStore.h"
+#include "tests/exchange/common/shell/UncheckedPass.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ Round RunRound(settings::TdmConnection& connection, long requests, const fs::pat
   db::Session& session = connection.session();
   SeedRound(session, requests);
   webout::TdmWebOutDataModule data(connection);
-  webout::WebOutContext context{data};
+  webout::WebOutContext context{data, shell::test::UncheckedPass()};
   context.workFolder = dir / "export";
   context.defaultSharingFolder = dir / "sharing";
   context.archivePassword = archive::ArchivePassword(archive::PackageDirection::WebToYD);

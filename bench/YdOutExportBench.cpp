@@ -34,6 +34,7 @@
 #include "exchange/ydout/export/PackageExport.h"
 #include "platform/crypto/KeyStore.h"
 #include "platform/db/Session.h"
+#include "tests/exchange/common/shell/UncheckedPass.h"
 
 namespace {
 
@@ -141,7 +142,8 @@ Round RunRound(db::Session& session, const ydout::ExportSettings& settings, cons
   const auto start = Clock::now();
   std::string packageId;
   {
-    const ydout::ExportContext context{session, settings, nullptr, {}, {}};
+    const ydout::ExportContext context{
+        ydout::TdmYDOutDataModule(session), shell::test::UncheckedPass(), settings, nullptr, {}, {}};
     ydout::TEmitentPackageExport exportJob(context);
     exportJob.Export();
     if (!exportJob.Delivered()) throw std::runtime_error("the package was not delivered");

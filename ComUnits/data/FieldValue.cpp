@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include "ComUnits/data/DateForms.h"
 #include "platform/db/Value.h"
 
 namespace jvr::data {
@@ -154,7 +155,7 @@ QString DisplayText(std::string_view text, TypeOid type, bool midnightAsDate, in
     if (!t) return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     const QDateTime dt = ToDateTime(*t);
     const bool dateAlone = type == oid::kDate || (midnightAsDate && dt.time() == QTime(0, 0));
-    return dt.toString(dateAlone ? "dd.MM.yyyy" : "dd.MM.yyyy hh:mm:ss");
+    return dt.toString(dateAlone ? kDateForm : kDateTimeForm);
   }
   if (ClassOf(type) == TypeClass::Boolean) return FromWire(text, type).toBool() ? "True" : "False";
   if (ClassOf(type) == TypeClass::Float)

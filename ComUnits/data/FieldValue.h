@@ -29,7 +29,7 @@ namespace jvr::data {
 // The value bound for a kept text (a routine's parameter from a field).
 [[nodiscard]] db::Value ToDbValue(const std::optional<std::string_view>& text, TypeOid type);
 
-// What a grid shows: dates as "dd.MM.yyyy" (with " hh:mm:ss" for a date-time, unless
+// What a grid shows: dates in the session's form (DateForms.h: with the time for a date-time, unless
 // `midnightAsDate` and its time is 00:00:00), fractional numbers with the locale's decimal point and
 // digit groups ("1 234,50" in Russian, unchanged in the C locale) at `decimals` places when that is
 // not -1, other values as their text.

@@ -2,9 +2,9 @@
 
 #include <QAction>
 #include <QDateTimeEdit>
-#include <QLocale>
 #include <QShowEvent>
 
+#include "ComUnits/data/DateForms.h"
 #include "ComUnits/texts/ComResources.h"
 #include "ComUnits/widgets/FormAction.h"
 #include "ComUnits/widgets/ScreenFit.h"
@@ -115,15 +115,15 @@ void TComBaseForm::TranslateForm() {
 void TComBaseForm::TranslateText(QString&) {}
 
 void TComBaseForm::BindSourceReferences() {
-  const QLocale locale = QLocale::system();
   for (auto* edit : findChildren<QDateTimeEdit*>()) {
     const QString format = edit->displayFormat().toUpper();
+    const bool seconds = format.contains('S');
     if (!format.contains('H')) {
-      edit->setDisplayFormat(locale.dateFormat(QLocale::ShortFormat));
+      edit->setDisplayFormat(data::kDateForm);
     } else if (!format.contains('D')) {
-      edit->setDisplayFormat(locale.timeFormat(QLocale::ShortFormat));
+      edit->setDisplayFormat(seconds ? data::kTimeForm : data::kMinuteForm);
     } else {
-      edit->setDisplayFormat(locale.dateTimeFormat(QLocale::ShortFormat));
+      edit->setDisplayFormat(seconds ? data::kDateTimeForm : data::kDateMinuteForm);
     }
   }
 }

@@ -43,8 +43,9 @@ class TComBaseForm : public TVariantForm {
   void ExcludeSelfFromLang() { captionExcluded_ = true; }
   void TranslateForm();
   void TranslateText(QString& text);
-  // Date and time editors take the locale's formats: a format without "H" the date format, with
-  // "H" and without "D" the time format, with both the date-and-time format.
+  // Date and time editors take the session's one form of the grids (data/DateForms.h), whatever
+  // the system's locale: a format without "H" the date form, with "H" and without "D" the time
+  // form, with both the date-and-time form; the seconds where the editor's own format has them.
   void BindSourceReferences();
 
   // OnCreate: clears the closing flag and binds the source references.

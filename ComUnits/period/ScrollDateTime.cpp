@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 
+#include "ComUnits/data/DateForms.h"
 #include "ComUnits/texts/ComResources.h"
 
 namespace jvr::comunits {
@@ -50,7 +51,7 @@ TScrollDateTime::TScrollDateTime(QWidget* parent) : QWidget(parent) {
   begin_ = new QDateTimeEdit(this);
   end_ = new QDateTimeEdit(this);
   for (QDateTimeEdit* e : {begin_, end_}) {
-    e->setDisplayFormat("dd.MM.yyyy hh:mm:ss");
+    e->setDisplayFormat(data::kDateTimeForm);
     e->setCalendarPopup(true);
     connect(e, &QDateTimeEdit::dateTimeChanged, this, &TScrollDateTime::periodChanged);
   }

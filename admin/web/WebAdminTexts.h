@@ -13,10 +13,12 @@ namespace jvr::webadmin {
 #define JVR_WEB_WORD(key, text) extern std::string key;
 #define JVR_WEB_WORD_AS(variable, key, text) extern std::string variable;
 #define JVR_WEB_DIALOG_WORD(key)
+#define JVR_WEB_SHARED_WORDS()
 #include "admin/web/WebAdminWords.inc"
 #undef JVR_WEB_WORD
 #undef JVR_WEB_WORD_AS
 #undef JVR_WEB_DIALOG_WORD
+#undef JVR_WEB_SHARED_WORDS
 
 // The caption of the exit action and of the close buttons of several windows. Not read from a
 // language file: the main window sets it to rstrExitShort whenever it applies its texts, and it is

@@ -11,9 +11,11 @@ namespace jvr::ydadmin {
 
 #define JVR_YD_WORD(key, text) extern std::string key;
 #define JVR_YD_DIALOG_WORD(key)
+#define JVR_YD_SHARED_WORDS()
 #include "admin/yd/YDAdminWords.inc"
 #undef JVR_YD_WORD
 #undef JVR_YD_DIALOG_WORD
+#undef JVR_YD_SHARED_WORDS
 
 // Every key of the program's vocabulary in reading order, each with its default and variable.
 [[nodiscard]] std::vector<comunits::VocabularyWord> YDAdminVocabulary();

@@ -3,10 +3,11 @@
 
 -- One row per package. A package whose delivery failed keeps no send date and is marked
 -- (delivery_failed 1), so the repeat list sends it again; one still being made (registered moments
--- ago, neither sent nor failed) is never repeated before an hour has passed, unless the service
--- found it left unfinished by its earlier run at its start (delivery_failed 2: sent again at
--- once). A package holds the request rows of its emitent whose claim numbers lie strictly between
--- claim_from and claim_to (070_webout_requests.sql): a package sent again lists the same rows.
+-- ago, neither sent nor failed) is never repeated before an hour has passed, unless it was left
+-- unfinished by a pass that lost the export lock, or by the service's earlier run (delivery_failed
+-- 2: sent again at once). A package holds the request rows of its emitent whose claim numbers lie
+-- strictly between claim_from and claim_to (070_webout_requests.sql): a package sent again lists
+-- the same rows.
 CREATE TABLE IF NOT EXISTS jvr_web_out_package (
   package_id        varchar(38) COLLATE "C" NOT NULL PRIMARY KEY,
   emitent_id_web    integer      NOT NULL,
@@ -26,6 +27,10 @@ CREATE INDEX IF NOT EXISTS jvr_web_out_package_claim_ix ON jvr_web_out_package (
 
 -- The lock the running JVRWebOutSrvc holds: one exporter per database.
 \ir ../common/exporter_lock.sql
+\ir ../common/registration_wait.sql
+-- The turn of the registrations' last steps, which the settling of unfinished packages waits for
+-- (jvr_utils__registration_turn, jvr_utils__take_unfinished_packages).
+SELECT jvr_make_lock('jvr_web_registration_turn');
 
 -- How far the packages of an emitent have claimed: its rows numbered above claimed_to are in no
 -- package yet. The registrations of one emitent take turns on its row.
@@ -107,30 +112,40 @@ DROP FUNCTION IF EXISTS jvr_utils__make_request_claim();
 -- The claim boundary of a registration: a number of the claim sequence read under the claim lock
 -- taken exclusively, for that moment only. Every row numbered below it is committed (or gone) and
 -- every row numbered later gets more; no row ever has the boundary itself.
--- Inserts that come while a registration waits for the lock wait behind it, so it waits at most
--- 5 s (less when the session's lock_timeout says so): a transaction left open after inserting a
--- request then fails the registration (lock not available, tried again at the next pass) instead
--- of holding up every insert.
+-- Inserts that come while a registration waits for the lock wait behind it, so it waits a short
+-- while at most (jvr_registration_wait_begin): a transaction left open after inserting a request
+-- then fails the registration (lock not available, tried again at the next pass) instead of
+-- holding up every insert.
+-- It runs with the owner's rights: no login may take the claim lock itself
+-- (db/superuser/advisory_grants.txt), so none can hold it and stop the inserts. The lock is taken
+-- in a block of its own that ends by undoing itself, which lets the lock go while the number drawn
+-- stays drawn: whatever the caller does next, even a transaction it leaves open, holds nothing.
 CREATE OR REPLACE FUNCTION jvr_utils__claim_boundary() RETURNS bigint
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SECURITY DEFINER AS $$
 DECLARE
   v_boundary bigint;
-  v_wait text := current_setting('lock_timeout');
+  v_wait text := jvr_registration_wait_begin();
 BEGIN
-  IF v_wait::interval = interval '0' OR v_wait::interval > interval '5 s' THEN
-    PERFORM set_config('lock_timeout', '5s', true);
-  END IF;
-  PERFORM pg_advisory_lock(jvr_utils__claim_lock_key());
-  PERFORM set_config('lock_timeout', v_wait, true);
   BEGIN
+    PERFORM pg_advisory_xact_lock(jvr_utils__claim_lock_key());
     v_boundary := nextval('jvr_web_out_claim_seq');
-  EXCEPTION WHEN OTHERS OR query_canceled THEN
-    -- The lock belongs to the session: left held, it would stop every insert of a request.
-    PERFORM pg_advisory_unlock(jvr_utils__claim_lock_key());
-    RAISE;
+    RAISE SQLSTATE 'JVRCB';
+  EXCEPTION WHEN SQLSTATE 'JVRCB' THEN
+    NULL;
   END;
-  PERFORM pg_advisory_unlock(jvr_utils__claim_lock_key());
+  PERFORM set_config('lock_timeout', v_wait, true);
   RETURN v_boundary;
+END
+$$;
+
+-- The turn of a registration's last steps, taken for the rest of its unit of work once it has its
+-- claim range: registrations take it side by side, the settling of the unfinished packages
+-- (jvr_utils__take_unfinished_packages) waits for those that hold it, and those that come later
+-- wait for the settling. It runs with the owner's rights, since no login may name the lock.
+CREATE OR REPLACE FUNCTION jvr_utils__registration_turn() RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER AS $$
+BEGIN
+  LOCK TABLE jvr_locks.jvr_web_registration_turn IN ROW SHARE MODE;
 END
 $$;
 
@@ -152,6 +167,7 @@ BEGIN
   INSERT INTO jvr_web_out_claim (emitent_id_web) VALUES (p_emitent_id_web) ON CONFLICT DO NOTHING;
   SELECT c.claimed_to INTO v_from FROM jvr_web_out_claim c WHERE c.emitent_id_web = p_emitent_id_web FOR UPDATE;
   v_to := jvr_utils__claim_boundary();
+  PERFORM jvr_utils__registration_turn();
   INSERT INTO jvr_web_out_package (package_id, emitent_id_web, datetime_create, claim_from, claim_to)
   VALUES (p_package_id, p_emitent_id_web, p_datetime_create, v_from, v_to);
   UPDATE jvr_web_out_claim SET claimed_to = v_to WHERE emitent_id_web = p_emitent_id_web;
@@ -198,16 +214,33 @@ END
 $$;
 
 -- At the start of the web-out service, which alone makes and sends the packages (it holds the
--- instance lock on the computer registered for it): the packages its earlier run registered and
--- never finished (killed mid-export: no send date, no failure mark) are sent again at once rather
--- than after an hour. Their ids.
+-- export lock), and when it takes the lock again after losing it: the packages registered and never
+-- finished before (by its earlier run or hold killed mid-export, or by another exporter that lost the
+-- lock: no send date, no failure mark) are sent again at once rather than after an hour. It waits for
+-- the registrations in their last steps, so that one committed later was checked against the lock
+-- after this took it (and marked by jvr_utils__mark_package_unfinished when it lost it). Their ids.
 CREATE OR REPLACE FUNCTION jvr_utils__take_unfinished_packages() RETURNS TABLE (package_id varchar)
-LANGUAGE sql AS $$
-  WITH taken AS (
-    UPDATE jvr_web_out_package p SET delivery_failed = 2
-     WHERE p.send_date IS NULL AND p.delivery_failed = 0
-    RETURNING p.package_id)
-  SELECT t.package_id FROM taken t ORDER BY t.package_id
+LANGUAGE plpgsql SECURITY DEFINER AS $$
+BEGIN
+  LOCK TABLE jvr_locks.jvr_web_registration_turn IN EXCLUSIVE MODE;
+  RETURN QUERY
+    WITH taken AS (
+      UPDATE jvr_web_out_package p SET delivery_failed = 2
+       WHERE p.send_date IS NULL AND p.delivery_failed = 0
+      RETURNING p.package_id)
+    SELECT t.package_id FROM taken t ORDER BY t.package_id;
+END
+$$;
+
+-- A package registered by a pass that lost the export lock while it waited its turn: marked in the
+-- registration's own unit of work, so the exporter that holds the lock next sends it at once, as it
+-- does the unfinished ones.
+CREATE OR REPLACE FUNCTION jvr_utils__mark_package_unfinished(p_package_id varchar) RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+  UPDATE jvr_web_out_package SET delivery_failed = 2
+   WHERE package_id = p_package_id AND send_date IS NULL AND delivery_failed = 0;
+END
 $$;
 
 -- The status requests a new package answers: the processing centre's packages of the emitent that

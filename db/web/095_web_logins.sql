@@ -88,6 +88,7 @@ DECLARE
     'jvr_utils__update_pass_login', 'jvr_utils__upd_status', 'jvr_utils__upd_error_mail',
     'jvr_utils__check_client', 'jvr_utils__check_describe', 'jvr_utils__check_emitent',
     'jvr_utils__check_emitent_exists', 'jvr_utils__check_login', 'jvr_utils__stamp_claim_no',
+    'jvr_utils__claim_boundary', 'jvr_utils__registration_turn', 'jvr_utils__take_unfinished_packages',
     'jvr_exporter_lock_take'];
   admin_views text[] := ARRAY[
     'v_jvr_configs', 'v_jvr_version_db', 'v_jvr_emitent', 'v_jvr_emitent_params', 'v_jvr_web_clients',

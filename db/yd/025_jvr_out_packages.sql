@@ -27,6 +27,7 @@ CREATE INDEX IF NOT EXISTS jvr_out_package_unsent ON jvr_out_package (reg_no)
 
 -- The lock the running JVRYDOutSrvc holds: one exporter per database.
 \ir ../common/exporter_lock.sql
+\ir ../common/registration_wait.sql
 
 -- An integer exchange parameter; the default when it is not set or is no whole number.
 CREATE OR REPLACE FUNCTION jvr_out_int_param(p_name varchar, p_default integer) RETURNS integer
@@ -70,17 +71,23 @@ BEGIN
 END
 $$;
 
+-- Registers a new package: the changes numbered up to now that no sent package covered. It waits
+-- for every writer that already drew a change number, and every writer that comes meanwhile waits
+-- behind it, so it waits a short while at most (jvr_registration_wait_begin): behind a unit of work
+-- left open it registers nothing, and the next cycle tries again.
 CREATE OR REPLACE FUNCTION jvr_export_out_pack__add_entries_to_package(
   p_package_id text, p_datetime_create timestamp) RETURNS void
 LANGUAGE plpgsql AS $$
 DECLARE
   v_to bigint;
+  v_wait text;
 BEGIN
   IF coalesce(p_package_id, '') = '' THEN
     RAISE EXCEPTION 'Package id is empty' USING ERRCODE = '22023';
   END IF;
-  -- Waits for every writer that already drew a change number.
+  v_wait := jvr_registration_wait_begin();
   PERFORM pg_advisory_xact_lock(yd_change_lock_key());
+  PERFORM set_config('lock_timeout', v_wait, true);
   SELECT CASE WHEN is_called THEN last_value ELSE 0 END INTO v_to FROM yd_change_seq;
   INSERT INTO jvr_out_package (package_id, datetime_create, seq_from, seq_to)
   VALUES (p_package_id, date_trunc('second', coalesce(p_datetime_create, localtimestamp)),

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include <QWheelEvent>
 
 #include "ComUnits/data/DataSet.h"
+#include "ComUnits/data/FieldValue.h"
 #include "ComUnits/forms/BaseForm.h"
 #include "ComUnits/forms/ButtonPanel.h"
 #include "ComUnits/forms/DlgBaseForm.h"
@@ -568,6 +570,41 @@ TEST_F(DbBaseFormTest, TheWheelMovesAnOpenDatasetAndLeavesAClosedOneAlone) {
   EXPECT_EQ(form->query->FieldValue("ID").toInt(), 2);
   Wheel(*form->grid, 120);
   EXPECT_EQ(form->query->FieldValue("ID").toInt(), 1);
+}
+
+// The date editors of a window show the grids' one form whatever the system's locale (English
+// writes "12/13/26 10:44 PM" by its own formats): four-digit years, a 24-hour clock, the seconds
+// where the editor's own format has them.
+class DatesForm : public comunits::TBaseForm {
+ public:
+  DatesForm() : comunits::TBaseForm(nullptr, {}, nullptr) {}
+  void FormCreate() override {
+    const auto edit = [this](const char* name, const char* format) {
+      auto* e = new QDateTimeEdit(QDateTime(QDate(2026, 12, 13), QTime(22, 44, 13)), this);
+      e->setObjectName(name);
+      e->setDisplayFormat(format);
+    };
+    edit("date", "dd.MM.yy");
+    edit("moment", "dd.MM.yyyy hh:mm:ss");
+    edit("minute", "d.M.yy H:mm");
+    edit("time", "HH:mm");
+    comunits::TBaseForm::FormCreate();
+  }
+};
+
+TEST_F(BaseFormTest, DateEditorsShowTheGridsFormInEveryLocale) {
+  const QLocale kept;
+  for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::Russian)}) {
+    QLocale::setDefault(locale);
+    auto form = comunits::MakeForm<DatesForm>();
+    const auto text = [&](const char* name) { return form->findChild<QDateTimeEdit*>(name)->text().toStdString(); };
+    EXPECT_EQ(text("date"), data::DisplayText("2026-12-13", data::oid::kDate).toStdString());
+    EXPECT_EQ(text("moment"), data::DisplayText("2026-12-13 22:44:13", data::oid::kTimestamp).toStdString());
+    EXPECT_EQ(text("moment"), "13.12.2026 22:44:13");
+    EXPECT_EQ(text("minute"), "13.12.2026 22:44");
+    EXPECT_EQ(text("time"), "22:44");
+  }
+  QLocale::setDefault(kept);
 }
 
 TEST(MaximizedPlacement, BelowTheMainWindowOrAtTheFixedPlace) {

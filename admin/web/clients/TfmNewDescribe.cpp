@@ -8,6 +8,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include "ComUnits/data/DateForms.h"
 #include "ComUnits/dialogs/DialogTexts.h"
 #include "ComUnits/dialogs/QtText.h"
 #include "ComUnits/widgets/ButtonRow.h"
@@ -28,7 +29,7 @@ TfmNewDescribe::TfmNewDescribe(QWidget* owner, const QDateTime& now) : comunits:
   root->addLayout(form);
   dtsLockDate = new QDateTimeEdit(pnlClient);
   dtsLockDate->setObjectName("dtsLockDate");
-  dtsLockDate->setDisplayFormat("dd.MM.yyyy HH:mm:ss");
+  dtsLockDate->setDisplayFormat(data::kDateTimeForm);
   dtsLockDate->setCalendarPopup(true);
   dtsLockDate->setDateTime(now.addMonths(1));
   mComment = MakeDescriptionMemo(pnlClient, "mComment");

@@ -25,6 +25,7 @@
 #include "ComUnits/svc/TSvcActionSet.h"
 #include "ComUnits/svc/TSvcControler.h"
 #include "ComUnits/widgets/RadioGroupBox.h"
+#include "admin/common/SharedTexts.h"
 #include "admin/common/config/MailPage.h"
 #include "admin/common/config/PageParts.h"
 #include "admin/common/config/ServicesPage.h"
@@ -45,10 +46,8 @@ QFormLayout* Form(QWidget* parent) { return admincommon::MakeForm(parent); }
 
 TfmConfig::TfmConfig(QWidget* owner, QString schema, db::Session* session, ProgramConnection connection)
     : admincommon::ExchangeSettingsForm(owner, std::move(schema), session, std::move(connection),
-                                        {vrstrDirSelection,
-                                         rstrSelectDirIsReadOnly,
-                                         vrstrExchDirCannotBeSameAsWorkDir,
-                                         {vrstrServiceNotInstalled, vrstrFolderNotCreated}}) {
+                                        {vrstrDirSelection, rstrSelectDirIsReadOnly, vrstrExchDirCannotBeSameAsWorkDir,
+                                         admincommon::DefaultFolderMessages()}) {
   page_[kCommon] = MakeCommonPage();
   page_[kImport] = MakeImportPage();
   page_[kExport] = MakeExportPage();

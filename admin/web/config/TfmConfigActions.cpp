@@ -26,6 +26,7 @@
 #include "ComUnits/svc/TSvcActionSet.h"
 #include "ComUnits/svc/TSvcControler.h"
 #include "ComUnits/widgets/RadioGroupBox.h"
+#include "admin/common/SharedTexts.h"
 #include "admin/common/config/ConnectionIniAction.h"
 #include "admin/common/config/FolderCheck.h"
 #include "admin/common/config/MailPage.h"
@@ -202,11 +203,8 @@ void TfmConfig::GenerateConnectionFile() {
   TExchConfigParams p;
   WriteConnectionFile(
       kWebSide,
-      {vrstrGenerateConfigFileWarning,
-       vrstrConnectionSchemeEmpty,
-       vrstrDBConnectionFileGenerated,
-       {vrstrServiceNotInstalled, vrstrServiceHomeNotWritable, vrstrConnectionFileNotWritten, vrstrOldPasswordKept,
-        vrstrWriteConnectionFileAgain}},
+      {vrstrGenerateConfigFileWarning, vrstrConnectionSchemeEmpty, vrstrDBConnectionFileGenerated,
+       admincommon::ConnectionFileMessages()},
       scWebIn, scWebOut,
       [&] {
         GetParams(p);

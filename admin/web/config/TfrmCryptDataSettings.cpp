@@ -17,6 +17,7 @@
 #include "ComUnits/forms/FormFactory.h"
 #include "ComUnits/widgets/BusyCursor.h"
 #include "ComUnits/widgets/ButtonRow.h"
+#include "admin/common/SharedTexts.h"
 #include "admin/common/config/ServiceKeys.h"
 #include "admin/web/WebAdminSide.h"
 #include "admin/web/WebAdminTexts.h"
@@ -29,12 +30,6 @@ namespace {
 
 using comunits::Q;
 using comunits::S;
-
-// The key operations' failures in the program's words.
-admincommon::KeyTexts KeyMessages() {
-  return {vrstrKeyNotGenerated, vrstrKeyNotExported, vrstrKeyFileNotWritten, vrstrKeyFileNotRead,
-          vrstrNoPublicKeyInFile};
-}
 
 QGroupBox* Group(QWidget* parent, const char* name) {
   auto* group = new QGroupBox(parent);
@@ -160,7 +155,7 @@ void TfrmCryptDataSettings::showEvent(QShowEvent* event) {
 
 void TfrmCryptDataSettings::SaveKeyTo(const std::string& blob) {
   const QString file = comunits::GetSaveFileNameJ(this, Q(vrstrSelectFileForKey), QString(), QString());
-  if (!file.isEmpty()) admincommon::WriteKeyFile(S(file), blob, KeyMessages());
+  if (!file.isEmpty()) admincommon::WriteKeyFile(S(file), blob, admincommon::KeyMessages());
 }
 
 void TfrmCryptDataSettings::GenerateNewKey() {
@@ -173,7 +168,7 @@ void TfrmCryptDataSettings::GenerateNewKey() {
     const comunits::BusyCursor busy;
     crypto::TEnDeCrypt crypt;
     // A failure is shown and leaves the earlier key and every file as they were.
-    blob = admincommon::GenerateExchangeKey(crypt, Container(), KeyMessages());
+    blob = admincommon::GenerateExchangeKey(crypt, Container(), admincommon::KeyMessages());
   }
   keyExists_ = true;
   ApplyRules();
@@ -182,14 +177,14 @@ void TfrmCryptDataSettings::GenerateNewKey() {
 
 void TfrmCryptDataSettings::ExportKeyAgain() {
   crypto::TEnDeCrypt crypt;
-  SaveKeyTo(admincommon::ExportExchangeKey(crypt, Container(), KeyMessages()));
+  SaveKeyTo(admincommon::ExportExchangeKey(crypt, Container(), admincommon::KeyMessages()));
 }
 
 void TfrmCryptDataSettings::ImportKey() {
   const QString file = comunits::GetOpenFileNameJ(this, Q(vrstrSelectKeyForImport), QString(), QString());
   if (file.isEmpty()) return;
   // Only a whole public-key blob is taken; Save stores it.
-  importedKey_ = admincommon::ReadPublicKeyFileHex(S(file), KeyMessages());
+  importedKey_ = admincommon::ReadPublicKeyFileHex(S(file), admincommon::KeyMessages());
   edExportKey_->setText(Q(vrstrKeyImported));
 }
 

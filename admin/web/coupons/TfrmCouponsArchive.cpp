@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "ComUnits/data/DataSet.h"
+#include "ComUnits/data/DateForms.h"
 #include "ComUnits/dialogs/ConnectGuarded.h"
 #include "ComUnits/dialogs/Guard.h"
 #include "ComUnits/dialogs/MessageDlgLang.h"
@@ -88,7 +89,7 @@ TfrmCouponsArchive::TfrmCouponsArchive(QWidget* owner, const QString& schema, db
   dtpArchiveDate = new QDateEdit(pnlClient);
   dtpArchiveDate->setObjectName("dtpArchiveDate");
   dtpArchiveDate->setCalendarPopup(true);
-  dtpArchiveDate->setDisplayFormat("dd.MM.yyyy");
+  dtpArchiveDate->setDisplayFormat(data::kDateForm);
   lblDateOf->setBuddy(dtpArchiveDate);
   btnArchiveCoupons = new QPushButton(Q(vrstrArchiveCoupons), pnlClient);
   btnArchiveCoupons->setObjectName("btnArchiveCoupons");

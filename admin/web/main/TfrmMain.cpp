@@ -90,28 +90,28 @@ void TfrmMain::MakeActions() {
 }
 
 void TfrmMain::MakeMenus() {
-  const auto menu = [](QMenu* parent, QMenuBar* bar, const char* name) {
-    QMenu* made = parent ? parent->addMenu(QString()) : bar->addMenu(QString());
+  const auto named = [](QMenu* made, const char* name) {
     made->setObjectName(name);
     return made;
   };
-  miConnection = menu(nullptr, MainMenu, "miConnection");
+  const auto menu = [this, &named](const char* name) { return named(MainMenu->addMenu(QString()), name); };
+  miConnection = menu("miConnection");
   miConnection->addActions({actReconnect, actChangeScheme});
   miConnection->addSeparator();
   miConnection->addAction(actExit);
 
-  miSettings = menu(nullptr, MainMenu, "miSettings");
-  miObjects = menu(nullptr, MainMenu, "miObjects");
+  miSettings = menu("miSettings");
+  miObjects = menu("miObjects");
   PlaceWindowActionsInMenus();
   miSettings->addSeparator();
   MakeLanguageMenu(miSettings);
-  miWebLanguage = menu(miSettings, nullptr, "miWebLanguage");
+  miWebLanguage = named(miSettings->addMenu(QString()), "miWebLanguage");
   miSettings->addSeparator();
   miSettings->addAction(actRegisterServices);
   comunits::ConnectGuarded(miWebLanguage, &QMenu::triggered, this,
                            [this](QAction* entry) { SelectWebLanguage(entry->data().toInt()); });
 
-  miHelp = menu(nullptr, MainMenu, "miHelp");
+  miHelp = menu("miHelp");
   miHelp->addAction(actAbout);
 
   pmClients = new QMenu(this);

@@ -213,7 +213,9 @@ class TfrmMain : public admincommon::TAdminMainWindowOf<TdmMain> {
   };
   static const std::vector<WindowAction>& WindowActions();
   // A row's texts: a caption and a hint of the vocabulary.
-  template <const std::string* caption, const std::string* hint = nullptr>
+  template <const std::string* caption>
+  static ActionTexts Words();
+  template <const std::string* caption, const std::string* hint>
   static ActionTexts Words();
   // The actions of WindowActions(), row by row.
   std::vector<QAction*> windowActions_;

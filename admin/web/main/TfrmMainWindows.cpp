@@ -39,9 +39,14 @@ std::int64_t CurrentId(const data::DataSet& list, const char* field) {
 
 }  // namespace
 
+template <const std::string* caption>
+TfrmMain::ActionTexts TfrmMain::Words() {
+  return {*caption, std::string()};
+}
+
 template <const std::string* caption, const std::string* hint>
 TfrmMain::ActionTexts TfrmMain::Words() {
-  return {*caption, hint ? *hint : std::string()};
+  return {*caption, *hint};
 }
 
 const std::vector<TfrmMain::WindowAction>& TfrmMain::WindowActions() {

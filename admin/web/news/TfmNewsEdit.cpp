@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "ComUnits/data/DateForms.h"
 #include "ComUnits/dialogs/DialogTexts.h"
 #include "ComUnits/dialogs/MessageDlgLang.h"
 #include "ComUnits/dialogs/QtText.h"
@@ -37,7 +38,7 @@ TfmNewsEdit::TfmNewsEdit(QWidget* owner, const QString& schema, db::Session* ses
   dtpDate = new QDateTimeEdit(pnlClient);
   dtpDate->setObjectName("dtpDate");
   dtpDate->setCalendarPopup(true);
-  dtpDate->setDisplayFormat("dd.MM.yyyy HH:mm");
+  dtpDate->setDisplayFormat(data::kDateMinuteForm);
   lblDate->setBuddy(dtpDate);
   memBody = new QPlainTextEdit(pnlClient);
   memBody->setObjectName("memBody");

@@ -1,5 +1,6 @@
 #include "admin/web/reports/ReportTexts.h"
 
+#include "ComUnits/data/DateForms.h"
 #include "ComUnits/dialogs/QtText.h"
 #include "admin/web/WebAdminTexts.h"
 
@@ -26,7 +27,7 @@ QString ReplacePercentS(const QString& format, const QStringList& args) {
 }
 
 QString ReportDateTimeText(const QDateTime& moment) {
-  return moment.isValid() ? moment.toString("dd.MM.yyyy HH:mm:ss") : QString();
+  return moment.isValid() ? moment.toString(data::kDateTimeForm) : QString();
 }
 
 QString ReportPeriodText(const QDateTime& begin, const QDateTime& end) {

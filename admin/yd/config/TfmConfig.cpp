@@ -33,6 +33,7 @@
 #include "ComUnits/svc/TSvcActionSet.h"
 #include "ComUnits/svc/TSvcControler.h"
 #include "ComUnits/widgets/RadioGroupBox.h"
+#include "admin/common/SharedTexts.h"
 #include "admin/common/config/MailPage.h"
 #include "admin/common/config/PageParts.h"
 #include "admin/common/config/ServiceKeys.h"
@@ -69,11 +70,9 @@ QSpinBox* Spin(int min, int max, QWidget* parent) { return admincommon::MakeSpin
 
 TfmConfig::TfmConfig(QWidget* owner, QString schema, db::Session* session, admincommon::ProgramConnection connection,
                      admincommon::SideParams params, bool sourceEditable)
-    : admincommon::ExchangeSettingsForm(owner, std::move(schema), session, std::move(connection),
-                                        {rstrDirSelect,
-                                         rstrSelectDirIsReadOnly,
-                                         vrstrExchDirSameWorkDir,
-                                         {vrstrServiceNotInstalled, vrstrFolderNotCreated}}),
+    : admincommon::ExchangeSettingsForm(
+          owner, std::move(schema), session, std::move(connection),
+          {rstrDirSelect, rstrSelectDirIsReadOnly, vrstrExchDirSameWorkDir, admincommon::DefaultFolderMessages()}),
       sideParams_(std::move(params)),
       sourceEditable_(sourceEditable) {
   mode_ = 3;

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
+#include "ComUnits/data/DateForms.h"
 #include "ComUnits/dialogs/DialogTexts.h"
 #include "ComUnits/dialogs/Guard.h"
 #include "ComUnits/dialogs/MessageDlgLang.h"
@@ -31,6 +32,7 @@
 #include "ComUnits/widgets/ButtonRow.h"
 #include "ComUnits/widgets/RadioGroupBox.h"
 #include "ComUnits/widgets/WindowMargins.h"
+#include "admin/common/SharedTexts.h"
 #include "admin/common/config/ConnectionIniAction.h"
 #include "admin/common/config/FolderCheck.h"
 #include "admin/common/config/MailPage.h"
@@ -52,12 +54,6 @@ namespace {
 
 using comunits::Q;
 using comunits::S;
-
-// The key operations' failures in the program's words.
-admincommon::KeyTexts KeyMessages() {
-  return {vrstrKeyNotGenerated, vrstrKeyNotExported, vrstrKeyFileNotWritten, vrstrKeyFileNotRead,
-          vrstrNoPublicKeyInFile};
-}
 
 int RepeatLimit(int unit) { return unit == 2 ? 24 : unit == 1 ? 1440 : 86400; }
 
@@ -243,7 +239,7 @@ std::optional<std::string> TfmConfig::PickScheduleTime(QWidget* parent) {
   auto* layout = new QVBoxLayout(&dialog);
   auto* form = new QFormLayout;
   auto* picker = new QTimeEdit(&dialog);
-  picker->setDisplayFormat("HH:mm");
+  picker->setDisplayFormat(data::kMinuteForm);
   picker->setTime(QTime(8, 0));
   form->addRow(Q(vrstrTime), picker);
   layout->addLayout(form);
@@ -305,11 +301,8 @@ void TfmConfig::GenerateConnectionFile() {
   TExchConfigParams p;
   WriteConnectionFile(
       kYdSide,
-      {vrstrGenerateConfigFileWarning,
-       vrstrConnectionSchemeEmpty,
-       vrstrDBConnectionFileGenerated,
-       {vrstrServiceNotInstalled, vrstrServiceHomeNotWritable, vrstrConnectionFileNotWritten, vrstrOldPasswordKept,
-        vrstrWriteConnectionFileAgain}},
+      {vrstrGenerateConfigFileWarning, vrstrConnectionSchemeEmpty, vrstrDBConnectionFileGenerated,
+       admincommon::ConnectionFileMessages()},
       scYdIn, scYdOut,
       [&] {
         GetParams(p);
@@ -336,25 +329,26 @@ void TfmConfig::GenerateNewKey() {
   {
     comunits::BusyCursor busy;
     crypto::TEnDeCrypt crypt;
-    blob = admincommon::GenerateExchangeKey(crypt, admincommon::KeyContainerName(kYdSide), KeyMessages());
+    blob = admincommon::GenerateExchangeKey(crypt, admincommon::KeyContainerName(kYdSide), admincommon::KeyMessages());
   }
   hasImportKey_ = true;
   ApplyRules();
   const QString file = comunits::GetSaveFileNameJ(this, Q(vrstrSelectFileForKey), QString(), QString());
-  if (!file.isEmpty()) admincommon::WriteKeyFile(S(file), blob, KeyMessages());
+  if (!file.isEmpty()) admincommon::WriteKeyFile(S(file), blob, admincommon::KeyMessages());
 }
 
 void TfmConfig::ExportKeyAgain() {
   crypto::TEnDeCrypt crypt;
-  const std::string blob = admincommon::ExportExchangeKey(crypt, admincommon::KeyContainerName(kYdSide), KeyMessages());
+  const std::string blob =
+      admincommon::ExportExchangeKey(crypt, admincommon::KeyContainerName(kYdSide), admincommon::KeyMessages());
   const QString file = comunits::GetSaveFileNameJ(this, Q(vrstrSelectFileForKey), QString(), QString());
-  if (!file.isEmpty()) admincommon::WriteKeyFile(S(file), blob, KeyMessages());
+  if (!file.isEmpty()) admincommon::WriteKeyFile(S(file), blob, admincommon::KeyMessages());
 }
 
 void TfmConfig::ImportKey() {
   const QString file = comunits::GetOpenFileNameJ(this, Q(vrstrSelectKeyForImport), QString(), QString());
   if (file.isEmpty()) return;
-  const std::string hex = admincommon::ReadPublicKeyFileHex(S(file), KeyMessages());
+  const std::string hex = admincommon::ReadPublicKeyFileHex(S(file), admincommon::KeyMessages());
   // Stored at once, in a unit of work of its own.
   db::UnitOfWork work(*session_);
   sideParams_.set(std::string(settings::Key("ExportPublicKey").name()), hex);

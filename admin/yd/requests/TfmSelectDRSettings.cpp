@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QLabel>
 
+#include "ComUnits/data/DateForms.h"
 #include "ComUnits/dialogs/Guard.h"
 #include "ComUnits/dialogs/MessageDlgLang.h"
 #include "ComUnits/dialogs/QtText.h"
@@ -32,7 +33,7 @@ TfmSelectDRSettings::TfmSelectDRSettings(QWidget* owner, const QString& schema, 
     auto* edit = new QDateEdit(pnlClient);
     edit->setObjectName(name);
     edit->setCalendarPopup(true);
-    edit->setDisplayFormat("dd.MM.yyyy");
+    edit->setDisplayFormat(data::kDateForm);
     return edit;
   };
   lbStart = new QLabel(pnlClient);

@@ -33,8 +33,9 @@ bool IsExportWorkFile(std::string_view name, archive::PackageDirection direction
   return std::regex_match(rest, kRest);
 }
 
-void ClearEarlierRun(const std::vector<fs::path>& folders, archive::PackageDirection direction,
-                     const std::vector<fs::path>& sharingFolders, const log::LogCallback& log) {
+void ClearEarlierRun(const shell::Writing& /*writing*/, const std::vector<fs::path>& folders,
+                     archive::PackageDirection direction, const std::vector<fs::path>& sharingFolders,
+                     const log::LogCallback& log) {
   for (const fs::path& folder : folders) {
     std::error_code ec;
     if (!fs::is_directory(folder, ec) || IsSharingFolder(folder, sharingFolders)) continue;

@@ -6,6 +6,7 @@
 
 #include "exchange/common/archive/PackageNames.h"
 #include "exchange/common/log/Log.h"
+#include "exchange/common/shell/ExportPass.h"
 
 namespace jvr::delivery {
 
@@ -19,8 +20,10 @@ namespace jvr::delivery {
 // and outbox), that is its own package files only (IsExportWorkFile); one journal line per folder
 // names them. Nothing else is touched: no other file, no subfolder ("Back" keeps the delivered
 // packages), and no folder that is also one of `sharingFolders` (what lies there belongs to the
-// reading side). A file that cannot be removed is journalled as an error.
-void ClearEarlierRun(const std::vector<std::filesystem::path>& folders, archive::PackageDirection direction,
-                     const std::vector<std::filesystem::path>& sharingFolders, const log::LogCallback& log);
+// reading side). A file that cannot be removed is journalled as an error. A step of the export pass:
+// the folders are the export's, which another exporter may be clearing once the lock is lost.
+void ClearEarlierRun(const shell::Writing& writing, const std::vector<std::filesystem::path>& folders,
+                     archive::PackageDirection direction, const std::vector<std::filesystem::path>& sharingFolders,
+                     const log::LogCallback& log);
 
 }  // namespace jvr::delivery

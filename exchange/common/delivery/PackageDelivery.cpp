@@ -4,9 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "exchange/common/archive/ArchiveUtils.h"
-#include "exchange/common/crypto/EnDeCrypt.h"
-#include "exchange/common/mail/SmtpSender.h"
+#include "exchange/common/delivery/DeliveryWrites.h"
 #include "platform/files/FileMoves.h"
 #include "platform/files/FolderText.h"
 #include "platform/files/UniqueName.h"
@@ -44,9 +42,7 @@ bool PackageDelivery::Deliver() { return target_.byMail ? SendByMail() : SendToS
 fs::path PackageDelivery::MakeDeliveryFile(bool uniqueEnvelope) {
   fs::path archive = target_.archive;
   if (archive.empty()) {
-    target_.pass.Write([&](const shell::Writing&) {
-      archive::ZipFiles(target_.files, ArchiveFolder(target_), archive, target_.archivePassword);
-    });
+    target_.pass.Write([&](const shell::Writing& writing) { ZipPackage(writing, target_, archive); });
   }
   if (archive.empty()) {
     LogError("Cannot make the archive of " + target_.packageName);
@@ -60,9 +56,8 @@ fs::path PackageDelivery::MakeDeliveryFile(bool uniqueEnvelope) {
   envelope.replace_extension(".dat");
   if (uniqueEnvelope) envelope = files::GetUniqueFileName(envelope);
   std::string errorText;
-  const bool sealed = target_.pass.Write([&](const shell::Writing&) {
-    return crypto::EncryptFileForEmitent(archive, envelope, target_.publicKeyHex, errorText, target_.keyContainer);
-  });
+  const bool sealed = target_.pass.Write(
+      [&](const shell::Writing& writing) { return SealArchive(writing, target_, archive, envelope, errorText); });
   if (!sealed) {
     LogError("Cannot crypt data: " + errorText);
     std::error_code ignored;
@@ -86,18 +81,9 @@ bool PackageDelivery::SendToSharedFolder() {
   // half-copied file and no earlier package is replaced.
   const fs::path wanted = target_.sharingFolder / file.filename();
   const fs::path part = files::PartFileName(wanted);
-  fs::path published;
   std::error_code ec;
-  target_.pass.Write([&](const shell::Writing&) {
-    fs::copy_file(file, part, fs::copy_options::overwrite_existing, ec);
-    if (!ec) {
-      try {
-        published = files::PublishFile(part, wanted);
-      } catch (const fs::filesystem_error& e) {
-        ec = e.code();
-      }
-    }
-  });
+  const fs::path published = target_.pass.Write(
+      [&](const shell::Writing& writing) { return CopyToSharingFolder(writing, file, part, wanted, ec); });
   if (ec || published.empty()) {
     std::error_code ignored;
     fs::remove(part, ignored);
@@ -132,10 +118,8 @@ bool PackageDelivery::SendByMail() {
   const fs::path file = MakeDeliveryFile(true);
   if (file.empty()) return false;
 
-  const auto result = target_.pass.Write([&](const shell::Writing&) {
-    return target_.sender->SendPackage(file.string(), target_.recipient, target_.filial, target_.issuer,
-                                       target_.packageName);
-  });
+  const auto result =
+      target_.pass.Write([&](const shell::Writing& writing) { return MailPackage(writing, target_, file); });
   Log("SendPackage mail " + file.string());
   const std::optional<mail::SendReport> report = result->Wait(target_.mailWait, target_.stop);
   if (!report) {

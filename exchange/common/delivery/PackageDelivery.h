@@ -51,14 +51,18 @@ struct DeliveryPackage {
 
 // Where and how one package goes.
 struct DeliveryTarget : DeliveryRoute, DeliveryPackage {
-  DeliveryTarget() = default;
-  DeliveryTarget(DeliveryRoute route, DeliveryPackage package, mail::TSMTPSender* sender_, std::stop_token stop_)
-      : DeliveryRoute(std::move(route)), DeliveryPackage(std::move(package)), sender(sender_), stop(std::move(stop_)) {}
+  DeliveryTarget(DeliveryRoute route, DeliveryPackage package, mail::TSMTPSender* sender_, std::stop_token stop_,
+                 shell::ExportPass pass_)
+      : DeliveryRoute(std::move(route)),
+        DeliveryPackage(std::move(package)),
+        sender(sender_),
+        stop(std::move(stop_)),
+        pass(std::move(pass_)) {}
 
   mail::TSMTPSender* sender = nullptr;  // needed for a mail delivery
   std::stop_token stop;                 // cuts the wait for the mail server short
   // The export pass whose steps write the package where another exporter may be working (its
-  // archive begun and published, sealed, put into the sharing folder or mailed).
+  // archive begun and published, sealed, put into the sharing folder or mailed: DeliveryWrites.h).
   shell::ExportPass pass;
 };
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "exchange/common/archive/PendingArchive.h"
+#include "exchange/common/delivery/DeliveryWrites.h"
 #include "exchange/common/package/XMLGenerator.h"
 
 namespace jvr::delivery {
@@ -19,9 +19,7 @@ fs::path WriteStreamedArchive(const DeliveryTarget& target, const package::Packa
   std::optional<std::string> archiveFailure;
   try {
     std::optional<archive::PendingArchive> archive;
-    target.pass.Write([&](const shell::Writing&) {
-      archive.emplace(ArchiveFolder(target), target.packageName, target.archivePassword);
-    });
+    target.pass.Write([&](const shell::Writing& writing) { BeginArchive(writing, target, archive); });
     archive::ZipWriter& zip = archive->zip();
     const std::time_t now = std::time(nullptr);
     zip.BeginEntry(target.packageName, now);
@@ -44,7 +42,7 @@ fs::path WriteStreamedArchive(const DeliveryTarget& target, const package::Packa
       if (entry.modified == 0) entry.modified = now;
       zip.AddEntry(entry);
     }
-    return target.pass.Write([&](const shell::Writing&) { return archive->Publish(); });
+    return target.pass.Write([&](const shell::Writing& writing) { return PublishArchive(writing, *archive); });
   } catch (const archive::ArchiveWriteError& e) {
     archiveFailure = e.what();
   } catch (const fs::filesystem_error& e) {

@@ -159,7 +159,7 @@ std::string ExporterLock::Guarded() const {
 }
 
 std::optional<ExportPass> MayExport(const WorkerContext& context, settings::TdmConnection& connection) {
-  if (!context.exporterLock) return ExportPass{};
+  if (!context.exporterLock) return std::nullopt;
   ExporterLock::Retaken retaken;
   if (context.service.takeUnfinished) {
     retaken = [&](const Writing& writing) {
@@ -181,8 +181,8 @@ std::optional<ExportPass> MayExport(const WorkerContext& context, settings::TdmC
   }
 }
 
-ExportPass StartUpPass(const std::shared_ptr<ExporterLock>& lock) {
-  if (!lock) return {};
+std::optional<ExportPass> StartUpPass(const std::shared_ptr<ExporterLock>& lock) {
+  if (!lock) return std::nullopt;
   return ExportPass(lock, lock->Hold());
 }
 

@@ -101,14 +101,14 @@ class ExporterLock {
   bool HeldLocked();
 };
 
-// Before each export pass of a worker of an exporting service: the pass, when it may export now
-// (an ExportPass bound to no lock when the context holds none). When the lock was taken again after a
-// loss, the service's takeUnfinished runs first on `connection` (the worker's, open) and its packages
-// are journalled. When another session took the lock, the service ends (the journal line and
-// service::kExitAlreadyRunning) and there is no pass, as while the lock cannot be taken again.
+// Before each export pass of a worker of an exporting service: the pass, when it may export now.
+// When the lock was taken again after a loss, the service's takeUnfinished runs first on
+// `connection` (the worker's, open) and its packages are journalled. When another session took the
+// lock, the service ends (the journal line and service::kExitAlreadyRunning) and there is no pass, as
+// while the lock cannot be taken again, and as for a context that holds no lock.
 [[nodiscard]] std::optional<ExportPass> MayExport(const WorkerContext& context, settings::TdmConnection& connection);
 
-// The pass of the start-up step, under the hold the starter just took (bound to no lock when null).
-[[nodiscard]] ExportPass StartUpPass(const std::shared_ptr<ExporterLock>& lock);
+// The pass of the start-up step, under the hold the starter just took; none without the lock.
+[[nodiscard]] std::optional<ExportPass> StartUpPass(const std::shared_ptr<ExporterLock>& lock);
 
 }  // namespace jvr::shell

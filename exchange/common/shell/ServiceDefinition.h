@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,13 +25,14 @@ struct WorkerSlot {
 };
 
 // What a service's start-up step gets: the settings read by the starter, its open connection, the
-// journal and, for an exporter, the pass its writing steps run in (under the export lock just taken).
+// journal and, for an exporter, the pass its writing steps run in (under the export lock just taken;
+// none for a service without the lock, which then writes nothing that needs one).
 struct StartUpContext {
   const settings::TParamsStorage& params;
   const std::filesystem::path& home;
   settings::TdmConnection& connection;
   log::LogCallback log;
-  ExportPass pass;
+  std::optional<ExportPass> pass;
 };
 
 // A folder the starter journals: its label and the parameter that names it.

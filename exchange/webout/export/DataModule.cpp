@@ -31,6 +31,10 @@ bool TdmWebOutDataModule::Connected() const noexcept { return connection_.Connec
 
 db::Session& TdmWebOutDataModule::session() const { return connection_.session(); }
 
+settings::TEmitentParamStorage TdmWebOutDataModule::EmitentParams(int emitent, int filial) const {
+  return settings::TEmitentParamStorage(emitent, connection_, filial);
+}
+
 std::vector<EmitentTarget> TdmWebOutDataModule::NewDataEmitents() const {
   return ReadTargets(session(), "select * from V_EMITENT_LIST_HAVE_NEW_DATA", "emitent_web_id");
 }
@@ -49,11 +53,20 @@ std::vector<RepeatedPackage> TdmWebOutDataModule::RepeatedPackages() const {
 }
 
 void TdmWebOutDataModule::AddEntriesToPackage(const shell::Writing& /*writing*/, const std::string& packageId,
-                                              int emitentWebId, const package::DateTime& created) const {
-  db::CallInUnitOfWork(session(), "JVR_UTILS.ADD_ENTRIES_TO_PACKAGE",
-                       db::Params{{"P_PACKAGE_ID", packageId},
-                                  {"P_EMITENT_ID_WEB", std::int64_t{emitentWebId}},
-                                  {"P_DATETIME_CREATE", package::ToTimestamp(created)}});
+                                              int emitentWebId, const package::DateTime& created,
+                                              const std::function<void()>& recheck) const {
+  db::UnitOfWork work(session());
+  session().Call("JVR_UTILS.ADD_ENTRIES_TO_PACKAGE", db::Params{{"P_PACKAGE_ID", packageId},
+                                                                {"P_EMITENT_ID_WEB", std::int64_t{emitentWebId}},
+                                                                {"P_DATETIME_CREATE", package::ToTimestamp(created)}});
+  try {
+    recheck();
+  } catch (...) {
+    session().Call("JVR_UTILS.MARK_PACKAGE_UNFINISHED", db::Params{{"P_PACKAGE_ID", packageId}});
+    work.Commit();
+    throw;
+  }
+  work.Commit();
 }
 
 void TdmWebOutDataModule::AddSendDateToPackage(const shell::Writing& /*writing*/, const std::string& packageId) const {
@@ -68,9 +81,9 @@ void TdmWebOutDataModule::ReleaseStatusRequests(const shell::Writing& /*writing*
   db::CallInUnitOfWork(session(), "JVR_UTILS.RELEASE_STATUS_REQUESTS", db::Params{{"P_PACKAGE_ID", packageId}});
 }
 
-package::RecordList TdmWebOutDataModule::ClaimConfirmations(const shell::Writing& /*writing*/, int emitentWebId,
+package::RecordList TdmWebOutDataModule::ClaimConfirmations(const shell::Writing& writing, int emitentWebId,
                                                             log::LogCallback log) const {
-  const std::unique_ptr<TWebOutMapper> mapper = CreateMapper(kConfirmType, std::move(log));
+  const std::unique_ptr<TWebOutMapper> mapper = CreateMapper(writing, kConfirmType, std::move(log));
   std::optional<package::RecordList> confirmations;
   if (mapper) confirmations = mapper->GetListByEmitent(emitentWebId);
   return confirmations ? std::move(*confirmations) : package::RecordList{};
@@ -109,7 +122,8 @@ void TdmWebOutDataModule::InSnapshot(const std::function<void()>& read) const {
   work.Commit();
 }
 
-std::unique_ptr<TWebOutMapper> TdmWebOutDataModule::CreateMapper(int type, log::LogCallback log) const {
+std::unique_ptr<TWebOutMapper> TdmWebOutDataModule::CreateMapper(const shell::Writing& /*writing*/, int type,
+                                                                 log::LogCallback log) const {
   return TMapperFactory::CreateMapper(type, session(), std::move(log));
 }
 

@@ -9,6 +9,7 @@
 #include "exchange/common/log/Log.h"
 #include "exchange/common/package/DateTime.h"
 #include "exchange/common/package/PersistentObject.h"
+#include "exchange/common/settings/TEmitentParamStorage.h"
 #include "exchange/common/shell/ExportPass.h"
 
 namespace jvr::settings {
@@ -51,19 +52,22 @@ class TdmWebOutDataModule {
  public:
   explicit TdmWebOutDataModule(settings::TdmConnection& connection) : connection_(connection) {}
 
-  [[nodiscard]] settings::TdmConnection& connection() const noexcept { return connection_; }
   [[nodiscard]] bool Connected() const noexcept;
-  // The open session; throws when the connection is closed.
-  [[nodiscard]] db::Session& session() const;
+  // The exchange settings of one emitent (its export sealing and key).
+  [[nodiscard]] settings::TEmitentParamStorage EmitentParams(int emitent, int filial) const;
 
   // The emitent lists of the threads, in the order of their views.
   [[nodiscard]] std::vector<EmitentTarget> NewDataEmitents() const;
   [[nodiscard]] std::vector<EmitentTarget> ConfirmEmitents() const;
   [[nodiscard]] std::vector<RepeatedPackage> RepeatedPackages() const;
 
-  // Registers a new package: the emitent's requests in no package belong to it from now on.
+  // Registers a new package: the emitent's requests in no package belong to it from now on. The
+  // registration commits after `recheck` (the pass's check of the export lock) passed; when it
+  // throws (the lock was lost while the registration waited its turn), the package is marked left
+  // unfinished in the same unit of work, which commits, so the exporter that holds the lock next
+  // sends it at once, and the exception passes on.
   void AddEntriesToPackage(const shell::Writing& writing, const std::string& packageId, int emitentWebId,
-                           const package::DateTime& created) const;
+                           const package::DateTime& created, const std::function<void()>& recheck) const;
   // The package reached its target.
   void AddSendDateToPackage(const shell::Writing& writing, const std::string& packageId) const;
   // The package did not reach its target: the repeat list takes it up, and the status requests it
@@ -88,10 +92,16 @@ class TdmWebOutDataModule {
   // Runs `read` in one snapshot of the database (a repeatable-read unit of work), so the lists of
   // one package agree with each other.
   void InSnapshot(const std::function<void()>& read) const;
-  // The mapper of a record type on this connection; nullptr outside 0-13.
-  [[nodiscard]] std::unique_ptr<TWebOutMapper> CreateMapper(int type, log::LogCallback log) const;
+  // The mapper of a record type on this connection, for a step of the pass (the confirmation list's
+  // claims the rows it reads); nullptr outside 0-13.
+  [[nodiscard]] std::unique_ptr<TWebOutMapper> CreateMapper(const shell::Writing& writing, int type,
+                                                            log::LogCallback log) const;
 
  private:
+  // The open session; throws when the connection is closed. Only the module's own calls reach it,
+  // so nothing of the export writes but through a call that takes the pass's mark.
+  [[nodiscard]] db::Session& session() const;
+
   settings::TdmConnection& connection_;
 };
 

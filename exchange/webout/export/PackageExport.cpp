@@ -13,7 +13,6 @@
 #include "exchange/common/package/XMLGenerator.h"
 #include "exchange/common/requests/TypeRequestEnum.h"
 #include "exchange/common/settings/TEmitentParamStorage.h"
-#include "exchange/common/settings/TdmConnection.h"
 #include "exchange/common/shell/ExporterLock.h"
 #include "exchange/webout/export/Mapper.h"
 #include "platform/db/UnitOfWork.h"
@@ -150,8 +149,14 @@ void TEmitentPackageExport::RequireConnection() const {
 void TEmitentPackageExport::AddEntriesToPackage() {
   try {
     if (packageId_.empty()) throw ExportError("No package id could be made");
+    // The registration may wait its turn for a while: the lock is checked again before it commits,
+    // and when it was lost the registration commits marked as left unfinished.
+    const auto recheck = [&] {
+      registered_ = true;
+      context_.pass.Write([](const shell::Writing&) {});
+    };
     context_.pass.Write([&](const shell::Writing& writing) {
-      context_.data.AddEntriesToPackage(writing, packageId_, target_.emitentWebId, createdLocal_);
+      context_.data.AddEntriesToPackage(writing, packageId_, target_.emitentWebId, createdLocal_, recheck);
     });
   } catch (const shell::ExportLockLost&) {
     throw;
@@ -185,12 +190,12 @@ void TEmitentPackageExport::SetDeliveryFailed(const shell::Writing& writing) noe
   }
 }
 
-std::int64_t TEmitentPackageExport::ExportSection(const shell::Writing& /*writing*/, package::TXMLGenerator& generator,
+std::int64_t TEmitentPackageExport::ExportSection(const shell::Writing& writing, package::TXMLGenerator& generator,
                                                   int type) {
   if (!context_.data.Connected()) throw ExportError("connect err");
   const std::string& tag = requests::TTypeRequestEnum::GetListName(type);
   Log(tag);
-  const std::unique_ptr<TWebOutMapper> mapper = context_.data.CreateMapper(type, logCallback());
+  const std::unique_ptr<TWebOutMapper> mapper = context_.data.CreateMapper(writing, type, logCallback());
   if (!mapper) return 0;
   package::ListWriter list = generator.BeginList(tag, package::ListSplit::Whole);
   const RecordSink sink = [&list](const package::TPersistentObject& record) { list.Add(record); };
@@ -213,12 +218,11 @@ std::int64_t TEmitentPackageExport::WriteSections(package::TXMLGenerator& genera
 }
 
 bool TEmitentPackageExport::WriteAndDeliver(const std::function<void(package::TXMLGenerator&)>& write) {
-  const settings::TEmitentParamStorage params(target_.emitent, context_.data.connection(), target_.filial);
+  const settings::TEmitentParamStorage params = context_.data.EmitentParams(target_.emitent, target_.filial);
   const fs::path& folder = context_.workFolder;
   delivery::DeliveryTarget target(EmitentRoute(context_, target_, params),
                                   {{}, packageId_, fileName_, folder, folder / "Outbox"}, context_.sender,
-                                  context_.stop);
-  target.pass = context_.pass;
+                                  context_.stop, context_.pass);
   const package::PackageHeader header{packageId_, target_.emitent, target_.filial, createdLocal_};
   AttemptJournal journal(logCallback());
   target.archive = delivery::WriteStreamedArchive(target, header, write, {}, journal.Callback());
@@ -258,14 +262,17 @@ void TEmitentPackageExport::WriteDeliverAndDate(const std::vector<int>& types) {
 
 void TEmitentPackageExport::Export() {
   RequireConnection();
-  AddEntriesToPackage();
-  Log(fmt::format("New data Export EmitentWebId = {} PackageID =  {}", target_.emitentWebId, packageId_));
   try {
+    AddEntriesToPackage();
+    Log(fmt::format("New data Export EmitentWebId = {} PackageID =  {}", target_.emitentWebId, packageId_));
     WriteDeliverAndDate(NewDataSections());
   } catch (const shell::ExportLockLost& e) {
-    // Registered and never finished: whoever holds the lock next sends it (ServiceDefinition::takeUnfinished).
+    // Registered and never finished, or registered after the lock was lost (marked so by the
+    // registration): whichever exporter holds the lock next sends it at once, as it takes it
+    // (ServiceDefinition::takeUnfinished) or from its repeat list.
+    if (!registered_) throw;
     throw shell::ExportLockLost(std::string(e.what()) + "; package " + packageId_ +
-                                " is sent again once the lock is held again");
+                                " is sent at once by whichever exporter holds the lock next");
   }
 }
 

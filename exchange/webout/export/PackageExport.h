@@ -37,6 +37,9 @@ class ExportError : public std::runtime_error {
 // What a thread hands its jobs; everything outlives the jobs.
 struct WebOutContext {
   TdmWebOutDataModule& data;
+  // The pass the jobs run in: every step that writes a shared file or the package registry goes
+  // through it.
+  shell::ExportPass pass;
   std::filesystem::path workFolder;  // FolderWebExport
   std::filesystem::path defaultSharingFolder;
   mail::TSMTPSender* sender = nullptr;
@@ -45,9 +48,6 @@ struct WebOutContext {
   std::chrono::milliseconds mailWait{std::chrono::minutes(5)};
   std::stop_token stop;
   log::LogCallback log;
-  // The pass the jobs run in: every step that writes a shared file or the package registry goes
-  // through it (bound to no lock: every step runs).
-  shell::ExportPass pass;
 };
 
 // Where the packages of one emitent go: its row of the emitent lists, its exchange settings and
@@ -105,6 +105,7 @@ class TEmitentPackageExport : public log::LogSource {
   package::DateTime createdLocal_;
   std::string fileName_;
   bool delivered_ = false;
+  bool registered_ = false;  // the package's registration was made (it commits, marked when the lock was lost)
 
  private:
   // Takes the data file's name for this job, moving the creation time on by a millisecond while

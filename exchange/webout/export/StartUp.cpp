@@ -25,10 +25,12 @@ void SettleEarlierRun(const shell::StartUpContext& context) {
   const TdmWebOutDataModule data(context.connection);
   std::vector<fs::path> sharing{folders.defaultSharing};
   for (const std::string& folder : data.SharingFolders()) sharing.emplace_back(folder);
-  delivery::ClearEarlierRun({folders.work, folders.work / "Outbox"}, archive::PackageDirection::WebToYD, sharing,
-                            context.log);
-
-  const std::vector<std::string> unfinished = context.pass.Write(
+  if (!context.pass) return;  // no export lock: neither the folders nor the registry are this process's
+  context.pass->Write([&](const shell::Writing& writing) {
+    delivery::ClearEarlierRun(writing, {folders.work, folders.work / "Outbox"}, archive::PackageDirection::WebToYD,
+                              sharing, context.log);
+  });
+  const std::vector<std::string> unfinished = context.pass->Write(
       [&](const shell::Writing& writing) { return TakeUnfinishedPackages(context.connection, writing); });
   if (unfinished.empty()) return;
   std::string line = "Packages an earlier run left unfinished, sent again now: ";

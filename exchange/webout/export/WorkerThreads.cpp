@@ -52,7 +52,7 @@ bool WebOutThread::Connect() {
 }
 
 WebOutContext WebOutThread::JobContext(const shell::ExportPass& pass) {
-  WebOutContext c{*data_};
+  WebOutContext c{*data_, pass};
   c.workFolder = workFolder_;
   c.defaultSharingFolder = defaultSharingFolder_;
   c.sender = sender_.get();
@@ -60,7 +60,6 @@ WebOutContext WebOutThread::JobContext(const shell::ExportPass& pass) {
   c.archivePassword = archive::ArchivePassword(archive::PackageDirection::WebToYD);
   c.stop = StopToken();
   c.log = logCallback();
-  c.pass = pass;
   return c;
 }
 

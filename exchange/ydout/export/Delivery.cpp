@@ -7,10 +7,8 @@ namespace jvr::ydout {
 
 delivery::DeliveryTarget TEmitentPackageExport::Target() const {
   const ExportSettings& s = context_.settings;
-  delivery::DeliveryTarget target{
-      s, {{}, packageId_, fileName_, s.exportFolder, outbox_}, context_.sender, context_.stop};
-  target.pass = context_.pass;
-  return target;
+  return delivery::DeliveryTarget{
+      s, {{}, packageId_, fileName_, s.exportFolder, outbox_}, context_.sender, context_.stop, context_.pass};
 }
 
 bool TEmitentPackageExport::Deliver(delivery::DeliveryTarget target) {

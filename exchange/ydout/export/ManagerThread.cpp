@@ -95,15 +95,27 @@ void TManagerThread::Setup() {
   std::filesystem::create_directories(s.exportFolder);
   std::filesystem::create_directories(s.sharingFolder);
   // What a run killed mid-export left in the export folder and its outbox goes before anything is
-  // exported.
-  delivery::ClearEarlierRun({s.exportFolder, s.exportFolder / "Outbox"}, archive::PackageDirection::YDToWeb,
-                            {s.sharingFolder}, logCallback());
+  // exported, as a step under the export lock.
+  if (const std::optional<shell::ExportPass> pass = shell::MayExport(context_, connection_)) {
+    try {
+      pass->Write([&](const shell::Writing& writing) {
+        delivery::ClearEarlierRun(writing, {s.exportFolder, s.exportFolder / "Outbox"},
+                                  archive::PackageDirection::YDToWeb, {s.sharingFolder}, logCallback());
+      });
+    } catch (const shell::ExportLockLost& e) {
+      LogError(e.what());  // the files stay; the next start clears them
+    }
+  }
   if (plan_->mail) sender_ = std::make_unique<mail::TSMTPSender>(*plan_->mail, logCallback());
 }
 
 void TManagerThread::RunCycle(const shell::ExportPass& pass) {
-  const ExportContext context{connection_.session(), plan_->exportSettings, sender_.get(),
-                              StopToken(),           logCallback(),         pass};
+  const ExportContext context{TdmYDOutDataModule(connection_.session()),
+                              pass,
+                              plan_->exportSettings,
+                              sender_.get(),
+                              StopToken(),
+                              logCallback()};
   if (RunExportCycle(context, backoff_) == CycleEnd::Stopped) throw StopRequested();
 }
 

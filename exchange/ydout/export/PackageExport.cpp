@@ -13,13 +13,11 @@
 #include "exchange/common/shell/ExporterLock.h"
 #include "exchange/ydout/export/Mapper.h"
 #include "platform/db/Session.h"
-#include "platform/db/UnitOfWork.h"
 
 namespace jvr::ydout {
 
 namespace fs = std::filesystem;
 
-using db::CallInUnitOfWork;
 using delivery::LocalDateTime;
 using delivery::NewPackageId;
 
@@ -46,11 +44,8 @@ std::string TEmitentPackageExport::GetPackageFileName() const {
 void TEmitentPackageExport::AddEntriesToPackage() {
   try {
     if (packageId_.empty()) throw ExportError("No package id could be made");
-    context_.pass.Write([&](const shell::Writing&) {
-      CallInUnitOfWork(
-          context_.session, "JVR_EXPORT_OUT_PACK.ADD_ENTRIES_TO_PACKAGE",
-          db::Params{{"P_PACKAGE_ID", packageId_}, {"P_DATETIME_CREATE", package::ToTimestamp(createdLocal_)}});
-    });
+    context_.pass.Write(
+        [&](const shell::Writing& writing) { context_.data.AddEntriesToPackage(writing, packageId_, createdLocal_); });
   } catch (const shell::ExportLockLost&) {
     throw;
   } catch (const std::exception& e) {
@@ -62,19 +57,16 @@ void TEmitentPackageExport::AddEntriesToPackage() {
 }
 
 void TEmitentPackageExport::AddSendDateToPackage() {
-  context_.pass.Write([&](const shell::Writing&) {
-    CallInUnitOfWork(context_.session, "JVR_EXPORT_OUT_PACK.ADD_SEND_DATE_TO_PACKAGE",
-                     db::Params{{"P_PACKAGE_ID", packageId_}});
-  });
+  context_.pass.Write([&](const shell::Writing& writing) { context_.data.AddSendDateToPackage(writing, packageId_); });
 }
 
-std::int64_t TEmitentPackageExport::ExportSection(const shell::Writing& /*writing*/, package::TXMLGenerator& generator,
+std::int64_t TEmitentPackageExport::ExportSection(const shell::Writing& writing, package::TXMLGenerator& generator,
                                                   int type) {
-  if (!context_.session.Connected()) throw ExportError("connect err");
+  if (!context_.data.Connected()) throw ExportError("connect err");
   const std::string& tag = records::TTypeRequestEnum::GetListName(type);
   Log(tag);
   // A failed list ends the package; the worker writes the failure, so the mapper writes nothing.
-  const std::unique_ptr<TWebOutMapper> mapper = TMapperFactory::CreateMapper(type, context_.session);
+  const std::unique_ptr<TWebOutMapper> mapper = context_.data.CreateMapper(writing, type);
   if (!mapper || !mapper->Answers(context_.settings.clientType)) return 0;
   package::ListWriter list = generator.BeginList(tag);
   const std::optional<std::int64_t> count =
@@ -85,12 +77,10 @@ std::int64_t TEmitentPackageExport::ExportSection(const shell::Writing& /*writin
 }
 
 void TEmitentPackageExport::WriteSections(package::TXMLGenerator& generator, const std::vector<int>& sections) {
-  db::Session& session = context_.session;
-  db::UnitOfWork work(session, db::Isolation::RepeatableReadReadOnly);
-  session.Call("JVR_EXPORT_OUT_PACK.USE_PACKAGE", db::Params{{"P_PACKAGE_ID", packageId_}});
-  for (const int type : sections)
-    context_.pass.Write([&](const shell::Writing& writing) { ExportSection(writing, generator, type); });
-  work.Commit();
+  context_.data.InPackageSnapshot(packageId_, [&] {
+    for (const int type : sections)
+      context_.pass.Write([&](const shell::Writing& writing) { ExportSection(writing, generator, type); });
+  });
 }
 
 std::string TEmitentPackageExport::UndeliveredNote() const { return "the next package covers its changes"; }
@@ -138,8 +128,8 @@ namespace {
 
 // Stops the daily repeats of packages that stayed unconfirmed too often; one journal line each.
 void StopUnconfirmedRepeats(const ExportContext& context) {
-  const db::CallResult stopped = context.pass.Write(
-      [&](const shell::Writing&) { return context.session.Call("JVR_EXPORT_OUT_PACK.STOP_UNCONFIRMED_REPEATS"); });
+  const db::CallResult stopped =
+      context.pass.Write([&](const shell::Writing& writing) { return context.data.StopUnconfirmedRepeats(writing); });
   for (const db::Row row : stopped.Dataset()) {
     jvr::log::LogError(context.log,
                        fmt::format("Package {} was sent {} times and is still unconfirmed; it is not sent again",
@@ -153,10 +143,8 @@ std::vector<std::unique_ptr<TRepeatedPackageExport>> GetRepeatedPackages(const E
   std::vector<std::unique_ptr<TRepeatedPackageExport>> packages;
   try {
     StopUnconfirmedRepeats(context);
-    const db::RowSet rows = context.session.Query("select * from V_JVR_PACKAGE_LIST_REPEATED t");
-    for (const db::Row row : rows) {
-      packages.push_back(std::make_unique<TRepeatedPackageExport>(context, row["package_id"].AsString()));
-    }
+    for (std::string& id : context.data.RepeatedPackageIds())
+      packages.push_back(std::make_unique<TRepeatedPackageExport>(context, std::move(id)));
   } catch (const std::exception& e) {
     jvr::log::LogError(context.log, std::string("Repeated packages: ") + e.what());
     packages.clear();

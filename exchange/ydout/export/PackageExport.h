@@ -12,14 +12,12 @@
 #include "exchange/common/log/Log.h"
 #include "exchange/common/package/DateTime.h"
 #include "exchange/common/shell/ExportPass.h"
+#include "exchange/ydout/export/DataModule.h"
 #include "exchange/ydout/export/ExportSettings.h"
 
 namespace jvr::mail {
 class TSMTPSender;
 }  // namespace jvr::mail
-namespace jvr::db {
-class Session;
-}
 namespace jvr::package {
 class TXMLGenerator;
 }
@@ -37,14 +35,14 @@ class ExportError : public std::runtime_error {
 
 // What an export works with; everything outlives the export object.
 struct ExportContext {
-  db::Session& session;
+  TdmYDOutDataModule data;
+  // The pass the cycle runs in: every step that writes a shared file or the package registry goes
+  // through it.
+  shell::ExportPass pass;
   const ExportSettings& settings;
   mail::TSMTPSender* sender = nullptr;  // needed when the settings deliver by mail
   std::stop_token stop;                 // a stop cuts the wait for the mail server short
   log::LogCallback log;
-  // The pass the cycle runs in: every step that writes a shared file or the package registry goes
-  // through it (bound to no lock: every step runs).
-  shell::ExportPass pass;
 };
 
 // One new package for the own issuer: registered in the YD database, written section by

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <sstream>
 
 #include "platform/text/Utf8.h"
 #include "tests/testutils/TempDir.h"
@@ -214,6 +215,16 @@ std::vector<WordLiteral> RussianTextsOfTheirOwn(const std::filesystem::path& fol
       found.push_back(std::move(literal));
   });
   return found;
+}
+
+std::vector<std::string> KeptTitles(const std::filesystem::path& list) {
+  std::vector<std::string> titles;
+  std::istringstream lines(jvr::test::ReadFile(list));
+  for (std::string line; std::getline(lines, line);) {
+    if (line.empty() || line.front() == '#') continue;
+    titles.push_back(line.substr(0, line.find('\t')));
+  }
+  return titles;
 }
 
 std::string Describe(const std::vector<WordLiteral>& found) {

@@ -50,6 +50,10 @@ enum class Reach { WindowGroups, WholeFolder };
                                                               const std::vector<comunits::VocabularyWord>& words,
                                                               const std::vector<std::string>& kept);
 
+// The titles a program keeps as designed, from its list (admin/<program>/KeptTitles.txt: a title and
+// where it stands, a tab between, one a line; "#" lines are comments).
+[[nodiscard]] std::vector<std::string> KeptTitles(const std::filesystem::path& list);
+
 // One line per finding ("main/TfrmX.cpp:12: \"Удалить\" is the word vrstrDelete", or "... is no
 // word and no kept title"), for a test's message.
 [[nodiscard]] std::string Describe(const std::vector<WordLiteral>& found);

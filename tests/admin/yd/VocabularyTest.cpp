@@ -69,9 +69,9 @@ TEST(VocabularyTest, NoWindowWritesOutAWordOfTheVocabulary) {
 }
 
 // A message of the program's own is a word too, so that it follows the language; the Russian texts
-// the windows write out are the titles kept as designed.
+// the windows write out are the titles kept as designed (KeptTitles.txt).
 TEST(VocabularyTest, EveryRussianTextOfTheWindowsIsAWordOrAKeptTitle) {
-  const std::vector<std::string> kept{"Запуск службы", "Остановка службы", "Неверный период"};
+  const auto kept = admincommon::test::KeptTitles(JVR_SOURCE_DIR "/admin/yd/KeptTitles.txt");
   const auto found = admincommon::test::RussianTextsOfTheirOwn(
       JVR_SOURCE_DIR "/admin/yd", admincommon::test::Reach::WindowGroups, YDAdminVocabulary(), kept);
   EXPECT_TRUE(found.empty()) << admincommon::test::Describe(found);

@@ -83,7 +83,21 @@ std::vector<Hold> WebHolds() {
     holds.push_back({fmt::format("select * from {}.{} for update", schema, table), "42501"});
   }
   holds.push_back({"prepare zz_archive_view as select * from " + schema + ".v_archive_data for update", ""});
+  holds.push_back({"lock table jvr_locks.jvr_web_registration_turn in exclusive mode nowait", "42501"});
+  holds.push_back({"select " + schema + ".jvr_utils__registration_turn()", "42501"});
+  holds.push_back({"select " + schema + ".jvr_utils__take_unfinished_packages()", "42501"});
   AddAdvisoryHolds(holds, Key(Side::Web, "jvr_utils__claim_lock_key"));
+  return holds;
+}
+
+// What the web services' login may try on the claim lock: the key itself and the registrations'
+// turn are refused, and the registrations' claim boundary, in a unit of work left open, holds
+// nothing.
+std::vector<Hold> WebServiceHolds() {
+  std::vector<Hold> holds;
+  AddAdvisoryHolds(holds, Key(Side::Web, "jvr_utils__claim_lock_key"));
+  holds.push_back({"lock table jvr_locks.jvr_web_registration_turn in exclusive mode nowait", "42501"});
+  holds.push_back({"select jvr_utils__claim_boundary() > 0", ""});
   return holds;
 }
 
@@ -109,6 +123,12 @@ std::vector<Target> WebTargets() {
        "t"},
       {"a bonus range added", admin, "select jvr_utils__ins_ad_range(2147483000, 2147483001, 1, 0)", "0"},
       {"a help item added", admin, "select jvr_utils__ins_help_type('zz held', 'Text', '100', 25) > 0", "t"},
+      // The portal's requests, which the claim lock numbers.
+      {"a request inserted", jvr::test::TestConnectParams(Side::Web),
+       "with r as (insert into jvr_dr_request (dr_request_id, emitent_web_id, amount) "
+       "select 2147483001, coalesce(min(e.emitent_id_web), 1), 1 from jvr_emitent e returning claim_no) "
+       "select count(*) from r where claim_no > 0",
+       "1"},
   };
 }
 
@@ -168,6 +188,18 @@ TEST_F(LockHold, NoWebLoginHoldsALockOrAKeyOfTheRoutines) {
     ExpectHoldsRefusedOrHarmless(holder.name, *session, holds, targets);
   }
   ExpectEveryLoginStillSignsIn();
+}
+
+// The web services' login takes the export lock, but neither holds the claim lock nor keeps the
+// portal's requests waiting: a session of it that tried, left open, holds up no registration and no
+// insert.
+TEST_F(LockHold, TheWebServicesLoginHoldsNoClaimLock) {
+  auto session = Open(jvr::test::WebLogin::Exchange);
+  std::vector<Target> targets;
+  for (Target& target : WebTargets()) {
+    if (std::string(target.name) != "the export lock taken") targets.push_back(std::move(target));
+  }
+  ExpectHoldsRefusedOrHarmless("jvr_web_exch", *session, WebServiceHolds(), targets);
 }
 
 TEST_F(LockHold, NoYdLoginHoldsALockOrAKeyOfTheRoutines) {

@@ -13,8 +13,7 @@ class CouponArchiveLock : public WebAdminDb {};
 struct LockLogin {
   const char* name;
   std::function<std::unique_ptr<db::Session>()> open;
-  bool archives;   // the administrator and the operator run the archive
-  bool takesKeys;  // the services take advisory keys
+  bool archives;  // the administrator and the operator run the archive
 };
 
 // No login holds the archive up. No login may take the advisory key that runs once took, or any
@@ -39,12 +38,12 @@ TEST_F(CouponArchiveLock, NoLoginHoldsTheArchiveUp) {
       "select count(*) from " + schema + "jvr_utils__archive_blocking_sessions()",
   };
   const LockLogin logins[] = {
-      {"administrator", [] { return Open(WebLogin::Admin); }, true, false},
-      {"operator", [] { return Open(WebLogin::Operator); }, true, false},
-      {"regional administrators, manager A signed in", [] { return OpenManager(kManagerA, kPasswordA); }, false, false},
-      {"regional administrators, nobody signed in", [] { return Open(WebLogin::Manager); }, false, false},
-      {"web services", [] { return Open(WebLogin::Exchange); }, false, true},
-      {"portal", [] { return Open(WebLogin::Portal); }, false, false},
+      {"administrator", [] { return Open(WebLogin::Admin); }, true},
+      {"operator", [] { return Open(WebLogin::Operator); }, true},
+      {"regional administrators, manager A signed in", [] { return OpenManager(kManagerA, kPasswordA); }, false},
+      {"regional administrators, nobody signed in", [] { return Open(WebLogin::Manager); }, false},
+      {"web services", [] { return Open(WebLogin::Exchange); }, false},
+      {"portal", [] { return Open(WebLogin::Portal); }, false},
   };
   // A run's first step takes the lease through the owner's routine, called here by the superuser: the
   // sessions this case opens would stop a real run before that.
@@ -52,10 +51,9 @@ TEST_F(CouponArchiveLock, NoLoginHoldsTheArchiveUp) {
   runner->Connect();
   for (const auto& login : logins) {
     auto session = login.open();
-    // The key of the advisory lock that runs took before the lease.
-    // Only the services take advisory keys (the registrations'); that one holds nothing up now.
-    EXPECT_EQ(FailureState(*session, "select pg_advisory_lock(1247169034)"), login.takesKeys ? "" : "42501")
-        << login.name;
+    // The key of the advisory lock that runs took before the lease: no login of the web database
+    // may take a key for its session.
+    EXPECT_EQ(FailureState(*session, "select pg_advisory_lock(1247169034)"), "42501") << login.name;
     // A shadow of the lease where the login may make temporary tables at all (only the services).
     try {
       session->ExecuteScript(

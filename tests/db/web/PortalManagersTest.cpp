@@ -122,7 +122,9 @@ TEST_F(PortalManagers, CreatingAManagerRefusesEmptyLoginsTakenLoginsAndEmptyPass
       ADD_FAILURE() << c.name << " was accepted";
     } catch (const db::DbError& e) {
       EXPECT_EQ(e.oraCode(), c.oraCode) << c.name << ": " << e.what();
-      if (c.message) EXPECT_EQ(std::string(e.what()), c.message) << c.name;
+      if (c.message) {
+        EXPECT_EQ(std::string(e.what()), c.message) << c.name;
+      }
     }
   }
   EXPECT_EQ(OwnerValue("select count(*) from jvr_web_manager where manager_name like 'Test new manager%'"), "0");

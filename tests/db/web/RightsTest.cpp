@@ -94,8 +94,9 @@ TEST_F(WebLoginRights, EachLoginHoldsExactlyTheRightsOfItsWindows) {
   }
 }
 
-// The web-out takes the packages its earlier run left unfinished at its start; no other login may:
-// each is refused with 42501 and the package stays as it was.
+// The web-out takes the packages its earlier run left unfinished at its start, and marks one its
+// pass registered after losing the export lock; no other login may: each is refused with 42501 and
+// the package stays as it was.
 TEST_F(WebLoginRights, OnlyTheServicesTakeThePackagesTheWebOutLeftUnfinished) {
   struct Case {
     const char* name;
@@ -112,16 +113,20 @@ TEST_F(WebLoginRights, OnlyTheServicesTakeThePackagesTheWebOutLeftUnfinished) {
   };
   OwnerExecute("DELETE FROM jvr_web_out_package WHERE package_id = '{RIGHTS-UNFINISHED}'");
   OwnerExecute("INSERT INTO jvr_web_out_package (package_id, emitent_id_web) VALUES ('{RIGHTS-UNFINISHED}', 9801)");
+  const char* statements[] = {
+      "select count(*) from jvr_utils__take_unfinished_packages() where package_id = '{RIGHTS-UNFINISHED}'",
+      "select jvr_utils__mark_package_unfinished('{RIGHTS-UNFINISHED}')",
+  };
   for (const Case& c : cases) {
     auto session = c.open();
-    std::string message;
-    const std::string state = FailureState(
-        *session, "select count(*) from jvr_utils__take_unfinished_packages() where package_id = '{RIGHTS-UNFINISHED}'",
-        &message);
-    EXPECT_EQ(state, c.allowed ? "" : "42501") << c.name << ": " << message;
-    EXPECT_EQ(OwnerValue("SELECT delivery_failed FROM jvr_web_out_package WHERE package_id = '{RIGHTS-UNFINISHED}'"),
-              "0")
-        << c.name;
+    for (const char* statement : statements) {
+      std::string message;
+      const std::string state = FailureState(*session, statement, &message);
+      EXPECT_EQ(state, c.allowed ? "" : "42501") << c.name << ": " << statement << ": " << message;
+      EXPECT_EQ(OwnerValue("SELECT delivery_failed FROM jvr_web_out_package WHERE package_id = '{RIGHTS-UNFINISHED}'"),
+                "0")
+          << c.name << ": " << statement;
+    }
   }
   OwnerExecute("DELETE FROM jvr_web_out_package WHERE package_id = '{RIGHTS-UNFINISHED}'");
 }

@@ -183,6 +183,72 @@ TEST_F(ClaimRangeTest, ARegistrationGivesUpWaitingForATransactionLeftOpenAfterAn
   EXPECT_EQ(Packages(), "930501:{CL-9} 930502:{CL-9}");
 }
 
+// The settling of the packages left unfinished, which an exporter runs as it takes the export
+// lock, waits for a registration in its last steps, so none commits unmarked behind it: a
+// registration committed meanwhile is taken, one rolled back is not there to take.
+TEST_F(ClaimRangeTest, TheSettlingOfUnfinishedPackagesWaitsForARegistrationInItsLastSteps) {
+  struct Case {
+    const char* name;
+    bool commit;
+    const char* taken;
+  };
+  const Case cases[] = {
+      {"the registration commits", true, "{CL-10}"},
+      {"the registration rolls back", false, ""},
+  };
+  const db::ConnectParams services = jvr::test::TestConnectParams(jvr::test::WebLogin::Exchange);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Execute("DELETE FROM jvr_web_out_package WHERE send_date IS NULL");
+    AddRecharge(kEmitentA, 930601);
+    db::Session registration(services);
+    registration.Connect();
+    registration.StartTransaction();
+    Register(registration, "{CL-10}");
+
+    db::Session settling(services);
+    settling.Connect();
+    std::string taken;
+    std::thread take([&] {
+      const db::RowSet rows = settling.Query(
+          "SELECT coalesce(string_agg(package_id, ' ' ORDER BY package_id), '') AS ids "
+          "FROM jvr_utils__take_unfinished_packages()");
+      taken = rows.First("IDS").AsString();
+    });
+    const bool waited = WaitsForALock(Pid(settling));
+    if (c.commit)
+      registration.Commit();
+    else
+      registration.Rollback();
+    take.join();
+    EXPECT_TRUE(waited);
+    EXPECT_EQ(taken, c.taken);
+    Execute("DELETE FROM jvr_dr_request WHERE emitent_web_id = " + std::to_string(kEmitentA));
+    Execute("DELETE FROM jvr_web_out_package WHERE emitent_id_web = " + std::to_string(kEmitentA));
+  }
+}
+
+// A registration that comes while the settling runs waits for it: the package it commits after was
+// checked against the lock by then (and marked when the lock was lost).
+TEST_F(ClaimRangeTest, ARegistrationWaitsForTheSettlingOfUnfinishedPackages) {
+  const db::ConnectParams services = jvr::test::TestConnectParams(jvr::test::WebLogin::Exchange);
+  AddRecharge(kEmitentA, 930701);
+  db::Session settling(services);
+  settling.Connect();
+  settling.StartTransaction();
+  (void)settling.Query("SELECT count(*) FROM jvr_utils__take_unfinished_packages()");
+
+  db::Session registration(services);
+  registration.Connect();
+  std::thread registering([&] { Register(registration, "{CL-11}"); });
+  const bool waited = WaitsForALock(Pid(registration));
+  settling.Commit();
+  registering.join();
+  EXPECT_TRUE(waited);
+  EXPECT_EQ(Text("SELECT delivery_failed FROM jvr_web_out_package WHERE package_id = '{CL-11}'"), "0");
+  EXPECT_EQ(Packages(), "930701:{CL-11}");
+}
+
 // A package whose delivery failed keeps its requests for its repeat; the next package of the
 // emitent and the other emitent's packages hold none of them.
 TEST_F(ClaimRangeTest, AFailedPackageKeepsItsRequestsForItsRepeat) {

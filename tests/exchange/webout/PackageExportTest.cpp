@@ -11,6 +11,7 @@
 #include "exchange/common/archive/PackageNames.h"
 #include "exchange/common/crypto/EnDeCrypt.h"
 #include "exchange/common/package/Errors.h"
+#include "tests/exchange/common/shell/UncheckedPass.h"
 #include "tests/exchange/webout/WebOutFixture.h"
 
 namespace jvr::webout::test {
@@ -282,8 +283,8 @@ TEST_F(PackageExportTest, AStatusRequestOfAPackageThatDidNotArriveGoesWithTheNex
       {"it was registered and never finished",
        [](PackageExportTest& t) {
          const std::string id = "{93000000-0000-0000-0000-0000000000F1}";
-         shell::ExportPass{}.Write([&](const shell::Writing& writing) {
-           t.data->AddEntriesToPackage(writing, id, kEmitentA, package::DateTime());
+         shell::test::UncheckedPass().Write([&](const shell::Writing& writing) {
+           t.data->AddEntriesToPackage(writing, id, kEmitentA, package::DateTime(), [] {});
          });
          t.Execute(
              "UPDATE jvr_web_out_package SET registered_at = localtimestamp(0) - interval '2 hours' "

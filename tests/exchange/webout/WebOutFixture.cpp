@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "exchange/common/archive/PackageNames.h"
+#include "tests/exchange/common/shell/UncheckedPass.h"
 #include "tests/testutils/TestDatabase.h"
 
 namespace jvr::webout::test {
@@ -54,7 +55,7 @@ void WebOutFixture::TearDown() {
 }
 
 WebOutContext WebOutFixture::Context() {
-  WebOutContext c{*data};
+  WebOutContext c{*data, shell::test::UncheckedPass()};
   c.workFolder = workFolder;
   c.defaultSharingFolder = sharingFolder;
   c.archivePassword = archive::ArchivePassword(archive::PackageDirection::WebToYD);

@@ -255,13 +255,82 @@ TEST_F(WebOutServiceTest, APackageWhosePassLostTheExportLockIsSentByTheNextPass)
   const std::string out = ServiceOutput();
   for (const std::string& line :
        {"Error: new data  The export lock of " + guarded + " was lost: this pass writes nothing more; package " + id +
-            " is sent again once the lock is held again",
+            " is sent at once by whichever exporter holds the lock next",
         "Export lock taken again: " + guarded,
         "Packages left unfinished when the export lock was lost, sent again by the next pass: " + id}) {
     EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
   }
   EXPECT_EQ(FilesIn(sharingFolder).size(), 1U);
   EXPECT_EQ(Count(fmt::format("SELECT count(*) FROM jvr_web_out_package WHERE emitent_id_web = {}", kEmitentA)), 1);
+}
+
+// A registration waits its turn on the emitent's claim row, which another session holds, while the
+// export lock passes to a second service: the first one's lock session ends, and the second one
+// starts and settles what it finds unfinished before the registration commits. The first pass finds
+// the lock lost before its registration commits, marks its package and says what becomes of it; the
+// second service sends the package at once instead of an hour later, and the first one ends.
+TEST_F(WebOutServiceTest, APackageRegisteredWhileAnotherExporterTookTheLockIsSentByIt) {
+  const fs::path secondHome = dir / "second-home";
+  fs::create_directories(secondHome);
+  const auto web = jvr::test::TestDatabase(jvr::test::Side::Web);
+  jvr::test::WriteConnectionIni(secondHome, settings::ServiceKind::WebOut, jvr::test::ServerOf(web), web);
+  connection.session().Execute(
+      fmt::format("INSERT INTO jvr_web_out_claim (emitent_id_web) VALUES ({}) ON CONFLICT DO NOTHING", kEmitentA));
+
+  auto first = Start();
+  ASSERT_TRUE(WaitUntil([&] { return jvr::test::Connections(home / "logs") >= 2; }, 30s)) << ServiceOutput();
+  auto admin = jvr::test::OpenSuperuserSession(jvr::test::Side::Web);
+  auto holder = jvr::test::OpenSuperuserSession(jvr::test::Side::Web);
+  holder->StartTransaction();
+  holder->Execute(
+      fmt::format("SELECT claimed_to FROM jvr_web_out_claim WHERE emitent_id_web = {} FOR UPDATE", kEmitentA));
+  AddRecharge(kEmitentA, 930970);
+  const auto registrationWaits = [&] {
+    return admin
+               ->Query(
+                   "SELECT count(*) AS n FROM pg_stat_activity WHERE application_name = 'JVRWebOutSrvc' AND "
+                   "wait_event_type = 'Lock' AND query ILIKE '%add_entries_to_package%'")
+               .First("N")
+               .AsInt() == 1;
+  };
+  ASSERT_TRUE(WaitUntil(registrationWaits, 30s)) << ServiceOutput();
+  const db::RowSet ended = admin->Query(
+      "SELECT pg_terminate_backend(pid, 10000) AS ended FROM pg_stat_activity WHERE application_name = :app",
+      db::Params{{"app", "JVRWebOutSrvc export lock"}});
+  ASSERT_EQ(ended.RowCount(), 1);
+
+  auto second = Start(secondHome, dir / "second.out");
+  const auto secondOutput = [&] { return OutputOf(secondHome, dir / "second.out"); };
+  ASSERT_TRUE(WaitUntil([&] { return jvr::test::Connections(secondHome / "logs") >= 2; }, 30s)) << secondOutput();
+  holder->Rollback();
+
+  EXPECT_EQ(first->Wait(60s), service::kExitAlreadyRunning) << ServiceOutput();
+  const std::string out = ServiceOutput();
+  const std::string lost = "The export lock of database \"" + web.dbname + "\" (schema " + web.schema +
+                           ") was lost: this pass writes nothing more; package ";
+  const auto at = out.find(lost);
+  ASSERT_NE(at, std::string::npos) << out;
+  const std::string id = out.substr(at + lost.size(), out.find(' ', at + lost.size()) - at - lost.size());
+  EXPECT_NE(out.find(lost + id + " is sent at once by whichever exporter holds the lock next"), std::string::npos)
+      << out;
+
+  const std::string sent = fmt::format(
+      "SELECT count(*) FROM jvr_web_out_package WHERE package_id = '{}' AND send_date IS NOT NULL AND send_count = 1",
+      id);
+  EXPECT_TRUE(WaitUntil([&] { return Count(sent) == 1; }, 60s)) << secondOutput();
+  // The request went out once, in a package that was sent.
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        return Count(
+                   "SELECT count(*) FROM v_jvr_request_package v JOIN jvr_web_out_package p ON p.package_id = "
+                   "v.package_id COLLATE \"C\" "
+                   "WHERE v.request_table = 'jvr_dr_request' AND v.request_id = 930970 AND "
+                   "p.send_date IS NOT NULL") == 1;
+      },
+      60s))
+      << secondOutput();
+  second->Signal(SIGTERM);
+  EXPECT_EQ(second->Wait(60s), 0) << secondOutput();
 }
 
 // The confirmation thread sends what the web side imported, and marks it only after delivery.

@@ -12,6 +12,7 @@
 #include "exchange/common/records/Records.h"
 #include "exchange/ydout/export/ExportCycle.h"
 #include "exchange/ydout/export/Mapper.h"
+#include "tests/exchange/common/shell/UncheckedPass.h"
 #include "tests/exchange/ydout/ExportFixture.h"
 
 namespace jvr::ydout {
@@ -99,7 +100,12 @@ class SnapshotTest : public ExportCycleTest, public ::testing::WithParamInterfac
 TEST_P(SnapshotTest, RowsWrittenDuringAnExportGoOutWholeWithTheNextPackage) {
   const std::unique_ptr<db::Session> other = test::ConnectYd();
   bool written = false;
-  const ExportContext context{*session_, settings_, nullptr, {}, [&](std::string_view m, log::LogLevel) {
+  const ExportContext context{TdmYDOutDataModule(*session_),
+                              shell::test::UncheckedPass(),
+                              settings_,
+                              nullptr,
+                              {},
+                              [&](std::string_view m, log::LogLevel) {
                                 journal_.emplace_back(m);
                                 if (!written && m.rfind(GetParam().before, 0) == 0) {
                                   written = true;

@@ -10,6 +10,7 @@
 
 #include "exchange/ydout/export/PackageExport.h"
 #include "platform/db/Session.h"
+#include "tests/exchange/common/shell/UncheckedPass.h"
 #include "tests/exchange/ydout/YdTestDatabase.h"
 #include "tests/testutils/TempDir.h"
 
@@ -48,8 +49,12 @@ class ExportFixture : public ::testing::Test {
   }
 
   ExportContext Context() {
-    return ExportContext{
-        *session_, settings_, nullptr, {}, [this](std::string_view m, log::LogLevel) { journal_.emplace_back(m); }};
+    return ExportContext{TdmYDOutDataModule(*session_),
+                         shell::test::UncheckedPass(),
+                         settings_,
+                         nullptr,
+                         {},
+                         [this](std::string_view m, log::LogLevel) { journal_.emplace_back(m); }};
   }
 
   // The files of a folder, in name order.

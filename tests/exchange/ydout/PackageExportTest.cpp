@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "exchange/common/crypto/EnDeCrypt.h"
@@ -14,6 +19,7 @@
 #include "platform/crypto/KeyStore.h"
 #include "platform/db/ServerSession.h"
 #include "platform/db/Session.h"
+#include "tests/exchange/common/shell/UncheckedPass.h"
 #include "tests/exchange/ydout/ExportFixture.h"
 #include "tests/exchange/ydout/YdTestDatabase.h"
 #include "tests/testutils/TempDir.h"
@@ -81,8 +87,12 @@ TEST_F(PackageExportTest, AnAdministratorsOpenUnitOfWorkHoldsUpTheExportOnlyWith
   bounded.lockTimeoutMs = 300;
   db::Session service(bounded);
   service.Connect();
-  const ExportContext context{
-      service, settings_, nullptr, {}, [this](std::string_view m, log::LogLevel) { journal_.emplace_back(m); }};
+  const ExportContext context{TdmYDOutDataModule(service),
+                              shell::test::UncheckedPass(),
+                              settings_,
+                              nullptr,
+                              {},
+                              [this](std::string_view m, log::LogLevel) { journal_.emplace_back(m); }};
   std::string stopped;
   {
     TEmitentPackageExport exportJob(context);
@@ -120,6 +130,90 @@ TEST_F(PackageExportTest, AnAdministratorsOpenUnitOfWorkHoldsUpTheExportOnlyWith
             1);
   EXPECT_EQ(session_->Query("select count(*) as n from jvr_out_package").First("N").AsInt(), 1);
   EXPECT_NE(SendDate(next.PackageId()), "");
+}
+
+// An administrator's unit of work left open after changing a client, beside the processing centre's
+// writer of transactions, one every half second. The services' registration, tried again each cycle
+// with the services' own lock bound (30 s), waits for the change lock a short while at most and
+// gives up: no write waits behind it much longer than that, where it waited for the whole hold
+// before. Once the administrator's work ended, the next cycle's package goes out with the change.
+TEST_F(PackageExportTest, AWaitingRegistrationHoldsUpNoWriterBeyondItsShortWait) {
+  constexpr auto kHold = std::chrono::seconds(20);
+  constexpr auto kLongestWrite = std::chrono::seconds(12);  // the registration's 5 s, with a wide margin
+  session_->Execute("DELETE FROM yd_transaction WHERE trn_guid LIKE '{7A1E0C52-0098-%'");
+  db::Session admin(jvr::test::TestConnectParams(jvr::test::YdLogin::Admin));
+  admin.Connect();
+  admin.StartTransaction();
+  admin.Execute("select jvr_export_out_pack__set_export_to_web(1001, 1, 0, 1)");
+
+  std::atomic<bool> stop{false};
+  std::chrono::steady_clock::duration longest{};
+  int writes = 0;
+  std::string writeError;
+  std::thread writer([&] {
+    auto session = test::ConnectYd();
+    while (!stop) {
+      const auto begin = std::chrono::steady_clock::now();
+      try {
+        session->Execute(
+            "INSERT INTO yd_transaction (trn_guid, card_num, emt_pos, fil_pos, pos_num, dateof, srv_id, amount) "
+            "VALUES (:g, '7800000000000001', 12345, 1, 7, timestamp '2026-03-07 10:00:00', 1, 1)",
+            db::Params{{"g", fmt::format("{{7A1E0C52-0098-4000-8000-{:012}}}", writes)}});
+      } catch (const std::exception& e) {
+        writeError = e.what();
+        return;
+      }
+      longest = std::max(longest, std::chrono::steady_clock::now() - begin);
+      ++writes;
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+  });
+
+  db::ConnectParams services = jvr::test::TestConnectParams(jvr::test::YdLogin::Exchange);
+  services.lockTimeoutMs = 30'000;
+  db::Session service(services);
+  service.Connect();
+  const ExportContext context{
+      service, settings_, nullptr, {}, [this](std::string_view m, log::LogLevel) { journal_.emplace_back(m); }};
+  const auto start = std::chrono::steady_clock::now();
+  bool held = true;
+  int refused = 0;
+  std::string sent;
+  while (sent.empty() && std::chrono::steady_clock::now() - start < kHold + std::chrono::seconds(60)) {
+    if (held && std::chrono::steady_clock::now() - start >= kHold) {
+      admin.Commit();
+      held = false;
+    }
+    TEmitentPackageExport cycle(context);
+    try {
+      cycle.Export();
+      EXPECT_FALSE(held) << "registered while the administrator's change was open";
+      sent = cycle.PackageId();
+    } catch (const db::DbError& e) {
+      EXPECT_EQ(e.sqlState(), "55P03") << e.what();
+      ++refused;
+      std::this_thread::sleep_for(std::chrono::seconds(2));  // the next cycle
+    }
+  }
+  stop = true;
+  writer.join();
+
+  EXPECT_EQ(writeError, "");
+  EXPECT_GE(writes, 5) << "the writer kept writing";
+  EXPECT_GE(refused, 2) << "the registration gave up within the hold, more than once";
+  EXPECT_LT(longest, kLongestWrite) << "a write waited "
+                                    << std::chrono::duration_cast<std::chrono::milliseconds>(longest).count()
+                                    << " ms behind the registration";
+  ASSERT_NE(sent, "") << ::testing::PrintToString(journal_);
+  EXPECT_NE(SendDate(sent), "");
+  EXPECT_EQ(session_
+                ->Query("select count(*) as n from yd_client c join jvr_out_package p "
+                        "on c.change_seq > p.seq_from and c.change_seq <= p.seq_to where c.cln_id = 1001 "
+                        "and p.date_send is not null")
+                .First("N")
+                .AsInt(),
+            1);
+  session_->Execute("DELETE FROM yd_transaction WHERE trn_guid LIKE '{7A1E0C52-0098-%'");
 }
 
 TEST_F(PackageExportTest, BackupKeepsTheDeliveredArchiveUnderBack) {
@@ -263,8 +357,12 @@ TEST_F(PackageExportTest, UnreadableRepeatListIsLoggedAndGivesNoPackage) {
   params.schema = "pg_catalog";  // the view is not on this search path
   db::Session elsewhere(params);
   elsewhere.Connect();
-  const ExportContext context{
-      elsewhere, settings_, nullptr, {}, [this](std::string_view m, log::LogLevel) { journal_.emplace_back(m); }};
+  const ExportContext context{TdmYDOutDataModule(elsewhere),
+                              shell::test::UncheckedPass(),
+                              settings_,
+                              nullptr,
+                              {},
+                              [this](std::string_view m, log::LogLevel) { journal_.emplace_back(m); }};
   EXPECT_TRUE(GetRepeatedPackages(context).empty());
   ASSERT_EQ(journal_.size(), 1U);
   EXPECT_EQ(journal_[0].rfind("Error: Repeated packages: ", 0), 0U) << journal_[0];

@@ -12,6 +12,7 @@
 #include "platform/db/Session.h"
 #include "platform/service/ExitCodes.h"
 #include "platform/service/HostName.h"
+#include "tests/exchange/common/shell/UncheckedPass.h"
 #include "tests/exchange/ydout/YdTestDatabase.h"
 #include "tests/testutils/MailServers.h"
 #include "tests/testutils/ServiceTestSupport.h"
@@ -378,7 +379,7 @@ TEST_F(YDOutServiceTest, RefusedLetterLeavesThePackageWithoutSendDateAndNoFile) 
   settings.byMail = true;
   settings.recipient = mail.pop3Address;
   fs::create_directories(settings.exportFolder);
-  const ExportContext context{*session_, settings, &sender, {}, log};
+  const ExportContext context{TdmYDOutDataModule(*session_), shell::test::UncheckedPass(), settings, &sender, {}, log};
   TEmitentPackageExport exportJob(context);
   exportJob.Export();
   EXPECT_EQ(SentPackages(), 0);

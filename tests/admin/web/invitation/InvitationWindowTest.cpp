@@ -192,7 +192,8 @@ TEST(InvitationWindow, LogsAndCountsAPasswordThatCannotBeStored) {
   const int a = f.AddClient("Клиент А", f.mail().pop3Address);
   const int gone = f.AddLogin(a, "inv-gone", true, true);
   auto form = f.MakeWindow();
-  f.Value("DELETE FROM jvr_web_login WHERE wbl_id = :id RETURNING wbl_id", {{"id", std::int64_t{gone}}});
+  EXPECT_EQ(f.Value("DELETE FROM jvr_web_login WHERE wbl_id = :id RETURNING wbl_id", {{"id", std::int64_t{gone}}}),
+            std::to_string(gone));
   form->Send();
   ASSERT_TRUE(InvitationFixture::WaitForRun(*form)) << Joined(form->LogLines());
   const auto log = form->LogLines();

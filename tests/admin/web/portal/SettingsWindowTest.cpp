@@ -280,7 +280,9 @@ TEST_F(SettingsWindow, TheEntryShowsTheWindowAndTheOperatorIsRefused) {
     // The feedback types' translations, in the plural as the transaction groups say it.
     auto* translate = dialog.findChild<QAction*>("acEditTranslation");
     EXPECT_NE(translate, nullptr);
-    if (translate) EXPECT_EQ(translate->text().toStdString(), "Редактировать переводы");
+    if (translate) {
+      EXPECT_EQ(translate->text().toStdString(), "Редактировать переводы");
+    }
     return ModalScript::Click("CancelBtn")(dialog);
   }};
   EXPECT_FALSE(ShowPortalSettings(nullptr, *dm_));

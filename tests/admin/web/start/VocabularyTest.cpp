@@ -126,10 +126,9 @@ TEST(VocabularyTest, NoWindowWritesOutAWordOfTheVocabulary) {
 }
 
 // A message of the program's own is a word too, so that it follows the language; the Russian texts
-// the windows write out are the titles kept as designed and the letters' stored default subject.
+// the windows write out are the titles kept as designed (KeptTitles.txt) and the letters' stored default subject.
 TEST(VocabularyTest, EveryRussianTextOfTheWindowsIsAWordOrAKeptTitle) {
-  const std::vector<std::string> kept{
-      "Знак", "Обновлять", "Наименование", "Видимость новых ТО", "дней", "Ошибка при добавлении", "Приглашение - JVR"};
+  const auto kept = admincommon::test::KeptTitles(JVR_SOURCE_DIR "/admin/web/KeptTitles.txt");
   const auto found = admincommon::test::RussianTextsOfTheirOwn(
       JVR_SOURCE_DIR "/admin/web", admincommon::test::Reach::WindowGroups, WebAdminVocabulary(), kept);
   EXPECT_TRUE(found.empty()) << admincommon::test::Describe(found);

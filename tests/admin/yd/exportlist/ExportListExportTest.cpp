@@ -12,6 +12,7 @@
 #include "exchange/ydout/export/PackageExport.h"
 #include "platform/db/Session.h"
 #include "tests/admin/yd/exportlist/ExportListFixture.h"
+#include "tests/exchange/common/shell/UncheckedPass.h"
 #include "tests/exchange/ydout/ExportFixture.h"
 #include "tests/testutils/TempDir.h"
 
@@ -38,8 +39,12 @@ class ExportListExportTest : public ExportListFixture {
   // Runs the export job; the clients of the package's new-client lists, as "YD 1001" / "TQN 2001".
   std::set<std::string> ExportedClients(const std::string& into) {
     std::vector<std::string> journal;
-    const ydout::ExportContext context{
-        *exporter_, settings_, nullptr, {}, [&](std::string_view m, log::LogLevel) { journal.emplace_back(m); }};
+    const ydout::ExportContext context{ydout::TdmYDOutDataModule(*exporter_),
+                                       shell::test::UncheckedPass(),
+                                       settings_,
+                                       nullptr,
+                                       {},
+                                       [&](std::string_view m, log::LogLevel) { journal.emplace_back(m); }};
     ydout::TEmitentPackageExport job(context);
     job.Export();
     EXPECT_TRUE(job.Delivered());

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "exchange/common/delivery/EarlierRun.h"
+#include "tests/exchange/common/shell/UncheckedPass.h"
 #include "tests/testutils/TempDir.h"
 
 namespace jvr::delivery {
@@ -12,6 +13,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using archive::PackageDirection;
+
+// The start's clearing, as a step of a pass.
+void Clear(const std::vector<fs::path>& folders, PackageDirection direction, const std::vector<fs::path>& sharing,
+           const log::LogCallback& log) {
+  shell::test::UncheckedPass().Write(
+      [&](const shell::Writing& writing) { ClearEarlierRun(writing, folders, direction, sharing, log); });
+}
 
 struct LeftFile {
   fs::path file;
@@ -49,7 +57,7 @@ TEST(ClearEarlierRun, RemovesTheServicesOwnPackageFilesFromItsWorkingFoldersOnly
   std::vector<std::string> journal;
   const log::LogCallback log = [&](std::string_view m, log::LogLevel) { journal.emplace_back(m); };
 
-  ClearEarlierRun({work, outbox}, PackageDirection::WebToYD, {sharing}, log);
+  Clear({work, outbox}, PackageDirection::WebToYD, {sharing}, log);
 
   for (const LeftFile& f : files) EXPECT_EQ(fs::exists(f.file), !f.removed) << f.file;
   EXPECT_TRUE(fs::is_symlink(work / "JVRWebExport_0000101_20261214120000128.zip"));
@@ -64,7 +72,7 @@ TEST(ClearEarlierRun, RemovesTheServicesOwnPackageFilesFromItsWorkingFoldersOnly
 
   // A second start finds nothing and says nothing.
   journal.clear();
-  ClearEarlierRun({work, outbox}, PackageDirection::WebToYD, {sharing}, log);
+  Clear({work, outbox}, PackageDirection::WebToYD, {sharing}, log);
   EXPECT_TRUE(journal.empty());
 }
 
@@ -75,8 +83,8 @@ TEST(ClearEarlierRun, LeavesAWorkFolderThatIsASharingFolderAlone) {
   fs::create_directories(work);
   test::WriteFile(work / "JVRYDExport_0000101_20261214120000123.zip", "a package to be taken");
   std::vector<std::string> journal;
-  ClearEarlierRun({work, work / "Outbox"}, PackageDirection::YDToWeb, {dir / "export" / "."},
-                  [&](std::string_view m, log::LogLevel) { journal.emplace_back(m); });
+  Clear({work, work / "Outbox"}, PackageDirection::YDToWeb, {dir / "export" / "."},
+        [&](std::string_view m, log::LogLevel) { journal.emplace_back(m); });
   EXPECT_TRUE(fs::exists(work / "JVRYDExport_0000101_20261214120000123.zip"));
   EXPECT_TRUE(journal.empty());
 }

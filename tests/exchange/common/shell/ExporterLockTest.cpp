@@ -305,7 +305,7 @@ TEST_F(ExporterLockTest, ALostLockIsTakenAgainBeforeTheNextPassOrEndsTheService)
 // Every step of a pass that writes runs through the pass, which answers at once: while the lock is
 // held the step runs; once its session is lost, each step is refused (one journal line), and the
 // lock is not taken again before the next pass asks. The pass that was stopped stays stopped after
-// the lock was taken again: only the next pass writes. A pass bound to no lock runs every step.
+// the lock was taken again: only the next pass writes. A context that holds no lock gets no pass.
 TEST_F(ExporterLockTest, ThePassesGuardStopsItOnceTheLockIsLost) {
   const std::string name = "ExporterLockTest guarded";
   std::vector<std::string> journal;
@@ -315,10 +315,7 @@ TEST_F(ExporterLockTest, ThePassesGuardStopsItOnceTheLockIsLost) {
   settings::TdmConnection connection;
   int steps = 0;
   const auto step = [&steps](const Writing&) { ++steps; };
-  const std::optional<ExportPass> unbound = MayExport(context, connection);
-  ASSERT_TRUE(unbound) << "no lock, no refusal";
-  unbound->Write(step);
-  EXPECT_EQ(steps, 1);
+  EXPECT_FALSE(MayExport(context, connection)) << "no lock, no pass";
 
   context.exporterLock = ServiceLock(Side::YD, name, &journal);
   context.exporterLock->Take();
@@ -340,15 +337,15 @@ TEST_F(ExporterLockTest, ThePassesGuardStopsItOnceTheLockIsLost) {
   };
   expectRefused("without the lock");
   expectRefused("without the lock, asked again");
-  EXPECT_EQ(steps, 2);
+  EXPECT_EQ(steps, 1);
   EXPECT_EQ(journal, std::vector<std::string>{"Error: The export lock's session on " + guarded +
                                               " was lost; nothing is exported until the lock is taken again"});
   const std::optional<ExportPass> next = MayExport(context, connection);
   ASSERT_TRUE(next);
   EXPECT_NO_THROW(next->Write(step));
-  EXPECT_EQ(steps, 3);
+  EXPECT_EQ(steps, 2);
   expectRefused("under the new hold, once stopped");
-  EXPECT_EQ(steps, 3);
+  EXPECT_EQ(steps, 2);
 }
 
 }  // namespace
