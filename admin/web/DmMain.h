@@ -106,7 +106,10 @@ class TdmMain : public admincommon::AdminDataModule {
   // jvr_utils__set_jvr_configs in a transaction of its own (inside a unit of work: part of it);
   // rolled back and thrown again on failure. The kept parameters are read again.
   void SetConfigParam(const std::string& name, const std::string& value);
-  // GetConfigParam and SetConfigParam for the pieces both programs share.
+  // Whether a secret parameter (which GetConfigParam reads as empty) holds a value; asked of
+  // jvr_utils__config_is_set, which answers the logins that may change it.
+  [[nodiscard]] bool ConfigIsSet(const std::string& name);
+  // GetConfigParam, SetConfigParam and ConfigIsSet for the pieces both programs share.
   [[nodiscard]] admincommon::SideParams Params() override;
 
   // --- Passwords ----------------------------------------------------------------------------------

@@ -61,9 +61,14 @@ void TdmMain::SetConfigParam(const std::string& name, const std::string& value) 
   }
 }
 
+bool TdmMain::ConfigIsSet(const std::string& name) {
+  return Session().Call("JVR_UTILS.CONFIG_IS_SET", {{"P_PARAM_NAME", name}}).Result().AsInt() == 1;
+}
+
 admincommon::SideParams TdmMain::Params() {
   return {[this](const std::string& name) { return GetConfigParam(name); },
-          [this](const std::string& name, const std::string& value) { SetConfigParam(name, value); }};
+          [this](const std::string& name, const std::string& value) { SetConfigParam(name, value); },
+          [this](const std::string& name) { return ConfigIsSet(name); }};
 }
 
 std::string PasswordSecurityMessage(const std::string& result) {

@@ -115,6 +115,7 @@ void SaveExchangeSettings(db::Session& session, const admincommon::SideParams& p
   db::UnitOfWork work(session);
   for (const auto key : SaveOrder()) {
     const ParamDef& def = admincommon::FindExchangeParam(ExchangeParams(), key.name());
+    if (admincommon::KeepsStoredSecret(def.key, def.field(mutableRecord))) continue;
     params.set(std::string(def.key), admincommon::ExchangeParamText(def.kind, def.field(mutableRecord)));
   }
   work.Commit();

@@ -46,9 +46,14 @@ void TdmMain::ChangeDataSource(int sourceValue, int clientTypeValue) const {
   db::InUnitOfWork(session, [&] { (void)session.Call("JVR_EXPORT_OUT_PACK.CHANGE_DATA_SOURCE", args); });
 }
 
+bool TdmMain::ParamIsSet(const std::string& name) const {
+  return Session().Call("JVR_EXPORT_OUT_PACK.JVR_PARAM_IS_SET", {{"P_PARAM", name}}).Result().AsInt() == 1;
+}
+
 admincommon::SideParams TdmMain::Params() {
   return {[this](const std::string& name) { return GetParam(name); },
-          [this](const std::string& name, const std::string& value) { SetParam(name, value); }};
+          [this](const std::string& name, const std::string& value) { SetParam(name, value); },
+          [this](const std::string& name) { return ParamIsSet(name); }};
 }
 
 std::string TdmMain::GV_EMITENT() const { return Session().Call("JVR_EXPORT_OUT_PACK.GV_EMITENT").Result().AsString(); }

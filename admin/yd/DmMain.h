@@ -33,6 +33,8 @@ class TdmMain : public admincommon::AdminDataModule {
     return GetParamDefault(std::string(key.name()), std::string(key.row().def));
   }
   void SetParam(const std::string& name, const std::string& value) const;
+  // Whether a secret parameter (a mail password, which GetParam reads as empty) holds a value.
+  [[nodiscard]] bool ParamIsSet(const std::string& name) const;
   // GetParam and SetParam for the pieces both programs share.
   [[nodiscard]] admincommon::SideParams Params() override;
 

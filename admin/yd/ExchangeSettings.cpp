@@ -133,8 +133,10 @@ void SaveExchangeSettings(TdmMain& dm, const TExchConfigParams& params) {
       dm.ChangeDataSource(params.SOURCE_DATA, params.CLIENT_TYPE_EXPORT);
     }
   }
+  TExchConfigParams record = params;  // the fields are reached through non-const pointers
   for (const auto key : SaveOrder()) {
     const ParamDef& def = admincommon::FindExchangeParam(ExchangeParams(), key.name());
+    if (admincommon::KeepsStoredSecret(def.key, def.field(record))) continue;
     dm.SetParam(std::string(def.key), StoredText(def, params));
   }
   work.Commit();

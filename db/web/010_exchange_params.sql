@@ -1,22 +1,49 @@
 -- Routines with the owner's rights search the caller's temporary tables last.
 SELECT set_config('search_path', format('%I, oracle, public, pg_temp', current_schema()), true);
 
--- The portal's secrets (its mail servers' passwords, its proxy password) are read only by the
--- administrator's login, the portal's login and the schema's owner; every other login reads NULL.
-CREATE OR REPLACE FUNCTION jvr_utils__is_secret_param(p_param_name varchar) RETURNS boolean
+-- The secrets among the parameters, each with the one login that uses it: the services' mail
+-- passwords are the web services', the portal's (its mail servers' passwords, its proxy password)
+-- the portal's. NULL for a parameter that is no secret.
+CREATE OR REPLACE FUNCTION jvr_utils__secret_param_user(p_param_name varchar) RETURNS text
 LANGUAGE sql IMMUTABLE AS $$
-  SELECT upper(substr(p_param_name, 1, 20)) IN ('FB_SMTP_PASSWORD', 'PR_SMTP_PASSWORD', 'HTTP_PROXY_PSWD')
+  SELECT CASE
+    WHEN upper(substr(p_param_name, 1, 20)) IN ('SMTPPASS', 'POP3PASS') THEN 'jvr_web_exch'
+    WHEN upper(substr(p_param_name, 1, 20)) IN ('FB_SMTP_PASSWORD', 'PR_SMTP_PASSWORD', 'HTTP_PROXY_PSWD')
+      THEN 'jvr_portal'
+  END
 $$;
 
--- It decides on names its caller cannot hand it: its path is fixed and searches temporary objects
--- last, and the owner is the schema's, not that of whatever a caller's path finds first.
-CREATE OR REPLACE FUNCTION jvr_utils__reads_secrets() RETURNS boolean
+CREATE OR REPLACE FUNCTION jvr_utils__is_secret_param(p_param_name varchar) RETURNS boolean
+LANGUAGE sql IMMUTABLE AS $$
+  SELECT jvr_utils__secret_param_user(p_param_name) IS NOT NULL
+$$;
+
+-- Whether the session reads the secrets that `p_user` uses: that login and the schema's owner do;
+-- the administration logins that write them only learn whether one is set
+-- (jvr_utils__config_is_set). It decides on names its caller cannot hand it: its path is fixed and
+-- searches temporary objects last, and the owner is the schema's, not that of whatever a caller's
+-- path finds first.
+CREATE OR REPLACE FUNCTION jvr_utils__reads_secrets_of(p_user text) RETURNS boolean
 LANGUAGE plpgsql STABLE SET search_path FROM CURRENT AS $$
 BEGIN
-  RETURN session_user::text IN ('jvr_user', 'jvr_portal')
+  RETURN session_user::text = p_user
       OR session_user::text = (SELECT pg_catalog.pg_get_userbyid(n.nspowner) FROM pg_catalog.pg_namespace n
                                 WHERE n.nspname = pg_catalog.current_schema());
 END
+$$;
+
+-- Whether the session reads the portal's secrets (an emitent's proxy password among them).
+CREATE OR REPLACE FUNCTION jvr_utils__reads_secrets() RETURNS boolean
+LANGUAGE sql STABLE SET search_path FROM CURRENT AS $$
+  SELECT jvr_utils__reads_secrets_of('jvr_portal')
+$$;
+
+-- Whether the session reads the value of the parameter: every one that is no secret, and a secret
+-- when it is the one who uses it.
+CREATE OR REPLACE FUNCTION jvr_utils__reads_param(p_param_name varchar) RETURNS boolean
+LANGUAGE sql STABLE SET search_path FROM CURRENT AS $$
+  SELECT CASE WHEN jvr_utils__is_secret_param(p_param_name)
+              THEN jvr_utils__reads_secrets_of(jvr_utils__secret_param_user(p_param_name)) ELSE true END
 $$;
 
 -- Exchange parameters of the web services: named texts (integers as decimal text, flags "1"/"0",
@@ -42,11 +69,12 @@ END
 $$;
 
 -- Reads one parameter. Runs with the owner's rights: the administration logins hold no rights on
--- the table itself, and their programs read their parameters here.
+-- the table itself, and their programs read their parameters here. A secret reads as NULL but for
+-- the login that uses it.
 CREATE OR REPLACE FUNCTION jvr_utils__get_jvr_configs(p_param_name varchar) RETURNS varchar
 LANGUAGE sql STABLE SECURITY DEFINER SET search_path FROM CURRENT AS $$
   SELECT param_val FROM jvr_exchange_params WHERE param_name = substr(p_param_name, 1, 20)
-     AND (NOT jvr_utils__is_secret_param(param_name) OR jvr_utils__reads_secrets())
+     AND jvr_utils__reads_param(param_name)
 $$;
 
 -- The parameters that the operator's and the regional administrators' logins may write: the
@@ -120,10 +148,11 @@ BEGIN
 END
 $$;
 
--- Writes one parameter. Runs with the owner's rights: the logins write the parameters only here,
--- each login only those that jvr_utils__config_writable gives it.
-CREATE OR REPLACE FUNCTION jvr_utils__set_jvr_configs(p_param_name varchar, p_param_val varchar) RETURNS void
-LANGUAGE plpgsql SECURITY DEFINER SET search_path FROM CURRENT AS $$
+-- Refuses (SQLSTATE 42501) a parameter that the session's login may not change: one that
+-- jvr_utils__config_writable does not give it, and every one to the regional login before a
+-- manager signs in (the services' mail servers and folders carry every region's invitation letters).
+CREATE OR REPLACE FUNCTION jvr_utils__check_config_write(p_param_name varchar) RETURNS void
+LANGUAGE plpgsql STABLE SET search_path FROM CURRENT AS $$
 BEGIN
   IF p_param_name IS NULL THEN
     RAISE EXCEPTION 'parameter name is empty' USING ERRCODE = '23502';
@@ -132,23 +161,47 @@ BEGIN
     RAISE EXCEPTION 'The login "%" may not change the parameter "%"', session_user, substr(p_param_name, 1, 20)
       USING ERRCODE = '42501';
   END IF;
-  -- The regional login changes nothing before a manager signs in: the services' mail servers and
-  -- folders carry every region's invitation letters.
   IF session_user::text = 'wge_sfehxqn' AND jvr_utils__current_manager_id() IS NULL THEN
     RAISE EXCEPTION 'The login "%" may not change the parameter "%" before a manager signs in', session_user,
       substr(p_param_name, 1, 20) USING ERRCODE = '42501';
   END IF;
+END
+$$;
+
+\ir ../common/moved_mail_password.sql
+
+-- Writes one parameter. Runs with the owner's rights: the logins write the parameters only here,
+-- each login only those it may change. A new mail server or port forgets its password.
+CREATE OR REPLACE FUNCTION jvr_utils__set_jvr_configs(p_param_name varchar, p_param_val varchar) RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path FROM CURRENT AS $$
+BEGIN
+  PERFORM jvr_utils__check_config_write(p_param_name);
   PERFORM jvr_utils__check_config_value(p_param_name, p_param_val);
+  UPDATE jvr_exchange_params SET param_val = ''
+   WHERE param_name = jvr_moved_mail_password(p_param_name, (SELECT p.param_val FROM jvr_exchange_params p
+                                                               WHERE p.param_name = substr(p_param_name, 1, 20)),
+                                              p_param_val)
+     AND coalesce(param_val, '') <> '';
   INSERT INTO jvr_exchange_params (param_name, param_val)
   VALUES (substr(p_param_name, 1, 20), p_param_val)
   ON CONFLICT (param_name) DO UPDATE SET param_val = EXCLUDED.param_val;
 END
 $$;
 
+-- 1 when the parameter holds a value (neither NULL nor empty), else 0; answered to the logins that
+-- may change it, so that a settings window shows whether a secret is set without reading it.
+CREATE OR REPLACE FUNCTION jvr_utils__config_is_set(p_param_name varchar) RETURNS integer
+LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path FROM CURRENT AS $$
+BEGIN
+  PERFORM jvr_utils__check_config_write(p_param_name);
+  RETURN (SELECT count(*) FROM jvr_exchange_params
+           WHERE param_name = substr(p_param_name, 1, 20) AND coalesce(param_val, '') <> '')::integer;
+END
+$$;
+
 CREATE OR REPLACE VIEW v_jvr_configs WITH (security_barrier) AS
   SELECT param_name,
-         CASE WHEN jvr_utils__is_secret_param(param_name) AND NOT jvr_utils__reads_secrets() THEN NULL
-              ELSE param_val END::varchar(1530) AS param_val
+         CASE WHEN jvr_utils__reads_param(param_name) THEN param_val END::varchar(1530) AS param_val
     FROM jvr_exchange_params;
 
 -- Emitents (issuers) known to the web side, with their exchange settings. An emitent is its own

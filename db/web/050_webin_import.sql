@@ -81,16 +81,21 @@ $$;
 -- A failure that a retry may cure: the file waits (30 s, doubling, at most an hour, counted over
 -- all its failures). Answers the number of failed attempts of the package's own so far: a failure
 -- of the machine (p_counts 0: a lost connection, an unwritable folder, a full disk) lengthens the
--- pause but uses up none of its attempts.
+-- pause but uses up none of its attempts. A lock another session held (p_short_pause given) does
+-- neither: the file is offered again after that many seconds.
 DROP FUNCTION IF EXISTS jvr_exp_utils__postpone_file_in_order_list(varchar, varchar);
+DROP FUNCTION IF EXISTS jvr_exp_utils__postpone_file_in_order_list(varchar, varchar, integer);
 CREATE OR REPLACE FUNCTION jvr_exp_utils__postpone_file_in_order_list(p_full_file_name varchar, p_error varchar,
-                                                                       p_counts integer DEFAULT 1)
+                                                                       p_counts integer DEFAULT 1,
+                                                                       p_short_pause integer DEFAULT NULL)
 RETURNS integer LANGUAGE sql AS $$
   UPDATE jvr_import_order_list
-     SET attempts = attempts + CASE WHEN p_counts = 0 THEN 0 ELSE 1 END,
-         waits = waits + CASE WHEN p_counts = 0 THEN 1 ELSE 0 END,
+     SET attempts = attempts + CASE WHEN p_short_pause IS NOT NULL OR p_counts = 0 THEN 0 ELSE 1 END,
+         waits = waits + CASE WHEN p_short_pause IS NULL AND p_counts = 0 THEN 1 ELSE 0 END,
          next_attempt = date_trunc('second', localtimestamp)
-                        + least(interval '1 hour', interval '30 seconds' * power(2, least(attempts + waits, 10))),
+                        + CASE WHEN p_short_pause IS NOT NULL THEN interval '1 second' * greatest(p_short_pause, 0)
+                               ELSE least(interval '1 hour', interval '30 seconds' * power(2, least(attempts + waits, 10)))
+                          END,
          last_error = substr(p_error, 1, 2000)
    WHERE full_file_name = p_full_file_name
   RETURNING attempts

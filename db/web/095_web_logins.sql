@@ -1,7 +1,8 @@
 -- Rights of the logins on the web database's exchange schema (db-install creates the roles,
 -- cluster-wide, before this schema):
 --   jvr_user      the administration program: reads its views, changes data only through its
---                 routines (owner's rights);
+--                 routines (owner's rights); of a secret parameter it learns only whether one is
+--                 set (jvr_utils__config_is_set), as the other two administration logins do;
 --   jvr_operator  the same without what its main window hides: the emitent settings (point
 --                 visibility, discount), the portal's language, the managers, and every parameter
 --                 but those jvr_utils__config_writable gives it; never the services' password;
@@ -50,7 +51,7 @@ DECLARE
   -- Called by all three administration logins.
   admin_routines text[] := ARRAY[
     'jvr_utils__get_jvr_configs', 'jvr_utils__get_jvr_web_db_version', 'jvr_utils__set_jvr_configs',
-    'jvr_utils__calc_md5', 'jvr_utils__generate_new_password',
+    'jvr_utils__config_is_set', 'jvr_utils__calc_md5', 'jvr_utils__generate_new_password',
     'jvr_utils__update_pass_login', 'jvr_utils__upd_status', 'jvr_utils__upd_error_mail',
     'jvr_utils__current_manager_id', 'jvr_utils__get_selected_emitent', 'jvr_utils__get_first_emitent', 'jvr_utils__check_wge_sfehxqn_emitent',
     'jvr_utils__get_ad_presence', 'jvr_utils__trans_text', 'jvr_utils__get_web_visit_journal_comment',

@@ -22,7 +22,7 @@ CREATE TABLE IF NOT EXISTS jvr_web_events_journal (
 );
 CREATE INDEX IF NOT EXISTS jvr_web_events_journal_date ON jvr_web_events_journal (journal_date);
 
--- A changed parameter; the portal's secrets are journalled without their values.
+-- A changed parameter; a secret is journalled without its values (whether it was empty shows).
 CREATE OR REPLACE FUNCTION jvr_utils__journal_param_change() RETURNS trigger
 LANGUAGE plpgsql SECURITY DEFINER SET search_path FROM CURRENT AS $$
 DECLARE
@@ -32,8 +32,8 @@ DECLARE
 BEGIN
   IF v_before IS DISTINCT FROM v_after THEN
     IF jvr_utils__is_secret_param(v_name) THEN
-      v_before := CASE WHEN v_before IS NULL THEN NULL ELSE '***' END;
-      v_after := CASE WHEN v_after IS NULL THEN NULL ELSE '***' END;
+      v_before := CASE WHEN coalesce(v_before, '') = '' THEN v_before ELSE '***' END;
+      v_after := CASE WHEN coalesce(v_after, '') = '' THEN v_after ELSE '***' END;
     END IF;
     INSERT INTO jvr_web_events_journal (event_type_id, event_type_name, param_name, param_value_before,
                                         param_value_after, object_name)
@@ -44,6 +44,13 @@ END
 $$;
 CREATE OR REPLACE TRIGGER jvr_exchange_params_journal AFTER INSERT OR UPDATE OR DELETE ON jvr_exchange_params
   FOR EACH ROW EXECUTE FUNCTION jvr_utils__journal_param_change();
+-- Changes journalled before a parameter counted as a secret (the services' mail passwords) keep
+-- no value of it either.
+UPDATE jvr_web_events_journal
+   SET param_value_before = CASE WHEN coalesce(param_value_before, '') = '' THEN param_value_before ELSE '***' END,
+       param_value_after = CASE WHEN coalesce(param_value_after, '') = '' THEN param_value_after ELSE '***' END
+ WHERE event_type_id = 1 AND object_name = 'JVR_EXCHANGE_PARAMS' AND jvr_utils__is_secret_param(param_name)
+   AND (coalesce(param_value_before, '') NOT IN ('', '***') OR coalesce(param_value_after, '') NOT IN ('', '***'));
 
 INSERT INTO jvr_web_translation (text_key, lang_id, text_value) VALUES
   ('Изменение параметра', 9, 'Parameter change'), ('Фирма', 9, 'Firm'), ('ЧЛ', 9, 'PP')

@@ -10,7 +10,8 @@
 --                 an emitent); all else bounded to the emitents of the proven manager: the news
 --                 and subscriber groups to those that are his (v_jvr_own_news, v_jvr_own_news_group
 --                 in 105_news.sql);
---   jvr_portal    the portal's login: the parameters, its secrets included;
+--   jvr_portal    the portal's login: the parameters, its secrets included (the services' mail
+--                 passwords read as NULL);
 --   jvr_web_exch  none of these.
 SELECT set_config('search_path', format('%I, oracle, public, pg_temp', current_schema()), true);
 
@@ -18,7 +19,8 @@ DO $$
 DECLARE
   schema_name text := current_schema();
   all_admins text[] := ARRAY[
-    'jvr_utils__is_secret_param', 'jvr_utils__reads_secrets', 'jvr_utils__numbered_name',
+    'jvr_utils__is_secret_param', 'jvr_utils__reads_secrets', 'jvr_utils__secret_param_user',
+    'jvr_utils__reads_secrets_of', 'jvr_utils__reads_param', 'jvr_utils__numbered_name',
     'jvr_utils__upd_client_max_limit', 'jvr_utils__load_max_limits_defaults',
     'jvr_utils__create_news', 'jvr_utils__upd_news', 'jvr_utils__del_news', 'jvr_utils__get_group_list_for_news',
     'jvr_utils__bind_group_to_news', 'jvr_utils__create_group_for_news', 'jvr_utils__upd_group_for_news',
@@ -59,7 +61,8 @@ DECLARE
     'v_jvr_emitent_order', 'v_jvr_feedback_templates', 'v_emitent_wge_sfehxqn', 'v_jvr_help'];
   -- Called only inside the routines above (owner's rights).
   inner_routines text[] := ARRAY[
-    'jvr_utils__check_config_value', 'jvr_utils__owner_emitent_id', 'jvr_utils__limit_decimals',
+    'jvr_utils__check_config_value', 'jvr_utils__check_config_write', 'jvr_moved_mail_password',
+    'jvr_utils__owner_emitent_id', 'jvr_utils__limit_decimals',
     'jvr_utils__check_max_limit', 'jvr_utils__service_by_web_id', 'jvr_utils__put_phrase',
     'jvr_utils__check_help_values', 'jvr_utils__check_manager_password', 'jvr_utils__check_news_values',
     'jvr_utils__ad_range_code', 'jvr_utils__journal_param_change', 'jvr_utils__archive_check_run',
@@ -74,6 +77,10 @@ DECLARE
     'jvr_web_feedback_msg', 'jvr_web_feedback_template', 'jvr_web_news', 'jvr_web_news_group',
     'jvr_web_news_in_group', 'jvr_web_news_group_client', 'jvr_web_news_group_emitent', 'jvr_web_cancel_cause',
     'jvr_web_events_journal', 'jvr_web_ad_range', 'jvr_web_coupon_archive_session'];
+  -- What v_jvr_configs calls to decide who reads a secret.
+  secret_readers text[] := ARRAY['jvr_utils__is_secret_param', 'jvr_utils__reads_secrets',
+                                 'jvr_utils__secret_param_user', 'jvr_utils__reads_secrets_of',
+                                 'jvr_utils__reads_param'];
   every_view text[] := all_admins_views || admin_operator_views || admin_only_views;
   every_routine text[] := all_admins || admin_operator || admin_manager || admin_only || inner_routines;
   r record;
@@ -114,10 +121,11 @@ BEGIN
     END LOOP;
   END LOOP;
 
-  -- The services read the parameters through jvr_utils__get_jvr_configs, which asks these two.
+  -- The services read the parameters through jvr_utils__get_jvr_configs and v_jvr_configs, whose
+  -- caller calls these (a view's routines are called with the reader's rights).
   IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'jvr_web_exch') THEN
     FOR r IN SELECT p.oid::regprocedure AS sig FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
-              WHERE n.nspname = schema_name AND p.proname IN ('jvr_utils__is_secret_param', 'jvr_utils__reads_secrets') LOOP
+              WHERE n.nspname = schema_name AND p.proname = ANY (secret_readers) LOOP
       EXECUTE format('GRANT EXECUTE ON ROUTINE %s TO jvr_web_exch', r.sig);
     END LOOP;
   END IF;
@@ -126,7 +134,7 @@ BEGIN
     EXECUTE format('GRANT USAGE ON SCHEMA %I TO jvr_portal', schema_name);
     FOR r IN SELECT p.oid::regprocedure AS sig FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
               WHERE n.nspname = schema_name
-                AND p.proname IN ('jvr_utils__get_jvr_configs', 'jvr_utils__is_secret_param', 'jvr_utils__reads_secrets') LOOP
+                AND p.proname = ANY (ARRAY['jvr_utils__get_jvr_configs'] || secret_readers) LOOP
       EXECUTE format('GRANT EXECUTE ON ROUTINE %s TO jvr_portal', r.sig);
     END LOOP;
     EXECUTE 'GRANT SELECT ON v_jvr_configs TO jvr_portal';

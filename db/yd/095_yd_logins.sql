@@ -1,9 +1,10 @@
 -- Rights of the two logins on the exchange schema (db-install creates the roles, cluster-wide):
 --   jvr_yd_user  the administration program: reads its views and parameters, writes the
---                parameters, and changes everything else only through its definer routines;
+--                parameters, and changes everything else only through its definer routines; of
+--                the services' mail passwords it learns only whether one is set;
 --   jvr_yd_exch  the YD exchange services: read everything, write the exchange's tables, call the
---                exchange's routines, take the export lock; never the parameters and never the
---                administrator's routines.
+--                exchange's routines, take the export lock; never write the parameters (they
+--                alone read the mail passwords) and never the administrator's routines.
 -- The definer routines run as the schema's owner, so nobody but the administration login may call
 -- them. Nobody else may call a routine (900_routine_rights.sql); the services' password routine is
 -- not the owner's (scripts/db-install.sh) and is granted there.
@@ -29,7 +30,8 @@ DECLARE
     'jvr_export_out_pack__gv_filial()', 'jvr_export_out_pack__get_jvr_param(varchar)',
     'jvr_export_out_pack__get_jvr_yd_db_version()'];
   -- The administration program's alone besides the definer routines above.
-  admin_only_routines text[] := ARRAY['jvr_export_out_pack__set_jvr_param(varchar,varchar)'];
+  admin_only_routines text[] := ARRAY['jvr_export_out_pack__set_jvr_param(varchar,varchar)',
+                                      'jvr_export_out_pack__jvr_param_is_set(varchar)'];
   admin_views text[] := ARRAY[
     'v_jvr_clients', 'v_jvr_tqn_clients', 'v_jvr_is_bonus', 'v_jvr_yd_version_db', 'v_jvr_yd_dr_request',
     'v_jvr_yd_dd_request', 'v_jvr_yd_oil_request', 'v_jvr_yd_ilo_card_request', 'v_jvr_yd_dr_params',
@@ -53,7 +55,8 @@ BEGIN
     FOREACH r IN ARRAY admin_views LOOP
       EXECUTE format('GRANT SELECT ON %I TO jvr_yd_user', r);
     END LOOP;
-    EXECUTE 'GRANT SELECT, INSERT, UPDATE ON jvr_exchange_params TO jvr_yd_user';
+    -- The parameters only through the routines above, which keep the secrets from it.
+    EXECUTE 'REVOKE ALL ON jvr_exchange_params FROM jvr_yd_user';
   END IF;
 
   IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'jvr_yd_exch') THEN
@@ -74,7 +77,8 @@ BEGIN
                      OR p.oid = ANY ((SELECT array_agg(a::regprocedure) FROM unnest(shared_routines) a)::oid[])) LOOP
       EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO jvr_yd_exch', r);
     END LOOP;
-    FOREACH r IN ARRAY admin_routines || admin_only_routines LOOP
+    FOREACH r IN ARRAY admin_routines || admin_only_routines
+                       || ARRAY['jvr_moved_mail_password(varchar,varchar,varchar)'] LOOP
       EXECUTE format('REVOKE ALL ON FUNCTION %s FROM jvr_yd_exch', r);
     END LOOP;
     -- The export lock (025_jvr_out_packages.sql), which runs with the owner's rights: the services'

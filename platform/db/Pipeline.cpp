@@ -28,6 +28,7 @@ struct Pipeline::Expected {
   bool keep = false;        // the rows of this statement are wanted (guarded calls)
   std::string preparedSql;  // set for a prepare: forgotten again when the server did not take it
   std::int64_t number = 0;  // the statement (a prepare counts as part of the statement it prepares)
+  std::string routine;      // the routine a call calls, for the lock-wait line
 };
 
 Pipeline::Pipeline(Session& session) : session_(session) {
@@ -35,11 +36,16 @@ Pipeline::Pipeline(Session& session) : session_(session) {
   if (PQenterPipelineMode(conn) != 1) throw session_.ErrorFromResult(nullptr);
   PQsetnonblocking(conn, 1);
   session_.inPipeline_ = true;
+  session_.BeginStatement();  // one statement for the lock watch, for as long as the batch is sent
 }
 
 Pipeline::~Pipeline() {
   pg_conn* conn = session_.conn_.get();
   session_.inPipeline_ = false;
+  struct End {
+    Session& session;
+    ~End() { session.EndStatement(); }
+  } end{session_};
   if (!conn || PQstatus(conn) != CONNECTION_OK) return;
   try {
     if (!expected_.empty()) {
@@ -69,7 +75,8 @@ void Pipeline::ThrowFailure() {
   throw e;
 }
 
-void Pipeline::Send(const std::string& sql, const std::vector<std::optional<std::string>>& values, bool keep) {
+void Pipeline::Send(const std::string& sql, const std::vector<std::optional<std::string>>& values, bool keep,
+                    const std::string& routine) {
   pg_conn* conn = Conn();
   auto it = session_.prepared_.find(sql);
   if (it == session_.prepared_.end()) {
@@ -86,7 +93,7 @@ void Pipeline::Send(const std::string& sql, const std::vector<std::optional<std:
     throw session_.ErrorFromResult(nullptr);
   }
   ++sent_;
-  expected_.push_back({Expected::Kind::Statement, keep, {}, sent_});
+  expected_.push_back({Expected::Kind::Statement, keep, {}, sent_, routine});
   // Statements gather in libpq's buffer and go out together; the answers that came meanwhile are
   // read now and then, so neither side's buffers fill up.
   if (keep || sent_ % kFlushEvery == 0) {
@@ -134,7 +141,11 @@ void Pipeline::ReadAvailable(bool block) {
       continue;
     }
     const auto status = PQresultStatus(raw);
-    if (status == PGRES_FATAL_ERROR && !failure_) failure_.emplace(session_.ErrorFromResult(raw), next.number);
+    if (status == PGRES_FATAL_ERROR && !failure_) {
+      session_.calling_ = next.routine;
+      failure_.emplace(session_.ErrorFromResult(raw), next.number);
+      session_.calling_.clear();
+    }
     if (!next.preparedSql.empty() && status != PGRES_COMMAND_OK) session_.prepared_.erase(next.preparedSql);
     if (next.keep && (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK)) {
       kept_ = RowSet(raw);
@@ -147,7 +158,7 @@ void Pipeline::ReadAvailable(bool block) {
 void Pipeline::Call(std::string_view routine, const Params& params) {
   ThrowFailure();
   const Session::BoundCall call = BindCallOutside(routine, params);
-  Send(call.sql, call.values, false);
+  Send(call.sql, call.values, false, call.routine);
 }
 
 void Pipeline::Execute(std::string_view sql, const Params& params) {
@@ -174,7 +185,7 @@ CallResult Pipeline::CallGuarded(std::string_view routine, const Params& params)
   Sync();
   const Session::BoundCall call = BindCallOutside(routine, params);
   Send("SAVEPOINT jvr_guard", {}, false);
-  Send(call.sql, call.values, true);
+  Send(call.sql, call.values, true, call.routine);
   Send("RELEASE SAVEPOINT jvr_guard", {}, false);
   pg_conn* conn = Conn();
   PQpipelineSync(conn);
@@ -219,6 +230,7 @@ Session::BoundCall Pipeline::BindCallOutside(std::string_view routine, const Par
   if (auto it = calls_.find(key); it != calls_.end() && it->second.paramNames == NamesOf(params)) {
     Session::BoundCall bound;
     bound.sql = it->second.sql;
+    bound.routine = it->second.routine;
     for (const auto& name : it->second.inNames) {
       const Value* v = params.Find(name);
       bound.values.push_back(v ? ToWireText(*v) : std::nullopt);
@@ -235,6 +247,7 @@ Session::BoundCall Pipeline::BindCallOutside(std::string_view routine, const Par
   cached.sql = bound.sql;
   cached.paramNames = NamesOf(params);
   cached.inNames = std::move(inNames);
+  cached.routine = bound.routine;
   calls_[key] = std::move(cached);
   return bound;
 }

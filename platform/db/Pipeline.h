@@ -61,6 +61,7 @@ class Pipeline {
     std::string sql;
     std::vector<std::string> paramNames;  // the names the caller set
     std::vector<std::string> inNames;     // the routine's parameters, in order
+    std::string routine;                  // its name in the database
   };
 
   Session& session_;
@@ -73,7 +74,8 @@ class Pipeline {
 
   pg_conn* Conn();
   void ThrowFailure();
-  void Send(const std::string& sql, const std::vector<std::optional<std::string>>& values, bool keep);
+  void Send(const std::string& sql, const std::vector<std::optional<std::string>>& values, bool keep,
+            const std::string& routine = {});
   void ReadAvailable(bool block);
   void Flush();
   Session::BoundCall BindCallOutside(std::string_view routine, const Params& params);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace jvr::db {
 
@@ -25,5 +26,10 @@ struct ServerSession {
 // The session of server process `pid` as `session`'s login sees it; none when the server shows no
 // such session (0: none was named, or it ended meanwhile) or the question failed.
 [[nodiscard]] std::optional<ServerSession> FindServerSession(Session& session, std::int64_t pid);
+
+// The sessions that server process `pid` waits for now (pg_blocking_pids: those that hold the lock
+// it waits for, and those queued ahead of it), as `session`'s login sees them; none when it waits
+// for none. A failed question throws DbError.
+[[nodiscard]] std::vector<ServerSession> BlockingSessions(Session& session, std::int64_t pid);
 
 }  // namespace jvr::db

@@ -7,7 +7,7 @@
 
 #include <fmt/format.h>
 
-#include "platform/db/LockWait.h"
+#include "platform/db/LockWatch.h"
 #include "platform/db/RoutineSignature.h"
 #include "platform/text/Utf8.h"
 
@@ -97,6 +97,40 @@ SELECT pg_catalog.set_config(s.name, v.setting, false)
 
 }  // namespace
 
+// Marks a statement as running for the lock watch while it lives.
+class Session::Running {
+ public:
+  explicit Running(Session& session) noexcept : session_(session) { session_.BeginStatement(); }
+  ~Running() { session_.EndStatement(); }
+  Running(const Running&) = delete;
+  Running& operator=(const Running&) = delete;
+
+ private:
+  Session& session_;
+};
+
+// Names the routine of the call that runs while it lives.
+class Session::Calling {
+ public:
+  Calling(Session& session, const std::string& routine) : session_(session) { session_.calling_ = routine; }
+  ~Calling() { session_.calling_.clear(); }
+  Calling(const Calling&) = delete;
+  Calling& operator=(const Calling&) = delete;
+
+ private:
+  Session& session_;
+};
+
+// A statement that runs within another (a routine looked up amid a pipeline, a script's answers
+// awaited) is part of the outer one.
+void Session::BeginStatement() noexcept {
+  if (statementDepth_++ == 0) statement_.fetch_add(1);
+}
+
+void Session::EndStatement() noexcept {
+  if (statementDepth_ > 0 && --statementDepth_ == 0) statement_.fetch_add(1);
+}
+
 Field CallResult::Out(std::string_view name) const {
   if (rows_.ColumnIndex(name) >= 0) return rows_.First(name);
   if (name.size() > 2 && text::EqualsNoCase(name.substr(0, 2), "P_") && rows_.ColumnIndex(name.substr(2)) >= 0) {
@@ -133,9 +167,20 @@ void Session::Connect() {
     Execute("SELECT set_config('search_path', :path, false)",
             Params{{"path", QuoteIdent(text::AsciiLower(params_.schema)) + ", oracle, public"}});
   }
+  backendPid_ = PQbackendPID(conn_.get());
+  if (params_.lockTimeoutMs > 0) {
+    watch_ =
+        std::make_unique<LockWatch>(params_, LockWatch::IntervalFor(params_.lockTimeoutMs), backendPid_, statement_);
+  }
 }
 
 void Session::Disconnect() noexcept {
+  watch_.reset();
+  backendPid_ = 0;
+  if (statementDepth_ > 0) {
+    statementDepth_ = 0;
+    statement_.fetch_add(1);
+  }
   std::lock_guard lock(cancelMutex_);
   conn_.reset();
   inPipeline_ = false;
@@ -192,6 +237,7 @@ void Session::Commit() {
     throw DbError(0, "25P02", "COMMIT failed: an earlier statement of the unit of work failed; it was rolled back",
                   false, false);
   }
+  const Running running(*this);
   ResultPtr r(PQexec(conn, "COMMIT"), &PQclear);
   if (!r || PQresultStatus(r.get()) != PGRES_COMMAND_OK) throw ErrorFromResult(r.get());
   if (std::string_view(PQcmdStatus(r.get())) == "ROLLBACK") {
@@ -202,25 +248,6 @@ void Session::Commit() {
 void Session::Rollback() {
   if (!Connected()) throw DbError(ora::kNotConnected, "", "not connected", true, true);
   Run("ROLLBACK", {});
-}
-
-std::string Session::LockWaitLine(const LockWaitTarget& target) const {
-  std::vector<std::string> holders;
-  try {
-    // The holders are looked up by a session of their own: this one may be in a failed unit of
-    // work or amid a pipeline. It waits for nothing.
-    ConnectParams params = params_;
-    params.statementTimeoutMs = 5000;
-    params.lockTimeoutMs = 1000;
-    Session lookup(std::move(params));
-    lookup.Connect();
-    holders = LockHolders(lookup, target, conn_ ? PQbackendPID(conn_.get()) : 0);
-  } catch (const std::exception&) {
-  }
-  std::string line = "waiting for " + target.Describe();
-  if (holders.empty()) return line + "; its holder is not in view";
-  for (std::size_t i = 0; i < holders.size(); ++i) line += (i == 0 ? "; held by " : "; ") + holders[i];
-  return line;
 }
 
 DbError Session::ErrorFromResult(const pg_result* result) const {
@@ -239,15 +266,19 @@ DbError Session::ErrorFromResult(const pg_result* result) const {
   ErrorClass c = ClassifySqlState(state, detail ? detail : "", table ? table : "");
   std::string message = primary ? primary : Trimmed(PQresultErrorMessage(result));
   if (detail) message += std::string(" (") + detail + ")";
-  if (!lost && IsLockTimeout(state, message)) {
-    const char* context = PQresultErrorField(result, PG_DIAG_CONTEXT);
-    message += " (" + LockWaitLine(LockWaitTargetOf(context ? context : "")) + ")";
+  // A lock another session held: what the statement waited for and who held it, as the watch saw
+  // while it waited.
+  if (!lost && watch_ && std::string_view(state) == "55P03") {
+    if (const std::uint64_t statement = statement_.load(); (statement & 1) != 0) {
+      if (const auto wait = watch_->WaitOf(statement)) message += " (" + wait->Describe(calling_) + ")";
+    }
   }
   return DbError(c.oraCode, state, message, c.transient || lost, c.connectionLost || lost);
 }
 
 RowSet Session::Run(const std::string& sql, const std::vector<std::optional<std::string>>& values) {
   pg_conn* conn = Live();
+  const Running running(*this);
   auto pointers = Pointers(values);
   PGresult* raw =
       PQexecParams(conn, sql.c_str(), static_cast<int>(values.size()), nullptr, pointers.data(), nullptr, nullptr, 0);
@@ -260,6 +291,7 @@ RowSet Session::Run(const std::string& sql, const std::vector<std::optional<std:
 void Session::RunEach(const std::string& sql, const std::vector<std::optional<std::string>>& values,
                       const RowSink& sink) {
   pg_conn* conn = Live();
+  const Running running(*this);
   auto pointers = Pointers(values);
   if (!PQsendQueryParams(conn, sql.c_str(), static_cast<int>(values.size()), nullptr, pointers.data(), nullptr, nullptr,
                          0)) {
@@ -316,6 +348,7 @@ void Session::QueryEach(std::string_view sql, const Params& params, const RowSin
 std::int64_t Session::Execute(std::string_view sql, const Params& params, const Macros& macros) {
   const PreparedText text = PrepareText(sql, macros);
   pg_conn* conn = Live();
+  const Running running(*this);
   const auto values = BindValues(text, params);
   auto pointers = Pointers(values);
   ResultPtr r(PQexecParams(conn, text.sql.c_str(), static_cast<int>(values.size()), nullptr, pointers.data(), nullptr,
@@ -341,6 +374,7 @@ RowSet Session::Describe(std::string_view sql, const Macros& macros) {
 
 void Session::ExecuteScript(std::string_view sql) {
   pg_conn* conn = Live();
+  const Running running(*this);
   const std::string text(sql);
   ResultPtr r(PQexec(conn, text.c_str()), &PQclear);
   const auto status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
@@ -351,11 +385,18 @@ void Session::SendScript(std::string_view sql) {
   pg_conn* conn = Live();
   const std::string text(sql);
   if (PQsendQuery(conn, text.c_str()) != 1) throw ErrorFromResult(nullptr);
+  BeginStatement();  // until AwaitScript
 }
 
 void Session::AwaitScript() {
   if (!conn_) (void)Live();
   pg_conn* conn = conn_.get();
+  // The script's statement, begun when it was sent, ends with its answers.
+  struct EndOfScript {
+    Session& session;
+    ~EndOfScript() { session.EndStatement(); }
+  } sent{*this};
+  const Running running(*this);
   std::optional<DbError> failure;
   while (PGresult* raw = PQgetResult(conn)) {
     ResultPtr r(raw, &PQclear);
@@ -385,6 +426,15 @@ void Session::SendScriptWithCopy(std::string_view sql, std::string_view rows) {
   pg_conn* conn = Live();
   const std::string text(sql);
   if (PQsendQuery(conn, text.c_str()) != 1) throw ErrorFromResult(nullptr);
+  // Running until AwaitScript; a failure before the COPY ends it here.
+  BeginStatement();
+  struct EndOnFailure {
+    Session& session;
+    bool handedOn = false;
+    ~EndOnFailure() {
+      if (!handedOn) session.EndStatement();
+    }
+  } end{*this};
   // The statements before the COPY answer first; a failure among them ends the script there.
   std::optional<DbError> failure;
   while (PGresult* raw = PQgetResult(conn)) {
@@ -392,6 +442,7 @@ void Session::SendScriptWithCopy(std::string_view sql, std::string_view rows) {
     const auto status = PQresultStatus(raw);
     if (status == PGRES_COPY_IN) {
       PutCopyRows(conn, rows);
+      end.handedOn = true;
       return;
     }
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK && !failure) failure.emplace(ErrorFromResult(raw));
@@ -403,6 +454,7 @@ void Session::SendScriptWithCopy(std::string_view sql, std::string_view rows) {
 
 std::int64_t Session::CopyIn(std::string_view copySql, std::string_view rows) {
   pg_conn* conn = Live();
+  const Running running(*this);
   const std::string text(copySql);
   ResultPtr started(PQexec(conn, text.c_str()), &PQclear);
   if (!started || PQresultStatus(started.get()) != PGRES_COPY_IN) throw ErrorFromResult(started.get());
@@ -493,6 +545,7 @@ Session::BoundCall Session::BindCall(std::string_view routine, const Params& par
   const RoutineSignature& sig = Signature(routine);
   if (sig.procedure) throw DbError(0, "42809", text::AsciiUpper(routine) + " is not a function", false, false);
   BoundCall call;
+  call.routine = sig.name;
   const std::string args = BindArguments(sig, routine, params, call);
   const std::string target = QuoteIdent(sig.schema) + "." + QuoteIdent(sig.name) + "(" + args + ")";
   using Answer = RoutineSignature::Answer;
@@ -515,6 +568,7 @@ Session::BoundCall Session::BindProcedureCall(std::string_view routine, const Pa
   const RoutineSignature& sig = Signature(routine);
   if (!sig.procedure) throw DbError(0, "42809", text::AsciiUpper(routine) + " is not a procedure", false, false);
   BoundCall call;
+  call.routine = sig.name;
   std::string args = BindArguments(sig, routine, params, call);
   for (std::size_t i = 0; i < sig.outOnlyNames.size(); ++i) {
     if (!args.empty()) args += ", ";
@@ -530,16 +584,19 @@ CallResult Session::CallProcedure(std::string_view routine, const Params& params
                   false, false);
   }
   const BoundCall call = BindProcedureCall(routine, params);
+  const Calling calling(*this, call.routine);
   return CallResult(Run(call.sql, call.values));
 }
 
 CallResult Session::Call(std::string_view routine, const Params& params) {
   const BoundCall call = BindCall(routine, params);
+  const Calling calling(*this, call.routine);
   return CallResult(Run(call.sql, call.values));
 }
 
 void Session::CallEach(std::string_view routine, const Params& params, const RowSink& sink) {
   const BoundCall call = BindCall(routine, params);
+  const Calling calling(*this, call.routine);
   RunEach(call.sql, call.values, sink);
 }
 
@@ -548,7 +605,10 @@ CallResult Session::CallGuarded(std::string_view routine, const Params& params) 
   const BoundCall call = BindCall(routine, params);
   Run("SAVEPOINT jvr_guard", {});
   try {
-    CallResult result(Run(call.sql, call.values));
+    CallResult result = [&] {
+      const Calling calling(*this, call.routine);
+      return CallResult(Run(call.sql, call.values));
+    }();
     Run("RELEASE SAVEPOINT jvr_guard", {});
     return result;
   } catch (const DbError& e) {

@@ -19,9 +19,9 @@ struct pg_conn;
 
 namespace jvr::db {
 
+class LockWatch;
 class Pipeline;
 struct RoutineSignature;
-struct LockWaitTarget;
 
 // The answer of a routine call. A function's value is the column RESULT; out parameters are
 // columns named after them (upper case); a routine that hands back P_DATASET gives its rows.
@@ -45,6 +45,11 @@ using RowSink = std::function<void(const Row&)>;
 // Units of work: StartTransaction ... Commit (or Rollback). Outside a unit of work every
 // statement commits on its own. A COMMIT after a failed statement is an error (DbError), never a
 // silent rollback. Every text value passes through the "\u" escape encoder on the way in.
+//
+// A session with a lock bound (ConnectParams::lockTimeoutMs) is watched while its statements run
+// (LockWatch): a statement that gave up waiting for a lock another session held (SQLSTATE 55P03)
+// fails with what it waited for, in which routine of the program's call, and who held it while it
+// waited: "... (waiting for a row of t in f; held by <session>)".
 class Session {
  public:
   explicit Session(ConnectParams params);
@@ -118,6 +123,7 @@ class Session {
   struct BoundCall {
     std::string sql;
     std::vector<std::optional<std::string>> values;
+    std::string routine;  // the routine's name in the database
   };
   [[nodiscard]] BoundCall BindCall(std::string_view routine, const Params& params);
   // The same for a procedure: "CALL ...", a procedure's OUT parameters passed as NULL.
@@ -132,14 +138,23 @@ class Session {
   std::map<std::string, std::string> prepared_;  // SQL -> name of the server's prepared statement
   int preparedCount_ = 0;
   bool inPipeline_ = false;
+  // What the lock watch reads from its own thread: the server process, and the statement mark (odd
+  // while a statement runs). The watch lives while the session is connected with a lock bound.
+  std::atomic<std::int64_t> backendPid_{0};
+  std::atomic<std::uint64_t> statement_{0};
+  int statementDepth_ = 0;  // statements begun within the one that runs (a pipeline, a script)
+  std::unique_ptr<LockWatch> watch_;
+  std::string calling_;  // the routine of the call that runs, for the lock-wait line
+
+  class Running;
+  class Calling;
+  void BeginStatement() noexcept;
+  void EndStatement() noexcept;
 
   pg_conn* Live();
   RowSet Run(const std::string& sql, const std::vector<std::optional<std::string>>& values);
   void RunEach(const std::string& sql, const std::vector<std::optional<std::string>>& values, const RowSink& sink);
   [[nodiscard]] DbError ErrorFromResult(const pg_result* result) const;
-  // What a statement that gave up waiting for a lock waited for and, as far as the login sees,
-  // who holds it: "waiting for a row of t in f; held by <session>" (LockWait.h).
-  [[nodiscard]] std::string LockWaitLine(const LockWaitTarget& target) const;
   const RoutineSignature& Signature(std::string_view routine);
   [[nodiscard]] std::string BindArguments(const RoutineSignature& sig, std::string_view routine, const Params& params,
                                           BoundCall& call) const;

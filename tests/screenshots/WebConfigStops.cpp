@@ -1,4 +1,5 @@
 // The exchange settings of the web services in JVRAdmin: every page and the emitent keys dialog.
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <fstream>
@@ -7,10 +8,12 @@
 #include "ComUnits/svc/SvcBackendFactory.h"
 #include "ComUnits/svc/TSvcActionSet.h"
 #include "ComUnits/svc/TSvcControler.h"
+#include "admin/web/WebAdminTexts.h"
 #include "admin/web/config/TfmConfig.h"
 #include "admin/web/config/TfrmCryptDataSettings.h"
 #include "platform/db/Session.h"
 #include "platform/svcctl/ProcessBackend.h"
+#include "tests/screenshots/DemoMailParams.h"
 #include "tests/screenshots/Tour.h"
 #include "tests/testutils/TestDatabase.h"
 
@@ -51,16 +54,17 @@ const AddStop webExchangeSettings("webExchangeSettings", [](Shooter& s) {
     p.SMTPServer = "smtp.example.ru";
     p.SMTPUseAuthentication = 1;
     p.SMTPLogin = "web-exchange";
-    p.SMTPPass = "секрет";
     p.SMTPSender = "web@example.ru";
     p.POP3Server = "pop3.example.ru";
     p.POP3Get = "web@example.ru";
     p.POP3Login = "web-in";
-    p.POP3Pass = "секрет";
     p.Pop3Enable = 1;
     p.CardGrNumToLogin = 1;
     p.PasswordIsLogin = 1;
     form->SetParams(p);
+    // The dialog never reads a mail password: the SMTP one is stored, the POP3 one is not.
+    const admincommon::SideParams stored = DemoMailParams();
+    form->ShowStoredSecrets(stored);
     form->SetServiceMode(3);
     form->OfferConnectionFile(true);
     form->RefreshEmitents();
@@ -94,6 +98,16 @@ const AddStop webExchangeSettings("webExchangeSettings", [](Shooter& s) {
       auto keys = comunits::MakeForm<webadmin::TfrmCryptDataSettings>(nullptr, &session, true, mode != 1, "", 1, mode);
       s.Shoot(*keys, kProgram, name, "TfrmCryptDataSettings, mode " + std::to_string(mode));
     }
+    // The mail page in English with the SMTP server changed: saving forgets its stored password.
+    InEnglish(&webadmin::InstallWebAdminVocabulary, "JVRAdmin", JVR_WEBADMIN_DIR, [&] {
+      auto english = comunits::MakeForm<webadmin::TfmConfig>(nullptr, "JVR", &session, connection);
+      english->SetParams(p);
+      english->ShowStoredSecrets(stored);
+      english->SetServiceMode(3);
+      english->findChild<QLineEdit*>("edSMTPServer")->setText("smtp.example.com");
+      english->ShowPage(webadmin::TfmConfig::kMail);
+      s.Shoot(*english, kProgram, "fmConfig_4_mail_english", "TfmConfig's mail page in English, a new SMTP server");
+    });
   }
   comunits::SetSvcBackendFactory({});
   ::unsetenv("JVR_SETTINGS");

@@ -34,7 +34,6 @@ webadmin::PortalValues DemoValues() {
       {"FB_SMTP_PORT", "587"},
       {"FB_USE_AUTH", "1"},
       {"FB_SMTP_LOGIN", "portal"},
-      {"FB_SMTP_PASSWORD", "секрет"},
       {"FB_SMTP_USE_SSL", "1"},
       {"FB_SENDER_EMAIL", "portal@example.ru"},
       {"FB_SENDER_NAME", "Портал"},
@@ -58,6 +57,9 @@ const AddStop webPortalSettings("webPortalSettings", [](Shooter& s) {
   session.Connect();
   auto form = comunits::MakeForm<webadmin::TfmSettings>(nullptr, &session, 25);
   form->SetValues(DemoValues());
+  // The administrator reads none of the portal's passwords: the feedback one is stored, the
+  // recovery one is not.
+  form->SetSecretsReadable(false, [](const std::string& key) { return key == "FB_SMTP_PASSWORD"; });
   const std::pair<int, const char*> pages[] = {{webadmin::TfmSettings::kGeneral, "fmSettings_1_general"},
                                                {webadmin::TfmSettings::kFeedback, "fmSettings_2_feedback"},
                                                {webadmin::TfmSettings::kRecovery, "fmSettings_3_recovery"},

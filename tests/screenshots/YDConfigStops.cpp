@@ -9,8 +9,10 @@
 #include "ComUnits/svc/TSvcActionSet.h"
 #include "ComUnits/svc/TSvcControler.h"
 #include "admin/yd/DmMain.h"
+#include "admin/yd/YDAdminTexts.h"
 #include "admin/yd/config/TfmConfig.h"
 #include "platform/svcctl/ProcessBackend.h"
+#include "tests/screenshots/DemoMailParams.h"
 #include "tests/screenshots/Tour.h"
 
 namespace jvr::tour {
@@ -48,7 +50,6 @@ const AddStop exchangeSettings("exchangeSettings", [](Shooter& s) {
     p.SMTPServer = "smtp.example.ru";
     p.SMTPUseAuthentication = 1;
     p.SMTPLogin = "yd-exchange";
-    p.SMTPPass = "секрет";
     p.SMTPSender = "yd@example.ru";
     p.POP3Server = "pop3.example.ru";
     p.POP3Get = "yd@example.ru";
@@ -58,6 +59,9 @@ const AddStop exchangeSettings("exchangeSettings", [](Shooter& s) {
     p.EnableExportEncrypt = true;
     p.EnableImportEncrypt = true;
     form->SetParams(p);
+    // The dialog never reads a mail password: the SMTP one is stored, the POP3 one is not.
+    const admincommon::SideParams stored = DemoMailParams();
+    form->ShowStoredSecrets(stored);
     form->SetServiceMode(3);
     form->scYdIn->UpdateStatus();
     form->scYdOut->UpdateStatus();
@@ -74,6 +78,16 @@ const AddStop exchangeSettings("exchangeSettings", [](Shooter& s) {
     form->ShowPage(ydadmin::TfmConfig::kCommon);
     s.Shoot(*form, kProgram, "fmConfig_mode1_common", "TfmConfig, mode 1 (JVRYDInSrvc only)");
     ShootModal(s, kProgram, {"dlgAddTime"}, 0, [&] { (void)ydadmin::TfmConfig::PickScheduleTime(form.get()); });
+    // The mail page in English: the SMTP password stored, the POP3 one not.
+    InEnglish(&ydadmin::InstallYDAdminVocabulary, "JVRYDAdmin", JVR_YDADMIN_DIR, [&] {
+      auto english = comunits::MakeForm<ydadmin::TfmConfig>(
+          nullptr, "KELMARIX5", nullptr, admincommon::ProgramConnection{dm.GetOraHome()}, dm.Params(), true);
+      english->SetParams(p);
+      english->ShowStoredSecrets(stored);
+      english->SetServiceMode(3);
+      english->ShowPage(ydadmin::TfmConfig::kMail);
+      s.Shoot(*english, kProgram, "fmConfig_5_mail_english", "TfmConfig's mail page in English");
+    });
   }
   comunits::SetSvcBackendFactory({});
   ::unsetenv("JVR_SETTINGS");

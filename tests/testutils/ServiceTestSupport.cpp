@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "exchange/common/crypto/EnDeCrypt.h"
+#include "exchange/common/settings/ExchangeKeys.h"
 #include "exchange/common/settings/ServiceProfile.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Session.h"
@@ -126,11 +127,16 @@ void WriteConnectionIni(const std::filesystem::path& home, ServiceKind kind, con
 void SetParams(Side side, const std::map<std::string, std::string>& values) {
   const std::unique_ptr<db::Session> opened = OpenTestSession(side);
   db::Session& session = *opened;
-  for (const auto& [name, value] : values) {
-    if (side == Side::Web) {
-      session.Call("JVR_UTILS.SET_JVR_CONFIGS", db::Params{{"P_PARAM_NAME", name}, {"P_PARAM_VAL", value}});
-    } else {
-      session.Call("JVR_EXPORT_OUT_PACK.SET_JVR_PARAM", db::Params{{"P_PARAM", name}, {"P_VALUE", value}});
+  // The passwords last: a new mail server or port forgets the password stored for the old one.
+  for (const bool secrets : {false, true}) {
+    for (const auto& [name, value] : values) {
+      const settings::ExchangeKey* key = settings::FindExchangeKey(name);
+      if ((key != nullptr && key->secret) != secrets) continue;
+      if (side == Side::Web) {
+        session.Call("JVR_UTILS.SET_JVR_CONFIGS", db::Params{{"P_PARAM_NAME", name}, {"P_PARAM_VAL", value}});
+      } else {
+        session.Call("JVR_EXPORT_OUT_PACK.SET_JVR_PARAM", db::Params{{"P_PARAM", name}, {"P_VALUE", value}});
+      }
     }
   }
 }

@@ -59,7 +59,8 @@ bool WaitUntil(const std::function<bool()>& done, std::chrono::seconds limit = s
 void WriteConnectionIni(const std::filesystem::path& home, settings::ServiceKind kind, const std::string& server,
                         const DatabaseTarget& target);
 
-// Sets exchange parameters in the side's database (each through the database's own setter).
+// Sets exchange parameters in the side's database (each through the database's own setter, the
+// passwords last).
 void SetParams(Side side, const std::map<std::string, std::string>& values);
 
 // How often the journals under `logFolder` say a service connected ("Connection: ok").

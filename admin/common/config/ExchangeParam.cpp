@@ -87,6 +87,12 @@ std::string ExchangeParamText(ParamKind kind, ParamField field) {
   return {};
 }
 
+bool KeepsStoredSecret(std::string_view key, ParamField field) {
+  const settings::ExchangeKey* row = settings::FindExchangeKey(key);
+  const auto* text = std::get_if<std::string*>(&field);
+  return row != nullptr && row->secret && text != nullptr && (*text)->empty();
+}
+
 std::string ExchangeParamShown(ParamField field) {
   if (const auto* number = std::get_if<int*>(&field)) return std::to_string(**number);
   if (const auto* flag = std::get_if<bool*>(&field)) return **flag ? "1" : "0";

@@ -83,6 +83,10 @@ void ReadExchangeParam(std::string_view key, std::string_view def, ParamKind kin
 // "1" for 1 alone).
 [[nodiscard]] std::string ExchangeParamText(ParamKind kind, ParamField field);
 
+// Whether a save leaves the stored value of `key` as it is: a secret (the services' mail passwords),
+// which the dialogs never read, is written only when a new one was entered.
+[[nodiscard]] bool KeepsStoredSecret(std::string_view key, ParamField field);
+
 // How a settings dialog shows `field`: a number as decimal text, a flag as "1" or "0", a text (a
 // scrambled one too: the dialog holds it plain) as it is.
 [[nodiscard]] std::string ExchangeParamShown(ParamField field);

@@ -20,7 +20,9 @@
 #include "ComUnits/widgets/ButtonRow.h"
 #include "admin/common/AdminSide.h"
 #include "admin/common/config/FolderCheck.h"
+#include "admin/common/config/MailPage.h"
 #include "admin/common/config/SideBarPages.h"
+#include "admin/common/main/LocalServices.h"
 
 namespace jvr::admincommon {
 
@@ -44,6 +46,14 @@ ExchangeSettingsForm::~ExchangeSettingsForm() = default;
 void ExchangeSettingsForm::RunCreateHooks() { FormCreate(); }
 
 void ExchangeSettingsForm::ShowPage(int page) { pages_->ShowPage(page); }
+
+void ExchangeSettingsForm::ShowStoredSecrets(const SideParams& params) {
+  const auto stored = [&](const char* password, const char* server, const char* port) {
+    return MailPage::StoredSecret{params.isSet(password), QString::fromStdString(params.get(server)),
+                                  QString::fromStdString(params.get(port))};
+  };
+  mail_->ShowStoredSecrets(stored("SMTPPass", "SMTPServer", "SMTPPort"), stored("POP3Pass", "POP3Server", "POP3Port"));
+}
 
 QStringList ExchangeSettingsForm::SideBarCaptions() const { return pages_->Captions(); }
 

@@ -39,6 +39,7 @@ struct FolderTexts {
 };
 
 class MailPage;
+struct SideParams;
 class ServicesPage;
 class SideBarPages;
 
@@ -52,6 +53,10 @@ class ExchangeSettingsForm : public comunits::TJvrBaseForm {
 
   void RunCreateHooks() override;
   [[nodiscard]] int ServiceMode() const noexcept { return mode_; }
+
+  // Whether the mail passwords are stored, and the servers and ports they were given for, as the
+  // mail page shows it.
+  void ShowStoredSecrets(const SideParams& params);
 
   // Side bar and pages, for the tour and the tests.
   void ShowPage(int page);

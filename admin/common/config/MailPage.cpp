@@ -74,6 +74,12 @@ MailPage::MailPage(const MailPageTexts& texts, QWidget* parent) : QWidget(parent
   seTimeOutCount = MakeSpin(0, 10, this, "zfkedTimeOutCount");
   seTimeOutCount->setVisible(false);
   layout->addStretch(1);
+  for (QLineEdit* server : {edSmtpServer, edPop3Server}) {
+    connect(server, &QLineEdit::textChanged, this, [this] { ShowSecretHints(); });
+  }
+  for (QSpinBox* port : {seSmtpPort, sePop3Port}) {
+    connect(port, &QSpinBox::valueChanged, this, [this] { ShowSecretHints(); });
+  }
   ApplyTexts();
 }
 
@@ -93,6 +99,25 @@ void MailPage::ApplyTexts() {
       check->setText(Q(*text));
     }
   }
+  ShowSecretHints();
+}
+
+void MailPage::ShowStoredSecrets(const StoredSecret& smtp, const StoredSecret& pop3) {
+  smtp_ = smtp;
+  pop3_ = pop3;
+  ShowSecretHints();
+}
+
+void MailPage::ShowSecretHints() {
+  // As the database compares them: the texts without the blanks around them.
+  const auto hint = [this](const StoredSecret& stored, const QLineEdit* server, const QSpinBox* port) {
+    if (!stored.set) return Q(texts_.secretNotSet);
+    const bool moved =
+        server->text().trimmed() != stored.server.trimmed() || QString::number(port->value()) != stored.port.trimmed();
+    return Q(moved ? texts_.secretMoved : texts_.secretSet);
+  };
+  edSmtpPass->setPlaceholderText(hint(smtp_, edSmtpServer, seSmtpPort));
+  edPop3Pass->setPlaceholderText(hint(pop3_, edPop3Server, sePop3Port));
 }
 
 void MailPage::ShowSides(bool in, bool out) {

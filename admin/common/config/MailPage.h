@@ -26,6 +26,12 @@ struct MailPageTexts {
   const std::string& pop3Group;
   const std::string& receiverAddress;
   const std::string& incomingServer;
+  // The hint of an empty password field: a password is stored (an empty field keeps it), or none.
+  const std::string& secretSet;
+  const std::string& secretNotSet;
+  // The hint of a stored password that the new server or port shown forgets (the database keeps no
+  // password for another server).
+  const std::string& secretMoved;
 };
 
 // The mail page of an exchange-settings dialog: the export service's SMTP group, the import
@@ -38,6 +44,18 @@ class MailPage : public QWidget {
   void ApplyTexts();
   // The POP3 group for the import service, the SMTP group for the export service.
   void ShowSides(bool in, bool out);
+
+  // A stored mail password: whether one is set, and the stored texts of the server and port it
+  // was given for.
+  struct StoredSecret {
+    bool set = false;
+    QString server;
+    QString port;
+  };
+  // Whether the two mail passwords are stored: their fields stay empty (the dialog never reads a
+  // password) and say it; a password entered replaces the stored one. A field says too when the
+  // server or port shown differs from the stored one, which forgets the password on saving.
+  void ShowStoredSecrets(const StoredSecret& smtp, const StoredSecret& pop3);
 
   // Adds the fields of the mail parameters both sides store (the retry settings' keys are the
   // side's own).
@@ -64,6 +82,10 @@ class MailPage : public QWidget {
  private:
   MailPageTexts texts_;
   std::vector<std::pair<QWidget*, const std::string*>> labels_;
+  StoredSecret smtp_;
+  StoredSecret pop3_;
+
+  void ShowSecretHints();
 
   QWidget* Label(QWidget* parent, const std::string& text);
 };

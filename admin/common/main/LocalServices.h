@@ -13,6 +13,9 @@ struct AdminSide;
 struct SideParams {
   std::function<std::string(const std::string& name)> get;
   std::function<void(const std::string& name, const std::string& value)> set;
+  // Whether a secret parameter (a mail password) holds a value: the programs write secrets and ask
+  // this, and never read one.
+  std::function<bool(const std::string& name)> isSet;
 };
 
 // Which of the side's two services is meant.

@@ -19,6 +19,7 @@ bool ShowExchangeSettings(QWidget* owner, TdmMain& dm, int serviceMode, bool con
   std::vector<std::string> warnings;
   auto form = comunits::MakeForm<TfmConfig>(owner, QString::fromStdString(dm.ActiveScheme), session, connection);
   form->SetParams(LoadExchangeSettings(params, connection, &warnings));
+  form->ShowStoredSecrets(params);
   if (!warnings.empty()) {
     std::string text;
     for (const auto& w : warnings) text += (text.empty() ? "" : "\n") + w;

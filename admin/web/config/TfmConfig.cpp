@@ -53,7 +53,7 @@ TfmConfig::TfmConfig(QWidget* owner, QString schema, db::Session* session, Progr
   page_[kExport] = MakeExportPage();
   mail_ = new admincommon::MailPage({vrstrSMTPExport, vrstrOutgoingServer, vrstrPort1, vrstrUseAuthentication, rstrUser,
                                      vrstrPassword, vrstrSenderAddress, vrstrPOP3Import, vrstrReceiverAddress,
-                                     vrstrServerIncoming});
+                                     vrstrServerIncoming, vrstrSecretSet, vrstrSecretNotSet, vrstrSecretMoved});
   connect(mail_->chSmtpAuth, &QCheckBox::toggled, this, [this] { ApplyRules(); });
   mail_->BindTo(controls_);
   // The retry settings pass through the dialog.

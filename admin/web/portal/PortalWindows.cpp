@@ -18,7 +18,7 @@ bool ShowPortalSettings(QWidget* owner, TdmMain& dm) {
     ShowPhraseTranslate(window, dm, PhraseType::FeedbackType, typeId);
   };
   form->SetValues(LoadPortalValues(dm.Params()));
-  form->SetSecretsReadable(ReadsSecrets(session));
+  form->SetSecretsReadable(ReadsSecrets(session), [&dm](const std::string& key) { return dm.ConfigIsSet(key); });
   form->OnSave = [&dm, &session](const PortalSettingsSave& save) { SavePortalSettings(session, dm.Params(), save); };
   return comunits::ExecModal(*form) == QDialog::Accepted;
 }

@@ -55,9 +55,9 @@ class TfmSettings : public comunits::TDesignForm {
   // the feedback types, the languages and the default language's templates.
   void SetValues(const PortalValues& values);
   [[nodiscard]] PortalValues Values() const;
-  // Whether the session reads the portal's secrets: when not, their edits start empty and an empty
-  // one keeps the stored secret.
-  void SetSecretsReadable(bool readable);
+  // Whether the session reads the portal's secrets: when not, their edits start empty, say whether
+  // a secret is stored (`isSet`), and an empty one keeps the stored secret.
+  void SetSecretsReadable(bool readable, const std::function<bool(const std::string& key)>& isSet);
   // What OK stores: the parameters, the changed templates and the sort order.
   [[nodiscard]] PortalSettingsSave SaveData() const;
 

@@ -83,13 +83,13 @@ PortalValues TfmSettings::Values() const {
   return values;
 }
 
-void TfmSettings::SetSecretsReadable(bool readable) {
+void TfmSettings::SetSecretsReadable(bool readable, const std::function<bool(const std::string& key)>& isSet) {
   secretsReadable_ = readable;
   if (readable) return;
   for (const char* key : {"FB_SMTP_PASSWORD", "PR_SMTP_PASSWORD"}) {
     auto* edit = qobject_cast<QLineEdit*>(controls_.At(key));
     edit->clear();
-    edit->setPlaceholderText("********");
+    edit->setPlaceholderText(Q(isSet(key) ? vrstrSecretSet : vrstrSecretNotSet));
   }
 }
 

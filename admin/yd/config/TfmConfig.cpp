@@ -80,7 +80,8 @@ TfmConfig::TfmConfig(QWidget* owner, QString schema, db::Session* session, admin
   page_[kExport] = MakeExportPage();
   page_[kImport] = MakeImportPage();
   mail_ = new admincommon::MailPage({rstrSMTP, rstrServerOutgoingMail, rstrPort, rstrUseAuthentication, rstrUser,
-                                     rstrPassword, rstrSenderAdress, rstrPOP3, rstrReceiverAdress, rstrMailInServer});
+                                     rstrPassword, rstrSenderAdress, rstrPOP3, rstrReceiverAdress, rstrMailInServer,
+                                     rstrSecretSet, rstrSecretNotSet, rstrSecretMoved});
   connect(mail_->chSmtpAuth, &QCheckBox::toggled, this, [this] { ApplyRules(); });
   mail_->BindTo(controls_);
   // The retry settings pass through the dialog.

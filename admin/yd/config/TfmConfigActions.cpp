@@ -380,6 +380,7 @@ bool ShowExchangeSettings(QWidget* parent, TdmMain& dm, int serviceMode) {
   auto form = comunits::MakeForm<TfmConfig>(parent, QString::fromStdString(dm.ActiveScheme), &dm.Session(), connection,
                                             dm.Params(), dm.SourceEditable);
   form->SetParams(LoadExchangeSettings(dm, &warnings));
+  form->ShowStoredSecrets(dm.Params());
   if (!warnings.empty()) {
     std::string text;
     for (const auto& w : warnings) text += (text.empty() ? "" : "\n") + w;

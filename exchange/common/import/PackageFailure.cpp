@@ -22,9 +22,11 @@ PackageFailure ClassifyFailure(std::exception_ptr failure) {
   } catch (const PackageFailure& e) {
     return e;
   } catch (const package::StepFailed& e) {
+    if (e.othersLock()) return PackageFailure(Kind::Busy, e.what());
     if (e.machine()) return PackageFailure(e.diskFull() ? Kind::DiskFull : Kind::Machine, e.what());
     return PackageFailure(e.transient() ? Kind::Transient : Kind::Permanent, e.what());
   } catch (const db::DbError& e) {
+    if (package::OthersLock(e)) return PackageFailure(Kind::Busy, e.what());
     if (package::MachineFault(e))
       return PackageFailure(package::DiskFull(e) ? Kind::DiskFull : Kind::Machine, e.what());
     return PackageFailure(e.transient() ? Kind::Transient : Kind::Permanent, e.what());
@@ -41,6 +43,10 @@ std::chrono::seconds RetryDelay(int failures) noexcept {
   const int doublings = failures <= 1 ? 0 : (failures - 1 > 10 ? 10 : failures - 1);
   const std::chrono::seconds delay(30LL << doublings);
   return delay < std::chrono::hours(1) ? delay : std::chrono::seconds(std::chrono::hours(1));
+}
+
+std::chrono::seconds PauseAfter(const PackageFailure& failure, int failures) noexcept {
+  return failure.lengthensPause() ? RetryDelay(failures) : kBusyPause;
 }
 
 FailureOutcome JudgeFailure(const PackageFailure& failure, const std::string& packageName, int attempts) {

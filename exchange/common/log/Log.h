@@ -19,6 +19,13 @@ void LogMessage(const LogCallback& log, std::string_view message, LogLevel level
 // "Error: " + what, at level 1.
 void LogError(const LogCallback& log, std::string_view what) noexcept;
 
+// A failure journalled where it happened and passed on (`throw;`) to the callers that end the pass:
+// LogError of its text, and the failure marked (on this thread) as journalled.
+void LogErrorPassedOn(const LogCallback& log, const std::exception& failure) noexcept;
+// "Error: " + prefix + the failure's text, unless it is the failure last marked as journalled
+// where it happened: each failure is journalled once.
+void LogErrorOnce(const LogCallback& log, const std::exception& failure, std::string_view prefix = {}) noexcept;
+
 // Base of the objects that report through a log callback (package jobs, mappers, gateways, threads).
 class LogSource {
  public:
@@ -32,6 +39,10 @@ class LogSource {
     LogMessage(log_, message, level);
   }
   void LogError(std::string_view message) const noexcept { log::LogError(log_, message); }
+  void LogErrorPassedOn(const std::exception& failure) const noexcept { log::LogErrorPassedOn(log_, failure); }
+  void LogErrorOnce(const std::exception& failure, std::string_view prefix = {}) const noexcept {
+    log::LogErrorOnce(log_, failure, prefix);
+  }
 
  private:
   LogCallback log_;

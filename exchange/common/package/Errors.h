@@ -31,19 +31,27 @@ class UnknownDataType : public std::runtime_error {
 // `transient()`: the connection was lost or the database marked the failure as one that a retry
 // can cure, so the package stays queued; otherwise the package can never be imported as it stands
 // and is filed under "Error". `machine()`: of the transient ones, a fault of the machine rather
-// than of the package (MachineFault), `diskFull()` one for want of room.
+// than of the package (MachineFault), `diskFull()` one for want of room; `othersLock()` a lock
+// another session held (OthersLock).
 class StepFailed : public std::runtime_error {
  public:
-  StepFailed(const std::string& message, bool transient, bool machine = false, bool diskFull = false)
-      : std::runtime_error(message), transient_(transient || machine), machine_(machine), diskFull_(diskFull) {}
+  StepFailed(const std::string& message, bool transient, bool machine = false, bool diskFull = false,
+             bool othersLock = false)
+      : std::runtime_error(message),
+        transient_(transient || machine || othersLock),
+        machine_(machine),
+        diskFull_(diskFull),
+        othersLock_(othersLock && !machine) {}
   [[nodiscard]] bool transient() const noexcept { return transient_; }
   [[nodiscard]] bool machine() const noexcept { return machine_; }
   [[nodiscard]] bool diskFull() const noexcept { return diskFull_; }
+  [[nodiscard]] bool othersLock() const noexcept { return othersLock_; }
 
  private:
   bool transient_;
   bool machine_;
   bool diskFull_;
+  bool othersLock_;
 };
 
 // Whether a database failure is the machine's rather than the statement's: the connection was
@@ -52,6 +60,9 @@ class StepFailed : public std::runtime_error {
 [[nodiscard]] bool MachineFault(const db::DbError& e) noexcept;
 // The server's disk is full (SQLSTATE 53100).
 [[nodiscard]] bool DiskFull(const db::DbError& e) noexcept;
+// A lock another session holds stopped the statement (SQLSTATE 55P03: the statement's wait ran past
+// its lock bound, or a lock taken without waiting was refused): no fault of the statement's.
+[[nodiscard]] bool OthersLock(const db::DbError& e) noexcept;
 
 // A mapper's query failed: the export of the package stops (a missing list is not an empty one).
 class MapperError : public std::runtime_error {

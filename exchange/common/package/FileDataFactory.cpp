@@ -38,14 +38,18 @@ bool MachineFault(const db::DbError& e) noexcept { return e.connectionLost() || 
 
 bool DiskFull(const db::DbError& e) noexcept { return e.sqlState() == "53100"; }
 
+bool OthersLock(const db::DbError& e) noexcept { return !e.connectionLost() && e.sqlState() == "55P03"; }
+
 void RollbackAndRaise(db::Session& session, const std::exception& failure) {
   bool transient = false;
   bool machine = false;
   bool diskFull = false;
+  bool othersLock = false;
   if (const auto* dbError = dynamic_cast<const db::DbError*>(&failure)) {
     transient = dbError->transient();
     machine = MachineFault(*dbError);
     diskFull = DiskFull(*dbError);
+    othersLock = OthersLock(*dbError);
   }
   if (session.Connected() && session.InTransaction()) {
     try {
@@ -56,7 +60,7 @@ void RollbackAndRaise(db::Session& session, const std::exception& failure) {
     }
   }
   if (!session.Connected()) machine = true;
-  throw StepFailed(failure.what(), transient, machine, diskFull);
+  throw StepFailed(failure.what(), transient, machine, diskFull, othersLock);
 }
 
 }  // namespace jvr::package

@@ -18,6 +18,9 @@ struct ExchangeKey {
   StoredKind kind;
   std::string_view def;
   std::string_view setBy;  // empty: the settings dialog of its database saves it
+  // A password that only the services' login reads: the settings dialogs learn whether one is set,
+  // show it empty and write it only when a new one is entered.
+  bool secret = false;
 };
 
 // Every exchange parameter of the two databases, each once: the settings dialogs' tables
@@ -75,13 +78,13 @@ inline constexpr ExchangeKey kExchangeKeys[] = {
     {"SMTPPort", StoredKind::Integer, "25", {}},
     {"SMTPServer", StoredKind::Text, "", {}},
     {"SMTPLogin", StoredKind::Scrambled, "", {}},
-    {"SMTPPass", StoredKind::Scrambled, "", {}},
+    {"SMTPPass", StoredKind::Scrambled, "", {}, true},
     {"SMTPSender", StoredKind::Text, "", {}},
     {"SMTPGet", StoredKind::Text, "", {}},  // stored by JVRYDAdmin alone
     {"POP3Port", StoredKind::Integer, "110", {}},
     {"POP3Server", StoredKind::Text, "", {}},
     {"POP3Login", StoredKind::Scrambled, "", {}},
-    {"POP3Pass", StoredKind::Scrambled, "", {}},
+    {"POP3Pass", StoredKind::Scrambled, "", {}, true},
     {"POP3Get", StoredKind::Text, "", {}},
     {"SMTPSsl", StoredKind::Flag, "0", {}},
     {"POP3Ssl", StoredKind::Flag, "0", {}},

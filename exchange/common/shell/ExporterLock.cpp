@@ -36,12 +36,15 @@ SELECT set_config(s.name, v.setting, false)
 // may be free by then.
 constexpr int kTakeAttempts = 3;
 
-// The refusal: the holding session named as far as this login sees it, an exporter when it is a
-// session of this login (the services' login of the side), another session when it is not.
-std::string Refusal(const std::string& guarded, const std::optional<db::ServerSession>& holder,
-                    const std::string& ownLogin) {
+// The refusal: the holding session named as far as this login sees it, an exporter when it is an
+// exporter's lock session, another session when it is any other program (an owner's console, a
+// program of the same login).
+std::string Refusal(const std::string& guarded, const std::optional<db::ServerSession>& holder) {
   if (!holder) return "Another session of " + guarded + " held its export lock and ended before it could be named";
-  const char* who = holder->login == ownLogin ? "Another exporter" : "Another session";
+  const bool exporter = holder->program.size() > kExportLockProgram.size() &&
+                        std::string_view(holder->program).substr(holder->program.size() - kExportLockProgram.size()) ==
+                            kExportLockProgram;
+  const char* who = exporter ? "Another exporter" : "Another session";
   return fmt::format("{} of {} holds its export lock ({})", who, guarded, holder->Describe());
 }
 
@@ -68,8 +71,7 @@ void ExporterLock::TakeLocked() {
     connection_.Connect();
     db::Session& session = connection_.session();
     session.Execute(kSessionSettings);
-    const db::RowSet where =
-        session.Query("SELECT current_database() AS db, current_schema() AS schema, session_user AS login");
+    const db::RowSet where = session.Query("SELECT current_database() AS db, current_schema() AS schema");
     // The schema of Connection.ini, as the session's search path names it; the routine is named with
     // it, so nothing else of that name stands in for it.
     const std::string schema =
@@ -83,8 +85,7 @@ void ExporterLock::TakeLocked() {
       if (taken.First("TAKEN").AsBool()) break;
       session.Rollback();
       const std::optional<db::ServerSession> holder = db::FindServerSession(session, taken.First("HOLDER_PID").AsInt());
-      if (holder || attempt == kTakeAttempts)
-        throw ExporterLockHeld(Refusal(guarded_, holder, where.First("LOGIN").AsString()));
+      if (holder || attempt == kTakeAttempts) throw ExporterLockHeld(Refusal(guarded_, holder));
     }
     // The statement's portal would keep its snapshot, and so an xmin that holds back every vacuum,
     // for as long as the transaction lasts; a statement of the simple protocol drops it.

@@ -24,10 +24,14 @@ struct WorkerContext;
 // The routine of the exchange schema that takes the export lock (db/common/exporter_lock.sql).
 inline constexpr std::string_view kExporterLockTake = "jvr_exporter_lock_take";
 
+// How an exporter names the session that holds its export lock: "<service> export lock".
+inline constexpr std::string_view kExportLockProgram = " export lock";
+
 // Another session holds the export lock of the same database and schema. The message names the
 // database, the schema and, as far as the server shows it, the holding session (its program, login
-// and server process): "Another exporter of …" when it is a session of the services' login,
-// "Another session of …" when it is not.
+// and server process): "Another exporter of …" when that is an exporter's lock session (its program
+// ends in kExportLockProgram), "Another session of …" when it is any other program, whatever its
+// login.
 class ExporterLockHeld : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

@@ -127,7 +127,8 @@ void TStarterThread::TakeVerdict() {
 }
 
 bool TStarterThread::TakeExporterLock(StartVerdict& v) {
-  exporterLock_ = std::make_shared<ExporterLock>(params_, service_.displayName + " export lock", log_.logCallback());
+  exporterLock_ = std::make_shared<ExporterLock>(params_, service_.displayName + std::string(kExportLockProgram),
+                                                 log_.logCallback());
   try {
     exporterLock_->Take();
   } catch (const ExporterLockHeld& e) {

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "exchange/common/archive/PackageNames.h"
+#include "exchange/common/import/PackageFailure.h"
 #include "exchange/common/package/DateTime.h"
 #include "exchange/common/settings/TdmConnection.h"
 #include "exchange/common/transfer/ReceivedPackageName.h"
@@ -85,15 +86,11 @@ int TdmMainDataModule::GetEmitentDownloadOrder(settings::TdmConnection& connecti
 }
 
 int TdmMainDataModule::PostponeFile(settings::TdmConnection& connection, const std::string& fullFileName,
-                                    const std::string& error, bool countsAsAttempt) {
+                                    const std::string& error, bool countsAsAttempt, bool lengthensPause) {
+  db::Params params{{"P_FULL_FILE_NAME", fullFileName}, {"P_ERROR", error}, {"P_COUNTS", countsAsAttempt ? 1 : 0}};
+  if (!lengthensPause) params.Set("P_SHORT_PAUSE", static_cast<std::int64_t>(importer::kBusyPause.count()));
   return InUnitOfWork(connection, "Error updating order list: ", [&](db::Session& session) {
-    return static_cast<int>(
-        session
-            .Call("JVR_EXP_UTILS.POSTPONE_FILE_IN_ORDER_LIST",
-                  db::Params{
-                      {"P_FULL_FILE_NAME", fullFileName}, {"P_ERROR", error}, {"P_COUNTS", countsAsAttempt ? 1 : 0}})
-            .Result()
-            .AsInt());
+    return static_cast<int>(session.Call("JVR_EXP_UTILS.POSTPONE_FILE_IN_ORDER_LIST", params).Result().AsInt());
   });
 }
 

@@ -30,9 +30,10 @@ class TdmMainDataModule {
 
   // A failure that a retry may cure: the entry waits with a growing pause. Answers the number of
   // the package's own failed attempts so far; a failure of the machine (`countsAsAttempt` false)
-  // lengthens the pause but is not counted.
+  // lengthens the pause but is not counted; one that does not lengthen it (`lengthensPause` false:
+  // another session's lock) waits the short pause importer::kBusyPause and counts for neither.
   static int PostponeFile(settings::TdmConnection& connection, const std::string& fullFileName,
-                          const std::string& error, bool countsAsAttempt = true);
+                          const std::string& error, bool countsAsAttempt = true, bool lengthensPause = true);
   // The package was filed under "Error": the entry keeps the reason and is not offered again.
   static void SetFileError(settings::TdmConnection& connection, const std::string& fullFileName,
                            const std::string& error);

@@ -76,7 +76,8 @@ bool TPackageManager::ProcessNext(settings::TdmConnection& connection) {
     // A retry may cure it: the file waits in the import folder under its queued name.
     package.ReturnToImportFolder();
     if (!connection.Connected()) throw;
-    const int attempts = TdmMainDataModule::PostponeFile(connection, entry, failure.what(), failure.countsAsAttempt());
+    const int attempts = TdmMainDataModule::PostponeFile(connection, entry, failure.what(), failure.countsAsAttempt(),
+                                                         failure.lengthensPause());
     const importer::FailureOutcome outcome = importer::JudgeFailure(failure, package.fileName(), attempts);
     if (outcome.fileUnderError) {
       FileUnderError(connection, entry, package, outcome.line);

@@ -162,7 +162,7 @@ void TEmitentPackageExport::AddEntriesToPackage() {
     throw;
   } catch (const std::exception& e) {
     LogError("Packageid = " + packageId_);
-    LogError(e.what());
+    LogErrorPassedOn(e);
     throw;
   }
 }
@@ -175,7 +175,7 @@ void TEmitentPackageExport::AddSendDateToPackage() {
     throw;
   } catch (const std::exception& e) {
     LogError("Packageid = " + packageId_);
-    LogError(e.what());
+    LogErrorPassedOn(e);
     throw;
   }
 }
@@ -325,7 +325,7 @@ void TConfirmPackageExport::UpdConfirmSentStatus() {
     throw;
   } catch (const std::exception& e) {
     LogError("EmitentWebId = " + std::to_string(target_.emitentWebId));
-    LogError(e.what());
+    LogErrorPassedOn(e);
     throw;
   }
 }

@@ -110,7 +110,7 @@ void TManagerThread::Execute() {
         if (!jobs_.empty()) RunExports();
       }
     } catch (const std::exception& e) {
-      LogError(std::string("new data  ") + e.what());
+      LogErrorOnce(e, "new data  ");
     }
     if (!Sleep(kManagerPause)) break;
   }
@@ -158,14 +158,14 @@ void TConfirmThread::Execute() {
         auto jobs = GetRepeatedPackages(JobContext(*pass));
         RunRepeatedExports(jobs);
       } catch (const std::exception& e) {
-        LogError(std::string("Repeated data ") + e.what());
+        LogErrorOnce(e, "Repeated data ");
       }
       if (Terminated()) break;
       try {
         auto jobs = GetConfirmPackages(JobContext(*pass));
         RunConfirmExports(jobs);
       } catch (const std::exception& e) {
-        LogError(std::string("Confirm data ") + e.what());
+        LogErrorOnce(e, "Confirm data ");
       }
     }
     if (!Sleep(kConfirmPause)) break;

@@ -120,7 +120,7 @@ bool TPackageManager::ProcessNext() {
     const PackageFailure failure = importer::ClassifyFailure(std::current_exception());
     Retry& r = retries_[package->fileName()];
     if (failure.countsAsAttempt()) ++r.attempts;
-    ++r.failures;
+    if (failure.lengthensPause()) ++r.failures;
     const importer::FailureOutcome outcome = importer::JudgeFailure(failure, package->fileName(), r.attempts);
     LogError(outcome.line);
     if (outcome.fileUnderError) {
@@ -128,7 +128,7 @@ bool TPackageManager::ProcessNext() {
       FileUnder(package->fileName(), "Error");
       return true;
     }
-    r.notBefore = settings_.clock() + importer::RetryDelay(r.failures);
+    r.notBefore = settings_.clock() + importer::PauseAfter(failure, r.failures);
     queue_.AddAndSort(std::move(package));
     return true;
   }

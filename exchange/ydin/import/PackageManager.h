@@ -36,7 +36,8 @@ struct PackageManagerSettings {
 // keeps it queued with a growing pause; the later packages wait behind it (each builds on the
 // ones before). At the retry limit of its own failures it is filed under "Error" ("; retries
 // exhausted"); the machine's failures (a lost connection, an unwritable folder, a full disk) are
-// waited out however long they last (importer::JudgeFailure).
+// waited out however long they last, and another session's lock is met again at the next pass
+// (importer::JudgeFailure, importer::PauseAfter).
 class TPackageManager : public log::LogSource {
  public:
   TPackageManager(PackageManagerSettings settings, settings::TdmConnection& connection, int ownFilial, int ownEmitent,
@@ -56,7 +57,7 @@ class TPackageManager : public log::LogSource {
  private:
   struct Retry {
     int attempts = 0;  // failures of the package's own, which the retry limit counts
-    int failures = 0;  // with the machine's, which the back-off counts
+    int failures = 0;  // with the machine's, which the back-off counts (another session's lock is neither)
     std::chrono::steady_clock::time_point notBefore;
   };
 

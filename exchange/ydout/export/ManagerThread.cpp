@@ -151,7 +151,7 @@ void TManagerThread::Execute() {
     } catch (const StopRequested& e) {
       Log(e.what());
     } catch (const std::exception& e) {
-      LogError(e.what());
+      LogErrorOnce(e);
     }
   }
 }

@@ -50,7 +50,7 @@ void TEmitentPackageExport::AddEntriesToPackage() {
     throw;
   } catch (const std::exception& e) {
     LogError("Packageid = " + packageId_);
-    LogError(e.what());
+    LogErrorPassedOn(e);
     throw;
   }
   Log("Packageid = " + packageId_);

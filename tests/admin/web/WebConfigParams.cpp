@@ -10,6 +10,9 @@ admincommon::SideParams ConfigParams(db::Session& session) {
           },
           [&session](const std::string& name, const std::string& value) {
             (void)session.Call("JVR_UTILS.SET_JVR_CONFIGS", {{"P_PARAM_NAME", name}, {"P_PARAM_VAL", value}});
+          },
+          [&session](const std::string& name) {
+            return session.Call("JVR_UTILS.CONFIG_IS_SET", {{"P_PARAM_NAME", name}}).Result().AsInt() == 1;
           }};
 }
 

@@ -39,13 +39,15 @@ class ExchangeSettingsTest : public ConnectedAdmin {
   db::RowSet saved_;
 };
 
-TEST_F(ExchangeSettingsTest, AnEmptyDatabaseGivesEveryDefaultAndASaveStoresThe41KeysWithoutThePublicKey) {
+TEST_F(ExchangeSettingsTest,
+       AnEmptyDatabaseGivesEveryDefaultAndASaveStoresEveryKeyButThePublicKeyAndTheUnenteredPasswords) {
   std::vector<std::string> warnings;
   const TExchConfigParams params = LoadExchangeSettings(*dm_, &warnings);
   EXPECT_TRUE(warnings.empty());
   EXPECT_TRUE(Stored().empty()) << "loading writes nothing";
   SaveExchangeSettings(*dm_, params);
-  // The defaults as stored text; the key import alone writes ExportPublicKey.
+  // The defaults as stored text; the key import alone writes ExportPublicKey, and no mail password
+  // is written while none is entered.
   const std::map<std::string, std::string> expected = {
       {"TypeChange", "0"},
       {"FolderYDInSrvc", ""},
@@ -64,13 +66,11 @@ TEST_F(ExchangeSettingsTest, AnEmptyDatabaseGivesEveryDefaultAndASaveStoresThe41
       {"SMTPPort", "25"},
       {"SMTPServer", ""},
       {"SMTPLogin", ""},
-      {"SMTPPass", ""},
       {"SMTPSender", ""},
       {"SMTPGet", ""},
       {"POP3Port", "110"},
       {"POP3Server", ""},
       {"POP3Login", ""},
-      {"POP3Pass", ""},
       {"POP3Get", ""},
       {"SOURCE_DATA", "1"},
       {"CLIENT_TYPE_EXPORT", "0"},
@@ -120,9 +120,17 @@ TEST_F(ExchangeSettingsTest, ARoundTripKeepsEveryValueAndStoresTheMailCredential
   const TExchConfigParams loaded = LoadExchangeSettings(*dm_, &warnings);
   EXPECT_TRUE(warnings.empty());
   EXPECT_EQ(loaded.SMTPLogin, params.SMTPLogin);
-  EXPECT_EQ(loaded.SMTPPass, params.SMTPPass);
+  EXPECT_EQ(crypto::UnscrambleHex(stored.at("POP3Pass")), params.POP3Pass);
+  // The administration login reads no mail password: it learns that one is set, and a save
+  // without a new one keeps it.
+  EXPECT_EQ(loaded.SMTPPass, "");
   EXPECT_EQ(loaded.POP3Login, params.POP3Login);
-  EXPECT_EQ(loaded.POP3Pass, params.POP3Pass);
+  EXPECT_EQ(loaded.POP3Pass, "");
+  EXPECT_TRUE(dm_->ParamIsSet("SMTPPass"));
+  EXPECT_TRUE(dm_->ParamIsSet("POP3Pass"));
+  SaveExchangeSettings(*dm_, loaded);
+  EXPECT_EQ(Stored().at("SMTPPass"), stored.at("SMTPPass"));
+  EXPECT_EQ(Stored().at("POP3Pass"), stored.at("POP3Pass"));
   EXPECT_EQ(loaded.FolderExport, params.FolderExport);
   EXPECT_EQ(loaded.CIntervalYDInSrvc, 45);
   EXPECT_EQ(loaded.TypeChange, 1);
@@ -172,17 +180,17 @@ TEST_F(ExchangeSettingsTest, AStoredIntegerThatIsNoNumberTakesItsDefaultWithAWar
   dm_->SetParam("CIntervalYDInSrvc", "5 min");
   dm_->SetParam("SMTPPort", " 25");
   dm_->SetParam("Interval", "+60");
-  dm_->SetParam("POP3Pass", "not hex");
+  dm_->SetParam("POP3Login", "not hex");
   std::vector<std::string> warnings;
   const TExchConfigParams params = LoadExchangeSettings(*dm_, &warnings);
   EXPECT_EQ(params.CIntervalYDInSrvc, 300);
   EXPECT_EQ(params.SMTPPort, 25);
   EXPECT_EQ(params.Schedule.Interval, 60);
-  EXPECT_EQ(params.POP3Pass, "");
+  EXPECT_EQ(params.POP3Login, "");
   EXPECT_EQ(warnings, (std::vector<std::string>{
                           "Parameter CIntervalYDInSrvc holds \"5 min\", which is not a whole number: 300 is used",
                           "Parameter SMTPPort holds \" 25\", which is not a whole number: 25 is used",
-                          "Parameter POP3Pass is not scrambled hexadecimal text: it is read as empty"}));
+                          "Parameter POP3Login is not scrambled hexadecimal text: it is read as empty"}));
 }
 
 TEST_F(ExchangeSettingsTest, ANewDataSourceIsChangedInsideTheSaveAndAFailureLeavesNothingOfIt) {

@@ -13,7 +13,7 @@ namespace {
 
 TEST(VocabularyTest, HoldsEachOfItsKeysOnceWithATextToStartWith) {
   const auto words = YDAdminVocabulary();
-  ASSERT_EQ(words.size(), 331u);
+  ASSERT_EQ(words.size(), 334u);
   std::set<std::string> keys;
   for (const auto& w : words) {
     EXPECT_TRUE(w.key.starts_with("rstr") || w.key.starts_with("vrstr")) << w.key;

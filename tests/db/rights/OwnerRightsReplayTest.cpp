@@ -109,7 +109,7 @@ TEST_F(OwnerRightsReplay, ATemporaryTableNeverOpensTheSecrets) {
   }};
   for (const Caller& c : WebCallers()) {
     const std::string name = c.name;
-    if (name == "jvr_user" || name == "jvr_portal") continue;  // they read it by right
+    if (name == "jvr_portal") continue;  // it reads it by right
     auto session = c.open();
     const std::string shadow = "create temporary table jvr_exchange_params (x int)";
     if (name != "jvr_web_exch") {

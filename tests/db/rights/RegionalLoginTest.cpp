@@ -232,7 +232,7 @@ TEST_F(RegionalLogin, ItsOpenUnitOfWorkHoldsUpTheServicesOnlyWithinTheirLockBoun
   const std::int64_t managerPid = manager->Query("select pg_backend_pid() as pid").First("PID").AsInt();
 
   db::ConnectParams bounded = jvr::test::TestConnectParams(WebLogin::Exchange);
-  bounded.lockTimeoutMs = 300;
+  bounded.lockTimeoutMs = 2000;
   db::Session service(bounded);
   service.Connect();
   const db::Params emitent{{"P_EMITENT_ID_WEB", std::int64_t{kEmitentA}}};

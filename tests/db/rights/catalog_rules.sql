@@ -79,6 +79,18 @@ SELECT 'PUBLIC may make large objects with', f::regprocedure::text
                     'pg_catalog.lo_import(text)', 'pg_catalog.lo_import(text, oid)']) f
  WHERE pg_catalog.has_function_privilege('public', f::regprocedure, 'EXECUTE')
 UNION ALL
+-- The exchange parameters hold the services' secrets (their mail passwords): no login reads their
+-- table but the YD services' and the owner (and a login standing in for either, their member), who
+-- use the secrets kept there; every other login reads the parameters through the routines and
+-- views that keep a secret from all but the login that uses it.
+SELECT 'reads the table of the exchange parameters', r.rolname::text
+  FROM pg_catalog.pg_roles r, pg_catalog.pg_class c JOIN s ON c.relnamespace = s.oid
+ WHERE c.relname = 'jvr_exchange_params' AND r.rolcanlogin AND NOT r.rolsuper
+   AND NOT pg_catalog.pg_has_role(r.oid, s.nspowner, 'MEMBER')
+   AND pg_catalog.has_any_column_privilege(r.oid, c.oid, 'SELECT')
+   AND NOT EXISTS (SELECT 1 FROM pg_catalog.pg_roles x
+                    WHERE x.rolname = 'jvr_yd_exch' AND pg_catalog.pg_has_role(r.oid, x.oid, 'MEMBER'))
+UNION ALL
 -- Locks. A statement locks what it names before its rights are checked (PREPARE keeps the lock), so
 -- a lock that routines take to go in turn lies where no login may name it: in the schema of locks,
 -- which only its owner (and a login that is the owner's member) uses; and no login may take advisory

@@ -303,9 +303,10 @@ TEST_F(WindowRights, AGroupOrNewsItemNotHisTellsTheManagerNothingOfItsMembers) {
   OwnerExecute("delete from jvr_web_news_group where group_id in (" + mixed + ", " + his + ")");
 }
 
-// The portal's secrets are read by the administrator and the portal's login; the other logins read
-// NULL, and a NULL proxy password from them keeps the stored one.
-TEST_F(WindowRights, OnlyTheAdministratorAndThePortalReadThePortalsSecrets) {
+// The portal's secrets are read by the portal's login alone; the other logins, the administrator who
+// writes them included, read NULL, and a NULL proxy password from them keeps the stored one, an
+// empty one clears it.
+TEST_F(WindowRights, OnlyThePortalReadsThePortalsSecrets) {
   OwnerExecute(R"(
 INSERT INTO jvr_exchange_params (param_name, param_val) VALUES
   ('FB_SMTP_PASSWORD', 'fb-secret'), ('PR_SMTP_PASSWORD', 'pr-secret'), ('HTTP_PROXY_PSWD', 'proxy-secret')
@@ -315,7 +316,7 @@ UPDATE jvr_emitent SET http_proxy_pswd = 'emitent-proxy' WHERE emitent_id_web = 
     WebLogin login;
     bool reads;
   };
-  const Reader readers[] = {{WebLogin::Admin, true},
+  const Reader readers[] = {{WebLogin::Admin, false},
                             {WebLogin::Portal, true},
                             {WebLogin::Operator, false},
                             {WebLogin::Manager, false},
@@ -351,6 +352,10 @@ UPDATE jvr_emitent SET http_proxy_pswd = 'emitent-proxy' WHERE emitent_id_web = 
   (void)admin->Execute(
       "select jvr_utils__set_emitent_change_param(9801, 1, null, 'a@test.invalid', 1, 'web', 80, 1, 'proxy', 3128, 1, "
       "'user', null)");
+  EXPECT_EQ(OwnerValue("select http_proxy_pswd from jvr_emitent where emitent_id_web = 9801"), "emitent-proxy");
+  (void)admin->Execute(
+      "select jvr_utils__set_emitent_change_param(9801, 1, null, 'a@test.invalid', 1, 'web', 80, 1, 'proxy', 3128, 1, "
+      "'user', '')");
   EXPECT_EQ(OwnerValue("select coalesce(http_proxy_pswd, 'none') from jvr_emitent where emitent_id_web = 9801"),
             "none");
   OwnerExecute(

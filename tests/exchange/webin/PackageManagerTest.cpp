@@ -28,6 +28,21 @@ class PackageManagerTest : public WebInFixture {
                     "ON e.emitent_id_web = p.emitent_id_web WHERE e.emitent_num_owner = {} AND p.status = 1",
                     emitent));
   }
+  // Queues a package of the test issuer, and leaves `admin`'s unit of work open after showing the
+  // issuer's points of sale: it holds the issuer's row that the import dates last. The import's
+  // statements then wait for a lock at most `lockWaitMs`. The package.
+  fs::path HoldTheIssuersRow(db::Session& admin, int lockWaitMs) {
+    const int webId = RegisterEmitent(kEmitent, false);
+    fs::path file = MakePackage({});
+    EXPECT_TRUE(webin::TdmMainDataModule::AddFileToOrderList(connection, file));
+    admin.Connect();
+    admin.StartTransaction();
+    admin.Execute("SELECT jvr_utils__set_pos_visible(:e, 1)", db::Params{{"e", webId}});
+    connection.Disconnect();
+    connection.lockTimeoutMs = lockWaitMs;
+    connection.Connect();
+    return file;
+  }
 };
 
 TEST_F(PackageManagerTest, PlainPackageIsImportedAndFiledUnderBack) {
@@ -204,26 +219,17 @@ TEST_F(PackageManagerTest, TransientFailureKeepsThePackageQueuedUntilRetriesRunO
 // a line that names the row and the administrator's session, imports nothing and keeps the package
 // queued; once the administrator's work ended, the next attempt imports the package once.
 TEST_F(PackageManagerTest, AnAdministratorsOpenUnitOfWorkHoldsUpTheImportOnlyWithinTheLockBound) {
-  const int webId = RegisterEmitent(kEmitent, false);
-  const fs::path file = MakePackage({});
-  ASSERT_TRUE(webin::TdmMainDataModule::AddFileToOrderList(connection, file));
   db::Session admin(jvr::test::TestConnectParams(jvr::test::WebLogin::Admin));
-  admin.Connect();
-  admin.StartTransaction();
-  admin.Execute("SELECT jvr_utils__set_pos_visible(:e, 1)", db::Params{{"e", webId}});
+  const fs::path file = HoldTheIssuersRow(admin, 2000);
   const std::int64_t adminPid = admin.Query("SELECT pg_backend_pid() AS pid").First("PID").AsInt();
-
-  connection.Disconnect();
-  connection.lockTimeoutMs = 300;
-  connection.Connect();
   TPackageManager manager(importFolder, {}, Log());
   manager.SetSettleTime(std::chrono::milliseconds(0));
   EXPECT_TRUE(manager.ProcessNext(connection));
-  EXPECT_TRUE(
-      JournalHas("ORA-00054: canceling statement due to lock timeout (waiting for a row of jvr_emitent in "
-                 "jvr_exp_utils__set_last_update; held by " +
-                 db::FindServerSession(connection.session(), adminPid).value_or(db::ServerSession{}).Describe() + ")"))
-      << JournalText();
+  const std::string line =
+      "ORA-00054: canceling statement due to lock timeout (waiting for a row of jvr_emitent in "
+      "jvr_exp_utils__set_last_update; held by " +
+      db::FindServerSession(connection.session(), adminPid).value_or(db::ServerSession{}).Describe() + ")";
+  EXPECT_TRUE(JournalHas(line)) << JournalText();
   EXPECT_EQ(ServicesOf(kEmitent), 0);
   EXPECT_TRUE(fs::exists(file));
   EXPECT_NE(OrderListStatus(file).find("QUEUED: "), std::string::npos) << OrderListStatus(file);
@@ -234,6 +240,40 @@ TEST_F(PackageManagerTest, AnAdministratorsOpenUnitOfWorkHoldsUpTheImportOnlyWit
   EXPECT_TRUE(manager.ProcessNext(connection));
   EXPECT_EQ(ServicesOf(kEmitent), 3);
   EXPECT_EQ(FilesIn(importFolder / "Back"), std::vector<std::string>{file.filename().string()});
+}
+
+// A manager's unit of work left open after showing the issuer's points of sale, held past every
+// attempt the package has: each import gives up within the lock bound, but another session's lock is
+// no fault of the package's. It uses up no attempt and the pause does not grow (the package is due
+// again at once), nothing is filed under "Error", and once the hold ends the package is imported.
+TEST_F(PackageManagerTest, AnotherSessionsLockHeldPastEveryAttemptFilesNothingUnderError) {
+  db::Session admin(jvr::test::TestConnectParams(jvr::test::WebLogin::Admin));
+  const fs::path file = HoldTheIssuersRow(admin, 100);
+  TPackageManager manager(importFolder, {}, Log());
+  manager.SetSettleTime(std::chrono::milliseconds(0));
+  const std::string order = fmt::format(
+      "SELECT attempts * 100 + waits c FROM jvr_import_order_list WHERE full_file_name = '{}'", file.string());
+  const std::string due = fmt::format(
+      "SELECT count(*) c FROM jvr_import_order_list WHERE full_file_name = '{}' AND next_attempt <= localtimestamp",
+      file.string());
+  for (int attempt = 1; attempt <= TPackageManager::kRetryLimit + 2; ++attempt) {
+    EXPECT_TRUE(manager.ProcessNext(connection)) << "attempt " << attempt << "\n" << JournalText();
+    EXPECT_EQ(Count(order), 0) << "attempt " << attempt;
+    EXPECT_EQ(Count(due), 1) << "attempt " << attempt << ": the pause grew";
+  }
+  EXPECT_TRUE(fs::exists(file)) << JournalText();
+  EXPECT_FALSE(fs::exists(importFolder / "Error"));
+  EXPECT_NE(OrderListStatus(file).find("QUEUED: "), std::string::npos) << OrderListStatus(file);
+  EXPECT_TRUE(JournalHas("lock timeout")) << JournalText();
+  EXPECT_TRUE(JournalHas("; package " + file.filename().string() + " is tried again later")) << JournalText();
+  EXPECT_FALSE(JournalHas("attempt ")) << JournalText();
+  EXPECT_FALSE(JournalHas("retries exhausted")) << JournalText();
+  EXPECT_EQ(ServicesOf(kEmitent), 0);
+
+  admin.Rollback();
+  EXPECT_TRUE(manager.ProcessNext(connection));
+  EXPECT_EQ(ServicesOf(kEmitent), 3);
+  EXPECT_EQ(FilesIn(importFolder / "Back"), std::vector<std::string>{file.filename().string()}) << JournalText();
 }
 
 // An import folder that cannot be written is the machine's fault, not the package's: even past the

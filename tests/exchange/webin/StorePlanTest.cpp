@@ -97,7 +97,7 @@ const std::set<std::string> kOncePerPackage = {
     "jvr_exp_utils__ins_emitent_owner_data(integer,integer)",
     "jvr_exp_utils__open_stage(regtype)",
     "jvr_exp_utils__is_package_imported(character varying)",
-    "jvr_exp_utils__postpone_file_in_order_list(character varying,character varying)",
+    "jvr_exp_utils__postpone_file_in_order_list(character varying,character varying,integer,integer)",
     "jvr_exp_utils__set_ad_params(integer,integer,integer)",
     "jvr_exp_utils__set_file_error_in_order_list(character varying,character varying)",
     "jvr_exp_utils__set_last_update(integer)",

@@ -178,6 +178,40 @@ TEST_F(YDInPackageManager, TransientFailureKeepsThePackageAndTheLaterOnesWait) {
   EXPECT_FALSE(fs::exists(import / "Error"));
 }
 
+// Another session holds the table the import writes to past every attempt the package has, longer
+// than the services' lock bound each time: no fault of the package's. It uses up no attempt, the
+// queue's pause does not grow (the package is due again at the next pass), nothing is filed under
+// "Error"; once the hold ends, the next pass imports the package.
+TEST_F(YDInPackageManager, AnotherSessionsLockHeldPastEveryAttemptFilesNothingUnderError) {
+  connection.Disconnect();
+  connection.lockTimeoutMs = 100;
+  connection.Connect();
+  settings::TdmConnection holder;
+  (void)ConnectYdTestDatabase(holder);
+  holder.session().StartTransaction();
+  holder.session().Execute("LOCK TABLE jvr_yd_payment_request IN SHARE MODE");
+
+  const fs::path file = Package(Name(), Name() + ".xml", Xml(12));
+  auto manager = Manager();
+  for (int pass = 0; pass < importer::kRetryLimit + 2; ++pass) {
+    EXPECT_TRUE(PassAfter(manager, std::chrono::seconds(0))) << "pass " << pass << ": the pause grew\n" << journal;
+    EXPECT_EQ(Where(file), "import") << journal;
+  }
+  EXPECT_NE(journal.find("lock timeout"), std::string::npos) << journal;
+  EXPECT_EQ(Count(journal, "; package " + file.filename().string() + " is tried again later\n"),
+            static_cast<std::size_t>(importer::kRetryLimit + 2))
+      << journal;
+  EXPECT_EQ(journal.find("attempt "), std::string::npos) << journal;
+  EXPECT_EQ(journal.find("retries exhausted"), std::string::npos) << journal;
+  EXPECT_EQ(Stored(), "0");
+
+  holder.session().Rollback();
+  EXPECT_TRUE(PassAfter(manager, std::chrono::seconds(0)));
+  EXPECT_EQ(Where(file), "Back") << journal;
+  EXPECT_FALSE(fs::exists(import / "Error"));
+  EXPECT_EQ(Stored(), "1");
+}
+
 // The database goes away in the middle of the work: the package stays queued through the back-off
 // and is imported once the database is back and the pause is over.
 TEST_F(YDInPackageManager, PackageFailingWhileTheDatabaseIsDownIsImportedAfterTheBackOff) {

@@ -48,8 +48,10 @@ class ExportFixture : public ::testing::Test {
     unsetenv("JVR_SETTINGS");
   }
 
-  ExportContext Context() {
-    return ExportContext{TdmYDOutDataModule(*session_),
+  ExportContext Context() { return Context(*session_); }
+  // The same on a session of the test's own (another login, bound or schema).
+  ExportContext Context(db::Session& session) {
+    return ExportContext{TdmYDOutDataModule(session),
                          shell::test::UncheckedPass(),
                          settings_,
                          nullptr,

@@ -19,7 +19,6 @@
 #include "platform/crypto/KeyStore.h"
 #include "platform/db/ServerSession.h"
 #include "platform/db/Session.h"
-#include "tests/exchange/common/shell/UncheckedPass.h"
 #include "tests/exchange/ydout/ExportFixture.h"
 #include "tests/exchange/ydout/YdTestDatabase.h"
 #include "tests/testutils/TempDir.h"
@@ -84,26 +83,20 @@ TEST_F(PackageExportTest, AnAdministratorsOpenUnitOfWorkHoldsUpTheExportOnlyWith
   const std::int64_t adminPid = admin.Query("select pg_backend_pid() as pid").First("PID").AsInt();
 
   db::ConnectParams bounded = jvr::test::TestConnectParams(jvr::test::YdLogin::Exchange);
-  bounded.lockTimeoutMs = 300;
+  bounded.lockTimeoutMs = 2000;
   db::Session service(bounded);
   service.Connect();
-  const ExportContext context{TdmYDOutDataModule(service),
-                              shell::test::UncheckedPass(),
-                              settings_,
-                              nullptr,
-                              {},
-                              [this](std::string_view m, log::LogLevel) { journal_.emplace_back(m); }};
+  const ExportContext context = Context(service);
   std::string stopped;
   {
     TEmitentPackageExport exportJob(context);
     stopped = exportJob.PackageId();
     EXPECT_THROW(exportJob.Export(), db::DbError);
   }
-  EXPECT_TRUE(
-      Journalled("Error: ORA-00054: canceling statement due to lock timeout (waiting for "
-                 "pg_advisory_xact_lock(yd_change_lock_key()) in jvr_export_out_pack__add_entries_to_package; "
-                 "held by " +
-                 db::FindServerSession(service, adminPid).value_or(db::ServerSession{}).Describe() + ")"))
+  EXPECT_TRUE(Journalled("Error: ORA-00054: canceling statement due to lock timeout (waiting for advisory lock " +
+                         session_->Query("select yd_change_lock_key() as k").First("K").AsString() +
+                         " in jvr_export_out_pack__add_entries_to_package; held by " +
+                         db::FindServerSession(service, adminPid).value_or(db::ServerSession{}).Describe() + ")"))
       << ::testing::PrintToString(journal_);
   EXPECT_NE(db::FindServerSession(service, adminPid)
                 .value_or(db::ServerSession{})
@@ -173,8 +166,7 @@ TEST_F(PackageExportTest, AWaitingRegistrationHoldsUpNoWriterBeyondItsShortWait)
   services.lockTimeoutMs = 30'000;
   db::Session service(services);
   service.Connect();
-  const ExportContext context{
-      service, settings_, nullptr, {}, [this](std::string_view m, log::LogLevel) { journal_.emplace_back(m); }};
+  const ExportContext context = Context(service);
   const auto start = std::chrono::steady_clock::now();
   bool held = true;
   int refused = 0;
@@ -357,12 +349,7 @@ TEST_F(PackageExportTest, UnreadableRepeatListIsLoggedAndGivesNoPackage) {
   params.schema = "pg_catalog";  // the view is not on this search path
   db::Session elsewhere(params);
   elsewhere.Connect();
-  const ExportContext context{TdmYDOutDataModule(elsewhere),
-                              shell::test::UncheckedPass(),
-                              settings_,
-                              nullptr,
-                              {},
-                              [this](std::string_view m, log::LogLevel) { journal_.emplace_back(m); }};
+  const ExportContext context = Context(elsewhere);
   EXPECT_TRUE(GetRepeatedPackages(context).empty());
   ASSERT_EQ(journal_.size(), 1U);
   EXPECT_EQ(journal_[0].rfind("Error: Repeated packages: ", 0), 0U) << journal_[0];

@@ -158,6 +158,41 @@ TEST_F(YDOutServiceTest, TheStartAfterAKillClearsWhatTheKilledRunLeftInItsExport
                          " removed: JVRYDExport_1234501_20261214120000124.zip.part"));
 }
 
+// An administrator's unit of work left open after changing a client holds the key the package's
+// registration waits for: the pass gives up within the lock bound, and journals the line that says
+// so once, after the package it was registering.
+TEST_F(YDOutServiceTest, AGivenUpLockWaitIsJournalledOnce) {
+  jvr::test::WriteFile(home_ / "site.ini",
+                       "[SECRETS]\nArchivePasswordYD=" + std::string(kPassword) + "\n[LIMITS]\nLockWaitSeconds=1\n");
+  db::Session admin(jvr::test::TestConnectParams(jvr::test::YdLogin::Admin));
+  admin.Connect();
+  admin.StartTransaction();
+  admin.Execute("select jvr_export_out_pack__set_export_to_web(1001, 1, 0, 1)");
+  const auto gaveUp = [this] {
+    std::size_t n = 0;
+    for (const std::string& line : Journal()) n += line.find("lock timeout") != std::string::npos ? 1 : 0;
+    return n;
+  };
+  const auto journal = [this] {
+    std::string text;
+    for (const std::string& line : Journal()) text += line + "\n";
+    return text;
+  };
+  auto service = Start();
+  ASSERT_TRUE(WaitUntil([&] { return gaveUp() >= 1; })) << ReadFile(home_ / "output.txt") << journal();
+  service->Signal(SIGTERM);
+  EXPECT_EQ(service->Wait(), service::kExitOk);  // the journal is whole once the service ended
+  admin.Rollback();
+
+  EXPECT_EQ(gaveUp(), 1u) << journal();
+  const std::vector<std::string> lines = Journal();
+  const auto at =
+      std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("lock timeout") != l.npos; });
+  ASSERT_NE(at, lines.end());
+  ASSERT_NE(at, lines.begin());
+  EXPECT_EQ((at - 1)->rfind("Error: Packageid = ", 0), 0u) << journal();
+}
+
 // A second service of the same database (another home folder with a copy of Connection.ini) refuses
 // to start while the first one runs, naming the first one's lock session, and leaves the first one's
 // files in the export folder and its outbox alone. The server frees the lock when the first one's

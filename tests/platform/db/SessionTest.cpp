@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <optional>
+#include <thread>
+
+#include <fmt/format.h>
+
 #include "platform/db/ServerSession.h"
 #include "platform/db/Session.h"
 #include "platform/db/UnitOfWork.h"
@@ -177,28 +184,43 @@ TEST_F(SessionTest, StreamingStopsWhenTheSinkFails) {
 
 struct LockWaitCase {
   const char* name;
-  const char* held;    // what the other session holds in its open unit of work
-  const char* waiter;  // what the session with the lock bound runs
+  const char* held;     // what the other session holds in its open unit of work
+  const char* routine;  // what the session with the lock bound calls
+  Params params;
   const char* waitedFor;
 };
 
+// Waits until server process `pid` waits for a lock.
+void AwaitLockWait(Session& observer, std::int64_t pid) {
+  for (int i = 0; i < 3000; ++i) {
+    if (observer.Query("SELECT count(*) AS n FROM pg_locks WHERE pid = :p AND NOT granted", Params{{"p", pid}})
+            .First("N")
+            .AsInt() > 0) {
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ADD_FAILURE() << "server process " << pid << " never waited";
+}
+
 // A statement that waits longer than the session's lock bound for a lock another session holds
-// gives up (55P03, a failure a retry may cure) and names what it waited for and, as far as the
-// login sees, who holds it; the waiting session carries on, and once the holder ended the same
-// statement goes through.
+// gives up (55P03, a failure a retry may cure) and names what it waited for, in which routine, and
+// the session that held it while it waited; not a session that queued for the same lock behind it
+// (which holds the lock, or waits for it, once the statement gave up). The waiting session carries
+// on, and once the holder ended the same call goes through.
 TEST_F(SessionTest, AStatementThatGivesUpWaitingForALockNamesWhatItWaitedForAndItsHolder) {
   session->Execute("INSERT INTO parent VALUES (1, 'one')");
-  const LockWaitCase cases[] = {
-      {"row", "UPDATE parent SET name = 'held' WHERE id = 1", "SELECT test_pack__rename_parent(1, 'waited')",
-       "a row of parent in test_pack__rename_parent"},
-      {"advisory", "SELECT pg_advisory_xact_lock(4711)", "SELECT test_pack__advisory(4711)",
-       "pg_advisory_xact_lock(p_key) in test_pack__advisory"},
-  };
   session->ExecuteScript(R"(
 CREATE OR REPLACE FUNCTION test_pack__rename_parent(p_id integer, p_name varchar) RETURNS void
   LANGUAGE plpgsql AS $$ BEGIN UPDATE parent SET name = p_name WHERE id = p_id; END $$;
 CREATE OR REPLACE FUNCTION test_pack__advisory(p_key bigint) RETURNS void
   LANGUAGE plpgsql AS $$ BEGIN PERFORM pg_advisory_xact_lock(p_key); END $$;)");
+  const LockWaitCase cases[] = {
+      {"row", "UPDATE parent SET name = 'held' WHERE id = 1", "TEST_PACK.RENAME_PARENT",
+       Params{{"P_ID", 1}, {"P_NAME", "waited"}}, "a row of parent in test_pack__rename_parent"},
+      {"advisory", "SELECT pg_advisory_xact_lock(4711)", "TEST_PACK.ADVISORY", Params{{"P_KEY", 4711}},
+       "advisory lock 4711 in test_pack__advisory"},
+  };
   for (const LockWaitCase& c : cases) {
     auto holder = test::Connect();
     holder->StartTransaction();
@@ -206,24 +228,41 @@ CREATE OR REPLACE FUNCTION test_pack__advisory(p_key bigint) RETURNS void
     const std::int64_t holderPid = holder->Query("SELECT pg_backend_pid() AS pid").First("PID").AsInt();
 
     ConnectParams bounded = test::TestParams();
-    bounded.lockTimeoutMs = 200;
+    bounded.lockTimeoutMs = 2000;
     Session waiter(bounded);
     waiter.Connect();
-    try {
-      InUnitOfWork(waiter, [&] { waiter.Execute(c.waiter); });
-      ADD_FAILURE() << c.name << ": no wait";
-    } catch (const DbError& e) {
-      EXPECT_EQ(e.sqlState(), "55P03") << c.name;
-      EXPECT_TRUE(e.transient()) << c.name;
-      EXPECT_EQ(std::string(e.what()),
-                std::string("ORA-00054: canceling statement due to lock timeout (waiting for ") + c.waitedFor +
-                    "; held by " + db::FindServerSession(waiter, holderPid).value_or(db::ServerSession{}).Describe() +
-                    ")")
-          << c.name;
-    }
+    const std::int64_t waiterPid = waiter.Query("SELECT pg_backend_pid() AS pid").First("PID").AsInt();
+    auto gaveUp = std::async(std::launch::async, [&]() -> std::optional<DbError> {
+      try {
+        InUnitOfWork(waiter, [&] { (void)waiter.Call(c.routine, c.params); });
+        return std::nullopt;
+      } catch (const DbError& e) {
+        return e;
+      }
+    });
+    // A session of no lock bound queues for the same lock behind the waiting one.
+    AwaitLockWait(*session, waiterPid);
+    auto queued = test::Connect();
+    const std::int64_t queuedPid = queued->Query("SELECT pg_backend_pid() AS pid").First("PID").AsInt();
+    queued->StartTransaction();
+    queued->SendScript(c.held);
+    AwaitLockWait(*session, queuedPid);
+
+    const std::optional<DbError> e = gaveUp.get();
+    ASSERT_TRUE(e) << c.name << ": no wait";
+    EXPECT_EQ(e->sqlState(), "55P03") << c.name;
+    EXPECT_TRUE(e->transient()) << c.name;
+    EXPECT_EQ(std::string(e->what()),
+              std::string("ORA-00054: canceling statement due to lock timeout (waiting for ") + c.waitedFor +
+                  "; held by " + db::FindServerSession(waiter, holderPid).value_or(db::ServerSession{}).Describe() +
+                  ")")
+        << c.name;
+    EXPECT_EQ(std::string(e->what()).find(fmt::format("server process {}", queuedPid)), std::string::npos) << c.name;
     EXPECT_EQ(waiter.Query("SELECT 1 AS one").First("ONE").AsInt(), 1) << c.name;
     holder->Rollback();
-    EXPECT_NO_THROW(InUnitOfWork(waiter, [&] { waiter.Execute(c.waiter); })) << c.name;
+    queued->AwaitScript();
+    queued->Rollback();
+    EXPECT_NO_THROW(InUnitOfWork(waiter, [&] { (void)waiter.Call(c.routine, c.params); })) << c.name;
   }
   EXPECT_EQ(session->Query("SELECT name FROM parent WHERE id = 1").First("NAME").AsString(), "waited");
 }

@@ -21,6 +21,7 @@
 #include "admin/web/config/ConfigWindows.h"
 #include "admin/web/config/TfmConfig.h"
 #include "admin/web/config/TfrmCryptDataSettings.h"
+#include "exchange/common/crypto/XorScramble.h"
 #include "platform/svcctl/ProcessBackend.h"
 #include "tests/admin/common/ChosenLanguage.h"
 #include "tests/admin/common/ConfigDialogCases.h"
@@ -67,6 +68,15 @@ class WebConfigDialog : public ::testing::Test {
     form.reset();
     comunits::SetSvcBackendFactory({});
     comunits::SetFileAnswerer({});
+  }
+
+  // The dialog through its door, over a data module connected as the administration login (it
+  // shows its schema and its [CONNECTION] home); true when saved.
+  bool ShowThroughTheDoor() {
+    TdmMain dm(dir / "JVRAdmin.ini");
+    dm.ActiveScheme = TestSchema();
+    dm.Connect(LoginParams(WebLogin::Admin));
+    return ShowExchangeSettings(nullptr, dm, 3, true);
   }
 
   template <class W>
@@ -312,18 +322,46 @@ TEST_F(WebConfigDialog, TheEntryWarnsOfBadStoredValuesAndSaveStoresWhatTheDialog
     d.accept();
     return d.result();
   });
-  // The door over a data module connected as the administration login: the dialog shows its
-  // schema and its [CONNECTION] home.
-  TdmMain dm(dir / "JVRAdmin.ini");
-  dm.ActiveScheme = TestSchema();
-  dm.Connect(LoginParams(WebLogin::Admin));
-  EXPECT_TRUE(ShowExchangeSettings(nullptr, dm, 3, true));
+  EXPECT_TRUE(ShowThroughTheDoor());
   EXPECT_EQ(script.Read(),
             (std::vector<std::string>{"Parameter IntervalWeb holds \"5 min\", which is not a whole number: 5 is used",
                                       "fmConfig"}));
   EXPECT_EQ(ConfigParams(session).get("IntervalWeb"), "15");
   EXPECT_EQ(ConfigParams(session).get("ShemaWeb"), TestSchema());
   EXPECT_EQ(ConfigParams(session).get("OraHomeWeb"), "1");
+}
+
+// The mail passwords are never read: their fields open empty and say whether one is stored, and
+// that a new server or port forgets it; a password entered is written, an empty field keeps the
+// stored one.
+TEST_F(WebConfigDialog, ThePasswordFieldsSayWhetherAPasswordIsStoredAndOnlyANewOneIsWritten) {
+  form.reset();
+  OwnerExecute("delete from jvr_exchange_params");
+  const std::string old = crypto::ScrambleToHex("старый");
+  ConfigParams(session).set("SMTPServer", "smtp.example.ru");
+  ConfigParams(session).set("SMTPPort", "25");
+  ConfigParams(session).set("SMTPPass", old);
+  ModalScript script;
+  script.steps.push_back([](QDialog& d) {
+    auto* smtp = d.findChild<QLineEdit*>("edSMTPPass");
+    auto* pop3 = d.findChild<QLineEdit*>("edPOP3Pass");
+    auto* server = d.findChild<QLineEdit*>("edSMTPServer");
+    EXPECT_EQ(smtp->text(), "");
+    EXPECT_EQ(smtp->placeholderText(), Q(vrstrSecretSet));
+    EXPECT_EQ(pop3->text(), "");
+    EXPECT_EQ(pop3->placeholderText(), Q(vrstrSecretNotSet));
+    server->setText("smtp.elsewhere.ru");
+    EXPECT_EQ(smtp->placeholderText(), Q(vrstrSecretMoved));
+    server->setText(" smtp.example.ru ");
+    EXPECT_EQ(smtp->placeholderText(), Q(vrstrSecretSet));
+    pop3->setText("новый");
+    d.accept();
+    return d.result();
+  });
+  EXPECT_TRUE(ShowThroughTheDoor());
+  EXPECT_EQ(OwnerValue("select param_val from jvr_exchange_params where param_name = 'SMTPPass'"), old);
+  EXPECT_EQ(OwnerValue("select param_val from jvr_exchange_params where param_name = 'POP3Pass'"),
+            crypto::ScrambleToHex("новый"));
 }
 
 TEST_F(WebConfigDialog, AConnectionFileNeedsASchemaAndStoresNothingWithoutOne) {

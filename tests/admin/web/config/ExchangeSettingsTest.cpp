@@ -45,7 +45,8 @@ class WebExchangeSettings : public ::testing::Test {
   std::unique_ptr<db::Session> session_;
 };
 
-TEST_F(WebExchangeSettings, AnEmptyDatabaseGivesEveryDefaultMakesNoFolderAndASaveStoresThe38Parameters) {
+TEST_F(WebExchangeSettings,
+       AnEmptyDatabaseGivesEveryDefaultMakesNoFolderAndASaveStoresEveryParameterButTheUnenteredPasswords) {
   jvr::test::TempDir cwd{"jvr-webconfig-cwd"};
   const fs::path before = fs::current_path();
   fs::current_path(cwd.path());
@@ -61,7 +62,8 @@ TEST_F(WebExchangeSettings, AnEmptyDatabaseGivesEveryDefaultMakesNoFolderAndASav
   EXPECT_TRUE(params.CheckEmailThreadSeparate);
 
   SaveExchangeSettings(*session_, Params(), params);
-  // The defaults as stored text, the names on their first 20 characters; SMTPGet is never stored.
+  // The defaults as stored text, the names on their first 20 characters; SMTPGet is never stored,
+  // nor a mail password while none is entered.
   const std::map<std::string, std::string> expected = {
       {"ServerNameWeb", "127.0.0.1:5432/jvr_web"},
       {"ShemaWeb", "JVR"},
@@ -88,12 +90,10 @@ TEST_F(WebExchangeSettings, AnEmptyDatabaseGivesEveryDefaultMakesNoFolderAndASav
       {"SMTPPort", "25"},
       {"SMTPServer", ""},
       {"SMTPLogin", ""},
-      {"SMTPPass", ""},
       {"SMTPSender", ""},
       {"POP3Port", "110"},
       {"POP3Server", ""},
       {"POP3Login", ""},
-      {"POP3Pass", ""},
       {"POP3Get", ""},
       {"CheckEmailThreadSepa", "1"},
       {"UrgentRepeatTime", "60"},
@@ -132,8 +132,9 @@ TEST_F(WebExchangeSettings, StoredTextsReadAndWriteBackByTheirKind) {
       {"SMTPPort", " 25", "25", true},
       {"UrgentRepeatTimeHMS", "300", "0", true},
       {"UrgentRepeatTimeHMS", "2", "2", false},
-      {"SMTPPass", password, password, false},
-      {"POP3Pass", "not hex", "", true},
+      // The mail passwords are never read by the dialog, so neither shown nor warned of.
+      {"SMTPPass", password, "", false},
+      {"POP3Pass", "not hex", "", false},
       {"FolderWebImport", "", "Import", false},
       {"FolderSharing", "/srv/jvr/Обмен", "/srv/jvr/Обмен", false},
       {"ServerNameWeb", "elsewhere", "127.0.0.1:5432/jvr_web", false},
@@ -149,6 +150,8 @@ TEST_F(WebExchangeSettings, StoredTextsReadAndWriteBackByTheirKind) {
   }
 }
 
+// The passwords are stored scrambled too, for the services, who alone read them back; the dialog
+// reads them as empty, and saving them empty keeps them.
 TEST_F(WebExchangeSettings, TheMailCredentialsAreStoredScrambledAsHexAndReadBackPlain) {
   TExchConfigParams params = LoadExchangeSettings(Params(), kConnection);
   params.SMTPLogin = "отправитель@example.org";
@@ -166,11 +169,18 @@ TEST_F(WebExchangeSettings, TheMailCredentialsAreStoredScrambledAsHexAndReadBack
     EXPECT_EQ(stored.at(key).size() % 2, 0u) << key;
   }
   EXPECT_EQ(stored.count("SMTPGet"), 0u);
+  EXPECT_EQ(crypto::UnscrambleHex(stored.at("SMTPPass")), params.SMTPPass);
+  EXPECT_EQ(crypto::UnscrambleHex(stored.at("POP3Pass")), params.POP3Pass);
   const TExchConfigParams loaded = LoadExchangeSettings(Params(), kConnection);
   EXPECT_EQ(loaded.SMTPLogin, params.SMTPLogin);
-  EXPECT_EQ(loaded.SMTPPass, params.SMTPPass);
+  EXPECT_EQ(loaded.SMTPPass, "");
   EXPECT_EQ(loaded.POP3Login, params.POP3Login);
-  EXPECT_EQ(loaded.POP3Pass, params.POP3Pass);
+  EXPECT_EQ(loaded.POP3Pass, "");
+  EXPECT_TRUE(Params().isSet("SMTPPass"));
+  EXPECT_TRUE(Params().isSet("POP3Pass"));
+  SaveExchangeSettings(*session_, Params(), loaded);
+  EXPECT_EQ(Stored().at("SMTPPass"), stored.at("SMTPPass"));
+  EXPECT_EQ(Stored().at("POP3Pass"), stored.at("POP3Pass"));
   EXPECT_EQ(loaded.SMTPGet, "");
   EXPECT_EQ(loaded.UrgentRepeatTime, 15);
   EXPECT_EQ(loaded.TypeChange, 1);
@@ -211,7 +221,7 @@ TEST_F(WebExchangeSettings, TheOperatorAndTheRegionalLoginsSaveTheSettingsToo) {
     record.IntervalWeb = login == WebLogin::Operator ? 11 : 12;
     SaveExchangeSettings(session, params, record);
     EXPECT_EQ(Stored().at("IntervalWeb"), login == WebLogin::Operator ? "11" : "12");
-    EXPECT_EQ(Stored().size(), 38u);
+    EXPECT_EQ(Stored().size(), 36u) << "every parameter but the two passwords none has entered";
   }
 }
 

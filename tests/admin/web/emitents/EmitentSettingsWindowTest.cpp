@@ -122,8 +122,8 @@ TEST_F(EmitentSettingsWindow, EveryRefusedChangeIsShownAndTheListReadAgain) {
   }
 }
 
-// A regional administrator reads the proxy password as NULL and sends it back so: the stored one
-// stays. The administrator reads it and sends it back as it is.
+// The regional administrator and the administrator read the proxy password as NULL (it is the
+// portal's) and send it back so: the stored one stays.
 TEST_F(EmitentSettingsWindow, TheProxyPasswordSurvivesADialogOfALoginThatCannotReadIt) {
   // A folder holding "\u" is stored escaped; it goes back as it came.
   OwnerExecute(
@@ -133,9 +133,8 @@ TEST_F(EmitentSettingsWindow, TheProxyPasswordSurvivesADialogOfALoginThatCannotR
     dm_->DisconnectSession();
     ConnectAs(login);
     EXPECT_EQ(dm_->oqEmitentSelect->FieldByName("HTTP_PROXY_PSWD").kind, data::FieldKind::Data);
-    EXPECT_EQ(dm_->oqEmitentSelect->IsNull(dm_->oqEmitentSelect->CurrentRow(),
-                                           dm_->oqEmitentSelect->FieldIndex("HTTP_PROXY_PSWD")),
-              login == WebLogin::Manager);
+    EXPECT_TRUE(dm_->oqEmitentSelect->IsNull(dm_->oqEmitentSelect->CurrentRow(),
+                                             dm_->oqEmitentSelect->FieldIndex("HTTP_PROXY_PSWD")));
     auto window = Window();
     const std::string address = login == WebLogin::Manager ? "manager@test.invalid" : "admin@test.invalid";
     modals_.steps.push_back(MailTo(address.c_str()));

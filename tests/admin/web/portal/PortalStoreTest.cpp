@@ -110,26 +110,25 @@ TEST_F(PortalStore, TheLongestTextIsStoredInItsEscapedForm) {
   EXPECT_EQ(values.at("PR_ORG_SENDER"), euros);
 }
 
-// A login that reads the portal's secrets as NULL saw them empty: an empty secret is then not
-// written, so the stored one stays; a typed one is written.
+// The administrator writes the portal's secrets but reads them as NULL and learns only whether one
+// is stored: an empty secret is then not written, so the stored one stays; a typed one is written.
 TEST_F(PortalStore, AnEmptySecretNotReadByTheLoginKeepsTheStoredOne) {
   OwnerExecute(
       "INSERT INTO jvr_exchange_params (param_name, param_val) VALUES ('FB_SMTP_PASSWORD', 'fb-secret'), "
-      "('PR_SMTP_PASSWORD', 'pr-secret') ON CONFLICT (param_name) DO UPDATE SET param_val = EXCLUDED.param_val");
-  EXPECT_TRUE(ReadsSecrets(dm_->Session()));
+      "('PR_SMTP_PASSWORD', '') ON CONFLICT (param_name) DO UPDATE SET param_val = EXCLUDED.param_val");
+  EXPECT_FALSE(ReadsSecrets(dm_->Session()));
   Reconnect();
   PortalSettingsSave save = LoadedSave();
-  EXPECT_EQ(save.values.at("FB_SMTP_PASSWORD"), "fb-secret");
+  EXPECT_EQ(save.values.at("FB_SMTP_PASSWORD"), "");
+  EXPECT_TRUE(dm_->ConfigIsSet("FB_SMTP_PASSWORD"));
+  EXPECT_FALSE(dm_->ConfigIsSet("PR_SMTP_PASSWORD"));
   save.secretsReadable = false;
   save.values["FB_SMTP_PASSWORD"] = "";
   save.values["PR_SMTP_PASSWORD"] = "new-pr";
   SavePortalSettings(dm_->Session(), dm_->Params(), save);
   EXPECT_EQ(Stored("FB_SMTP_PASSWORD"), "fb-secret");
   EXPECT_EQ(Stored("PR_SMTP_PASSWORD"), "new-pr");
-  // The administrator who reads them stores what he left, an empty one too.
-  save.secretsReadable = true;
-  SavePortalSettings(dm_->Session(), dm_->Params(), save);
-  EXPECT_EQ(Stored("FB_SMTP_PASSWORD"), "<null>");
+  EXPECT_TRUE(dm_->ConfigIsSet("PR_SMTP_PASSWORD"));
 }
 
 // The operator and the regional administrators may not store the portal settings: the first

@@ -21,13 +21,13 @@ std::size_t IndexOf(const std::vector<comunits::VocabularyWord>& words, std::str
 
 TEST(VocabularyTest, HoldsItsKeysInReadingOrderTwoOfThemForASecondVariable) {
   const auto words = WebAdminVocabulary();
-  ASSERT_EQ(words.size(), 645u);
+  ASSERT_EQ(words.size(), 648u);
   std::set<std::string> keys;
   for (const auto& w : words) {
     EXPECT_FALSE(w.defaultText.empty()) << w.key;
     keys.insert(text::AsciiUpper(w.key));
   }
-  EXPECT_EQ(keys.size(), 643u);
+  EXPECT_EQ(keys.size(), 646u);
   EXPECT_EQ(words.front().key, "rstrAllNo");
   EXPECT_EQ(words.back().key, "vrstrArchiveCouponsCaption");
   EXPECT_LT(IndexOf(words, "vrstrConByScheme"), IndexOf(words, "rstrPrivilage"));

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
@@ -260,6 +261,32 @@ TEST_F(ConfigDialogTest, OkIsRefusedWithoutTimesOrWithoutTheWebKey) {
     EXPECT_EQ(shown, c.message ? c.message : "");
     EXPECT_EQ(form->result(), c.message ? 0 : int(QDialog::Accepted));
   }
+}
+
+// The mail passwords are never read: their fields stay empty and say whether one is stored, as the
+// database answers the administration login.
+TEST_F(ConfigDialogTest, ThePasswordFieldsSayWhetherAPasswordIsStored) {
+  const auto owner = jvr::test::OpenTestSession(jvr::test::Side::YD);
+  const auto value = [&](const char* name) {
+    const db::RowSet rows =
+        owner->Query("select param_value from jvr_exchange_params where param_name = :n", {{"n", std::string(name)}});
+    return rows.RowCount() > 0 ? rows[0][0].AsString() : std::string();
+  };
+  const std::string smtp = value("SMTPPass");
+  const std::string pop3 = value("POP3Pass");
+  (void)owner->Execute("select jvr_export_out_pack__set_jvr_param('SMTPPass', 'A1B2')");
+  (void)owner->Execute("select jvr_export_out_pack__set_jvr_param('POP3Pass', '')");
+  form->SetServiceMode(3);
+  form->SetParams(LoadExchangeSettings(*dm));
+  form->ShowStoredSecrets(dm->Params());
+  const auto* smtpPass = form->findChild<QLineEdit*>("edSMTPPass");
+  const auto* pop3Pass = form->findChild<QLineEdit*>("edPOP3Pass");
+  EXPECT_EQ(smtpPass->text(), "");
+  EXPECT_EQ(smtpPass->placeholderText().toStdString(), rstrSecretSet);
+  EXPECT_EQ(pop3Pass->text(), "");
+  EXPECT_EQ(pop3Pass->placeholderText().toStdString(), rstrSecretNotSet);
+  (void)owner->Execute("select jvr_export_out_pack__set_jvr_param('SMTPPass', :v)", {{"v", smtp}});
+  (void)owner->Execute("select jvr_export_out_pack__set_jvr_param('POP3Pass', :v)", {{"v", pop3}});
 }
 
 TEST_F(ConfigDialogTest, TheWebKeyIsStoredOnlyWhenItIsAPublicKeyBlob) {

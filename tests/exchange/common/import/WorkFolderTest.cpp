@@ -23,9 +23,16 @@ TEST(RetryDelay, DoublesFromHalfAMinuteUpToAnHour) {
     std::chrono::seconds delay;
   } cases[] = {{1, 30s}, {2, 60s}, {3, 120s}, {7, 1920s}, {8, 3600s}, {50, 3600s}};
   for (const auto& c : cases) EXPECT_EQ(RetryDelay(c.attempts), c.delay) << c.attempts;
+  // Another session's lock does not lengthen the pause, however often the package met it.
+  using Kind = PackageFailure::Kind;
+  EXPECT_EQ(PauseAfter(PackageFailure(Kind::Transient, "own"), 3), 120s);
+  EXPECT_EQ(PauseAfter(PackageFailure(Kind::Machine, "machine"), 8), 3600s);
+  EXPECT_EQ(PauseAfter(PackageFailure(Kind::Busy, "lock"), 8), kBusyPause);
+  EXPECT_LT(kBusyPause, 30s);
 }
 
-// Only the package's own failures use up its attempts; the machine's are waited out.
+// Only the package's own failures use up its attempts; the machine's and another session's lock are
+// waited out.
 TEST(JudgeFailure, OnlyThePackagesOwnFailuresUseUpItsAttempts) {
   using Kind = PackageFailure::Kind;
   const auto fsError = [](int error) {
@@ -46,6 +53,13 @@ TEST(JudgeFailure, OnlyThePackagesOwnFailuresUseUpItsAttempts) {
       {"refused row", std::make_exception_ptr(db::DbError(1, "23505", "unique", false, false)), Kind::Permanent},
       {"step after a lost connection", std::make_exception_ptr(package::StepFailed("gone", true, true)), Kind::Machine},
       {"step that timed out", std::make_exception_ptr(package::StepFailed("timeout", true)), Kind::Transient},
+      {"another session's lock", std::make_exception_ptr(db::DbError(54, "55P03", "lock", true, false)), Kind::Busy},
+      {"connection lost at a lock", std::make_exception_ptr(db::DbError(54, "55P03", "lock", true, true)),
+       Kind::Machine},
+      {"step that met another session's lock",
+       std::make_exception_ptr(package::StepFailed("lock", true, false, false, true)), Kind::Busy},
+      {"step that lost its connection at a lock",
+       std::make_exception_ptr(package::StepFailed("lock", true, true, false, true)), Kind::Machine},
   };
   for (const auto& c : sorts) EXPECT_EQ(ClassifyFailure(c.failure).kind(), c.kind) << c.name;
 
@@ -61,6 +75,7 @@ TEST(JudgeFailure, OnlyThePackagesOwnFailuresUseUpItsAttempts) {
       {Kind::Machine, 0, false, "why; package P.zip is tried again later"},
       {Kind::Machine, 20, false, "why; package P.zip is tried again later"},
       {Kind::DiskFull, 20, false, "why; package P.zip is tried again later"},
+      {Kind::Busy, 20, false, "why; package P.zip is tried again later"},
   };
   for (const auto& c : outcomes) {
     const FailureOutcome outcome = JudgeFailure(PackageFailure(c.kind, "why"), "P.zip", c.attempts);

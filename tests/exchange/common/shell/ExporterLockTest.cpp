@@ -77,12 +77,17 @@ settings::TParamsStorage ServiceParams(Side side, const Login& login) {
   return params;
 }
 
-// The export lock as `side`'s services take it, under an application name of the test's own.
-std::unique_ptr<ExporterLock> ServiceLock(Side side, const std::string& applicationName,
-                                          std::vector<std::string>* journal = nullptr) {
+// The program name of the export lock's session of a service named `service`.
+std::string LockProgram(const std::string& service) { return service + std::string(kExportLockProgram); }
+
+// The export lock as `side`'s services take it, for a service of the test's own name, signed in as
+// `login` (the services' login unless given).
+std::unique_ptr<ExporterLock> ServiceLock(Side side, const std::string& service,
+                                          std::vector<std::string>* journal = nullptr, const Login* login = nullptr) {
   log::LogCallback log;
   if (journal) log = [journal](std::string_view line, log::LogLevel) { journal->emplace_back(line); };
-  return std::make_unique<ExporterLock>(ServiceParams(side, ExchangeOf(side)), applicationName, log);
+  return std::make_unique<ExporterLock>(ServiceParams(side, login ? *login : ExchangeOf(side)), LockProgram(service),
+                                        log);
 }
 
 // The lock, in the schema of locks of either database, and the routine that takes it.
@@ -90,14 +95,15 @@ constexpr const char* kLockName = "jvr_locks.jvr_exporter_lock";
 std::string TakeName(Side side) { return jvr::test::TestDatabase(side).schema + ".jvr_exporter_lock_take"; }
 
 // What the refusal says of the session that holds the lock, read as the services' login sees it.
-std::string Holder(Side side, const std::string& applicationName) {
+std::string Holder(Side side, const std::string& service) {
   auto session = OpenAs(side, ExchangeOf(side));
-  return jvr::test::ExportLockHolder(*session, side, applicationName);
+  return jvr::test::ExportLockHolder(*session, side, LockProgram(service));
 }
 
-// Ends the lock's session of `applicationName` as the database's administrator would (no login
+// Ends the lock's session of the service named `service` as the database's administrator would (no login
 // signals another session), and waits until it is gone.
-void EndSession(Side side, const std::string& applicationName) {
+void EndSession(Side side, const std::string& service) {
+  const std::string applicationName = LockProgram(service);
   auto session = jvr::test::OpenSuperuserSession(side);
   const db::RowSet rows = session->Query(
       "SELECT pg_terminate_backend(pid, 10000) AS ended FROM pg_stat_activity WHERE application_name = :app",
@@ -209,7 +215,7 @@ TEST_F(ExporterLockTest, ASecondExporterIsRefusedWhileTheFirstHoldsTheLock) {
     EXPECT_EQ(webdb::test::FirstValue(*services,
                                       "SELECT state || ' ' || (backend_xid IS NULL) || ' ' || (backend_xmin IS NULL) "
                                       "FROM pg_stat_activity WHERE application_name = :app",
-                                      db::Params{{"app", firstName}}),
+                                      db::Params{{"app", LockProgram(firstName)}}),
               "idle in transaction true true");
 
     first->Release();
@@ -217,30 +223,41 @@ TEST_F(ExporterLockTest, ASecondExporterIsRefusedWhileTheFirstHoldsTheLock) {
   }
 }
 
-// A holder that is no exporter (the owner, who may name the lock) is named as another session, as far
-// as the services' login sees it: its program, its login and its server process.
+// A holder that is no exporter's lock session (the owner, who may name the lock) is named as
+// another session by its program, whatever its login, as far as the services' login sees it: its
+// program, its login and its server process. So is an owner's console when the services sign in as
+// the owner too, as a site may set them up.
 TEST_F(ExporterLockTest, AHolderThatIsNoExporterIsNamedByItsProgramLoginAndProcess) {
+  const Login kWebOwner{"jvr_web", "JVR_WEB_USER", "JVR_WEB_PASSWORD"};
+  const Login kYdOwner{"jvr_yd", "JVR_YD_USER", "JVR_YD_PASSWORD"};
   for (const Side side : {Side::Web, Side::YD}) {
-    SCOPED_TRACE(SideName(side));
-    db::ConnectParams params = jvr::test::TestConnectParams(side);
-    params.applicationName = "ExporterLockTest owner";
-    db::Session owner(params);
-    owner.Connect();
-    owner.StartTransaction();
-    owner.Execute(std::string("LOCK TABLE ") + kLockName + " IN ROW SHARE MODE");
-    const std::string pid = webdb::test::FirstValue(owner, "SELECT pg_backend_pid()");
-    const auto t = jvr::test::TestDatabase(side);
-    try {
-      ServiceLock(side, "ExporterLockTest refused")->Take();
-      ADD_FAILURE() << "the lock was taken beside its holder";
-    } catch (const ExporterLockHeld& e) {
-      EXPECT_EQ(std::string(e.what()),
-                fmt::format("Another session of database \"{}\" (schema {}) holds its export lock "
-                            "(ExporterLockTest owner, login {}, server process {})",
-                            t.dbname, t.schema, params.user, pid));
+    for (const Login* services : {&ExchangeOf(side), side == Side::Web ? &kWebOwner : &kYdOwner}) {
+      SCOPED_TRACE(std::string(SideName(side)) + ", services as " + services->name);
+      db::ConnectParams params = jvr::test::TestConnectParams(side);
+      params.applicationName = "psql";
+      db::Session owner(params);
+      owner.Connect();
+      owner.StartTransaction();
+      owner.Execute(std::string("LOCK TABLE ") + kLockName + " IN ROW SHARE MODE");
+      const std::string pid = webdb::test::FirstValue(owner, "SELECT pg_backend_pid()");
+      const auto t = jvr::test::TestDatabase(side);
+      try {
+        ServiceLock(side, "ExporterLockTest refused", nullptr, services)->Take();
+        ADD_FAILURE() << "the lock was taken beside its holder";
+      } catch (const ExporterLockHeld& e) {
+        // The services' own login sees its sessions' address and start too.
+        const std::string refusal = e.what();
+        EXPECT_EQ(refusal.rfind(fmt::format("Another session of database \"{}\" (schema {}) holds its export lock "
+                                            "(psql, login {}, ",
+                                            t.dbname, t.schema, params.user),
+                                0),
+                  0u)
+            << refusal;
+        EXPECT_NE(refusal.find("server process " + pid), std::string::npos) << refusal;
+      }
+      owner.Rollback();
+      EXPECT_NO_THROW(ServiceLock(side, "ExporterLockTest after the owner", nullptr, services)->Take());
     }
-    owner.Rollback();
-    EXPECT_NO_THROW(ServiceLock(side, "ExporterLockTest after the owner")->Take());
   }
 }
 

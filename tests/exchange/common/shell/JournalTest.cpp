@@ -3,9 +3,11 @@
 
 #include <chrono>
 #include <ctime>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "exchange/common/log/Log.h"
 #include "exchange/common/shell/Journal.h"
 #include "tests/testutils/TempDir.h"
 
@@ -105,6 +107,30 @@ TEST_F(JournalFixture, ReportsAFolderThatCannotBeMade) {
     EXPECT_EQ(std::string(e.what()), "Error. Creating journal file. Cannot create folder " +
                                          (dir / "file" / "logs").string() + ": Not a directory");
   }
+}
+
+// A failure journalled where it happened and passed on to the loop that ends the pass is journalled
+// once; another failure, or the same one never journalled on the way, is journalled by the loop.
+TEST(LogErrorOnce, AFailurePassedOnIsJournalledOnce) {
+  std::vector<std::string> lines;
+  const log::LogCallback journal = [&lines](std::string_view line, log::LogLevel) { lines.emplace_back(line); };
+  const auto pass = [&](bool journalledWhereItHappened, const char* what) {
+    try {
+      try {
+        throw std::runtime_error(what);
+      } catch (const std::exception& e) {
+        if (journalledWhereItHappened) log::LogErrorPassedOn(journal, e);
+        throw;
+      }
+    } catch (const std::exception& e) {
+      log::LogErrorOnce(journal, e, "new data  ");
+    }
+  };
+  pass(true, "lock timeout");
+  pass(false, "lock timeout");
+  pass(true, "another");
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{"Error: lock timeout", "Error: new data  lock timeout", "Error: another"}));
 }
 
 }  // namespace
