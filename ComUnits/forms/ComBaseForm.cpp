@@ -7,6 +7,7 @@
 #include "ComUnits/data/DateForms.h"
 #include "ComUnits/texts/ComResources.h"
 #include "ComUnits/widgets/FormAction.h"
+#include "ComUnits/widgets/ScreenFit.h"
 #include "ComUnits/widgets/ToolBarSeparators.h"
 
 namespace jvr::comunits {
@@ -134,6 +135,7 @@ void TComBaseForm::FormCreate() {
 
 void TComBaseForm::showEvent(QShowEvent* event) {
   TVariantForm::showEvent(event);
+  KeepWithinScreen(*this, false);
   KeepToolBarsTidy(*this);
   if (!event->spontaneous()) FormShow();
   if (!closing_) TranslateForm();

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QMenuBar>
-#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -14,6 +13,7 @@
 #include "ComUnits/texts/ComResources.h"
 #include "ComUnits/texts/UILanguage.h"
 #include "ComUnits/widgets/FormAction.h"
+#include "ComUnits/widgets/ScreenFit.h"
 
 namespace jvr::comunits {
 
@@ -74,14 +74,7 @@ void TfmMainJVR::showEvent(QShowEvent* event) {
   // panel (the main windows') or a message.
   sbMain->setVisible(!sbMain->currentMessage().isEmpty() ||
                      !sbMain->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty());
-  if (screen()) {
-    // Within the screen's available area (a window sized for a wide monitor shrinks on a small
-    // one, never below what its controls need), at the desktop's centre.
-    const QRect room = screen()->availableGeometry();
-    if (width() > room.width() || height() > room.height())
-      resize(size().boundedTo(room.size()).expandedTo(minimumSizeHint()));
-    if (!testAttribute(Qt::WA_Moved)) move(room.center() - rect().center());
-  }
+  KeepWithinScreen(*this, true);
   TJvrBaseForm::showEvent(event);
 }
 

@@ -17,6 +17,7 @@
 #include "ComUnits/grid/DBNavigator.h"
 #include "ComUnits/widgets/ButtonRow.h"
 #include "ComUnits/widgets/FormAction.h"
+#include "ComUnits/widgets/MarkingActions.h"
 #include "ComUnits/widgets/WindowMargins.h"
 #include "platform/db/UnitOfWork.h"
 
@@ -122,24 +123,25 @@ TfrmMainJvrBaseSelect::TfrmMainJvrBaseSelect(QWidget* parent) : TfmMainJVR(paren
   dbnavMain->SetVisibleButtons(DBNavigator::kBrowseButtons);
   tlbMain->addWidget(dbnavMain);
   tlbMain->addSeparator();
-  const auto selection = [this](const char* name, const QString& hint, int image,
-                                void (TfrmMainJvrBaseSelect::*run)()) {
-    QAction* action = MakeFormAction(this, name, MainActionImage(image), {}, [this, run] { (this->*run)(); });
+  const auto selection = [this](const char* name, const QString& hint, void (TfrmMainJvrBaseSelect::*run)()) {
+    QAction* action = MakeFormAction(this, name, {}, {}, [this, run] { (this->*run)(); });
     action->setText(hint);
     action->setToolTip(hint);
     action->setProperty("category", "RCHECK");
-    tlbMain->addAction(action);
     return action;
   };
-  actSelectAll = selection("actSelectAll", "Выделить все", 9, &TfrmMainJvrBaseSelect::actSelectAllExecute);
-  actDeselectAll = selection("actDeselectAll", "Снять выделение", 10, &TfrmMainJvrBaseSelect::actDeselectAllExecute);
-  actInvertAll = selection("actInvertAll", "Снять выделение", 11, &TfrmMainJvrBaseSelect::actInvertAllExecute);
+  actSelectAll = selection("actSelectAll", "Выделить все", &TfrmMainJvrBaseSelect::actSelectAllExecute);
+  actDeselectAll = selection("actDeselectAll", "Снять выделение", &TfrmMainJvrBaseSelect::actDeselectAllExecute);
+  actInvertAll = selection("actInvertAll", "Обратить выделение", &TfrmMainJvrBaseSelect::actInvertAllExecute);
+  AddMarkingActions(*tlbMain, actSelectAll, actDeselectAll, actInvertAll);
   main->addWidget(tlbMain);
   client->addWidget(pnlMain, 1);
 
   pnlButtons = new QWidget(pnlClient);
   pnlButtons->setObjectName("pnlButtons");
   auto* buttons = new ButtonRow(ButtonRow::Place::Right, pnlButtons);
+  // The buttons keep the grid's margin from the edges, a control's spacing under the tool bar.
+  buttons->setContentsMargins(margin, ControlSpacing(this), margin, margin);
   btnApply = buttons->AddButton(pnlButtons, "btnApply", "Выполнить", ButtonRow::kApplyGlyph);
   btnApply->setDefault(true);
   btnCancel = buttons->AddButton(pnlButtons, "btnCancel", "Выход", ButtonRow::kCloseGlyph);

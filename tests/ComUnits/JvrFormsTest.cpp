@@ -523,5 +523,21 @@ TEST_F(JvrFormsTest, AListWindowKeepsTheWindowMarginAndItsExitButtonHasTheCloseG
   EXPECT_EQ(window->btnExit->minimumSize(), QSize(100, 30));
 }
 
+// The selection window's grid and its button row stand the one window margin from the edges: the
+// grid's right edge and the last button's line up, and the buttons keep the margin from the bottom.
+TEST_F(SelectTest, TheGridAndTheButtonRowKeepOneWindowMargin) {
+  window->show();
+  QApplication::processEvents();
+  const int margin = comunits::WindowMargin(window.get());
+  const QRect grid(window->dbgMain->mapTo(window.get(), QPoint()), window->dbgMain->size());
+  const QRect exit(window->btnCancel->mapTo(window.get(), QPoint()), window->btnCancel->size());
+  const QRect apply(window->btnApply->mapTo(window.get(), QPoint()), window->btnApply->size());
+  EXPECT_EQ(grid.left(), margin);
+  EXPECT_EQ(window->width() - 1 - grid.right(), margin);
+  EXPECT_EQ(window->width() - 1 - exit.right(), margin) << "the buttons line up with the grid";
+  EXPECT_EQ(window->height() - 1 - exit.bottom(), margin);
+  EXPECT_LT(apply.right(), exit.left());
+}
+
 }  // namespace
 }  // namespace jvr

@@ -12,10 +12,12 @@
 #include <QButtonGroup>
 #include <QDialog>
 #include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTest>
@@ -29,7 +31,9 @@
 #include "ComUnits/widgets/ButtonRow.h"
 #include "ComUnits/widgets/ColourLegend.h"
 #include "ComUnits/widgets/FormAction.h"
+#include "ComUnits/widgets/MarkingActions.h"
 #include "ComUnits/widgets/RadioGroupBox.h"
+#include "ComUnits/widgets/ScreenFit.h"
 #include "ComUnits/widgets/StoredLength.h"
 #include "ComUnits/widgets/ToolBarFit.h"
 #include "ComUnits/widgets/ToolBarSeparators.h"
@@ -296,17 +300,41 @@ std::string Buttons(QToolBar& bar) {
   return shown;
 }
 
-// A bar of three glyphed buttons and one without a glyph, each caption 20 letters long, in a window
-// `width` wide; a kept bar fits itself as the window is resized.
-TEST(ToolBarFit, ButtonsWithAGlyphShowItAloneFromTheLastBackUntilEveryButtonFits) {
-  QWidget window;
+// What the bar of `window` (its only widget, in a QVBoxLayout) shows once the window gives it
+// `room` pixels, each 20-letter caption written as its letter.
+std::string ShownAt(QWidget& window, QToolBar& bar, int room) {
+  const QMargins margins = window.layout()->contentsMargins();
+  window.resize(room + margins.left() + margins.right(), 80);
+  QApplication::processEvents();
+  window.layout()->activate();
+  QApplication::processEvents();
+  std::string shown = Buttons(bar);
+  for (const char letter : std::string("abcd")) {
+    const std::string text(20, letter);
+    for (auto at = shown.find(text); at != std::string::npos; at = shown.find(text))
+      shown.replace(at, text.size(), 1, letter);
+  }
+  return shown;
+}
+
+// A captioned bar, the only widget of `window`, with a glyphed button of a 20-letter caption for
+// each letter of `glyphed`.
+QToolBar* CaptionedBar(QWidget& window, const char* glyphed) {
   auto* layout = new QVBoxLayout(&window);
   auto* bar = new QToolBar(&window);
   bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   layout->addWidget(bar);
   QPixmap glyph(16, 16);
   glyph.fill(Qt::red);
-  for (const char* name : {"a", "b", "c"}) bar->addAction(QIcon(glyph), QString(name).repeated(20));
+  for (const char* name = glyphed; *name; ++name) bar->addAction(QIcon(glyph), QString(*name).repeated(20));
+  return bar;
+}
+
+// A bar of three glyphed buttons and one without a glyph, each caption 20 letters long, in a window
+// `width` wide; a kept bar fits itself as the window is resized.
+TEST(ToolBarFit, ButtonsWithAGlyphShowItAloneFromTheLastBackUntilEveryButtonFits) {
+  QWidget window;
+  QToolBar* bar = CaptionedBar(window, "abc");
   bar->addAction(QString("d").repeated(20));
   // The room every caption needs, and one caption's, before the bar fits itself.
   const int full = bar->sizeHint().width();
@@ -314,21 +342,7 @@ TEST(ToolBarFit, ButtonsWithAGlyphShowItAloneFromTheLastBackUntilEveryButtonFits
   const int caption = c->sizeHint().width() - c->iconSize().width();
   comunits::KeepToolBarFitted(*bar);
   window.show();
-  // What the bar shows when it is `room` wide.
-  const auto shownAt = [&](int room) {
-    const QMargins margins = layout->contentsMargins();
-    window.resize(room + margins.left() + margins.right(), 80);
-    QApplication::processEvents();
-    layout->activate();
-    QApplication::processEvents();
-    std::string shown = Buttons(*bar);
-    for (const char* name : {"a", "b", "c", "d"}) {
-      const std::string text = std::string(20, name[0]);
-      for (auto at = shown.find(text); at != std::string::npos; at = shown.find(text))
-        shown.replace(at, text.size(), name);
-    }
-    return shown;
-  };
+  const auto shownAt = [&](int room) { return ShownAt(window, *bar, room); };
   const int wide = full + 40;
   EXPECT_EQ(shownAt(wide), "a b c d ");
   // Room for all but the caption of one glyphed button, then of two.
@@ -339,6 +353,74 @@ TEST(ToolBarFit, ButtonsWithAGlyphShowItAloneFromTheLastBackUntilEveryButtonFits
       << "the caption stays the tool tip";
   // A bar too narrow even for the glyphs alone hides what does not fit: the tour finds it.
   EXPECT_NE(shownAt(120).find('-'), std::string::npos) << shownAt(120);
+}
+
+// A button the window shows as its glyph alone keeps it however wide the bar, and the rule shortens
+// the captioned buttons before it; the marking trio is such a set of buttons.
+TEST(ToolBarFit, AWindowsOwnGlyphOnlyButtonsStaySoAndTheRuleShortensTheOthers) {
+  QWidget window;
+  QToolBar* bar = CaptionedBar(window, "ab");
+  auto* all = new QAction("x", &window);
+  auto* none = new QAction("y", &window);
+  auto* invert = new QAction("z", &window);
+  comunits::AddMarkingActions(*bar, all, none, invert);
+  comunits::KeepToolBarFitted(*bar);
+  window.show();
+  const auto shownAt = [&](int room) { return ShownAt(window, *bar, room); };
+  EXPECT_EQ(shownAt(2000), "a b (x) (y) (z) ") << "the trio is glyphs alone on a wide bar";
+  const int full = bar->sizeHint().width();
+  EXPECT_EQ(shownAt(full - 20), "a (b) (x) (y) (z) ") << "the captioned buttons are shortened, not the trio";
+  EXPECT_EQ(shownAt(2000), "a b (x) (y) (z) ") << "and the trio stays glyphs alone as the bar grows again";
+  EXPECT_EQ(S(bar->widgetForAction(invert)->toolTip()), "z") << "its caption is the tool tip";
+}
+
+// The marking trio's glyphs read at a glance (at least 12 pixels each way) and differ from one
+// another and from the tick and cross of apply and cancel, which also accept and refuse.
+TEST(MarkingActions, TheTriosGlyphsAreLargeAndDifferFromApplyAndCancel) {
+  const auto drawn = [](int id) {
+    const QImage image = comunits::GlyphIcon(id).pixmap(16).toImage();
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (qAlpha(image.pixel(x, y)) > 0) box |= QRect(x, y, 1, 1);
+    return std::pair{image, box.size()};
+  };
+  const int trio[] = {comunits::kMarkAllGlyph, comunits::kClearMarksGlyph, comunits::kInvertMarksGlyph};
+  for (int id : trio) {
+    const auto [image, size] = drawn(id);
+    EXPECT_GE(size.width(), 12) << id;
+    EXPECT_GE(size.height(), 12) << id;
+    for (int other : {comunits::ButtonRow::kApplyGlyph, comunits::ButtonRow::kCancelGlyph, comunits::kMarkAllGlyph,
+                      comunits::kClearMarksGlyph, comunits::kInvertMarksGlyph}) {
+      if (other != id) {
+        EXPECT_NE(image, drawn(other).first) << id << " and " << other;
+      }
+    }
+  }
+  for (int id : {comunits::ButtonRow::kApplyGlyph, comunits::ButtonRow::kCancelGlyph}) {
+    EXPECT_GE(drawn(id).second.width(), 9) << id;
+    EXPECT_GE(drawn(id).second.height(), 9) << id;
+  }
+}
+
+// A window sized for a wide monitor shrinks into the screen's available area with room for its
+// title bar, never below what its controls need; one that fits keeps its size.
+TEST(ScreenFit, AWindowLargerThanTheScreenShrinksIntoItWithItsTitleBar) {
+  QWidget window;
+  const QRect room = window.screen()->availableGeometry();
+  const int bar = comunits::TitleBarAllowance(window);
+  EXPECT_GT(bar, QFontMetrics(window.font()).height());
+  window.resize(room.width() + 200, room.height());
+  comunits::KeepWithinScreen(window, true);
+  EXPECT_EQ(window.size(), QSize(room.width(), room.height() - bar));
+  EXPECT_EQ(window.y(), room.top() + bar) << "placed at the area's centre below the title bar";
+  window.resize(300, 200);
+  comunits::KeepWithinScreen(window, false);
+  EXPECT_EQ(window.size(), QSize(300, 200));
+  window.setMinimumSize(room.width() + 50, 100);
+  window.resize(room.width() + 100, 200);
+  comunits::KeepWithinScreen(window, false);
+  EXPECT_EQ(window.width(), room.width() + 50) << "what its controls need";
 }
 
 TEST(WindowMargins, AListWindowsClientAreaKeepsTheMarginADialogsOwnLayoutTakes) {

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScreen>
 #include <QTextStream>
 #include <QToolBar>
@@ -19,14 +20,16 @@
 #include "ComUnits/Languages.h"
 #include "ComUnits/dialogs/ModalRun.h"
 #include "ComUnits/texts/UILanguage.h"
+#include "ComUnits/widgets/ScreenFit.h"
 #include "tests/testutils/ModalScript.h"
 
 namespace jvr::tour {
 namespace {
 
 // What an operator would miss in the picture of `window`, a window `picture` large with its title
-// bar: the window larger than the screen's available area, a tool bar that hides an action behind
-// its extension button. Empty when nothing is missed.
+// bar: the window larger than the screen's available area, a push button cut by an edge of the
+// window or of a panel it stands in, a tool bar that hides an action behind its extension button.
+// Empty when nothing is missed.
 std::string Missed(const QWidget& window, QSize picture) {
   std::string missed;
   if (window.isWindow() && window.screen()) {
@@ -35,6 +38,18 @@ std::string Missed(const QWidget& window, QSize picture) {
       missed += "the window is " + std::to_string(picture.width()) + "x" + std::to_string(picture.height()) +
                 " with its title bar, the screen's available area " + std::to_string(room.width()) + "x" +
                 std::to_string(room.height()) + "; ";
+    }
+  }
+  // A push button shown only in part: beyond the window's edge or clipped by a panel it stands in.
+  for (const QPushButton* button : window.findChildren<QPushButton*>()) {
+    if (!button->isVisibleTo(&window)) continue;
+    const QRect whole(button->mapTo(&window, QPoint()), button->size());
+    QRect shown = whole & window.rect();
+    for (const QWidget* parent = button->parentWidget(); parent && parent != &window; parent = parent->parentWidget())
+      shown &= QRect(parent->mapTo(&window, QPoint()), parent->size());
+    if (shown != whole) {
+      missed += "the button \"" + (button->text().isEmpty() ? button->objectName() : button->text()).toStdString() +
+                "\" is cut; ";
     }
   }
   for (const QToolBar* bar : window.findChildren<QToolBar*>()) {
@@ -62,21 +77,31 @@ std::vector<Stop>& Stops() {
 
 void Shooter::Shoot(QWidget& window, const std::string& program, const std::string& name, const std::string& caption) {
   window.ensurePolished();
-  // The offscreen platform draws no window frame: a title bar is drawn above the window so that
-  // its caption can be checked too.
-  const int bar = window.isWindow() ? QFontMetrics(QApplication::font()).height() + 10 : 0;
-  // A window that set its own size keeps it (grown to what its contents need, but within the
-  // screen's available area with its title bar, as a window manager places it); others take their
-  // size hint.
-  if (window.testAttribute(Qt::WA_Resized)) {
-    QSize size = window.size().expandedTo(window.sizeHint());
-    if (window.isWindow() && window.screen()) size = size.boundedTo(window.screen()->availableSize() - QSize(0, bar));
-    window.resize(size.expandedTo(window.minimumSizeHint()));
+  if (window.isWindow()) {
+    // Shown as the program shows it: at the size the window chose for itself or, when it chose
+    // none, at the one Qt gives it from its size hint; never below what its controls need.
+    if (!window.isVisible()) window.show();
   } else {
     window.adjustSize();
+    window.show();
   }
+  QApplication::processEvents();
+  Save(window, program, name, caption);
+}
+
+void Shooter::ShootAt(QWidget& window, QSize size, const std::string& program, const std::string& name,
+                      const std::string& caption) {
+  window.ensurePolished();
+  window.resize(size.expandedTo(window.minimumSizeHint()));
   window.show();
   QApplication::processEvents();
+  Save(window, program, name, caption);
+}
+
+void Shooter::Save(QWidget& window, const std::string& program, const std::string& name, const std::string& caption) {
+  // The offscreen platform draws no window frame: a title bar is drawn above the window so that
+  // its caption can be checked too.
+  const int bar = window.isWindow() ? comunits::TitleBarAllowance(window) : 0;
   const QString folder = QString::fromStdString(out_ + "/" + program);
   QDir().mkpath(folder);
   const QPixmap content = window.grab();

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <QSize>
+
 #include "ComUnits/dialogs/ModalRun.h"
 
 class QMenu;
@@ -20,9 +22,15 @@ class Shooter {
  public:
   explicit Shooter(std::string outFolder) : out_(std::move(outFolder)) {}
 
-  // Lays the window out, shows it offscreen and saves its picture (frame excluded). A window larger
-  // than the screen's available area, or with a tool bar that hides an action, is noted as missed.
+  // Shows the window offscreen as the program opens it (a window already shown as it stands) and
+  // saves its picture (frame excluded). A window larger than the screen's available area, with a
+  // push button cut by an edge or a tool bar that hides an action, is noted as missed: what the
+  // operator meets when it opens.
   void Shoot(QWidget& window, const std::string& program, const std::string& name, const std::string& caption = {});
+  // A second picture of a window the operator may make larger to see more of its content: resized
+  // to `size` (never below what its controls need), shot and checked as Shoot does.
+  void ShootAt(QWidget& window, QSize size, const std::string& program, const std::string& name,
+               const std::string& caption = {});
   // Lists a file the tour left under <out> (a workbook, say) as a link of the index page.
   void LinkFile(const std::string& program, const std::string& path, const std::string& caption);
   // Writes <out>/index.html with every picture taken and every file linked.
@@ -42,6 +50,8 @@ class Shooter {
   [[nodiscard]] const std::vector<Picture>& pictures() const noexcept { return pictures_; }
 
  private:
+  void Save(QWidget& window, const std::string& program, const std::string& name, const std::string& caption);
+
   struct Link {
     std::string program;
     std::string path;  // relative to <out>

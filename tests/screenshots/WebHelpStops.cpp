@@ -4,11 +4,13 @@
 // names of the schemes and the terms.
 #include <QComboBox>
 #include <QTemporaryDir>
+#include <memory>
 #include <stdexcept>
 
 #include "ComUnits/data/DataSet.h"
 #include "ComUnits/forms/FormFactory.h"
 #include "admin/web/DmMain.h"
+#include "admin/web/WebAdminTexts.h"
 #include "admin/web/help/TfmSchemesForWeb.h"
 #include "admin/web/help/TfmTermsForWeb.h"
 #include "admin/web/help/TfrmHelpEdit.h"
@@ -39,13 +41,20 @@ void LoadDemoData() {
   owner->ExecuteScript("SET client_encoding = 'UTF8';\n" + windows.substr(begin, end - begin));
 }
 
+// A data module connected as the administrator, its ini file in `dir`.
+std::unique_ptr<webadmin::TdmMain> AdminDataModule(const QTemporaryDir& dir) {
+  auto dm = std::make_unique<webadmin::TdmMain>(dir.path().toStdString() + "/JVRAdmin.ini");
+  dm->SetActiveScheme(test::TestDatabase(test::Side::Web).schema);
+  dm->ActiveScheme = test::TestDatabase(test::Side::Web).schema;
+  dm->Connect(test::TestConnectParams(test::WebLogin::Admin));
+  return dm;
+}
+
 const AddStop webHelp("webHelp", [](Shooter& s) {
   LoadDemoData();
   QTemporaryDir dir;
-  webadmin::TdmMain dm(dir.path().toStdString() + "/JVRAdmin.ini");
-  dm.SetActiveScheme(test::TestDatabase(test::Side::Web).schema);
-  dm.ActiveScheme = test::TestDatabase(test::Side::Web).schema;
-  dm.Connect(test::TestConnectParams(test::WebLogin::Admin));
+  auto module = AdminDataModule(dir);
+  webadmin::TdmMain& dm = *module;
 
   auto help = comunits::MakeForm<webadmin::TfrmHelpEdit>(nullptr, dm);
   help->LoadLists();
@@ -79,6 +88,17 @@ const AddStop webHelp("webHelp", [](Shooter& s) {
   terms->LoadLists();
   s.Shoot(*terms, kProgram, "fmTermsForWeb", "TfmTermsForWeb: the terms' names in Russian");
   ShootModal(s, kProgram, {"fmTermsForWeb_edit"}, 2, [&] { terms->acChange->trigger(); });
+});
+
+// The help list in English, whose tool bar holds the longest captions of the group.
+const AddStop webHelpEnglish("webHelpEnglish", [](Shooter& s) {
+  InEnglish(&webadmin::InstallWebAdminVocabulary, "JVRAdmin", JVR_WEBADMIN_DIR, [&] {
+    QTemporaryDir dir;
+    auto dm = AdminDataModule(dir);
+    auto help = comunits::MakeForm<webadmin::TfrmHelpEdit>(nullptr, *dm);
+    help->LoadLists();
+    s.Shoot(*help, kProgram, "frmHelpEdit_english", "TfrmHelpEdit in English (JVRAdmin_English.ini)");
+  });
 });
 
 }  // namespace

@@ -4,10 +4,12 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QTemporaryDir>
+#include <memory>
 
 #include "ComUnits/data/DataSet.h"
 #include "ComUnits/forms/FormFactory.h"
 #include "admin/web/DmMain.h"
+#include "admin/web/WebAdminTexts.h"
 #include "admin/web/help/HelpWindows.h"
 #include "admin/web/points/PointsWindows.h"
 #include "admin/web/points/TfmPOSUpd.h"
@@ -65,20 +67,34 @@ ON CONFLICT DO NOTHING;
   return dm;
 }
 
+// The transaction groups of the demo emitent on `dm`'s session, the groups in use, shown.
+std::unique_ptr<webadmin::TfmTransactionGroups> GroupsWindow(webadmin::TdmMain& dm) {
+  auto groups = comunits::MakeForm<webadmin::TfmTransactionGroups>(nullptr, QString::fromStdString(dm.ActiveScheme),
+                                                                   &dm.Session(), dm.LanguageId, ProgramTranslator(dm));
+  groups->cbUseTrnGroups->setChecked(true);
+  groups->show();
+  groups->RefreshGroups(9701);
+  return groups;
+}
+
+// The points window of the demo emitent on `dm`'s list, with the rights of `login`, its list open.
+std::unique_ptr<webadmin::TfmPOSes> PointsWindow(webadmin::TdmMain& dm, const std::string& login) {
+  auto points = comunits::MakeForm<webadmin::TfmPOSes>(nullptr, QString::fromStdString(dm.ActiveScheme), &dm.Session(),
+                                                       dm.oquPOSes, webadmin::PointsRightsOf(login));
+  points->OpenList();
+  return points;
+}
+
 const AddStop webPoints("webPoints", [](Shooter& s) {
   QTemporaryDir dir;
   auto dm = DemoDataModule(dir);
   const QString schema = QString::fromStdString(dm->ActiveScheme);
   {
-    auto points = comunits::MakeForm<webadmin::TfmPOSes>(nullptr, schema, &dm->Session(), dm->oquPOSes,
-                                                         webadmin::PointsRightsOf(dm->ConnectedUser));
-    points->OpenList();
+    auto points = PointsWindow(*dm, dm->ConnectedUser);
     dm->oquPOSes->SetRecNo(2);
     s.Shoot(*points, kProgram, "fmPOSes", "TfmPOSes: точки обслуживания эмитента");
     ShootModal(s, kProgram, {"fmPOSUpd"}, QDialog::Rejected, [&] { points->acUpdPOS->trigger(); });
-    auto readOnly = comunits::MakeForm<webadmin::TfmPOSes>(nullptr, schema, &dm->Session(), dm->oquPOSes,
-                                                           webadmin::PointsRightsOf("JVR_OPERATOR"));
-    readOnly->OpenList();
+    auto readOnly = PointsWindow(*dm, "JVR_OPERATOR");
     s.Shoot(*readOnly, kProgram, "fmPOSes_operator", "TfmPOSes: как его видит оператор");
   }
   {
@@ -88,11 +104,7 @@ const AddStop webPoints("webPoints", [](Shooter& s) {
     s.Shoot(*types, kProgram, "fmTrnTypes", "TfmTrnTypes: типы транзакций эмитента");
   }
   {
-    auto groups = comunits::MakeForm<webadmin::TfmTransactionGroups>(nullptr, schema, &dm->Session(), dm->LanguageId,
-                                                                     ProgramTranslator(*dm));
-    groups->cbUseTrnGroups->setChecked(true);
-    groups->show();
-    groups->RefreshGroups(9701);
+    auto groups = GroupsWindow(*dm);
     s.Shoot(*groups, kProgram, "fmTransactionGroups", "TfmTransactionGroups: группы и типы первой группы");
     ShootModal(s, kProgram, {"fmUpdTrnTypeInGroup"}, QDialog::Rejected, [&] { groups->acChangeTypes->trigger(); });
     ShootModal(s, kProgram, {"fmTransactionGroups_name"}, QDialog::Rejected, [&] { groups->acAddGroup->trigger(); });
@@ -104,14 +116,24 @@ const AddStop webPoints("webPoints", [](Shooter& s) {
     // The operator is shown the groups too.
     QTemporaryDir operatorDir;
     auto operatorDm = DemoDataModule(operatorDir, test::WebLogin::Operator);
-    auto groups = comunits::MakeForm<webadmin::TfmTransactionGroups>(
-        nullptr, schema, &operatorDm->Session(), operatorDm->LanguageId, ProgramTranslator(*operatorDm));
-    groups->cbUseTrnGroups->setChecked(true);
-    groups->show();
-    groups->RefreshGroups(9701);
+    auto groups = GroupsWindow(*operatorDm);
     s.Shoot(*groups, kProgram, "fmTransactionGroups_operator", "TfmTransactionGroups: как их видит оператор");
     groups->close();
   }
+});
+
+// The points and the transaction groups in English, their tool bars' captions in the other
+// language's lengths.
+const AddStop webPointsEnglish("webPointsEnglish", [](Shooter& s) {
+  InEnglish(&webadmin::InstallWebAdminVocabulary, "JVRAdmin", JVR_WEBADMIN_DIR, [&] {
+    QTemporaryDir dir;
+    auto dm = DemoDataModule(dir);
+    auto points = PointsWindow(*dm, dm->ConnectedUser);
+    s.Shoot(*points, kProgram, "fmPOSes_english", "TfmPOSes in English (JVRAdmin_English.ini)");
+    auto groups = GroupsWindow(*dm);
+    s.Shoot(*groups, kProgram, "fmTransactionGroups_english", "TfmTransactionGroups in English");
+    groups->close();
+  });
 });
 
 }  // namespace

@@ -21,7 +21,6 @@ void ShootRequests(Shooter& s, const std::string& name, const std::string& capti
   session.Connect();
   const QString schema = QString::fromStdString(test::TestConnectParams(test::Side::Web).schema);
   auto form = comunits::MakeForm<webadmin::TfmDRRequest>(nullptr, schema, &session, 25, 9701);
-  form->resize(1600, 620);
   form->show();
   form->OraQuery1->First();
   s.Shoot(*form, kProgram, name, caption);

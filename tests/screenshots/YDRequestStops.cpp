@@ -33,7 +33,6 @@ const AddStop requests("requests", [](Shooter& s) {
   {
     auto form = comunits::MakeForm<ydadmin::TfmDRRequest>(nullptr, schema, session.get());
     form->SetPeriod(QDate::currentDate().addDays(-30), QDate::currentDate());
-    form->resize(1500, 560);
     form->show();
     for (int id : {5501, 5701}) {
       if (form->OraQuery1->Locate("REQUEST_ID", {id})) form->SetRCheck(form->OraQuery1);
@@ -53,7 +52,6 @@ const AddStop requests("requests", [](Shooter& s) {
   InEnglish(&ydadmin::InstallYDAdminVocabulary, "JVRYDAdmin", JVR_YDADMIN_DIR, [&] {
     auto form = comunits::MakeForm<ydadmin::TfmDRRequest>(nullptr, schema, session.get());
     form->SetPeriod(QDate::currentDate().addDays(-30), QDate::currentDate());
-    form->resize(1500, 560);
     form->show();
     form->OraQuery1->First();
     s.Shoot(*form, kProgram, "fmDRRequest_english", "TfmDRRequest in English (JVRYDAdmin_English.ini)");

@@ -69,12 +69,16 @@ TfrmEmitentSelect::TfrmEmitentSelect(QWidget* owner, TdmMain& dm) : comunits::Tf
     return made;
   };
   acEmitentEditParams = action("acEmitentEditParams", comunits::GlyphIcon(107), [this] { EditChangeParams(); });
-  actBillingSettingsEdit = action("actBillingSettingsEdit", {}, [this] { EditBillingSettings(); });
-  actEmitentPosVisible = action("actEmitentPosVisible", {}, [this] { ShowPosVisibility(); });
-  actEditLimits = action("actEditLimits", {}, [this] { EditLimits(); });
+  actBillingSettingsEdit =
+      action("actBillingSettingsEdit", comunits::GlyphIcon(comunits::kBillingGlyph), [this] { EditBillingSettings(); });
+  actEmitentPosVisible =
+      action("actEmitentPosVisible", comunits::GlyphIcon(comunits::kVisibilityGlyph), [this] { ShowPosVisibility(); });
+  actEditLimits = action("actEditLimits", comunits::GlyphIcon(comunits::kLimitsGlyph), [this] { EditLimits(); });
   tbMain->addSeparator();
-  actOrderUpdate = action("actOrderUpdate", {}, [this] { OrderUnload(); });
-  acOrderDownload = action("acOrderDownload", {}, [this] { OrderDownload(); });
+  actOrderUpdate =
+      action("actOrderUpdate", comunits::GlyphIcon(comunits::kUnloadOrderGlyph), [this] { OrderUnload(); });
+  acOrderDownload =
+      action("acOrderDownload", comunits::GlyphIcon(comunits::kDownloadOrderGlyph), [this] { OrderDownload(); });
   tbMain->addSeparator();
   tbMain->addActions({acFind, acReport});
   // The list keeps its own order and shows every emitent.

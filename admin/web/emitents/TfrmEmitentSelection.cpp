@@ -14,6 +14,7 @@
 #include "ComUnits/forms/MainJvr.h"
 #include "ComUnits/widgets/ButtonRow.h"
 #include "ComUnits/widgets/FormAction.h"
+#include "ComUnits/widgets/MarkingActions.h"
 #include "admin/web/WebAdminTexts.h"
 #include "admin/web/emitents/MemoryTable.h"
 
@@ -35,15 +36,13 @@ TfrmEmitentSelection::TfrmEmitentSelection(QWidget* owner, std::vector<GroupedEm
   tbMain = new QToolBar(this);
   tbMain->setObjectName("tbMain");
   tbMain->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  const auto action = [this](const char* name, int image, int target) {
-    QAction* made = comunits::MakeFormAction(this, name, comunits::TfmMainJVR::MainActionImage(image), {},
-                                             [this, target] { SetAll(target); });
-    tbMain->addAction(made);
-    return made;
+  const auto action = [this](const char* name, int target) {
+    return comunits::MakeFormAction(this, name, {}, {}, [this, target] { SetAll(target); });
   };
-  acCheckAll = action("acCheckAll", 9, 1);
-  acUnCheckAll = action("acUnCheckAll", 10, 0);
-  acInvertCheck = action("acInvertCheck", 11, -1);
+  acCheckAll = action("acCheckAll", 1);
+  acUnCheckAll = action("acUnCheckAll", 0);
+  acInvertCheck = action("acInvertCheck", -1);
+  comunits::AddMarkingActions(*tbMain, acCheckAll, acUnCheckAll, acInvertCheck);
   root->addWidget(tbMain);
   grEmitents = MakeMemoryTable(this, "grEmitents");
   root->addWidget(grEmitents, 1);

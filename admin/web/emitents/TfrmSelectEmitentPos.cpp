@@ -19,6 +19,7 @@
 #include "ComUnits/grid/DBGrid.h"
 #include "ComUnits/widgets/ButtonRow.h"
 #include "ComUnits/widgets/FormAction.h"
+#include "ComUnits/widgets/MarkingActions.h"
 #include "ComUnits/widgets/WindowMargins.h"
 #include "admin/web/DmMain.h"
 #include "admin/web/WebAdminTexts.h"
@@ -36,16 +37,14 @@ using comunits::Q;
 
 TfrmSelectEmitentPos::TfrmSelectEmitentPos(QWidget* owner, TdmMain& dm) : comunits::TfmMainJVR(owner), dm_(dm) {
   setObjectName("frmSelectEmitentPos");
-  const auto action = [this](const char* name, int image, int target) {
-    QAction* made =
-        comunits::MakeFormAction(this, name, MainActionImage(image), {}, [this, target] { SetAll(target); });
-    tbMain->addAction(made);
-    return made;
+  const auto action = [this](const char* name, int target) {
+    return comunits::MakeFormAction(this, name, {}, {}, [this, target] { SetAll(target); });
   };
-  acCheckAll = action("acCheckAll", 9, 1);
-  acUnCheckAll = action("acUnCheckAll", 10, 0);
-  acInvertCheck = action("acInvertCheck", 11, -1);
+  acCheckAll = action("acCheckAll", 1);
+  acUnCheckAll = action("acUnCheckAll", 0);
+  acInvertCheck = action("acInvertCheck", -1);
   tbMain->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  comunits::AddMarkingActions(*tbMain, acCheckAll, acUnCheckAll, acInvertCheck);
   sbMain->hide();
 
   auto* layout = new QVBoxLayout(pnlClient);

@@ -18,9 +18,11 @@
 #include "ComUnits/dialogs/ConnectGuarded.h"
 #include "ComUnits/dialogs/Guard.h"
 #include "ComUnits/forms/FormFactory.h"
+#include "ComUnits/glyphs/Glyphs.h"
 #include "ComUnits/grid/DBGrid.h"
 #include "ComUnits/grid/DBNavigator.h"
 #include "ComUnits/widgets/FormAction.h"
+#include "ComUnits/widgets/MarkingActions.h"
 #include "ComUnits/widgets/RadioGroupBox.h"
 #include "ComUnits/widgets/WindowMargins.h"
 #include "admin/web/DmMain.h"
@@ -74,14 +76,12 @@ void TfrmMain::MakeActions() {
   actChangeScheme = action("actChangeScheme", [this] { actChangeSchemeExecute(); });
   actExit = action("actExit", [this] { close(); });
   actRegisterServices = action("actRegisterServices", [this] { actRegisterServicesExecute(); });
+  actRegisterServices->setIcon(comunits::GlyphIcon(comunits::kRegisterServicesGlyph));
   actAbout = action("actAbout", [this] { actAboutExecute(); });
   MakeWindowActions();
   acSelectAll = action("acSelectAll", [this] { ChangeSelection(0); });
   acSelectNone = action("acSelectNone", [this] { ChangeSelection(1); });
   acInvertSelection = action("acInvertSelection", [this] { ChangeSelection(2); });
-  acSelectAll->setIcon(MainActionImage(9));
-  acSelectNone->setIcon(MainActionImage(10));
-  acInvertSelection->setIcon(MainActionImage(11));
   actShowLogins = action("actShowLogins", [this] { ShowDetail(actShowLogins->isChecked() ? 1 : 0); });
   actShowJournal = action("actShowJournal", [this] { ShowDetail(actShowJournal->isChecked() ? 2 : 0); });
   actShowDescribes = action("actShowDescribes", [this] { ShowDetail(actShowDescribes->isChecked() ? 3 : 0); });
@@ -155,7 +155,7 @@ QWidget* TfrmMain::MakeClientPanel() {
   tbClients->addSeparator();
   tbClients->addActions(WindowActionsAt(ActionPlace::ClientBar));
   tbClients->addSeparator();
-  tbClients->addActions({acSelectAll, acSelectNone, acInvertSelection});
+  comunits::AddMarkingActions(*tbClients, acSelectAll, acSelectNone, acInvertSelection);
   tbClients->addSeparator();
   tbClients->addAction(actRegisterServices);
   layout->addWidget(tbClients);

@@ -22,6 +22,7 @@
 #include "ComUnits/grid/DBNavigator.h"
 #include "ComUnits/widgets/ButtonRow.h"
 #include "ComUnits/widgets/FormAction.h"
+#include "ComUnits/widgets/MarkingActions.h"
 #include "ComUnits/widgets/WindowMargins.h"
 #include "admin/web/DmMain.h"
 #include "admin/web/WebAdminTexts.h"
@@ -155,9 +156,9 @@ QWidget* TfmSubscriberSelect::MakeList(QWidget* parent, List list, const char* p
     const QByteArray name = QString("act%1%2").arg(prefix, names[i]).toLatin1();
     auto run = runs[i];
     widgets.marks[static_cast<std::size_t>(i)] =
-        comunits::MakeFormAction(this, name.constData(), MainActionImage(9 + i), {}, [data, run] { run(*data); });
-    bar->addAction(widgets.marks[static_cast<std::size_t>(i)]);
+        comunits::MakeFormAction(this, name.constData(), {}, {}, [data, run] { run(*data); });
   }
+  comunits::AddMarkingActions(*bar, widgets.marks[0], widgets.marks[1], widgets.marks[2]);
   layout->addWidget(bar);
   return panel;
 }

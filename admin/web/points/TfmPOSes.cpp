@@ -1,9 +1,9 @@
 #include "admin/web/points/TfmPOSes.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QPushButton>
 #include <QToolBar>
-#include <QToolButton>
 #include <stdexcept>
 
 #include "ComUnits/data/DataSet.h"
@@ -15,6 +15,7 @@
 #include "ComUnits/grid/DBGrid.h"
 #include "ComUnits/grid/DBNavigator.h"
 #include "ComUnits/widgets/FormAction.h"
+#include "ComUnits/widgets/MarkingActions.h"
 #include "admin/web/WebAdminTexts.h"
 #include "admin/web/points/PointsWindows.h"
 #include "platform/db/Session.h"
@@ -50,28 +51,31 @@ TfmPOSes::TfmPOSes(QWidget* owner, const QString& schema, db::Session* session, 
 
   dbgPOSes = ListGrid();
   dbnPOSes = ListNavigator();
-  const auto action = [this](const char* name, int image, std::function<void()> body) {
-    QAction* made =
-        comunits::MakeFormAction(this, name, image < 0 ? QIcon() : MainActionImage(image), {}, std::move(body));
-    tbMain->addAction(made);
+  const auto action = [this](const char* name, std::function<void()> body) {
+    return comunits::MakeFormAction(this, name, {}, {}, std::move(body));
+  };
+  acUpdPOS = action("acUpdPOS", [this] { EditCurrent(); });
+  tbMain->addAction(acUpdPOS);
+  // Two trios of marking buttons, each after the name of the column it marks.
+  const auto label = [this](const char* name) {
+    auto* made = new QLabel(tbMain);
+    made->setObjectName(name);
+    made->setContentsMargins(6, 0, 2, 0);
     return made;
   };
-  acUpdPOS = action("acUpdPOS", -1, [this] { EditCurrent(); });
   tbMain->addSeparator();
-  acCheckAll = action("acCheckAll", 9, [this] { SetAllFlags(PosFlag::Visible, 1); });
-  acUnCheckAll = action("acUnCheckAll", 10, [this] { SetAllFlags(PosFlag::Visible, 0); });
-  acInvertCheck = action("acInvertCheck", 11, [this] { SetAllFlags(PosFlag::Visible, -1); });
+  acCheckAll = action("acCheckAll", [this] { SetAllFlags(PosFlag::Visible, 1); });
+  acUnCheckAll = action("acUnCheckAll", [this] { SetAllFlags(PosFlag::Visible, 0); });
+  acInvertCheck = action("acInvertCheck", [this] { SetAllFlags(PosFlag::Visible, -1); });
+  lbVisibleMarks = label("lbVisibleMarks");
+  visibleMarks_ = comunits::AddMarkingActions(*tbMain, acCheckAll, acUnCheckAll, acInvertCheck, lbVisibleMarks);
   tbMain->addSeparator();
-  acSelectAllUpdate = action("acSelectAllUpdate", 9, [this] { SetAllFlags(PosFlag::Update, 1); });
-  acUnSelectAllUpdate = action("acUnSelectAllUpdate", 10, [this] { SetAllFlags(PosFlag::Update, 0); });
-  acInvertSelectUpdate = action("acInvertSelectUpdate", 11, [this] { SetAllFlags(PosFlag::Update, -1); });
-  // The six marking buttons show their glyphs; their captions are in the hints.
-  for (QAction* marking :
-       {acCheckAll, acUnCheckAll, acInvertCheck, acSelectAllUpdate, acUnSelectAllUpdate, acInvertSelectUpdate}) {
-    if (QWidget* button = tbMain->widgetForAction(marking)) {
-      if (auto* tool = qobject_cast<QToolButton*>(button)) tool->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    }
-  }
+  acSelectAllUpdate = action("acSelectAllUpdate", [this] { SetAllFlags(PosFlag::Update, 1); });
+  acUnSelectAllUpdate = action("acUnSelectAllUpdate", [this] { SetAllFlags(PosFlag::Update, 0); });
+  acInvertSelectUpdate = action("acInvertSelectUpdate", [this] { SetAllFlags(PosFlag::Update, -1); });
+  lbUpdateMarks = label("lbUpdateMarks");
+  updateMarks_ =
+      comunits::AddMarkingActions(*tbMain, acSelectAllUpdate, acUnSelectAllUpdate, acInvertSelectUpdate, lbUpdateMarks);
 
   comunits::ConnectGuarded(dbgPOSes, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
     // A click on a mark has already turned it over.
@@ -120,6 +124,8 @@ void TfmPOSes::SetTexts() {
     mark->setText(Q(*text));
     mark->setToolTip(Q(*text));
   }
+  lbVisibleMarks->setText(Q(rstrVisibility) + ':');
+  lbUpdateMarks->setText(QString("Обновлять") + ':');
   btnExit->setText(Q(rstrExitShort));
   comunits::ApplyColumnTable(*points_,
                              {{.field = "POS_NUM_WEB", .hidden = true},
@@ -144,6 +150,7 @@ void TfmPOSes::UpdateActions() {
     action->setVisible(rights_.changePoints);
     action->setEnabled(rights_.changePoints && rows);
   }
+  for (QAction* label : {visibleMarks_, updateMarks_}) label->setVisible(rights_.changePoints);
 }
 
 PosRow TfmPOSes::RowPoint(int row) const {

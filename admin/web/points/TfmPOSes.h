@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QLabel;
+
 #include "ComUnits/forms/ListJvr.h"
 #include "admin/web/points/PointsCalls.h"
 
@@ -47,6 +49,9 @@ class TfmPOSes : public comunits::TfmListJVR {
   QAction* acSelectAllUpdate;
   QAction* acUnSelectAllUpdate;
   QAction* acInvertSelectUpdate;
+  // The column each trio of marking buttons marks, named before it.
+  QLabel* lbVisibleMarks;
+  QLabel* lbUpdateMarks;
 
  protected:
   void UpdateActions() override;
@@ -56,6 +61,8 @@ class TfmPOSes : public comunits::TfmListJVR {
   QString schema_;
   data::DataSet* points_;
   PointsRights rights_;
+  QAction* visibleMarks_;  // the labels' places on the bar
+  QAction* updateMarks_;
 
   [[nodiscard]] PosRow RowPoint(int row) const;
 };

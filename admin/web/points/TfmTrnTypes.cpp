@@ -46,7 +46,7 @@ TfmTrnTypes::TfmTrnTypes(QWidget* owner, const QString&, db::Session* session, d
 
   dbgTrnTypes = ListGrid();
   dbnTrnTypes = ListNavigator();
-  acChangeMark = comunits::MakeFormAction(this, "acChangeMark", comunits::GlyphIcon(51), {}, [this] { ChangeMark(); });
+  acChangeMark = comunits::MakeFormAction(this, "acChangeMark", comunits::GlyphIcon(107), {}, [this] { ChangeMark(); });
   tbMain->addAction(acChangeMark);
   SetTexts();
   UpdateActions();

@@ -13,6 +13,7 @@
 #include "ComUnits/grid/ColumnTable.h"
 #include "ComUnits/grid/DBGrid.h"
 #include "ComUnits/widgets/FormAction.h"
+#include "ComUnits/widgets/MarkingActions.h"
 #include "ComUnits/widgets/WindowMargins.h"
 #include "admin/web/WebAdminTexts.h"
 #include "admin/web/points/PointsCalls.h"
@@ -48,15 +49,13 @@ TfmUpdTrnTypeInGroup::TfmUpdTrnTypeInGroup(QWidget* owner, const QString& schema
   tbChecks = new QToolBar(pnlClient);
   tbChecks->setObjectName("tbChecks");
   tbChecks->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  const auto action = [this](const char* name, int image, std::function<void()> body) {
-    QAction* made =
-        comunits::MakeFormAction(this, name, comunits::TfmMainJVR::MainActionImage(image), {}, std::move(body));
-    tbChecks->addAction(made);
-    return made;
+  const auto action = [this](const char* name, std::function<void()> body) {
+    return comunits::MakeFormAction(this, name, {}, {}, std::move(body));
   };
-  acCheckAll = action("acCheckAll", 9, [this] { CheckAll(dbgTypes); });
-  acUnCheckAll = action("acUnCheckAll", 10, [this] { UncheckAll(dbgTypes); });
-  acInvertCheck = action("acInvertCheck", 11, [this] { InvertCheck(dbgTypes); });
+  acCheckAll = action("acCheckAll", [this] { CheckAll(dbgTypes); });
+  acUnCheckAll = action("acUnCheckAll", [this] { UncheckAll(dbgTypes); });
+  acInvertCheck = action("acInvertCheck", [this] { InvertCheck(dbgTypes); });
+  comunits::AddMarkingActions(*tbChecks, acCheckAll, acUnCheckAll, acInvertCheck);
   layout->addWidget(tbChecks);
   dbgTypes = new comunits::DBGrid(pnlClient);
   dbgTypes->setObjectName("dbgTypes");

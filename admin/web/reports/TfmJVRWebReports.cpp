@@ -26,6 +26,7 @@
 #include "ComUnits/period/ScrollDateTime.h"
 #include "ComUnits/widgets/ButtonRow.h"
 #include "ComUnits/widgets/FormAction.h"
+#include "ComUnits/widgets/MarkingActions.h"
 #include "ComUnits/widgets/RadioGroupBox.h"
 #include "ComUnits/widgets/WindowMargins.h"
 #include "admin/web/WebAdminTexts.h"
@@ -49,16 +50,13 @@ TfmJVRWebReports::TfmJVRWebReports(QWidget* owner, const QString& schema, db::Se
   setWindowFlag(Qt::Window);  // a task-bar button of its own
   setMinimumSize(800, 380);
 
-  actCheckAll = comunits::MakeFormAction(this, "actCheckAll", MainActionImage(9), QKeySequence("Ctrl+C"),
-                                         [this] { SetChecks(1); });
-  actUncheckAll = comunits::MakeFormAction(this, "actUncheckAll", MainActionImage(10), QKeySequence("Ctrl+U"),
-                                           [this] { SetChecks(0); });
-  actRevertAll = comunits::MakeFormAction(this, "actRevertAll", MainActionImage(11), QKeySequence("Ctrl+I"),
-                                          [this] { SetChecks(-1); });
+  actCheckAll = comunits::MakeFormAction(this, "actCheckAll", {}, QKeySequence("Ctrl+C"), [this] { SetChecks(1); });
+  actUncheckAll = comunits::MakeFormAction(this, "actUncheckAll", {}, QKeySequence("Ctrl+U"), [this] { SetChecks(0); });
+  actRevertAll = comunits::MakeFormAction(this, "actRevertAll", {}, QKeySequence("Ctrl+I"), [this] { SetChecks(-1); });
   actShowReport = comunits::MakeFormAction(this, "actShowReport", MainActionImage(15), QKeySequence("Ctrl+V"),
                                            [this] { ShowReport(); });
   actClose = comunits::MakeFormAction(this, "actClose", {}, QKeySequence("Alt+F4"), [this] { close(); });
-  for (QAction* action : {actCheckAll, actUncheckAll, actRevertAll}) tbMain->addAction(action);
+  comunits::AddMarkingActions(*tbMain, actCheckAll, actUncheckAll, actRevertAll);
 
   // The lists, the period and the buttons keep the style's margins from the window's edges.
   auto* root = new QVBoxLayout(pnlClient);

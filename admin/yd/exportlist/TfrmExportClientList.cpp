@@ -21,6 +21,7 @@
 #include "ComUnits/helpers/OraFunctions.h"
 #include "ComUnits/widgets/ButtonRow.h"
 #include "ComUnits/widgets/FormAction.h"
+#include "ComUnits/widgets/MarkingActions.h"
 #include "ComUnits/widgets/RadioGroupBox.h"
 #include "ComUnits/widgets/WindowMargins.h"
 #include "admin/yd/YDAdminTexts.h"
@@ -73,18 +74,17 @@ TfrmExportClientList::TfrmExportClientList(QWidget* owner, const QString& schema
   dbnClients->SetVisibleButtons(comunits::DBNavigator::kBrowseButtons);
   tbMain->addWidget(dbnClients);
   tbMain->addSeparator();
-  const auto action = [this](const char* name, const std::string& caption, int image, int target) {
-    QAction* made =
-        comunits::MakeFormAction(this, name, MainActionImage(image), {}, [this, target] { SetAllChecks(target); });
+  const auto action = [this](const char* name, const std::string& caption, int target) {
+    QAction* made = comunits::MakeFormAction(this, name, {}, {}, [this, target] { SetAllChecks(target); });
     made->setText(Q(caption));
     made->setToolTip(Q(caption));
     made->setEnabled(false);
-    tbMain->addAction(made);
     return made;
   };
-  acSelAll = action("acSelAll", rstracSelAllC, 9, 1);
-  acDeSelAll = action("acDeSelAll", rstracDeSelAllC, 10, 0);
-  acInvSel = action("acInvSel", rstracInvSelC, 11, -1);
+  acSelAll = action("acSelAll", rstracSelAllC, 1);
+  acDeSelAll = action("acDeSelAll", rstracDeSelAllC, 0);
+  acInvSel = action("acInvSel", rstracInvSelC, -1);
+  comunits::AddMarkingActions(*tbMain, acSelAll, acDeSelAll, acInvSel);
   sbMain->hide();
 
   // Client area: the grid, and the filters with the exit button at the right.

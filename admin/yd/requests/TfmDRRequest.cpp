@@ -26,6 +26,7 @@
 #include "ComUnits/texts/ComResources.h"
 #include "ComUnits/widgets/ColourLegend.h"
 #include "ComUnits/widgets/FormAction.h"
+#include "ComUnits/widgets/MarkingActions.h"
 #include "ComUnits/widgets/RadioGroupBox.h"
 #include "ComUnits/widgets/WindowMargins.h"
 #include "admin/common/requests/RequestList.h"
@@ -105,9 +106,10 @@ TfmDRRequest::TfmDRRequest(QWidget* owner, const QString& schema, db::Session* s
     tbRequests->addAction(made);
     return made;
   };
-  acCheckAll = action("acCheckAll", {}, [this] { CheckAll(grdRequests); });
-  acUncheckAll = action("acUncheckAll", {}, [this] { UncheckAll(grdRequests); });
-  acInvert = action("acInvert", {}, [this] { InvertCheck(grdRequests); });
+  acCheckAll = comunits::MakeFormAction(this, "acCheckAll", {}, {}, [this] { CheckAll(grdRequests); });
+  acUncheckAll = comunits::MakeFormAction(this, "acUncheckAll", {}, {}, [this] { UncheckAll(grdRequests); });
+  acInvert = comunits::MakeFormAction(this, "acInvert", {}, {}, [this] { InvertCheck(grdRequests); });
+  comunits::AddMarkingActions(*tbRequests, acCheckAll, acUncheckAll, acInvert);
   tbRequests->addSeparator();
   acConfirm = action("acConfirm", comunits::GlyphIcon(51), [this] { AcceptClick(); });
   acDeny = action("acDeny", comunits::GlyphIcon(52), [this] { RefuseClick(); });
@@ -138,7 +140,9 @@ TfmDRRequest::TfmDRRequest(QWidget* owner, const QString& schema, db::Session* s
   connect(OraQuery1, &data::DataSet::rowsReset, this, update);
   connect(OraQuery1, &data::DataSet::rowsInserted, this, update);
   connect(OraQuery1, &data::DataSet::rowsRemoved, this, update);
-  resize(1000, 560);
+  // As wide as the list's columns need, the request's date the last of them; a smaller screen takes
+  // the window within its available area.
+  resize(1366, 640);
 }
 
 void TfmDRRequest::FormCreate() {

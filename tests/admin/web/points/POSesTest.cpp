@@ -2,9 +2,13 @@
 // once, the select-all buttons in one unit of work, the dialog's longest texts, and the refusals
 // shown as errors with the list read again.
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
 
 #include "ComUnits/data/DataSet.h"
 #include "ComUnits/forms/FormFactory.h"
@@ -166,6 +170,36 @@ TEST_F(POSesTest, TheOperatorIsRefusedAndTheRefusalIsShown) {
   auto own = Window(*managerDm);
   own->acUnCheckAll->trigger();
   EXPECT_EQ(Visibility(), "00000");
+}
+
+// The two trios of marking buttons read apart: each stands after the name of the column it marks,
+// as glyphs alone however wide the window; the operator, who marks nothing, sees neither name.
+TEST_F(POSesTest, EachTrioOfMarkingButtonsFollowsTheNameOfItsColumn) {
+  auto form = Window(*dm_);
+  form->show();
+  for (const int width : {form->minimumWidth(), 1300}) {
+    form->resize(width, form->height());
+    QApplication::processEvents();
+    std::string shown;
+    for (QAction* action : form->tbMain->actions()) {
+      QWidget* widget = form->tbMain->widgetForAction(action);
+      if (auto* label = qobject_cast<QLabel*>(widget)) shown += label->text().toStdString() + " ";
+      auto* button = qobject_cast<QToolButton*>(widget);
+      if (!button || action == form->acUpdPOS) continue;
+      shown += button->toolButtonStyle() == Qt::ToolButtonIconOnly ? "(" : "[";
+      for (int index = 0; index < 6; ++index) {
+        if (Button(*form, index) == action) shown += std::to_string(index);
+      }
+      shown += button->isVisibleTo(form->tbMain) ? ") " : "hidden) ";
+    }
+    EXPECT_EQ(shown, "Видимость: (0) (1) (2) Обновлять: (3) (4) (5) ") << width;
+  }
+  EXPECT_EQ(form->acSelectAllUpdate->toolTip().toStdString(), vrstrSelectAllUpdate);
+  auto operatorDm = Connect(WebLogin::Operator);
+  auto readOnly = Window(*operatorDm);
+  readOnly->show();
+  EXPECT_FALSE(readOnly->lbVisibleMarks->isVisibleTo(readOnly.get()));
+  EXPECT_FALSE(readOnly->lbUpdateMarks->isVisibleTo(readOnly.get()));
 }
 
 // The dialog takes at most 255 characters of name and address; each typed "é" is stored as its
