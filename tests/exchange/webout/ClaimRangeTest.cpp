@@ -36,12 +36,17 @@ class ClaimRangeTest : public WebOutFixture {
   static std::string Pid(db::Session& session) { return session.Query("SELECT pg_backend_pid()")[0][0].AsString(); }
 
   // Waits until the server says the session `pid` waits for a lock (a registration that must wait
-  // its turn); false when it never did.
+  // its turn); false when it never did. The pid is taken before the session's statement starts on
+  // another thread: a session serves one statement at a time.
   bool WaitsForALock(const std::string& pid) {
     for (int i = 0; i < 600; ++i) {
-      if (watcher_->Query("SELECT wait_event_type FROM pg_stat_activity WHERE pid = :pid", {{"pid", pid}})
-              .First("WAIT_EVENT_TYPE")
-              .AsString() == "Lock")
+      // The lock table, which every login reads: the server shows another login's wait event only
+      // to its own login and the superuser.
+      if (watcher_
+              ->Query("SELECT count(*) AS n FROM pg_locks WHERE pid = CAST(:pid AS integer) AND NOT granted",
+                      {{"pid", pid}})
+              .First("N")
+              .AsInt() > 0)
         return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
@@ -208,6 +213,7 @@ TEST_F(ClaimRangeTest, TheSettlingOfUnfinishedPackagesWaitsForARegistrationInIts
 
     db::Session settling(services);
     settling.Connect();
+    const std::string settlingPid = Pid(settling);
     std::string taken;
     std::thread take([&] {
       const db::RowSet rows = settling.Query(
@@ -215,7 +221,7 @@ TEST_F(ClaimRangeTest, TheSettlingOfUnfinishedPackagesWaitsForARegistrationInIts
           "FROM jvr_utils__take_unfinished_packages()");
       taken = rows.First("IDS").AsString();
     });
-    const bool waited = WaitsForALock(Pid(settling));
+    const bool waited = WaitsForALock(settlingPid);
     if (c.commit)
       registration.Commit();
     else
@@ -240,8 +246,9 @@ TEST_F(ClaimRangeTest, ARegistrationWaitsForTheSettlingOfUnfinishedPackages) {
 
   db::Session registration(services);
   registration.Connect();
+  const std::string registrationPid = Pid(registration);
   std::thread registering([&] { Register(registration, "{CL-11}"); });
-  const bool waited = WaitsForALock(Pid(registration));
+  const bool waited = WaitsForALock(registrationPid);
   settling.Commit();
   registering.join();
   EXPECT_TRUE(waited);
