@@ -42,6 +42,42 @@ CREATE TABLE IF NOT EXISTS jvr_web_feedback_msg (
 CREATE INDEX IF NOT EXISTS jvr_web_feedback_msg_date ON jvr_web_feedback_msg (message_date);
 CREATE INDEX IF NOT EXISTS jvr_web_feedback_msg_type ON jvr_web_feedback_msg (type_id);
 
+-- The emitent of a message's login, kept by the database whatever a writer gives, and again when a
+-- login moves to another client or a client to another emitent (neither happens in the programs): a
+-- regional administrator's messages of a period are found by his emitents (v_jvr_feedback_msg,
+-- 107_journals.sql). A login deleted takes it away with its number.
+ALTER TABLE jvr_web_feedback_msg ADD COLUMN IF NOT EXISTS emitent_web_id integer;
+CREATE INDEX IF NOT EXISTS jvr_web_feedback_msg_emitent ON jvr_web_feedback_msg (emitent_web_id, message_date);
+-- A login deleted or moved finds its messages by it, not by reading them all.
+CREATE INDEX IF NOT EXISTS jvr_web_feedback_msg_login ON jvr_web_feedback_msg (wbl_id);
+
+CREATE OR REPLACE FUNCTION jvr_utils__feedback_msg_emitent() RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER SET search_path FROM CURRENT AS $$
+BEGIN
+  IF TG_TABLE_NAME = 'jvr_web_feedback_msg' THEN
+    NEW.emitent_web_id := (SELECT c.emitent_web_id FROM jvr_web_login l
+                             JOIN jvr_web_client c ON c.client_web_id = l.client_web_id
+                            WHERE l.wbl_id = NEW.wbl_id);
+  ELSIF TG_TABLE_NAME = 'jvr_web_login' THEN
+    UPDATE jvr_web_feedback_msg SET wbl_id = wbl_id WHERE wbl_id = NEW.wbl_id;
+  ELSE
+    UPDATE jvr_web_feedback_msg SET wbl_id = wbl_id
+     WHERE wbl_id IN (SELECT l.wbl_id FROM jvr_web_login l WHERE l.client_web_id = NEW.client_web_id);
+  END IF;
+  RETURN NEW;
+END
+$$;
+CREATE OR REPLACE TRIGGER jvr_web_feedback_msg_emitent BEFORE INSERT OR UPDATE OF wbl_id, emitent_web_id
+  ON jvr_web_feedback_msg FOR EACH ROW EXECUTE FUNCTION jvr_utils__feedback_msg_emitent();
+CREATE OR REPLACE TRIGGER jvr_web_feedback_msg_emitent AFTER UPDATE OF client_web_id ON jvr_web_login
+  FOR EACH ROW WHEN (OLD.client_web_id IS DISTINCT FROM NEW.client_web_id)
+  EXECUTE FUNCTION jvr_utils__feedback_msg_emitent();
+CREATE OR REPLACE TRIGGER jvr_web_feedback_msg_emitent AFTER UPDATE OF emitent_web_id ON jvr_web_client
+  FOR EACH ROW WHEN (OLD.emitent_web_id IS DISTINCT FROM NEW.emitent_web_id)
+  EXECUTE FUNCTION jvr_utils__feedback_msg_emitent();
+-- Messages written before the column.
+UPDATE jvr_web_feedback_msg SET wbl_id = wbl_id WHERE emitent_web_id IS NULL AND wbl_id IS NOT NULL;
+
 CREATE OR REPLACE VIEW v_jvr_type_feedback_msg AS
   SELECT type_id, type_name FROM jvr_web_feedback_type;
 

@@ -21,6 +21,12 @@ CREATE TABLE IF NOT EXISTS jvr_web_events_journal (
   owner_name          varchar(1530)
 );
 CREATE INDEX IF NOT EXISTS jvr_web_events_journal_date ON jvr_web_events_journal (journal_date);
+-- The event's emitent as jvr_emitent numbers it (an emitent's own branch is filial 0). A regional
+-- administrator's events of a period are found from his emitents by it (v_jvr_events_journal).
+ALTER TABLE jvr_web_events_journal
+  ADD COLUMN IF NOT EXISTS filial_key integer GENERATED ALWAYS AS (coalesce(filial_id, 0)) STORED;
+CREATE INDEX IF NOT EXISTS jvr_web_events_journal_emitent
+  ON jvr_web_events_journal (emitent_id, filial_key, journal_date);
 
 -- A changed parameter; a secret is journalled without its values (whether it was empty shows).
 CREATE OR REPLACE FUNCTION jvr_utils__journal_param_change() RETURNS trigger
@@ -57,27 +63,35 @@ INSERT INTO jvr_web_translation (text_key, lang_id, text_value) VALUES
 ON CONFLICT DO NOTHING;
 
 -- Events without an emitent are the administrator's and the operator's; a regional administrator
--- reads only those of his emitents. In the order the journal lists them (a caller's ORDER BY is not
--- carried below the barrier).
+-- reads only those of his emitents. Of the two branches the planner keeps the session's own
+-- (jvr_utils__regional_session). A period of his is read from each of his emitents in turn by
+-- jvr_web_events_journal_emitent (the key list of 195_regional_rows.sql: "by" names the columns of
+-- the emitent), so that it costs by his rows and never reads another region's. In the order the
+-- journal lists them (a caller's ORDER BY is not carried below the barrier).
 CREATE OR REPLACE VIEW v_jvr_events_journal WITH (security_barrier) AS
   SELECT j.journal_id, j.event_type_id, j.event_type_name, j.journal_date, j.user_name, j.param_name,
          j.param_value_before, j.param_value_after, j.object_name, j.emitent_id, j.filial_id, j.cln_type,
-         CASE j.cln_type WHEN 1 THEN 'Фирма' WHEN 2 THEN 'ЧЛ' END::varchar AS cln_type_str, j.owner_name
-    FROM jvr_web_events_journal j
-   WHERE session_user::text <> 'wge_sfehxqn'
-      OR EXISTS (SELECT 1 FROM jvr_emitent e JOIN v_jvr_allowed_emitent a ON a.emitent_id_web = e.emitent_id_web
-                  WHERE e.emitent_number = j.emitent_id AND e.filial_number = coalesce(j.filial_id, 0))
+         CASE j.cln_type WHEN 1 THEN 'Фирма' WHEN 2 THEN 'ЧЛ' END::varchar AS cln_type_str, j.owner_name,
+         j.filial_key
+    FROM (SELECT a.* FROM jvr_web_events_journal a WHERE NOT jvr_utils__regional_session()
+          UNION ALL
+          SELECT r.* FROM jvr_web_manager_emitent me
+            JOIN jvr_emitent e ON e.emitent_id_web = me.emitent_id_web
+            JOIN jvr_web_events_journal r ON r.emitent_id = e.emitent_number AND r.filial_key = e.filial_number
+           WHERE jvr_utils__regional_session() AND me.manager_id = jvr_utils__current_manager_id()) j
    ORDER BY j.journal_date;
 
--- The messages; a regional administrator reads those of his emitents' clients. In the order the
--- window lists them, as above.
+-- The messages; a regional administrator reads those of his emitents' clients' logins: the emitent
+-- of a message's login, which the database keeps (103_portal.sql), read by
+-- jvr_web_feedback_msg_emitent for a period, as the events above. In the order the window lists
+-- them, as above.
 CREATE OR REPLACE VIEW v_jvr_feedback_msg WITH (security_barrier) AS
   SELECT m.message_num, m.message_date, m.ip_client, m.name_client, m.email_client, m.email_admin, m.text_msg,
-         m.type_id, t.type_name, m.login_name
-    FROM jvr_web_feedback_msg m
+         m.type_id, t.type_name, m.login_name, m.emitent_web_id
+    FROM (SELECT a.* FROM jvr_web_feedback_msg a WHERE NOT jvr_utils__regional_session()
+          UNION ALL
+          SELECT r.* FROM jvr_web_manager_emitent me
+            JOIN jvr_web_feedback_msg r ON r.emitent_web_id = me.emitent_id_web
+           WHERE jvr_utils__regional_session() AND me.manager_id = jvr_utils__current_manager_id()) m
     JOIN jvr_web_feedback_type t ON t.type_id = m.type_id
-   WHERE session_user::text <> 'wge_sfehxqn'
-      OR EXISTS (SELECT 1 FROM jvr_web_login l JOIN jvr_web_client c ON c.client_web_id = l.client_web_id
-                  WHERE l.wbl_id = m.wbl_id
-                    AND c.emitent_web_id IN (SELECT a.emitent_id_web FROM v_jvr_allowed_emitent a))
    ORDER BY m.message_num;

@@ -7,7 +7,7 @@
 --   wge_sfehxqn   never the order of the emitents, the transaction groups and the signs of the types
 --                 (they hold for every emitent), the portal settings, the managers, the help texts,
 --                 phrases and web names, the bonus ranges and the coupon archive (neither belongs to
---                 an emitent); all else bounded to the emitents of the proven manager: the news
+--                 an emitent), a request's package but through his request lists; all else bounded to the emitents of the proven manager: the news
 --                 and subscriber groups to those that are his (v_jvr_own_news, v_jvr_own_news_group
 --                 in 105_news.sql);
 --   jvr_portal    the portal's login: the parameters, its secrets included (the services' mail
@@ -26,8 +26,7 @@ DECLARE
     'jvr_utils__bind_group_to_news', 'jvr_utils__create_group_for_news', 'jvr_utils__upd_group_for_news',
     'jvr_utils__del_group_for_news', 'jvr_utils__get_free_clients_for_group',
     'jvr_utils__get_free_emitents_for_group', 'jvr_utils__ins_client_in_group', 'jvr_utils__del_client_from_group',
-    'jvr_utils__ins_emitent_in_group', 'jvr_utils__del_emitent_from_group', 'jvr_utils__get_ad_ranges',
-    'jvr_utils__request_package'];
+    'jvr_utils__ins_emitent_in_group', 'jvr_utils__del_emitent_from_group', 'jvr_utils__get_ad_ranges'];
   all_admins_views text[] := ARRAY[
     'v_jvr_max_limits_emitent', 'v_jvr_max_limits_client', 'v_jvr_poses', 'v_jvr_trntypes', 'v_jvr_phrases',
     'v_jvr_type_feedback_msg', 'v_news', 'v_group_news', 'v_jvr_emitent_owner', 'v_subscribed_clients',
@@ -42,7 +41,11 @@ DECLARE
     'jvr_utils__archive_release_lock', 'jvr_utils__archive_check_sessions',
     'jvr_utils__archive_batch_size', 'jvr_utils__archive_lock_held', 'jvr_utils__ins_trntype_group',
     'jvr_utils__upd_trntype_group', 'jvr_utils__del_trntype_group', 'jvr_utils__del_trntype_in_group',
-    'jvr_utils__ins_trntype_in_group'];
+    'jvr_utils__ins_trntype_in_group',
+    -- A request's package, which the request views ask for the logins that read them as they are;
+    -- the regional administrators' request lists ask it inside the owner's routines of their rows
+    -- (195_regional_rows.sql), so that no emitent of another region is looked for in the packages.
+    'jvr_utils__request_package'];
   admin_operator_views text[] := ARRAY['v_jvr_schema_for_web', 'v_jvr_terms_for_web', 'v_archive_data',
                                        'v_jvr_trntype_list', 'v_jvr_trntype_groups'];
   -- Refused to the operator only.
@@ -65,7 +68,7 @@ DECLARE
     'jvr_utils__owner_emitent_id', 'jvr_utils__limit_decimals',
     'jvr_utils__check_max_limit', 'jvr_utils__service_by_web_id', 'jvr_utils__put_phrase',
     'jvr_utils__check_help_values', 'jvr_utils__check_manager_password', 'jvr_utils__check_news_values',
-    'jvr_utils__ad_range_code', 'jvr_utils__journal_param_change', 'jvr_utils__archive_check_run',
+    'jvr_utils__ad_range_code', 'jvr_utils__journal_param_change', 'jvr_utils__feedback_msg_emitent', 'jvr_utils__archive_check_run',
     'jvr_utils__archive_take_lock',
     'jvr_utils__decode_escapes', 'jvr_utils__utf8_char', 'jvr_utils__check_news', 'jvr_utils__check_news_group',
     'jvr_utils__check_news_own', 'jvr_utils__news_creator', 'jvr_utils__session_has',

@@ -358,33 +358,51 @@ TEST_F(RegionalLogin, NoOwnerReplacesTheServicesPasswordRoutine) {
 }
 
 // Which package holds a request row is told for the session's emitents only: signed in as one
-// region's manager, the regional login learns nothing of the other's packages, and nothing without
-// a manager; the administrator and the operator see both.
+// region's manager, the regional login learns it of his own requests through his request list, and
+// is refused asking it of any emitent (another region's and a missing one alike); the administrator
+// and the operator ask it of both.
 TEST_F(RegionalLogin, APackageIsToldOnlyForTheSessionsEmitents) {
   OwnerExecute(
       "insert into jvr_web_out_package (package_id, emitent_id_web, claim_from, claim_to) values "
-      "('{REGIONAL-A}', 9801, 100, 200), ('{REGIONAL-B}', 9802, 100, 200)");
+      "('{REGIONAL-A}', 9801, 100, 200), ('{REGIONAL-B}', 9802, 100, 200); "
+      "insert into jvr_dr_request (dr_request_id, emitent_web_id, client_web_id, claim_no) values "
+      "(980101, 9801, 980001, 150), (980102, 9802, 980002, 150); "
+      // A new request is given the next claim number as it is inserted.
+      "update jvr_dr_request set claim_no = 150 where dr_request_id in (980101, 980102)");
+  const Afterwards removeRequests{
+      [this] { OwnerExecute("delete from jvr_dr_request where dr_request_id in (980101, 980102)"); }};
   struct Case {
     const char* name;
     std::function<std::unique_ptr<db::Session>()> open;
-    const char* packageOfA;
+    const char* packageOfA;  // "refused": 42501
     const char* packageOfB;
+    const char* listedOfA;  // send_yd of A's request in the request list of emitent A ("" none listed)
+    const char* listedOfB;
   };
   const Case cases[] = {
-      {"jvr_user", [] { return Open(WebLogin::Admin); }, "{REGIONAL-A}", "{REGIONAL-B}"},
-      {"jvr_operator", [] { return Open(WebLogin::Operator); }, "{REGIONAL-A}", "{REGIONAL-B}"},
-      {"wge_sfehxqn, no manager", [] { return Open(WebLogin::Manager); }, "", ""},
-      {"wge_sfehxqn, manager A", [] { return OpenManager(kManagerA, kPasswordA); }, "{REGIONAL-A}", ""},
-      {"wge_sfehxqn, manager B", [] { return OpenManager(kManagerB, kPasswordB); }, "", "{REGIONAL-B}"},
+      {"jvr_user", [] { return Open(WebLogin::Admin); }, "{REGIONAL-A}", "{REGIONAL-B}", "1", "1"},
+      {"jvr_operator", [] { return Open(WebLogin::Operator); }, "{REGIONAL-A}", "{REGIONAL-B}", "1", "1"},
+      {"wge_sfehxqn, no manager", [] { return Open(WebLogin::Manager); }, "refused", "refused", "", ""},
+      {"wge_sfehxqn, manager A", [] { return OpenManager(kManagerA, kPasswordA); }, "refused", "refused", "1", ""},
+      {"wge_sfehxqn, manager B", [] { return OpenManager(kManagerB, kPasswordB); }, "refused", "refused", "", "1"},
   };
   for (const Case& c : cases) {
     auto session = c.open();
     const auto packageOf = [&session](int emitent) {
-      return FirstValue(*session, "select jvr_utils__request_package(:e, 150)",
+      const std::string call = "select jvr_utils__request_package(" + std::to_string(emitent) + ", 150)";
+      if (FailureState(*session, call) == "42501") return std::string("refused");
+      return FirstValue(*session, call);
+    };
+    const auto listed = [&session](int emitent) {
+      return FirstValue(*session,
+                        "select string_agg(send_yd::text, ',') from jvr_rows__v_jvr_dr_request__wbc_emitent_id(:e)",
                         db::Params{{"e", std::int64_t{emitent}}});
     };
     EXPECT_EQ(packageOf(kEmitentA), c.packageOfA) << c.name;
     EXPECT_EQ(packageOf(kEmitentB), c.packageOfB) << c.name;
+    EXPECT_EQ(packageOf(-97531), std::string(c.packageOfA) == "refused" ? "refused" : "") << c.name;
+    EXPECT_EQ(listed(kEmitentA), c.listedOfA) << c.name;
+    EXPECT_EQ(listed(kEmitentB), c.listedOfB) << c.name;
   }
 }
 

@@ -165,12 +165,11 @@ std::pair<std::string, std::string> Plans(db::Session& session, const std::strin
 
 // The routines of rows whose buffers still tell a hidden value from a missing one (db/README.md):
 // with a manager signed in, those of one group's or news item's rows (whether one is his is judged
-// from its members, which one of another region has and one that does not exist has not); and those
-// of a journal's period (read by its date before the session's rows are told from the others).
+// from its members, which one of another region has and one that does not exist has not).
 bool BuffersTellHiddenRows(const Routine& routine, bool north) {
-  return routine.arguments == 2 || (north && (routine.name == "jvr_rows__v_group_news__news_id" ||
-                                              routine.name == "jvr_rows__v_subscribed_clients__group_id" ||
-                                              routine.name == "jvr_rows__v_subscribed_emitents__group_id"));
+  return north && (routine.name == "jvr_rows__v_group_news__news_id" ||
+                   routine.name == "jvr_rows__v_subscribed_clients__group_id" ||
+                   routine.name == "jvr_rows__v_subscribed_emitents__group_id");
 }
 
 std::string WithoutBuffers(const std::string& plan) {

@@ -209,5 +209,34 @@ TEST_F(PortalManagers, ParameterChangesAreJournalledWithTheirLoginAndSecretsMask
   EXPECT_EQ(FirstValue(*admin_, seen, {{"t", type}}), "2");
 }
 
+// A regional administrator finds a message by the emitent of its login's client, which the database
+// keeps whatever the writer gave: a message written naming another emitent is still its login's, it
+// follows a login that moves to another client, and it is nobody's once its login is deleted. The
+// window reads a period (the routine of the journal's period) as the list does.
+TEST_F(PortalManagers, AMessageBelongsToTheEmitentOfItsLoginWhateverItsWriterGave) {
+  const std::int64_t type = NewType("Test type of a login");
+  OwnerExecute(
+      "INSERT INTO jvr_web_feedback_msg (type_id, wbl_id, login_name, text_msg, emitent_web_id) "
+      "VALUES (:t, :l, 'test-login-a', 'Hello', :e)",
+      {{"t", type}, {"l", std::int64_t{kLoginA}}, {"e", std::int64_t{kEmitentB}}});
+  auto a = OpenManager(kManagerA, kPasswordA);
+  auto b = OpenManager(kManagerB, kPasswordB);
+  const std::string seen =
+      "select count(*) from jvr_rows__v_jvr_feedback_msg__message_date(localtimestamp - interval '1 day', "
+      "localtimestamp + interval '1 day') where type_id = :t";
+  const auto seenBy = [&](db::Session& session) { return FirstValue(session, seen, {{"t", type}}); };
+  EXPECT_EQ(seenBy(*a) + seenBy(*b), "10") << "written naming emitent B for a login of A";
+  EXPECT_EQ(OwnerValue("select emitent_web_id from jvr_web_feedback_msg where type_id = :t", {{"t", type}}),
+            std::to_string(kEmitentA));
+
+  OwnerExecute("UPDATE jvr_web_login SET client_web_id = :c WHERE wbl_id = :l",
+               {{"c", std::int64_t{kClientB}}, {"l", std::int64_t{kLoginA}}});
+  EXPECT_EQ(seenBy(*a) + seenBy(*b), "01") << "the login moved to a client of B";
+
+  OwnerExecute("DELETE FROM jvr_web_login WHERE wbl_id = :l", {{"l", std::int64_t{kLoginA}}});
+  EXPECT_EQ(seenBy(*a) + seenBy(*b), "00") << "the login deleted";
+  EXPECT_EQ(FirstValue(*admin_, seen, {{"t", type}}), "1");
+}
+
 }  // namespace
 }  // namespace jvr::webdb::test

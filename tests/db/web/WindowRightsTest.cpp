@@ -77,6 +77,8 @@ TEST_F(WindowRights, EachRoutineIsRefusedToTheLoginsWhoseWindowsHideIt) {
       {"call jvr_utils__archive_coupons(localtimestamp(0), 0)", false, true},
       {"select jvr_utils__create_news('Headline', localtimestamp(0), 'Body', 1)", false, false},
       {"select count(*) from v_jvr_dr_request", false, false},
+      // The regional administrators read a request's package through their request lists only.
+      {"select jvr_utils__request_package(9801, 1)", false, true},
       {"select count(*) from v_jvr_events_journal", false, false},
       {"select count(*) from v_jvr_feedback_msg", false, false},
       {"select count(*) from v_jvr_phrases", false, false},

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The regional rows survive a change of a view's columns: a later install whose file drops a view
 # and makes it again with a column dropped, renamed or retyped (and then as it was) makes the
-# view's rows and routines anew, and they answer; a key of the regional rows that names no column,
-# or a view the regional login does not read, stops the install with its name.
+# view's rows and routines anew, and they answer; a key of the regional rows that names no column
+# (of the view, or of an emitent for a period), or a view the regional login does not read, stops
+# the install with its name.
 set -euo pipefail
 . "$(dirname "$0")/scratch_install.sh"
 "$root/scripts/db-install.sh" >/dev/null
@@ -60,12 +61,15 @@ SQL
   expect_rows "the column $change and back"
 done
 
-# A key list naming a column or a view that is not there, or a key that says not what it names,
-# stops the install with that name.
+# A key list naming a column or a view that is not there, a key that says not what it names, or a
+# period that says not which columns name a row's emitent, stops the install with that name.
 declare -A bad_keys=(
   [wbd_no_such_column]='"v_jvr_web_describes": [{"client": "wbd_no_such_column"}]'
   [v_no_such_view]='"v_no_such_view": [{"client": "wbc_id"}]'
   [person]='"v_jvr_web_describes": [{"person": "wbc_id"}]'
+  [wbd_date_end]='"v_jvr_web_describes": [{"between": "wbd_date_end"}]'
+  [wbd_no_emitent]='"v_jvr_web_describes": [{"between": "wbd_date_end", "by": [{"wbd_no_emitent": "emitent_id_web"}]}]'
+  [no_emitent_number]='"v_jvr_web_describes": [{"between": "wbd_date_end", "by": [{"wbc_id": "no_emitent_number"}]}]'
 )
 for name in "${!bad_keys[@]}"; do
   sed "s/\"v_jvr_web_describes\": \[{\"client\": \"wbc_id\"}\]/${bad_keys[$name]}/" \
