@@ -198,6 +198,7 @@ std::vector<std::string> TablesInPlan(const std::string& plan) {
 // emitents 9702 and 9703), with the windows' rows: news, groups, journals, messages, limits.
 class ViewBarrier : public webdb::test::WebAdminDb {
  protected:
+  ViewBarrier() : WebAdminDb(false) {}
   void SetUp() override {
     WebAdminDb::SetUp();
     for (const char* seed : {"010_webadmin_demo.sql", "020_webadmin_windows_demo.sql"})
