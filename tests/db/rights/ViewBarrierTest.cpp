@@ -492,7 +492,7 @@ constexpr NoRowValue kNoRowValue[] = {
     {"jvr_utils__set_jvr_configs", "a parameter's name and value"},
     {"jvr_utils__config_is_set", "a parameter's name"},
     {"jvr_utils__get_jvr_web_db_version", "nothing"},
-    {"jvr_utils__authentication_manager", "the session's own sign-in"},
+    {"jvr_utils__authentication_manager", "the session's own sign-in, among managers listed to all"},
     {"jvr_utils__current_manager_id", "the session's own sign-in"},
     {"jvr_utils__get_first_emitent", "the session's own emitents"},
     {"jvr_utils__trans_text", "a text to translate"},
