@@ -53,28 +53,41 @@ LANGUAGE sql STABLE SECURITY DEFINER SET search_path FROM CURRENT AS $$
 $$;
 
 -- p_emitent_id when it is one of the manager's emitents, else his first one; -1 when he has none
--- (or none that this session may see).
+-- (or none that this session may see). For the regional login only the signed-in manager's: another
+-- manager's emitents are not read, so that one of another region costs what a missing one costs.
 CREATE OR REPLACE FUNCTION jvr_utils__check_wge_sfehxqn_emitent(p_emitent_id integer, p_manager_id integer)
 RETURNS integer
 LANGUAGE sql STABLE SECURITY DEFINER SET search_path FROM CURRENT AS $$
   SELECT coalesce(
     (SELECT e.emitent_id_web
        FROM jvr_emitent e JOIN jvr_web_manager_emitent me ON me.emitent_id_web = e.emitent_id_web
-      WHERE me.manager_id = p_manager_id
+      WHERE me.manager_id = CASE WHEN session_user::text <> 'wge_sfehxqn' OR p_manager_id = jvr_utils__current_manager_id()
+                                 THEN p_manager_id END
         AND e.emitent_id_web IN (SELECT a.emitent_id_web FROM v_jvr_allowed_emitent a)
       ORDER BY (e.emitent_id_web = p_emitent_id) DESC, e.emitent_number, e.filial_number
       LIMIT 1), -1)
 $$;
 
 -- 1 when an emitent of the session (or the emitent p_emitent_id, when above 0) computes bonus
--- ranges (its processing centre reports an active discount), else 0.
+-- ranges (its processing centre reports an active discount), else 0. The regional login's emitent
+-- is looked for among the session's first (jvr_utils__session_has): one of another region is read
+-- no more than a missing one.
 CREATE OR REPLACE FUNCTION jvr_utils__get_ad_presence(p_emitent_id integer, OUT p_result integer)
-LANGUAGE sql STABLE SECURITY DEFINER SET search_path FROM CURRENT AS $$
-  SELECT CASE WHEN EXISTS (
-    SELECT 1 FROM jvr_web_emitent_data d
-     WHERE d.has_active_discount = 1
-       AND d.emitent_web_id IN (SELECT a.emitent_id_web FROM v_jvr_allowed_emitent a)
-       AND (coalesce(p_emitent_id, 0) <= 0 OR d.emitent_web_id = p_emitent_id)) THEN 1 ELSE 0 END
+LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path FROM CURRENT AS $$
+BEGIN
+  IF coalesce(p_emitent_id, 0) <= 0 THEN
+    p_result := CASE WHEN EXISTS (SELECT 1 FROM jvr_web_emitent_data d
+                                   WHERE d.has_active_discount = 1
+                                     AND d.emitent_web_id IN (SELECT a.emitent_id_web FROM v_jvr_allowed_emitent a))
+                     THEN 1 ELSE 0 END;
+  ELSIF session_user::text = 'wge_sfehxqn' AND NOT jvr_utils__session_has('emitent', p_emitent_id) THEN
+    p_result := 0;
+  ELSE
+    p_result := CASE WHEN EXISTS (SELECT 1 FROM jvr_web_emitent_data d
+                                   WHERE d.emitent_web_id = p_emitent_id AND d.has_active_discount = 1)
+                     THEN 1 ELSE 0 END;
+  END IF;
+END
 $$;
 
 -- Service points, under the web id of the emitent whose point list holds them (emitent_id), with

@@ -318,6 +318,16 @@ BEGIN
 END
 $$;
 
+-- The group when it is one of the session's (v_jvr_own_news_group), else NULL: for the regional
+-- login the session's groups are found first and the one asked for among them, so that the members
+-- of a group of another region are read no more than those of one that does not exist.
+CREATE OR REPLACE FUNCTION jvr_utils__session_news_group(p_group_id integer) RETURNS integer
+LANGUAGE sql STABLE SET search_path FROM CURRENT AS $$
+  SELECT CASE WHEN NOT jvr_utils__regional_session()
+                OR coalesce(p_group_id = ANY (ARRAY(SELECT o.group_id FROM v_jvr_own_news_group o)), false)
+              THEN p_group_id END
+$$;
+
 -- The clients of the emitent not yet in the group, of the session's emitents; listed under their
 -- trimmed report name when p_use_name_for_report is not 0 and the name is not blank, else under
 -- their trimmed name. A group that is not the session's has no member here, as one that does not
@@ -326,32 +336,40 @@ CREATE OR REPLACE FUNCTION jvr_utils__get_free_clients_for_group(
   p_group_id integer, p_emitent_id integer, p_use_name_for_report integer)
 RETURNS TABLE (isvisible integer, wbc_name varchar, wbc_id integer, wbc_petrol_type_id integer, clientistqn integer,
                clientisbonus integer)
-LANGUAGE sql STABLE SECURITY DEFINER SET search_path FROM CURRENT AS $$
-  SELECT 0,
-         coalesce(CASE WHEN coalesce(p_use_name_for_report, 0) = 0 THEN nullif(btrim(c.wbc_name), '')
-                       ELSE nullif(btrim(c.name_for_report), '') END, c.wbc_name)::varchar,
-         c.wbc_id,
-         CASE c.wbc_petrol_type_id WHEN 3 THEN 1 WHEN 4 THEN 2 ELSE c.wbc_petrol_type_id END,
-         c.clientistqn, c.clientisbonus
-    FROM v_jvr_web_clients c
-   WHERE c.wbc_emitent_id = p_emitent_id
-     AND NOT EXISTS (SELECT 1 FROM jvr_web_news_group_client gc
-                      WHERE gc.group_id = p_group_id AND gc.client_web_id = c.wbc_id
-                        AND EXISTS (SELECT 1 FROM v_jvr_own_news_group o WHERE o.group_id = p_group_id))
-   ORDER BY c.wbc_id
+LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path FROM CURRENT AS $$
+DECLARE
+  v_group integer := jvr_utils__session_news_group(p_group_id);
+BEGIN
+  RETURN QUERY
+    SELECT 0,
+           coalesce(CASE WHEN coalesce(p_use_name_for_report, 0) = 0 THEN nullif(btrim(c.wbc_name), '')
+                         ELSE nullif(btrim(c.name_for_report), '') END, c.wbc_name)::varchar,
+           c.wbc_id,
+           CASE c.wbc_petrol_type_id WHEN 3 THEN 1 WHEN 4 THEN 2 ELSE c.wbc_petrol_type_id END,
+           c.clientistqn, c.clientisbonus
+      FROM v_jvr_web_clients c
+     WHERE c.wbc_emitent_id = p_emitent_id
+       AND NOT EXISTS (SELECT 1 FROM jvr_web_news_group_client gc
+                        WHERE gc.group_id = v_group AND gc.client_web_id = c.wbc_id)
+     ORDER BY c.wbc_id;
+END
 $$;
 
 -- The session's emitents not yet in the group; a group that is not the session's as above.
 CREATE OR REPLACE FUNCTION jvr_utils__get_free_emitents_for_group(p_group_id integer)
 RETURNS TABLE (isvisible integer, emitent_id_web integer, emitent_number integer, filial_number integer,
                emitent_name varchar)
-LANGUAGE sql STABLE SECURITY DEFINER SET search_path FROM CURRENT AS $$
-  SELECT 0, e.emitent_id_web, e.emitent_number, e.filial_number, e.emitent_name
-    FROM v_jvr_emitent e
-   WHERE NOT EXISTS (SELECT 1 FROM jvr_web_news_group_emitent ge
-                      WHERE ge.group_id = p_group_id AND ge.emitent_id_web = e.emitent_id_web
-                        AND EXISTS (SELECT 1 FROM v_jvr_own_news_group o WHERE o.group_id = p_group_id))
-   ORDER BY e.emitent_id_web
+LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path FROM CURRENT AS $$
+DECLARE
+  v_group integer := jvr_utils__session_news_group(p_group_id);
+BEGIN
+  RETURN QUERY
+    SELECT 0, e.emitent_id_web, e.emitent_number, e.filial_number, e.emitent_name
+      FROM v_jvr_emitent e
+     WHERE NOT EXISTS (SELECT 1 FROM jvr_web_news_group_emitent ge
+                        WHERE ge.group_id = v_group AND ge.emitent_id_web = e.emitent_id_web)
+     ORDER BY e.emitent_id_web;
+END
 $$;
 
 CREATE OR REPLACE FUNCTION jvr_utils__ins_client_in_group(p_group_id integer, p_client_web_id integer) RETURNS void

@@ -71,6 +71,7 @@ DECLARE
     'jvr_utils__ad_range_code', 'jvr_utils__journal_param_change', 'jvr_utils__feedback_msg_emitent', 'jvr_utils__archive_check_run',
     'jvr_utils__archive_take_lock',
     'jvr_utils__decode_escapes', 'jvr_utils__utf8_char', 'jvr_utils__check_news', 'jvr_utils__check_news_group',
+    'jvr_utils__session_news_group',
     'jvr_utils__check_news_own', 'jvr_utils__news_creator', 'jvr_utils__session_has',
     'jvr_utils__regional_columns'];
   -- Read only inside the views and routines above.

@@ -197,6 +197,7 @@ std::vector<std::string> TablesInPlan(const std::string& plan) {
 // emitents 9702 and 9703), with the windows' rows: news, groups, journals, messages, limits.
 class ViewBarrier : public webdb::test::WebAdminDb {
  protected:
+  ViewBarrier() : WebAdminDb(false) {}
   void SetUp() override {
     WebAdminDb::SetUp();
     for (const char* seed : {"010_webadmin_demo.sql", "020_webadmin_windows_demo.sql"})
@@ -364,53 +365,223 @@ TEST_F(ViewBarrier, ExplainAnalyzeCountsNoHiddenRow) {
   }
 }
 
-// The routines of the owner's rights that the regional login calls with a value of one thing: with
-// no manager and as 9701, a value only another region's rows have and a value no row has read the
-// same rows and buffers and are answered alike (the same refusal, the value aside), and change
-// nothing. "{}" stands for the value; `hidden` is the owner's query for a value of the southern
-// region (9702).
-TEST_F(ViewBarrier, ADefinerRoutineAnswersAHiddenValueAsAMissingOne) {
-  struct Call {
-    const char* what;
-    const char* sql;
-    const char* hidden;
-  };
-  static constexpr const char* kLogin =
-      "SELECT min(l.wbl_id) FROM jvr_web_login l JOIN jvr_web_client c USING (client_web_id) "
-      "WHERE c.emitent_web_id = 9702";
-  static constexpr const char* kClient = "SELECT min(client_web_id) FROM jvr_web_client WHERE emitent_web_id = 9702";
-  const Call calls[] = {
+// The routines of the owner's rights that the regional login may call with a value naming a row of
+// a region: "{}" stands for the value, `hidden` is the owner's query for a value of the southern
+// region (9702). What a call needs beside it of the session's own rows it reads from the views the
+// regional login reads (nothing with no manager signed in).
+struct DefinerCall {
+  std::string what;
+  std::string sql;
+  const char* hidden;
+};
+
+constexpr const char* kLogin =
+    "SELECT min(l.wbl_id) FROM jvr_web_login l JOIN jvr_web_client c USING (client_web_id) "
+    "WHERE c.emitent_web_id = 9702";
+constexpr const char* kLoginText =
+    "SELECT min(l.wbl_login) FROM jvr_web_login l JOIN jvr_web_client c USING (client_web_id) "
+    "WHERE c.emitent_web_id = 9702";
+constexpr const char* kClient = "SELECT min(client_web_id) FROM jvr_web_client WHERE emitent_web_id = 9702";
+constexpr const char* kEmitent = "SELECT 9702";
+constexpr const char* kSubscription =
+    "SELECT min(d.wbd_id) FROM jvr_web_describe d JOIN jvr_web_client c USING (client_web_id) "
+    "WHERE c.emitent_web_id = 9702";
+constexpr const char* kService = "SELECT min(service_id_web) FROM jvr_web_service WHERE emitent_web_id = 9702";
+constexpr const char* kPoint = "SELECT min(pos_web_id) FROM jvr_web_pos WHERE emitent_web_id_owner = 9702";
+constexpr const char* kHolder =
+    "SELECT min(h.card_holder_id) FROM jvr_web_card_holder h JOIN jvr_web_client c USING (client_web_id) "
+    "WHERE c.emitent_web_id = 9702";
+// A group with a member of the southern region, and a news item bound to such a group.
+constexpr const char* kGroup =
+    "SELECT min(gc.group_id) FROM jvr_web_news_group_client gc JOIN jvr_web_client c USING (client_web_id) "
+    "WHERE c.emitent_web_id = 9702";
+constexpr const char* kNews =
+    "SELECT min(ng.news_id) FROM jvr_web_news_in_group ng JOIN jvr_web_news_group_client gc USING (group_id) "
+    "JOIN jvr_web_client c USING (client_web_id) WHERE c.emitent_web_id = 9702";
+// The session's own client, emitent, service, group and news item, as its views show them.
+const std::string kOwnClient = "(SELECT min(wbc_id) FROM jvr_exch.v_jvr_web_clients)";
+const std::string kOwnEmitent = "(SELECT min(emitent_id_web) FROM jvr_exch.v_jvr_emitent)";
+const std::string kOwnService = "(SELECT min(service_id_web) FROM jvr_exch.v_jvr_max_limits_emitent)";
+const std::string kOwnGroup = "(SELECT min(group_id) FROM jvr_exch.v_group_news)";
+const std::string kOwnNews = "(SELECT min(news_id) FROM jvr_exch.v_news)";
+
+const std::vector<DefinerCall>& DefinerCalls() {
+  static const std::vector<DefinerCall> calls = {
+      // A login, and its client.
       {"unlocking a login", "SELECT jvr_utils__unlock_login({})", kLogin},
-      {"a client's client login", "SELECT jvr_utils__client_login_exists({})", kClient},
-      {"a client's test mark", "SELECT jvr_utils__del_web_test_clients({})", kClient},
-      {"an emitent's clients free for a group", "SELECT * FROM jvr_utils__get_free_clients_for_group(NULL, {}, 0)",
-       "SELECT 9702"},
-      {"a manager's emitents", "SELECT * FROM jvr_utils__get_selected_emitent(0, {})", "SELECT 9702"},
       {"a login's password", "SELECT jvr_utils__update_pass_login({}, 'Zz-123456', 0)", kLogin},
       {"a login changed", "SELECT jvr_utils__update_login({}, 'zz-login', 1, 0, 0, NULL)", kLogin},
+      {"a login text checked for a login", "SELECT jvr_utils__dup_login({}, 'zz-no-such-login')", kLogin},
+      {"a login text taken", "SELECT jvr_utils__dup_login(0, '{}')", kLoginText},
+      {"a client's client login", "SELECT jvr_utils__client_login_exists({})", kClient},
+      {"a client's login made",
+       "SELECT * FROM jvr_utils__createlogin(NULL, {}, NULL, 'zz-new', 'Zz-123456', 1, 0, 0, NULL)", kClient},
+      {"a card holder's login made",
+       "SELECT * FROM jvr_utils__createlogin(NULL, " + kOwnClient + ", {}, 'zz-new', 'Zz-123456', 1, 0, 1, NULL)",
+       kHolder},
+      // A client.
+      {"a client's test mark cleared", "SELECT jvr_utils__del_web_test_clients({})", kClient},
+      {"a client's test mark set", "SELECT jvr_utils__ins_web_test_clients({})", kClient},
       {"a client changed", "SELECT jvr_utils__update_client({}, NULL, 1, NULL, 0, 0, 1, 0, 0, 0, 0)", kClient},
+      {"a client changed from a group",
+       "SELECT jvr_utils__update_client_from_group({}, 1, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 1)", kClient},
       {"a client's letter sent", "SELECT jvr_utils__upd_status({}, NULL, 'zz@test.invalid')", kClient},
+      {"a client's letter refused", "SELECT jvr_utils__upd_error_mail(553, {}, NULL, 'zz@test.invalid')", kClient},
       {"a client's subscription made", "SELECT * FROM jvr_utils__create_describe({}, '2031-01-01', NULL)", kClient},
-      {"a subscription deleted", "SELECT jvr_utils__delete_describe({})",
-       "SELECT min(d.wbd_id) FROM jvr_web_describe d JOIN jvr_web_client c USING (client_web_id) "
-       "WHERE c.emitent_web_id = 9702"},
       {"a client's limits from the defaults", "SELECT jvr_utils__load_max_limits_defaults({})", kClient},
-      {"a point changed", "SELECT jvr_utils__update_pos({}, 'zz', 'zz', 1, 0)",
-       "SELECT min(pos_web_id) FROM jvr_web_pos WHERE emitent_web_id_owner = 9702"},
-      {"a service's limits", "SELECT jvr_utils__upd_emitent_max_limit({}, 1, 2, 3)",
-       "SELECT min(service_id_web) FROM jvr_web_service WHERE emitent_web_id = 9702"},
-      {"an emitent's points shown", "SELECT jvr_utils__set_pos_visible({}, 1)", "SELECT 9702"},
-      {"an emitent's export turned", "SELECT jvr_utils__change_emit_unload({}, 1)", "SELECT 9702"},
+      {"a client's limit", "SELECT jvr_utils__upd_client_max_limit({}, " + kOwnService + ", 1, 2, 3)", kClient},
+      {"a client put in a group", "SELECT jvr_utils__ins_client_in_group(" + kOwnGroup + ", {})", kClient},
+      {"a client taken from a group", "SELECT jvr_utils__del_client_from_group(" + kOwnGroup + ", {})", kClient},
+      // A subscription.
+      {"a subscription changed", "SELECT jvr_utils__change_describe({}, '2031-01-01', NULL)", kSubscription},
+      {"a subscription deleted", "SELECT jvr_utils__delete_describe({})", kSubscription},
+      // A service and a point.
+      {"a service's limits", "SELECT jvr_utils__upd_emitent_max_limit({}, 1, 2, 3)", kService},
+      {"a client's limit of a service", "SELECT jvr_utils__upd_client_max_limit(" + kOwnClient + ", {}, 1, 2, 3)",
+       kService},
+      {"a point changed", "SELECT jvr_utils__update_pos({}, 'zz', 'zz', 1, 0)", kPoint},
+      // An emitent, and a manager's.
+      {"a manager's emitents", "SELECT * FROM jvr_utils__get_selected_emitent(0, {})", kEmitent},
+      {"a manager's emitent to show", "SELECT jvr_utils__check_wge_sfehxqn_emitent(9701, {})", kEmitent},
+      {"an emitent to show", "SELECT jvr_utils__check_wge_sfehxqn_emitent({}, 9701)", kEmitent},
+      {"an emitent's bonus ranges", "SELECT * FROM jvr_utils__get_ad_presence({})", kEmitent},
+      {"an emitent's points shown", "SELECT jvr_utils__set_pos_visible({}, 1)", kEmitent},
+      {"an emitent's discount shown", "SELECT jvr_utils__set_emitent_hide_discont({}, 1)", kEmitent},
+      {"an emitent's encryption", "SELECT jvr_utils__upd_emitent_param_crypt({}, 0, 0)", kEmitent},
+      {"an emitent's export key", "SELECT jvr_utils__upd_emitent_export_key({}, NULL)", kEmitent},
+      {"an emitent's export turned", "SELECT jvr_utils__change_emit_unload({}, 1)", kEmitent},
+      {"an emitent's exchange channel",
+       "SELECT jvr_utils__set_emitent_change_param({}, 0, NULL, NULL, 0, NULL, NULL, 0, NULL, NULL, 0, NULL, NULL)",
+       kEmitent},
+      {"an emitent's billing", "SELECT jvr_utils__set_billing_param({}, 0, NULL, NULL, NULL)", kEmitent},
+      {"an emitent's transaction type", "SELECT jvr_utils__update_trntype(1, 1, {})", kEmitent},
+      {"an emitent's clients free for a group", "SELECT * FROM jvr_utils__get_free_clients_for_group(NULL, {}, 0)",
+       kEmitent},
+      {"an emitent put in a group", "SELECT jvr_utils__ins_emitent_in_group(" + kOwnGroup + ", {})", kEmitent},
+      {"an emitent taken from a group", "SELECT jvr_utils__del_emitent_from_group(" + kOwnGroup + ", {})", kEmitent},
+      // A subscriber group.
+      {"a group renamed", "SELECT jvr_utils__upd_group_for_news({}, 'zz')", kGroup},
+      {"a group deleted", "SELECT jvr_utils__del_group_for_news({})", kGroup},
+      {"a group's free clients", "SELECT * FROM jvr_utils__get_free_clients_for_group({}, " + kOwnEmitent + ", 0)",
+       kGroup},
+      {"a group's free emitents", "SELECT * FROM jvr_utils__get_free_emitents_for_group({})", kGroup},
+      {"a group given a client", "SELECT jvr_utils__ins_client_in_group({}, " + kOwnClient + ")", kGroup},
+      {"a group's client taken", "SELECT jvr_utils__del_client_from_group({}, " + kOwnClient + ")", kGroup},
+      {"a group given an emitent", "SELECT jvr_utils__ins_emitent_in_group({}, " + kOwnEmitent + ")", kGroup},
+      {"a group's emitent taken", "SELECT jvr_utils__del_emitent_from_group({}, " + kOwnEmitent + ")", kGroup},
+      {"a group bound to a news item", "SELECT jvr_utils__bind_group_to_news(" + kOwnNews + ", {}, 1)", kGroup},
+      // A news item.
+      {"a news item changed", "SELECT jvr_utils__upd_news({}, 'zz', NULL, NULL, 0)", kNews},
+      {"a news item deleted", "SELECT jvr_utils__del_news({})", kNews},
+      {"a news item's groups", "SELECT * FROM jvr_utils__get_group_list_for_news({})", kNews},
+      {"a news item bound to a group", "SELECT jvr_utils__bind_group_to_news({}, " + kOwnGroup + ", 1)", kNews},
   };
+  return calls;
+}
+
+// The routines of the owner's rights the regional login may call that take no value naming a row
+// of a region, and why.
+struct NoRowValue {
+  const char* routine;
+  const char* why;
+};
+
+constexpr NoRowValue kNoRowValue[] = {
+    {"jvr_utils__get_jvr_configs", "a parameter's name"},
+    {"jvr_utils__set_jvr_configs", "a parameter's name and value"},
+    {"jvr_utils__config_is_set", "a parameter's name"},
+    {"jvr_utils__get_jvr_web_db_version", "nothing"},
+    {"jvr_utils__authentication_manager", "the session's own sign-in, among managers listed to all"},
+    {"jvr_utils__current_manager_id", "the session's own sign-in"},
+    {"jvr_utils__get_first_emitent", "the session's own emitents"},
+    {"jvr_utils__trans_text", "a text to translate"},
+    {"jvr_utils__get_web_visit_journal_comment", "a journal line's values, written into a text"},
+    {"jvr_utils__check_password_security", "a password to judge"},
+    {"jvr_utils__create_news", "a new news item's texts"},
+    {"jvr_utils__create_group_for_news", "a new group's name"},
+    {"jvr_utils__get_ad_ranges", "a kind of bonus"},
+    {"jvr_utils__get_emitent_value", "a report parameter's name"},
+};
+
+// What still tells a hidden value from a missing one, and why it stays (db/README.md).
+struct KnownDifference {
+  const char* what;  // the call's
+  bool answer;       // false: the buffers alone
+};
+
+constexpr KnownDifference kKnownDifferences[] = {
+    // A login text is one over every region, as the portal signs in by it: that one is taken is
+    // told (a new login with it fails on the key as well), not whose it is.
+    {"a login text taken", true},
+};
+
+// A value no row has: above every key the schema draws, and above 0, which some routines take for
+// "all".
+constexpr const char* kMissing = "2000097531";
+
+// The routine a call names.
+std::string RoutineOf(const std::string& sql) {
+  static const std::regex name(R"((jvr_\w+__\w+)\()");
+  std::smatch match;
+  return std::regex_search(sql, match, name) ? match[1].str() : std::string();
+}
+
+// Every routine of the owner's rights the regional login may call, but those of its rows (probed by
+// ExplainAnalyzeCountsNoHiddenRow), is either probed below or takes no value naming a row.
+TEST_F(ViewBarrier, EveryDefinerRoutineOfTheRegionalLoginIsProbed) {
   auto owner = jvr::test::OpenTestSession(Side::Web);
+  for (const db::Row row :
+       owner->Query("SELECT DISTINCT p.proname FROM pg_proc p WHERE p.pronamespace = 'jvr_exch'::regnamespace "
+                    "AND p.prosecdef AND has_function_privilege('wge_sfehxqn', p.oid, 'EXECUTE') "
+                    "AND p.proname NOT LIKE 'jvr\\_rows\\_\\_%' ORDER BY 1")) {
+    const std::string routine = row[0].AsString();
+    // Its rights are decided by the request views.
+    if (routine == "jvr_utils__request_package") continue;
+    bool known = false;
+    for (const DefinerCall& call : DefinerCalls()) known = known || RoutineOf(call.sql) == routine;
+    for (const NoRowValue& other : kNoRowValue) known = known || routine == other.routine;
+    EXPECT_TRUE(known) << routine << ": probe it in ADefinerRoutineAnswersAHiddenValueAsAMissingOne, or say why "
+                       << "it takes no value naming a row of a region";
+  }
+}
+
+// With no manager and as 9701, a value only another region's rows have and a value no row has are
+// answered alike (the same refusal, the value aside), read the same rows and buffers where the call
+// returns, and change nothing.
+TEST_F(ViewBarrier, ADefinerRoutineAnswersAHiddenValueAsAMissingOne) {
+  auto owner = jvr::test::OpenTestSession(Side::Web);
+  // The southern region's rows that a call could change, as a digest per table.
   const auto rows = [&owner] {
+    static constexpr const char* kSouth =
+        "(SELECT client_web_id FROM jvr_exch.jvr_web_client WHERE emitent_web_id = 9702)";
+    const std::string south = kSouth;
+    const std::pair<std::string, std::string> tables[] = {
+        {"jvr_web_login", "client_web_id IN " + south},
+        {"jvr_web_login_lock",
+         "wbl_id IN (SELECT wbl_id FROM jvr_exch.jvr_web_login WHERE client_web_id IN " + south + ")"},
+        {"jvr_web_client", "emitent_web_id = 9702"},
+        {"jvr_web_client_portal", "client_web_id IN " + south},
+        {"jvr_web_describe", "client_web_id IN " + south},
+        {"jvr_web_mail_result", "client_web_id IN " + south},
+        {"jvr_web_test_clients", "client_web_id IN " + south},
+        {"jvr_web_client_max_limit", "client_web_id IN " + south},
+        {"jvr_web_pos", "emitent_web_id_owner = 9702"},
+        {"jvr_web_service", "emitent_web_id = 9702"},
+        {"jvr_emitent", "emitent_id_web = 9702"},
+        {"jvr_web_trntype_visible", "emitent_web_id = 9702"},
+        {"jvr_web_news", "news_id BETWEEN 9701 AND 9799"},
+        {"jvr_web_news_group", "group_id BETWEEN 9701 AND 9799"},
+        {"jvr_web_news_in_group", "news_id BETWEEN 9701 AND 9799"},
+        {"jvr_web_news_group_client", "group_id BETWEEN 9701 AND 9799"},
+        {"jvr_web_news_group_emitent", "group_id BETWEEN 9701 AND 9799"},
+    };
     std::string all;
-    for (const char* table : {"jvr_web_login", "jvr_web_client", "jvr_web_client_portal", "jvr_web_describe",
-                              "jvr_web_mail_result", "jvr_web_login_lock", "jvr_web_test_clients", "jvr_web_pos",
-                              "jvr_web_service", "jvr_emitent", "jvr_web_client_max_limit"})
-      all += FirstValue(*owner, std::string("SELECT md5(coalesce(string_agg(CAST(t AS text), ',' ORDER BY CAST(t AS "
-                                            "text)), '')) FROM jvr_exch.") +
-                                    table + " t");
+    for (const auto& [table, where] : tables)
+      all += FirstValue(*owner,
+                        "SELECT md5(coalesce(string_agg(CAST(t AS text), ',' ORDER BY CAST(t AS text)), '')) "
+                        "FROM jvr_exch." +
+                            table + " t WHERE " + where) +
+             " ";
     return all;
   };
   const std::string before = rows();
@@ -418,29 +589,40 @@ TEST_F(ViewBarrier, ADefinerRoutineAnswersAHiddenValueAsAMissingOne) {
     std::string call = sql;
     return call.replace(call.find("{}"), 2, value);
   };
+  const auto known = [](const DefinerCall& call) -> const KnownDifference* {
+    for (const KnownDifference& difference : kKnownDifferences)
+      if (call.what == difference.what) return &difference;
+    return nullptr;
+  };
   for (bool north : {false, true}) {
     const std::string caller = north ? "wge_sfehxqn, manager 9701" : "wge_sfehxqn, no manager";
     auto session = Regional(north);
-    for (const Call& call : calls) {
+    for (const DefinerCall& call : DefinerCalls()) {
       const std::string hidden = FirstValue(*owner, call.hidden);
       ASSERT_FALSE(hidden.empty()) << call.what << ": the demo data hides no such row";
+      const KnownDifference* difference = known(call);
       std::string hidden_message;
       std::string absent_message;
       const std::string hidden_state = FailureState(*session, with(call.sql, hidden), &hidden_message);
-      const std::string absent_state = FailureState(*session, with(call.sql, "-97531"), &absent_message);
+      const std::string absent_state = FailureState(*session, with(call.sql, kMissing), &absent_message);
+      if (difference && difference->answer) continue;
       EXPECT_EQ(hidden_state, absent_state) << caller << ", " << call.what << ": " << hidden_message;
       // The value where it stands as a number of its own in the message.
       const auto masked = [](const std::string& message, const std::string& value) {
         return std::regex_replace(message, std::regex("(^|[^0-9])" + value + "(?![0-9])"), "$1?");
       };
-      EXPECT_EQ(masked(hidden_message, hidden), masked(absent_message, "-97531")) << caller << ", " << call.what;
+      EXPECT_EQ(masked(hidden_message, hidden), masked(absent_message, kMissing)) << caller << ", " << call.what;
       if (hidden_state.empty() && absent_state.empty()) {
-        const auto [plan, absent] = Plans(*session, with(call.sql, hidden), with(call.sql, "-97531"));
-        EXPECT_EQ(plan, absent) << caller << ", " << call.what;
+        const auto [plan, absent] = Plans(*session, with(call.sql, hidden), with(call.sql, kMissing));
+        if (difference) {
+          EXPECT_EQ(WithoutBuffers(plan), WithoutBuffers(absent)) << caller << ", " << call.what;
+        } else {
+          EXPECT_EQ(plan, absent) << caller << ", " << call.what;
+        }
       }
     }
   }
-  EXPECT_EQ(rows(), before) << "a refused call changed a row";
+  EXPECT_EQ(rows(), before) << "a call on a hidden value changed a row";
 }
 
 // The replay: a block that grows a hidden client's e-mail one character at a time, reading whether

@@ -9,6 +9,7 @@ namespace jvr::webdb::test {
 
 void WebAdminDb::SetUp() {
   owner_ = jvr::test::OpenTestSession(jvr::test::Side::Web);
+  if (!with_emitents_) return;
   Remove();
   owner_->ExecuteScript(R"(
 INSERT INTO jvr_emitent (emitent_id_web, emitent_number, filial_number, emitent_num_owner, filial_num_owner,
@@ -39,7 +40,7 @@ INSERT INTO jvr_web_trntype (trntype_number, trntype_name) VALUES (9801, 'Test t
 }
 
 void WebAdminDb::TearDown() {
-  if (owner_) Remove();
+  if (owner_ && with_emitents_) Remove();
 }
 
 void WebAdminDb::Remove() {

@@ -32,6 +32,11 @@ inline constexpr const char* kPasswordB = "Bravo-pass2";
 // The emitents above, made by the schema's owner for one test and removed after it.
 class WebAdminDb : public ::testing::Test {
  protected:
+  WebAdminDb() = default;
+  // Without the emitents above (`with_emitents` false): for the tests of the demo data alone, which
+  // may then run beside another process's.
+  explicit WebAdminDb(bool with_emitents) : with_emitents_(with_emitents) {}
+
   void SetUp() override;
   void TearDown() override;
 
@@ -49,6 +54,7 @@ class WebAdminDb : public ::testing::Test {
  private:
   void Remove();
   std::unique_ptr<db::Session> owner_;
+  bool with_emitents_ = true;
 };
 
 // Runs its work when the test leaves the scope, failed or not.
