@@ -75,18 +75,16 @@ $$;
 CREATE OR REPLACE FUNCTION jvr_utils__get_ad_presence(p_emitent_id integer, OUT p_result integer)
 LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path FROM CURRENT AS $$
 BEGIN
-  IF coalesce(p_emitent_id, 0) <= 0 THEN
-    p_result := CASE WHEN EXISTS (SELECT 1 FROM jvr_web_emitent_data d
-                                   WHERE d.has_active_discount = 1
-                                     AND d.emitent_web_id IN (SELECT a.emitent_id_web FROM v_jvr_allowed_emitent a))
-                     THEN 1 ELSE 0 END;
-  ELSIF session_user::text = 'wge_sfehxqn' AND NOT jvr_utils__session_has('emitent', p_emitent_id) THEN
+  IF coalesce(p_emitent_id, 0) > 0 AND session_user::text = 'wge_sfehxqn'
+     AND NOT jvr_utils__session_has('emitent', p_emitent_id) THEN
     p_result := 0;
-  ELSE
-    p_result := CASE WHEN EXISTS (SELECT 1 FROM jvr_web_emitent_data d
-                                   WHERE d.emitent_web_id = p_emitent_id AND d.has_active_discount = 1)
-                     THEN 1 ELSE 0 END;
+    RETURN;
   END IF;
+  p_result := CASE WHEN EXISTS (
+    SELECT 1 FROM jvr_web_emitent_data d
+     WHERE d.has_active_discount = 1
+       AND d.emitent_web_id IN (SELECT a.emitent_id_web FROM v_jvr_allowed_emitent a)
+       AND (coalesce(p_emitent_id, 0) <= 0 OR d.emitent_web_id = p_emitent_id)) THEN 1 ELSE 0 END;
 END
 $$;
 
